@@ -233,7 +233,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         if (layoutMotionLeavesTo(*widget)) continue;
         if (!kept(widget)) {
             if (parent != &container_ && !kept(parent)) continue; // it comes with its parent
-            if (options_.fades)
+            // One that comes with an entrance of its own (a kept list's row rising in) keeps it.
+            if (options_.fades && motionLookOf(*widget) == MotionLook{})
                 changeLook(*widget, transitionOf(*widget).look(ShiftFade::Phase::willAppear, reduce), {}, moving);
             continue;
         }

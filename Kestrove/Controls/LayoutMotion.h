@@ -8,7 +8,8 @@
 // pictures, offsets and the container's size, never laying the container out again. Places are
 // taken in the window, so a container that moves with its change (one kept at the bottom of its
 // owner) glides its widgets from where they were drawn all the same. A widget drawn through an
-// effect of its own (a transition of its own) is left to it.
+// effect of its own (a transition of its own), or one that comes with an entrance of its own, is
+// left to it.
 
 #include "Kestrove/Controls/Motion.h"
 

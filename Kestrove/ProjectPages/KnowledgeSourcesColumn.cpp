@@ -10,6 +10,7 @@
 #include "Kestrove/Knowledge/SourceRow.h"
 #include "Kestrove/ProjectPages/KnowledgePageParts.h"
 #include "Kestrove/ProjectPages/KnowledgeSearch.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Views/BodySwap.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -145,6 +146,7 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     searchColumn->addWidget(resultList_);
     searchBody_->hide();
     column->addWidget(searchBody_);
+    bodies_ = new LayoutMotion(*this);
 
     auto* words = new ThemedLabel(qt(K::agentAccessNote), P::text3);
     words->setObjectName(QStringLiteral("aiAccessNote"));
@@ -243,11 +245,12 @@ void KnowledgeSourcesColumn::setSearch(bool shown, const std::string& query,
     search_->setLeadingSymbol(face.symbol);
     search_->setToolTip(qt(face.help));
     search_->setAccessibleName(qt(face.help));
-    listBody_->setVisible(!shown);
-    if (shown != searchBody_->isVisibleTo(this)) {
-        searchBody_->setVisible(shown);
-        if (shown) arriveFrom(*searchBody_, QSizeF(0, 0), Animation::brisk(), 0);
-    }
+    // The search and the list take each other's place fading, the column's height following.
+    if (shown != searchBody_->isVisibleTo(this) || shown == listBody_->isVisibleTo(this))
+        bodies_->play(Animation::brisk(), [this, shown] {
+            listBody_->setVisible(!shown);
+            searchBody_->setVisible(shown);
+        });
     field_->setQuery(query);
     field_->setSearching(searching);
     const auto body = knowledgeSearchBody(query, !results.empty(), searching);

@@ -20,6 +20,7 @@ namespace kestrove::app {
 
 class InFlightSourceCard;
 class KeyedRows;
+class LayoutMotion;
 class KnowledgeSearchField;
 class RailDropZone;
 class SearchResultRow;
@@ -81,6 +82,7 @@ private:
     KeyedRows* cardRows_ = nullptr;
     KeyedRows* sourceRows_ = nullptr;
     QWidget* searchBody_ = nullptr;
+    LayoutMotion* bodies_ = nullptr;
     KnowledgeSearchField* field_ = nullptr;
     QLabel* noMatch_ = nullptr;
     QWidget* resultList_ = nullptr;

@@ -6,6 +6,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -169,7 +170,9 @@ protected:
 private:
     static int heightOf(const QWidget& column, int width)
     {
-        return column.hasHeightForWidth() ? column.heightForWidth(width) : column.sizeHint().height();
+        // A column held at a height on its way to another (a change that plays) keeps it.
+        const int height = column.hasHeightForWidth() ? column.heightForWidth(width) : column.sizeHint().height();
+        return std::clamp(height, column.minimumHeight(), column.maximumHeight());
     }
     void arrange()
     {
@@ -459,6 +462,8 @@ ProjectKnowledgeView::ProjectKnowledgeView(AppModel& model, ProjectDetail projec
 
     record_ = new QWidget;
     record_->setObjectName(QStringLiteral("knowledgeRecord"));
+    recordMotion_ = new LayoutMotion(*record_, {2});
+    connect(recordMotion_, &LayoutMotion::resized, this, [this] { static_cast<Columns*>(columns_)->contentChanged(); });
     pageStack(record_, 48);
     KnowledgeSourcesColumn::Actions actions;
     actions.open = [this](SourceFocus focus) { openSource(focus); };
@@ -794,8 +799,16 @@ void ProjectKnowledgeView::renderRecord(const KnowledgeRecordLists& lists)
     if (recordKey_ && *recordKey_ == *key) return;
     const bool itemsChanged = !recordKey_ || recordKey_->items != key->items;
     const bool routeChanged = recordKey_ && recordKey_->route != key->route;
+    // The whole column moves with a change of the items or of the history's fold: sections that
+    // come and go fade while those after them glide and the column's height follows.
+    const bool moves = recordKey_ && (itemsChanged || recordKey_->showsHistory != key->showsHistory);
     recordKey_ = std::move(key);
+    recordMotion_->play(Animation::standard(), [&] { placeRecord(lists, itemsChanged, routeChanged); }, moves);
+    static_cast<Columns*>(columns_)->contentChanged();
+}
 
+void ProjectKnowledgeView::placeRecord(const KnowledgeRecordLists& lists, bool itemsChanged, bool routeChanged)
+{
     // Every block and row stays while it is listed, so a row being worked in (an answer being
     // typed in its popover) outlives a change elsewhere on the page.
     auto* column = static_cast<QVBoxLayout*>(record_->layout());
@@ -829,7 +842,6 @@ void ProjectKnowledgeView::renderRecord(const KnowledgeRecordLists& lists)
     }
     if (closedSection_) renderClosed(lists, routeChanged);
     if (itemsChanged) ArrivalScope::on(*record_).evaluate(ArrivalKey(static_cast<std::int64_t>(project_.id)));
-    static_cast<Columns*>(columns_)->contentChanged();
 }
 
 std::vector<RecordEntryRow*> ProjectKnowledgeView::agreedRows() const

@@ -36,6 +36,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KnowledgeSourcesColumn;
+class LayoutMotion;
 class OpenQuestionRow;
 class PendingSourceFiles;
 class RecordEntryRow;
@@ -137,6 +138,7 @@ private:
     const std::vector<KnowledgeSource>& sources() const;
     void render();
     void renderRecord(const KnowledgeRecordLists& lists);
+    void placeRecord(const KnowledgeRecordLists& lists, bool itemsChanged, bool routeChanged);
     QWidget* buildHeading(QWidget* parent);
     QWidget* buildAgreed(QWidget* parent);
     QWidget* buildOpen(QWidget* parent);
@@ -174,6 +176,7 @@ private:
     QWidget* empty_ = nullptr;
     QWidget* columns_ = nullptr;
     QWidget* record_ = nullptr;
+    LayoutMotion* recordMotion_ = nullptr;
     QLabel* headline_ = nullptr;
     StyledButton* recordButton_ = nullptr;
     QAbstractButton* proposalsLine_ = nullptr;

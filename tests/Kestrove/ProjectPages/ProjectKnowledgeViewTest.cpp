@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Knowledge/AddSourceSheet.h"
@@ -13,6 +14,7 @@
 #include "Kestrove/Knowledge/SourceRow.h"
 #include "Kestrove/ProjectPages/KnowledgeSearch.h"
 #include "Kestrove/ProjectPages/KnowledgeSourcesColumn.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/KestroveKit/Records/KnowledgeFixtures.h"
 #include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
 #include "tests/Kestrove/Knowledge/SourceFixtures.h"
@@ -228,6 +230,53 @@ TEST_F(ProjectKnowledgeViewTest, ListsAlreadyInTheStoreShowAtOnceWithTheirSectio
     endLoad();
 }
 
+// The record column plays its changes: a section that goes fades where it stood while the section
+// after it glides up into its room and the column's height follows; the history's note fades in
+// as it unfolds.
+TEST_F(ProjectKnowledgeViewTest, ASectionThatGoesFadesWhileTheOneAfterItGlidesIntoItsRoom)
+{
+    auto open = knowledgeTestItem(2, "Q-1", KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
+    open.projectId = 7;
+    const auto agreed = knowledgeTestItem(1, "D-1", KnowledgeItemStatus::proposed);
+    const auto rejected = knowledgeTestItem(3, "D-2", KnowledgeItemStatus::rejected);
+    hold({readSource(6, "Board review notes")}, {agreed, open, rejected});
+    show();
+    stepMotions(*window, 1);
+    QWidget* closed = page->closedSection();
+    ASSERT_TRUE(closed && page->openSection());
+    QWidget* record = closed->parentWidget();
+    const auto drawnTop = [](const QWidget& view) { return view.y() + app::motionLookOf(view).offset.y(); };
+    const double stood = drawnTop(*closed);
+    const int tall = record->height();
+
+    model->store()->editKnowledgeItems([&](auto& table) { table[7] = {agreed, rejected}; });
+    run();
+    EXPECT_EQ(page->openSection(), nullptr);
+    QPointer<QWidget> going = leavingPicture(*record);
+    ASSERT_TRUE(going);
+    const double placed = closed->y();
+    ASSERT_LT(placed, stood);
+    stepMotions(*window, 0.1);
+    QApplication::sendPostedEvents();
+    EXPECT_GT(app::motionLookOf(*going).opacity, 0);
+    EXPECT_LT(drawnTop(*closed), stood);
+    EXPECT_GT(drawnTop(*closed), placed);
+    EXPECT_LT(record->height(), tall);
+    EXPECT_GT(record->height(), tall - (stood - placed));
+    EXPECT_TRUE(goneAfterMotions(*window, going));
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(drawnTop(*closed), placed);
+    EXPECT_EQ(record->height(), tall - static_cast<int>(stood - placed));
+
+    QTest::mouseClick(page->historyToggle(), Qt::LeftButton);
+    run();
+    auto* note = closed->findChild<QWidget*>(QStringLiteral("historyNote"));
+    ASSERT_TRUE(note && note->isVisible());
+    EXPECT_EQ(app::motionLookOf(*note).opacity, 0);
+    stepMotions(*window, 1);
+    EXPECT_EQ(app::motionLookOf(*note), app::MotionLook{});
+}
+
 TEST_F(ProjectKnowledgeViewTest, EachButtonOpensItsSheetAndClosingItEndsThatState)
 {
     struct Case {
@@ -343,6 +392,35 @@ TEST_F(ProjectKnowledgeViewTest, DroppedFilesOpenTheAddSheetWithThemAndLaterDrop
     QApplication::sendEvent(page, &enter);
     EXPECT_FALSE(enter.isAccepted());
     EXPECT_FALSE(page->dropping());
+}
+
+// The search field and the list take each other's place fading, the one that goes as a picture
+// where it stood.
+TEST_F(ProjectKnowledgeViewTest, TheSearchFieldAndTheListFadeIntoEachOthersPlace)
+{
+    hold({readSource(61, "Lobby workshop notes")}, {});
+    show();
+    endLoad();
+    stepMotions(*window, 1);
+    auto* column = page->sourcesColumn();
+    QWidget* field = column->searchField();
+    QWidget* body = field->parentWidget();
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "opening" : "closing");
+        column->searchButton()->click();
+        run();
+        ASSERT_EQ(page->showsSearch(), open);
+        EXPECT_EQ(body->isVisible(), open);
+        QPointer<QWidget> going = leavingPicture(*column);
+        ASSERT_TRUE(going) << "what went fades where it stood";
+        QWidget* coming = open ? body : column->dropZone()->parentWidget();
+        EXPECT_EQ(app::motionLookOf(*coming).opacity, 0);
+        stepMotions(*window, 0.5);
+        EXPECT_GT(app::motionLookOf(*coming).opacity, 0);
+        EXPECT_LT(app::motionLookOf(*going).opacity, 1);
+        EXPECT_TRUE(goneAfterMotions(*window, going));
+        EXPECT_EQ(app::motionLookOf(*coming), app::MotionLook{});
+    }
 }
 
 TEST_F(ProjectKnowledgeViewTest, TheSearchWaitsForAPauseAndDropsAnAnswerToAnOlderQuery)
