@@ -136,9 +136,10 @@ LayoutMotion::LayoutMotion(QWidget& container, Options options)
     : QObject(&container), container_(container), options_(std::move(options))
 {
     setObjectName(QStringLiteral("layoutMotion"));
+    container.installEventFilter(this);
 }
 
-ShiftFade LayoutMotion::transitionOf(const QWidget& widget) const
+std::optional<ShiftFade> LayoutMotion::transitionOf(const QWidget& widget) const
 {
     return options_.transition ? options_.transition(widget) : ShiftFade{};
 }
@@ -155,7 +156,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         change();
         return;
     }
-    const bool moves = animated && container_.isVisible();
+    // A container shown in this same turn was never drawn as it was: it shows its change at once.
+    const bool moves = animated && container_.isVisible() && !justShown_;
     const int depth = std::max(1, options_.depth);
 
     // Where everything is drawn now, mid-motion included.
@@ -203,7 +205,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         const bool within = parent != before.end() && !(parent->second.widget && shownNow.count(parent->first));
         if (within) continue;
         leaves = true;
-        if (!drawn.widget || drawn.frame.isEmpty() || !options_.fades) continue;
+        const auto transition = drawn.widget ? transitionOf(*drawn.widget) : std::nullopt;
+        if (!transition || drawn.frame.isEmpty()) continue;
         auto* picture = new QLabel(&container_);
         picture->setProperty(layoutMotionPicture, true);
         picture->setObjectName(QStringLiteral("leavingPicture"));
@@ -217,7 +220,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         picture->lower();
         picture->show();
         QPointer<QLabel> gone(picture);
-        changeLook(*picture, {}, transitionOf(*drawn.widget).look(ShiftFade::Phase::didDisappear, reduce), moving,
+        changeLook(*picture, {}, transition->look(ShiftFade::Phase::didDisappear, reduce), moving,
                    [gone] {
                        if (gone) gone->deleteLater();
                    });
@@ -234,8 +237,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         if (!kept(widget)) {
             if (parent != &container_ && !kept(parent)) continue; // it comes with its parent
             // One that comes with an entrance of its own (a kept list's row rising in) keeps it.
-            if (options_.fades && motionLookOf(*widget) == MotionLook{})
-                changeLook(*widget, transitionOf(*widget).look(ShiftFade::Phase::willAppear, reduce), {}, moving);
+            const auto transition = transitionOf(*widget);
+            if (transition && motionLookOf(*widget) == MotionLook{})
+                changeLook(*widget, transition->look(ShiftFade::Phase::willAppear, reduce), {}, moving);
             continue;
         }
         const QPointF shift = before.at(widget).frame.topLeft() - layoutMotionDrawnAt(*widget, nullptr, container_);
@@ -288,7 +292,6 @@ void LayoutMotion::pin(QSize size)
         if (QLayout* layout = container_.layout()) layout->setEnabled(false);
         // A still widget is not drawn again as the container grows or shrinks around it.
         container_.setAttribute(Qt::WA_StaticContents);
-        container_.installEventFilter(this);
     }
     if (axes_ & Qt::Horizontal) {
         container_.setMinimumWidth(size.width());
@@ -312,7 +315,6 @@ void LayoutMotion::release()
 {
     if (!pinned_) return;
     pinned_ = false;
-    container_.removeEventFilter(this);
     container_.setAttribute(Qt::WA_StaticContents, staticContents_);
     container_.setMinimumSize(minimum_);
     container_.setMaximumSize(maximum_);
@@ -328,6 +330,10 @@ void LayoutMotion::release()
 
 bool LayoutMotion::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == &container_ && event->type() == QEvent::Show && !justShown_) {
+        justShown_ = true;
+        QMetaObject::invokeMethod(this, [this] { justShown_ = false; }, Qt::QueuedConnection);
+    }
     // A layout that is off forgets nothing by itself: a widget deleted meanwhile leaves it here.
     if (watched == &container_ && event->type() == QEvent::ChildRemoved)
         if (QLayout* layout = container_.layout(); layout && !layout->isEnabled())

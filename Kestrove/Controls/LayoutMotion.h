@@ -18,6 +18,7 @@
 #include <QSize>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -27,10 +28,9 @@ namespace kestrove::app {
 struct LayoutMotionOptions {
     // How far below the container its widgets are followed: 1 its own children, 2 theirs too.
     int depth = 1;
-    // How a widget comes (from `from`) and goes (to `to`); none given, it only fades.
-    std::function<ShiftFade(const QWidget&)> transition = {};
-    // Whether what comes and goes fades; without, it only takes or gives back its room.
-    bool fades = true;
+    // How a widget comes (from `from`) and goes (to `to`); none given, it only fades. One it
+    // answers none for comes and goes without fading: it only takes or gives back its room.
+    std::function<std::optional<ShiftFade>(const QWidget&)> transition = {};
     // Whether the container's size follows the curve; without, it takes its new size at once
     // (one whose owner keeps a going child's room itself).
     bool followsSize = true;
@@ -61,13 +61,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    ShiftFade transitionOf(const QWidget& widget) const;
+    std::optional<ShiftFade> transitionOf(const QWidget& widget) const;
     void pin(QSize size);
     void release();
 
     QWidget& container_;
     Options options_;
     bool changing_ = false;
+    bool justShown_ = false;
     bool pinned_ = false;
     bool staticContents_ = false;
     Qt::Orientations axes_;

@@ -213,7 +213,7 @@ ToastStack::ToastStack(AppModel& model, QWidget* parent) : QWidget(parent), mode
     column_->setSpacing(8);
     column_->addStretch(1);
     // The toasts that stay glide to their places; the stack's height is its owner's to follow.
-    motion_ = new LayoutMotion(*this, {1, {}, true, false});
+    motion_ = new LayoutMotion(*this, {1, {}, false});
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::toasts) follow();
     });

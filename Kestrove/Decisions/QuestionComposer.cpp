@@ -15,6 +15,7 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Decisions/AskFileChip.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Decisions/QuestionComposerStart.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
@@ -328,6 +329,11 @@ void QuestionComposer::buildEditor()
     filesRow_->hide();
     filesRow_->installEventFilter(this);
     column->addWidget(filesRow_);
+    // The row comes without a fade of its own, its chips fading in; it goes as a fading picture.
+    filesMotion_ = new LayoutMotion(*editor_, {1, [this](const QWidget& widget) -> std::optional<ShiftFade> {
+                                                   if (&widget == filesRow_ && widget.isVisible()) return std::nullopt;
+                                                   return ShiftFade{};
+                                               }});
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(8);
@@ -619,11 +625,20 @@ void QuestionComposer::refreshAvatars()
 
 void QuestionComposer::refreshFiles()
 {
+    // The row of files comes and goes with what is under it gliding and the editor's height
+    // following.
+    filesMotion_->play(Animation::standard(), [this] { placeFiles(); });
+}
+
+void QuestionComposer::placeFiles()
+{
     const auto& files = state_->files;
     std::vector<RowKey> ids;
     for (const auto& file : files) ids.emplace_back(file.id);
-    // Shown first, so that a chip joining the row fades in.
-    filesRow_->setVisible(state_->open && !files.empty());
+    // Shown first, so that a chip joining the row fades in; hidden after its chips were told, so
+    // that the row's last look shows them.
+    const bool shown = state_->open && !files.empty();
+    if (shown) filesRow_->show();
     // Chips come and go on the settle motion; a file that changes in place moves its neighbours on
     // the release one.
     const bool sameFiles = ids == fileChips_->ids();
@@ -645,6 +660,7 @@ void QuestionComposer::refreshFiles()
         });
     chips_.clear();
     for (QWidget* chip : fileChips_->rows()) chips_.push_back(static_cast<AskFileChip*>(chip));
+    if (!shown) filesRow_->hide();
     fitFilesRow();
 }
 

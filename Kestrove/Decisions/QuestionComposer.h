@@ -32,6 +32,7 @@ class AppModel;
 class AskFileChip;
 class FlowLayout;
 class KeyedRows;
+class LayoutMotion;
 class MentionKeyFilter;
 class MentionPicker;
 class StoreWatch;
@@ -132,6 +133,7 @@ private:
     void refreshAvatars();
     void refreshProblem(const std::optional<std::string>& problem);
     void refreshFiles();
+    void placeFiles();
     void fitFilesRow();
     void refreshPicker();
     void placePicker();
@@ -167,6 +169,7 @@ private:
     QWidget* filesRow_ = nullptr;
     FlowLayout* filesFlow_ = nullptr;
     KeyedRows* fileChips_ = nullptr;
+    LayoutMotion* filesMotion_ = nullptr;
     std::vector<AskFileChip*> chips_;
     QAbstractButton* editorAttach_ = nullptr;
     QLabel* status_ = nullptr;

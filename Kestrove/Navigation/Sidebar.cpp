@@ -214,7 +214,7 @@ void Sidebar::buildStatic()
     selection_ = new GlideNamespace(*column);
     // Rows, categories and name fields glide, the column's height follows, and Deliverable lines
     // come and go towards the top edge.
-    motion_ = new LayoutMotion(*column, {4, [](const QWidget& widget) {
+    motion_ = new LayoutMotion(*column, {4, [](const QWidget& widget) -> std::optional<ShiftFade> {
                                              return widget.property("sidebarKey").toString().startsWith(
                                                         QLatin1String(deliverableRowKey.data(), deliverableRowKey.size()))
                                                         ? ShiftFade{QSizeF(0, -6), QSizeF(0, -6)}

@@ -193,8 +193,11 @@ ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<Tas
     layout->addWidget(scroll_);
     views_->glide = new GlideNamespace(*canvas_);
     // The canvas is sized by hand to the plan; its scroll range takes the new height at once.
-    motion_ = new LayoutMotion(*canvas_, {1, [](const QWidget&) { return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}; },
-                                          true, false});
+    motion_ = new LayoutMotion(*canvas_, {1,
+                                          [](const QWidget&) -> std::optional<ShiftFade> {
+                                              return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
+                                          },
+                                          false});
     // The selection glides from row to row on the arrows' animation.
     views_->glide->setAnimation(Animation::brisk());
     line_ = new InsertionLine(canvas_);

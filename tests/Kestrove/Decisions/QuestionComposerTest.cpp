@@ -464,6 +464,52 @@ TEST_F(QuestionComposerTest, AChipStaysWithItsFileAndARemovedOneFadesWhereItStoo
     EXPECT_EQ(app::motionLookOf(*b), app::MotionLook{});
 }
 
+// The row of files takes its room over the motion: the bar under it glides down and the editor
+// grows along, and the row goes as a fading picture while the bar glides back up.
+TEST_F(QuestionComposerTest, TheRowOfFilesTakesAndGivesBackItsRoomOverTheMotion)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto* view = composer();
+    QTest::mouseClick(view->promptButton(), Qt::LeftButton);
+    stepMotions(*view, 1);
+    settleLayouts();
+    auto* send = view->findChild<QWidget*>(QStringLiteral("questionComposerSend"));
+    ASSERT_TRUE(send);
+    QWidget* editor = view->editor();
+    const auto drawnTop = [](const QWidget& widget) { return widget.y() + app::motionLookOf(widget).offset.y(); };
+    const double without = drawnTop(*send);
+    const int low = editor->height();
+
+    view->addFiles({file("a.txt", "a")});
+    settleFiles(*view, 1);
+    const double with = send->y();
+    ASSERT_GT(with, without);
+    stepMotions(*view, 0.1);
+    settleLayouts();
+    EXPECT_GT(drawnTop(*send), without);
+    EXPECT_LT(drawnTop(*send), with);
+    EXPECT_GT(editor->height(), low);
+    stepMotions(*view, 1);
+    settleLayouts();
+    EXPECT_EQ(drawnTop(*send), with);
+    const int high = editor->height();
+    ASSERT_GT(high, low);
+
+    view->removeFile(view->chips().at(0)->file().id);
+    QPointer<QWidget> going = leavingPicture(*editor);
+    ASSERT_TRUE(going) << "the row fades where it stood";
+    stepMotions(*view, 0.1);
+    settleLayouts();
+    EXPECT_LT(drawnTop(*send), with);
+    EXPECT_GT(drawnTop(*send), without);
+    EXPECT_LT(editor->height(), high);
+    EXPECT_GT(app::motionLookOf(*going).opacity, 0);
+    EXPECT_TRUE(goneAfterMotions(*view, going));
+    settleLayouts();
+    EXPECT_EQ(drawnTop(*send), without);
+    EXPECT_EQ(editor->height(), low);
+}
+
 TEST_F(QuestionComposerTest, AFailedUploadBlocksTheSendUntilRemovedAndARemovedFileIsForgotten)
 {
     auto* view = composer();

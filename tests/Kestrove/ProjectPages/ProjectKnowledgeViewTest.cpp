@@ -241,6 +241,7 @@ TEST_F(ProjectKnowledgeViewTest, ASectionThatGoesFadesWhileTheOneAfterItGlidesIn
     const auto rejected = knowledgeTestItem(3, "D-2", KnowledgeItemStatus::rejected);
     hold({readSource(6, "Board review notes")}, {agreed, open, rejected});
     show();
+    QApplication::processEvents();
     stepMotions(*window, 1);
     QWidget* closed = page->closedSection();
     ASSERT_TRUE(closed && page->openSection());
@@ -401,6 +402,7 @@ TEST_F(ProjectKnowledgeViewTest, TheSearchFieldAndTheListFadeIntoEachOthersPlace
     hold({readSource(61, "Lobby workshop notes")}, {});
     show();
     endLoad();
+    QApplication::processEvents();
     stepMotions(*window, 1);
     auto* column = page->sourcesColumn();
     QWidget* field = column->searchField();
