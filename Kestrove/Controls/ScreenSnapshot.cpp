@@ -2,14 +2,38 @@
 
 #include "Kestrove/Controls/Motion.h"
 
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QWindow>
 
 namespace kestrove::app {
 
-ScreenSnapshot::ScreenSnapshot(QWidget& screen, QWidget* parent)
+QPixmap shownPicture(QWidget& view)
+{
+    QWidget* window = view.window();
+    if (!view.isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed()) return view.grab();
+    // The window paints what is due before it is read, so that the copy is what the screen shows.
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+    QBackingStore* store = window->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return view.grab();
+    const auto& image = *static_cast<const QImage*>(device);
+    const double ratio = image.devicePixelRatio();
+    const QRect area(view.mapTo(window, QPoint(0, 0)), view.size());
+    const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+    if (area.isEmpty() || !image.rect().contains(pixels)) return view.grab();
+    QPixmap picture = QPixmap::fromImage(image.copy(pixels));
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+ScreenSnapshot::ScreenSnapshot(QWidget& screen, QWidget* parent, Picture picture)
     : QWidget(parent)
-    , pixmap_(screen.grab())
+    , pixmap_(picture == Picture::shown ? shownPicture(screen) : screen.grab())
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(screen.geometry());
@@ -44,9 +68,10 @@ void ScreenSnapshot::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, pixmap_);
 }
 
-ScreenSnapshot* fadeOutSnapshot(QWidget& leaving, QWidget& parent, const Animation& animation)
+ScreenSnapshot* fadeOutSnapshot(QWidget& leaving, QWidget& parent, const Animation& animation,
+                                ScreenSnapshot::Picture picture)
 {
-    auto* snapshot = new ScreenSnapshot(leaving, &parent);
+    auto* snapshot = new ScreenSnapshot(leaving, &parent, picture);
     snapshot->show();
     snapshot->raise();
     const QPointer<ScreenSnapshot> fading(snapshot);

@@ -11,8 +11,13 @@ class ScreenSnapshot final : public QWidget {
     Q_OBJECT
 
 public:
-    // Grabs `screen` as it looks now, at its device pixel ratio.
-    ScreenSnapshot(QWidget& screen, QWidget* parent);
+    // How the picture is taken: `drawn` draws the screen's tree again; `shown` copies what its
+    // window shows of it, which costs no paint of a screen about to go (drawn all the same when the
+    // window holds no picture of it).
+    enum class Picture { drawn, shown };
+
+    // A picture of `screen` as it looks now, at its device pixel ratio.
+    ScreenSnapshot(QWidget& screen, QWidget* parent, Picture picture = Picture::drawn);
 
     double opacity() const noexcept { return opacity_; }
     void setOpacity(double opacity);
@@ -33,6 +38,11 @@ struct Animation;
 
 // A picture of `leaving` as it looks now, laid over its place in `parent`, that fades out on
 // `animation` (Reduce Motion is the caller's choice) and then goes.
-ScreenSnapshot* fadeOutSnapshot(QWidget& leaving, QWidget& parent, const Animation& animation);
+ScreenSnapshot* fadeOutSnapshot(QWidget& leaving, QWidget& parent, const Animation& animation,
+                                ScreenSnapshot::Picture picture = ScreenSnapshot::Picture::drawn);
+
+// What `view`'s window shows of it now, copied from the window's backing store once the paints due
+// have run; drawn again when the window holds no picture of it (not exposed, not a raster store).
+QPixmap shownPicture(QWidget& view);
 
 } // namespace kestrove::app

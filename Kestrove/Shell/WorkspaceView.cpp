@@ -286,7 +286,7 @@ void WorkspaceView::showDetail()
 void WorkspaceView::fadeOutLeavingDetail(QWidget& leaving)
 {
     // A picture of it fades where it stood; its live tree goes at once.
-    fadeOutSnapshot(leaving, *detailColumn_, motion(Animation::brisk(), reducesMotion()))
+    fadeOutSnapshot(leaving, *detailColumn_, motion(Animation::brisk(), reducesMotion()), ScreenSnapshot::Picture::shown)
         ->setObjectName(QStringLiteral("leavingDestination"));
 }
 
@@ -315,7 +315,8 @@ void WorkspaceView::showTaskPages()
     // The page on top that goes fades out as a picture where it stood, over what it uncovers.
     for (std::size_t index = kept; index < taskPages_.size(); ++index)
         if (taskPages_[index] && taskPages_[index] == shownPage_ && shownPage_->isVisible())
-            fadeOutSnapshot(*shownPage_, *detailColumn_, motion(Animation::standard(), reducesMotion()))
+            fadeOutSnapshot(*shownPage_, *detailColumn_, motion(Animation::standard(), reducesMotion()),
+                            ScreenSnapshot::Picture::shown)
                 ->setObjectName(QStringLiteral("leavingTaskPage"));
     for (std::size_t index = kept; index < taskPages_.size(); ++index) {
         if (!taskPages_[index]) continue;

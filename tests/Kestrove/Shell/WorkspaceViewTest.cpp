@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QTest>
 
 namespace kestrove::test {
 namespace {
@@ -118,6 +119,40 @@ TEST_F(WorkspaceViewTest, AChangeOfDestinationCrossFadesOnTheQuickMotion)
         EXPECT_TRUE(leaving.isNull());
         EXPECT_EQ(app::motionLookOf(*entering), app::MotionLook{});
     }
+}
+
+// The picture of the page that goes is what the window showed of it: a page that is leaving is
+// not drawn once more for it.
+TEST_F(WorkspaceViewTest, TheDestinationLeftFadesAsTheWindowShowedItWithoutBeingDrawnAgain)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QApplication::processEvents();
+    QWidget* leaving = view->detail();
+    const QRect stood(leaving->mapTo(view.get(), QPoint(0, 0)), leaving->size());
+    const QImage shown = view->grab(stood).toImage().convertToFormat(QImage::Format_RGB32);
+
+    struct PaintCount : QObject {
+        QWidget* within = nullptr;
+        int paints = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Paint && widget && (widget == within || within->isAncestorOf(widget)))
+                ++paints;
+            return false;
+        }
+    } count;
+    count.within = leaving;
+    QApplication::instance()->installEventFilter(&count);
+    model->setDestination(Destination::decisions());
+    QApplication::instance()->removeEventFilter(&count);
+    EXPECT_EQ(count.paints, 0);
+
+    auto* picture = view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingDestination"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->geometry().size(), stood.size());
+    EXPECT_EQ(picture->grab().toImage().convertToFormat(QImage::Format_RGB32), shown);
 }
 
 TEST_F(WorkspaceViewTest, ATaskPageThatGoesFadesOutOverWhatItUncovers)
