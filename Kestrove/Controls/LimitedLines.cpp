@@ -41,6 +41,7 @@ void LimitedLines::setText(QString text)
 {
     if (text == text_) return;
     text_ = std::move(text);
+    forgetMeasures();
     anchor_ = cursor_ = 0;
     setAccessibleName(text_);
     updateGeometry();
@@ -110,11 +111,44 @@ void LimitedLines::setMinimumScale(double scale)
     scale = std::clamp(scale, 0.1, 1.0);
     if (scale == minimumScale_) return;
     minimumScale_ = scale;
+    forgetMeasures();
     updateGeometry();
     update();
 }
 
+void LimitedLines::forgetMeasures()
+{
+    measures_.clear();
+}
+
+void LimitedLines::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) forgetMeasures();
+    QWidget::changeEvent(event);
+}
+
+const LimitedLines::Measure& LimitedLines::measured(int width) const
+{
+    const auto found = std::find_if(measures_.begin(), measures_.end(),
+                                    [width](const Measure& measure) { return measure.width == width; });
+    if (found != measures_.end()) return *found;
+    if (measures_.size() >= 4) measures_.erase(measures_.begin());
+    Measure measure;
+    measure.width = width;
+    measure.font = fittingFont(width);
+    measure.lines = linesIn(measure.font, width);
+    measure.runsOn = maxLines_ > 0 && !text_.isEmpty() && width > 0 &&
+                     limitedLinesWrapCount(text_, measure.font, width) > maxLines_;
+    measures_.push_back(std::move(measure));
+    return measures_.back();
+}
+
 QFont LimitedLines::fontAt(int width) const
+{
+    return measured(width).font;
+}
+
+QFont LimitedLines::fittingFont(int width) const
 {
     const QFont full = font();
     if (minimumScale_ >= 1 || maxLines_ <= 0 || text_.isEmpty() || width <= 0 ||
@@ -134,15 +168,14 @@ QFont LimitedLines::fontAt(int width) const
 
 int LimitedLines::heightForWidth(int width) const
 {
-    const QFont shown = fontAt(width);
-    const auto count = static_cast<int>(linesIn(shown, width).size());
-    return count == 0 ? 0 : count * lineHeight(shown) - lineGap_;
+    const Measure& shown = measured(width);
+    const auto count = static_cast<int>(shown.lines.size());
+    return count == 0 ? 0 : count * lineHeight(shown.font) - lineGap_;
 }
 
 bool LimitedLines::runsOn(int width) const
 {
-    if (maxLines_ <= 0 || text_.isEmpty() || width <= 0) return false;
-    return limitedLinesWrapCount(text_, fontAt(width), width) > maxLines_;
+    return measured(width).runsOn;
 }
 
 QSize LimitedLines::sizeHint() const
@@ -165,7 +198,7 @@ std::vector<QString> LimitedLines::layOut(int width) const
 
 std::vector<LimitedLines::Line> LimitedLines::lines(int width) const
 {
-    return linesIn(fontAt(width), width);
+    return measured(width).lines;
 }
 
 std::vector<LimitedLines::Line> LimitedLines::linesIn(const QFont& font, int width) const
@@ -203,9 +236,10 @@ void LimitedLines::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QFont shownFont = fontAt(width());
+    const Measure& measure = measured(width());
+    const QFont shownFont = measure.font;
     painter.setFont(shownFont);
-    const auto shown = linesIn(shownFont, width());
+    const auto shown = measure.lines;
     const QFontMetrics metrics(shownFont);
     const int from = std::min(anchor_, cursor_);
     const int to = std::max(anchor_, cursor_);
@@ -261,8 +295,9 @@ void LimitedLines::selectAll()
 
 int LimitedLines::offsetAt(QPointF point) const
 {
-    const QFont shownFont = fontAt(width());
-    const auto shown = linesIn(shownFont, width());
+    const Measure& measure = measured(width());
+    const QFont shownFont = measure.font;
+    const auto& shown = measure.lines;
     if (shown.empty()) return 0;
     const int index = static_cast<int>(point.y() / std::max(1, lineHeight(shownFont)));
     if (index < 0) return 0;

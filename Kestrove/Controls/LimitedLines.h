@@ -56,6 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // One drawn line: what it shows and where that starts in the text, its cut ellipsis not counted.
@@ -64,8 +65,18 @@ private:
         int start = 0;
         int length = 0;
     };
+    // The text laid out at one width: a layout pass asks for the same widths again and again.
+    struct Measure {
+        int width = 0;
+        QFont font;
+        std::vector<Line> lines;
+        bool runsOn = false;
+    };
+    const Measure& measured(int width) const;
+    void forgetMeasures();
     std::vector<Line> lines(int width) const;
     std::vector<Line> linesIn(const QFont& font, int width) const;
+    QFont fittingFont(int width) const;
     int lineHeight() const;
     int lineHeight(const QFont& font) const;
     // The place in the text under `point`.
@@ -82,6 +93,8 @@ private:
     // The selection runs from the anchor to the cursor, places in the text.
     int anchor_ = 0;
     int cursor_ = 0;
+    // The last few widths laid out, the latest last.
+    mutable std::vector<Measure> measures_;
 };
 
 } // namespace kestrove::app

@@ -87,5 +87,31 @@ TEST(LimitedLines, AShrinkingTextFitsBySizingDownAndIsCutOnlyAtItsSmallestSize)
     EXPECT_EQ(shrinking.fontAt(width).pointSizeF(), 20);
 }
 
+TEST(LimitedLines, ALayoutAtAWidthFollowsAChangeOfFontItsOwnOrItsParents)
+{
+    constexpr int width = 260;
+    QFont small;
+    small.setPointSizeF(10);
+    QWidget parent;
+    parent.setFont(small);
+    LimitedLines lines(limitedLinesTitle, QFont(), Tokens::Palette::text1, 8, &parent);
+    lines.setFont(QFont());
+    const int before = lines.heightForWidth(width);
+    const auto linesBefore = lines.layOut(width).size();
+    ASSERT_GT(before, 0);
+
+    QFont large;
+    large.setPointSizeF(22);
+    lines.setFont(large);
+    EXPECT_GT(lines.heightForWidth(width), before) << "its own font";
+    EXPECT_GT(lines.layOut(width).size(), linesBefore);
+
+    // A font it takes from its parent.
+    lines.setFont(QFont());
+    EXPECT_EQ(lines.heightForWidth(width), before);
+    parent.setFont(large);
+    EXPECT_GT(lines.heightForWidth(width), before) << "its parent's font";
+}
+
 } // namespace
 } // namespace kestrove::test
