@@ -1,5 +1,6 @@
 #include "Kestrove/Agents/PluginFixViews.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -164,6 +165,7 @@ void PluginFixDetail::rebuild()
         auto* toggle = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
         toggle->setText(qt(Copy::PluginUpdate::whatItRuns));
         toggle->setCheckable(true);
+        toggleByClicking(*toggle);
         toggle->setChecked(showsCommands_);
         toggle->setAccessibleName(qt(Copy::PluginUpdate::whatItRuns));
         toggle->setTrailingSymbol(showsCommands_ ? "chevron.up" : "chevron.down");

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -37,6 +38,8 @@ KestroveSwitch::KestroveSwitch(const QString& label, QWidget* parent)
     setCheckable(true);
     setText(label);
     setAccessibleName(label);
+    // A switch that shows its owner's value must not flip behind the owner's back.
+    toggleByClicking(*this);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
     fade_ = new ControlFade(KestroveSwitchStyle::look(false, isEnabled()), [this] { update(); }, this);

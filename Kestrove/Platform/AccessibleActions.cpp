@@ -20,6 +20,10 @@ QAccessible::Role traitsRole(const QWidget& view, const AccessibleActions& trait
     if (traits.role()) return *traits.role();
     if (qobject_cast<const QCheckBox*>(&view)) return QAccessible::CheckBox;
     if (qobject_cast<const QRadioButton*>(&view)) return QAccessible::RadioButton;
+    // A checkable button reads as Qt reads it, unless it stands for a choice of a list.
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&view);
+        button && button->isCheckable() && !traits.selected())
+        return button->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
     if (traits.press() || qobject_cast<const QAbstractButton*>(&view)) return QAccessible::Button;
     if (qobject_cast<const QLabel*>(&view)) return QAccessible::StaticText;
     return QAccessible::Client;
@@ -87,6 +91,13 @@ public:
     {
     }
 
+    // Read each time: a button may become checkable after its interface was made.
+    QAccessible::Role role() const override
+    {
+        const auto* extra = traits();
+        return extra ? traitsRole(*widget(), *extra) : QAccessibleWidget::role();
+    }
+
     QString text(QAccessible::Text kind) const override
     {
         if (traits() && traits()->isHidden()) return {};
@@ -149,6 +160,7 @@ public:
         if (extra && extra->isHidden()) return {};
         QStringList names;
         if (pressable()) names << pressAction();
+        if (toggles()) names << toggleAction();
         names += QAccessibleWidget::actionNames();
         if (extra) names += extra->names();
         if (!readsChildren())
@@ -160,7 +172,8 @@ public:
     void doAction(const QString& name) override
     {
         const auto* extra = traits();
-        if (name == pressAction() && pressable()) {
+        // A toggle is a click: the owner that hears the click decides what the button shows.
+        if ((name == pressAction() && pressable()) || (name == toggleAction() && toggles())) {
             if (!widget()->isEnabled()) return;
             if (extra && extra->press())
                 extra->press()();
@@ -182,6 +195,7 @@ private:
     const AccessibleActions* traits() const { return AccessibleActions::of(*widget()); }
     QAbstractButton* button_() const { return qobject_cast<QAbstractButton*>(widget()); }
     bool pressable() const { return (traits() && traits()->press()) || button_(); }
+    bool toggles() const { return button_() && button_()->isCheckable(); }
     bool readsChildren() const
     {
         const auto* extra = traits();
@@ -326,6 +340,12 @@ QWidget* paintedText(QWidget& painter, const QString& text, QAccessible::Role ro
     standIn->setAccessibleName(text);
     AccessibleActions::on(*standIn).oneElement(role);
     return standIn;
+}
+
+void toggleByClicking(QAbstractButton& button)
+{
+    // The traits' interface offers the toggle and runs it as a click.
+    AccessibleActions::on(button);
 }
 
 } // namespace kestrove::app

@@ -91,4 +91,10 @@ QWidget* paintedText(QWidget& painter, const QString& text, QAccessible::Role ro
 // accessible name, whose value is the choice it shows.
 void readAsPicker(QAbstractButton& picker);
 
+// A checkable button whose toggle, asked for by an assistive technology, clicks it as a press
+// does: Qt's own toggle flips it without a click, behind the back of an owner that decides what
+// it shows. It reads as a check box (a radio button when auto-exclusive) unless it is read as a
+// selectable choice.
+void toggleByClicking(QAbstractButton& button);
+
 } // namespace kestrove::app

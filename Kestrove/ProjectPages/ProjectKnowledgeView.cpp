@@ -249,6 +249,10 @@ public:
         setObjectName(QStringLiteral("historyToggle"));
         setCheckable(true);
         setChecked(expanded);
+        // A button, selected while the history shows; the page decides what shows, so a toggle
+        // from assistive technologies goes through it too.
+        readAsSelectable(*this, [this] { return isChecked(); });
+        toggleByClicking(*this);
         turn_ = expanded ? 1 : 0;
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(qt(std::string(K::replacedRejectedAnswered) + " " + std::to_string(count)));

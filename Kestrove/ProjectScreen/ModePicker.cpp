@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/ModePicker.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ControlLook.h"
@@ -50,16 +51,17 @@ public:
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
         setObjectName(QString::fromUtf8(rawValue(mode).data(), static_cast<int>(rawValue(mode).size())));
+        // Read as the selected choice while its mode is shown; a press only asks for it.
+        readAsSelectable(*this, [this] { return selected_; });
     }
     ProjectMode mode() const noexcept { return mode_; }
     void setLook(bool selected, bool lit)
     {
+        const bool changed = selected != selected_;
         selected_ = selected;
         lit_ = lit;
         setFont(modeSegmentFont(selected));
-        // Read as selected by assistive technologies.
-        setCheckable(true);
-        setChecked(selected);
+        if (changed) AccessibleActions::selectionChanged(*this);
         updateGeometry();
         update();
     }
@@ -78,8 +80,6 @@ protected:
         painter.setPen(resolve(selected_ || lit_ ? Tokens::Palette::text1 : Tokens::Palette::text2, *this));
         painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
     }
-    // A click only chooses; the picker shows the choice once the model has it.
-    void nextCheckState() override {}
 
 private:
     ProjectMode mode_;

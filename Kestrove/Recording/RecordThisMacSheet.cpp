@@ -62,6 +62,7 @@ AccentCheckbox::AccentCheckbox(const QString& text, QWidget* parent) : QAbstract
 {
     setText(text);
     setCheckable(true);
+    toggleByClicking(*this);
     setFont(systemFont(13));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(text);

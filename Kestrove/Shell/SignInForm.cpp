@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/SignInForm.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -475,6 +476,8 @@ void SignInForm::build()
     auto* choices = new QButtonGroup(choiceBlock_);
     for (auto* segment : {choiceNewCompany_, choiceInvitation_}) {
         segment->setCheckable(true);
+        // The form follows the click, not the check: a toggle from assistive technologies clicks.
+        toggleByClicking(*segment);
         segment->setMinimumHeight(28);
         choices->addButton(segment);
         segments->addWidget(segment, 1);

@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -46,6 +47,7 @@ public:
         setLiteralText(*this, qt(option.title));
         setAccessibleName(qt(option.title));
         setCheckable(true);
+        toggleByClicking(*this);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -54,6 +54,13 @@ inline void accessiblePress(QWidget& view)
         if (auto* actions = face->actionInterface()) actions->doAction(QAccessibleActionInterface::pressAction());
 }
 
+// Runs the view's toggle as a screen reader would (Orca's "toggle" on a check box or switch).
+inline void accessibleToggle(QWidget& view)
+{
+    if (auto* face = QAccessible::queryAccessibleInterface(&view))
+        if (auto* actions = face->actionInterface()) actions->doAction(QAccessibleActionInterface::toggleAction());
+}
+
 // True when `view`, or a view it stands in below `root`, is not read.
 inline bool unheardIn(QWidget& view, QWidget& root)
 {

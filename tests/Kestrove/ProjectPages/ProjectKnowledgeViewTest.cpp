@@ -19,6 +19,7 @@
 #include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
 #include "tests/Kestrove/Knowledge/SourceFixtures.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAction>
@@ -223,6 +224,12 @@ TEST_F(ProjectKnowledgeViewTest, ListsAlreadyInTheStoreShowAtOnceWithTheirSectio
     EXPECT_TRUE(page->showsHistory());
     ASSERT_EQ(page->closedRows().size(), 1u);
     EXPECT_TRUE(page->historyToggle()->isChecked());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(page->historyToggle())->state().selected);
+    // A screen reader's toggle folds the history as a click does, not only the toggle's tick.
+    accessibleToggle(*page->historyToggle());
+    run();
+    EXPECT_FALSE(page->showsHistory());
+    EXPECT_FALSE(page->historyToggle()->isChecked());
 
     QTest::mouseClick(page->proposalsLine(), Qt::LeftButton);
     run();
