@@ -1167,9 +1167,11 @@ void TaskDetailView::focusCriteria()
 void TaskDetailView::applyToolbar()
 {
     const TaskDetail* shown = detail();
-    toolbar_ = display_ == TaskPageDisplay::loaded && shown
-                   ? TaskPageToolbar::of(*shown, project(), model_.isSample())
-                   : TaskPageToolbar::loading();
+    // The unavailable notice has no toolbar: its inspector would toggle a column that cannot show.
+    if (display_ == TaskPageDisplay::loaded && shown)
+        toolbar_ = TaskPageToolbar::of(*shown, project(), model_.isSample());
+    else
+        toolbar_ = display_ == TaskPageDisplay::unavailable ? TaskPageToolbar{} : TaskPageToolbar::loading();
     const bool loaded = display_ == TaskPageDisplay::loaded;
     if (stageAction_) stageAction_->setVisible(loaded && toolbar_.stageMenu);
     if (editAction_) editAction_->setVisible(loaded);

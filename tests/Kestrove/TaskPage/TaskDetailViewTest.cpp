@@ -128,11 +128,22 @@ TEST_F(TaskDetailViewTest, AListedTaskThatNeverLoadsEndsInTheSampleNotice)
     ASSERT_NE(missing, 0);
     model->setUnavailableTaskId(std::nullopt);
     auto page = showPage(missing);
+    QToolBar toolbar;
+    page->addPageActions(toolbar);
+    const auto inspectorOffered = [&] {
+        for (QAction* action : toolbar.actions())
+            if (toolbar.widgetForAction(action) == page->inspectorButton())
+                return action->isVisible() && !toolbar.isHidden();
+        return false;
+    };
     EXPECT_EQ(page->display(), TaskPageDisplay::preview);
     EXPECT_TRUE(page->previewScroll()->isVisibleTo(page.get()));
     EXPECT_FALSE(page->spinner()->isVisibleTo(page.get()));
+    EXPECT_TRUE(inspectorOffered()) << "the preview's toolbar holds the inspector alone";
     run();
     ASSERT_EQ(page->display(), TaskPageDisplay::unavailable);
+    // The notice has no toolbar, so no button flips the inspector while its menu command is off.
+    EXPECT_FALSE(inspectorOffered());
     auto* notice = dynamic_cast<app::EmptyState*>(page->unavailableNotice());
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->messageLabel()->text().toStdString(), "The sample data includes only a few Tasks in full.");
