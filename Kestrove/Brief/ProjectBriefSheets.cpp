@@ -370,7 +370,6 @@ StageNamesSheet::StageNamesSheet(AppModel& model, ProjectDetail project, QWidget
         options.prompt = qt(stage.name);
         auto* field = new KestroveTextField(options, this);
         field->setObjectName(QStringLiteral("stageName"));
-        field->setAccessibleName(qt(stage.name));
         connect(field, &KestroveTextField::textEdited, this, [this, id = stage.id](const QString& text) {
             names_[id] = text.toStdString();
             refresh();

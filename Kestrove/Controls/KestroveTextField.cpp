@@ -6,6 +6,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopySignUp.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -152,7 +153,6 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
     if (options_.secure || options_.axis == FieldAxis::horizontal) {
         line_ = new QLineEdit(options_.text, body_);
         line_->setFrame(false);
-        line_->setPlaceholderText(options_.prompt);
         line_->setTextMargins(0, 0, 0, 0);
         if (options_.secure) line_->setEchoMode(QLineEdit::Password);
         connect(line_, &QLineEdit::textEdited, this, &KestroveTextField::textEdited);
@@ -160,7 +160,6 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
     } else {
         lines_ = new QPlainTextEdit(options_.text, body_);
         lines_->setFrameShape(QFrame::NoFrame);
-        lines_->setPlaceholderText(options_.prompt);
         lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         lines_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         lines_->setTabChangesFocus(true);
@@ -178,7 +177,9 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
     editor->setAutoFillBackground(false);
     // The body draws the chrome; a style sheet of a screen around the field must not draw its own.
     editor->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0px; margin: 0px;"));
+    // Named by its title, or else by its prompt, as it reads on screen.
     editor->setAccessibleName(options_.title);
+    showPrompt();
     editor->installEventFilter(this);
     row->addWidget(editor, 1);
 
@@ -234,10 +235,15 @@ void KestroveTextField::setText(const QString& text)
 void KestroveTextField::setPrompt(const QString& prompt)
 {
     options_.prompt = prompt;
+    showPrompt();
+}
+
+void KestroveTextField::showPrompt()
+{
     if (line_ != nullptr)
-        line_->setPlaceholderText(prompt);
+        setFieldPrompt(*line_, options_.prompt);
     else
-        lines_->setPlaceholderText(prompt);
+        setFieldPrompt(*lines_, options_.prompt);
 }
 
 void KestroveTextField::setTitle(const QString& title)

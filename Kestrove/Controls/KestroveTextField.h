@@ -95,6 +95,7 @@ private:
     void disappeared();
     void fitLines();
     QWidget* input() const;
+    void showPrompt();
 
     Options options_;
     QLabel* title_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Kestrove/Decisions/KnowledgeDecision.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
@@ -278,7 +279,7 @@ KnowledgeDecision::KnowledgeDecision(AppModel& model, InboxItem item, KnowledgeI
     auto* fieldInset = new QVBoxLayout(fieldHolder);
     fieldInset->setContentsMargins(16, 14, 16, 14);
     field_ = new KnowledgeNoteField(fieldHolder);
-    field_->setPlaceholderText(qt(look_.prompt));
+    setFieldPrompt(*field_, qt(look_.prompt));
     fieldInset->addWidget(field_);
     fieldHolder->setMinimumHeight(84);
     box->content()->addWidget(fieldHolder);

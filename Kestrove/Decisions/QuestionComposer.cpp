@@ -1,5 +1,6 @@
 #include "Kestrove/Decisions/QuestionComposer.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -305,7 +306,7 @@ void QuestionComposer::buildEditor()
     textColumn->setSpacing(6);
     field_ = new Field(editor_);
     field_->setObjectName(QStringLiteral("questionComposerField"));
-    field_->setPlaceholderText(qt(Copy::Questions::askPlaceholder));
+    setFieldPrompt(*field_, qt(Copy::Questions::askPlaceholder));
     field_->installEventFilter(this);
     field_->viewport()->installEventFilter(this);
     connect(field_, &QPlainTextEdit::textChanged, this, [this] {

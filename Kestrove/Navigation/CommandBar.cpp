@@ -1,5 +1,6 @@
 #include "Kestrove/Navigation/CommandBar.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -773,7 +774,7 @@ void CommandBar::render()
     visible_ = rankCommandBarEntries(*index_, session_->query());
     const int selection = session_->selection();
     const bool companies = session_->listing() == Listing::companies;
-    field_->setPlaceholderText(qt(companies ? BarText::companiesPlaceholder : BarText::searchPlaceholder));
+    setFieldPrompt(*field_, qt(companies ? BarText::companiesPlaceholder : BarText::searchPlaceholder));
     const QString query = qt(session_->query());
     if (field_->text() != query) field_->setText(query);
 

@@ -1,5 +1,6 @@
 #include "Kestrove/Navigation/SidebarNameFields.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
@@ -49,8 +50,7 @@ void SidebarNameField::build(QWidget* before, int height, int outerBottom, const
     row->setSpacing(6);
     if (before != nullptr) row->addWidget(before);
     edit_->setFont(font);
-    edit_->setPlaceholderText(QString::fromStdString(prompt));
-    edit_->setAccessibleName(QString::fromStdString(prompt));
+    setFieldPrompt(*edit_, QString::fromStdString(prompt));
     row->addWidget(edit_, 1);
     restyle();
     edit_->installEventFilter(this);

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextDocumentFragment>
 #include <QWidget>
@@ -346,6 +348,32 @@ void toggleByClicking(QAbstractButton& button)
 {
     // The traits' interface offers the toggle and runs it as a click.
     AccessibleActions::on(button);
+}
+
+namespace {
+
+constexpr const char* promptNameProperty = "kestrovePromptName";
+
+void nameByPrompt(QWidget& field, const QString& prompt)
+{
+    const QString given = field.property(promptNameProperty).toString();
+    if (!field.accessibleName().isEmpty() && field.accessibleName() != given) return;
+    field.setProperty(promptNameProperty, prompt);
+    field.setAccessibleName(prompt);
+}
+
+} // namespace
+
+void setFieldPrompt(QLineEdit& field, const QString& prompt)
+{
+    field.setPlaceholderText(prompt);
+    nameByPrompt(field, prompt);
+}
+
+void setFieldPrompt(QPlainTextEdit& field, const QString& prompt)
+{
+    field.setPlaceholderText(prompt);
+    nameByPrompt(field, prompt);
 }
 
 } // namespace kestrove::app

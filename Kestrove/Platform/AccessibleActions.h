@@ -15,6 +15,8 @@
 #include <vector>
 
 class QAbstractButton;
+class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace kestrove::app {
@@ -96,5 +98,10 @@ void readAsPicker(QAbstractButton& picker);
 // it shows. It reads as a check box (a radio button when auto-exclusive) unless it is read as a
 // selectable choice.
 void toggleByClicking(QAbstractButton& button);
+
+// Shows `prompt` in the empty field and names the field by it: Qt reads no placeholder as a name,
+// and a field without a title has no other. A name given to the field otherwise stays.
+void setFieldPrompt(QLineEdit& field, const QString& prompt);
+void setFieldPrompt(QPlainTextEdit& field, const QString& prompt);
 
 } // namespace kestrove::app

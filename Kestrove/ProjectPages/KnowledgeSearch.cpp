@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/KnowledgeSearch.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -59,8 +60,7 @@ KnowledgeSearchField::KnowledgeSearchField(std::function<void(std::string)> edit
     edit_->setObjectName(QStringLiteral("knowledgeSearchText"));
     edit_->setFrame(false);
     edit_->setFont(systemFont(13));
-    edit_->setPlaceholderText(qt(K::searchPlaceholder));
-    edit_->setAccessibleName(qt(K::searchPlaceholder));
+    setFieldPrompt(*edit_, qt(K::searchPlaceholder));
     edit_->installEventFilter(this);
     row->addWidget(edit_, 1);
     connect(edit_, &QLineEdit::textEdited, this,

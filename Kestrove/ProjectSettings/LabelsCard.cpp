@@ -453,8 +453,7 @@ QWidget* LabelsCard::addRow(QWidget* parent)
     line->addWidget(dot, 0, Qt::AlignVCenter);
     newName_ = cardLineEdit(13, true, row);
     newName_->setObjectName(QStringLiteral("newLabelName"));
-    newName_->setAccessibleName(qt(Copy::Labels::name));
-    newName_->setPlaceholderText(qt(Copy::Labels::name));
+    setFieldPrompt(*newName_, qt(Copy::Labels::name));
     // In line with the names of the rows above, inside their fields' padding.
     newName_->setTextMargins(6, 0, 0, 0);
     // Return adds and Escape closes the row; neither reaches the sheet's own buttons.

@@ -1,5 +1,6 @@
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/Appearance.h"
@@ -204,8 +205,7 @@ ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunS
     note_->setObjectName(QStringLiteral("note"));
     note_->setFrameShape(QFrame::NoFrame);
     note_->setFont(systemFont(14));
-    note_->setPlaceholderText(qt(Copy::ReviewRun::notePlaceholder));
-    note_->setAccessibleName(qt(Copy::ReviewRun::notePlaceholder));
+    setFieldPrompt(*note_, qt(Copy::ReviewRun::notePlaceholder));
     note_->setTabChangesFocus(true);
     note_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     note_->viewport()->setAutoFillBackground(false);

@@ -59,7 +59,7 @@ public:
         field_->setObjectName(QStringLiteral("criteriaField"));
         field_->setFrame(false);
         field_->setFont(systemFont(13));
-        field_->setPlaceholderText(qt(Copy::TaskPage::criteriaPlaceholder));
+        setFieldPrompt(*field_, qt(Copy::TaskPage::criteriaPlaceholder));
         field_->setAttribute(Qt::WA_MacShowFocusRect, false);
         field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
         row->addWidget(field_, 1, Qt::AlignVCenter);

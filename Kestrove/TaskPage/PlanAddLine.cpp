@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/PlanAddLine.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -26,14 +27,14 @@ PlanAddLine::PlanAddLine(std::string symbol, std::string placeholder, bool autof
     row->addWidget(glyph, 0, Qt::AlignVCenter);
     field_->setFrame(false);
     field_->setFont(systemFont(13));
-    field_->setPlaceholderText(qt(placeholder));
+    setFieldPrompt(*field_, qt(placeholder));
     field_->setAttribute(Qt::WA_MacShowFocusRect, false);
     field_->installEventFilter(this);
     row->addWidget(field_, 1);
     connect(field_, &QLineEdit::returnPressed, this, [this] { submit(); });
 }
 
-void PlanAddLine::setPlaceholder(const std::string& placeholder) { field_->setPlaceholderText(qt(placeholder)); }
+void PlanAddLine::setPlaceholder(const std::string& placeholder) { setFieldPrompt(*field_, qt(placeholder)); }
 
 void PlanAddLine::submit()
 {

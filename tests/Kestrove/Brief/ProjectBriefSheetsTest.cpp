@@ -8,6 +8,7 @@
 #include "KestroveKit/Records/BriefSettings.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include "Platform/NlohmannJSON.h"
@@ -287,6 +288,9 @@ TEST_F(ProjectBriefSheetsTest, StagesAreRenamedOneAfterAnotherInBoardOrder)
     EXPECT_EQ(sheet->fields()[0]->text(), QStringLiteral("Ideas")) << "board order";
     EXPECT_EQ(sheet->fields()[2]->text(), QStringLiteral("Done"));
     EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    // The edit that takes focus is named by its stage, not the field around it.
+    EXPECT_EQ(accessibleRead(*sheet->fields()[0]->lineEdit()).name, QStringLiteral("Ideas"));
+    EXPECT_TRUE(sheet->fields()[0]->accessibleName().isEmpty());
 
     const auto retype = [](app::KestroveTextField* field, const QString& text) {
         field->lineEdit()->clear();

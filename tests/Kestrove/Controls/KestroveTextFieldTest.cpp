@@ -103,6 +103,39 @@ TEST_F(TextFieldTest, TheTitleIsHeardOnceAsTheFieldsName)
     }
 }
 
+TEST_F(TextFieldTest, TheInputThatTakesFocusIsNamedByItsTitleOrElseItsPrompt)
+{
+    struct Case {
+        const char* what;
+        const char* title;
+        const char* prompt;
+        FieldAxis axis;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"titled", "Name", "Your name", FieldAxis::horizontal, "Name"},
+        {"prompt only", "", "Your answer", FieldAxis::horizontal, "Your answer"},
+        {"growing, prompt only", "", "What it covers", FieldAxis::vertical, "What it covers"},
+    };
+    for (const auto& c : cases) {
+        auto options = titled(c.title);
+        options.prompt = QString::fromLatin1(c.prompt);
+        options.axis = c.axis;
+        auto* made = field(options);
+        QWidget* input = made->lineEdit() ? static_cast<QWidget*>(made->lineEdit()) : made->textEdit();
+        EXPECT_EQ(accessibleRead(*input).name, QString::fromLatin1(c.heard)) << c.what;
+    }
+
+    auto reply = titled("");
+    reply.prompt = QStringLiteral("Your answer");
+    auto* answer = field(reply);
+    answer->setPrompt(QStringLiteral("Your reply"));
+    EXPECT_EQ(accessibleRead(*answer->lineEdit()).name, QStringLiteral("Your reply")) << "the prompt it shows now";
+    answer->lineEdit()->setAccessibleName(QStringLiteral("Reply to Ana"));
+    answer->setPrompt(QStringLiteral("Your answer"));
+    EXPECT_EQ(accessibleRead(*answer->lineEdit()).name, QStringLiteral("Reply to Ana")) << "a screen's own name stays";
+}
+
 TEST_F(TextFieldTest, TheEyeShowsTheSameTextAndHandsTheFocusBack)
 {
     auto secure = titled("Password");

@@ -3,6 +3,7 @@
 #include "Kestrove/TaskPage/CriteriaList.h"
 #include "Kestrove/TaskPage/CriteriaSection.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
@@ -31,6 +32,8 @@ TEST_F(CriteriaSectionTest, ReturnAddsTheLineAndAFailureBringsTheTypedTextBack)
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     ASSERT_NE(section->field(), nullptr);
+    EXPECT_EQ(accessibleRead(*section->field()).name, QStringLiteral("Add a condition the reviewer can check"))
+        << "named by the prompt it shows";
     section->focusField();
     QApplication::processEvents();
     EXPECT_TRUE(entry->typing()) << "the field tells the page someone types";
