@@ -149,7 +149,8 @@ StepsHeader::StepsHeader(AppModel& model, const TaskHistoryStory& story, bool op
         const auto text = Copy::History::stepsToggle(static_cast<std::int64_t>(story.steps.size()), open);
         auto* fold = chevronButton(text, 13, open ? "chevron.up" : "chevron.down", 9.5, 5, this);
         fold->setObjectName(QStringLiteral("stepsToggle"));
-        fold->setAccessibleDescription(qt(open ? Copy::Code::open : Copy::Code::closed));
+        const QString foldState = qt(open ? Copy::Code::open : Copy::Code::closed);
+        AccessibleActions::on(*fold).valued([foldState] { return foldState; });
         connect(fold, &QAbstractButton::clicked, this, [toggle = std::move(toggle)] {
             if (toggle) toggle();
         });

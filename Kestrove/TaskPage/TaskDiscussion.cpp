@@ -215,7 +215,7 @@ void TaskDiscussion::refresh()
     const auto setToggle = [this](FoldToggle& toggle) {
         toggle.setText(qt(*look_.foldLabel));
         toggle.setUnfolded(look_.unfolded);
-        toggle.setAccessibleDescription(qt(look_.foldValue));
+        AccessibleActions::on(toggle).valued([value = qt(look_.foldValue)] { return value; });
     };
     list_->setVisible(!look_.shownQuestions.empty());
     rows_->setRows(

@@ -12,6 +12,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/History/WorkHistoryTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -94,6 +95,9 @@ TEST_F(TaskWorkHistoryTest, TheFirstPageReplacesTheLoadingRowWithTheSteps)
     EXPECT_EQ(history.loadingRow(), nullptr);
     ASSERT_NE(history.stepsHeader(), nullptr);
     EXPECT_EQ(history.stepsHeader()->foldButton()->accessibleName(), "Hide 3 steps");
+    // The fold's state is its value, not its description.
+    EXPECT_EQ(accessibleRead(*history.stepsHeader()->foldButton()).value, QStringLiteral("Open"));
+    EXPECT_TRUE(accessibleRead(*history.stepsHeader()->foldButton()).description.isEmpty());
     EXPECT_EQ(history.dayHeadings(), (std::vector<std::string>{"Yesterday", "Today"}));
     // The second step of a minute shows no clock; only other people get a chip.
     EXPECT_EQ(clocks(), (std::vector<std::string>{"16:00Z", "09:40Z", ""}));
@@ -131,6 +135,7 @@ TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndNoQuietNote)
     ASSERT_NE(history.stepsHeader()->routeStops(), nullptr);
     EXPECT_EQ(history.stepsHeader()->routeStops()->accessibleName(), "Doing, Review, Complete");
     EXPECT_EQ(history.stepsHeader()->foldButton()->accessibleName(), "Show 2 steps");
+    EXPECT_EQ(accessibleRead(*history.stepsHeader()->foldButton()).value, QStringLiteral("Closed"));
 
     QApplication::processEvents();
     const QWidget* stops = history.stepsHeader()->routeStops();

@@ -6,6 +6,7 @@
 #include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
@@ -117,7 +118,8 @@ TEST_F(TaskDiscussionTest, TheToggleUnfoldsEarlierQuestionsUntilAnotherTaskShows
     stepMotions(host, 1);
     ASSERT_EQ(view->rows().size(), 3U);
     EXPECT_EQ(view->rows().back()->question().id, 1);
-    EXPECT_EQ(view->foldToggle()->accessibleDescription(), QStringLiteral("Shown"));
+    EXPECT_EQ(accessibleRead(*view->foldToggle()).value, QStringLiteral("Shown"));
+    EXPECT_TRUE(accessibleRead(*view->foldToggle()).description.isEmpty());
 
     // The same Task with a changed question keeps the fold open.
     auto changed = task;
