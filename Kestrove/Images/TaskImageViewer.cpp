@@ -49,6 +49,17 @@ constexpr int viewerAreaInsetY = 12;
 
 QString viewerText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// Keyboard focus on the dark backdrop: a white ring inside the button's shape.
+void paintViewerFocus(QPainter& painter, const QRectF& shape, double radius)
+{
+    painter.save();
+    painter.setOpacity(1);
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(shape.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+    painter.restore();
+}
+
 // A white symbol in a circle of white at 10 %; 30 % as a whole while disabled.
 class ViewerCircleButton final : public QAbstractButton {
 public:
@@ -57,7 +68,8 @@ public:
     {
         setFixedSize(diameter, diameter);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab; a click leaves the keys with the viewer.
+        setFocusPolicy(Qt::TabFocus);
     }
     double opacity = 1;
 
@@ -73,6 +85,7 @@ protected:
         const QPointF centre = QRectF(rect()).center();
         drawSymbol(painter, symbol_, QRectF(centre.x() - glyph_ / 2, centre.y() - glyph_ / 2, glyph_, glyph_),
                    Qt::white, 1.6);
+        if (hasFocus()) paintViewerFocus(painter, QRectF(rect()), width() / 2.0);
     }
 
 private:
@@ -88,7 +101,7 @@ public:
         setLiteralText(*this, std::move(text));
         setFont(systemFont(12, QFont::Medium));
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setFixedSize(sizeHint());
     }
     QSize sizeHint() const override { return {10 + 13 + 6 + QFontMetrics(font()).horizontalAdvance(text()) + 10, 26}; }
@@ -106,25 +119,31 @@ protected:
         painter.setPen(ink);
         painter.setFont(font());
         painter.drawText(QRectF(29, 0, width() - 39, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        if (hasFocus()) paintViewerFocus(painter, QRectF(rect()), height() / 2.0);
     }
 };
 
-// The yellow ring of the shown thumbnail, drawn over its picture.
+// The yellow ring of the shown thumbnail and the white one of keyboard focus, over its picture.
 class ViewerThumbnailRing final : public QWidget {
 public:
     explicit ViewerThumbnailRing(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    bool shown = false;
+    bool focused = false;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0xF2, 0xC4, 0x3A), 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+        if (shown) {
+            painter.setPen(QPen(QColor(0xF2, 0xC4, 0x3A), 2));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+        }
+        if (focused) paintViewerFocus(painter, QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 3);
     }
 };
 
@@ -136,7 +155,7 @@ public:
     {
         setFixedSize(viewerThumbWidth, viewerThumbHeight);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setToolTip(qt(image.filename));
         setAccessibleName(qt(Copy::Images::imageNamed(image.filename)));
         AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return selected(); });
@@ -152,16 +171,35 @@ public:
     void setSelected(bool selected, double opacity)
     {
         if (selected != this->selected()) AccessibleActions::selectionChanged(*this);
-        ring_->setVisible(selected);
-        ring_->raise();
+        ring_->shown = selected;
+        showRing();
         fade_->setOpacity(opacity);
     }
-    bool selected() const { return ring_->isVisibleTo(this); }
+    bool selected() const { return ring_->shown; }
 
 protected:
     void paintEvent(QPaintEvent*) override {}
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QAbstractButton::focusInEvent(event);
+        ring_->focused = true;
+        showRing();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QAbstractButton::focusOutEvent(event);
+        ring_->focused = false;
+        showRing();
+    }
 
 private:
+    void showRing()
+    {
+        ring_->setVisible(ring_->shown || ring_->focused);
+        ring_->raise();
+        ring_->update();
+    }
+
     TaskImagePicture* picture_ = nullptr;
     ViewerThumbnailRing* ring_ = nullptr;
     QGraphicsOpacityEffect* fade_ = nullptr;
@@ -214,7 +252,7 @@ Task<void> openTaskImageWithDesktop(QPointer<AppModel> model, std::int64_t taskI
 }
 
 TaskImageViewer::TaskImageViewer(AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), previewRoot_(receivedFilesFolder())
+    : CoveringOverlay(parent), model_(model), previewRoot_(receivedFilesFolder())
 {
     setObjectName(QStringLiteral("taskImageViewer"));
     setFocusPolicy(Qt::StrongFocus);
@@ -427,13 +465,13 @@ void TaskImageViewer::layoutParts()
 
 void TaskImageViewer::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    CoveringOverlay::resizeEvent(event);
     layoutParts();
 }
 
 void TaskImageViewer::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    CoveringOverlay::showEvent(event);
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -523,6 +561,7 @@ void TaskImageViewer::dismiss()
 {
     if (leaving_) return;
     leaving_ = true;
+    stopCovering();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* fade = new QGraphicsOpacityEffect(this);
     setGraphicsEffect(fade);

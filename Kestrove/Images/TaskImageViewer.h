@@ -6,13 +6,13 @@
 // arrow keys and Escape, and opening the image with the desktop's image viewer. Made afresh each
 // time the viewer opens; its decisions are imageViewerFace's.
 
+#include "Kestrove/Controls/CoveringOverlay.h"
 #include "Kestrove/Images/TaskImageCache.h"
 #include "Kestrove/Model/TaskImageViewerModel.h"
 #include "KestroveKit/Async/Task.h"
 
 #include <QAbstractButton>
 #include <QPointer>
-#include <QWidget>
 
 #include <cstdint>
 #include <filesystem>
@@ -39,7 +39,8 @@ class TaskImagePicture;
 Task<void> openTaskImageWithDesktop(QPointer<AppModel> model, std::int64_t taskId, TaskImage image,
                                     std::filesystem::path root);
 
-class TaskImageViewer final : public QWidget {
+// It covers the window: Tab goes round its own buttons and the page beneath is not read.
+class TaskImageViewer final : public CoveringOverlay {
     Q_OBJECT
 
 public:

@@ -570,7 +570,7 @@ QWidget* commandBarFooterHint(std::string_view keys, std::string_view word, QWid
 } // namespace
 
 CommandBar::CommandBar(AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), session_(CommandBarSession::make(model))
+    : CoveringOverlay(parent), model_(model), session_(CommandBarSession::make(model))
 {
     setObjectName(QStringLiteral("commandBar"));
     focusBefore_ = QApplication::focusWidget();
@@ -693,7 +693,7 @@ QRect CommandBar::rowRect(int index) const
 
 void CommandBar::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    CoveringOverlay::showEvent(event);
     placePanel(true);
     if (prepared_) return;
     prepared_ = true;
@@ -741,6 +741,7 @@ void CommandBar::dismiss()
 {
     if (leaving_) return;
     leaving_ = true;
+    stopCovering();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (field_->hasFocus()) {
         if (focusBefore_ && focusBefore_->isVisible())
@@ -845,7 +846,7 @@ QRectF CommandBar::shadowArea(const QRect& panel)
 
 void CommandBar::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    CoveringOverlay::resizeEvent(event);
     placePanel();
 }
 
@@ -879,7 +880,7 @@ bool CommandBar::eventFilter(QObject* watched, QEvent* event)
         placePanel(false);
         return false;
     }
-    if (watched != field_) return QWidget::eventFilter(watched, event);
+    if (watched != field_) return CoveringOverlay::eventFilter(watched, event);
     const auto isBarKey = [](int key) {
         return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Escape || key == Qt::Key_Return ||
                key == Qt::Key_Enter;

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "Kestrove/Controls/CoveringOverlay.h"
 #include "Kestrove/Navigation/CommandBarCatalogue.h"
 
 #include <memory>
@@ -25,7 +26,8 @@ class AppModel;
 class CommandBarSession;
 struct CommandBarIndex;
 
-class CommandBar final : public QWidget {
+// It covers the workspace: Tab stays in the bar and the page beneath is not read.
+class CommandBar final : public CoveringOverlay {
     Q_OBJECT
 
 public:

@@ -139,6 +139,7 @@ public:
             state.selectable = true;
             state.selected = extra->selected()();
         }
+        if (extra && extra->isModal()) state.modal = true;
         return state;
     }
 
@@ -292,6 +293,18 @@ AccessibleActions& AccessibleActions::heading()
 AccessibleActions& AccessibleActions::hidden()
 {
     hidden_ = true;
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::hiddenWhile(std::function<bool()> hidden)
+{
+    hiddenWhile_ = std::move(hidden);
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::modalWhile(std::function<bool()> modal)
+{
+    modalWhile_ = std::move(modal);
     return *this;
 }
 

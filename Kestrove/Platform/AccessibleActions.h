@@ -50,6 +50,10 @@ public:
     AccessibleActions& heading();
     // Not read at all.
     AccessibleActions& hidden();
+    // Not read while `hidden` says so (a page under an overlay that covers it).
+    AccessibleActions& hiddenWhile(std::function<bool()> hidden);
+    // Read as modal while `modal` says so (an overlay that covers the page).
+    AccessibleActions& modalWhile(std::function<bool()> modal);
 
     // Tells assistive technologies listening that `view`'s selected state may have changed.
     static void selectionChanged(QWidget& view);
@@ -63,7 +67,8 @@ public:
     const std::function<void()>& press() const noexcept { return press_; }
     std::optional<QAccessible::Role> role() const noexcept { return role_; }
     bool readsChildren() const noexcept { return readsChildren_; }
-    bool isHidden() const noexcept { return hidden_; }
+    bool isHidden() const { return hidden_ || (hiddenWhile_ && hiddenWhile_()); }
+    bool isModal() const { return modalWhile_ && modalWhile_(); }
     QString value() const { return liveValue_ ? liveValue_() : value_; }
 
 private:
@@ -78,6 +83,8 @@ private:
     std::optional<QAccessible::Role> role_;
     bool readsChildren_ = true;
     bool hidden_ = false;
+    std::function<bool()> hiddenWhile_;
+    std::function<bool()> modalWhile_;
     QString value_;
     std::function<QString()> liveValue_;
 };

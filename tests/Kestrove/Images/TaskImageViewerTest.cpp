@@ -2,6 +2,7 @@
 
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QApplication>
@@ -9,11 +10,13 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sys/stat.h>
 
 namespace kestrove::test {
@@ -160,6 +163,37 @@ TEST_F(TaskImageViewerTest, ArrowsStepWithoutWrappingButtonsDimAtTheEndsAndEscap
     EXPECT_EQ(model->imageViewing()->index, 1);
     EXPECT_TRUE(press(*viewer, Qt::Key_Escape));
     EXPECT_EQ(model->imageViewing(), std::nullopt);
+}
+
+TEST_F(TaskImageViewerTest, TabGoesRoundTheViewersButtonsAndThePageBeneathIsNotRead)
+{
+    auto* beneath = new QPushButton(QStringLiteral("Edit"), &window);
+    beneath->show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    beneath->setFocus();
+    auto* viewer = open(viewedTask({"a.png", "b.png", "c.png"}, 8360), 1);
+    EXPECT_EQ(QApplication::focusWidget(), viewer);
+    std::set<QWidget*> reached;
+    for (int press = 0; press < 16; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.insert(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached.count(beneath), 0u) << "nothing under the opaque backdrop takes the keys";
+    std::vector<QWidget*> buttons{viewer->closeButton(), viewer->previewButton(), viewer->previousButton(),
+                                  viewer->nextButton()};
+    for (auto* thumbnail : viewer->thumbnails()) buttons.push_back(thumbnail);
+    for (auto* button : buttons) EXPECT_EQ(reached.count(button), 1u) << button->accessibleName().toStdString();
+    EXPECT_TRUE(accessibleRead(*beneath).hidden);
+
+    // A key on a focused button acts on what is seen.
+    viewer->nextButton()->setFocus();
+    QTest::keyClick(viewer->nextButton(), Qt::Key_Space);
+    run();
+    EXPECT_EQ(model->imageViewing()->index, 2);
+
+    viewer->dismiss();
+    EXPECT_FALSE(accessibleRead(*beneath).hidden) << "the page is read again as the viewer fades out";
 }
 
 TEST_F(TaskImageViewerTest, ASingleImageHasNoButtonsStripOrPosition)

@@ -5,9 +5,11 @@
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Records/TaskSummary.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -233,6 +236,24 @@ TEST_F(CommandBarTest, AClickOnTheBackdropClosesAndOneOnThePanelDoesNot)
     EXPECT_TRUE(model->isCommandBarPresented());
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_FALSE(model->isCommandBarPresented());
+}
+
+TEST_F(CommandBarTest, TabStaysInTheBarAndTheWorkspaceBeneathIsNotRead)
+{
+    auto* beneath = new QPushButton(QStringLiteral("Board"), host.get());
+    beneath->show();
+    beneath->stackUnder(bar);
+    QApplication::setActiveWindow(host.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    bar->field()->setFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar->field());
+    EXPECT_TRUE(accessibleRead(*beneath).hidden);
+    EXPECT_EQ(accessibleRead(*bar->field()).name, QStringLiteral("Search Tasks, Projects and actions"))
+        << "named by the prompt it shows";
+    model->setIsCommandBarPresented(false);
+    bar->dismiss();
+    EXPECT_FALSE(accessibleRead(*beneath).hidden);
 }
 
 TEST_F(CommandBarTest, SwitchCompanyKeepsTheBarOpenOnTheCompanies)

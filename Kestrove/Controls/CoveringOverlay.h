@@ -1,0 +1,38 @@
+#pragma once
+
+// A view laid over the whole page beneath it, as the image viewer and the command bar are: while it
+// covers the page, Tab and Shift-Tab go round its own views only, and the views beneath it (its
+// parent's other children) are not read by assistive technologies, which read it as modal. One
+// that is leaving stops covering at once, while it still fades out.
+
+#include <QWidget>
+
+namespace kestrove::app {
+
+class CoveringOverlay : public QWidget {
+public:
+    explicit CoveringOverlay(QWidget* parent = nullptr);
+
+    // Shown and not stopped.
+    bool covers() const noexcept { return !stopped_ && !isHidden(); }
+    // The page beneath is reached and read again.
+    void stopCovering();
+
+    // Whether an overlay that covers the page stands over `view` among its siblings.
+    static bool covered(const QWidget& view);
+
+protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    class SiblingWatch;
+
+    void coverSiblings();
+    void tellSiblings(bool covered);
+
+    SiblingWatch* watch_ = nullptr;
+    bool stopped_ = false;
+};
+
+} // namespace kestrove::app

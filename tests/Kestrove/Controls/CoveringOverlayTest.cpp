@@ -1,0 +1,83 @@
+#include "Kestrove/Controls/CoveringOverlay.h"
+
+#include "tests/Kestrove/Platform/AccessibleReading.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace kestrove::test {
+namespace {
+
+using app::CoveringOverlay;
+
+// A window with a page of buttons and, over it, an overlay with two buttons of its own.
+class CoveringOverlayTest : public ::testing::Test {
+protected:
+    QWidget window;
+    QWidget* page = new QWidget(&window);
+    QPushButton* pageButton = new QPushButton(QStringLiteral("Edit"), page);
+    CoveringOverlay* overlay = nullptr;
+    QPushButton* first = nullptr;
+    QPushButton* second = nullptr;
+
+    void SetUp() override
+    {
+        window.resize(400, 300);
+        page->setGeometry(window.rect());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        pageButton->setFocus();
+        overlay = new CoveringOverlay(&window);
+        overlay->setGeometry(window.rect());
+        auto* row = new QHBoxLayout(overlay);
+        first = new QPushButton(QStringLiteral("Previous"), overlay);
+        second = new QPushButton(QStringLiteral("Next"), overlay);
+        row->addWidget(first);
+        row->addWidget(second);
+        overlay->show();
+        overlay->raise();
+    }
+
+    std::set<QWidget*> reachedByTab(Qt::Key key, int presses)
+    {
+        std::set<QWidget*> reached;
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            reached.insert(QApplication::focusWidget());
+        }
+        return reached;
+    }
+};
+
+TEST_F(CoveringOverlayTest, TabAndShiftTabGoRoundTheOverlayAndThePageIsNotRead)
+{
+    EXPECT_TRUE(overlay->isAncestorOf(QApplication::focusWidget())) << "keys go to the overlay once it shows";
+    for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab})
+        EXPECT_EQ(reachedByTab(key, 5), (std::set<QWidget*>{first, second})) << key;
+    EXPECT_TRUE(accessibleRead(*page).hidden);
+    EXPECT_EQ(accessibleRead(*page).children, 0);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(overlay)->state().modal);
+
+    // A screen put beneath it later is covered too.
+    auto* later = new QPushButton(QStringLiteral("Later"), &window);
+    later->show();
+    later->stackUnder(overlay);
+    EXPECT_TRUE(accessibleRead(*later).hidden);
+
+    // Leaving, it gives the page back while it still fades out.
+    overlay->stopCovering();
+    EXPECT_FALSE(accessibleRead(*page).hidden);
+    EXPECT_FALSE(accessibleRead(*later).hidden);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(overlay)->state().modal);
+    EXPECT_TRUE(reachedByTab(Qt::Key_Tab, 4).count(pageButton)) << "Tab reaches the page again";
+}
+
+} // namespace
+} // namespace kestrove::test
