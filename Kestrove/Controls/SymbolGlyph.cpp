@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include <QDir>
 #include <QIcon>
@@ -426,6 +427,10 @@ SymbolView::SymbolView(std::string name, double size, ThemedColor colour, QWidge
     : QWidget(parent), name_(std::move(name)), size_(size), colour_(colour)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Drawn for the eye: heard only where the view showing it names what it means.
+    AccessibleActions::on(*this).oneElement(QAccessible::Graphic).hiddenWhile([this] {
+        return accessibleName().isEmpty();
+    });
 }
 
 void SymbolView::setWeight(double weight)

@@ -37,7 +37,8 @@ QString symbolGlyph(std::string_view systemSymbol);
 // A symbol as a menu entry's image: 12 points in a 16-point icon, in `ink` as `widget` shows it.
 QIcon symbolMenuIcon(std::string_view symbol, const QWidget& widget, ThemedColor ink);
 
-// A symbol of `size` points in a palette colour.
+// A symbol of `size` points in a palette colour. It is not read by assistive technologies unless
+// given an accessible name: most symbols stand beside words that say what they mean.
 class SymbolView final : public QWidget {
 public:
     SymbolView(std::string name, double size, ThemedColor colour, QWidget* parent = nullptr);

@@ -5,7 +5,6 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyRecording.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -33,7 +32,6 @@ FinishSettingUpLine::FinishSettingUpLine(AppModel& model, const FinishLine<Proje
     row->setSpacing(14);
     auto* symbol = new SymbolView("circle.dashed", 16, Tokens::Palette::text3, this);
     symbol->setFixedSize(18, 18);
-    AccessibleActions::on(*symbol).hidden();
     row->addWidget(symbol, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

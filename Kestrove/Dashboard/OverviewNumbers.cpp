@@ -206,7 +206,6 @@ OverviewNumbers::OverviewNumbers(AppModel& model, Inputs inputs, QWidget* parent
     quietRow->setContentsMargins(0, 0, 0, 0);
     quietRow->setSpacing(8);
     auto* symbol = new SymbolView("circle.dashed", 13, P::text3, quiet_);
-    AccessibleActions::on(*symbol).hidden();
     quietRow->addWidget(symbol, 0, Qt::AlignVCenter);
     quietRow->addWidget(sheetLabel(PO::nothingWaitsOrBlocked, "numbersQuiet", systemFont(13), P::text3, quiet_, true), 1,
                         Qt::AlignVCenter);

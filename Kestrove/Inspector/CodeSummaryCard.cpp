@@ -630,7 +630,6 @@ void CodeSummaryCard::buildCard()
     if (facts_.status.symbol) {
         auto* symbol = new SymbolView(*facts_.status.symbol, 11.5, facts_.status.tint, footer);
         symbol->setObjectName(QStringLiteral("codeStatusSymbol"));
-        AccessibleActions::on(*symbol).hidden();
         symbol->setWeight(1.3);
         // Level with the first line of the status text.
         auto* symbolColumn = new QVBoxLayout;

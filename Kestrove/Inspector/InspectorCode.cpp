@@ -7,7 +7,6 @@
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/SafeOpeners.h"
@@ -42,7 +41,6 @@ SymbolView* codeRowSymbol(const char* name, QWidget* parent)
     symbol->setObjectName(QStringLiteral("codeRowSymbol"));
     symbol->setWeight(1.15);
     symbol->setFixedWidth(15);
-    AccessibleActions::on(*symbol).hidden();
     return symbol;
 }
 

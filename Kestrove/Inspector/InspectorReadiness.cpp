@@ -7,7 +7,6 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/BodySwap.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -143,8 +142,6 @@ void InspectorReadiness::rebuild()
     symbol->setWeight(1.15);
     symbol->setFixedWidth(15);
     symbol->setObjectName(QStringLiteral("readinessSymbol"));
-    // The status text beside it says what the symbol shows.
-    AccessibleActions::on(*symbol).hidden();
     row->addWidget(symbol);
     auto* text = new ThemedLabel(qt(content_.status.text), Tokens::Palette::text1, status);
     text->setObjectName(QStringLiteral("readinessStatus"));
@@ -187,7 +184,6 @@ void InspectorReadiness::rebuild()
         parts->setContentsMargins(0, 0, 0, 0);
         parts->setSpacing(5);
         auto* mark = new SymbolView("arrow.triangle.2.circlepath", 12, Tokens::Palette::attention, line);
-        AccessibleActions::on(*mark).hidden();
         parts->addWidget(mark, 0, Qt::AlignTop);
         auto* reason = new ThemedLabel(qt(*content_.invalidationLine), Tokens::Palette::attention, line);
         reason->setFont(systemFont(12));

@@ -6,7 +6,6 @@
 #include "Kestrove/Views/CommandBox.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/Presentation.h"
-#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyAgentContext.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopyNames.h"
@@ -56,7 +55,6 @@ ConnectAgentPopover::ConnectAgentPopover(std::string server, bool isSample, std:
     noteRow->setContentsMargins(0, 0, 0, 0);
     noteRow->setSpacing(6);
     auto* shield = new SymbolView("checkmark.shield", 12, P::text3, this);
-    AccessibleActions::on(*shield).hidden();
     noteRow->addWidget(shield, 0, Qt::AlignTop);
     auto* note = new ThemedLabel(qt(face_.note), P::text3, this);
     note->setObjectName(QStringLiteral("connectNote"));

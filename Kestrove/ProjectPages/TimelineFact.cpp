@@ -1,6 +1,5 @@
 #include "Kestrove/ProjectPages/TimelineFact.h"
 
-#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -94,7 +93,6 @@ TimelineFact::TimelineFact(std::string fact, QWidget* parent) : QWidget(parent)
     symbol_ = new SymbolView(warning_ ? "exclamationmark.circle" : "info.circle", 13, warning_ ? P::attention : P::text3,
                              frame);
     symbol_->setWeight(1.15);
-    AccessibleActions::on(*symbol_).hidden();
     frameColumn->addWidget(symbol_, 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(frame, 0, Qt::AlignTop);
     text_ = new TimelineFactText(std::move(look), this);

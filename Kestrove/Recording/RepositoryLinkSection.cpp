@@ -282,7 +282,6 @@ void RepositoryLinkSection::refresh()
         auto* mark = new SymbolView(line.good ? "checkmark" : "exclamationmark.circle", 11,
                                     toneColor(line.good ? Tone::positive : Tone::attention), this);
         mark->setWeight(1.5);
-        AccessibleActions::on(*mark).hidden();
         status->addWidget(mark, 0, Qt::AlignTop);
         QString html = escaped(line.before);
         if (line.fileName) html += codeSpan(*line.fileName);

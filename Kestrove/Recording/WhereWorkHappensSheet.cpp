@@ -366,7 +366,6 @@ void WhereWorkHappensSheet::refresh()
     readyRow->setSpacing(6);
     auto* check = new SymbolView("checkmark", 10, toneColor(Tone::positive), ready_);
     check->setWeight(1.5);
-    AccessibleActions::on(*check).hidden();
     readyRow->addWidget(check);
     readyRow->addWidget(sheetLabel(WP::ready, "ready", systemFont(12, QFont::Medium), toneColor(Tone::positive), ready_));
     codeTrailing->layout()->addWidget(ready_);

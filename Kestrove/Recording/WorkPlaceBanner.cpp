@@ -81,7 +81,6 @@ QWidget* questionContent(const WorkPlaceBannerFace& face, QWidget* parent)
     titleRow->setSpacing(8);
     auto* clock = new SymbolView("clock", 15, RCol::orange, content);
     clock->setWeight(1.3);
-    AccessibleActions::on(*clock).hidden();
     titleRow->addWidget(clock, 0, Qt::AlignVCenter);
     titleRow->addWidget(
         sheetLabel(face.title, "title", spacedBrandFont("HaasGrotTextTrial-75Bold", 22, -0.44), RCol::ink, content, true),

@@ -226,7 +226,6 @@ void BoardPreview::rebuild()
         line->setContentsMargins(0, 12, 0, 0);
         line->setSpacing(6);
         auto* folder = new SymbolView("folder", 11, firstProjectPalette::text2, row);
-        AccessibleActions::on(*folder).hidden();
         line->addWidget(folder, 0, Qt::AlignVCenter);
         auto* repository = firstProjectLabel(*values_.repository, systemFont(12, QFont::Normal, FontDesign::monospaced),
                                              firstProjectPalette::text2, row, false);
@@ -458,7 +457,6 @@ void FirstProjectStop::rebuild()
         auto* note = new QHBoxLayout;
         note->setSpacing(6);
         auto* mark = new SymbolView("exclamationmark.circle", 12, firstProjectPalette::attention, content_);
-        AccessibleActions::on(*mark).hidden();
         note->addWidget(mark, 0, Qt::AlignTop);
         auto* text = firstProjectLabel(*repositoryNote_, systemFont(12), firstProjectPalette::attention, content_);
         text->setObjectName(QStringLiteral("firstProjectNote"));

@@ -1,6 +1,5 @@
 #include "Kestrove/Views/SharedWithClient.h"
 
-#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Copy/CopyConcourseShare.h"
@@ -22,8 +21,6 @@ SharedWithClient::SharedWithClient(Inputs inputs, QWidget* parent) : QWidget(par
     row->setSpacing(static_cast<int>(spacing));
     tick_ = new SymbolView("checkmark.circle", 12, Tokens::Palette::positive, this);
     tick_->setWeight(1.3);
-    // The words say it; the tick is decoration.
-    AccessibleActions::on(*tick_).hidden();
     auto* tickColumn = new QVBoxLayout;
     row->addLayout(tickColumn);
     auto* marker = new ThemedLabel(QString(), Tokens::Palette::text2, this);

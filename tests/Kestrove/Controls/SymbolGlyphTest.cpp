@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 
+#include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QIcon>
@@ -98,6 +100,19 @@ TEST(SymbolGlyph, EverySymbolTheScreensNameHasAnIconOrArtNotTheDot)
         EXPECT_GT(inkedPixels(painted), 10);
         EXPECT_NE(painted, dot);
     }
+}
+
+TEST(SymbolView, IsHeardOnlyWhereTheViewShowingItNamesWhatItMeans)
+{
+    QWidget row;
+    auto* symbol = new SymbolView("checkmark.circle", 12, Tokens::Palette::positive, &row);
+    row.show();
+    EXPECT_TRUE(kestrove::test::accessibleRead(*symbol).hidden) << "beside words that say it, a symbol is decoration";
+    symbol->setAccessibleName(QStringLiteral("Text field"));
+    const auto read = kestrove::test::accessibleRead(*symbol);
+    EXPECT_FALSE(read.hidden);
+    EXPECT_EQ(read.role, QAccessible::Graphic);
+    EXPECT_EQ(read.name, QStringLiteral("Text field"));
 }
 
 } // namespace
