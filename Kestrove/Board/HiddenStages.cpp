@@ -18,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -261,6 +262,30 @@ void PeekLine::paintEvent(QPaintEvent*)
 
 // ---- Peek ----------------------------------------------------------------------------------------
 
+namespace {
+
+// Keyboard focus on a waiting card: the focus colour around it, taking no clicks.
+class PeekFocusRing final : public QWidget {
+public:
+    explicit PeekFocusRing(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        AccessibleActions::on(*this).hidden();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(resolve(ControlPalette::focusRing, *this), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+};
+
+} // namespace
+
 HiddenPeek::HiddenPeek(const HiddenPeekLook& look, std::function<QWidget*(const TaskSummary&, QWidget*)> card,
                        std::function<void()> show, std::function<void(std::int64_t)> open, QWidget* parent)
     : QWidget(parent), look_(look), card_(std::move(card)), show_(std::move(show)), open_(std::move(open))
@@ -346,6 +371,11 @@ void HiddenPeek::fill()
             made->setObjectName(QStringLiteral("peekCard"));
             made->installEventFilter(this);
             made->setCursor(Qt::PointingHandCursor);
+            // Opened from the keyboard and by assistive technologies as by a click.
+            made->setFocusPolicy(Qt::TabFocus);
+            AccessibleActions::on(*made).pressable([this, id = task.id] {
+                if (open_) open_(id);
+            });
             cardIds_[made] = task.id;
             lists->addWidget(made);
             last = made;
@@ -375,6 +405,8 @@ void HiddenPeek::fill()
         lists->addWidget(empty);
     }
     lists->addStretch(1);
+    focusRing_ = new PeekFocusRing(body_);
+    focusRing_->hide();
     scroll->setWidget(body_);
     // setWidget fills the lists' background; the peek's own shows through.
     body_->setAutoFillBackground(false);
@@ -390,8 +422,38 @@ QSize HiddenPeek::sizeHint() const
     return {peekWidth, QWidget::sizeHint().height()};
 }
 
+void HiddenPeek::ringFocused(QWidget* card)
+{
+    if (!focusRing_) return;
+    focusRing_->setVisible(card != nullptr);
+    if (!card) return;
+    focusRing_->setGeometry(card->geometry().adjusted(-3, -3, 3, 3));
+    focusRing_->raise();
+}
+
 bool HiddenPeek::eventFilter(QObject* watched, QEvent* event)
 {
+    const auto found = cardIds_.find(watched);
+    if (found != cardIds_.end()) {
+        auto* card = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::FocusIn: ringFocused(card); break;
+        case QEvent::FocusOut: ringFocused(nullptr); break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (card->hasFocus()) ringFocused(card);
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                if (open_) open_(found->second);
+                return true;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto found = cardIds_.find(watched);
         auto* mouse = static_cast<QMouseEvent*>(event);

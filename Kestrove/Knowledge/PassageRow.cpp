@@ -11,6 +11,7 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -68,7 +69,16 @@ PassageRow::PassageRow(KnowledgePassage passage, bool marked, QWidget* parent)
 {
     setObjectName(QStringLiteral("passageRow"));
     setAccessibleName(qt(passageAccessibleName(passage_)));
-    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
+    // The menu's two copy commands are the row's actions too, and Tab reaches the row so the menu
+    // key opens that menu: not only a right click.
+    AccessibleActions::attach(*this, [this] {
+        std::vector<AccessibleAction> actions;
+        const auto commands = passageCopyCommands(passage_);
+        for (std::size_t i = 0; i < commands.size(); ++i)
+            actions.push_back({qt(commands[i].title), [this, i] { copy(i); }});
+        return actions;
+    }).oneElement(QAccessible::StaticText);
+    setFocusPolicy(Qt::TabFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(padding, padding, padding, padding);
     row->setSpacing(12);
@@ -141,17 +151,36 @@ void PassageRow::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = makeContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    // From the menu key it opens by the row's text, not wherever the pointer rests.
+    menu->popup(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(padding + labelWidth, height() / 2))
+                                                                : event->globalPos());
     event->accept();
+}
+
+void PassageRow::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PassageRow::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PassageRow::paintEvent(QPaintEvent*)
 {
-    if (!marked_) return;
+    if (!marked_ && !hasFocus()) return;
     QPainter painter(this);
-    paintRoundedBody(painter, QRectF(rect()), 9, *this, P::accentFill, ControlPalette::clear, 0);
-    paintRoundedBody(painter, QRectF(0, 9, 3, std::max(0.0, height() - 18.0)), 1.5, *this, P::accent,
-                     ControlPalette::clear, 0);
+    if (marked_) {
+        paintRoundedBody(painter, QRectF(rect()), 9, *this, P::accentFill, ControlPalette::clear, 0);
+        paintRoundedBody(painter, QRectF(0, 9, 3, std::max(0.0, height() - 18.0)), 1.5, *this, P::accent,
+                         ControlPalette::clear, 0);
+    }
+    if (hasFocus())
+        paintRoundedBody(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 8, *this, ControlPalette::clear,
+                         ControlPalette::focusRing, 2);
 }
 
 } // namespace kestrove::app

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Views/DragTypes.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -366,6 +368,26 @@ TEST_F(HiddenStripTest, AClickPeeksAndShowColumnClosesThePeekBeforeTheColumnRetu
     EXPECT_EQ(calls, (std::vector<std::string>{"open 2"}));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(peek.isNull());
+
+    // The keyboard and a screen reader open the waiting card as a click does.
+    const std::function<void(QWidget&)> opens[] = {
+        [](QWidget& waiting) { QTest::keyClick(&waiting, Qt::Key_Return); },
+        [](QWidget& waiting) { accessiblePress(waiting); },
+    };
+    for (const auto& open : opens) {
+        calls.clear();
+        row->click();
+        run();
+        ASSERT_NE(row->peek(), nullptr);
+        auto* waiting = row->peek()->findChild<QLabel*>(QStringLiteral("peekCard"));
+        ASSERT_NE(waiting, nullptr);
+        EXPECT_TRUE(waiting->focusPolicy() & Qt::TabFocus);
+        EXPECT_TRUE(accessibleRead(*waiting).presses);
+        open(*waiting);
+        run();
+        EXPECT_EQ(calls, (std::vector<std::string>{"open 2"}));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     calls.clear();
     row->click();

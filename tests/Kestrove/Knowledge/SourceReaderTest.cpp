@@ -407,6 +407,16 @@ TEST_F(SourceReaderTest, APassageCopiesItsReferenceOrItsTextWithTheReference)
               "Departures stay in yellow on black. Nobody sets the clock in italics.\n\u2014 S-12 v3 \u00B7 \u00B62");
     menu->actions().at(0)->trigger();
     EXPECT_EQ(app::Clipboard::plainText(), "S-12 v3 \u00B7 \u00B62");
+
+    // The keyboard reaches the row, and a screen reader offers both commands beside its reading.
+    EXPECT_TRUE(row->focusPolicy() & Qt::TabFocus);
+    app::Clipboard::copyPlainText("");
+    auto* actions = QAccessible::queryAccessibleInterface(row)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(menu->actions().at(0)->text()));
+    EXPECT_TRUE(actions->actionNames().contains(menu->actions().at(1)->text()));
+    actions->doAction(menu->actions().at(0)->text());
+    EXPECT_EQ(app::Clipboard::plainText(), "S-12 v3 \u00B7 \u00B62");
 }
 
 // The decisions pane's citation chips open the installed reader on the sample data.
