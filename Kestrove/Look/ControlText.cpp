@@ -3,18 +3,24 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/AppFonts.h"
 
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <limits>
 #include <optional>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -203,6 +209,169 @@ void setInk(QWidget& widget, const QColor& colour)
     widget.setPalette(palette);
 }
 
+namespace {
+
+// What a label cut short shows of its text: the part kept before the ellipsis and the part after it.
+struct CutTextRun {
+    QString shown;
+    qsizetype full = 0;
+    qsizetype before = 0;
+    qsizetype after = 0;
+    bool cut = false;
+
+    // The text's place for a place in what is shown: inside or after the ellipsis is past what it hides.
+    qsizetype fullIndex(qsizetype shownIndex) const
+    {
+        if (!cut || shownIndex <= before) return std::min(shownIndex, full);
+        return full - (shown.size() - shownIndex);
+    }
+    // What is shown of the text's [start, end): the ellipsis stands for any part it hides.
+    std::pair<qsizetype, qsizetype> shownRange(qsizetype start, qsizetype end) const
+    {
+        const auto toShown = [this](qsizetype index, bool isEnd) -> qsizetype {
+            if (!cut) return std::min(index, shown.size());
+            if (index <= before) return index;
+            if (index >= full - after) return shown.size() - (full - index);
+            return isEnd ? before + 1 : before;
+        };
+        return {toShown(start, false), toShown(end, true)};
+    }
+};
+
+CutTextRun cutTextRun(const QString& text, const QString& shown)
+{
+    CutTextRun run{shown, text.size(), shown.size(), 0, false};
+    if (shown == text) return run;
+    const QChar ellipsis(0x2026);
+    for (qsizetype at = shown.indexOf(ellipsis); at >= 0; at = shown.indexOf(ellipsis, at + 1)) {
+        const qsizetype after = shown.size() - at - 1;
+        if (at + after < text.size() && text.startsWith(QStringView(shown).left(at)) &&
+            text.endsWith(QStringView(shown).mid(at + 1)))
+            return {shown, text.size(), at, after, true};
+    }
+    return run;
+}
+
+bool selectsCutText(const ThemedLabel& label)
+{
+    return label.elided() && (label.textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+// Lays what a cut label shows out on one line, where the label draws it; returns where the line starts.
+QPointF layOutCutText(QTextLayout& layout, const QLabel& label, const QString& shown)
+{
+    layout.setText(shown);
+    layout.setFont(label.font());
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(label.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    line.setPosition({0, 0});
+    layout.endLayout();
+    const QRectF area = label.contentsRect();
+    const Qt::Alignment align = QStyle::visualAlignment(label.layoutDirection(), label.alignment());
+    const double width = line.naturalTextWidth();
+    const double height = line.height();
+    double x = area.left();
+    if (align & Qt::AlignRight)
+        x = area.right() + 1 - width;
+    else if (align & Qt::AlignHCenter)
+        x = area.left() + (area.width() - width) / 2;
+    double y = area.top();
+    if (align & Qt::AlignBottom)
+        y = area.bottom() + 1 - height;
+    else if (align & Qt::AlignVCenter)
+        y = area.top() + (area.height() - height) / 2;
+    return {x, y};
+}
+
+// A drag over a label cut short selects in its whole text: across the ellipsis it takes what the
+// ellipsis hides, and Copy copies that.
+class CutTextSelector final : public QObject {
+public:
+    explicit CutTextSelector(ThemedLabel& label) : QObject(&label), label_(label) { label.installEventFilter(this); }
+    // Where the label cuts its text.
+    Qt::TextElideMode mode = Qt::ElideRight;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Only the mouse's events: others reach it while the label is taken down.
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
+            return false;
+        if (!selectsCutText(label_)) return false;
+        switch (type) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) return false;
+            anchor_ = indexAt(mouse->position());
+            select(*anchor_, *anchor_);
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!anchor_ || !(mouse->buttons() & Qt::LeftButton)) return false;
+            select(*anchor_, indexAt(mouse->position()));
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !anchor_) return false;
+            anchor_.reset();
+            // As Qt's own labels do: a selection is the desktop's primary selection.
+            QClipboard* clipboard = QGuiApplication::clipboard();
+            if (clipboard->supportsSelection() && label_.hasSelectedText())
+                clipboard->setText(label_.selectedText(), QClipboard::Selection);
+            return true;
+        }
+        case QEvent::MouseButtonDblClick: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) return false;
+            selectWordAt(indexAt(mouse->position()));
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    qsizetype indexAt(const QPointF& position) const
+    {
+        const QString text = label_.text();
+        const CutTextRun run = cutTextRun(text, elidedText(label_, text, mode, label_.contentsRect().width()));
+        QTextLayout layout;
+        const QPointF origin = layOutCutText(layout, label_, run.shown);
+        return run.fullIndex(layout.lineAt(0).xToCursor(position.x() - origin.x()));
+    }
+    void select(qsizetype anchor, qsizetype at)
+    {
+        label_.setSelection(static_cast<int>(std::min(anchor, at)), static_cast<int>(std::abs(at - anchor)));
+        label_.update();
+    }
+    void selectWordAt(qsizetype index)
+    {
+        const QString text = label_.text();
+        const auto inWord = [&text](qsizetype at) {
+            return at >= 0 && at < text.size() && text.at(at).isLetterOrNumber();
+        };
+        qsizetype start = index;
+        qsizetype end = index;
+        while (inWord(start - 1)) --start;
+        while (inWord(end)) ++end;
+        if (start == end && end < text.size()) ++end;
+        select(start, end);
+    }
+
+    ThemedLabel& label_;
+    std::optional<qsizetype> anchor_;
+};
+
+} // namespace
+
 ThemedLabel::ThemedLabel(const QString& text, ThemedColor colour, QWidget* parent)
     : MeasuredLabel(parent), colour_(colour)
 {
@@ -233,8 +402,29 @@ void ThemedLabel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect area = contentsRect();
     const QString shown = elidedText(*this, text(), elideMode_, area.width());
-    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                          isEnabled(), shown, foregroundRole());
+    if (!selectsCutText(*this)) {
+        style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                              isEnabled(), shown, foregroundRole());
+        return;
+    }
+    // A selectable cut text draws its selection itself: QLabel would draw it on the whole text.
+    const CutTextRun run = cutTextRun(text(), shown);
+    QTextLayout layout;
+    const QPointF origin = layOutCutText(layout, *this, shown);
+    QList<QTextLayout::FormatRange> selections;
+    if (hasSelectedText()) {
+        const qsizetype start = selectionStart();
+        const auto [from, to] = run.shownRange(start, start + selectedText().size());
+        QTextLayout::FormatRange selection;
+        selection.start = static_cast<int>(from);
+        selection.length = static_cast<int>(to - from);
+        selection.format.setBackground(palette().brush(QPalette::Highlight));
+        selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+        if (selection.length > 0) selections.push_back(selection);
+    }
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    painter.setClipRect(area);
+    layout.draw(&painter, origin, selections);
 }
 
 void ThemedLabel::setElided(bool elided, Qt::TextElideMode mode)
@@ -243,6 +433,11 @@ void ThemedLabel::setElided(bool elided, Qt::TextElideMode mode)
     elided_ = elided;
     elideMode_ = mode;
     if (elided) setWordWrap(false);
+    CutTextSelector* selector = nullptr;
+    for (QObject* child : children())
+        if (auto* found = dynamic_cast<CutTextSelector*>(child)) selector = found;
+    if (elided && !selector) selector = new CutTextSelector(*this);
+    if (selector) selector->mode = mode;
     updateGeometry();
     update();
 }

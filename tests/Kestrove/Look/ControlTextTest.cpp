@@ -1,10 +1,15 @@
 #include "Kestrove/Look/ControlText.h"
 
 #include "Kestrove/Look/AppFonts.h"
+#include "KestroveKit/Design/Tokens.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <functional>
@@ -128,6 +133,69 @@ TEST(TextMeasureKey, EachFontIsKeyedByItsOwnKeyWhateverWasKeyedBefore)
     changed.setPointSizeF(base.pointSizeF() + 3);
     EXPECT_EQ(textMeasureKey(changed, text), changed.key() + QChar(0) + text);
     EXPECT_NE(changed.key(), base.key());
+}
+
+// Pixels of `colour` in what the label draws.
+int cutLabelPixelsOf(ThemedLabel& label, QColor colour)
+{
+    const QImage picture = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y).rgb() == colour.rgb();
+    return count;
+}
+
+void dragOnCutLabel(ThemedLabel& label, QPointF from, QPointF to)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, from, label.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&label, &press);
+    QMouseEvent move(QEvent::MouseMove, to, label.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&label, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, label.mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(&label, &release);
+}
+
+// A selectable label cut short: a drag selects in its whole text (over the ellipsis it takes what
+// the ellipsis hides) and the selection is drawn on what is shown.
+TEST(ThemedLabel, ADragOnACutTextSelectsInTheWholeTextAndTheSelectionShows)
+{
+    const QString address = QStringLiteral("ana.lima@harbour-studio.example.com");
+    for (const auto mode : {Qt::ElideMiddle, Qt::ElideRight}) {
+        SCOPED_TRACE(mode == Qt::ElideMiddle ? "cut in the middle" : "cut at the end");
+        ThemedLabel label(address, Tokens::Palette::text1);
+        label.setFont(systemFont(13));
+        label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label.setElided(true, mode);
+        label.setFixedSize(150, 22);
+        label.show();
+        const QString shown = elidedText(label, address, mode, label.contentsRect().width());
+        const qsizetype cut = shown.indexOf(QChar(0x2026));
+        ASSERT_GT(cut, 2);
+        const QFontMetricsF metrics(label.font());
+        const auto at = [&](qsizetype shownIndex) {
+            return QPointF(metrics.horizontalAdvance(shown.left(shownIndex)), label.height() / 2.0);
+        };
+        // What follows the ellipsis stands at the same distance from the end of the whole text.
+        const auto whole = [&](qsizetype shownIndex) {
+            return shownIndex <= cut ? shownIndex : address.size() - (shown.size() - shownIndex);
+        };
+        const QColor highlight = label.palette().color(QPalette::Highlight);
+        EXPECT_EQ(cutLabelPixelsOf(label, highlight), 0);
+
+        struct Drag {
+            const char* what;
+            qsizetype from;
+            qsizetype to;
+        };
+        std::vector<Drag> drags = {{"inside what is kept before the cut", 1, cut - 1}, {"to the end", 0, shown.size()}};
+        if (mode == Qt::ElideMiddle) drags.push_back({"over the cut", 2, cut + 3});
+        for (const auto& drag : drags) {
+            SCOPED_TRACE(drag.what);
+            dragOnCutLabel(label, at(drag.from), at(drag.to));
+            EXPECT_EQ(label.selectedText(), address.mid(whole(drag.from), whole(drag.to) - whole(drag.from)));
+            EXPECT_GT(cutLabelPixelsOf(label, highlight), 20) << "the selection is drawn";
+        }
+    }
 }
 
 } // namespace
