@@ -199,6 +199,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
 
     // What went: its picture fades where it stood, beneath the widgets that take its room.
     bool leaves = false;
+    std::vector<std::pair<QLabel*, QRectF>> pictures;
     for (const auto& [key, drawn] : before) {
         if (drawn.widget && shownNow.count(drawn.widget.data())) continue;
         const auto parent = before.find(drawn.parent);
@@ -215,10 +216,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         picture->setPixmap(drawn.widget->grab());
         // Drawing a hidden widget lays out what holds it as if it showed.
         if (QWidget* holder = drawn.widget->parentWidget(); holder && holder->layout()) holder->layout()->invalidate();
-        const QPointF origin = layoutMotionDrawnAt(container_, &container_, container_);
-        picture->setGeometry(drawn.frame.translated(-origin).toRect());
-        picture->lower();
-        picture->show();
+        pictures.emplace_back(picture, drawn.frame);
         QPointer<QLabel> gone(picture);
         changeLook(*picture, {}, transition->look(ShiftFade::Phase::didDisappear, reduce), moving,
                    [gone] {
@@ -229,6 +227,24 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     const bool holds = reduce && leaves;
     layoutMotionLayOut(container_, depth);
     const QSize size = container_.size();
+
+    // The container keeps the size it was drawn with and follows the curve to its new one. What
+    // it holds is measured as it stands then, so that a container whose place goes with its size
+    // (one at the bottom or centre of its owner) carries its widgets along.
+    const bool follows = size != drawnSize && (!reduce || holds) && options_.followsSize;
+    if (follows) {
+        target_ = size;
+        axes_ = {};
+        if (size.width() != drawnSize.width()) axes_ |= Qt::Horizontal;
+        if (size.height() != drawnSize.height()) axes_ |= Qt::Vertical;
+        pin(drawnSize);
+    }
+    const QPointF origin = layoutMotionDrawnAt(container_, &container_, container_);
+    for (const auto& [picture, frame] : pictures) {
+        picture->setGeometry(frame.translated(-origin).toRect());
+        picture->lower();
+        picture->show();
+    }
 
     std::map<QWidget*, QPointF> shifts;
     for (QWidget* widget : after) {
@@ -260,13 +276,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         }
     }
 
-    if (size == drawnSize || (reduce && !holds) || !options_.followsSize) return;
-    // The container keeps the size it was drawn with and follows the curve to its new one.
-    target_ = size;
-    axes_ = {};
-    if (size.width() != drawnSize.width()) axes_ |= Qt::Horizontal;
-    if (size.height() != drawnSize.height()) axes_ |= Qt::Vertical;
-    pin(drawnSize);
+    if (!follows) return;
     const QSize from = drawnSize;
     animate(
         this, moving, 0, 0, 1,

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/SectionHeader.h"
@@ -487,6 +488,7 @@ TaskImagesSection::TaskImagesSection(AppModel& model, TaskDetail task, QWidget* 
     imagesColumn->addWidget(imagesHeader_);
     grid_ = new TaskImagesGrid(images_);
     imagesColumn->addWidget(grid_);
+    gridMotion_ = new LayoutMotion(*grid_);
     stack->addWidget(images_);
 
     recompute();
@@ -583,6 +585,13 @@ void TaskImagesSection::applyDesign()
 }
 
 void TaskImagesSection::applyGrid()
+{
+    // The grid plays a change of its tiles on the grid motion: kept tiles glide to their new
+    // cells and the grid's height follows; tiles come and go on their own fades.
+    gridMotion_->play(Animation::gentle(), [this] { placeGrid(); }, built_);
+}
+
+void TaskImagesSection::placeGrid()
 {
     auto* grid = static_cast<TaskImagesGrid*>(grid_);
     std::vector<QWidget*> cells;

@@ -28,6 +28,7 @@ class QMimeData;
 
 namespace kestrove::app {
 
+class LayoutMotion;
 class AppModel;
 class SectionHeader;
 class TaskImagePicture;
@@ -172,6 +173,7 @@ protected:
 private:
     void recompute();
     void applyGrid();
+    void placeGrid();
     void applyDesign();
     void presentRemoval();
     void placeDropOutline();
@@ -190,6 +192,7 @@ private:
     SectionHeader* imagesHeader_ = nullptr;
     TaskImagesAddMenu* imagesAdd_ = nullptr;
     QWidget* grid_ = nullptr;
+    LayoutMotion* gridMotion_ = nullptr;
     QPointer<QWidget> confirmation_;
     QPointer<QWidget> outline_;
     // Tiles animate in only once the grid has been shown.

@@ -198,6 +198,45 @@ TEST_F(TaskImagesSectionTest, ATileOpensTheViewerAtItsPlace)
     }
 }
 
+// With an earlier image gone, the tiles after it glide to their new cells on the grid motion and
+// the grid's height follows when it loses a row.
+TEST_F(TaskImagesSectionTest, KeptTilesGlideToTheirNewCellsAndTheGridsHeightFollows)
+{
+    auto* shown = section(withImages(5));
+    QApplication::processEvents();
+    auto tiles = shown->tiles();
+    ASSERT_EQ(tiles.size(), 5u);
+    QWidget* last = tiles[4];
+    QWidget* grid = last->parentWidget();
+    // Where the tile is drawn in the window, its glide included.
+    const auto drawn = [this, last] { return QPointF(last->mapTo(&window, QPoint())) + app::motionLookOf(*last).offset; };
+    const QPointF stood = drawn();
+    const int tall = grid->height();
+    auto fewer = sectionsTask([](nlohmann::json& json) {
+        json["images"] = sectionImagesJSON(5);
+        json["images"].erase(json["images"].begin());
+    });
+    showTask(fewer);
+    shown->setTask(fewer);
+    ASSERT_EQ(shown->tiles().back(), last) << "kept";
+    stepMotions(window, 0);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(drawn(), stood) << "drawn where it stood";
+    EXPECT_EQ(grid->height(), tall);
+    stepMotions(window, 0.1);
+    QApplication::sendPostedEvents();
+    const QPointF between = drawn();
+    const int midway = grid->height();
+    EXPECT_NE(between, stood);
+    stepMotions(window, 1);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(app::motionLookOf(*last), app::MotionLook{});
+    EXPECT_LT(grid->height(), midway) << "a row fewer";
+    EXPECT_LT(midway, tall);
+    EXPECT_GT(between.x(), std::min(stood.x(), drawn().x()));
+    EXPECT_LT(between.x(), std::max(stood.x(), drawn().x()));
+}
+
 TEST_F(TaskImagesSectionTest, AHoveredTileCastsAShadowAndFadesItsRemoveButtonInAndOut)
 {
     for (const bool reduce : {false, true}) {
