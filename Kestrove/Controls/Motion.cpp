@@ -4,6 +4,7 @@
 #include "Kestrove/Platform/QtExecutor.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsEffect>
@@ -12,10 +13,14 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSequentialAnimationGroup>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -128,12 +133,62 @@ template <class Read> auto lookUp(const QWidget& widget, Read read) -> decltype(
     return {};
 }
 
+constexpr const char* motionLookChange = "kestroveMotionLookChange";
+
+bool fadedContentMoves(const QObject& object, const QObject& view)
+{
+    constexpr int frameTimerInterval = 40;
+    if (const auto* animation = qobject_cast<const QAbstractAnimation*>(&object))
+        return animation->state() == QAbstractAnimation::Running && animation->group() == nullptr &&
+               !(animation->parent() == &view && animation->objectName() == QLatin1String(motionLookChange));
+    if (const auto* timer = qobject_cast<const QTimer*>(&object))
+        return timer->isActive() && timer->interval() <= frameTimerInterval;
+    return false;
+}
+
+// What the contents of a fading view show of themselves: whether something in them moves on its own,
+// and one number for every visible widget's place, size and own look, so that a glide driven from
+// outside, a nested fade or a new layout draws them again too. Read at each frame of a fade.
+struct FadedContents {
+    bool moving = false;
+    std::size_t shape = 0;
+};
+
+void fadedShapeCombine(std::size_t& seed, std::size_t value)
+{
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+void readFadedContents(const QObject& object, const QObject& view, FadedContents& contents)
+{
+    for (const QObject* child : object.children()) {
+        if (!contents.moving && fadedContentMoves(*child, view)) contents.moving = true;
+        if (child->isWidgetType()) {
+            const auto& widget = static_cast<const QWidget&>(*child);
+            fadedShapeCombine(contents.shape, reinterpret_cast<std::uintptr_t>(&widget));
+            if (widget.isHidden()) continue;
+            const QRect frame = widget.geometry();
+            for (const int value : {frame.x(), frame.y(), frame.width(), frame.height()})
+                fadedShapeCombine(contents.shape, static_cast<std::size_t>(value));
+            if (const auto* effect = widget.graphicsEffect()) {
+                const MotionLook look = motionLookOf(widget);
+                double opacity = look.opacity;
+                if (const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(effect)) opacity = fade->opacity();
+                for (const double value : {opacity, look.offset.x(), look.offset.y(), look.scale})
+                    fadedShapeCombine(contents.shape, std::hash<double>{}(value));
+            }
+        }
+        readFadedContents(*child, view, contents);
+    }
+}
+
 // Draws its widget faded and shifted, without disturbing the layout that placed it. The widget's
-// tree is drawn once into a snapshot that each change of the look fades and shifts; only a paint the
-// widget asked for itself (its content changed) draws the tree again.
+// tree is drawn once into a snapshot that each change of the look fades and shifts; a paint the
+// widget asked for itself (its content changed) draws the tree again, and so does every frame in
+// which something inside it moves, so a glide or an entrance within a fade is seen as it goes.
 class MotionEffect final : public QGraphicsEffect {
 public:
-    using QGraphicsEffect::QGraphicsEffect;
+    explicit MotionEffect(QWidget* view) : QGraphicsEffect(view), view_(view) {}
 
     static MotionEffect& on(QWidget& view)
     {
@@ -188,9 +243,15 @@ protected:
             if (!lookOnly) snapshot_ = QPixmap();
             return;
         }
-        if (!lookOnly || snapshot_.isNull() || sourceFrame() != snapshotFrame_) {
+        // Once the contents come to rest they are drawn once more, as they ended.
+        FadedContents contents;
+        readFadedContents(*view_, *view_, contents);
+        if (!lookOnly || snapshot_.isNull() || sourceFrame() != snapshotFrame_ || contents.moving ||
+            movingAtSnapshot_ || contents.shape != snapshotShape_) {
             snapshotFrame_ = sourceFrame();
             snapshot_ = sourcePixmap(Qt::LogicalCoordinates, &snapshotOrigin_);
+            movingAtSnapshot_ = contents.moving;
+            snapshotShape_ = contents.shape;
         }
         painter->save();
         painter->setOpacity(painter->opacity() * look_.opacity);
@@ -215,11 +276,14 @@ private:
 
     QRect sourceFrame() const { return sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect(); }
 
+    QWidget* view_;
     MotionLook look_;
     // The offsets the look has reached (from the least to the most) and its largest scale.
     QPointF least_;
     QPointF most_;
     double scale_ = 1;
+    bool movingAtSnapshot_ = false;
+    std::size_t snapshotShape_ = 0;
     std::uint64_t lookChanges_ = 0;
     std::uint64_t settledChanges_ = 0;
     QPixmap snapshot_;
@@ -234,7 +298,6 @@ MotionLook between(const MotionLook& a, const MotionLook& b, double progress)
 }
 
 // Animates `view` from one look to another; a plain view again once it rests on the identity.
-constexpr const char* motionLookChange = "kestroveMotionLookChange";
 
 void stopLookChanges(QWidget& view)
 {

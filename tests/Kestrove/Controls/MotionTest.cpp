@@ -1,9 +1,14 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "MotionTestSupport.h"
 
 #include <QCoreApplication>
 #include <QGraphicsEffect>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -182,6 +187,78 @@ TEST(Motion, AFadeDrawsTheViewsTreeAgainOnlyWhenItsContentChanges)
     view->resize(140, 140);
     paint();
     EXPECT_GT(counter.paints, drawn + 1) << "so does a new size";
+}
+
+// A square that glides across the widget on its own animation.
+class MotionTestGlider final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    void start()
+    {
+        app::animate(this, Animation::quick(), 0, 0, 150, [this](double x) {
+            x_ = x;
+            update();
+        });
+    }
+    int x() const { return static_cast<int>(x_); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRectF(x_, 0, 20, 20), Qt::black);
+    }
+
+private:
+    double x_ = 0;
+};
+
+TEST(Motion, AFadeShowsAMotionInsideItAsItGoes)
+{
+    QWidget window;
+    window.resize(200, 40);
+    QPalette white = window.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    window.setPalette(white);
+    window.setAutoFillBackground(true);
+    auto* view = new QWidget(&window);
+    view->setGeometry(0, 0, 200, 40);
+    auto* glider = new MotionTestGlider(view);
+    glider->setGeometry(0, 0, 200, 40);
+    window.show();
+    QCoreApplication::processEvents();
+
+    app::changeLook(*view, {0.6, {}}, {}, Animation::gentle());
+    glider->start();
+    // Each picture is taken at once after a step, as the frame that step paints would draw it.
+    const auto dark = [](const QImage& frame, int x) { return qGray(frame.pixel(x, 10)) < 160; };
+    const QImage first = window.grab().toImage();
+    ASSERT_TRUE(dark(first, 10));
+
+    test::stepMotions(window, 0.4);
+    const QImage middle = window.grab().toImage();
+    ASSERT_GT(glider->x(), 40);
+    EXPECT_NE(middle, first) << "the frame in the middle of the glide is not the first one again";
+    EXPECT_TRUE(dark(middle, glider->x() + 10));
+    EXPECT_FALSE(dark(middle, 10));
+
+    // The glide ends while the fade goes on: the fade shows where it ended.
+    for (auto* running : glider->findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly))
+        running->setCurrentTime(running->totalDuration());
+    test::stepLookChanges(*view, 0.7);
+    const QImage late = window.grab().toImage();
+    EXPECT_EQ(glider->x(), 150);
+    EXPECT_TRUE(dark(late, 160));
+    EXPECT_FALSE(dark(late, glider->x() - 30));
+
+    // A child placed anew from outside (a layout, another view's glide) is drawn where it stands.
+    glider->move(30, 0);
+    test::stepLookChanges(*view, 0.8);
+    const QImage moved = window.grab().toImage();
+    EXPECT_TRUE(dark(moved, 190));
+    EXPECT_FALSE(dark(moved, 160));
+
 }
 
 TEST(Motion, ScopesFindTheNearestEnvironmentAndHearItChange)
