@@ -50,14 +50,26 @@ AgentStepLine::AgentStepLine(std::optional<AgentStep> step, std::optional<std::s
     if (step) tiles.at = step->at;
     tiles_ = new StepTiles(tiles, false, this);
     row->addWidget(tiles_, 0, Qt::AlignVCenter);
-    auto* text = new ThemedLabel(qt(look_.text), look_.colour, this);
-    text->setFont(systemFont(11.5));
-    text->setElided(true);
-    row->addWidget(text, 1, Qt::AlignVCenter);
+    text_ = new ThemedLabel(qt(look_.text), look_.colour, this);
+    text_->setFont(systemFont(11.5));
+    text_->setElided(true);
+    row->addWidget(text_, 1, Qt::AlignVCenter);
     setAccessibleName(qt(look_.text));
 }
 
 void AgentStepLine::setTilesHidden(bool hidden) { tiles_->setHiddenTiles(hidden); }
+
+void AgentStepLine::setStep(std::optional<AgentStep> step, std::optional<std::string> sentence, bool waits)
+{
+    look_ = agentStepLineLook(step, sentence, waits);
+    Step tiles;
+    tiles.word = look_.word;
+    if (step) tiles.at = step->at;
+    tiles_->setStep(tiles);
+    text_->setText(qt(look_.text));
+    text_->setColour(look_.colour);
+    setAccessibleName(qt(look_.text));
+}
 
 namespace {
 
@@ -100,13 +112,32 @@ void AgentStepSlot::wentQuiet(platform::Instant at)
     refresh();
 }
 
+void AgentStepSlot::setTask(TaskSummary task, bool unseenChange, QWidget* quiet)
+{
+    task_ = std::move(task);
+    unseenChange_ = unseenChange;
+    if (quiet != quiet_) {
+        delete quiet_;
+        quiet_ = quiet;
+        if (quiet_) {
+            quiet_->setParent(this);
+            static_cast<QBoxLayout*>(layout())->insertWidget(0, quiet_, 1, Qt::AlignVCenter);
+        }
+    }
+    refresh();
+}
+
 void AgentStepSlot::refresh()
 {
     const auto now = model_ ? model_->wallClock()->now() : platform::Instant{};
+    const auto was = shown_;
     shown_ = agentSlotStep(task_, now, wentQuietAt_);
     if (shown_ && !line_) {
         line_ = new AgentStepLine(shown_, std::nullopt, false, this);
         layout()->addWidget(line_);
+        line_->show();
+    } else if (shown_ && line_ && shown_ != was) {
+        line_->setStep(shown_, std::nullopt, false);
     } else if (!shown_ && line_) {
         delete line_;
         line_ = nullptr;

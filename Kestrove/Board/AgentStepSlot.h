@@ -19,6 +19,7 @@
 namespace kestrove::app {
 
 class AppModel;
+class ThemedLabel;
 template <class K> class KeyedTask;
 
 // The step a card's slot shows at `now`: the Task's fresh step, unless the slot already saw that
@@ -48,10 +49,13 @@ public:
     StepTiles& tiles() const noexcept { return *tiles_; }
     // The card's change mark flips its own word meanwhile: one row of flipping tiles at a time.
     void setTilesHidden(bool hidden);
+    // Shows another step in place: the tiles riffle to its word.
+    void setStep(std::optional<AgentStep> step, std::optional<std::string> sentence, bool waits);
 
 private:
     AgentStepLineLook look_;
     StepTiles* tiles_ = nullptr;
+    ThemedLabel* text_ = nullptr;
 };
 
 class AgentStepSlot final : public QWidget {
@@ -70,6 +74,9 @@ public:
 
     // The step went quiet at `at` (its stale time): the quiet content takes its place.
     void wentQuiet(platform::Instant at);
+    // The Task's new record, in place: a new step riffles in the line shown; `quiet` (taken
+    // over) replaces the quiet content.
+    void setTask(TaskSummary task, bool unseenChange, QWidget* quiet);
 
 private:
     void refresh();

@@ -1,13 +1,17 @@
 #include "Kestrove/Board/BoardCardSlot.h"
 
 #include "Kestrove/Board/HoldCallout.h"
+#include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 
 #include <QPointer>
 
 #include <QEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace kestrove::app {
 
@@ -80,14 +84,55 @@ void BoardCardSlot::fitHeight()
 {
     const int width = std::max(this->width(), 1);
     const int wanted = neededHeight(width);
-    if (wanted != height() || minimumHeight() != wanted) setFixedHeight(wanted);
+    // The list lays the slot out at its minimum (its height policy is fixed); a shrinking card's
+    // room beyond it is drawn over the cards below, which glide up as the frame's edge does.
+    const int most = std::max(wanted, reach_);
+    if (minimumHeight() != wanted || maximumHeight() != most) {
+        setMinimumHeight(wanted);
+        setMaximumHeight(most);
+    }
+    if (reach_ > 0 && height() != most) resize(this->width(), most);
 }
 
 void BoardCardSlot::place()
 {
     const int width = this->width();
-    card_->setGeometry(0, 0, width, cardHeight(width));
+    card_->setGeometry(0, 0, width, std::max(cardHeight(width), reach_));
     if (callout_) callout_->setGeometry(0, calloutTop(width), width, height() - calloutTop(width));
+}
+
+void BoardCardSlot::cardChanged(const Animation& animation, bool animated)
+{
+    auto* card = dynamic_cast<TaskCard*>(card_);
+    // A change that takes over from one still running starts from the height drawn now.
+    delete heightMotion_;
+    heightMotion_ = nullptr;
+    const int width = std::max(this->width(), 1);
+    const double from = card && card->shownHeight() ? *card->shownHeight() : card_->height();
+    const int to = cardHeight(width);
+    const bool moves = card && animated && isVisible() && !reducesMotion() && std::lround(from) != to;
+    reach_ = moves ? static_cast<int>(std::ceil(std::max<double>(from, to))) : 0;
+    if (card) card->setShownHeight(moves ? std::optional<double>(from) : std::nullopt);
+    fitHeight();
+    place();
+    if (!moves) return;
+    QPointer<TaskCard> shown(card);
+    QPointer<BoardCardSlot> self(this);
+    heightMotion_ = new QObject(this);
+    animate(
+        heightMotion_, animation, 0, from, to,
+        [shown](double height) {
+            if (shown) shown->setShownHeight(height);
+        },
+        [self, shown] {
+            if (shown) shown->setShownHeight(std::nullopt);
+            if (!self) return;
+            self->heightMotion_->deleteLater();
+            self->heightMotion_ = nullptr;
+            self->reach_ = 0;
+            self->fitHeight();
+            self->place();
+        });
 }
 
 void BoardCardSlot::resizeEvent(QResizeEvent* event)

@@ -11,6 +11,7 @@
 namespace kestrove::app {
 
 class HoldCallout;
+struct Animation;
 
 class BoardCardSlot final : public QWidget {
 public:
@@ -31,6 +32,12 @@ public:
     // column's list lays it out without asking.
     int neededHeight(int width) const;
 
+    // The card took a new record in place: its frame grows or shrinks from the height it had on
+    // `animation`, as the cards under it glide. While it shrinks the slot keeps the room it drew
+    // below the list's place for it, so that the frame's edge is seen going up; under Reduce
+    // Motion, or off screen, the new height is taken at once.
+    void cardChanged(const Animation& animation, bool animated);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
@@ -45,6 +52,10 @@ private:
     QWidget* card_;
     int frameBottomInset_;
     HoldCallout* callout_ = nullptr;
+    // The height drawn while the card shrinks; 0 at rest.
+    int reach_ = 0;
+    // Owns the running change of the card's height.
+    QObject* heightMotion_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -617,6 +617,11 @@ QWidget* ProjectBoard::makeCard(const TaskSummary& task, CardUse use, QWidget* p
 
 QWidget* ProjectBoard::makeCard(const TaskSummary& task, CardUse use, QWidget* parent, const CardClock& clock)
 {
+    return new TaskCard(model_, cardInputs(task, use), clock, parent);
+}
+
+TaskCardInputs ProjectBoard::cardInputs(const TaskSummary& task, CardUse use)
+{
     const auto& store = model_.store();
     const bool inColumn = use == CardUse::column;
     TaskCardInputs inputs;
@@ -638,7 +643,7 @@ QWidget* ProjectBoard::makeCard(const TaskSummary& task, CardUse use, QWidget* p
     inputs.review = [model, id = task.id] {
         if (model) model->openTask(id);
     };
-    return new TaskCard(model_, std::move(inputs), clock, parent);
+    return inputs;
 }
 
 namespace {
@@ -888,6 +893,17 @@ void ProjectBoard::applyColumns()
                     static_cast<CompleteRow*>(card.slot->card())->setSelected(selected);
                 else
                     static_cast<TaskCard*>(card.slot->card())->setSelected(selected);
+            } else if (standing && !marks.complete && !found->second.key.marks.complete &&
+                       found->second.stageId == shown.stage.id) {
+                // A new record of a card that stays in its column is taken in place: its marks
+                // fade, its step riffles and its frame follows the cards that glide around it.
+                card.slot = found->second.slot;
+                auto* taskCard = static_cast<TaskCard*>(card.slot->card());
+                const Animation& change = views.tasksChanged ? Animation::gentle() : Animation::standard();
+                taskCard->setInputs(model_, cardInputs(task, CardUse::column), clock, change);
+                taskCard->setSelected(selected);
+                card.slot->cardChanged(change, slides);
+                card.key = BoardCardKey{task, std::move(marks)};
             } else {
                 if (!wanted) --extraCards;
                 if (arriving) ++arrivingBuilt;

@@ -36,6 +36,7 @@ class HoldCallout;
 class PriorityDrag;
 struct BoardMenuEntry;
 struct CardClock;
+struct TaskCardInputs;
 
 class ProjectBoard final : public QWidget {
     Q_OBJECT
@@ -153,6 +154,7 @@ private:
     QWidget* makeCard(const TaskSummary& task, CardUse use, QWidget* parent);
     // With the clock of the pass that builds many cards: each clock reads the time zone again.
     QWidget* makeCard(const TaskSummary& task, CardUse use, QWidget* parent, const CardClock& clock);
+    TaskCardInputs cardInputs(const TaskSummary& task, CardUse use);
     // The first of the board's Tasks with this id.
     const TaskSummary* findTask(std::int64_t taskId) const;
     // The hold action on the notice shown now; nothing without one.

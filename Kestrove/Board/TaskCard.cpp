@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <set>
 #include <limits>
 #include <memory>
 
@@ -385,7 +386,7 @@ TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& cloc
     hoverFade_ = new HoverFade(this, [this] { update(); });
     selectionFade_ = new HoverFade(this, [this] { update(); });
     selectionFade_->jump(inputs_.isSelected);
-    build(model, clock);
+    build(model, clock, Kept{});
     setAccessibleName(qt(content_.spoken));
     // One button for assistive technologies; the board gives its press and the Review button's.
     AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return inputs_.isSelected; });
@@ -400,16 +401,17 @@ CardDrawnItem* TaskCard::keep(CardDrawnItem* item, Qt::Alignment alignment)
     return item;
 }
 
-void TaskCard::build(AppModel& model, const CardClock& clock)
+void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
 {
     const auto& task = inputs_.task;
     auto* column = new QVBoxLayout(this);
     column->setSpacing(6);
     applyLift();
 
+    cover_ = nullptr;
     if (content_.hasCover) {
-        auto* cover = new TaskCardImage(model, task, content_.coverCachedOnly, this);
-        auto* box = taskCardPadAbove(cover, 0);
+        cover_ = kept.cover ? kept.cover : new TaskCardImage(model, task, content_.coverCachedOnly, this);
+        auto* box = taskCardPadAbove(cover_, 0);
         box->setContentsMargins(0, 0, 0, 4);
         column->addLayout(box);
     }
@@ -467,11 +469,13 @@ void TaskCard::build(AppModel& model, const CardClock& clock)
         column->addLayout(lines);
     }
 
+    processing_ = nullptr;
     if (content_.processing) {
-        auto* status = new DepartureBoardStatus(content_.processingCascades, std::string(Copy::Clarify::processing),
-                                                this);
-        status->setToolTip(qt(Copy::Clarify::readingTask));
-        column->addLayout(taskCardPadAbove(status, 2, Qt::AlignLeft));
+        processing_ = kept.processing ? kept.processing
+                                      : new DepartureBoardStatus(content_.processingCascades,
+                                                                 std::string(Copy::Clarify::processing), this);
+        processing_->setToolTip(qt(Copy::Clarify::readingTask));
+        column->addLayout(taskCardPadAbove(processing_, 2, Qt::AlignLeft));
     }
 
     if (content_.hasFooter) {
@@ -490,6 +494,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock)
         // Only a fresh step is ever shown in the slot: a card without one draws its quiet line
         // itself.
         const bool stepShows = agentSlotStep(task, clock.now, std::nullopt).has_value();
+        agentSlot_ = nullptr;
         if (stepShows) {
             ThemedLabel* quiet = nullptr;
             if (content_.timeInStage) {
@@ -498,7 +503,12 @@ void TaskCard::build(AppModel& model, const CardClock& clock)
                 quiet->setElided(true);
                 quiet->setToolTip(qt(content_.timeInStageHelp));
             }
-            agentSlot_ = new AgentStepSlot(model, task, inputs_.change.has_value(), quiet, this);
+            if (kept.agentSlot) {
+                agentSlot_ = kept.agentSlot;
+                agentSlot_->setTask(task, inputs_.change.has_value(), quiet);
+            } else {
+                agentSlot_ = new AgentStepSlot(model, task, inputs_.change.has_value(), quiet, this);
+            }
             row->addWidget(agentSlot_, 1, Qt::AlignVCenter);
         } else if (content_.timeInStage) {
             row->addItem(keep(taskCardLine(*content_.timeInStage, systemFont(11.5), P::text3, qt(content_.timeInStageHelp)),
@@ -510,22 +520,75 @@ void TaskCard::build(AppModel& model, const CardClock& clock)
         column->addLayout(row);
     }
 
-    if (content_.review) {
+    reviewButton_ = kept.review;
+    if (content_.review && !reviewButton_) {
         auto* button = new StyledButton(PrimaryButtonStyle{ControlSize::small, true}, this);
         button->setText(qt(Copy::TaskCard::review));
-        auto review = inputs_.review;
-        connect(button, &QPushButton::clicked, this, [review] {
-            if (review) review();
+        // The record the card shows at the click: a new one is taken in place.
+        connect(button, &QPushButton::clicked, this, [this] {
+            if (inputs_.review) inputs_.review();
         });
         reviewButton_ = button;
-        column->addLayout(taskCardPadAbove(button, 2));
     }
+    if (reviewButton_) column->addLayout(taskCardPadAbove(reviewButton_, 2));
 
+    changeMark_ = nullptr;
     if (inputs_.change) {
-        changeMark_ = new ChangeMark(*inputs_.change, content_.changeCascades, inputs_.changeLanded, clock.now,
-                                     clock.calendar, this);
+        changeMark_ = kept.changeMark ? kept.changeMark
+                                      : new ChangeMark(*inputs_.change, content_.changeCascades, inputs_.changeLanded,
+                                                       clock.now, clock.calendar, this);
         column->addWidget(changeMark_);
     }
+    // Room the card is given beyond its own (while it shrinks) stays below its content.
+    column->addStretch(1);
+}
+
+void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock& clock, const Animation& animation)
+{
+    const bool sameChange = inputs_.change && inputs.change && inputs_.change->id() == inputs.change->id();
+    const bool sameCover = inputs_.task.coverImage() == inputs.task.coverImage();
+    // The selection keeps its own fade: setSelected changes it.
+    inputs.isSelected = inputs_.isSelected;
+    inputs_ = std::move(inputs);
+    content_ = taskCardContent(inputs_, clock);
+
+    const auto& change = motion(animation, reducesMotion());
+    const bool onScreen = isVisible();
+    Kept kept;
+    if (sameCover && content_.hasCover) kept.cover = cover_;
+    if (content_.processing) kept.processing = processing_;
+    if (content_.review) kept.review = reviewButton_;
+    if (sameChange) kept.changeMark = changeMark_;
+    // Only a fresh step is shown in the slot: the slot that shows one riffles to the next.
+    if (agentSlotStep(inputs_.task, clock.now, std::nullopt)) kept.agentSlot = agentSlot_;
+    // What goes fades out where it stood, over the card; what comes fades in.
+    const auto fadesOut = [&](QWidget* part, QWidget* keptPart) {
+        if (part && part != keptPart && onScreen) fadeOutWhereItStood(*part, QSizeF(0, 0), change, this);
+    };
+    fadesOut(processing_, kept.processing);
+    fadesOut(changeMark_, kept.changeMark);
+    const std::set<QWidget*> keeps{kept.cover, kept.processing, kept.agentSlot, kept.review, kept.changeMark};
+    delete layout();
+    drawnItems_.clear();
+    title_ = nullptr;
+    for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!keeps.contains(child) && child->objectName() != QLatin1String("leavingPicture")) delete child;
+    build(model, clock, kept);
+    for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!keeps.contains(child) && child->objectName() != QLatin1String("leavingPicture")) child->show();
+    if (onScreen) {
+        if (processing_ && processing_ != kept.processing) ShiftFade{}.insert(*processing_, change);
+        if (changeMark_ && changeMark_ != kept.changeMark) ShiftFade{}.insert(*changeMark_, change);
+    }
+    setAccessibleName(qt(content_.spoken));
+    update();
+}
+
+void TaskCard::setShownHeight(std::optional<double> height)
+{
+    if (shownHeight_ == height) return;
+    shownHeight_ = height;
+    update();
 }
 
 int TaskCard::heightForWidth(int width) const
@@ -539,7 +602,8 @@ TaskCardFrameLook TaskCard::frameLook() const { return taskCardFrameLook(inputs_
 QRectF TaskCard::frameRect() const
 {
     const double lift = frameLook().lift;
-    return QRectF(rect()).adjusted(marginX, marginTop - lift, -marginX, -marginBottom - lift);
+    const QRectF drawn = shownHeight_ ? QRectF(0, 0, width(), *shownHeight_) : QRectF(rect());
+    return drawn.adjusted(marginX, marginTop - lift, -marginX, -marginBottom - lift);
 }
 
 void TaskCard::applyLift()
@@ -620,7 +684,7 @@ void TaskCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     // Filling rounded shapes is the costliest part of a board's frame; cards at rest of one size
     // and look share one picture of it.
-    if ((level != 0 && level != 1) || (selection != 0 && selection != 1)) {
+    if ((level != 0 && level != 1) || (selection != 0 && selection != 1) || shownHeight_) {
         paintFrame(painter);
     } else {
         const qreal ratio = devicePixelRatioF();

@@ -28,7 +28,9 @@ class AppModel;
 class AgentStepSlot;
 class CardDrawnItem;
 class ChangeMark;
+class DepartureBoardStatus;
 class HoverFade;
+struct Animation;
 
 // The present as the card writes it: days and times in this calendar, zone and locale.
 struct CardClock {
@@ -151,6 +153,16 @@ public:
     double selectionLevel() const noexcept;
     void setSelected(bool selected);
 
+    // Shows a new record in place: the card stays the same widget, so its hover, its selection
+    // and the focus in it stay; "Processing" and the change mark fade in and out on `animation`
+    // (the short ease under Reduce Motion), a change mark of the same change keeps playing, and
+    // the agent's step riffles to a new word. The card's height is its holder's to animate.
+    void setInputs(AppModel& model, TaskCardInputs inputs, const CardClock& clock, const Animation& animation);
+    // The height the frame is drawn to while the card grows or shrinks, its shadow's room
+    // included; none draws it to the widget's own height.
+    void setShownHeight(std::optional<double> height);
+    const std::optional<double>& shownHeight() const noexcept { return shownHeight_; }
+
     // What the card draws itself, and its title among them.
     const std::vector<CardDrawnItem*>& drawnItems() const noexcept { return drawnItems_; }
     const CardDrawnItem* titleItem() const noexcept { return title_; }
@@ -168,19 +180,30 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void build(AppModel& model, const CardClock& clock);
+    // What a new record keeps of the card it replaces; none made anew.
+    struct Kept {
+        QWidget* cover = nullptr;
+        DepartureBoardStatus* processing = nullptr;
+        AgentStepSlot* agentSlot = nullptr;
+        QPushButton* review = nullptr;
+        ChangeMark* changeMark = nullptr;
+    };
+    void build(AppModel& model, const CardClock& clock, const Kept& kept);
     CardDrawnItem* keep(CardDrawnItem* item, Qt::Alignment alignment = {});
     void applyLift();
 
     TaskCardInputs inputs_;
     TaskCardContent content_;
     bool hovered_ = false;
+    std::optional<double> shownHeight_;
     HoverFade* hoverFade_ = nullptr;
     // The selection's tint and border fade in and out.
     HoverFade* selectionFade_ = nullptr;
     // Owned by the card's layouts.
     std::vector<CardDrawnItem*> drawnItems_;
     CardDrawnItem* title_ = nullptr;
+    QWidget* cover_ = nullptr;
+    DepartureBoardStatus* processing_ = nullptr;
     QPushButton* reviewButton_ = nullptr;
     ChangeMark* changeMark_ = nullptr;
     AgentStepSlot* agentSlot_ = nullptr;

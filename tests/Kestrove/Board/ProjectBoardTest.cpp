@@ -1,5 +1,7 @@
 #include "Kestrove/Board/ProjectBoard.h"
 #include "Kestrove/Board/BoardChangesStrip.h"
+#include "Kestrove/Board/AgentStepSlot.h"
+#include "Kestrove/Controls/CascadingTiles.h"
 
 #include "Kestrove/Board/BoardColumn.h"
 #include "Kestrove/Board/BoardMenus.h"
@@ -868,6 +870,86 @@ TEST_F(ProjectBoardTest, CardsThatChangePlaceSlideThereInsteadOfJumping)
     }
     // A card that kept its place does not move.
     EXPECT_EQ(board->cardView(3)->parentWidget()->graphicsEffect(), nullptr);
+}
+
+TEST_F(ProjectBoardTest, ACardTakesANewRecordInPlaceWithItsMarksFadingAndItsFrameFollowingTheCardsBelow)
+{
+    QTest::qWait(400);
+    run();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            stepMotions(*board, 1);
+            return board->cardView(1)->parentWidget()->graphicsEffect() == nullptr;
+        },
+        3000));
+    const QPointer<app::TaskCard> card = dynamic_cast<app::TaskCard*>(board->cardView(1));
+    ASSERT_TRUE(card);
+    auto* slot = card->parentWidget();
+    const int restHeight = slot->height();
+    const int belowTop = board->cardRect(2).top();
+
+    const auto changeFirst = [&](auto edit) {
+        auto changed = tasks;
+        edit(changed[0]);
+        tasks = changed;
+        board->setInputs(project, changed);
+        ASSERT_EQ(board->cardView(1), card.data()) << "the same card takes the new record";
+    };
+    const auto status = [&] { return card->findChild<app::DepartureBoardStatus*>(); };
+
+    changeFirst([](TaskSummary& task) { task.processing = true; });
+    ASSERT_NE(status(), nullptr);
+    const int grownHeight = slot->height();
+    ASSERT_GT(grownHeight, restHeight);
+    stepMotions(*board, 0.5);
+    const double opacity = app::motionLookOf(*status()).opacity;
+    EXPECT_GT(opacity, 0) << "\"Processing\" fades in";
+    EXPECT_LT(opacity, 1);
+    ASSERT_TRUE(card->shownHeight());
+    EXPECT_GT(*card->shownHeight(), restHeight) << "the frame grows from where it was";
+    EXPECT_LT(*card->shownHeight(), grownHeight);
+    EXPECT_NE(board->cardView(2)->parentWidget()->graphicsEffect(), nullptr) << "the card below glides down with it";
+    stepMotions(*board, 1);
+    EXPECT_FALSE(card->shownHeight());
+    EXPECT_GT(board->cardRect(2).top(), belowTop);
+
+    changeFirst([](TaskSummary& task) { task.processing = false; });
+    EXPECT_EQ(status(), nullptr);
+    QWidget* leaving = leavingPicture(*card);
+    ASSERT_NE(leaving, nullptr) << "\"Processing\" fades out where it stood";
+    EXPECT_EQ(slot->height(), grownHeight) << "the room is drawn while the frame shrinks";
+    stepMotions(*board, 0.5);
+    EXPECT_GT(app::motionLookOf(*leaving).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*leaving).opacity, 1);
+    ASSERT_TRUE(card->shownHeight());
+    EXPECT_LT(*card->shownHeight(), grownHeight);
+    EXPECT_GT(*card->shownHeight(), restHeight);
+    stepMotions(*board, 1);
+    EXPECT_EQ(slot->height(), restHeight);
+    EXPECT_EQ(board->cardRect(2).top(), belowTop);
+}
+
+TEST_F(ProjectBoardTest, ACardsAgentStepRifflesToTheNextWordOnTheSameTiles)
+{
+    auto withStep = tasks;
+    withStep[3].executionOwner = withStep[3].primaryOwner;
+    withStep[3].executionAgent = ExecutionAgent{"Claude Code"};
+    withStep[3].agentStep = AgentStep{AgentStepWord::pushed, "3 commits", at("2026-03-05T09:55:00Z")};
+    board->setInputs(project, withStep);
+    auto* card = dynamic_cast<app::TaskCard*>(board->cardView(4));
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->agentSlot(), nullptr);
+    const QPointer<app::AgentStepLine> line = card->agentSlot()->line();
+    ASSERT_TRUE(line);
+    // The first word has landed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !line->tiles().riffles(); }, 3000));
+
+    withStep[3].agentStep = AgentStep{AgentStepWord::checks, "running", at("2026-03-05T09:58:00Z")};
+    board->setInputs(project, withStep);
+    ASSERT_EQ(board->cardView(4), card);
+    ASSERT_EQ(card->agentSlot()->line(), line.data());
+    EXPECT_TRUE(line->tiles().riffles());
+    EXPECT_EQ(line->look().word, std::optional<std::string>("CHECKS"));
 }
 
 TEST_F(ProjectBoardTest, TheBoardTakesAnInjectedHoldOnlyForATaskItShows)
