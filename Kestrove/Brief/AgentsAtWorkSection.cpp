@@ -3,13 +3,19 @@
 #include "Kestrove/Board/AgentStepSlot.h"
 #include "Kestrove/Brief/MenuBarRow.h"
 #include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Copy/CopyAgentApps.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/DateFormatting.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QVariant>
 #include <QVBoxLayout>
+
+#include <cstdint>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -29,7 +35,7 @@ AgentAtWorkRowContent agentAtWorkRowContent(const AgentAtWork& agent, std::strin
 
 AgentsAtWorkSection::AgentsAtWorkSection(std::vector<AgentAtWork> agents, std::string person, TimeReference time,
                                          Open open, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), open_(std::move(open))
 {
     setObjectName(QStringLiteral("agentsAtWork"));
     auto* column = new QVBoxLayout(this);
@@ -40,32 +46,79 @@ AgentsAtWorkSection::AgentsAtWorkSection(std::vector<AgentAtWork> agents, std::s
     heading->setFont(systemFont(11, QFont::DemiBold));
     heading->setContentsMargins(6, 0, 6, 2);
     column->addWidget(heading);
+    list_ = new KeyedRows(*column, 1);
+    setAgents(std::move(agents), std::move(person), time);
+}
 
+void AgentsAtWorkSection::setAgents(std::vector<AgentAtWork> agents, std::string person, TimeReference time)
+{
+    agents_ = std::move(agents);
     const std::string zone = platform::currentZoneIdentifier();
     const std::string locale = platform::userLocale();
-    for (const AgentAtWork& agent : agents) {
-        const auto& row = rows_.emplace_back(agentAtWorkRowContent(agent, person, time, zone, locale));
-        auto* button = new MenuBarRow(28, [open, agent] { if (open) open(agent); }, this);
-        button->setObjectName(QStringLiteral("agentRow"));
-        button->setToolTip(qt(row.tooltip));
-        button->setAccessibleName(qt(row.accessibleName));
-        auto& label = button->label();
-        auto* body = label.parentWidget();
-        label.addWidget(new AgentMark(row.agent, 18, body), 0, Qt::AlignVCenter);
-        auto* identifier = new ThemedLabel(qt(row.identifier), Tokens::Palette::text2, body);
-        identifier->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
-        identifier->setElided(true);
-        identifier->setFixedWidth(58);
-        label.addWidget(identifier, 0, Qt::AlignVCenter);
-        label.addWidget(new AgentStepLine(row.step, row.sentence, false, body), 1, Qt::AlignVCenter);
-        auto* stepTime = new ThemedLabel(qt(row.time), Tokens::Palette::text3, body);
-        stepTime->setObjectName(QStringLiteral("stepTime"));
-        stepTime->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
-        stepTime->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        label.addWidget(stepTime, 0, Qt::AlignVCenter);
-        column->addWidget(button);
-        buttons_.push_back(button);
+    rows_.clear();
+    std::vector<std::int64_t> ids;
+    for (const AgentAtWork& agent : agents_) {
+        rows_.push_back(agentAtWorkRowContent(agent, person, time, zone, locale));
+        ids.push_back(agent.task.id);
     }
+    list_->setRows(
+        distinctRowKeys(rowKeys(ids)), [this](const RowKey&, std::size_t index) { return makeRow(index); },
+        [this](const RowKey&, QWidget& row, std::size_t index) {
+            auto& button = static_cast<MenuBarRow&>(row);
+            // Another agent on the Task draws its own mark: the row is made again.
+            if (button.property("agentName").toString() != qt(rows_[index].agent)) return false;
+            showRow(button, rows_[index]);
+            return true;
+        });
+    buttons_.clear();
+    for (QWidget* row : list_->rows()) buttons_.push_back(static_cast<MenuBarRow*>(row));
+}
+
+MenuBarRow* AgentsAtWorkSection::makeRow(std::size_t index)
+{
+    const auto& row = rows_[index];
+    const std::int64_t taskId = agents_[index].task.id;
+    auto* button = new MenuBarRow(
+        28,
+        [this, taskId] {
+            // The agent as the row shows it at the click.
+            for (const AgentAtWork& agent : agents_)
+                if (agent.task.id == taskId && open_) return open_(agent);
+        },
+        this);
+    button->setObjectName(QStringLiteral("agentRow"));
+    button->setProperty("agentName", qt(row.agent));
+    auto& label = button->label();
+    auto* body = label.parentWidget();
+    label.addWidget(new AgentMark(row.agent, 18, body), 0, Qt::AlignVCenter);
+    auto* identifier = new ThemedLabel(qt(row.identifier), Tokens::Palette::text2, body);
+    identifier->setObjectName(QStringLiteral("agentIdentifier"));
+    identifier->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+    identifier->setElided(true);
+    identifier->setFixedWidth(58);
+    label.addWidget(identifier, 0, Qt::AlignVCenter);
+    auto* line = new AgentStepLine(row.step, row.sentence, false, body);
+    line->setObjectName(QStringLiteral("agentStepLine"));
+    label.addWidget(line, 1, Qt::AlignVCenter);
+    auto* stepTime = new ThemedLabel(qt(row.time), Tokens::Palette::text3, body);
+    stepTime->setObjectName(QStringLiteral("stepTime"));
+    stepTime->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+    stepTime->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    label.addWidget(stepTime, 0, Qt::AlignVCenter);
+    button->setToolTip(qt(row.tooltip));
+    button->setAccessibleName(qt(row.accessibleName));
+    return button;
+}
+
+void AgentsAtWorkSection::showRow(MenuBarRow& button, const AgentAtWorkRowContent& row)
+{
+    button.setToolTip(qt(row.tooltip));
+    button.setAccessibleName(qt(row.accessibleName));
+    if (auto* identifier = button.findChild<QLabel*>(QStringLiteral("agentIdentifier"))) identifier->setText(qt(row.identifier));
+    if (auto* stepTime = button.findChild<QLabel*>(QStringLiteral("stepTime"))) stepTime->setText(qt(row.time));
+    // The tiles riffle only to a new step.
+    if (auto* line = button.findChild<QWidget*>(QStringLiteral("agentStepLine")))
+        static_cast<AgentStepLine*>(line)->setStep(row.step, row.sentence, false);
 }
 
 } // namespace kestrove::app

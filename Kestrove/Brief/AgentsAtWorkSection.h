@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ enum class TimeReference;
 namespace kestrove::app {
 
 class AgentStepLine;
+class KeyedRows;
 class MenuBarRow;
 
 // What one agent's row shows.
@@ -46,12 +48,22 @@ public:
     AgentsAtWorkSection(std::vector<AgentAtWork> agents, std::string person, TimeReference time, Open open,
                         QWidget* parent = nullptr);
 
+    // Shows the agents in place: an agent's row stays, with its hover and focus, and its step
+    // riffles to a new word.
+    void setAgents(std::vector<AgentAtWork> agents, std::string person, TimeReference time);
+
     const std::vector<AgentAtWorkRowContent>& rows() const noexcept { return rows_; }
     const std::vector<MenuBarRow*>& buttons() const noexcept { return buttons_; }
 
 private:
+    MenuBarRow* makeRow(std::size_t index);
+    void showRow(MenuBarRow& button, const AgentAtWorkRowContent& row);
+
+    Open open_;
+    std::vector<AgentAtWork> agents_;
     std::vector<AgentAtWorkRowContent> rows_;
     std::vector<MenuBarRow*> buttons_;
+    KeyedRows* list_ = nullptr;
 };
 
 } // namespace kestrove::app

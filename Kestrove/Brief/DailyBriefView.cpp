@@ -11,6 +11,7 @@
 #include "Kestrove/Brief/MovementLine.h"
 #include "Kestrove/Brief/WaitingList.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/PageActions.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -31,6 +32,7 @@
 #include "Platform/DateFormatting.h"
 
 #include <QBoxLayout>
+#include <QVariant>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHideEvent>
@@ -38,6 +40,11 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QToolBar>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace kestrove::app {
 
@@ -272,54 +279,105 @@ void DailyBriefView::showMovement()
     line_->setInputs(std::move(in));
 }
 
+namespace {
+
+// Whether the section shows the same in both briefs.
+bool dailyBriefSameSection(BriefSection section, const DailyBrief& a, const DailyBrief& b)
+{
+    switch (section) {
+    case BriefSection::moved: return a.moved.people == b.moved.people;
+    case BriefSection::waiting: return a.waiting == b.waiting;
+    case BriefSection::due: return a.dueItems() == b.dueItems();
+    case BriefSection::stuck: return a.stuck == b.stuck && a.generatedAt == b.generatedAt;
+    case BriefSection::next: return a.next == b.next;
+    }
+    return false;
+}
+
+} // namespace
+
 void DailyBriefView::rebuildBody()
 {
-    auto* fresh = dropBody(*bodyHost_, body_);
-    fresh->setObjectName(QStringLiteral("dailyBriefBody"));
-    auto* column = new QVBoxLayout(fresh);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    // A new brief is a new arrival: its sections come in one after another.
-    ArrivalScope::on(*column_).evaluate(
-        ArrivalKey(shownBrief_ ? platform::formatISO8601(shownBrief_->generatedAt) : std::string()));
+    if (!body_) {
+        body_ = new QWidget(bodyHost_);
+        body_->setObjectName(QStringLiteral("dailyBriefBody"));
+        auto* column = new QVBoxLayout(body_);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        bodyRows_ = new KeyedRows(*column);
+        placeBody(*bodyHost_, *body_);
+    }
+    // A new brief is a new arrival: its sections come in one after another. Settings that arrive
+    // later, or a change of the page around them, keep the sections that show the same: their open
+    // groups stay open and their entrance plays on.
+    const std::string briefKey = shownBrief_ ? platform::formatISO8601(shownBrief_->generatedAt) : std::string();
+    const bool arrives = ArrivalScope::on(*column_).evaluate(ArrivalKey(briefKey));
+    std::vector<RowKey> ids;
+    std::map<RowKey, std::function<QWidget*()>> makers;
     if (shownBrief_) {
-        const auto& brief = *shownBrief_;
         for (const auto& numbered : page_->sections) {
-            QWidget* content = nullptr;
-            switch (numbered.section) {
-            case BriefSection::moved: content = new MovedList(model_, brief.moved.people); break;
-            case BriefSection::waiting: content = new WaitingList(model_, brief.waiting); break;
-            case BriefSection::due: content = new DueList(model_, brief.dueItems()); break;
-            case BriefSection::stuck: content = new StuckList(model_, brief.stuck, brief.generatedAt); break;
-            case BriefSection::next: content = new NextList(model_, brief.next); break;
-            }
-            auto* frame = new BriefSectionFrame(numbered.number, numbered.section, content, fresh);
-            column->addWidget(frame);
-            StaggeredAppear::apply(*frame, numbered.number);
+            const RowKey id = "section:" + std::to_string(static_cast<int>(numbered.section)) + ":" +
+                              std::to_string(numbered.number) + "@" + briefKey;
+            ids.push_back(id);
+            makers[id] = [this, numbered]() -> QWidget* {
+                const auto& brief = *shownBrief_;
+                QWidget* content = nullptr;
+                switch (numbered.section) {
+                case BriefSection::moved: content = new MovedList(model_, brief.moved.people); break;
+                case BriefSection::waiting: content = new WaitingList(model_, brief.waiting); break;
+                case BriefSection::due: content = new DueList(model_, brief.dueItems()); break;
+                case BriefSection::stuck: content = new StuckList(model_, brief.stuck, brief.generatedAt); break;
+                case BriefSection::next: content = new NextList(model_, brief.next); break;
+                }
+                auto* frame = new BriefSectionFrame(numbered.number, numbered.section, content, body_);
+                frame->setProperty("briefSection", static_cast<int>(numbered.section));
+                StaggeredAppear::apply(*frame, numbered.number);
+                return frame;
+            };
         }
     }
     if (page_->legend) {
-        auto* legend = new BriefLegend(briefLegendStops(), fresh);
-        column->addWidget(legend);
-        StaggeredAppear::apply(*legend, 1);
+        ids.emplace_back(std::string("legend"));
+        makers[ids.back()] = [this]() -> QWidget* {
+            auto* legend = new BriefLegend(briefLegendStops(), body_);
+            StaggeredAppear::apply(*legend, 1);
+            return legend;
+        };
     }
-    if (page_->state == BriefPageState::brief) column->addWidget(new WeekSignBriefLine(model_, fresh));
+    if (page_->state == BriefPageState::brief) {
+        ids.emplace_back(std::string("weekSign"));
+        makers[ids.back()] = [this]() -> QWidget* { return new WeekSignBriefLine(model_, body_); };
+    }
     if (page_->endText) {
-        QWidget* action = nullptr;
-        if (page_->settingsLink) action = new BriefSettingsLink(model_);
-        if (page_->dashboardButton) {
-            auto* open = new StyledButton(GhostButtonStyle{ControlSize::small});
-            open->setObjectName(QStringLiteral("openDashboard"));
-            open->setText(QString::fromUtf8(Copy::Brief::openDashboard.data(),
-                                            static_cast<qsizetype>(Copy::Brief::openDashboard.size())));
-            open->setTrailingSymbol("chevron.right");
-            connect(open, &QAbstractButton::clicked, this, [this] { model_.navigate(Destination::overview()); });
-            action = open;
-        }
-        column->addWidget(new BriefEnd(*page_->endText, action, fresh));
+        ids.emplace_back("end:" + *page_->endText + (page_->settingsLink ? "|settings" : "") +
+                         (page_->dashboardButton ? "|dashboard" : ""));
+        makers[ids.back()] = [this]() -> QWidget* {
+            QWidget* action = nullptr;
+            if (page_->settingsLink) action = new BriefSettingsLink(model_);
+            if (page_->dashboardButton) {
+                auto* open = new StyledButton(GhostButtonStyle{ControlSize::small});
+                open->setObjectName(QStringLiteral("openDashboard"));
+                open->setText(QString::fromUtf8(Copy::Brief::openDashboard.data(),
+                                                static_cast<qsizetype>(Copy::Brief::openDashboard.size())));
+                open->setTrailingSymbol("chevron.right");
+                connect(open, &QAbstractButton::clicked, this, [this] { model_.navigate(Destination::overview()); });
+                action = open;
+            }
+            return new BriefEnd(*page_->endText, action, body_);
+        };
     }
-    body_ = fresh;
-    placeBody(*bodyHost_, *body_);
+    const DailyBrief* drawn = drawnBrief_.get();
+    bodyRows_->setRows(
+        ids, [&makers](const RowKey& id, std::size_t) { return makers.at(id)(); },
+        [this, drawn](const RowKey&, QWidget& row, std::size_t) {
+            // A section of the same brief is drawn again only when what it lists changed.
+            const QVariant section = row.property("briefSection");
+            if (!section.isValid()) return true;
+            return drawn && shownBrief_ &&
+                   dailyBriefSameSection(static_cast<BriefSection>(section.toInt()), *drawn, *shownBrief_);
+        },
+        !arrives);
+    drawnBrief_ = shownBrief_ ? std::make_unique<DailyBrief>(*shownBrief_) : nullptr;
 }
 
 void DailyBriefView::showEvent(QShowEvent* event)

@@ -29,6 +29,7 @@ class AppModel;
 struct DailyBriefInputs;
 struct DailyBriefPage;
 class KestroveSign;
+class KeyedRows;
 class KeyedTaskBase;
 class MorningArrivalPlayer;
 class MovementLine;
@@ -93,6 +94,10 @@ private:
     QVBoxLayout* topStack_ = nullptr;
     QWidget* bodyHost_ = nullptr;
     QWidget* body_ = nullptr;
+    // The body's sections, legend and closing line, kept while what they show stays.
+    KeyedRows* bodyRows_ = nullptr;
+    // The brief the body's sections show.
+    std::unique_ptr<DailyBrief> drawnBrief_;
     KestroveSign* sign_ = nullptr;
     QWidget* movement_ = nullptr;
     MovementLine* line_ = nullptr;

@@ -1,5 +1,8 @@
 #include "Kestrove/Brief/MenuBarPanel.h"
 
+#include "Kestrove/Controls/KeyedRows.h"
+#include "KestroveKit/Wire/RecordCoder.h"
+
 #include "Kestrove/Brief/AgentsAtWorkSection.h"
 #include "Kestrove/Brief/MenuBarRow.h"
 #include "Kestrove/Look/Appearance.h"
@@ -28,6 +31,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QVariant>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -347,6 +351,11 @@ void MenuBarPanel::showBoard()
 
 void MenuBarPanel::showAgents()
 {
+    // The agents' rows stay while there are agents, their steps riffling to new words.
+    if (agentsSection_ && !content_.agents.empty()) {
+        agentsSection_->setAgents(content_.agents, content_.person, content_.time);
+        return;
+    }
     agentsBody_ = dropBody(*agentsHolder_, agentsBody_);
     agentsSection_ = nullptr;
     agentsHolder_->setVisible(!content_.agents.empty());
@@ -366,31 +375,43 @@ void MenuBarPanel::showAgents()
 
 void MenuBarPanel::showWaiting()
 {
-    waitingBody_ = dropBody(*waitingHolder_, waitingBody_);
-    waitingRows_.clear();
-    auto* column = menuBarColumn(waitingBody_, 2);
-    if (content_.waiting.empty()) {
+    // The rows are kept by item: a change of the inbox leaves the one under the pointer where it is.
+    if (!waitingBody_) {
+        waitingBody_ = new QWidget(waitingHolder_);
+        auto* column = menuBarColumn(waitingBody_, 2);
         auto* nothing = new ThemedLabel(qt(Copy::MenuBar::nothingWaits), Tokens::Palette::text3, waitingBody_);
         nothing->setObjectName(QStringLiteral("nothingWaits"));
         nothing->setFont(systemFont(12));
         column->addWidget(nothing);
+        auto* heading = menuBarHeading(Copy::decisionNeeded, waitingBody_);
+        heading->setObjectName(QStringLiteral("waitingHeading"));
+        heading->setContentsMargins(0, 0, 0, 2);
+        column->addWidget(heading);
+        waitingList_ = new KeyedRows(*column, 2);
         placeBody(*waitingHolder_, *waitingBody_);
-        return;
     }
-    auto* heading = menuBarHeading(Copy::decisionNeeded, waitingBody_);
-    heading->setObjectName(QStringLiteral("waitingHeading"));
-    heading->setContentsMargins(0, 0, 0, 2);
-    column->addWidget(heading);
-    for (const InboxItem& item : content_.waiting) {
+    const bool nothingWaits = content_.waiting.empty();
+    waitingBody_->findChild<QWidget*>(QStringLiteral("nothingWaits"))->setVisible(nothingWaits);
+    waitingBody_->findChild<QWidget*>(QStringLiteral("waitingHeading"))->setVisible(!nothingWaits);
+    std::vector<RowKey> keys;
+    for (const InboxItem& item : content_.waiting) keys.emplace_back(item.key);
+    const auto make = [this](const RowKey&, std::size_t index) -> QWidget* {
+        const InboxItem& item = content_.waiting[index];
         QPointer<MenuBarPanel> self(this);
+        const std::string key = item.key;
         auto* row = new MenuBarRow(
             26,
-            [self, item] {
-                if (self) self->openThen([item](AppModel& model) { model.openInboxItem(item); });
+            [self, key] {
+                if (!self) return;
+                // The item as the row shows it at the click.
+                for (const InboxItem& shown : self->content_.waiting)
+                    if (shown.key == key)
+                        return self->openThen([shown](AppModel& model) { model.openInboxItem(shown); });
             },
             waitingBody_);
         row->setObjectName(QStringLiteral("waitingRow"));
         row->setAccessibleName(qt(item.title));
+        row->setProperty("shownItem", qt(encodeJSON(item)));
         auto& label = row->label();
         auto* body = label.parentWidget();
         auto* symbol = new SymbolView(std::string(inboxSymbol(item.kind)), 13, toneColor(inboxTone(item.kind)), body);
@@ -408,10 +429,15 @@ void MenuBarPanel::showWaiting()
         action->setObjectName(QStringLiteral("actionLabel"));
         action->setFont(systemFont(12));
         label.addWidget(action, 0, Qt::AlignVCenter);
-        column->addWidget(row);
-        waitingRows_.push_back(row);
-    }
-    placeBody(*waitingHolder_, *waitingBody_);
+        return row;
+    };
+    // A row whose item reads otherwise now is drawn anew in its place.
+    const auto update = [this](const RowKey&, QWidget& row, std::size_t index) {
+        return row.property("shownItem").toString() == qt(encodeJSON(content_.waiting[index]));
+    };
+    waitingList_->setRows(distinctRowKeys(keys), make, update, isVisible());
+    waitingRows_.clear();
+    for (QWidget* row : waitingList_->rows()) waitingRows_.push_back(static_cast<MenuBarRow*>(row));
 }
 
 void MenuBarPanel::showUpdate()

@@ -33,6 +33,7 @@ class AppModel;
 class AppUpdater;
 class AgentsAtWorkSection;
 class ConnectionLine;
+class KeyedRows;
 class MenuBarRow;
 class StyledButton;
 enum class AppPhase;
@@ -148,6 +149,7 @@ private:
     AgentsAtWorkSection* agentsSection_ = nullptr;
     QWidget* waitingHolder_ = nullptr;
     QWidget* waitingBody_ = nullptr;
+    KeyedRows* waitingList_ = nullptr;
     std::vector<MenuBarRow*> waitingRows_;
     QWidget* updateHolder_ = nullptr;
     QWidget* updateBody_ = nullptr;

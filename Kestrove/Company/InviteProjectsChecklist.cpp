@@ -1,5 +1,7 @@
 #include "Kestrove/Company/InviteProjectsChecklist.h"
 
+#include "Kestrove/Controls/KeyedRows.h"
+
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -12,12 +14,16 @@
 #include "Platform/DateFormatting.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -172,54 +178,62 @@ void InviteProjectsChecklist::apply()
     const std::vector<ProjectSummary> projects = store ? store->projects() : std::vector<ProjectSummary>{};
     auto next = inviteProjectsChecklistModel(projects, selection_.get ? selection_.get() : ProjectIdSet{},
                                              platform::userLocale());
-    if (next == shown_ && (empty_ || !checks_.empty())) return;
+    if (next == shown_ && (empty_ || rows_)) return;
 
-    const auto sameRows = [](const InviteProjectsChecklistModel& a, const InviteProjectsChecklistModel& b) {
-        if (a.rows.size() != b.rows.size() || a.emptyText != b.emptyText) return false;
-        for (std::size_t i = 0; i < a.rows.size(); ++i) {
-            auto left = a.rows[i];
-            left.ticked = b.rows[i].ticked;
-            if (left != b.rows[i]) return false;
-        }
-        return true;
-    };
-    const bool built = empty_ || !checks_.empty();
-    if (built && sameRows(shown_, next)) {
-        // Only ticks changed: set them in place, so focus and hover stay where they are.
-        shown_ = std::move(next);
-        for (std::size_t i = 0; i < checks_.size(); ++i) {
-            const QSignalBlocker quiet(checks_[i]);
-            checks_[i]->setChecked(shown_.rows[i].ticked);
+    // Kept by Project: a Project that comes or goes, or is renamed, leaves the other boxes where
+    // they are, with the focus and hover on them.
+    const InviteProjectsChecklistModel previous = std::exchange(shown_, std::move(next));
+    if (shown_.emptyText) {
+        if (rows_) rows_->setRows({}, {}, {}, false);
+        checks_.clear();
+        if (!empty_) {
+            auto* empty = new ThemedLabel(qt(*shown_.emptyText), P::text3, this);
+            empty->setObjectName(QStringLiteral("noOpenProjects"));
+            empty->setFont(systemFont(12));
+            empty->setWordWrap(true);
+            empty_ = empty;
+            column_->addWidget(empty_);
+            if (isVisible()) empty_->show();
+        } else {
+            static_cast<QLabel*>(empty_)->setText(qt(*shown_.emptyText));
         }
         return;
     }
-
-    shown_ = std::move(next);
-    for (auto* check : checks_) {
-        check->hide();
-        check->deleteLater();
-    }
-    checks_.clear();
     if (empty_) {
         empty_->hide();
         empty_->deleteLater();
         empty_ = nullptr;
     }
-    if (shown_.emptyText) {
-        auto* empty = new ThemedLabel(qt(*shown_.emptyText), P::text3, this);
-        empty->setObjectName(QStringLiteral("noOpenProjects"));
-        empty->setFont(systemFont(12));
-        empty->setWordWrap(true);
-        empty_ = empty;
-        column_->addWidget(empty_);
-        return;
-    }
-    for (const auto& row : shown_.rows) {
-        auto* check = new InviteProjectCheck(row, this);
-        const std::int64_t id = row.id;
-        connect(check, &QAbstractButton::toggled, this, [this, id](bool ticked) { toggled(id, ticked); });
-        column_->addWidget(check, 0, Qt::AlignLeft);
-        checks_.push_back(check);
+    if (!rows_) rows_ = new KeyedRows(*column_);
+    std::vector<std::int64_t> ids;
+    for (const auto& row : shown_.rows) ids.push_back(row.id);
+    std::map<std::int64_t, const InviteProjectRow*> before;
+    for (const auto& row : previous.rows) before[row.id] = &row;
+    rows_->setRows(
+        distinctRowKeys(rowKeys(ids)),
+        [this](const RowKey&, std::size_t index) -> QWidget* {
+            auto* check = new InviteProjectCheck(shown_.rows[index], this);
+            const std::int64_t id = shown_.rows[index].id;
+            connect(check, &QAbstractButton::toggled, this, [this, id](bool ticked) { toggled(id, ticked); });
+            return check;
+        },
+        [this, &before](const RowKey&, QWidget& widget, std::size_t index) {
+            const auto& row = shown_.rows[index];
+            const auto was = before.find(row.id);
+            if (was == before.end()) return false;
+            auto left = *was->second;
+            left.ticked = row.ticked;
+            if (left != row) return false;
+            // Only the tick changed: set in place, without the toggle that reports a user's.
+            auto& check = static_cast<InviteProjectCheck&>(widget);
+            const QSignalBlocker quiet(&check);
+            check.setChecked(row.ticked);
+            return true;
+        });
+    checks_.clear();
+    for (QWidget* row : rows_->rows()) {
+        column_->setAlignment(row, Qt::AlignLeft);
+        checks_.push_back(static_cast<InviteProjectCheck*>(row));
     }
 }
 

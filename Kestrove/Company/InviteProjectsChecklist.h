@@ -26,6 +26,7 @@ class WorkspaceStore;
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class StoreWatch;
 
 using ProjectIdSet = std::set<std::int64_t>;
@@ -114,6 +115,7 @@ private:
     InviteProjectsChecklistModel shown_;
     QVBoxLayout* column_ = nullptr;
     QWidget* empty_ = nullptr;
+    KeyedRows* rows_ = nullptr;
     std::vector<InviteProjectCheck*> checks_;
     StoreWatch* watch_ = nullptr;
 };

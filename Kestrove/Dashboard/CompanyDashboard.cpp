@@ -87,16 +87,24 @@ public:
         setToolTip(QStringLiteral("Switch between local time and Zulu"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        const std::string text = "As of " + KestroveTime::dateTime(date, model.timeReference(),
-                                                                   platform::currentZoneIdentifier(),
-                                                                   platform::userLocale());
-        note_ = new SignNote(text, this);
+        note_ = new SignNote({}, this);
         note_->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(note_);
-        setAccessibleName(qt(text));
+        setDate(date);
         connect(this, &QAbstractButton::clicked, this, [this] { model_.toggleTimeReference(); });
     }
     QSize sizeHint() const override { return note_->sizeHint(); }
+
+    // The moment in the time the app shows now, in place: the note pressed stays under the keyboard.
+    void setDate(platform::Instant date)
+    {
+        const std::string text = "As of " + KestroveTime::dateTime(date, model_.timeReference(),
+                                                                   platform::currentZoneIdentifier(),
+                                                                   platform::userLocale());
+        note_->setText(qt(text));
+        setAccessibleName(qt(text));
+        updateGeometry();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {}
@@ -282,6 +290,14 @@ void CompanyDashboard::rebuildSign()
     const auto store = model_.store();
     const auto overview = store ? store->overview() : std::nullopt;
     const auto face = dashboardSign(overview, store ? store->inboxCount() : 0);
+    // A new time of the note, or a new moment, changes the note in place.
+    const std::string shown = face.title + "\n" + face.statement + "\n" + (face.asOfNote ? "note" : "");
+    if (sign_ && shown == shownSign_) {
+        if (auto* note = sign_->findChild<QAbstractButton*>(QStringLiteral("asOfNote")); note && face.asOfNote)
+            static_cast<AsOfNote*>(note)->setDate(overview->generatedAt);
+        return;
+    }
+    shownSign_ = shown;
     clear(signHost_);
     SignContent content;
     content.label = std::string(Copy::dashboard);

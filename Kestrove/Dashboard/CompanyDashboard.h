@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QToolBar;
@@ -63,6 +64,8 @@ private:
     QVBoxLayout* stack_ = nullptr;
     QWidget* signHost_ = nullptr;
     KestroveSign* sign_ = nullptr;
+    // The sign's title, statement and whether it has its note, as drawn.
+    std::string shownSign_;
     QWidget* finishHost_ = nullptr;
     QWidget* finishLine_ = nullptr;
     SignalBoard* board_ = nullptr;

@@ -12,6 +12,7 @@
 #include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/DateFormatting.h"
+#include "KestroveKit/Wire/RecordCoder.h"
 #include "Platform/Text.h"
 
 #include <QEvent>
@@ -19,6 +20,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <string>
 
 namespace kestrove::app {
 
@@ -250,6 +253,16 @@ void OverviewMoved::rebuild()
 {
     showHeading(inputs_.now);
 
+    const MovedBody body = movedBody(inputs_.hub, inputs_.unavailable, inputs_.hasTasks);
+    std::string shown = std::to_string(static_cast<int>(body));
+    if (body == MovedBody::rows)
+        shown += (inputs_.hub->latest ? "|latest|" : "|") + encodeJSON(inputs_.hub->lines) +
+                 (inputs_.clock ? std::string() : "|" + std::to_string(inputs_.now.time_since_epoch().count()));
+    if (layout_->count() > 0 && shown == shownBody_) {
+        followClock();
+        return;
+    }
+    shownBody_ = std::move(shown);
     discardItems(*layout_);
 
     const auto message = [this](std::string_view text) {
@@ -257,7 +270,7 @@ void OverviewMoved::rebuild()
         label->setContentsMargins(bleed, 16, bleed, 0);
         layout_->addWidget(label);
     };
-    switch (movedBody(inputs_.hub, inputs_.unavailable, inputs_.hasTasks)) {
+    switch (body) {
     case MovedBody::nothing: break;
     case MovedBody::unavailable: message(PO::serverTooOld); break;
     case MovedBody::nothingMoved: message(PO::nothingMovedThirtyDays); break;

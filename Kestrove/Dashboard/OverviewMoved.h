@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -118,6 +119,9 @@ private:
     OverviewHeading* heading_ = nullptr;
     QWidget* body_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
+    // What the body was built from: a store change that leaves it the same keeps its rows, with
+    // their hover, focus and a press under way.
+    std::string shownBody_;
 };
 
 } // namespace kestrove::app

@@ -188,8 +188,10 @@ OverviewSideContent OverviewSide::content() const
 
 void OverviewSide::rebuild()
 {
+    OverviewSideContent shown = content();
+    if (shown_ == shown) return;
+    shown_ = shown;
     discardItems(*layout_);
-    const OverviewSideContent shown = content();
     layout_->addWidget(peopleSection(shown));
     if (shown.client) layout_->addWidget(clientSection(*shown.client));
     if (shown.work) layout_->addWidget(workSection(*shown.work));

@@ -72,6 +72,9 @@ private:
     AppModel& model_;
     Inputs inputs_;
     QVBoxLayout* layout_ = nullptr;
+    // What the sections show: a store change that leaves it the same keeps them, with their
+    // hover, focus and a press under way.
+    std::optional<OverviewSideContent> shown_;
 };
 
 } // namespace kestrove::app

@@ -1,5 +1,7 @@
 #include "Kestrove/Decisions/DecisionDetail.h"
 
+#include "Kestrove/Views/DiscardItems.h"
+
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
@@ -113,33 +115,19 @@ DecisionDetail::DecisionDetail(AppModel& model, InboxItem item, QWidget* parent)
     const LeadingPage leading = makeLeadingPage(*this, QStringLiteral("decisionDetail"), 800);
     scroll_ = leading.scroll;
     QWidget* content = leading.content;
+    content_ = content;
     auto* column = new QVBoxLayout(content);
+    column_ = column;
     column->setContentsMargins(56, 28, 56, 40);
     column->setSpacing(0);
 
-    // The rule with the item's kind and its note.
-    QWidget* note = nullptr;
-    if (header_.ruleNote.taskId) {
-        auto* button = new PlanPlainButton(content);
-        button->setObjectName(QStringLiteral("decisionRuleNoteButton"));
-        button->addLabel(new RuledLabelNote(header_.ruleNote.text, button));
-        button->setText(qt(header_.ruleNote.text));
-        button->setToolTip(qt(header_.ruleNote.help));
-        button->setAccessibleName(qt(header_.ruleNote.help));
-        const std::int64_t taskId = *header_.ruleNote.taskId;
-        connect(button, &QAbstractButton::clicked, this, [this, taskId] { model_.openTask(taskId); });
-        ruleNoteButton_ = button;
-        note = button;
-    } else {
-        note = new RuledLabelNote(header_.ruleNote.text, content);
-    }
-    column->addWidget(new RuledLabel(header_.eyebrow, true, note, content));
+    column->addWidget(buildRuled(*content));
     column->addSpacing(26);
 
-    auto* header = new QVBoxLayout;
-    header->setSpacing(16);
-    buildHeader(*header, *content);
-    column->addLayout(header);
+    headerColumn_ = new QVBoxLayout;
+    headerColumn_->setSpacing(16);
+    buildHeader(*headerColumn_, *content);
+    column->addLayout(headerColumn_);
     column->addSpacing(44);
 
     actions_ = new QVBoxLayout;
@@ -167,6 +155,58 @@ DecisionDetail::DecisionDetail(AppModel& model, InboxItem item, QWidget* parent)
 }
 
 DecisionDetail::~DecisionDetail() = default;
+
+QWidget* DecisionDetail::buildRuled(QWidget& content)
+{
+    // The rule with the item's kind and its note.
+    QWidget* note = nullptr;
+    ruleNoteButton_ = nullptr;
+    if (header_.ruleNote.taskId) {
+        auto* button = new PlanPlainButton(&content);
+        button->setObjectName(QStringLiteral("decisionRuleNoteButton"));
+        button->addLabel(new RuledLabelNote(header_.ruleNote.text, button));
+        button->setText(qt(header_.ruleNote.text));
+        button->setToolTip(qt(header_.ruleNote.help));
+        button->setAccessibleName(qt(header_.ruleNote.help));
+        const std::int64_t taskId = *header_.ruleNote.taskId;
+        connect(button, &QAbstractButton::clicked, this, [this, taskId] { model_.openTask(taskId); });
+        ruleNoteButton_ = button;
+        note = button;
+    } else {
+        note = new RuledLabelNote(header_.ruleNote.text, &content);
+    }
+    ruled_ = new RuledLabel(header_.eyebrow, true, note, &content);
+    return ruled_;
+}
+
+bool DecisionDetail::setItem(const InboxItem& item)
+{
+    if (item == item_) return true;
+    // The answer block stays only while it would be built the same from the newer record.
+    const bool sameAnswer = decisionActionBlock(item) == block_ && item.key == item_.key && item.kind == item_.kind &&
+                            item.task == item_.task && item.project.id == item_.project.id &&
+                            item.concourseRequestId == item_.concourseRequestId &&
+                            item.knowledgeItem == item_.knowledgeItem && item.question == item_.question;
+    if (!sameAnswer) return false;
+    const DecisionClock clock{model_.wallClock()->now(), model_.timeReference(), platform::currentZoneIdentifier(),
+                              platform::userLocale()};
+    const DecisionHeaderLook before = header_;
+    item_ = item;
+    header_ = decisionHeaderLook(item_, clock);
+    if (header_.eyebrow != before.eyebrow || header_.ruleNote != before.ruleNote) {
+        QWidget* old = ruled_;
+        delete column_->replaceWidget(old, buildRuled(*content_));
+        old->hide();
+        old->deleteLater();
+        ruled_->show();
+    }
+    discardItems(*headerColumn_);
+    buildHeader(*headerColumn_, *content_);
+    for (auto* child : content_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
+    refresh();
+    return true;
+}
 
 void DecisionDetail::buildHeader(QVBoxLayout& header, QWidget& content)
 {

@@ -80,6 +80,10 @@ public:
     DecisionDraft draft() const;
     // Fields this pane does not have drop their text.
     void takeDraft(const DecisionDraft& draft);
+    // A newer record of the same item, in place: the header is drawn again and the answer the
+    // person is writing stays, its cursor and undo with it. False when the record asks for
+    // another answer (another kind, Task or request), which only a new pane shows.
+    bool setItem(const InboxItem& item);
 
     // The answers.
     void recordDecision();
@@ -88,6 +92,7 @@ public:
     void sendEnded();
 
 private:
+    QWidget* buildRuled(QWidget& content);
     void buildHeader(QVBoxLayout& header, QWidget& content);
     QWidget* buildMetaLine(QWidget& parent);
     void buildActions(QVBoxLayout& actions, QWidget& content);
@@ -108,6 +113,10 @@ private:
     std::optional<TaskBlockLook> taskLook_;
 
     QScrollArea* scroll_ = nullptr;
+    QWidget* content_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    QVBoxLayout* headerColumn_ = nullptr;
+    QWidget* ruled_ = nullptr;
     QWidget* ruleNoteButton_ = nullptr;
     QWidget* metaIdentifier_ = nullptr;
     ThemedLabel* time_ = nullptr;

@@ -602,16 +602,18 @@ void DecisionsView::render()
         showSelection();
     if (paneChanged)
         buildPane();
-    else if (const auto* detail = dynamic_cast<const DecisionDetail*>(pane_))
+    else if (auto* detail = dynamic_cast<DecisionDetail*>(pane_))
         reloadPane(*detail, now);
     update();
 }
 
 // A reload of the inbox can bring a newer record of the selected item under the same key.
-void DecisionsView::reloadPane(const DecisionDetail& shown, const DecisionsQueue& now)
+void DecisionsView::reloadPane(DecisionDetail& shown, const DecisionsQueue& now)
 {
     const InboxItem* item = page_->paneKey ? now.item(*page_->paneKey) : nullptr;
     if (!item || *item == shown.item()) return;
+    // In place when the same answer stands: what is being typed keeps its cursor and undo.
+    if (shown.setItem(*item)) return;
     const DecisionDraft draft = shown.draft();
     auto* stack = static_cast<QVBoxLayout*>(paneHost_->layout());
     auto* next = new DecisionDetail(model_, *item, paneHost_);

@@ -120,7 +120,7 @@ private:
     void buildRows();
     void showSelection();
     void buildPane();
-    void reloadPane(const DecisionDetail& shown, const DecisionsQueue& now);
+    void reloadPane(DecisionDetail& shown, const DecisionsQueue& now);
     void showReviewRun();
     void scrollToSelection();
 

@@ -4,7 +4,9 @@
 #include "Kestrove/Board/HistoryStepBody.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/History/QuietLine.h"
 #include "Kestrove/History/StepRows.h"
 #include "Kestrove/History/WorkHistoryModel.h"
@@ -20,8 +22,11 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace kestrove::app {
 
@@ -120,51 +125,158 @@ RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stop
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
+// The fold's chevron: pointing down while folded, turned by half a turn while open.
+class FoldChevron final : public QWidget {
+public:
+    FoldChevron(double points, QWidget* parent) : QWidget(parent), points_(points)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        const int side = static_cast<int>(std::ceil(points));
+        setFixedSize(side, side);
+    }
+
+    double turn() const noexcept { return turn_; }
+    // Turns to `turn` (0 or 1) on the standard motion, or at once.
+    void turnTo(double turn, bool animated)
+    {
+        stopAnimations(*this);
+        if (!animated) {
+            turn_ = turn;
+            update();
+            return;
+        }
+        QPointer<FoldChevron> self(this);
+        animate(this, motion(Animation::standard(), reducesMotion()), 0, turn_, turn, [self](double value) {
+            if (!self) return;
+            self->turn_ = value;
+            self->update();
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.rotate(180 * turn_);
+        drawSymbol(painter, "chevron.down", QRectF(-points_ / 2, -points_ / 2, points_, points_), resolve(P::text1, *this),
+                   1.3);
+    }
+
+private:
+    double points_;
+    double turn_ = 0;
+};
+
 StepsHeader::StepsHeader(AppModel& model, const TaskHistoryStory& story, bool open, RouteColour route,
                          std::function<void()> toggle, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), model_(model), toggle_(std::move(toggle))
 {
     setObjectName(QStringLiteral("stepsHeader"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    auto* line = new QHBoxLayout;
-    line->setSpacing(14);
-    column->addLayout(line);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(6);
+    line_ = new QHBoxLayout;
+    line_->setSpacing(14);
+    column_->addLayout(line_);
 
-    auto* subject = new QHBoxLayout;
-    subject->setSpacing(8);
-    QWidget* mark = story.people.empty() ? static_cast<QWidget*>(new KBullet(20, std::nullopt, this))
-                                         : new HistoryAvatar(story.people.front(), 22, this);
-    mark->setObjectName(QStringLiteral("stepsHeaderMark"));
-    subject->addWidget(mark, 0, Qt::AlignVCenter);
-    auto* headline =
-        stepText(Copy::History::peopleAndAgents(story.people, story.agents, signedInId(model)), 13, P::text2, this);
-    headline->setObjectName(QStringLiteral("stepsHeadline"));
-    headline->setElided(true);
-    subject->addWidget(headline, 1, Qt::AlignVCenter);
-    line->addLayout(subject, 1);
-
-    if (!story.steps.empty()) {
-        const auto text = Copy::History::stepsToggle(static_cast<std::int64_t>(story.steps.size()), open);
-        auto* fold = chevronButton(text, 13, open ? "chevron.up" : "chevron.down", 9.5, 5, this);
-        fold->setObjectName(QStringLiteral("stepsToggle"));
-        const QString foldState = qt(open ? Copy::Code::open : Copy::Code::closed);
-        AccessibleActions::on(*fold).valued([foldState] { return foldState; });
-        connect(fold, &QAbstractButton::clicked, this, [toggle = std::move(toggle)] {
-            if (toggle) toggle();
-        });
-        line->addWidget(fold, 0, Qt::AlignVCenter);
-        fold_ = fold;
-    }
-
-    if (!open && !story.stops.empty()) {
-        auto shown = shownStops(story.stops);
-        stops_ = new RouteStops(model, std::move(shown.stops), shown.clipped, route, this);
-        stops_->setContentsMargins(30, 0, 0, 0);
-        column->addWidget(stops_);
-    }
+    subject_ = new QHBoxLayout;
+    subject_->setSpacing(8);
+    headline_ = stepText({}, 13, P::text2, this);
+    headline_->setObjectName(QStringLiteral("stepsHeadline"));
+    headline_->setElided(true);
+    subject_->addWidget(headline_, 1, Qt::AlignVCenter);
+    line_->addLayout(subject_, 1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setStory(story, open, route, false);
+}
+
+void StepsHeader::setStory(const TaskHistoryStory& story, bool open, RouteColour route, bool animated)
+{
+    showMark(story);
+    headline_->setText(qt(Copy::History::peopleAndAgents(story.people, story.agents, signedInId(model_))));
+    showFold(story, open, animated);
+    showStops(story, open, route, animated);
+    open_ = open;
+}
+
+void StepsHeader::showMark(const TaskHistoryStory& story)
+{
+    std::optional<std::pair<std::optional<std::int64_t>, std::string>> person;
+    if (!story.people.empty()) person.emplace(story.people.front().id, story.people.front().name);
+    if (mark_ && person == markPerson_) return;
+    delete mark_;
+    markPerson_ = person;
+    mark_ = story.people.empty() ? static_cast<QWidget*>(new KBullet(20, std::nullopt, this))
+                                 : new HistoryAvatar(story.people.front(), 22, this);
+    mark_->setObjectName(QStringLiteral("stepsHeaderMark"));
+    subject_->insertWidget(0, mark_, 0, Qt::AlignVCenter);
+    mark_->setVisible(true);
+}
+
+void StepsHeader::showFold(const TaskHistoryStory& story, bool open, bool animated)
+{
+    if (story.steps.empty()) {
+        delete fold_;
+        fold_ = nullptr;
+        foldWords_ = nullptr;
+        chevron_ = nullptr;
+        return;
+    }
+    const auto text = Copy::History::stepsToggle(static_cast<std::int64_t>(story.steps.size()), open);
+    if (!fold_) {
+        auto* fold = plainButton(this);
+        fold->setObjectName(QStringLiteral("stepsToggle"));
+        auto* label = new QHBoxLayout(fold);
+        label->setContentsMargins(0, 0, 0, 0);
+        label->setSpacing(5);
+        foldWords_ = stepText(text, 13, P::text1, fold, QFont::Medium);
+        foldWords_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->addWidget(foldWords_);
+        chevron_ = new FoldChevron(9.5, fold);
+        label->addWidget(chevron_, 0, Qt::AlignVCenter);
+        connect(fold, &QAbstractButton::clicked, this, [this] {
+            if (toggle_) toggle_();
+        });
+        // The fold's state is read as its value.
+        AccessibleActions::on(*fold).valued(
+            [this] { return qt(open_.value_or(false) ? Copy::Code::open : Copy::Code::closed); });
+        line_->addWidget(fold, 0, Qt::AlignVCenter);
+        fold->setVisible(true);
+        fold_ = fold;
+        chevron_->turnTo(open ? 1 : 0, false);
+    } else {
+        foldWords_->setText(qt(text));
+        if (open_ != open) chevron_->turnTo(open ? 1 : 0, animated);
+    }
+    fold_->setFixedSize(fold_->layout()->sizeHint());
+    fold_->setAccessibleName(qt(text));
+
+}
+
+double StepsHeader::chevronTurn() const noexcept { return chevron_ ? chevron_->turn() : 0; }
+
+void StepsHeader::showStops(const TaskHistoryStory& story, bool open, RouteColour route, bool animated)
+{
+    const bool wanted = !open && !story.stops.empty();
+    if (stops_ && wanted && story.stops == shownStops_) return;
+    const auto& change = motion(Animation::standard(), reducesMotion());
+    if (stops_) {
+        // Over the section the header stands in, which its shrinking does not clip.
+        if (animated) fadeOutWhereItStood(*stops_, QSizeF(0, 0), change, parentWidget());
+        delete stops_;
+        stops_ = nullptr;
+    }
+    shownStops_ = story.stops;
+    if (!wanted) return;
+    auto shown = shownStops(story.stops);
+    stops_ = new RouteStops(model_, std::move(shown.stops), shown.clipped, route, this);
+    stops_->setContentsMargins(30, 0, 0, 0);
+    column_->addWidget(stops_);
+    stops_->setVisible(true);
+    if (animated) ShiftFade{}.insert(*stops_, change);
 }
 
 } // namespace kestrove::app

@@ -10,10 +10,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
+class QHBoxLayout;
+class QVBoxLayout;
 
 namespace kestrove::app {
 
@@ -30,20 +35,46 @@ public:
 
 };
 
+class FoldChevron;
+class HistoryAvatar;
+class ThemedLabel;
+
 class StepsHeader final : public QWidget {
 public:
     StepsHeader(AppModel& model, const TaskHistoryStory& story, bool open, RouteColour route,
                 std::function<void()> toggle, QWidget* parent = nullptr);
 
+    // Shows the story and fold in place: the fold button stays (and keeps the focus), its chevron
+    // turns, and the route stops fade in as the steps fold and out where they stood as they open.
+    void setStory(const TaskHistoryStory& story, bool open, RouteColour route, bool animated);
+
     // None when the story has no steps.
     QAbstractButton* foldButton() const noexcept { return fold_; }
+    // How far the fold's chevron has turned: 0 folded, 1 open (half a turn).
+    double chevronTurn() const noexcept;
     // None while open or without stops.
     RouteStops* routeStops() const noexcept { return stops_; }
 
-
 private:
+    void showMark(const TaskHistoryStory& story);
+    void showFold(const TaskHistoryStory& story, bool open, bool animated);
+    void showStops(const TaskHistoryStory& story, bool open, RouteColour route, bool animated);
+
+    AppModel& model_;
+    std::function<void()> toggle_;
+    QVBoxLayout* column_ = nullptr;
+    QHBoxLayout* line_ = nullptr;
+    QHBoxLayout* subject_ = nullptr;
+    QWidget* mark_ = nullptr;
+    // The person the mark shows; none for the bullet.
+    std::optional<std::pair<std::optional<std::int64_t>, std::string>> markPerson_;
+    ThemedLabel* headline_ = nullptr;
     QAbstractButton* fold_ = nullptr;
+    ThemedLabel* foldWords_ = nullptr;
+    FoldChevron* chevron_ = nullptr;
+    std::optional<bool> open_;
     RouteStops* stops_ = nullptr;
+    std::vector<TaskHistoryStory::Stop> shownStops_;
 };
 
 } // namespace kestrove::app

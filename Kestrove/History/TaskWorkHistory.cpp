@@ -254,7 +254,8 @@ void TaskWorkHistory::rebuild(bool foldChanged)
         widget->deleteLater();
     }
     handOffCard_ = loadingRow_ = empty_ = nullptr;
-    header_ = nullptr;
+    // The steps header stands in the kept steps section: it changes in place.
+    if (!stepsSection_) header_ = nullptr;
     quiet_ = nullptr;
     leftOpen_ = nullptr;
     updates_.clear();
@@ -364,12 +365,8 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
     // The quiet note and the header are drawn anew above the kept list.
     for (int index = stack.count() - 1; index >= 0; --index) {
         QWidget* widget = stack.itemAt(index)->widget();
-        if (widget && (widget == stepsList_ || widget == leavingList_)) continue;
+        if (widget && (widget == stepsList_ || widget == leavingList_ || widget == header_)) continue;
         delete stack.takeAt(index);
-        // The folded line of route stops fades out as the steps unfold, and in as they fold.
-        if (auto* folded = dynamic_cast<StepsHeader*>(widget); folded && folded->routeStops() && foldChanged)
-            fadeOutWhereItStood(*folded->routeStops(), QSizeF(0, 0), motion(Animation::standard(), reducesMotion()),
-                                stepsSection_);
         if (widget) {
             widget->hide();
             widget->deleteLater();
@@ -380,9 +377,13 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
         quiet_ = makeQuietStretch(model_, frame_.quietSince, model_.wallClock()->now(), stepsSection_);
         stack.insertWidget(at++, quiet_);
     }
-    header_ = new StepsHeader(model_, story, frame_.open, inputs_.route, [this] { toggleSteps(); }, stepsSection_);
-    stack.insertWidget(at, header_);
-    if (QWidget* stops = header_->routeStops(); foldChanged && stops) ShiftFade{}.insert(*stops, Animation::standard());
+    // The folded line of route stops fades in as the steps fold, and out where it stood as they open.
+    if (header_) {
+        header_->setStory(story, frame_.open, inputs_.route, foldChanged);
+    } else {
+        header_ = new StepsHeader(model_, story, frame_.open, inputs_.route, [this] { toggleSteps(); }, stepsSection_);
+        stack.insertWidget(at, header_);
+    }
     if (!frame_.open) {
         // Folded, the list fades out where it stood.
         if (stepsList_ && foldChanged) {

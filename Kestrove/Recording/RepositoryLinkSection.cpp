@@ -224,16 +224,39 @@ void RepositoryLinkSection::setManualShown(bool shown)
 
 void RepositoryLinkSection::refresh()
 {
-    discardItems(*column_);
-    disclosure_ = nullptr;
-    manual_ = nullptr;
     const auto card = repositoryCardFace(pick_, inputs_.projectName, platform::homeFolder().string());
-    auto* header = new RecordingCard(card.card, this);
-    header->setObjectName(QStringLiteral("folderCard"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(20, 16, 16, 16);
-    row->setSpacing(16);
-    row->addWidget(new Badge(card, header), 0, Qt::AlignVCenter);
+    const auto details = repositoryDetailsFace(pick_, inputs_.fileWritten, inputs_.fileWillBeAdded, inputs_.note);
+    // The folder card with its button, the disclosure and open instructions stay through a change:
+    // a press or the keyboard on them survives it, and the rest is drawn anew around them.
+    if (!details.instructions && disclosure_) {
+        disclosure_->hide();
+        disclosure_->deleteLater();
+        disclosure_ = nullptr;
+    }
+    if (manual_ && (!details.instructions || !showsManual_ || manualKey_ != inputs_.key)) {
+        manual_->hide();
+        manual_->deleteLater();
+        manual_ = nullptr;
+    }
+    discardItems(*column_, {header_.data(), disclosure_.data(), manual_.data()});
+
+    if (header_) {
+        discardItems(*header_->layout(), {chooseButton_.data()});
+        header_->setLook(card.card);
+    } else {
+        header_ = new RecordingCard(card.card, this);
+        header_->setObjectName(QStringLiteral("folderCard"));
+        auto* row = new QHBoxLayout(header_);
+        row->setContentsMargins(20, 16, 16, 16);
+        row->setSpacing(16);
+    }
+    auto* header = header_.data();
+    auto* row = static_cast<QHBoxLayout*>(header->layout());
+    const auto shown = [](QWidget* part) {
+        part->show();
+        return part;
+    };
+    row->addWidget(shown(new Badge(card, header)), 0, Qt::AlignVCenter);
     auto* words = new QVBoxLayout;
     words->setSpacing(3);
     const QFont titleFont = systemFont(14, QFont::Medium);
@@ -249,32 +272,38 @@ void RepositoryLinkSection::refresh()
                            header);
         title->setFont(titleFont);
     }
-    words->addWidget(title);
+    words->addWidget(shown(title));
     auto* subtitle = sheetLabel(card.subtitle, "cardSubtitle",
                                 card.subtitleCode ? systemFont(12, QFont::Normal, FontDesign::monospaced)
                                                   : systemFont(12),
                                 card.subtitleColour, header, !card.subtitleCode);
     if (card.subtitleCode) subtitle->setElided(true, Qt::ElideMiddle);
-    words->addWidget(subtitle);
+    words->addWidget(shown(subtitle));
     row->addLayout(words, 1);
-    StyledButton* button = card.buttonLook == LinkButtonLook::ghost
-                               ? new StyledButton(GhostButtonStyle{ControlSize::regular}, header)
-                               : new StyledButton(SecondaryButtonStyle{ControlSize::regular}, header);
-    button->setObjectName(QStringLiteral("chooseFolder"));
-    button->setText(qt(card.button));
-    button->setAutoDefault(false);
-    connect(button, &QAbstractButton::clicked, this, &RepositoryLinkSection::choose);
-    row->addWidget(button, 0, Qt::AlignVCenter);
+    if (!chooseButton_) {
+        auto* button = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, header);
+        button->setObjectName(QStringLiteral("chooseFolder"));
+        button->setAutoDefault(false);
+        connect(button, &QAbstractButton::clicked, this, &RepositoryLinkSection::choose);
+        chooseButton_ = button;
+    }
+    auto* choose = static_cast<StyledButton*>(chooseButton_.data());
+    if (card.buttonLook == LinkButtonLook::ghost)
+        choose->applyStyle(GhostButtonStyle{ControlSize::regular});
+    else
+        choose->applyStyle(SecondaryButtonStyle{ControlSize::regular});
+    choose->setText(qt(card.button));
+    row->addWidget(shown(chooseButton_), 0, Qt::AlignVCenter);
     column_->addWidget(header);
+    header->show();
 
-    const auto details = repositoryDetailsFace(pick_, inputs_.fileWritten, inputs_.fileWillBeAdded, inputs_.note);
     auto* below = new QVBoxLayout;
     below->setContentsMargins(details.indented ? 20 : 0, 0, 0, 0);
     below->setSpacing(8);
     if (details.explains) {
-        below->addWidget(mixedLabel(escaped(First::linkNoteStart) + codeSpan(First::projectFileName) +
-                                        escaped(First::linkNoteEnd),
-                                    "explanation", RCol::secondary, this));
+        below->addWidget(shown(mixedLabel(escaped(First::linkNoteStart) + codeSpan(First::projectFileName) +
+                                              escaped(First::linkNoteEnd),
+                                          "explanation", RCol::secondary, this)));
     }
     for (const auto& line : details.lines) {
         auto* status = new QHBoxLayout;
@@ -282,21 +311,24 @@ void RepositoryLinkSection::refresh()
         auto* mark = new SymbolView(line.good ? "checkmark" : "exclamationmark.circle", 11,
                                     toneColor(line.good ? Tone::positive : Tone::attention), this);
         mark->setWeight(1.5);
-        status->addWidget(mark, 0, Qt::AlignTop);
+        status->addWidget(shown(mark), 0, Qt::AlignTop);
         QString html = escaped(line.before);
         if (line.fileName) html += codeSpan(*line.fileName);
         html += escaped(line.after);
-        status->addWidget(mixedLabel(html, line.good ? "goodLine" : "problemLine", RCol::secondary, this), 1);
+        status->addWidget(shown(mixedLabel(html, line.good ? "goodLine" : "problemLine", RCol::secondary, this)), 1);
         below->addLayout(status);
     }
     if (details.instructions) {
-        auto* disclosure = new Disclosure(showsManual_, this);
-        disclosure_ = disclosure;
-        connect(disclosure, &QAbstractButton::clicked, this, &RepositoryLinkSection::toggleManual);
-        below->addWidget(disclosure, 0, Qt::AlignLeft);
-        if (showsManual_) {
+        if (!disclosure_) {
+            auto* disclosure = new Disclosure(showsManual_, this);
+            disclosure_ = disclosure;
+            connect(disclosure, &QAbstractButton::clicked, this, &RepositoryLinkSection::toggleManual);
+        }
+        below->addWidget(shown(disclosure_), 0, Qt::AlignLeft);
+        if (showsManual_ && !manual_) {
             manual_ = new QWidget(this);
             manual_->setObjectName(QStringLiteral("manualFile"));
+            manualKey_ = inputs_.key;
             auto* steps = new QVBoxLayout(manual_);
             steps->setContentsMargins(0, 0, 0, 0);
             steps->setSpacing(8);
@@ -305,8 +337,8 @@ void RepositoryLinkSection::refresh()
                                             escaped(First::andCommit),
                                         "saveAs", RCol::muted, manual_));
             steps->addWidget(new CommandBox(projectFileText(inputs_.key), true, executor_, manual_));
-            below->addWidget(manual_);
         }
+        if (manual_) below->addWidget(shown(manual_));
     }
     column_->addLayout(below);
 }

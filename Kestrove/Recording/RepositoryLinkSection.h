@@ -23,6 +23,8 @@ class Executor;
 
 namespace kestrove::app {
 
+class RecordingCard;
+
 class RepositoryLinkSection final : public QWidget {
 public:
     struct Inputs {
@@ -66,8 +68,13 @@ private:
     std::shared_ptr<Executor> executor_;
     bool showsManual_ = false;
     QVBoxLayout* column_ = nullptr;
+    // Kept through a change, so that a press or the keyboard on them survives it.
+    QPointer<RecordingCard> header_;
+    QPointer<QWidget> chooseButton_;
     QPointer<QWidget> disclosure_;
     QPointer<QWidget> manual_;
+    // The key the instructions' file was written for.
+    std::string manualKey_;
 };
 
 } // namespace kestrove::app

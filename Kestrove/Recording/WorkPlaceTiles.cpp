@@ -39,9 +39,9 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(14, 14, 14, 14);
         column->setSpacing(10);
-        auto* symbol = new SymbolView(face.symbol, 12, face.symbolColour, this);
-        symbol->setFixedWidth(16);
-        column->addWidget(symbol, 0, Qt::AlignLeft);
+        symbol_ = new SymbolView(face.symbol, 12, face.symbolColour, this);
+        symbol_->setFixedWidth(16);
+        column->addWidget(symbol_, 0, Qt::AlignLeft);
         auto* words = new QVBoxLayout;
         words->setSpacing(3);
         words->addWidget(sheetLabel(face.title, "tileTitle", systemFont(13, QFont::DemiBold), RCol::ink, this));
@@ -53,6 +53,15 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
     QSize sizeHint() const override { return layout()->sizeHint().expandedTo(QSize(120, 84)); }
+
+    // The tile's flag and look change in place: the tile under the keyboard stays.
+    void setFace(const WorkPlaceTileFace& face)
+    {
+        look_ = face.look;
+        setChecked(face.on);
+        symbol_->setColour(face.symbolColour);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -72,6 +81,7 @@ protected:
 
 private:
     CardLook look_;
+    SymbolView* symbol_ = nullptr;
 };
 
 } // namespace
@@ -178,12 +188,20 @@ void WorkPlaceTiles::take(const FolderPickResult& picked)
 
 void WorkPlaceTiles::refresh()
 {
-    discardItems(*tiles_);
-    for (const auto& face : workPlaceTileFaces(choice_)) {
-        auto* tile = new WorkPlaceTile(face, this);
-        const auto which = face.tile;
-        connect(tile, &QAbstractButton::clicked, this, [this, which] { toggle(which); });
-        tiles_->addWidget(tile, 1);
+    // The tiles are always the same three: they take their new flags in place.
+    const auto faces = workPlaceTileFaces(choice_);
+    if (tiles_->count() == 0) {
+        for (const auto& face : faces) {
+            auto* tile = new WorkPlaceTile(face, this);
+            const auto which = face.tile;
+            // A click has already flipped the tile's own check: the choice says what it shows.
+            connect(tile, &QAbstractButton::clicked, this, [this, which] { toggle(which); });
+            tiles_->addWidget(tile, 1);
+        }
+    } else {
+        for (int index = 0; index < tiles_->count() && index < static_cast<int>(faces.size()); ++index)
+            if (auto* tile = dynamic_cast<WorkPlaceTile*>(tiles_->itemAt(index)->widget()))
+                tile->setFace(faces[static_cast<std::size_t>(index)]);
     }
     if (choice_.code != panelShown_) {
         panelShown_ = choice_.code;
@@ -195,7 +213,7 @@ void WorkPlaceTiles::refresh()
         else
             ShiftFade{}.remove(*panel_, Animation::brisk(), nullptr);
     }
-    discardItems(*panelColumn_);
+    discardItems(*panelColumn_, {choose_});
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(new SymbolView(folder_ ? "folder.badge.checkmark" : "folder", 14, folder_ ? RCol::green : RCol::muted,
@@ -216,12 +234,15 @@ void WorkPlaceTiles::refresh()
                                   "folderQuestion", systemFont(13), RCol::secondary, panel_, true),
                        1);
     }
-    auto* choose = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, panel_);
-    choose->setObjectName(QStringLiteral("chooseFolder"));
-    choose->setText(qt(WP::chooseFolder));
-    choose->setAutoDefault(false);
-    connect(choose, &QAbstractButton::clicked, this, &WorkPlaceTiles::choose);
-    row->addWidget(choose, 0, Qt::AlignVCenter);
+    if (!choose_) {
+        auto* choose = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, panel_);
+        choose->setObjectName(QStringLiteral("chooseFolder"));
+        choose->setText(qt(WP::chooseFolder));
+        choose->setAutoDefault(false);
+        connect(choose, &QAbstractButton::clicked, this, &WorkPlaceTiles::choose);
+        choose_ = choose;
+    }
+    row->addWidget(choose_, 0, Qt::AlignVCenter);
     panelColumn_->addLayout(row);
     if (const auto text = warning()) {
         auto* line = new QHBoxLayout;

@@ -56,6 +56,8 @@ private:
     QHBoxLayout* tiles_ = nullptr;
     RecordingCard* panel_ = nullptr;
     QVBoxLayout* panelColumn_ = nullptr;
+    // Kept through a change, so that the keyboard on it stays.
+    QWidget* choose_ = nullptr;
     // Whether the panel is shown or fading in, rather than fading out or hidden.
     bool panelShown_ = false;
 };

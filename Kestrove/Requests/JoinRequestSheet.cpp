@@ -1,5 +1,7 @@
 #include "Kestrove/Requests/JoinRequestSheet.h"
 
+#include "Kestrove/Controls/KeyedRows.h"
+
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
 #include "Kestrove/Views/RefusalLine.h"
@@ -171,38 +173,55 @@ void JoinRequestSheet::fillTitle()
 
 void JoinRequestSheet::rebuildRows()
 {
-    for (auto* row : rowButtons_) row->deleteLater();
+    // Kept by Task: a keystroke in the search keeps the rows that still match, with the one under
+    // the pointer and the one chosen.
+    if (!rows_) rows_ = new KeyedRows(*rowsBox_->layout());
+    const auto shown = shownJoinCandidates(candidates(), search_->text().toStdString());
+    std::vector<std::int64_t> ids;
+    for (const auto& task : shown) ids.push_back(task.id);
+    const auto showTask = [this](RowButton& row, const TaskSummary& task) {
+        row.setAccessibleName(qt(task.identifier + " " + task.title));
+        if (auto* identifier = row.findChild<ThemedLabel*>(QStringLiteral("joinRowIdentifier")))
+            identifier->setText(qt(task.identifier));
+        if (auto* title = row.findChild<ThemedLabel*>(QStringLiteral("joinRowTitle"))) {
+            title->setText(qt(task.title));
+            title->setFont(systemFont(13, chosen_ == task.id ? QFont::DemiBold : QFont::Normal));
+        }
+    };
+    rows_->setRows(
+        distinctRowKeys(rowKeys(ids)),
+        [this, &shown, &showTask](const RowKey&, std::size_t index) -> QWidget* {
+            const auto& task = shown[index];
+            auto* row = new RowButton(RowButtonStyle{chosen_ == task.id, 6, nullptr}, rowsBox_);
+            row->setProperty("taskId", QVariant::fromValue<qlonglong>(task.id));
+            auto* label = new QWidget;
+            auto* line = new QHBoxLayout(label);
+            line->setContentsMargins(10, 0, 10, 0);
+            line->setSpacing(10);
+            auto* identifier = sheetLabel(task.identifier, "joinRowIdentifier",
+                                          systemFont(11, QFont::Medium, FontDesign::monospaced), JP::text3, label);
+            identifier->setFixedWidth(64);
+            identifier->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            line->addWidget(identifier);
+            auto* title = sheetLabel(task.title, "joinRowTitle", systemFont(13), JP::text1, label);
+            title->setElided(true);
+            title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            line->addWidget(title, 1);
+            label->setMinimumHeight(28);
+            row->setContent(label);
+            row->layout()->setAlignment(label, Qt::Alignment());
+            row->setMinimumHeight(28);
+            const std::int64_t id = task.id;
+            connect(row, &QAbstractButton::clicked, this, [this, id] { choose(id); });
+            showTask(*row, task);
+            return row;
+        },
+        [&shown, &showTask](const RowKey&, QWidget& row, std::size_t index) {
+            showTask(static_cast<RowButton&>(row), shown[index]);
+            return true;
+        });
     rowButtons_.clear();
-    auto* rows = static_cast<QVBoxLayout*>(rowsBox_->layout());
-    int at = 0;
-    for (const auto& task : shownJoinCandidates(candidates(), search_->text().toStdString())) {
-        const bool selected = chosen_ == task.id;
-        auto* row = new RowButton(RowButtonStyle{selected, 6, nullptr}, rowsBox_);
-        row->setProperty("taskId", QVariant::fromValue<qlonglong>(task.id));
-        row->setAccessibleName(qt(task.identifier + " " + task.title));
-        auto* label = new QWidget;
-        auto* line = new QHBoxLayout(label);
-        line->setContentsMargins(10, 0, 10, 0);
-        line->setSpacing(10);
-        auto* identifier = sheetLabel(task.identifier, "joinRowIdentifier",
-                                      systemFont(11, QFont::Medium, FontDesign::monospaced), JP::text3, label);
-        identifier->setFixedWidth(64);
-        identifier->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        line->addWidget(identifier);
-        auto* title = sheetLabel(task.title, "joinRowTitle", systemFont(13, selected ? QFont::DemiBold : QFont::Normal),
-                                 JP::text1, label);
-        title->setElided(true);
-        title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        line->addWidget(title, 1);
-        label->setMinimumHeight(28);
-        row->setContent(label);
-        row->layout()->setAlignment(label, Qt::Alignment());
-        row->setMinimumHeight(28);
-        const std::int64_t id = task.id;
-        connect(row, &QAbstractButton::clicked, this, [this, id] { choose(id); });
-        rows->insertWidget(at++, row);
-        rowButtons_.push_back(row);
-    }
+    for (QWidget* row : rows_->rows()) rowButtons_.push_back(static_cast<RowButton*>(row));
     refresh();
 }
 

@@ -27,6 +27,7 @@ namespace kestrove::app {
 class AppModel;
 class FieldFrame;
 class RefusalLine;
+class KeyedRows;
 class RowButton;
 class ThemedLabel;
 template <class K> class KeyedTask;
@@ -72,6 +73,7 @@ private:
     FieldFrame* searchFrame_ = nullptr;
     QScrollArea* list_ = nullptr;
     QWidget* rowsBox_ = nullptr;
+    KeyedRows* rows_ = nullptr;
     std::vector<RowButton*> rowButtons_;
     QLineEdit* title_ = nullptr;
     FieldFrame* titleFrame_ = nullptr;

@@ -1,5 +1,9 @@
 #include "Kestrove/Setup/ConnectStop.h"
 
+#include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Controls/Motion.h"
+
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -18,6 +22,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -133,7 +138,10 @@ void ConnectStop::rebuild()
     }
     if (page_ && key == shown_) return;
     shown_ = key;
-    if (page_) page_->clearContent();
+    if (page_ && !(agentRows_ && !serverPage_)) {
+        page_->clearContent();
+        agentRows_ = nullptr;
+    }
     if (serverPage_)
         buildServerPage();
     else
@@ -156,24 +164,35 @@ void ConnectStop::buildAgentsPage()
     const auto content = store ? connectStopContent(store->agentConnections(), store->disconnectedAgents())
                                : ConnectStopContent{};
     showHeading(std::string(ConnectText::heading), content.statement);
-    auto* parts = page_->content();
-    parts->addSpacing(36);
-    auto* rows = new QVBoxLayout;
-    rows->setSpacing(8);
-    for (const auto& row : content.rows) {
-        SetupChoiceCard::Options options;
-        options.title = row.name;
-        options.detail = row.lights;
-        options.selected = open_ == row.status.agent;
-        options.bordered = true;
-        options.padding = QMargins(14, 12, 14, 12);
+    const bool built = agentRows_ != nullptr;
+    if (!built) {
+        auto* parts = page_->content();
+        parts->addSpacing(36);
+        auto* rows = new QVBoxLayout;
+        rows->setSpacing(8);
+        parts->addLayout(rows);
+        agentRows_ = new KeyedRows(*rows);
+    }
+    // A card takes a new selection in place; its steps come and go under it.
+    const auto showSteps = [this](QWidget& entry, const ConnectRow& row) {
+        auto* card = static_cast<SetupChoiceCard*>(entry.findChild<QAbstractButton*>(QStringLiteral("agentRow")));
+        const bool open = open_ == row.status.agent;
+        if (card && card->options().selected != open) {
+            card->setSelected(open);
+            QPointer<SetupChoiceCard> chosen(card);
+            animate(card, motion(Animation::standard(), reducesMotion()), 0, card->selection(), open ? 1 : 0,
+                    [chosen](double amount) {
+                        if (chosen) chosen->setSelection(amount);
+                    });
+        }
+        auto* steps = entry.findChild<QWidget*>(QStringLiteral("agentSteps"));
+        if (!open) {
+            delete steps;
+            return;
+        }
+        if (steps) return;
         const SetupAgent agent = row.status.agent;
-        auto* card = new SetupChoiceCard(options, [this, agent] { openPanel(agent); },
-                                         new Lights(row.status, nullptr), nullptr, page_);
-        card->setObjectName(QStringLiteral("agentRow"));
-        rows->addWidget(card);
-        if (open_ != agent) continue;
-        auto* steps = new QWidget(page_);
+        steps = new QWidget(&entry);
         steps->setObjectName(QStringLiteral("agentSteps"));
         auto* stepColumn = new QVBoxLayout(steps);
         stepColumn->setContentsMargins(14, 10, 0, 14);
@@ -186,9 +205,43 @@ void ConnectStop::buildAgentsPage()
                                             steps));
         stepColumn->addWidget(new SetupStep(3, qt(ConnectText::firstCallStep(agent)), 6,
                                             text(row.health, 13, QFont::Normal, P::text2, nullptr), steps));
-        rows->addWidget(steps);
-    }
-    parts->addLayout(rows);
+        entry.layout()->addWidget(steps);
+        steps->setVisible(true);
+    };
+    std::vector<RowKey> ids;
+    for (const auto& row : content.rows) ids.emplace_back(std::string(rawValue(row.status.agent)));
+    agentRows_->setRows(
+        ids,
+        [this, &content, &showSteps](const RowKey&, std::size_t index) -> QWidget* {
+            const auto& row = content.rows[index];
+            auto* entry = new QWidget(page_);
+            entry->setProperty("shownRow", qt(row.name + "|" + row.lights + "|" + row.health));
+            auto* column = new QVBoxLayout(entry);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(8);
+            SetupChoiceCard::Options options;
+            options.title = row.name;
+            options.detail = row.lights;
+            options.selected = open_ == row.status.agent;
+            options.bordered = true;
+            options.padding = QMargins(14, 12, 14, 12);
+            const SetupAgent agent = row.status.agent;
+            auto* card = new SetupChoiceCard(options, [this, agent] { openPanel(agent); },
+                                             new Lights(row.status, nullptr), nullptr, entry);
+            card->setObjectName(QStringLiteral("agentRow"));
+            column->addWidget(card);
+            showSteps(*entry, row);
+            return entry;
+        },
+        [&content, &showSteps](const RowKey&, QWidget& entry, std::size_t index) {
+            const auto& row = content.rows[index];
+            // Other lights or another health are drawn anew; a new selection is taken in place.
+            if (entry.property("shownRow").toString() != qt(row.name + "|" + row.lights + "|" + row.health)) return false;
+            showSteps(entry, row);
+            return true;
+        },
+        false);
+    if (built) return;
 
     auto* buttons = page_->buttons();
     buttons->addWidget(setupQuietButton(std::string(Copy::Setup::back), [this] {

@@ -20,6 +20,7 @@ class WorkspaceStore;
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class KeyedTaskBase;
 class SetupPage;
 
@@ -47,6 +48,8 @@ private:
     SetupPage* page_ = nullptr;
     KeyedTaskBase* poll_ = nullptr;
     std::string shown_;
+    // The agents' rows, kept by agent: the card pressed stays under the keyboard.
+    KeyedRows* agentRows_ = nullptr;
 };
 
 } // namespace kestrove::app

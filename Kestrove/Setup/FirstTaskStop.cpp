@@ -157,12 +157,13 @@ void FirstTaskStop::rebuild()
     const auto agentName = agent ? std::optional(agent->agentName) : std::nullopt;
     const FirstTaskPage shape = firstTaskPage(project.has_value(), agentName, task.has_value());
 
-    // Rebuilding keeps the Task field (and its focus) when nothing it shows changed.
+    // Rebuilding keeps the Task field (and its focus) when nothing it shows changed; the landed
+    // card's title and facts change in place, so its display goes on flipping.
     std::string key = shape.title + "|" + std::to_string(static_cast<int>(shape.content)) + "|" +
-                      (task ? task->identifier + task->title + task->stage.name + task->primaryOwner.name : "") + "|" +
-                      addedBy_.value_or("") + "|" + (adding_ ? "1" : "0") + "|" +
+                      (task ? task->identifier : "") + "|" + (adding_ ? "1" : "0") + "|" +
                       (project ? project->key : "") + "|" + (setup ? std::to_string(static_cast<int>(setup->start)) : "");
     if (page_ && key == shape_) {
+        if (task && landedFacts_) showLandedFacts(*task, true);
         flipInKey();
         return;
     }
@@ -173,6 +174,8 @@ void FirstTaskStop::rebuild()
     const bool landing = drawnLanded_ && *drawnLanded_ != landedNow && landedNow;
     drawnLanded_ = landedNow;
     landedKey_ = nullptr;
+    landedTitle_ = nullptr;
+    landedFacts_ = nullptr;
     if (page_) {
         page_->clearContent();
         page_->setHeading(shape.title, shape.statement, shape.footnote);
@@ -299,17 +302,12 @@ void FirstTaskStop::rebuild()
             title->setWordWrap(true);
             title->setObjectName(QStringLiteral("landedTitle"));
             landedColumn->addWidget(title);
-            auto* facts = new QHBoxLayout;
-            facts->setSpacing(8);
-            facts->addWidget(label(task->stage.name, 12, QFont::Normal, P::text2, card));
-            facts->addWidget(new SetupDot(P::text3, 3, card), 0, Qt::AlignVCenter);
-            facts->addWidget(label(F::primaryOwner(task->primaryOwner.name), 12, QFont::Normal, P::text2, card));
-            if (addedBy_) {
-                facts->addWidget(new SetupDot(P::text3, 3, card), 0, Qt::AlignVCenter);
-                facts->addWidget(label(F::addedBy(*addedBy_), 12, QFont::Normal, P::text2, card, "addedBy"));
-            }
-            facts->addStretch(1);
-            landedColumn->addLayout(facts);
+            landedTitle_ = title;
+            landedFacts_ = new QHBoxLayout;
+            landedFacts_->setSpacing(8);
+            landedColumn->addLayout(landedFacts_);
+            shownFacts_.clear();
+            showLandedFacts(*task, false);
             inner->addWidget(card);
             if (landing) {
                 ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*card, Animation::standard());
@@ -333,6 +331,35 @@ void FirstTaskStop::rebuild()
         buttons->addWidget(setupPrimaryButton(std::string(F::openWhereWorkStands), false, [this] { leave(); }, page_));
     }
     flipInKey();
+}
+
+void FirstTaskStop::showLandedFacts(const TaskSummary& task, bool animated)
+{
+    if (landedTitle_) landedTitle_->setText(qt(task.title));
+    const std::string facts = task.stage.name + "\n" + task.primaryOwner.name + "\n" + addedBy_.value_or("");
+    if (facts == shownFacts_ || !landedTitle_) return;
+    const bool arrives = animated && addedBy_ && shownFacts_.ends_with("\n");
+    shownFacts_ = facts;
+    QWidget* card = landedTitle_->parentWidget();
+    while (auto* item = landedFacts_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto add = [&](QWidget* part, Qt::Alignment alignment = {}) {
+        landedFacts_->addWidget(part, 0, alignment);
+        part->show();
+        return part;
+    };
+    add(label(task.stage.name, 12, QFont::Normal, P::text2, card));
+    add(new SetupDot(P::text3, 3, card), Qt::AlignVCenter);
+    add(label(F::primaryOwner(task.primaryOwner.name), 12, QFont::Normal, P::text2, card));
+    if (addedBy_) {
+        QWidget* dot = add(new SetupDot(P::text3, 3, card), Qt::AlignVCenter);
+        QWidget* by = add(label(F::addedBy(*addedBy_), 12, QFont::Normal, P::text2, card, "addedBy"));
+        if (arrives)
+            for (QWidget* part : {dot, by}) ShiftFade{}.insert(*part, Animation::standard());
+    }
+    landedFacts_->addStretch(1);
 }
 
 void FirstTaskStop::flipInKey()

@@ -14,6 +14,9 @@
 #include <set>
 #include <string>
 
+class QHBoxLayout;
+class QLabel;
+
 namespace kestrove {
 class WorkspaceStore;
 struct TaskSummary;
@@ -45,6 +48,8 @@ private:
     void rebuild();
     // Gives the landed card's display the identifier to flip to.
     void flipInKey();
+    // The landed card's title and facts, in place under its display; "added by" fades in.
+    void showLandedFacts(const TaskSummary& task, bool animated);
     void leave();
     void startLanding();
 
@@ -61,6 +66,10 @@ private:
     // What the landed card's display was last given; it flips from there to `shownKey_`.
     std::string flippedKey_;
     QPointer<FlapDisplay> landedKey_;
+    QPointer<QLabel> landedTitle_;
+    QHBoxLayout* landedFacts_ = nullptr;
+    // What the facts show: the Task's stage and owner and who added it.
+    std::string shownFacts_;
     std::optional<std::string> addedBy_;
     std::optional<std::int64_t> landedId_;
     // The landed Task the board section drew last; none before the first drawing.

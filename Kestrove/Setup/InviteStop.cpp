@@ -538,19 +538,24 @@ void InviteStop::placeCode()
 {
     const bool plate = sharedCode_ && sharedCode_->code;
     if (plate && codePlate_) return;
-    if (codeButton_) {
-        codeSlot_->removeWidget(codeButton_);
-        codeButton_->deleteLater();
-        codeButton_ = nullptr;
-    }
     if (!plate) {
-        auto* button = inviteStopPlainButton(makingCode_ ? InviteStopCopy::makingCode : InviteStopCopy::orCopyCode,
-                                             "doc.on.doc", page_);
+        // The button pressed stays under the keyboard while the code is being made.
+        const auto title = makingCode_ ? InviteStopCopy::makingCode : InviteStopCopy::orCopyCode;
+        if (codeButton_) {
+            static_cast<StyledButton*>(codeButton_)->setText(qt(title));
+            return;
+        }
+        auto* button = inviteStopPlainButton(title, "doc.on.doc", page_);
         button->setObjectName(QStringLiteral("makeCode"));
         connect(button, &QPushButton::clicked, this, &InviteStop::makeSharedCode);
         codeButton_ = button;
         codeSlot_->addWidget(button, 0, Qt::AlignLeft);
         return;
+    }
+    if (codeButton_) {
+        codeSlot_->removeWidget(codeButton_);
+        codeButton_->deleteLater();
+        codeButton_ = nullptr;
     }
     const std::string& code = *sharedCode_->code;
     auto* panel = new InviteStopCodePlate(page_);

@@ -98,6 +98,14 @@ RailRow::RailRow(RailKestrove row, QWidget* parent) : QAbstractButton(parent), r
 void RailRow::setRow(RailKestrove row, const Animation* animation)
 {
     if (row == row_) return;
+    // A change shown at once while one still runs (the stop put on screen after an answer)
+    // joins it: the cross-fade goes on, to the newest look.
+    if (!animation && change_) {
+        row_ = std::move(row);
+        if (!row_.canOpen) hovered_ = false;
+        showRow();
+        return;
+    }
     delete change_;
     change_ = nullptr;
     leaving_.reset();
@@ -110,7 +118,11 @@ void RailRow::setRow(RailKestrove row, const Animation* animation)
         animate(change_, *animation, 0, 0, 1, [self](double arrival) {
             if (!self) return;
             self->arrival_ = arrival;
-            if (arrival >= 1) self->leaving_.reset();
+            if (arrival >= 1) {
+                self->leaving_.reset();
+                self->change_->deleteLater();
+                self->change_ = nullptr;
+            }
             self->update();
         });
     }

@@ -3,6 +3,8 @@
 #include "Kestrove/Brief/DailyBriefModel.h"
 
 #include "Kestrove/Brief/BriefClock.h"
+#include "Kestrove/Brief/BriefSectionFrame.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
 #include "Kestrove/Brief/MovementLine.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -11,6 +13,7 @@
 #include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/NlohmannJSON.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/History/WeekSignTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -18,12 +21,14 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -167,6 +172,29 @@ TEST_F(DailyBriefViewTest, LoadsTheBriefThenItsSettingsAndPlaysTheArrivalOnce)
     open();
     EXPECT_TRUE(arrivalRun().isPlaying());
     EXPECT_EQ(stored("briefArrivedOn"), "2026-03-06");
+}
+
+TEST_F(DailyBriefViewTest, SettingsThatArriveAfterTheBriefKeepItsSectionsAndTheirEntrance)
+{
+    auto& page = open();
+    ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {2, 0, 1, 3, 4}));
+    std::vector<QPointer<QWidget>> kept;
+    for (auto* widget : page.findChildren<QWidget*>())
+        if (dynamic_cast<app::BriefSectionFrame*>(widget)) kept.emplace_back(widget);
+    ASSERT_FALSE(kept.empty());
+    stepMotions(page, 0.3);
+    const double entering = app::motionLookOf(*kept.back()).opacity;
+    ASSERT_LT(entering, 1) << "the sections are coming in";
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "brief/settings", 200,
+                                   R"({"email":true,"time":"07:30","quiet":"short","next_at":"2026-03-06T07:30:00Z"})"));
+    run();
+    ASSERT_TRUE(page.page().settingsLink);
+    for (const auto& frame : kept) {
+        ASSERT_TRUE(frame) << "a section showing the same stays";
+        EXPECT_TRUE(frame->isVisible());
+    }
+    EXPECT_EQ(app::motionLookOf(*kept.back()).opacity, entering) << "its entrance goes on from where it was";
 }
 
 TEST_F(DailyBriefViewTest, WhenTheArrivalIsDue)

@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 
 #include <chrono>
 
@@ -199,7 +200,7 @@ TEST_F(MenuBarPanelTest, TheWorkspaceBlockOpensItsRowsInTheMainWindow)
     EXPECT_EQ(panel.agentsSection()->findChild<QLabel*>("agentsHeading")->text(), "Your agents, last ten minutes");
     EXPECT_EQ(panel.waitingRows().size(), 4u);
     EXPECT_EQ(panel.findChild<QLabel*>("waitingHeading")->text(), "Your decision is needed");
-    EXPECT_EQ(panel.findChild<QWidget*>("nothingWaits"), nullptr);
+    EXPECT_FALSE(panel.findChild<QWidget*>("nothingWaits")->isVisibleTo(&panel));
 
     panel.agentsSection()->buttons()[0]->click();
     EXPECT_EQ(log, std::vector<std::string>{"open"});
@@ -226,6 +227,41 @@ TEST_F(MenuBarPanelTest, TheWorkspaceBlockOpensItsRowsInTheMainWindow)
     EXPECT_TRUE(panel.waitingRows().empty());
     EXPECT_EQ(panel.findChild<QLabel*>("nothingWaits")->text(), "Nothing waits on you.");
     EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+}
+
+TEST_F(MenuBarPanelTest, AnAgentsNewStepRifflesOnTheRowItAlreadyHas)
+{
+    enterWorkspace();
+    auto overview = menuBarOverview({menuBarAgent("KV-2", "Claude Code", AgentStepWord::read, "2026-03-05T09:55:00Z")});
+    model->store()->setOverview(overview);
+    app::MenuBarPanel panel(*model, updater, [] {});
+    panel.show();
+    run();
+    ASSERT_NE(panel.agentsSection(), nullptr);
+    const QPointer<app::AgentsAtWorkSection> section = panel.agentsSection();
+    const QPointer<app::MenuBarRow> row = section->buttons().front();
+    const QPointer<app::AgentStepLine> line =
+        static_cast<app::AgentStepLine*>(row->findChild<QWidget*>(QStringLiteral("agentStepLine")));
+    ASSERT_TRUE(line);
+
+    overview.yourAgents = {menuBarAgent("KV-2", "Claude Code", AgentStepWord::pushed, "2026-03-05T09:58:00Z")};
+    model->store()->setOverview(overview);
+    run();
+    ASSERT_EQ(panel.agentsSection(), section.data());
+    ASSERT_EQ(section->buttons().front(), row.data()) << "the agent's row stays";
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->look().word, std::optional<std::string>("PUSHED"));
+    EXPECT_TRUE(line->tiles().riffles());
+
+    // So do the rows of what waits: a new item leaves the others' rows where they are.
+    model->store()->setReceivedInbox(menuBarInbox(2));
+    run();
+    ASSERT_EQ(panel.waitingRows().size(), 2u);
+    const QPointer<app::MenuBarRow> first = panel.waitingRows().front();
+    model->store()->setReceivedInbox(menuBarInbox(3));
+    run();
+    ASSERT_EQ(panel.waitingRows().size(), 3u);
+    EXPECT_EQ(panel.waitingRows().front(), first.data());
 }
 
 // An agent whose step is 9 min 59 s old is listed and leaves the list about a second later, on the

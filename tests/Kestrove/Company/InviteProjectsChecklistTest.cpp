@@ -6,6 +6,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -127,12 +128,14 @@ TEST_F(InviteProjectsChecklistTest, ProjectsArchivedOrAddedWhileShownComeAndGoBu
     model->store()->setProjects({invitableProject(12, "Comet"), invitableProject(3, "Atlas")});
     auto checklist = makeChecklist();
     checklist->check(12)->click();
+    const QPointer<QCheckBox> atlas = checklist->check(3);
 
     model->store()->setProjects({invitableProject(12, "Comet", true), invitableProject(3, "Atlas"),
                                  invitableProject(5, "Beacon")});
     run();
     EXPECT_EQ(checklist->check(12), nullptr);
     ASSERT_NE(checklist->check(5), nullptr);
+    EXPECT_EQ(checklist->check(3), atlas.data()) << "the box of a Project that stays is the same box";
     EXPECT_EQ(checklist->shown().rows.front().name, "Atlas");
     EXPECT_EQ(selection, (ProjectIdSet{12}));
 

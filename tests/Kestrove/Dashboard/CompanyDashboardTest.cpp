@@ -20,6 +20,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -116,16 +118,22 @@ TEST_F(CompanyDashboardTest, WhatShowsFollowsTheOverview)
     ASSERT_EQ(page->routes().size(), 3u);
     EXPECT_EQ(page->emptyState(), nullptr);
 
-    // The "As of" note flips every time of the app between local time and Zulu.
-    auto* note = page->sign()->findChild<QAbstractButton*>("asOfNote");
+    // The "As of" note flips every time of the app between local time and Zulu, and stays under
+    // the keyboard that pressed it.
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    const QPointer<QAbstractButton> note = page->sign()->findChild<QAbstractButton*>("asOfNote");
     ASSERT_NE(note, nullptr);
+    note->setFocus(Qt::TabFocusReason);
     const auto reference = model->timeReference();
     const QString before = note->accessibleName();
-    note->click();
+    QTest::keyClick(note, Qt::Key_Space);
     run();
     EXPECT_NE(model->timeReference(), reference);
     auto* flipped = page->sign()->findChild<QAbstractButton*>("asOfNote");
     ASSERT_NE(flipped, nullptr);
+    EXPECT_EQ(flipped, note.data());
+    EXPECT_TRUE(flipped->hasFocus());
     EXPECT_NE(flipped->accessibleName(), before);
     EXPECT_TRUE(flipped->accessibleName().startsWith("As of "));
 

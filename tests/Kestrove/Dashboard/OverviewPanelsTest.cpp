@@ -17,10 +17,12 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,43 @@ TEST_F(OverviewPanelsTest, WhatMovedRowsOpenTheirTaskOrRequest)
                   "This server does not say what moved yet. It arrives with the next Kestrove update."}));
     EXPECT_EQ(moved.heading()->text(), "What moved");
     EXPECT_EQ(moved.heading()->note(), std::nullopt);
+}
+
+TEST_F(OverviewPanelsTest, ChangesThatLeaveWhatMovedAndTheSidePanelTheSameKeepTheirRows)
+{
+    const platform::Instant now = at("2026-03-05T10:00:00Z");
+    app::OverviewMoved::Inputs movedInputs;
+    movedInputs.project = overviewProject();
+    movedInputs.hub = ProjectHub(now, at("2026-03-05T06:00:00Z"), 1, false,
+                                 {hubLine(HubLineKind::review, "2026-03-05T09:00:00Z", 4, 12)}, {}, std::nullopt,
+                                 std::nullopt);
+    movedInputs.now = now;
+    movedInputs.clock = [now] { return now; };
+    app::OverviewMoved moved(*model, movedInputs);
+    ProjectDetail project = overviewProject();
+    project.role = ProjectRole::lead;
+    app::OverviewSide::Inputs sideInputs;
+    sideInputs.project = project;
+    sideInputs.canEdit = true;
+    app::OverviewSide side(*model, sideInputs);
+
+    const QPointer<QAbstractButton> row = moved.rows().front();
+    const QPointer<QAbstractButton> add = button(side, "Add people");
+    ASSERT_TRUE(row && add);
+    // A press under way, then the store changes something neither panel shows.
+    QTest::mousePress(row, Qt::LeftButton);
+    movedInputs.now = now + std::chrono::minutes(1);
+    moved.setInputs(movedInputs);
+    side.setInputs(sideInputs);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(moved.rows().front(), row.data());
+    EXPECT_TRUE(row->isDown());
+    ASSERT_TRUE(add);
+    EXPECT_EQ(button(side, "Add people"), add.data());
+    QTest::mouseRelease(row, Qt::LeftButton);
+    ASSERT_EQ(model->path().size(), 1u) << "the press that began before the change opens its Task";
+    EXPECT_EQ(model->path().front().id, 4);
 }
 
 TEST_F(OverviewPanelsTest, WhatMovedTimesAreReadFromTheClockWhenDrawn)

@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolBar>
@@ -268,6 +269,7 @@ TEST_F(DecisionsViewTest, TheSelectedItemReloadedUnderItsKeyShowsTheNewRecordAnd
         auto* shown = dynamic_cast<Pane*>(view->pane());
         ASSERT_NE(shown, nullptr);
         c.type(*shown, "Typed before the reload");
+        const QPointer<Pane> before = shown;
 
         auto item = std::find_if(inbox.items.begin(), inbox.items.end(),
                                  [&c](const InboxItem& i) { return i.key == c.key; });
@@ -278,6 +280,7 @@ TEST_F(DecisionsViewTest, TheSelectedItemReloadedUnderItsKeyShowsTheNewRecordAnd
         shown = dynamic_cast<Pane*>(view->pane());
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->item(), *item);
+        EXPECT_EQ(shown, before.data()) << "the same pane: what is typed keeps its cursor and undo";
         EXPECT_EQ(c.typed(*shown), "Typed before the reload");
     }
 }

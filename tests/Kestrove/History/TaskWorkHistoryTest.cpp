@@ -124,7 +124,7 @@ TEST_F(TaskWorkHistoryTest, NothingAtAllShowsTheEmptyStateAndCommitsAloneShowThe
     EXPECT_EQ(history.quietStretch(), nullptr);
 }
 
-TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndNoQuietNote)
+TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndItsFoldTurnsInPlace)
 {
     auto& history = show(StageCategory::complete);
     answer(page({entry(2, "2026-02-20T10:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
@@ -140,10 +140,24 @@ TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndNoQuietNote)
     QApplication::processEvents();
     const QWidget* stops = history.stepsHeader()->routeStops();
     const QRect stopsStood(stops->mapTo(&history, QPoint(0, 0)), stops->size());
-    history.stepsHeader()->foldButton()->click();
+    history.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&history));
+    const QPointer<QAbstractButton> fold = history.stepsHeader()->foldButton();
+    fold->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(history.stepsHeader()->chevronTurn(), 0);
+    fold->click();
     EXPECT_EQ(history.stepsOpen(), true);
     EXPECT_EQ(history.stepRows().size(), 2u);
     EXPECT_EQ(history.stepsHeader()->routeStops(), nullptr);
+    // The same button, still under the keyboard, its chevron turning up.
+    ASSERT_EQ(history.stepsHeader()->foldButton(), fold.data());
+    EXPECT_TRUE(fold->hasFocus());
+    EXPECT_EQ(fold->accessibleName(), "Hide 2 steps");
+    stepMotions(*fold, 0.5);
+    EXPECT_GT(history.stepsHeader()->chevronTurn(), 0);
+    EXPECT_LT(history.stepsHeader()->chevronTurn(), 1);
+    stepMotions(*fold, 1);
+    EXPECT_EQ(history.stepsHeader()->chevronTurn(), 1);
     // The route stops fade out where they stood as the steps unfold, and in again as they fold.
     QPointer<QWidget> stopsGoing = leavingPicture(history);
     ASSERT_TRUE(stopsGoing);

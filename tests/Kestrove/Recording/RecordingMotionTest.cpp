@@ -9,9 +9,12 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEasingCurve>
 #include <QEnterEvent>
+#include <QPointer>
+#include <QTest>
 #include <QVariantAnimation>
 
 namespace kestrove::test {
@@ -168,6 +171,32 @@ TEST_F(RecordingMotionTest, TheFolderPanelFadesInAndOutWithTheCodeTile)
     }
 }
 
+TEST_F(RecordingMotionTest, AWorkPlaceTilePressedFromTheKeyboardStaysUnderIt)
+{
+    app::WorkPlaceTiles tiles("Kestrel", "KES");
+    tiles.show();
+    tiles.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tiles));
+    const auto all = tiles.findChildren<QAbstractButton*>(QStringLiteral("tile"));
+    ASSERT_EQ(all.size(), 3);
+    const QPointer<QAbstractButton> code = all.front();
+    code->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(code, Qt::Key_Space);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(tiles.findChildren<QAbstractButton*>(QStringLiteral("tile")), all);
+    EXPECT_TRUE(code->isChecked());
+    EXPECT_TRUE(code->hasFocus());
+
+    const QPointer<QAbstractButton> choose = tiles.findChild<QAbstractButton*>(QStringLiteral("chooseFolder"));
+    ASSERT_TRUE(choose);
+    choose->setFocus(Qt::TabFocusReason);
+    tiles.setNote("Pick the folder the code lives in.");
+    ASSERT_TRUE(choose);
+    EXPECT_TRUE(choose->hasFocus());
+    QTest::keyClick(code, Qt::Key_Space);
+    EXPECT_FALSE(code->isChecked());
+}
+
 TEST_F(RecordingMotionTest, TheInstructionsOpenAndCloseOnTheSettleAnimation)
 {
     const app::RepositoryLinkSection::Inputs inputs{"Kestrel Vista", "KV", false, "Start recording adds ",
@@ -215,6 +244,32 @@ TEST_F(RecordingMotionTest, TheInstructionsOpenAndCloseOnTheSettleAnimation)
     section.setPick(app::RepositoryPick{app::RepositoryPick::NotARepository{"Desktop"}});
     EXPECT_TRUE(section.showsManual());
     EXPECT_TRUE(runningUnder(section).empty());
+}
+
+TEST_F(RecordingMotionTest, TheLinkSectionsControlsStayUnderTheKeyboardThroughItsChanges)
+{
+    const app::RepositoryLinkSection::Inputs inputs{"Kestrel Vista", "KV", false, "Start recording adds ",
+                                                    std::nullopt};
+    app::RepositoryLinkSection section(inputs, app::RepositoryPick{}, {}, model->executor());
+    section.show();
+    section.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&section));
+    const QPointer<QAbstractButton> disclosure = section.findChild<QAbstractButton*>(QStringLiteral("addFileYourself"));
+    const QPointer<QAbstractButton> choose = section.findChild<QAbstractButton*>(QStringLiteral("chooseFolder"));
+    ASSERT_TRUE(disclosure && choose);
+
+    disclosure->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(disclosure, Qt::Key_Space);
+    ASSERT_TRUE(section.showsManual());
+    ASSERT_TRUE(disclosure) << "the disclosure pressed is the one still shown";
+    EXPECT_EQ(section.findChild<QAbstractButton*>(QStringLiteral("addFileYourself")), disclosure.data());
+    EXPECT_TRUE(disclosure->hasFocus());
+
+    choose->setFocus(Qt::TabFocusReason);
+    section.setPick(app::RepositoryPick{app::RepositoryPick::NotARepository{"Downloads"}});
+    ASSERT_TRUE(choose);
+    EXPECT_TRUE(choose->isVisible());
+    EXPECT_TRUE(choose->hasFocus());
 }
 
 TEST_F(RecordingMotionTest, ARowsNewStateSettlesIn)

@@ -86,9 +86,13 @@ TEST_F(RequestDecisionSheetTest, JoinListsOpenTasksProposesTheClientTitleAndSend
     EXPECT_EQ(QApplication::focusWidget(), sheet->searchField());
     EXPECT_FALSE(sheet->confirmButton()->isEnabled());
 
+    // Each keystroke keeps the rows that still match.
+    const QPointer<app::RowButton> matching = row(*sheet, 1);
     QTest::keyClicks(sheet->searchField(), QStringLiteral("layout"));
     EXPECT_EQ(rowIds(*sheet), std::vector<std::string>{"KV-1"});
+    EXPECT_EQ(row(*sheet, 1), matching.data());
     sheet->searchField()->clear();
+    EXPECT_EQ(row(*sheet, 1), matching.data());
     row(*sheet, 5)->click();
     run();
     EXPECT_EQ(sheet->titleField()->text(), QStringLiteral("Quicker gate changes"));

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Setup/SetupView.h"
+#include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Records/SetupProgress.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
@@ -289,6 +290,16 @@ TEST_F(InviteStopTest, TheSharedCodeShowsInTwoHalvesAndIsCopiedWhole)
     EXPECT_EQ(body(0), (nlohmann::json{{"role", "member"}}));
     EXPECT_EQ(button->text(), QStringLiteral("Making a code"));
     EXPECT_FALSE(button->isEnabled());
+    // A change of the company's Projects meanwhile keeps the button pressed.
+    auto projects = model->store()->projects();
+    ProjectSummary another;
+    another.id = 999;
+    another.name = "Another";
+    projects.push_back(another);
+    model->store()->setProjects(projects);
+    run();
+    EXPECT_EQ(stop->codeButton(), button);
+    EXPECT_EQ(button->text(), QStringLiteral("Making a code"));
     ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteStopPath, 201,
                                    invitationAnswer(sentInvitation(40, std::nullopt, "ABCD-EFGH", false))));
     run();

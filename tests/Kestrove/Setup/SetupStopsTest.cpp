@@ -12,7 +12,9 @@
 #include "KestroveKit/Records/SetupProgress.h"
 #include "KestroveKit/Records/TaskSummary.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "KestroveKit/Wire/RecordCoder.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/History/WorkHistoryTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -151,6 +153,33 @@ TEST_F(SetupStopsTest, FirstTaskStopPollsEveryFourSecondsUntilATaskLands)
     EXPECT_TRUE(button(host, "Open Where work stands"));
 }
 
+TEST_F(SetupStopsTest, WhoAddedTheLandedTaskJoinsItsCardWhileTheIdentifierFlips)
+{
+    auto* stop = showFirstTaskStop({task(1)});
+    withBoard({task(1), task(2)});
+    run();
+    advance(250ms);
+    const QPointer<app::FlapDisplay> display = stop->findChild<app::FlapDisplay*>(QStringLiteral("landedKey"));
+    ASSERT_TRUE(display);
+    ASSERT_TRUE(display->cells().front()->isFlipping());
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "tasks/2/history", 200,
+                                   encodeJSON(HistoryPage{{workhistory::entry(1, "2026-03-05T09:00:00Z", workhistory::maya)},
+                                                          std::nullopt})));
+    run();
+    EXPECT_EQ(stop->addedByName(), std::optional<std::string>("Maya Okafor"));
+    auto* by = stop->findChild<QLabel*>(QStringLiteral("addedBy"));
+    ASSERT_NE(by, nullptr);
+    EXPECT_EQ(by->text(), "added by Maya Okafor");
+    // The same display goes on flipping; the new words fade in beside the owner.
+    ASSERT_TRUE(display);
+    EXPECT_EQ(stop->findChild<app::FlapDisplay*>(QStringLiteral("landedKey")), display.data());
+    EXPECT_TRUE(display->cells().front()->isFlipping());
+    stepLookChanges(*by, 0.5);
+    EXPECT_GT(app::motionLookOf(*by).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*by).opacity, 1);
+}
+
 TEST_F(SetupStopsTest, ALandingTaskComesInWithTheStandardMotion)
 {
     for (const bool reduce : {false, true}) {
@@ -259,6 +288,32 @@ TEST_F(SetupStopsTest, ConnectStopPollsAndAnswersWhenTheAgentsChange)
     EXPECT_EQ(sent(HTTPMethod::get, "agent_connections"), polls);
 }
 
+TEST_F(SetupStopsTest, AnAgentsCardPressedFromTheKeyboardStaysUnderItAsItsStepsOpen)
+{
+    model->openSetup(SetupStop::connectAI);
+    auto* stop = new app::ConnectStop(*model, &host);
+    host.show();
+    run();
+    refuseReads();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const auto cards = stop->findChildren<QAbstractButton*>(QStringLiteral("agentRow"));
+    ASSERT_GE(cards.size(), 2);
+    const QPointer<QAbstractButton> card = cards.front();
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Space);
+    ASSERT_TRUE(stop->openAgent());
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->hasFocus());
+    EXPECT_EQ(stop->findChildren<QAbstractButton*>(QStringLiteral("agentRow")), cards);
+    EXPECT_NE(stop->findChild<QWidget*>(QStringLiteral("agentSteps")), nullptr);
+    QTest::keyClick(card, Qt::Key_Space);
+    EXPECT_FALSE(stop->openAgent());
+    EXPECT_TRUE(card->hasFocus());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(stop->findChild<QWidget*>(QStringLiteral("agentSteps")), nullptr);
+}
+
 TEST_F(SetupStopsTest, ServerAgentsPageAnswersAgentsExplained)
 {
     model->openSetup(SetupStop::connectAI);
@@ -305,6 +360,16 @@ TEST_F(SetupStopsTest, TheRailsRowsCrossFadeToANewProgressOnTheStandardMotion)
         ASSERT_TRUE(first->leaving());
         EXPECT_EQ(*first->leaving(), before) << "the old look, its note with it, fades out";
         EXPECT_EQ(first->arrival(), 0);
+        // The stop put on screen after the answer joins the cross-fade instead of cutting it.
+        stepMotions(rail, 0.5);
+        const double halfway = first->arrival();
+        ASSERT_GT(halfway, 0);
+        ASSERT_LT(halfway, 1);
+        rail.setCurrent(rows[1]->row().stop);
+        EXPECT_TRUE(rows[1]->row().isCurrent);
+        ASSERT_TRUE(first->leaving());
+        EXPECT_EQ(*first->leaving(), before);
+        EXPECT_EQ(first->arrival(), halfway);
         const auto animations = first->findChildren<QVariantAnimation*>();
         ASSERT_EQ(animations.size(), 1);
         const auto& wanted = app::motion(app::Animation::standard(), reduce);
