@@ -199,24 +199,83 @@ private:
     QAbstractButton* button_() const { return qobject_cast<QAbstractButton*>(widget()); }
     bool pressable() const { return (traits() && traits()->press()) || button_(); }
     bool toggles() const { return button_() && button_()->isCheckable(); }
+    // A button's views are its label, said in its name: it is one element whatever its traits.
     bool readsChildren() const
     {
         const auto* extra = traits();
+        if (button_()) return false;
         return !extra || (extra->readsChildren() && !extra->isHidden());
     }
 };
 
+// A button that holds views of its own (its words, a mark) is read as one button: the views
+// inside it are its label, said in its name, and not read again one by one. A checkable one keeps
+// Qt's reading, whose toggle is mended on its own.
+class LabelledButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit LabelledButtonAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button)
+    {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name) {
+            if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+            if (!button().text().isEmpty()) return withoutMnemonic(button().text());
+            QStringList texts;
+            collectShownNames(button(), button(), texts);
+            return texts.join(QStringLiteral(", "));
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button().isDown();
+        return state;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction()) {
+            if (button().isEnabled()) button().click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    QAbstractButton& button() const { return *static_cast<QAbstractButton*>(widget()); }
+};
+
+bool holdsViews(const QWidget& view)
+{
+    for (const QObject* child : view.children())
+        if (child->isWidgetType() && !static_cast<const QWidget*>(child)->isWindow()) return true;
+    return false;
+}
+
 QAccessibleInterface* traitsFactory(const QString&, QObject* object)
 {
     if (!object || !object->isWidgetType()) return nullptr;
-    const auto* traits = AccessibleActions::of(*object);
-    return traits ? new TraitsAccessible(static_cast<QWidget*>(object), *traits) : nullptr;
+    if (const auto* traits = AccessibleActions::of(*object))
+        return new TraitsAccessible(static_cast<QWidget*>(object), *traits);
+    if (auto* button = qobject_cast<QAbstractButton*>(object);
+        button && !button->isCheckable() && holdsViews(*button))
+        return new LabelledButtonAccessible(button);
+    return nullptr;
 }
 
 } // namespace
 
 AccessibleActions::AccessibleActions(QWidget& view) : QObject(&view), view_(view)
 {
+    // After the application's own factories, so that it is asked first.
     static const bool installed = [] {
         QAccessible::installFactory(traitsFactory);
         return true;

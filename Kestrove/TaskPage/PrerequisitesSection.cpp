@@ -13,6 +13,7 @@
 #include "Kestrove/TaskPage/PlanAddLine.h"
 #include "Kestrove/TaskPage/PlanPlainButton.h"
 #include "Kestrove/TaskPage/PlanPopoverForm.h"
+#include "KestroveKit/Copy/CopyTaskPageFrame.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopyPlan.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -118,6 +119,7 @@ PrerequisiteRow::PrerequisiteRow(PrerequisiteRowModel row, std::function<void(st
 
     menuButton_ = new IconButton(IconButtonStyle{22}, this);
     menuButton_->setObjectName(QStringLiteral("prerequisiteMenu"));
+    menuButton_->setAccessibleName(qt(Copy::TaskPage::more));
     menuButton_->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
         drawSymbol(painter, "ellipsis", box.adjusted(4, 4, -4, -4), ink);
     });

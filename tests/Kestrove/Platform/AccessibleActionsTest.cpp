@@ -194,5 +194,30 @@ TEST(AccessibleTraits, APickerTellsItsChoiceAndAPaintedTextIsRead)
     EXPECT_TRUE(text->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
+// A button that holds views of its own is one button: they are its label, said in its name and
+// not read again; so with traits of its own too. A press clicks it.
+TEST(AccessibleTraits, AButtonHoldingViewsIsOneButton)
+{
+    for (const bool selectable : {false, true}) {
+        SCOPED_TRACE(selectable ? "selectable" : "plain");
+        // Made after a view with traits, as in the app, whose reading the traits' factory serves.
+        QLabel first;
+        AccessibleActions::on(first).hidden();
+        QPushButton button;
+        auto* line = new QHBoxLayout(&button);
+        line->addWidget(new QLabel(QStringLiteral("KV-18"), &button));
+        line->addWidget(new QLabel(QStringLiteral("Record work from the pushes"), &button));
+        if (selectable) readAsSelectable(button, [] { return true; });
+        int clicks = 0;
+        QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+        QAccessibleInterface* read = traitsReadOf(button);
+        EXPECT_EQ(read->role(), QAccessible::Button);
+        EXPECT_EQ(read->text(QAccessible::Name), "KV-18, Record work from the pushes");
+        EXPECT_EQ(read->childCount(), 0);
+        read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
 } // namespace
 } // namespace kestrove::test
