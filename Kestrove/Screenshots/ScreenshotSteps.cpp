@@ -71,7 +71,18 @@ bool screenshotStepsActionReachable(const QAction& action, int depth = 0)
     return false;
 }
 
+ScreenshotWitness& screenshotStepsWitness()
+{
+    static ScreenshotWitness witness;
+    return witness;
+}
+
 } // namespace
+
+void setScreenshotWitness(ScreenshotWitness witness)
+{
+    screenshotStepsWitness() = std::move(witness);
+}
 
 QWidget* screenshotWindow()
 {
@@ -82,6 +93,7 @@ QWidget* screenshotWindow()
 
 void writeScreenshot(QWidget& window, const std::string& name, const std::filesystem::path& folder)
 {
+    if (const auto& witness = screenshotStepsWitness()) witness(window, name);
     const QPixmap picture = window.grab();
     if (picture.isNull()) return;
     QByteArray png;

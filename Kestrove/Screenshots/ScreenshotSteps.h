@@ -5,6 +5,7 @@
 #include "KestroveKit/Async/Task.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ QWidget* screenshotWindow();
 // Renders `window` (its client area: the window manager draws the title bar on Linux) and writes
 // "<name>.png" into `folder`, replacing a file of that name. A failure writes nothing, silently.
 void writeScreenshot(QWidget& window, const std::string& name, const std::filesystem::path& folder);
+// Called with each window just before it is written under `name`, for a check of what the staged
+// screen tells assistive technologies; none by default.
+using ScreenshotWitness = std::function<void(QWidget& window, const std::string& name)>;
+void setScreenshotWitness(ScreenshotWitness witness);
 // Writes `window` under the pass's name for `stem` ("<stem><appearance>").
 void writeScreenshot(const ScreenshotPass& pass, QWidget& window, const std::string& stem);
 // The scroll areas under `view`, depth first, each subtree before the view itself.

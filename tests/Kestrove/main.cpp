@@ -1,3 +1,6 @@
+#include "Kestrove/Screenshots/ScreenshotSteps.h"
+#include "tests/Kestrove/Platform/AccessibilityAudit.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -50,6 +53,10 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     testing::InitGoogleMock(&argc, argv);
+    // Every screen the screenshot mode stages is audited as it is written.
+    kestrove::app::setScreenshotWitness([](QWidget& window, const std::string& name) {
+        kestrove::test::auditStagedScreen(window, QString::fromStdString(name));
+    });
     testing::UnitTest::GetInstance()->listeners().Append(new PointerParking);
     // Its widget goes before the application does.
     auto& listeners = testing::UnitTest::GetInstance()->listeners();

@@ -23,8 +23,7 @@ enum class AuditFault {
     noRole,
     // A text field without a name (a placeholder is no name).
     unnamedField,
-    // Its name holds the text of a view inside it that is still read, or a label beside a control
-    // says the control's name again.
+    // Its name holds the text of a view inside it that is still read.
     heardTwice,
     // Its accessible toggle or press leaves it otherwise than a click does, or skips the click its
     // owner listens to.

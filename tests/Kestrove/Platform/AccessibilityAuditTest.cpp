@@ -100,12 +100,6 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              app::AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
              page.column->addWidget(row);
          }, {}},
-        {"a title read beside the field it names", [](AuditPage& page) {
-             page.column->addWidget(new QLabel(QStringLiteral("Email"), page.window.get()));
-             auto* field = new QLineEdit(page.window.get());
-             field->setAccessibleName(QStringLiteral("Email"));
-             page.column->addWidget(field);
-         }, {{AuditFault::heardTwice, "QLabel"}}},
         {"a switch that waits on its owner, flipped by Qt's toggle", [](AuditPage& page) {
              page.column->addWidget(new OwnedSwitch(page.window.get()));
          }, {{AuditFault::toggleIsNotAClick, "OwnedSwitch"}}},

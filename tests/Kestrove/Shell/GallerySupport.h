@@ -8,6 +8,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibilityAudit.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractAnimation>
@@ -25,10 +26,12 @@
 
 namespace kestrove::test {
 
-// Saves `picture` as <folder>/<fileName> when screenshots are asked for.
+// Saves `picture` as <folder>/<fileName> when screenshots are asked for. Whatever is shown then is
+// audited for what it tells assistive technologies.
 inline void saveGalleryPicture(const QImage& picture, const QString& fileName)
 {
     EXPECT_FALSE(picture.isNull()) << fileName.toStdString();
+    auditShownScreens(fileName);
     const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
     if (folder.isEmpty()) return;
     const QString file = folder + QStringLiteral("/") + fileName;
