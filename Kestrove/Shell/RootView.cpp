@@ -186,7 +186,13 @@ void RootView::showScreen(bool animated)
     if (commandBar_) commandBar_->raise();
     if (imageViewer_) imageViewer_->raise();
     if (!leaving) return;
-    if (animated) {
+    // A screen whose fade-in has not begun was never seen: the next takes its place in the fade,
+    // at once, as the journey does when it begins with the workspace a new account enters.
+    if (animated && fadingIn_ && fadingIn_->parent() == leaving && fadingIn_->currentTime() == 0) {
+        leaving->hide();
+        leaving->deleteLater();
+        fadeIn(*current_, motion(Animation::standard(), reducesMotion()));
+    } else if (animated) {
         crossFade(leaving, current_);
     } else {
         leaving->hide();
@@ -238,10 +244,18 @@ void RootView::crossFade(QWidget* leaving, QWidget* entering)
     });
     out->start(QAbstractAnimation::DeleteWhenStopped);
 
+    fadeIn(*entering, animation);
+}
+
+void RootView::fadeIn(QWidget& screen, const Animation& animation)
+{
+    auto* entering = &screen;
     if (qobject_cast<SignInView*>(entering)) {
         changeLook(*entering, {0, {}, signInScale}, {}, animation);
         return;
     }
+    const int duration = durationMs(animation);
+    const QEasingCurve curve = easingCurve(animation);
     auto* effect = new QGraphicsOpacityEffect(entering);
     effect->setOpacity(0.0);
     entering->setGraphicsEffect(effect);
@@ -253,6 +267,7 @@ void RootView::crossFade(QWidget* leaving, QWidget* entering)
     // Drawn plainly again once it is in.
     connect(in, &QAbstractAnimation::finished, entering, [entering] { entering->setGraphicsEffect(nullptr); });
     in->start(QAbstractAnimation::DeleteWhenStopped);
+    fadingIn_ = in;
 }
 
 void RootView::moveBrandBullet(QWidget* leaving, QWidget* entering, int duration, const QEasingCurve& curve)

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractAnimation;
 class QEasingCurve;
 
 #include <functional>
@@ -28,6 +29,7 @@ enum class SetupStop;
 namespace kestrove::app {
 
 class AppModel;
+struct Animation;
 class AppUpdater;
 class ShareWithClientSheet;
 class StoreReactions;
@@ -80,6 +82,7 @@ private:
     void showScreen(bool animated);
     QWidget* makeScreen(RootScreen screen);
     void crossFade(QWidget* leaving, QWidget* entering);
+    void fadeIn(QWidget& entering, const Animation& animation);
     // The brand bullet of the leaving screen moves to the place of the entering screen's one.
     void moveBrandBullet(QWidget* leaving, QWidget* entering, int duration, const QEasingCurve& curve);
     void presentSheet();
@@ -95,6 +98,8 @@ private:
     RootScreen screen_ = RootScreen::launch;
     std::optional<SetupStop> shownStop_;
     QPointer<QWidget> current_;
+    // The fade-in of the screen that came last, while it runs.
+    QPointer<QAbstractAnimation> fadingIn_;
     QPointer<QDialog> dialog_;
     QPointer<CommandBar> commandBar_;
     QPointer<TaskImageViewer> imageViewer_;

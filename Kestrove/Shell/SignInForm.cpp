@@ -4,12 +4,12 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
-#include "Kestrove/Shell/RevealTiming.h"
 #include "Kestrove/Views/EdgeLinkItem.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopySignUp.h"
@@ -19,7 +19,6 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,88 +58,6 @@ bool fieldShows(SignInField field, SignInMode mode, const SignInFormState& state
     case SignInField::server: return state.showsServer && mode != SignInMode::resetPassword;
     }
     return false;
-}
-
-constexpr const char* fadeGeneration = "kestroveFadeGeneration";
-constexpr const char* leavingProperty = "kestroveLeaving";
-
-// The widget's opacity while it fades, 1 otherwise.
-double shownOpacity(const QWidget* widget)
-{
-    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(widget->graphicsEffect());
-    return effect ? effect->opacity() : 1.0;
-}
-
-// Shows or hides `widget` with a fade. One leaving keeps its place and content until it has faded
-// out; a later change of mind takes over from the opacity it has reached.
-// Without a timing the widget takes its state at once, as on the form's first frame.
-void showFading(QWidget* widget, bool visible, std::optional<RevealTiming> timing)
-{
-    const bool leaving = widget->property(leavingProperty).toBool();
-    const bool arriving = !leaving && qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect()) != nullptr;
-    // A fade already heading there goes on.
-    if (visible ? arriving : leaving) return;
-    const int generation = widget->property(fadeGeneration).toInt() + 1;
-    if (!timing) {
-        widget->setProperty(fadeGeneration, generation);
-        widget->setProperty(leavingProperty, false);
-        widget->setGraphicsEffect(nullptr);
-        widget->setVisible(visible);
-        return;
-    }
-    if (visible ? !widget->isHidden() && !leaving : widget->isHidden()) return;
-    widget->setProperty(fadeGeneration, generation);
-    widget->setProperty(leavingProperty, !visible);
-    const double from = widget->isHidden() ? 0.0 : shownOpacity(widget);
-    const double to = visible ? 1.0 : 0.0;
-    widget->setVisible(true);
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(from);
-    widget->setGraphicsEffect(effect);
-    animateReveal(widget, *timing, 0, [widget, generation, from, to](double progress) {
-        if (widget->property(fadeGeneration).toInt() != generation) return;
-        if (progress >= 1) {
-            widget->setGraphicsEffect(nullptr);
-            widget->setProperty(leavingProperty, false);
-            if (to == 0) widget->hide();
-            return;
-        }
-        if (auto* fading = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect()))
-            fading->setOpacity(from + (to - from) * progress);
-    });
-}
-
-// Shows or hides `widget` with a fade and a move down from above its place, by its own height (a
-// fade alone under Reduce Motion), on the form animation; at once when not `animated`.
-void showDropping(QWidget* widget, bool visible, bool animated)
-{
-    const bool leaving = widget->property(leavingProperty).toBool();
-    const bool arriving = !leaving && motionLookOf(*widget) != MotionLook{};
-    if (visible ? arriving : leaving) return;
-    const int generation = widget->property(fadeGeneration).toInt() + 1;
-    if (!animated) {
-        widget->setProperty(fadeGeneration, generation);
-        widget->setProperty(leavingProperty, false);
-        setMotionLook(*widget, {});
-        widget->setVisible(visible);
-        return;
-    }
-    if (visible ? !widget->isHidden() && !leaving : widget->isHidden()) return;
-    widget->setProperty(fadeGeneration, generation);
-    widget->setProperty(leavingProperty, !visible);
-    const bool reduce = reducesMotion();
-    const MotionLook away{0, reduce ? QPointF() : QPointF(0, -widget->sizeHint().height())};
-    const MotionLook from = widget->isHidden() ? away : motionLookOf(*widget);
-    widget->setVisible(true);
-    QPointer<QWidget> guarded(widget);
-    changeLook(*widget, from, visible ? MotionLook{} : away, motion(Animation::standard(), reduce),
-               [guarded, generation, visible] {
-                   if (!guarded || guarded->property(fadeGeneration).toInt() != generation) return;
-                   guarded->setProperty(leavingProperty, false);
-                   if (visible) return;
-                   guarded->hide();
-                   setMotionLook(*guarded, {});
-               });
 }
 
 // The footer's question and the link to another face.
@@ -292,13 +209,6 @@ QString css(const ThemedColor& colour, Appearance appearance)
 
 } // namespace
 
-bool isLeaving(const QWidget& widget)
-{
-    for (const QWidget* at = &widget; at != nullptr; at = at->parentWidget())
-        if (at->property(leavingProperty).toBool()) return true;
-    return false;
-}
-
 struct SignInForm::Field {
     SignInField field;
     QWidget* box = nullptr;
@@ -382,6 +292,8 @@ SignInForm::Field& SignInForm::addField(SignInField field, const char* objectNam
     auto made = std::make_unique<Field>();
     made->field = field;
     made->box = new QWidget(this);
+    // Its message comes and goes within the change of the form around it, the box following.
+    new LayoutMotion(*made->box);
     auto* layout = new QVBoxLayout(made->box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -416,9 +328,18 @@ void SignInForm::build()
     scroll->viewport()->setObjectName(QStringLiteral("formViewport"));
     outer->addWidget(scroll);
     auto* content = new QWidget(scroll);
+    content_ = content;
     content->setObjectName(QStringLiteral("formContent"));
     scroll->setWidget(content);
 
+    // A change of face or of a message line glides the parts that stay, and what comes or goes
+    // fades with its room; the Server field comes down from above its place and leaves upwards.
+    motion_ = new LayoutMotion(*content, {1, [](const QWidget& widget) {
+                                              const bool server = widget.findChild<KestroveTextField*>(
+                                                  QStringLiteral("serverField"), Qt::FindDirectChildrenOnly);
+                                              const QSizeF drop(0, server ? -widget.sizeHint().height() : 0);
+                                              return ShiftFade{drop, drop};
+                                          }});
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(40, 36, 40, 36);
     column->setSpacing(0);
@@ -437,6 +358,9 @@ void SignInForm::build()
     subtitle_->setWordWrap(true);
     subtitle_->setFont(systemFont(13));
     subtitle_->setProperty("kestroveText", "text2");
+    // Words on more or fewer lines take their room over the change, shown from the top.
+    subtitle_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    new LayoutMotion(*subtitle_);
     column->addWidget(title_);
     column->addSpacing(6);
     column->addWidget(subtitle_);
@@ -449,6 +373,7 @@ void SignInForm::build()
     addField(SignInField::email, "email", QStringLiteral("Email address"), false, fields);
 
     passwordBlock_ = new QWidget(content);
+    new LayoutMotion(*passwordBlock_);
     auto* passwordColumn = new QVBoxLayout(passwordBlock_);
     passwordColumn->setContentsMargins(0, 0, 0, 0);
     passwordColumn->setSpacing(2);
@@ -463,6 +388,7 @@ void SignInForm::build()
     fields->addWidget(passwordBlock_);
 
     choiceBlock_ = new QWidget(content);
+    new LayoutMotion(*choiceBlock_);
     choiceBlock_->setAccessibleName(QStringLiteral("How to start"));
     auto* choiceColumn = new QVBoxLayout(choiceBlock_);
     choiceColumn->setContentsMargins(0, 0, 0, 0);
@@ -682,66 +608,116 @@ void SignInForm::scheduleCountdown()
     });
 }
 
+std::vector<std::pair<QWidget*, bool>> SignInForm::shownParts(SignInMode mode) const
+{
+    std::vector<std::pair<QWidget*, bool>> parts;
+    for (const auto& field : fields_) {
+        parts.emplace_back(field->box, fieldShows(field->field, mode, state_));
+        const bool hasMessage = messageOf(*field, mode) != nullptr;
+        parts.emplace_back(field->message.row, hasMessage);
+        if (field->hint) parts.emplace_back(field->hint, !hasMessage);
+    }
+    parts.emplace_back(passwordBlock_, fieldShows(SignInField::password, mode, state_));
+    parts.emplace_back(forgot_, mode == SignInMode::signIn);
+    parts.emplace_back(choiceBlock_, mode == SignInMode::createAccount);
+    parts.emplace_back(errorRow_, state_.error.has_value());
+    parts.emplace_back(noteRow_, state_.note.has_value());
+    parts.emplace_back(question_, mode != SignInMode::resetPassword);
+    parts.emplace_back(resendRow_, mode == SignInMode::resetPassword);
+    parts.emplace_back(sampleData_, mode == SignInMode::signIn);
+    return parts;
+}
+
+const std::string* SignInForm::messageOf(const Field& field, SignInMode mode) const
+{
+    const auto key = shownKey(field.field, mode);
+    const auto message = key ? state_.fieldErrors.find(std::string(*key)) : state_.fieldErrors.end();
+    return message != state_.fieldErrors.end() ? &message->second : nullptr;
+}
+
+void SignInForm::placeParts(QWidget& holder, const Parts& parts, const std::set<const QWidget*>& hiddenBefore,
+                            bool animated)
+{
+    // The boxes inside first: each closes or opens its room before its holder measures its own change,
+    // so that a box that moves with the holder's change carries what it holds along.
+    for (QObject* child : holder.children()) {
+        auto* box = child->isWidgetType() ? static_cast<QWidget*>(child) : nullptr;
+        if (box && box != subtitle_ && box->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            placeParts(*box, parts, hiddenBefore, animated);
+    }
+    auto* holderMotion = holder.findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto own = [&holder](const auto& part) { return part.first->parentWidget() == &holder; };
+    const bool changes = std::any_of(parts.begin(), parts.end(), [&](const auto& part) {
+        return own(part) && part.first->isHidden() == part.second;
+    });
+    if (!holderMotion || !changes) return;
+    // A box that comes or goes with its holder's change takes what it holds at once.
+    const auto shows = std::find_if(parts.begin(), parts.end(), [&](const auto& part) { return part.first == &holder; });
+    const bool stays = !hiddenBefore.count(&holder) && (shows == parts.end() || shows->second);
+    holderMotion->play(
+        Animation::standard(),
+        [&] {
+            for (const auto& part : parts)
+                if (own(part)) part.first->setVisible(part.second);
+        },
+        animated && stays);
+}
+
 void SignInForm::render()
 {
     const auto mode = model_.signInMode();
     const bool faceChanged = shownMode_ != mode;
-    // The first frame shows its face as it is: nothing fades in or out of it.
+    // The first frame shows its face as it is: nothing moves in it.
     const bool firstFrame = !shownMode_.has_value();
     shownMode_ = mode;
 
     // A new face's words cross-fade into the old ones' place on the form animation.
     const auto setWords = [&](QLabel& label, const QString& text) {
-        if (faceChanged && !firstFrame)
-            crossFadeText(label, text, motion(Animation::standard(), reducesMotion()));
-        else
+        if (!faceChanged || firstFrame) {
             label.setText(text);
+            return;
+        }
+        // The cross-fade starts the label's look afresh: a glide it is in goes on from where it is drawn.
+        const QPointF drawnOffset = motionLookOf(label).offset;
+        crossFadeText(label, text, motion(Animation::standard(), reducesMotion()));
+        if (drawnOffset.isNull()) return;
+        setMotionLook(label, {0, drawnOffset});
+        if (QWidget* words = fadingTextOf(label)) words->move(words->pos() + drawnOffset.toPoint());
     };
     setWords(*title_, qt(formTitle(mode)));
-    setWords(*subtitle_, qt(formSubtitle(mode, resetEmailAddress(model_.resetRequest(), state_.email))));
+    const auto subtitle = qt(formSubtitle(mode, resetEmailAddress(model_.resetRequest(), state_.email)));
+    if (auto* subtitleMotion = subtitle_->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly);
+        subtitleMotion && subtitle != subtitle_->text())
+        subtitleMotion->play(Animation::standard(), [&] { setWords(*subtitle_, subtitle); }, !firstFrame);
 
-    // Message lines fade whatever the motion setting; the Server field and a change of face follow it.
-    const auto messageMotion = firstFrame ? std::nullopt : std::optional<RevealTiming>(formMotion(false));
-    const auto faceMotion = firstFrame || !faceChanged ? std::nullopt
-                                                       : std::optional<RevealTiming>(formMotion(reducesMotion()));
+    // A line that leaves keeps its words while it fades.
+    for (auto& field : fields_)
+        if (const auto* message = messageOf(*field, mode)) field->message.text->setText(qt(*message));
+    if (state_.error) error_->setText(qt(*state_.error));
+    if (state_.note) note_->setText(qt(*state_.note));
+    const auto footer = footerLink(mode);
+    if (!footer.question.empty()) question_->setText(qt(footer.question));
+    switchMode_->setText(qt(footer.link));
+
+    // Only what changes the form's layout plays: a keystroke or the countdown leaves a glide alone.
+    const auto parts = shownParts(mode);
+    std::set<const QWidget*> hiddenBefore;
+    for (const auto& [part, shows] : parts)
+        if (part->isHidden()) hiddenBefore.insert(part);
+    placeParts(*content_, parts, hiddenBefore, !firstFrame);
+
     for (auto& field : fields_) {
-        const bool shows = fieldShows(field->field, mode, state_);
-        if (field->field == SignInField::server)
-            showDropping(field->box, shows, !firstFrame);
-        else
-            showFading(field->box, shows, faceMotion);
         const auto text = qt(state_.text(field->field));
         if (field->edit->text() != text) field->edit->setText(text);
-        const auto key = shownKey(field->field, mode);
-        const auto message = key ? state_.fieldErrors.find(std::string(*key)) : state_.fieldErrors.end();
-        const bool hasMessage = message != state_.fieldErrors.end();
-        showFading(field->message.row, hasMessage, messageMotion);
-        if (hasMessage) field->message.text->setText(qt(message->second));
-        if (field->hint) field->hint->setVisible(!hasMessage);
         if (field->field == SignInField::password)
             field->edit->setPrompt(mode == SignInMode::createAccount ? qt(Copy::SignUp::passwordRule) : QString());
     }
-    showFading(passwordBlock_, fieldShows(SignInField::password, mode, state_), faceMotion);
-    showFading(forgot_, mode == SignInMode::signIn, faceMotion);
-    showFading(choiceBlock_, mode == SignInMode::createAccount, faceMotion);
     (state_.choice == StartChoice::invitation ? choiceInvitation_ : choiceNewCompany_)->setChecked(true);
-
-    // A line that leaves keeps its words while it fades.
-    showFading(errorRow_, state_.error.has_value(), messageMotion);
-    if (state_.error) error_->setText(qt(*state_.error));
-    showFading(noteRow_, state_.note.has_value(), messageMotion);
-    if (state_.note) note_->setText(qt(*state_.note));
 
     submit_->setText(qt(submitTitle(mode, state_.working)));
     submit_->setIcon(state_.working ? busyMark() : QIcon());
     submit_->setEnabled(!state_.working && canSubmit(mode, state_));
 
-    const auto footer = footerLink(mode);
-    question_->setText(qt(footer.question));
-    switchMode_->setText(qt(footer.link));
-    showFading(question_, mode != SignInMode::resetPassword, faceMotion);
-    showFading(resendRow_, mode == SignInMode::resetPassword, faceMotion);
-    showFading(sampleData_, mode == SignInMode::signIn, faceMotion);
     if (mode == SignInMode::resetPassword) {
         const auto& request = model_.resetRequest();
         const auto left = PasswordReset::secondsUntilResend(

@@ -13,7 +13,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -23,10 +25,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
-
-// The widget is (or lies in) a message line or field of the form that is fading out: still
-// drawn, no longer shown.
-bool isLeaving(const QWidget& widget);
+class LayoutMotion;
 
 // Draws the form's state (SignInFormState) for the face of `AppModel::signInMode` and runs its
 // requests through the app model.
@@ -63,6 +62,14 @@ private:
     void finishSubmit(SignInMode mode, std::optional<std::string> error);
     void finishResend(std::optional<std::string> error);
     void scheduleCountdown();
+    // Every part that a face or a message shows or hides, and whether it shows for `mode` now.
+    using Parts = std::vector<std::pair<QWidget*, bool>>;
+    Parts shownParts(SignInMode mode) const;
+    // Shows and hides the parts `holder` holds, each box in it playing its own change first;
+    // `hiddenBefore` are the parts hidden before the change.
+    void placeParts(QWidget& holder, const Parts& parts, const std::set<const QWidget*>& hiddenBefore, bool animated);
+    // The message `field` shows on the face of `mode`; none without one.
+    const std::string* messageOf(const Field& field, SignInMode mode) const;
     void render();
     void restyle();
     void placeToggle();
@@ -70,6 +77,9 @@ private:
     AppModel& model_;
     SignInFormState state_;
     std::vector<std::unique_ptr<Field>> fields_;
+    // The column the form lays out, and how its changes play.
+    QWidget* content_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     QWidget* passwordBlock_ = nullptr;
     QWidget* choiceBlock_ = nullptr;
     QPushButton* choiceNewCompany_ = nullptr;

@@ -28,7 +28,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVariantAnimation>
@@ -301,6 +303,31 @@ TEST_F(RootViewTest, TheSignInScreenSettlesFromALittleLargerAsItFadesInAndGrowsA
     stepMotions(*view, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(signInLeaving.isNull());
+}
+
+TEST_F(RootViewTest, ANewAccountsJourneyTakesTheWorkspacesPlaceAtOnceInTheFadeFromSignIn)
+{
+    model->setPhase(AppPhase::signedOut);
+    makeView();
+    view->show();
+    view->grab();
+    // As a new account enters: the workspace, and in the same turn the journey's first stop.
+    signIn(9, 3, CompanyRole::admin);
+    model->setPhase(AppPhase::workspace);
+    QPointer<QWidget> workspace = view->screenWidget();
+    model->setSetupCompanyId(3);
+    model->setSetupStop(SetupStop::aboutYou);
+    ASSERT_EQ(view->screen(), RootScreen::setup);
+    EXPECT_TRUE(workspace.isNull() || workspace->isHidden()) << "the workspace goes unseen";
+    const auto leaving = view->findChildren<app::ScreenSnapshot*>(QStringLiteral("leavingScreen"));
+    ASSERT_EQ(leaving.size(), 1) << "only the sign-in screen fades out, no picture of the workspace";
+    auto* fading = qobject_cast<QGraphicsOpacityEffect*>(view->screenWidget()->graphicsEffect());
+    ASSERT_NE(fading, nullptr) << "the journey fades in over the sign-in screen";
+    stepMotions(*view, 0.5);
+    EXPECT_GT(fading->opacity(), 0);
+    EXPECT_LT(fading->opacity(), 1);
+    stepMotions(*view, 1);
+    EXPECT_EQ(view->screenWidget()->graphicsEffect(), nullptr);
 }
 
 TEST_F(RootViewTest, TheImageViewerLiesOverTheWindowWhileTheModelHasOneOpen)

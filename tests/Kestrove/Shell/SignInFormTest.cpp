@@ -11,7 +11,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +53,8 @@ protected:
         form = std::make_unique<app::SignInForm>(*model);
         form->resize(400, 900);
         form->show();
+        // A turn on screen: what the form shows in the turn it came it shows at once.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 
     template <class W = QWidget>
@@ -65,7 +67,7 @@ protected:
     bool shows(const char* name) const
     {
         const auto* widget = find(name);
-        return widget->isVisibleTo(form.get()) && !app::isLeaving(*widget);
+        return widget->isVisibleTo(form.get());
     }
     std::string text(const char* label) const { return find<QLabel>(label)->text().toStdString(); }
     std::string buttonText(const char* button) const { return find<QPushButton>(button)->text().toStdString(); }
@@ -197,10 +199,9 @@ TEST_F(SignInFormTest, RegistrationMessagesShowUnderTheirFieldsUntilTheFieldIsEd
     click("switchMode");
     EXPECT_EQ(model->signInMode(), SignInMode::signIn);
     EXPECT_FALSE(shows("error"));
-    // It fades out with its words, then is gone.
-    EXPECT_TRUE(find("error")->isVisibleTo(form.get()));
+    // Its picture fades out where it stood, with its words.
+    EXPECT_TRUE(leavingPicture(*form));
     EXPECT_EQ(text("error"), "Terms must be accepted.");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !find("error")->isVisibleTo(form.get()); }));
     EXPECT_EQ(find<QLineEdit>("email")->text(), QStringLiteral("ada@example.comx"));
     click("switchMode");
     EXPECT_FALSE(shows("passwordMessage"));
@@ -272,42 +273,65 @@ TEST_F(SignInFormTest, TheServerFieldHidesOnTheResetFace)
     EXPECT_TRUE(shows("server"));
 }
 
-TEST_F(SignInFormTest, AChangeOfFaceFadesOnTheFormAnimationAndTheServerFieldDropsInFromAbove)
+TEST_F(SignInFormTest, AChangeOfFaceGlidesTheFieldsThatStayAndTheServerFieldDropsInFromAbove)
 {
-    // The box that holds a field, its title and its message.
+    // The box that holds a field, its title and its message, and where it is drawn.
     const auto box = [this](const std::string& name) { return find((name + "Field").c_str())->parentWidget(); };
+    const auto drawnAt = [this](QWidget* widget) {
+        return QPointF(widget->mapTo(form.get(), QPoint(0, 0))) + app::motionLookOf(*widget).offset;
+    };
     for (const bool reduce : {false, true}) {
         SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
         const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
         model->setSignInMode(SignInMode::signIn);
         makeForm();
+        auto* email = box("email");
+        const QPointF stood = drawnAt(email);
+        // The password and its "Forgot password?" link stand in one block, which closes the link's room.
+        auto* passwordBlock = find("forgotPassword")->parentWidget();
+        const int blockStood = passwordBlock->height();
         model->setSignInMode(SignInMode::createAccount);
         EXPECT_TRUE(shows("name"));
+        EXPECT_FALSE(shows("forgotPassword"));
         auto* name = box("name");
-        auto* fading = qobject_cast<QGraphicsOpacityEffect*>(name->graphicsEffect());
-        ASSERT_NE(fading, nullptr) << "the new face's field fades in";
-        EXPECT_EQ(fading->opacity(), 0);
-        EXPECT_TRUE(app::isLeaving(*find("forgotPassword"))) << "the old face's link fades out in its place";
+        EXPECT_EQ(app::motionLookOf(*name).opacity, 0) << "the new face's field fades in";
         EXPECT_EQ(runningDurations(*name), std::vector<int>{reduce ? 120 : 180});
+        QPointer<QWidget> going = leavingPicture(*form);
+        ASSERT_TRUE(going) << "the old face's link fades out where it stood";
+        // The e-mail field, on both faces, moves from where it stood to its new place over the
+        // change; under Reduce Motion it waits where it is while the link fades, then stands in its place.
+        const QPointF start = drawnAt(email);
+        if (!reduce) EXPECT_EQ(start, stood);
+        stepMotions(*form, 0.5);
+        const QPointF halfway = drawnAt(email);
+        const int blockHalfway = passwordBlock->height();
+        const QPointF place = email->mapTo(form.get(), QPoint(0, 0));
+        ASSERT_NE(place, stood);
+        if (reduce)
+            EXPECT_EQ(halfway, start);
+        else
+            EXPECT_TRUE(halfway.y() != stood.y() && halfway.y() != place.y()) << halfway.y();
         // The title and subtitle cross-fade: the old words fade out where they stood.
         for (const char* words : {"title", "subtitle"}) {
             SCOPED_TRACE(words);
-            auto* label = find<QLabel>(words);
-            ASSERT_NE(app::fadingTextOf(*label), nullptr);
-            EXPECT_EQ(app::motionLookOf(*label).opacity, 0);
-            EXPECT_EQ(runningDurations(*label), std::vector<int>{reduce ? 120 : 180});
+            EXPECT_NE(app::fadingTextOf(*find<QLabel>(words)), nullptr);
+            EXPECT_GT(app::motionLookOf(*find<QLabel>(words)).opacity, 0);
         }
         EXPECT_EQ(text("title"), "Create account");
-        stepMotions(*form, 0.5);
-        EXPECT_GT(app::motionLookOf(*find<QLabel>("title")).opacity, 0);
-        stepMotions(*form, 1);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(goneAfterMotions(*form, going));
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int blockPlace = passwordBlock->height();
+        ASSERT_LT(blockPlace, blockStood);
+        if (reduce)
+            EXPECT_EQ(blockHalfway, blockStood);
+        else
+            EXPECT_TRUE(blockHalfway < blockStood && blockHalfway > blockPlace) << blockHalfway;
+        EXPECT_EQ(drawnAt(email), QPointF(email->mapTo(form.get(), QPoint(0, 0))));
         for (const char* words : {"title", "subtitle"}) {
             EXPECT_EQ(app::fadingTextOf(*find<QLabel>(words)), nullptr);
             EXPECT_EQ(app::motionLookOf(*find<QLabel>(words)), app::MotionLook{});
         }
-        EXPECT_EQ(name->graphicsEffect(), nullptr);
-        EXPECT_FALSE(find("forgotPassword")->isVisibleTo(form.get()));
+        EXPECT_EQ(app::motionLookOf(*name), app::MotionLook{});
 
         model->setSignInMode(SignInMode::signIn);
         stepMotions(*form, 1);
@@ -325,9 +349,8 @@ TEST_F(SignInFormTest, AChangeOfFaceFadesOnTheFormAnimationAndTheServerFieldDrop
         EXPECT_EQ(app::motionLookOf(*server), app::MotionLook{});
         model->setSignInMode(SignInMode::resetPassword);
         EXPECT_FALSE(shows("server"));
-        EXPECT_TRUE(server->isVisibleTo(form.get())) << "it leaves upwards, fading";
+        EXPECT_TRUE(leavingPicture(*form)) << "it leaves upwards, fading";
         stepMotions(*form, 1);
-        EXPECT_FALSE(server->isVisibleTo(form.get()));
     }
 }
 
