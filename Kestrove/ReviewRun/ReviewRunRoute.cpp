@@ -12,6 +12,7 @@
 #include "KestroveKit/Copy/CopyReviewRun.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -219,6 +220,11 @@ void ReviewRunRoute::setSession(const ReviewRunSession& session)
 void ReviewRunRoute::placeHighlight(bool glides)
 {
     ReviewRunStopRow* current = currentRow();
+    if (highlighted_ != current) {
+        if (highlighted_) highlighted_->removeEventFilter(this);
+        highlighted_ = current;
+        if (current) current->installEventFilter(this);
+    }
     if (!current) {
         highlight_->hide();
         return;
@@ -231,6 +237,14 @@ void ReviewRunRoute::placeHighlight(bool glides)
     // Under Reduce Motion the highlight moves at once, as the switch of stops it belongs to does.
     if (glides && wasShown && !reducesMotion() && from != current->geometry())
         slideFrom(*highlight_, QPointF(from.topLeft() - current->geometry().topLeft()), Animation::standard());
+}
+
+bool ReviewRunRoute::eventFilter(QObject* watched, QEvent* event)
+{
+    // A row placed or sized after the highlight came (its first layout, a wrap) takes it along.
+    if (watched == highlighted_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        highlight_->setGeometry(highlighted_->geometry());
+    return QScrollArea::eventFilter(watched, event);
 }
 
 } // namespace kestrove::app

@@ -5,6 +5,7 @@
 
 #include "Kestrove/ReviewRun/ReviewRunRouteModel.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <optional>
@@ -48,6 +49,9 @@ public:
     // The current row's highlight, which glides from row to row; hidden while no stop is open.
     QWidget* highlight() const noexcept { return highlight_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     ReviewRunRouteContent content_;
     bool shown_ = false;
@@ -59,6 +63,8 @@ private:
     QVBoxLayout* rowList_;
     KeyedRows* rows_ = nullptr;
     QWidget* highlight_ = nullptr;
+    // The row the highlight stands on: it follows the row's place and size as the rows lay out.
+    QPointer<QWidget> highlighted_;
 };
 
 } // namespace kestrove::app

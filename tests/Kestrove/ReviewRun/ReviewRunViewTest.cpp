@@ -88,6 +88,12 @@ TEST_F(ReviewRunViewTest, TheRouteKeepsItsRowsAndItsHighlightGlidesToTheNextStop
     QWidget* highlight = route->highlight();
     ASSERT_TRUE(highlight->isVisibleTo(route));
     EXPECT_EQ(highlight->geometry(), rows[0]->geometry());
+    // A row laid out again after the highlight came (taller words) takes the highlight along.
+    rows[0]->setMinimumHeight(rows[0]->height() + 20);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(highlight->geometry(), rows[0]->geometry());
+    rows[0]->setMinimumHeight(0);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
     press(Qt::Key_Right);
     QApplication::sendPostedEvents();

@@ -39,8 +39,6 @@ const std::vector<KnownMotion>& knownMotion()
         // Not yet mended: each is a view that still changes its layout or its rows in one step.
         {"jumps", "QWidget#decisionsRows > kestrove::app::(anonymous namespace)::DecisionsQueueSection", false, "",
          "not yet mended: a day section of the queue moves down at once under a new one"},
-        {"jumps", "kestrove::app::(anonymous namespace)::RouteHighlight", false, "",
-         "not yet mended: the Review run route's highlight is drawn a frame at its first size"},
         {"jumps", "kestrove::app::ReviewRunView#reviewRunView > QWidget", false, "",
          "not yet mended: the Review run's content takes its new height at once"},
         {"jumps", "QWidget#sidebarWorkspace", true, "32-review-run-end-",
