@@ -483,19 +483,38 @@ void SignInForm::build()
     resendLayout->addStretch(1);
     column->addWidget(resendRow_);
 
-    auto* modeRow = new QHBoxLayout;
-    modeRow->setSpacing(0);
-    question_ = new QLabel(content);
-    question_->setTextFormat(Qt::PlainText);
-    question_->setObjectName(QStringLiteral("question"));
-    question_->setFont(systemFont(12));
-    question_->setProperty("kestroveText", "text2");
-    switchMode_ = ghostButton("switchMode", content);
-    connect(switchMode_, &QPushButton::clicked, this, [this] { switchMode(footerLink(model_.signInMode()).to); });
-    modeRow->addWidget(question_);
-    modeRow->addItem(new EdgeLinkItem(switchMode_, EdgeLinkItem::Edge::leading, signInLinkInset(), question_));
-    modeRow->addStretch(1);
-    column->addLayout(modeRow);
+    // Each face's question and link to another face stand in a row of their own, which fades in
+    // and out with the face.
+    for (const auto face : {SignInMode::signIn, SignInMode::createAccount, SignInMode::forgotPassword,
+                            SignInMode::resetPassword}) {
+        const auto footer = footerLink(face);
+        auto* row = new QWidget(content);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(0);
+        QLabel* question = nullptr;
+        if (!footer.question.empty()) {
+            question = new QLabel(qt(footer.question), row);
+            question->setTextFormat(Qt::PlainText);
+            question->setObjectName(QStringLiteral("question"));
+            question->setFont(systemFont(12));
+            question->setProperty("kestroveText", "text2");
+            line->addWidget(question);
+        }
+        auto* link = ghostButton("switchMode", row);
+        link->setText(qt(footer.link));
+        connect(link, &QPushButton::clicked, this, [this, to = footer.to] { switchMode(to); });
+        line->addStretch(1);
+        // The link's words stand on the column's edge, or right after the question.
+        if (question) {
+            line->insertItem(1, new EdgeLinkItem(link, EdgeLinkItem::Edge::leading, signInLinkInset(), question));
+            column->addWidget(row);
+        } else {
+            line->insertWidget(0, link);
+            column->addItem(new EdgeLinkItem(row, EdgeLinkItem::Edge::leading, signInLinkInset()));
+        }
+        footerRows_.emplace_back(face, row);
+    }
 
     sampleData_ = ghostButton("sampleData", content);
     sampleData_->setText(QStringLiteral("Explore sample data"));
@@ -622,7 +641,7 @@ std::vector<std::pair<QWidget*, bool>> SignInForm::shownParts(SignInMode mode) c
     parts.emplace_back(choiceBlock_, mode == SignInMode::createAccount);
     parts.emplace_back(errorRow_, state_.error.has_value());
     parts.emplace_back(noteRow_, state_.note.has_value());
-    parts.emplace_back(question_, mode != SignInMode::resetPassword);
+    for (const auto& [face, row] : footerRows_) parts.emplace_back(row, face == mode);
     parts.emplace_back(resendRow_, mode == SignInMode::resetPassword);
     parts.emplace_back(sampleData_, mode == SignInMode::signIn);
     return parts;
@@ -695,9 +714,6 @@ void SignInForm::render()
         if (const auto* message = messageOf(*field, mode)) field->message.text->setText(qt(*message));
     if (state_.error) error_->setText(qt(*state_.error));
     if (state_.note) note_->setText(qt(*state_.note));
-    const auto footer = footerLink(mode);
-    if (!footer.question.empty()) question_->setText(qt(footer.question));
-    switchMode_->setText(qt(footer.link));
 
     // Only what changes the form's layout plays: a keystroke or the countdown leaves a glide alone.
     const auto parts = shownParts(mode);

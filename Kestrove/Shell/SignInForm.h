@@ -92,8 +92,8 @@ private:
     QLabel* note_ = nullptr;
     QPushButton* submit_ = nullptr;
     QPushButton* forgot_ = nullptr;
-    QLabel* question_ = nullptr;
-    QPushButton* switchMode_ = nullptr;
+    // Each face's question and link to another face.
+    std::vector<std::pair<SignInMode, QWidget*>> footerRows_;
     QWidget* resendRow_ = nullptr;
     QPushButton* resend_ = nullptr;
     QPushButton* sampleData_ = nullptr;

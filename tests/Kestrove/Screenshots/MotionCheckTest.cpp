@@ -43,8 +43,6 @@ const std::vector<KnownMotion>& knownMotion()
          "not yet mended: the Review run's content takes its new height at once"},
         {"jumps", "QWidget#sidebarWorkspace", true, "32-review-run-end-",
          "not yet mended: the category drop zone grows at once"},
-        {"jumps", "kestrove::app::SignInForm > QScrollArea#formScroll > QWidget#formViewport > QWidget#formContent > kestrove::app::StyledButton", false, "",
-         "not yet mended: the sign-in footer's link takes the width of another face's words at once"},
         {"jumps", "kestrove::app::SetupRail#setupRail", true, "", "not yet mended: the setup rail's rows change room at once"},
         {"replaced", "kestrove::app::SetupRail#setupRail > kestrove::app::RailRow", false, "",
          "not yet mended: the setup rail makes its rows again on a change of stop"},

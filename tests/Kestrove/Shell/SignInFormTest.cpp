@@ -57,12 +57,15 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 
+    // A name that a part of every face carries (the link to another face) is the shown face's.
     template <class W = QWidget>
     W* find(const char* name) const
     {
-        auto* widget = form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        const auto found = form->findChildren<W*>(QString::fromLatin1(name));
+        EXPECT_FALSE(found.isEmpty()) << name;
+        for (auto* widget : found)
+            if (widget->isVisibleTo(form.get())) return widget;
+        return found.isEmpty() ? nullptr : found.front();
     }
     bool shows(const char* name) const
     {
@@ -290,7 +293,14 @@ TEST_F(SignInFormTest, AChangeOfFaceGlidesTheFieldsThatStayAndTheServerFieldDrop
         // The password and its "Forgot password?" link stand in one block, which closes the link's room.
         auto* passwordBlock = find("forgotPassword")->parentWidget();
         const int blockStood = passwordBlock->height();
+        auto* oldLink = find<QPushButton>("switchMode");
         model->setSignInMode(SignInMode::createAccount);
+        // Each face has its own footer link, which comes and goes with it, keeping its words and width.
+        auto* newLink = find<QPushButton>("switchMode");
+        EXPECT_NE(newLink, oldLink);
+        EXPECT_EQ(oldLink->text().toStdString(), "Create an account");
+        EXPECT_EQ(newLink->text().toStdString(), "Sign in");
+        EXPECT_EQ(app::motionLookOf(*newLink->parentWidget()).opacity, 0);
         EXPECT_TRUE(shows("name"));
         EXPECT_FALSE(shows("forgotPassword"));
         auto* name = box("name");
