@@ -45,12 +45,20 @@ std::optional<QByteArray> dataPayload(QStringView url)
     return payload;
 }
 
-// What an href may keep: a fragment, or a picture carried in a data: URL written again in the one
-// form the renderer decodes as written (what does not decode there is looked for as a file).
-std::optional<QString> keptReference(QStringView value)
+// Elements whose link Qt reads as a picture to load, never as one of the drawing's own parts: on
+// them even "#name" is a file name.
+bool loadsWhatItLinks(QStringView element)
+{
+    return element == QLatin1String("image") || element == QLatin1String("feImage");
+}
+
+// What an href may keep: a fragment where the element names one of the drawing's own parts, or a
+// picture carried in a data: URL written again in the one form the renderer decodes as written
+// (what does not decode there is looked for as a file).
+std::optional<QString> keptReference(QStringView element, QStringView value)
 {
     const QStringView reference = value.trimmed();
-    if (reference.startsWith(QLatin1Char('#'))) return value.toString();
+    if (reference.startsWith(QLatin1Char('#')) && !loadsWhatItLinks(element)) return value.toString();
     if (!startsWithData(reference)) return std::nullopt;
     const auto payload = dataPayload(reference);
     if (!payload || payload->isEmpty() || isCompressed(*payload) || mayBeMarkup(*payload)) return std::nullopt;
@@ -73,7 +81,7 @@ bool styleStaysInside(QStringView text)
 
 bool drawsWhatItNames(QStringView element)
 {
-    return element == QLatin1String("image") || element == QLatin1String("use") || element == QLatin1String("feImage");
+    return loadsWhatItLinks(element) || element == QLatin1String("use");
 }
 
 std::optional<QByteArray> rewrittenMarkup(const QByteArray& bytes)
@@ -90,7 +98,7 @@ std::optional<QByteArray> rewrittenMarkup(const QByteArray& bytes)
             bool dropped = false;
             for (const auto& attribute : reader.attributes()) {
                 if (attribute.name().compare(QLatin1String("href"), Qt::CaseInsensitive) == 0) {
-                    const auto reference = keptReference(attribute.value());
+                    const auto reference = keptReference(reader.name(), attribute.value());
                     if (reference) kept.append(attribute.qualifiedName().toString(), *reference);
                     dropped = dropped || !reference;
                 } else if (styleStaysInside(attribute.value())) {

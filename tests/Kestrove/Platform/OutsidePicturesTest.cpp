@@ -5,8 +5,10 @@
 #include "Kestrove/Requests/RequestFiles.h"
 #include "tests/Kestrove/Platform/LocalFileSvg.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -47,11 +49,16 @@ TEST(OutsidePictures, AnSvgNeverDrawsAFileOfThisComputer)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string path = folder.filePath(QStringLiteral("red.png")).toStdString();
-    {
-        QFile file(QString::fromStdString(path));
+    // Qt reads a picture's link as a file name even where it looks like a fragment, from the
+    // working folder.
+    for (const QString& name : {QStringLiteral("red.png"), QStringLiteral("#red.png")}) {
+        QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(redPNG());
     }
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const auto backToWorkingFolder = qScopeGuard([&] { QDir::setCurrent(workingFolder); });
     const std::string carried = "data:image/png;base64," + redPNG().toBase64().toStdString();
     const std::string nested = "data:image/svg+xml;base64," +
                                QByteArray::fromStdString(svgDrawing("xlink:href=\"" + path + "\"")).toBase64().toStdString();
@@ -65,6 +72,7 @@ TEST(OutsidePictures, AnSvgNeverDrawsAFileOfThisComputer)
         {"an entity", "<!DOCTYPE svg [<!ENTITY file \"" + path + "\">]>" + svgDrawing("xlink:href=\"&file;\"")},
         {"an SVG inside a data URL", svgDrawing("href=\"" + nested + "\"")},
         {"after a byte-order mark and blanks", "\xEF\xBB\xBF \n" + svgDrawing("xlink:href=\"" + path + "\"")},
+        {"a name that looks like a fragment", svgDrawing("xlink:href=\"#red.png\"")},
     };
     for (const auto& decoder : decoders()) {
         SCOPED_TRACE(decoder.name);
@@ -97,6 +105,9 @@ TEST(OutsidePictures, AnSvgKeepsOnlyWhatNamesNothingOutsideIt)
         bool refused = false;
     } cases[] = {
         {"a fragment", svg(R"s(<use xlink:href=" #shape"/>)s"), R"s(xlink:href=" #shape")s", "", false},
+        {"a fragment on a picture", svg(R"s(<image xlink:href="#x.png"/>)s"), "<svg", "x.png", false},
+        {"a fragment on a filter's picture", svg(R"s(<filter><feImage href="#x.png"/></filter>)s"), "<filter", "x.png",
+         false},
         {"a relative file", svg(R"s(<image href="x.png"/>)s"), "<svg", "x.png", false},
         {"a link", svg(R"s(<image xlink:href="https://example.com/x.png"/>)s"), "<svg", "example.com", false},
         {"a link around a drawing", svg(R"s(<a xlink:href="https://example.com"><rect width="1"/></a>)s"),
