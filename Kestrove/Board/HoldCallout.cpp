@@ -327,7 +327,7 @@ void HoldCallout::refreshLook()
     if (look_.row != HoldCalloutLook::Row::offer) return;
     for (QAbstractButton* main : {mainButton_, stackedMain_}) {
         if (!main) continue;
-        main->setText(qt(look_.mainLabel));
+        setLiteralText(*main, qt(look_.mainLabel));
         main->setEnabled(look_.mainEnabled);
     }
 }

@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Copy/CopyDates.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -54,7 +55,7 @@ public:
     void showDay(const std::optional<std::string>& day)
     {
         set_ = day.has_value();
-        setText(QString::fromStdString(calendarDayText(day)));
+        setLiteralText(*this, QString::fromStdString(calendarDayText(day)));
         updateGeometry();
         update();
     }

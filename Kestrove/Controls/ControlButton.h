@@ -1,13 +1,17 @@
 #pragma once
 
-// What the shared buttons have in common: a rounded hit area, the pointer's hover, and a look
-// that follows hover and press (a press at once, everything else fading).
+// What the shared buttons have in common: a rounded hit area, the pointer's hover, a look that
+// follows hover and press (a press at once, everything else fading), and a text that is literal
+// unless the app's own text marks a key.
 
 #include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/LiteralText.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
+#include <QKeySequence>
 #include <QPainterPath>
+#include <QShortcutEvent>
 
 namespace kestrove::app {
 
@@ -25,6 +29,22 @@ class ControlButton : public Button {
 public:
     bool hovered() const noexcept { return hovered_; }
     ControlFade& fade() const noexcept { return *fade_; }
+
+    // The text as written: most texts name something from outside, so an '&' in one shows as
+    // itself and never becomes the button's key.
+    void setText(const QString& text) { setLiteralText(*this, text); }
+    // A text of the app's own whose '&' marks the key that presses the button with Alt ("&Save");
+    // it is drawn without the mark.
+    void setMnemonicText(const QString& text)
+    {
+        mnemonicText_ = text;
+        setMarkedText(*this, text);
+    }
+    // The text as drawn.
+    QString shownText() const
+    {
+        return marksKey() ? withoutKeyMarks(this->text()) : this->text();
+    }
 
 protected:
     explicit ControlButton(QWidget* parent) : Button(parent) { this->setAttribute(Qt::WA_Hover); }
@@ -46,6 +66,15 @@ protected:
     }
 
     bool hitButton(const QPoint& pos) const override { return withinRoundedRect(this->rect(), cornerRadius(), pos); }
+    bool event(QEvent* event) override
+    {
+        // A text set past setText (through a plain button's pointer) still gets Qt's key from its
+        // '&': that key presses nothing.
+        if (event->type() == QEvent::Shortcut && !marksKey() &&
+            static_cast<QShortcutEvent*>(event)->key() == QKeySequence::mnemonic(this->text()))
+            return true;
+        return Button::event(event);
+    }
     void enterEvent(QEnterEvent* event) override
     {
         Button::enterEvent(event);
@@ -60,8 +89,11 @@ protected:
     }
 
 private:
+    bool marksKey() const { return !mnemonicText_.isEmpty() && this->text() == mnemonicText_; }
+
     bool hovered_ = false;
     ControlFade* fade_ = nullptr;
+    QString mnemonicText_;
 };
 
 } // namespace kestrove::app

@@ -67,7 +67,7 @@ void IconButton::paintEvent(QPaintEvent*)
     }
     painter.setFont(font());
     painter.setPen(ink);
-    painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text());
+    painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, shownText());
 }
 
 void IconButton::changeEvent(QEvent* event)

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 
@@ -36,7 +37,7 @@ KestroveSwitch::KestroveSwitch(const QString& label, QWidget* parent)
     : QAbstractButton(parent)
 {
     setCheckable(true);
-    setText(label);
+    setLiteralText(*this, label);
     setAccessibleName(label);
     // A switch that shows its owner's value must not flip behind the owner's back.
     toggleByClicking(*this);

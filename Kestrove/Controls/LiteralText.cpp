@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QKeySequence>
 #include <QToolTip>
+#include <QVariant>
 #include <QWidget>
 
 namespace kestrove::app {
@@ -21,10 +23,47 @@ QString literalMenuText(const QString& text)
     return doubled.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+namespace {
+
+// The name this file gave a button, so one its caller gave is never replaced.
+constexpr auto literalNameProperty = "kestroveLiteralName";
+
+// Qt names a button by its text less each '&' it takes for a mark; a literal text with one is
+// named as written instead.
+void nameAsWritten(QAbstractButton& button, const QString& name)
+{
+    const QString ours = button.property(literalNameProperty).toString();
+    if (!button.accessibleName().isEmpty() && button.accessibleName() != ours) return;
+    button.setAccessibleName(name);
+    button.setProperty(literalNameProperty, name);
+}
+
+} // namespace
+
 void setLiteralText(QAbstractButton& button, const QString& text)
 {
     button.setText(text);
     button.setShortcut(QKeySequence());
+    nameAsWritten(button, text.contains(QLatin1Char('&')) ? text : QString());
+}
+
+void setMarkedText(QAbstractButton& button, const QString& text)
+{
+    button.setText(text);
+    // Qt sets the key only when the text changes.
+    button.setShortcut(QKeySequence::mnemonic(text));
+    nameAsWritten(button, QString());
+}
+
+QString withoutKeyMarks(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
 }
 
 namespace {

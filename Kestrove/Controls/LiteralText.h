@@ -24,8 +24,12 @@ void showToolTipsLiterally(QCoreApplication& application);
 // label "R&D" would show as "RD" and answer to D. Doubled, each shows as itself and marks nothing.
 QString literalMenuText(const QString& text);
 
-// Sets a text from outside on a button that paints its own text: the text stays as written, and
-// no '&' in it becomes the button's keyboard shortcut.
+// Sets a text from outside on a button that paints its own text: the text stays as written, no
+// '&' in it becomes the button's keyboard shortcut, and screen readers are told it as written.
 void setLiteralText(QAbstractButton& button, const QString& text);
+// Sets a text of the app's own whose '&' marks the button's key, as Qt reads it.
+void setMarkedText(QAbstractButton& button, const QString& text);
+// A text whose '&'s mark keys as it shows: each mark gone, "&&" as one '&'.
+QString withoutKeyMarks(const QString& text);
 
 } // namespace kestrove::app

@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -32,7 +33,7 @@ class Segment final : public QAbstractButton {
 public:
     explicit Segment(const QString& label, QWidget* parent) : QAbstractButton(parent)
     {
-        setText(label);
+        setLiteralText(*this, label);
         setAccessibleName(label);
         setCheckable(true);
         readAsSelectable(*this, [this] { return isChecked(); });

@@ -147,9 +147,10 @@ void StyledButton::setBody(const StyledButtonBody& body)
 QSize StyledButton::sizeHint() const
 {
     const auto metrics = controlMetrics(body_.size);
-    double width = textAdvance(font(), text());
-    if (!icon().isNull()) width += iconSize().width() + (this->text().isEmpty() ? 0 : iconSpacing);
-    if (!leadingSymbol_.empty()) width += leadingSide() + (this->text().isEmpty() ? 0 : iconSpacing);
+    const QString label = shownText();
+    double width = textAdvance(font(), label);
+    if (!icon().isNull()) width += iconSize().width() + (label.isEmpty() ? 0 : iconSpacing);
+    if (!leadingSymbol_.empty()) width += leadingSide() + (label.isEmpty() ? 0 : iconSpacing);
     if (!trailingSymbol_.empty()) width += trailingGap_ + trailingSide_;
     return QSize(whole(width + 2 * metrics.padding), whole(metrics.height));
 }
@@ -238,9 +239,9 @@ void StyledButton::paintEvent(QPaintEvent*)
     };
     if (const auto fading = labelFadeOf(*this)) {
         drawRow(fading->from, 1 - fading->progress);
-        drawRow(this->text(), fading->progress);
+        drawRow(shownText(), fading->progress);
     } else {
-        drawRow(this->text(), 1);
+        drawRow(shownText(), 1);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QImage>
@@ -194,6 +195,41 @@ TEST_F(HoldCalloutTest, ItStaysWhileItsActionRunsAndSaysItIsWorking)
     EXPECT_TRUE(callout.mainButton()->isEnabled());
     advance(1s);
     EXPECT_EQ(dismissed, 1);
+}
+
+// The offer names a stage as the Project calls it: Alt and the letter after an '&' there runs
+// nothing, on the first label and on the label it gets back after working.
+TEST_F(HoldCalloutTest, AnAmpersandInTheOfferRunsNothingFromTheKeyboard)
+{
+    auto notice = calloutNotice("readiness_required", true);
+    notice.action = Action::move;
+    notice.actionLabel = "Move to R&D";
+    HoldCallout callout(notice, setup(), executor);
+    callout.show();
+    callout.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&callout));
+    executor->runUntilIdle();
+    ASSERT_NE(callout.mainButton(), nullptr);
+    // A key's click is animated: the button goes down at once and clicks a moment later.
+    const auto pressAltD = [&] {
+        QTest::keyClick(&callout, Qt::Key_D, Qt::AltModifier);
+        EXPECT_FALSE(callout.mainButton()->isDown());
+        QTest::qWait(150);
+        executor->runUntilIdle();
+    };
+    EXPECT_EQ(callout.mainButton()->text(), "Move to R&D");
+    pressAltD();
+    EXPECT_TRUE(performed.empty());
+
+    callout.mainButton()->click();
+    executor->runUntilIdle();
+    *release = true;
+    advance(100ms);
+    ASSERT_EQ(callout.mainButton()->text(), "Move to R&D");
+    performed.clear();
+    pressAltD();
+    EXPECT_TRUE(performed.empty());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(callout.mainButton())->text(QAccessible::Name), "Move to R&D");
 }
 
 TEST_F(HoldCalloutTest, ANewNoticeGetsItsWholeLifetimeAgain)

@@ -1,13 +1,19 @@
 #include "Kestrove/Board/HiddenStages.h"
+#include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/SourceCitation.h"
 #include "Kestrove/Navigation/Sidebar.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "KestroveKit/Records/TaskSummary.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QtTest/QTest>
+
+#include <initializer_list>
 
 #include <functional>
 #include <memory>
@@ -50,6 +56,42 @@ TEST(OutsideTextOnButtons, AnAmpersandShowsAsItselfAndMakesNoShortcut)
         EXPECT_EQ(button->text(), outside);
         EXPECT_TRUE(button->shortcut().isEmpty()) << button->shortcut().toString().toStdString();
     }
+}
+
+// The shared buttons take a text as written wherever it comes from; only the app's own text
+// marked for it gives a button its Alt key, and is drawn without the mark.
+TEST(OutsideTextOnButtons, TheSharedButtonsAnswerOnlyToTheAppsOwnKeys)
+{
+    QWidget window;
+    auto* literal = new app::StyledButton(app::SecondaryButtonStyle{}, &window);
+    literal->setText(QStringLiteral("Move to R&D"));
+    auto* pastSetText = new app::StyledButton(app::SecondaryButtonStyle{}, &window);
+    static_cast<QAbstractButton*>(pastSetText)->setText(QStringLiteral("R&F"));
+    auto* marked = new app::StyledButton(app::PrimaryButtonStyle{}, &window);
+    marked->setText(QStringLiteral("&Save"));
+    marked->setMnemonicText(QStringLiteral("&Save"));
+    auto* icon = new app::IconButton(app::IconButtonStyle{}, &window);
+    icon->setText(QStringLiteral("Q&A"));
+    int pressed = 0;
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{literal, pastSetText, marked, icon})
+        QObject::connect(button, &QAbstractButton::clicked, [&pressed] { ++pressed; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // A key's click is animated: the button goes down at once and clicks a moment later.
+    for (const Qt::Key key : {Qt::Key_D, Qt::Key_F, Qt::Key_A}) QTest::keyClick(&window, key, Qt::AltModifier);
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{literal, pastSetText, icon})
+        EXPECT_FALSE(button->isDown()) << button->text().toStdString();
+    EXPECT_EQ(literal->shownText(), QStringLiteral("Move to R&D"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(literal)->text(QAccessible::Name), QStringLiteral("Move to R&D"));
+
+    QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(pressed, 1);
+    EXPECT_EQ(marked->shownText(), QStringLiteral("Save"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(marked)->text(QAccessible::Name), QStringLiteral("Save"));
+    marked->setText(QStringLiteral("&Save"));
+    EXPECT_TRUE(marked->shortcut().isEmpty()) << "a text set again as written marks nothing";
 }
 
 // A menu shows an item's text without its '&'s (and answers to the letter after one): one from
