@@ -33,48 +33,98 @@ void keyedRowsLayOut(QLayout& layout, QRect area)
     layout.setGeometry(area);
 }
 
+// The objects below mark widgets by their names; no other object bears them.
+template <class Marker> Marker* keyedRowsMarkerOf(QObject& on)
+{
+    return static_cast<Marker*>(on.findChild<QObject*>(QLatin1String(Marker::name), Qt::FindDirectChildrenOnly));
+}
+
 // Taking the focus from a leaving row would send its field the focus-out on which it commits what
 // it holds: an edit the user had not finished, for a record that is gone. The row's field loses the
-// focus without hearing of it; if the row comes back, it is told then.
+// focus without hearing of it; if the row comes back, it is told then. A field of a window that is
+// not active holds the window's focus all the same, to have it again when the window is.
 class KeyedRowsHeldFocus final : public QObject {
 public:
     static constexpr const char* name = "keyedRowsHeldFocus";
 
-    explicit KeyedRowsHeldFocus(QWidget& field) : QObject(&field)
+    // `owesFocusOut`: the field had the keyboard and has not committed.
+    KeyedRowsHeldFocus(QWidget& field, bool owesFocusOut) : QObject(&field), owesFocusOut_(owesFocusOut)
     {
         setObjectName(QLatin1String(name));
         // Installed last, it sees the event before the field's own filters do.
         field.installEventFilter(this);
     }
 
+    bool owesFocusOut() const { return owesFocusOut_; }
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::FocusOut; }
+
+private:
+    bool owesFocusOut_;
 };
 
 void keyedRowsHoldFocus(QWidget& row)
 {
-    QWidget* focused = QApplication::focusWidget();
+    QWidget* focused = row.window()->focusWidget();
     if (!focused || (focused != &row && !row.isAncestorOf(focused))) return;
-    if (!focused->findChild<QObject*>(QLatin1String(KeyedRowsHeldFocus::name), Qt::FindDirectChildrenOnly))
-        new KeyedRowsHeldFocus(*focused);
+    if (!keyedRowsMarkerOf<KeyedRowsHeldFocus>(*focused)) new KeyedRowsHeldFocus(*focused, focused->hasFocus());
     focused->clearFocus();
 }
 
-// A row that comes back takes the focus again when nothing else took it meanwhile; otherwise its
-// field hears now of the focus it lost, and commits as it would have, its record being there again.
+// A row that comes back takes the focus again when nothing else in its window took it meanwhile;
+// otherwise its field hears now of the focus it lost, and commits as it would have, its record being
+// there again.
 void keyedRowsGiveBackFocus(QWidget& row)
 {
-    for (QObject* held : row.findChildren<QObject*>(QLatin1String(KeyedRowsHeldFocus::name))) {
+    for (QObject* marker : row.findChildren<QObject*>(QLatin1String(KeyedRowsHeldFocus::name))) {
+        auto* held = static_cast<KeyedRowsHeldFocus*>(marker);
         auto* field = qobject_cast<QWidget*>(held->parent());
+        const bool owesFocusOut = held->owesFocusOut();
         delete held;
         if (!field) continue;
-        if (!QApplication::focusWidget() && field->isVisible() && field->window()->isActiveWindow()) {
+        if (!field->window()->focusWidget() && field->isVisible()) {
             field->setFocus(Qt::OtherFocusReason);
-        } else {
+        } else if (owesFocusOut) {
             QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
             QCoreApplication::sendEvent(field, &out);
         }
     }
 }
+
+// A leaving row is out of the focus chain: neither Tab nor a window taking the keyboard again gives
+// the focus to a field whose record is gone. A row that comes back is in it again as it was.
+class KeyedRowsOutOfFocusChain final : public QObject {
+public:
+    static constexpr const char* name = "keyedRowsOutOfFocusChain";
+
+    explicit KeyedRowsOutOfFocusChain(QWidget& row) : QObject(&row)
+    {
+        setObjectName(QLatin1String(name));
+        const auto keep = [this](QWidget& widget) {
+            if (widget.focusPolicy() == Qt::NoFocus) return;
+            policies_.emplace_back(&widget, widget.focusPolicy());
+            widget.setFocusPolicy(Qt::NoFocus);
+        };
+        keep(row);
+        for (QWidget* inner : row.findChildren<QWidget*>()) keep(*inner);
+    }
+
+    static void leave(QWidget& row)
+    {
+        if (!keyedRowsMarkerOf<KeyedRowsOutOfFocusChain>(row)) new KeyedRowsOutOfFocusChain(row);
+    }
+
+    static void comeBack(QWidget& row)
+    {
+        auto* out = keyedRowsMarkerOf<KeyedRowsOutOfFocusChain>(row);
+        if (!out) return;
+        for (const auto& [widget, policy] : out->policies_)
+            if (widget) widget->setFocusPolicy(policy);
+        delete out;
+    }
+
+private:
+    std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies_;
+};
 
 } // namespace
 
@@ -187,6 +237,7 @@ void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool redu
         return;
     }
     row.setAttribute(Qt::WA_TransparentForMouseEvents);
+    KeyedRowsOutOfFocusChain::leave(row);
     leaving_[id] = &row;
     QPointer<QWidget> gone(&row);
     QPointer<KeyedRows> self(this);
@@ -250,6 +301,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     for (auto it = leaving_.begin(); it != leaving_.end();) {
         if (it->second && listed.count(it->first)) {
             it->second->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            KeyedRowsOutOfFocusChain::comeBack(*it->second);
             back.push_back(it->second);
             if (animated)
                 changeLook(*it->second, motionLookOf(*it->second), {}, motion(motion_.animation, reduce));

@@ -345,6 +345,48 @@ TEST_P(KeyedRowsTest, ALeavingRowTakesItsUnsavedEditWithItSilently)
     EXPECT_EQ(committed["a"], 1);
 }
 
+// The keyboard reaches listed rows only. A window that takes it again gives it to a listed field,
+// which commits as the window hides, as any field does, and keeps what was typed; Tab passes the
+// leaving rows by; a field whose row left while the window was elsewhere does not have it back.
+TEST_P(KeyedRowsTest, TheKeyboardGoesToNoLeavingRowSoOnlyListedRowsCommit)
+{
+    list({"a", "b", "c"});
+    show();
+    std::map<std::string, int> committed;
+    for (const char* name : {"a", "b", "c"})
+        QObject::connect(field(name), &QLineEdit::editingFinished, &window, [&committed, name] { ++committed[name]; });
+    QPointer<QLineEdit> c = field("c");
+    field("b")->setFocus();
+    QTest::keyClicks(field("b"), QStringLiteral(" half"));
+    list({"c"});
+    at(0.5);
+    window.hide();
+    show();
+    EXPECT_EQ(QApplication::focusWidget(), c.data()) << "the first field the window offers is a listed one";
+    QTest::keyClick(c, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), c.data());
+    QTest::keyClicks(c, QStringLiteral(" more"));
+    window.hide();
+    EXPECT_EQ(committed["c"], 1);
+    EXPECT_EQ(c->text(), QStringLiteral("c more"));
+    EXPECT_EQ(committed["a"] + committed["b"], 0);
+
+    show();
+    ASSERT_EQ(QApplication::focusWidget(), c.data());
+    QTest::keyClicks(c, QStringLiteral(" again"));
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    EXPECT_EQ(committed["c"], 2) << "leaving the window commits";
+    list({});
+    at(0.5);
+    show();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    window.hide();
+    EXPECT_EQ(committed["c"], 2);
+    at(1);
+}
+
 // Under Reduce Motion a leaving row keeps its room after the row it followed, also when that one was
 // made again; otherwise it fades where it stood, out of the layout. Either way it stays put.
 TEST_P(KeyedRowsTest, ARowLeavingAfterARowMadeAgainStaysWhereItStood)
