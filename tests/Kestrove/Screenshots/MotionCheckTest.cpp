@@ -63,10 +63,6 @@ const std::vector<KnownMotion>& knownMotion()
          "not yet mended: the Project's content moves at once with its header"},
         {"jumps", "ProjectView#projectView > kestrove::app::(anonymous namespace)::ProjectHeaderRule", false, "",
          "not yet mended: the Project's header rule moves at once with its header"},
-        {"frozen", "kestrove::app::ProjectRoute", false, "", "not yet mended: a fading view draws the picture of its first frame"},
-        {"frozen", "kestrove::app::ProjectTimelineView#projectTimeline", true, "",
-         "not yet mended: a fading view draws the picture of its first frame"},
-        {"frozen", "kestrove::app::HandOffCard", false, "", "not yet mended: a fading view draws the picture of its first frame"},
     };
     return known;
 }

@@ -8,8 +8,8 @@
 #include <QGraphicsEffect>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,7 +25,7 @@ constexpr double watchedFadeLow = 0.02;
 constexpr double watchedFadeHigh = 0.98;
 // Below this whole path a widget's steps are rounding, not motion.
 constexpr double shortestWatchedPath = 8;
-// How far into a change its nested motion is compared with its first frame.
+// How far into a change the screen is compared with a fresh drawing of its fading views.
 constexpr std::size_t frozenCheckFrame = 5;
 
 double ownOpacity(const QWidget& widget)
@@ -73,38 +73,40 @@ QRectF localDrawn(const QWidget& widget)
     return QRectF(QPointF(widget.pos()) + app::motionLookOf(widget).offset, QSizeF(widget.size()));
 }
 
-// Whether the picture the effect draws of `view` now is what its contents show now, at the
-// effect's opacity and offset.
-bool drawsItsContents(QWidget& view)
+// Two pictures of one area, equal but for a little rounding.
+bool samePixels(const QImage& shown, const QImage& now)
 {
-    QGraphicsEffect* effect = view.graphicsEffect();
-    const app::MotionLook look = app::motionLookOf(view);
-    if (!effect || look.scale != 1 || view.size().isEmpty()) return true;
-    const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    effect->setEnabled(false);
-    const QImage contents = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    effect->setEnabled(true);
-    QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
-    expected.setDevicePixelRatio(drawn.devicePixelRatio());
-    expected.fill(Qt::transparent);
-    {
-        QPainter painter(&expected);
-        painter.setOpacity(look.opacity);
-        painter.drawImage(look.offset, contents);
-    }
-    if (expected.size() != drawn.size()) return true;
+    const QImage a = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = now.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (a.size() != b.size()) return true;
     long differing = 0;
-    for (int y = 0; y < drawn.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
-        for (int x = 0; x < drawn.width(); ++x) {
-            const int worst = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
-                                        std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* one = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* other = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int worst = std::max({std::abs(qRed(one[x]) - qRed(other[x])), std::abs(qGreen(one[x]) - qGreen(other[x])),
+                                        std::abs(qBlue(one[x]) - qBlue(other[x]))});
             if (worst > 24) ++differing;
         }
     }
-    const long pixels = static_cast<long>(drawn.width()) * drawn.height();
+    const long pixels = static_cast<long>(a.width()) * a.height();
     return differing <= std::max<long>(20, pixels / 200);
+}
+
+// Whether the screen shows in `area` of `window` what its widgets draw now: a fade's picture
+// that is kept from an earlier frame shows contents as they were.
+bool screenShowsNow(QWidget& window, const QRect& area)
+{
+    QScreen* screen = window.screen();
+    if (!screen || area.isEmpty()) return true;
+    const QImage shown = screen->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+    // A fade draws the picture it kept only in the paint that follows a change of its look, which
+    // it hears of afterwards: once it has, a grab draws its contents as they are.
+    for (QGraphicsEffect* effect : window.findChildren<QGraphicsEffect*>())
+        QCoreApplication::sendPostedEvents(effect, QEvent::MetaCall);
+    const QImage now = window.grab(area).toImage();
+    if (shown.isNull() || now.isNull()) return true;
+    return samePixels(shown, now);
 }
 
 } // namespace
@@ -196,9 +198,9 @@ MotionWatch::Frame MotionWatch::record() const
         const bool scrolledAway = (drawn & at.scrollClip).isEmpty();
         seen.visible = scrolledAway ? QRectF() : (drawn & at.scrollClip & at.boxClip);
         const double own = ownOpacity(widget);
-        seen.ownOpacity = own;
         seen.fading = !scrolledAway && ((own > watchedFadeLow && own < watchedFadeHigh) || seen.leaving);
         seen.app = isAppWidget(widget);
+        seen.looked = !(app::motionLookOf(widget) == app::MotionLook{});
         frame.emplace(&widget, seen);
         // A scroll area's viewport clips what scrolls; every other widget clips as a box.
         const bool viewport = qobject_cast<QAbstractScrollArea*>(widget.parentWidget()) &&
@@ -227,7 +229,7 @@ void MotionWatch::frame(const std::string& scene)
         run_.push_back(now);
         if (!frozenChecked_ && run_.size() == frozenCheckFrame) {
             frozenChecked_ = true;
-            judgeFrozen(run_[1], run_.back());
+            judgeFrozen(run_.back());
         }
     } else if (!run_.empty()) {
         run_.push_back(now);
@@ -356,26 +358,32 @@ void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std
         }
 }
 
-void MotionWatch::judgeFrozen(const Frame& first, const Frame& now)
+void MotionWatch::judgeFrozen(const Frame& now)
 {
-    for (const auto& [address, seen] : now) {
-        QWidget* view = seen.widget.data();
-        if (!view || !view->graphicsEffect() || !view->graphicsEffect()->isEnabled()) continue;
-        if (app::motionLookOf(*view) == app::MotionLook{}) continue;
-        // Something inside it moves between the change's first frame and now.
-        bool nestedMotion = false;
-        for (const auto& [innerAddress, inner] : now) {
-            if (innerAddress == address || !inner.widget || !view->isAncestorOf(inner.widget)) continue;
-            const auto before = first.find(innerAddress);
-            if (before == first.end() || !before->second.widget) continue;
-            if (stepLength(before->second.local, inner.local) >= 1 ||
-                std::abs(before->second.ownOpacity - inner.ownOpacity) > 0.05) {
-                nestedMotion = true;
-                break;
-            }
-        }
-        if (!nestedMotion || drawsItsContents(*view)) continue;
-        add({"frozen", scene_, widgetPath(*view), "its fade draws a picture of an earlier frame"});
+    // The outermost fading or sliding views; one whose screen shows its contents as they are
+    // shows the views inside it so too.
+    std::vector<const Seen*> views;
+    for (const auto& [address, seen] : now)
+        if (seen.widget && seen.looked && area(seen.visible) >= 1) views.push_back(&seen);
+    // Qt counts a widget its own ancestor.
+    const auto inside = [](const Seen& inner, const Seen& outer) {
+        return &inner != &outer && outer.widget->isAncestorOf(inner.widget);
+    };
+    for (const Seen* view : views) {
+        if (std::any_of(views.begin(), views.end(), [&](const Seen* other) { return inside(*view, *other); })) continue;
+        QWidget& window = *view->widget->window();
+        if (screenShowsNow(window, view->visible.toAlignedRect())) continue;
+        // The innermost views whose pictures are kept, else this one.
+        std::vector<const Seen*> kept;
+        for (const Seen* inner : views)
+            if (inside(*inner, *view) && !screenShowsNow(window, inner->visible.toAlignedRect())) kept.push_back(inner);
+        std::erase_if(kept, [&](const Seen* outer) {
+            return std::any_of(kept.begin(), kept.end(), [&](const Seen* inner) { return inside(*inner, *outer); });
+        });
+        if (kept.empty()) kept.push_back(view);
+        for (const Seen* frozen : kept)
+            add({"frozen", scene_, widgetPath(*frozen->widget),
+                 "the screen shows a picture of its contents from an earlier frame"});
     }
 }
 

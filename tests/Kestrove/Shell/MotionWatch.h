@@ -9,8 +9,8 @@
 //   a box that shrank under it);
 // - "replaced": a widget of the app is deleted or hidden and one of the same type takes its place
 //   in the same parent in the same frame, so its own motion, focus and hover start again;
-// - "frozen": a fading or sliding view draws a picture that differs from what its contents show
-//   now, while something inside it moves.
+// - "frozen": the screen shows a fading or sliding view's contents as they were in an earlier frame
+//   (a glide, a fade or a repaint inside it unseen), where a fresh drawing of the window shows them now.
 
 #include <QPointer>
 #include <QRectF>
@@ -72,10 +72,11 @@ private:
         // The part of it its ancestors leave visible.
         QRectF visible;
         double opacity = 1;
-        double ownOpacity = 1;
         bool fading = false;
         bool leaving = false;
         bool app = false;
+        // Drawn with a motion look: faded, shifted or scaled.
+        bool looked = false;
     };
     using Frame = std::map<const QWidget*, Seen>;
 
@@ -85,7 +86,7 @@ private:
     void judgeJumps();
     void judgeUnseen();
     void judgeReplaced(const Frame& before, const Frame& now, const std::string& scene);
-    void judgeFrozen(const Frame& first, const Frame& now);
+    void judgeFrozen(const Frame& now);
     void add(MotionFinding finding);
 
     std::vector<QPointer<QWidget>> windows_;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPalette>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -118,6 +120,54 @@ TEST(MotionWatchTest, AViewMadeAgainInItsPlaceIsReplaced)
         shown.window->layout()->activate();
     });
     EXPECT_EQ(rules(findings), std::vector<std::string>{"replaced kestrove::app::ThemedLabel"});
+}
+
+// A square that a motion outside it moves by painting it anew: it does not move itself.
+class MotionWatchTestSquare final : public QWidget {
+public:
+    using QWidget::QWidget;
+    void place(int x)
+    {
+        x_ = x;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(x_, 0, 20, 20, Qt::black); }
+
+private:
+    int x_ = 0;
+};
+
+// The screen of a fading view that shows its contents as they were, while a child inside it paints
+// itself anew, is frozen. One whose child moves is drawn again as it goes: on an opaque page, which
+// the fade's picture of the children does not hold, it is not frozen.
+TEST(MotionWatchTest, AFadeThatShowsAnEarlierPictureIsFrozen)
+{
+    for (const bool paintsItself : {true, false}) {
+        WatchedWindow shown;
+        shown.window->setAutoFillBackground(true);
+        QPalette page = shown.window->palette();
+        page.setColor(QPalette::Window, Qt::gray);
+        shown.window->setPalette(page);
+        auto* view = new QWidget(shown.window.get());
+        view->setObjectName(QStringLiteral("fading"));
+        view->setGeometry(0, 0, 300, 40);
+        auto* square = new MotionWatchTestSquare(view);
+        square->setGeometry(0, 0, 300, 40);
+        const auto findings = shown.play(8, [&](int frame) {
+            app::setMotionLook(*view, {0.3 + frame / 20.0, {}});
+            if (paintsItself)
+                square->place(20 * frame);
+            else
+                square->move(20 * frame, 0);
+            // Laid out and painted as a frame is; the fade then hears that its look changed.
+            QApplication::processEvents();
+            QApplication::processEvents();
+        });
+        EXPECT_EQ(rules(findings), paintsItself ? std::vector<std::string>{"frozen QWidget#fading"} : std::vector<std::string>{})
+            << paintsItself;
+    }
 }
 
 } // namespace
