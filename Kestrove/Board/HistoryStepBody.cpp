@@ -176,6 +176,12 @@ HistoryRichText::HistoryRichText(std::vector<HistoryRun> runs, double points, QW
     refresh();
 }
 
+void HistoryRichText::setRuns(std::vector<HistoryRun> runs)
+{
+    runs_ = std::move(runs);
+    refresh();
+}
+
 void HistoryRichText::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);

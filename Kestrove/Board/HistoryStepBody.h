@@ -45,6 +45,7 @@ struct HistoryRun {
 class HistoryRichText final : public QLabel {
 public:
     HistoryRichText(std::vector<HistoryRun> runs, double points, QWidget* parent = nullptr);
+    void setRuns(std::vector<HistoryRun> runs);
 
 protected:
     void changeEvent(QEvent* event) override;

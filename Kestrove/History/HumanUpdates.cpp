@@ -52,25 +52,38 @@ UpdateLine::UpdateLine(AppModel& model, const WorkHistoryEntry& entry, QWidget* 
 {
     setObjectName(QStringLiteral("updateLine"));
     auto* column = lineColumns(*this, lineMark("text.bubble", 11, P::text3, this));
-    auto* summary = new HistoryRichText({{entry.summary, P::text1}}, 13, this);
-    summary->setObjectName(QStringLiteral("updateSummary"));
-    column->addWidget(summary);
+    summary_ = new HistoryRichText({}, 13, this);
+    summary_->setObjectName(QStringLiteral("updateSummary"));
+    column->addWidget(summary_);
 
-    auto* footer = new QHBoxLayout;
-    footer->setSpacing(8);
-    byline_ = updateByline(entry, signedInId(model), model.timeReference(), platform::currentZoneIdentifier(),
-                           platform::userLocale());
-    auto* byline = new ThemedLabel(qt(byline_), P::text3, this);
+    footer_ = new QHBoxLayout;
+    footer_->setSpacing(8);
+    auto* byline = new ThemedLabel(QString(), P::text3, this);
     byline->setObjectName(QStringLiteral("updateByline"));
     byline->setFont(systemFont(12));
-    footer->addWidget(byline, 0, Qt::AlignVCenter);
-    const auto look = updatePill(entry.attribution);
-    pill_ = new StatusPill(look.label, look.symbol, look.tone, false, true, this);
-    footer->addWidget(pill_, 0, Qt::AlignVCenter);
-    footer->addStretch(1);
-    column->addLayout(footer);
-    setAccessibleName(qt(entry.summary + ". " + byline_ + ". " + look.label));
+    bylineLabel_ = byline;
+    footer_->addWidget(byline, 0, Qt::AlignVCenter);
+    footer_->addStretch(1);
+    column->addLayout(footer_);
     readAsOneElement(*this);
+    update(model, entry);
+}
+
+void UpdateLine::update(AppModel& model, const WorkHistoryEntry& entry)
+{
+    summary_->setRuns({{entry.summary, P::text1}});
+    byline_ = updateByline(entry, signedInId(model), model.timeReference(), platform::currentZoneIdentifier(),
+                           platform::userLocale());
+    bylineLabel_->setText(qt(byline_));
+    const auto look = updatePill(entry.attribution);
+    // A pill tells how far the update can be trusted; a new verdict is a new pill.
+    if (!pill_ || pillLabel_ != look.label) {
+        delete pill_;
+        pill_ = new StatusPill(look.label, look.symbol, look.tone, false, true, this);
+        footer_->insertWidget(1, pill_, 0, Qt::AlignVCenter);
+        pillLabel_ = look.label;
+    }
+    setAccessibleName(qt(entry.summary + ". " + byline_ + ". " + look.label));
 }
 
 LeftOpenLine::LeftOpenLine(AppModel& model, const TaskHistoryStory::LeftOpen& open, QWidget* parent)
@@ -78,11 +91,9 @@ LeftOpenLine::LeftOpenLine(AppModel& model, const TaskHistoryStory::LeftOpen& op
 {
     setObjectName(QStringLiteral("leftOpenLine"));
     auto* column = lineColumns(*this, lineMark("circle.dashed", 13, P::attention, this));
-    auto* said = new HistoryRichText(
-        {{std::string(Copy::History::notCheckedYet) + ".", P::attention, 600}, {" " + open.remaining, P::text1}}, 13,
-        this);
-    said->setObjectName(QStringLiteral("leftOpenText"));
-    column->addWidget(said);
+    said_ = new HistoryRichText({}, 13, this);
+    said_->setObjectName(QStringLiteral("leftOpenText"));
+    column->addWidget(said_);
 
     auto* report = new QWidget(this);
     report->setObjectName(QStringLiteral("leftOpenReport"));
@@ -92,15 +103,24 @@ LeftOpenLine::LeftOpenLine(AppModel& model, const TaskHistoryStory::LeftOpen& op
     auto* terminal = new SymbolView("terminal", 10, P::text3, report);
     terminal->setWeight(1.3);
     line->addWidget(terminal, 0, Qt::AlignTop);
-    reportedBy_ = Copy::History::reportedBy(open.agent, open.person, signedInId(model));
-    auto* words = new ThemedLabel(qt(reportedBy_), P::text3, report);
+    auto* words = new ThemedLabel(QString(), P::text3, report);
     words->setFont(systemFont(12));
     words->setWordWrap(true);
+    words_ = words;
     line->addWidget(words, 1);
     report->setToolTip(qt(Copy::Agents::agentReported));
     column->addWidget(report);
-    setAccessibleName(qt(std::string(Copy::History::notCheckedYet) + ". " + open.remaining + " " + reportedBy_));
     readAsOneElement(*this);
+    update(model, open);
+}
+
+void LeftOpenLine::update(AppModel& model, const TaskHistoryStory::LeftOpen& open)
+{
+    said_->setRuns(
+        {{std::string(Copy::History::notCheckedYet) + ".", P::attention, 600}, {" " + open.remaining, P::text1}});
+    reportedBy_ = Copy::History::reportedBy(open.agent, open.person, signedInId(model));
+    words_->setText(qt(reportedBy_));
+    setAccessibleName(qt(std::string(Copy::History::notCheckedYet) + ". " + open.remaining + " " + reportedBy_));
 }
 
 } // namespace kestrove::app

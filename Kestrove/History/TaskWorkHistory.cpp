@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -31,6 +32,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace kestrove::app {
@@ -111,8 +113,9 @@ void TaskWorkHistory::setInputs(Inputs inputs)
         loading_ = false;
         frame_.reading.clear();
         ++generation_;
-        // Another Task's steps are drawn afresh, not moved on from this one's.
+        // Another Task's history is drawn afresh, not moved on from this one's.
         dropSteps();
+        afresh_ = true;
     }
     if (codeChanged) {
         auto* card = new CodeSummaryCard(model_, inputs_.taskId, inputs_.projectName, inputs_.repository, 0, this);
@@ -224,6 +227,8 @@ void TaskWorkHistory::dropSteps()
     stepsSection_->hide();
     stepsSection_->deleteLater();
     stepsSection_ = nullptr;
+    header_ = nullptr;
+    quiet_ = nullptr;
     stepsList_ = nullptr;
     stepRows_ = nullptr;
     loadEarlier_ = nullptr;
@@ -232,9 +237,9 @@ void TaskWorkHistory::dropSteps()
 
 void TaskWorkHistory::rebuild(bool foldChanged)
 {
-    QWidget* previousCard = handOffCard_;
-    const bool redraw = content_ != nullptr;
+    const bool redraw = content_ != nullptr && !afresh_;
     built_ = true;
+    afresh_ = false;
     if (!content_) {
         content_ = new QWidget(this);
         content_->setObjectName(QStringLiteral("workHistoryContent"));
@@ -242,112 +247,171 @@ void TaskWorkHistory::rebuild(bool foldChanged)
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(16);
         column_->addWidget(content_);
+        // What comes and goes fades, the hand-off card and the steps list included, and the lines
+        // inside the blocks glide with them.
+        contentMotion_ = new LayoutMotion(*content_, {2});
+        connect(contentMotion_, &LayoutMotion::resized, this, [this] { updateGeometry(); });
     }
-    auto& column = *static_cast<QVBoxLayout*>(content_->layout());
-    // The steps section stays while steps are shown, keeping its rows; the rest is drawn anew.
-    if (frame_.body != WorkHistoryBody::steps) dropSteps();
-    while (auto* item = column.takeAt(0)) {
-        QWidget* widget = item->widget();
-        delete item;
-        if (!widget || widget == stepsSection_ || widget == previousCard || widget == leavingCard_) continue;
-        widget->hide();
-        widget->deleteLater();
-    }
-    handOffCard_ = loadingRow_ = empty_ = nullptr;
-    // The steps header stands in the kept steps section: it changes in place.
-    if (!stepsSection_) header_ = nullptr;
-    quiet_ = nullptr;
-    leftOpen_ = nullptr;
-    updates_.clear();
-
-    const auto& story = frame_.story;
-    placeHandOffCard(column, previousCard, redraw);
-    if (story.leftOpen || !story.updates.empty()) {
-        auto* lines = new QWidget(content_);
-        lines->setObjectName(QStringLiteral("workHistoryUpdates"));
-        auto* stack = new QVBoxLayout(lines);
-        stack->setContentsMargins(4, 0, 4, 0);
-        stack->setSpacing(12);
-        if (story.leftOpen) {
-            leftOpen_ = new LeftOpenLine(model_, *story.leftOpen, lines);
-            stack->addWidget(leftOpen_);
-        }
-        for (const auto& update : story.updates) {
-            updates_.push_back(new UpdateLine(model_, update, lines));
-            stack->addWidget(updates_.back());
-        }
-        column.addWidget(lines);
-    }
-    switch (frame_.body) {
-    case WorkHistoryBody::loading: {
-        auto* row = new QWidget(content_);
-        row->setObjectName(QStringLiteral("workHistoryLoading"));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 12, 0, 12);
-        line->setSpacing(8);
-        line->addWidget(new ProgressSpinner(14, row), 0, Qt::AlignVCenter);
-        auto* words = new ThemedLabel(QString::fromUtf8(loadingText), P::text3, row);
-        words->setFont(systemFont(12));
-        line->addWidget(words, 0, Qt::AlignVCenter);
-        line->addStretch(1);
-        column.addWidget(row);
-        loadingRow_ = row;
-        break;
-    }
-    case WorkHistoryBody::empty:
-        empty_ = new EmptyState(emptyTitle, std::nullopt, std::string("clock"), content_);
-        empty_->setObjectName(QStringLiteral("workHistoryEmpty"));
-        column.addWidget(empty_);
-        break;
-    case WorkHistoryBody::none: break;
-    case WorkHistoryBody::steps: buildSteps(column, foldChanged); break;
-    }
-    content_->setVisible(column.count() > 0);
+    // The whole history moves with a change: what stays glides from where it was drawn, what
+    // goes fades where it stood while its room closes, and the height follows. The fold moves on
+    // the fold's own motion.
+    contentMotion_->play(foldChanged ? Animation::standard() : Animation::gentle(), [&] { place(foldChanged); }, redraw);
     // Pages that place their column by hand hear of the new height this way.
     updateGeometry();
 }
 
-// The card fades in when it comes to the top and out when it leaves, keeping its place until it
-// has gone; the first drawing and Reduce Motion show the change at once.
-void TaskWorkHistory::placeHandOffCard(QVBoxLayout& column, QWidget* previous, bool redraw)
+void TaskWorkHistory::place(bool foldChanged)
 {
-    const bool fades = redraw && !reducesMotion();
-    if (frame_.handOffAtTop) {
-        // A card that comes back takes the place of the one on its way out.
-        if (leavingCard_) {
-            leavingCard_->hide();
-            leavingCard_->deleteLater();
-            leavingCard_ = nullptr;
+    auto& column = *static_cast<QVBoxLayout*>(content_->layout());
+    // The steps section stays while steps are shown, keeping its rows, and so does every block
+    // that is still shown: a block that goes hides, and the motion leaves its picture fading.
+    if (frame_.body != WorkHistoryBody::steps) dropSteps();
+    const auto drop = [](QWidget*& widget) {
+        if (!widget) return;
+        widget->hide();
+        widget->deleteLater();
+        widget = nullptr;
+    };
+    if (frame_.body != WorkHistoryBody::loading) drop(loadingRow_);
+    if (frame_.body != WorkHistoryBody::empty) drop(empty_);
+
+    std::vector<QWidget*> shown;
+    placeHandOffCard(shown);
+    placeLines(shown);
+    switch (frame_.body) {
+    case WorkHistoryBody::loading:
+        if (!loadingRow_) {
+            auto* row = new QWidget(content_);
+            row->setObjectName(QStringLiteral("workHistoryLoading"));
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 12, 0, 12);
+            line->setSpacing(8);
+            line->addWidget(new ProgressSpinner(14, row), 0, Qt::AlignVCenter);
+            auto* words = new ThemedLabel(QString::fromUtf8(loadingText), P::text3, row);
+            words->setFont(systemFont(12));
+            line->addWidget(words, 0, Qt::AlignVCenter);
+            line->addStretch(1);
+            loadingRow_ = row;
         }
-        if (previous) {
-            previous->hide();
-            previous->deleteLater();
+        shown.push_back(loadingRow_);
+        break;
+    case WorkHistoryBody::empty:
+        if (!empty_) {
+            empty_ = new EmptyState(emptyTitle, std::nullopt, std::string("clock"), content_);
+            empty_->setObjectName(QStringLiteral("workHistoryEmpty"));
         }
-        const auto& story = frame_.story;
-        auto* card = new HandOffCard(*story.handOff, handOffCardPerson(story), frame_.you,
-                                     frame_.cardShowsPullRequest, false, content_);
-        card->setObjectName(QStringLiteral("workHistoryHandOff"));
-        column.addWidget(card);
-        handOffCard_ = card;
-        if (fades && !previous) ShiftFade{}.insert(*card, Animation::gentle());
+        shown.push_back(empty_);
+        break;
+    case WorkHistoryBody::none: break;
+    case WorkHistoryBody::steps: break;
+    }
+    // The blocks in their order, each kept where it was.
+    while (auto* item = column.takeAt(0)) delete item;
+    for (QWidget* block : shown) column.addWidget(block);
+    if (frame_.body == WorkHistoryBody::steps) buildSteps(column, foldChanged);
+    for (QWidget* block : shown)
+        if (block->isHidden() && content_->isVisible()) block->show();
+    content_->setVisible(column.count() > 0);
+}
+
+// The card stands at the top while the rule holds; it is made again only for another hand-off or
+// another way of telling it, and comes and goes with the history's motion.
+void TaskWorkHistory::placeHandOffCard(std::vector<QWidget*>& shown)
+{
+    const auto& story = frame_.story;
+    if (!frame_.handOffAtTop) {
+        if (handOffCard_) {
+            handOffCard_->hide();
+            handOffCard_->deleteLater();
+            handOffCard_ = nullptr;
+        }
+        cardShows_.clear();
         return;
     }
-    const bool leaves = fades && previous;
-    if (previous && !leaves) {
-        previous->hide();
-        previous->deleteLater();
+    const HistoryPerson person = handOffCardPerson(story);
+    const std::string shows = std::to_string(story.handOffEntryId.value_or(0)) + "\n" +
+                              std::to_string(person.id.value_or(-1)) + "\n" + person.name + "\n" +
+                              std::to_string(frame_.you.value_or(-1)) + "\n" + (frame_.cardShowsPullRequest ? "1" : "0");
+    if (handOffCard_ && shows != cardShows_) {
+        handOffCard_->hide();
+        handOffCard_->deleteLater();
+        handOffCard_ = nullptr;
     }
-    if (leaves) leavingCard_ = previous;
-    if (!leavingCard_) return;
-    column.addWidget(leavingCard_);
-    leavingCard_->show();
-    if (!leaves) return;
-    ShiftFade{}.remove(*leavingCard_, Animation::gentle(), [this, card = QPointer<QWidget>(leavingCard_)] {
-        if (!card) return;
-        if (leavingCard_ == card) leavingCard_ = nullptr;
-        card->deleteLater();
-        updateGeometry();
-    });
+    if (!handOffCard_) {
+        auto* card = new HandOffCard(*story.handOff, person, frame_.you, frame_.cardShowsPullRequest, false, content_);
+        card->setObjectName(QStringLiteral("workHistoryHandOff"));
+        handOffCard_ = card;
+        cardShows_ = shows;
+    }
+    shown.push_back(handOffCard_);
+}
+
+// The left-open line and the human updates, each kept by what it tells: a line that stays shows
+// its words as they are now, a new one fades in, one that goes fades where it stood.
+void TaskWorkHistory::placeLines(std::vector<QWidget*>& shown)
+{
+    const auto& story = frame_.story;
+    if (!story.leftOpen && story.updates.empty()) {
+        if (lines_) {
+            lines_->hide();
+            lines_->deleteLater();
+        }
+        lines_ = nullptr;
+        leftOpen_ = nullptr;
+        updates_.clear();
+        updateIds_.clear();
+        return;
+    }
+    if (!lines_) {
+        lines_ = new QWidget(content_);
+        lines_->setObjectName(QStringLiteral("workHistoryUpdates"));
+        auto* stack = new QVBoxLayout(lines_);
+        stack->setContentsMargins(4, 0, 4, 0);
+        stack->setSpacing(12);
+    }
+    auto& stack = *static_cast<QVBoxLayout*>(lines_->layout());
+    if (story.leftOpen && leftOpen_) {
+        leftOpen_->update(model_, *story.leftOpen);
+    } else if (story.leftOpen) {
+        leftOpen_ = new LeftOpenLine(model_, *story.leftOpen, lines_);
+    } else if (leftOpen_) {
+        leftOpen_->hide();
+        leftOpen_->deleteLater();
+        leftOpen_ = nullptr;
+    }
+    std::map<std::int64_t, UpdateLine*> kept;
+    for (std::size_t at = 0; at < updates_.size(); ++at) kept.emplace(updateIds_[at], updates_[at]);
+    std::vector<UpdateLine*> lines;
+    std::vector<std::int64_t> ids;
+    for (const auto& update : story.updates) {
+        // An entry listed twice is one line.
+        if (std::find(ids.begin(), ids.end(), update.id) != ids.end()) continue;
+        UpdateLine* line = nullptr;
+        if (const auto found = kept.find(update.id); found != kept.end()) {
+            line = found->second;
+            line->update(model_, update);
+            kept.erase(found);
+        } else {
+            line = new UpdateLine(model_, update, lines_);
+        }
+        lines.push_back(line);
+        ids.push_back(update.id);
+    }
+    for (const auto& [id, line] : kept) {
+        line->hide();
+        line->deleteLater();
+    }
+    updates_ = std::move(lines);
+    updateIds_ = std::move(ids);
+    while (auto* item = stack.takeAt(0)) delete item;
+    if (leftOpen_) stack.addWidget(leftOpen_);
+    for (auto* line : updates_) stack.addWidget(line);
+    if (lines_->isVisible()) {
+        if (leftOpen_ && leftOpen_->isHidden()) leftOpen_->show();
+        for (auto* line : updates_)
+            if (line->isHidden()) line->show();
+    }
+    shown.push_back(lines_);
 }
 
 void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
@@ -362,21 +426,22 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
     column.addWidget(stepsSection_);
     stepsSection_->show();
     auto& stack = *static_cast<QVBoxLayout*>(stepsSection_->layout());
-    // The quiet note and the header are drawn anew above the kept list.
-    for (int index = stack.count() - 1; index >= 0; --index) {
-        QWidget* widget = stack.itemAt(index)->widget();
-        if (widget && (widget == stepsList_ || widget == leavingList_ || widget == header_)) continue;
-        delete stack.takeAt(index);
-        if (widget) {
-            widget->hide();
-            widget->deleteLater();
-        }
+    // The quiet note stays while it tells the same; another one takes its place.
+    const bool keepsQuiet = quiet_ && frame_.quiet && quiet_->text() == *frame_.quiet && quietShownSince_ == frame_.quietSince;
+    if (quiet_ && !keepsQuiet) {
+        stack.removeWidget(quiet_);
+        quiet_->hide();
+        quiet_->deleteLater();
+        quiet_ = nullptr;
     }
     int at = 0;
-    if (frame_.quiet) {
+    if (frame_.quiet && !quiet_) {
         quiet_ = makeQuietStretch(model_, frame_.quietSince, model_.wallClock()->now(), stepsSection_);
-        stack.insertWidget(at++, quiet_);
+        quietShownSince_ = frame_.quietSince;
+        stack.insertWidget(0, quiet_);
+        if (stepsSection_->isVisible()) quiet_->show();
     }
+    if (quiet_) ++at;
     // The folded line of route stops fades in as the steps fold, and out where it stood as they open.
     if (header_) {
         header_->setStory(story, frame_.open, inputs_.route, foldChanged);
@@ -385,15 +450,8 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
         stack.insertWidget(at, header_);
     }
     if (!frame_.open) {
-        // Folded, the list fades out where it stood.
-        if (stepsList_ && foldChanged) {
-            leavingList_ = stepsList_;
-            stepsList_->setAttribute(Qt::WA_TransparentForMouseEvents);
-            ShiftFade{}.remove(*stepsList_, motion(Animation::standard(), reducesMotion()),
-                               [list = QPointer<QWidget>(stepsList_)] {
-                                   if (list) list->deleteLater();
-                               });
-        } else if (stepsList_) {
+        // Folded, the list goes: the history's motion fades it where it stood as its room closes.
+        if (stepsList_) {
             stepsList_->hide();
             stepsList_->deleteLater();
         }
@@ -404,13 +462,7 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
         return;
     }
 
-    const bool fresh = !stepsList_;
-    if (fresh && leavingList_) {
-        leavingList_->hide();
-        leavingList_->deleteLater();
-        leavingList_ = nullptr;
-    }
-    if (fresh) {
+    if (!stepsList_) {
         stepsList_ = new QWidget(stepsSection_);
         stepsList_->setObjectName(QStringLiteral("stepsList"));
         auto* steps = new QVBoxLayout(stepsList_);
@@ -477,8 +529,6 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
     rows_.clear();
     for (std::size_t at = 0; at < listed.size(); ++at)
         if (!listed[at].day) rows_.push_back(static_cast<StepRow*>(stepRows_->rows()[at]));
-    if (foldChanged && fresh)
-        ShiftFade{QSizeF(0, 0), QSizeF(0, 0)}.insert(*stepsList_, motion(Animation::standard(), reducesMotion()));
 }
 
 std::vector<std::string> TaskWorkHistory::dayHeadings() const

@@ -11,7 +11,6 @@
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Records/TaskHistoryStory.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -33,6 +32,7 @@ class AppModel;
 class CodeSummaryCard;
 class KeyedRows;
 class KeyedTaskBase;
+class LayoutMotion;
 class LeftOpenLine;
 class QuietLine;
 class StepRow;
@@ -71,8 +71,6 @@ public:
     // Views, for tests; null when not shown.
     CodeSummaryCard* codeCard() const noexcept { return codeCard_; }
     QWidget* handOffCard() const noexcept { return handOffCard_; }
-    // The card that no longer stands at the top, while it fades out; null once it has gone.
-    QWidget* leavingHandOffCard() const noexcept { return leavingCard_; }
     QWidget* loadingRow() const noexcept { return loadingRow_; }
     QWidget* emptyState() const noexcept { return empty_; }
     StepsHeader* stepsHeader() const noexcept { return header_; }
@@ -108,9 +106,11 @@ private:
     Frame makeFrame() const;
     void refresh();
     void rebuild(bool foldChanged);
+    void place(bool foldChanged);
     void buildSteps(QVBoxLayout& column, bool foldChanged);
     void dropSteps();
-    void placeHandOffCard(QVBoxLayout& column, QWidget* previous, bool redraw);
+    void placeHandOffCard(std::vector<QWidget*>& shown);
+    void placeLines(std::vector<QWidget*>& shown);
     void scheduleMinute();
     void toggleReading(std::int64_t entryId);
     void fixFold();
@@ -124,24 +124,31 @@ private:
     std::uint64_t generation_ = 0;
     Frame frame_;
     bool built_ = false;
+    // The next drawing shows another Task: at once, without motion.
+    bool afresh_ = false;
     KeyedTaskBase* firstPage_ = nullptr;
     TimerHandle minute_;
 
     QVBoxLayout* column_ = nullptr;
     CodeSummaryCard* codeCard_ = nullptr;
     QWidget* content_ = nullptr;
+    // Plays every redraw of what stands under the code card.
+    LayoutMotion* contentMotion_ = nullptr;
     QWidget* handOffCard_ = nullptr;
-    QPointer<QWidget> leavingCard_;
+    // What the card at the top shows: the hand-off's entry, the person, "You" and the pull request.
+    std::string cardShows_;
+    QWidget* lines_ = nullptr;
     QWidget* loadingRow_ = nullptr;
     QWidget* empty_ = nullptr;
     StepsHeader* header_ = nullptr;
     QuietLine* quiet_ = nullptr;
+    Instant quietShownSince_;
     LeftOpenLine* leftOpen_ = nullptr;
     std::vector<UpdateLine*> updates_;
+    // The entry each update line shows, in the lines' order.
+    std::vector<std::int64_t> updateIds_;
     QWidget* stepsSection_ = nullptr;
     QWidget* stepsList_ = nullptr;
-    // The list of folded steps while it fades out.
-    QPointer<QWidget> leavingList_;
     KeyedRows* stepRows_ = nullptr;
     QAbstractButton* loadEarlier_ = nullptr;
     std::vector<StepRow*> rows_;

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -147,6 +148,41 @@ void FirstTaskStop::startLanding()
     landing_ = spawn(model_.executor(), land(QPointer<FirstTaskStop>(this), model_.store()));
 }
 
+void FirstTaskStop::build()
+{
+    page_ = new SetupPage(model_, {SetupStop::firstTask, {}, {}, std::nullopt}, this);
+    layout()->addWidget(page_);
+    page_->content()->addSpacing(40);
+    parts_ = new QWidget(page_);
+    parts_->setObjectName(QStringLiteral("firstTaskParts"));
+    auto* parts = new QVBoxLayout(parts_);
+    parts->setContentsMargins(0, 0, 0, 0);
+    parts->setSpacing(36);
+    page_->content()->addWidget(parts_);
+    // What comes and goes fades, the landed card rising from 6 points below, while the rest glides.
+    partsMotion_ = new LayoutMotion(*parts_, {4, [](const QWidget& widget) -> std::optional<ShiftFade> {
+                                                  if (widget.objectName() == QLatin1String("landedCard"))
+                                                      return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
+                                                  return ShiftFade{};
+                                              }});
+
+    auto* buttons = page_->buttons();
+    buttons->addWidget(setupQuietButton(std::string(Copy::Setup::back), [this] {
+        model_.advanceSetup(SetupDirection::back);
+    }, page_));
+    skip_ = setupQuietButton(std::string(Copy::Setup::skipForNow), [this] { leave(); }, page_);
+    buttons->addWidget(skip_);
+    // One primary button, so that Return has one default action: it adds while the stop offers
+    // adding and opens Where work stands otherwise.
+    primary_ = setupPrimaryButton(std::string(F::addToBacklog), true, [this] {
+        if (offersAdding_)
+            add();
+        else
+            leave();
+    }, page_);
+    buttons->addWidget(primary_);
+}
+
 void FirstTaskStop::rebuild()
 {
     const auto& store = model_.store();
@@ -157,209 +193,280 @@ void FirstTaskStop::rebuild()
     const auto agentName = agent ? std::optional(agent->agentName) : std::nullopt;
     const FirstTaskPage shape = firstTaskPage(project.has_value(), agentName, task.has_value());
 
-    // Rebuilding keeps the Task field (and its focus) when nothing it shows changed; the landed
-    // card's title and facts change in place, so its display goes on flipping.
-    std::string key = shape.title + "|" + std::to_string(static_cast<int>(shape.content)) + "|" +
-                      (task ? task->identifier : "") + "|" + (adding_ ? "1" : "0") + "|" +
-                      (project ? project->key : "") + "|" + (setup ? std::to_string(static_cast<int>(setup->start)) : "");
-    if (page_ && key == shape_) {
-        if (task && landedFacts_) showLandedFacts(*task, true);
-        flipInKey();
-        return;
-    }
-    shape_ = key;
+    const bool drawn = page_ != nullptr;
+    if (!page_) build();
+    page_->setHeading(shape.title, shape.statement, shape.footnote);
     // A landed Task other than the one drawn last comes in with the standard motion; the first
     // drawing shows what it finds at once.
     const std::optional<std::int64_t> landedNow = task ? std::optional(task->id) : std::nullopt;
     const bool landing = drawnLanded_ && *drawnLanded_ != landedNow && landedNow;
     drawnLanded_ = landedNow;
-    landedKey_ = nullptr;
-    landedTitle_ = nullptr;
-    landedFacts_ = nullptr;
-    if (page_) {
-        page_->clearContent();
-        page_->setHeading(shape.title, shape.statement, shape.footnote);
-    } else {
-        page_ = new SetupPage(model_, {SetupStop::firstTask, shape.title, shape.statement, shape.footnote}, this);
-        layout()->addWidget(page_);
-    }
-    auto* content = page_->content();
-    content->addSpacing(40);
-    auto* parts = new QVBoxLayout;
-    parts->setSpacing(36);
-    content->addLayout(parts);
-
-    if (shape.content == FirstTaskPage::Content::noProject) {
-        auto* card = new Box(P::surface, 10, true, page_);
-        card->setObjectName(QStringLiteral("noProjectCard"));
-        auto* inner = new QVBoxLayout(card);
-        inner->setContentsMargins(18, 16, 18, 16);
-        inner->setSpacing(6);
-        inner->addWidget(label(std::string(F::needsProject), 15, QFont::DemiBold, P::text1, card));
-        auto* body = label(noProjectBody(setup), 13, QFont::Normal, P::text2, card, "noProjectBody");
-        body->setWordWrap(true);
-        inner->addWidget(body);
-        parts->addWidget(card);
-    }
-    if (shape.content == FirstTaskPage::Content::taskField) {
-        KestroveTextField::Options options;
-        options.title = qt(F::task);
-        options.text = qt(title_);
-        options.prompt = qt(F::placeholder);
-        options.autofocus = true;
-        auto* field = new KestroveTextField(options, page_);
-        field->setObjectName(QStringLiteral("taskField"));
-        field->setMaximumWidth(560);
-        connect(field, &KestroveTextField::textEdited, this, [this](const QString& text) {
-            const bool wasEmpty = QString::fromStdString(title_).trimmed().isEmpty();
-            title_ = text.toStdString();
-            if (wasEmpty != text.trimmed().isEmpty()) {
-                if (auto* button = page_->findChild<StyledButton*>(QStringLiteral("setupPrimary")))
-                    button->setEnabled(!adding_ && !text.trimmed().isEmpty());
+    // Every part stays while it is shown and takes its change in place: the Task field keeps what
+    // is typed and its focus, the landed card's display goes on flipping.
+    partsMotion_->play(Animation::standard(), [&] {
+        auto* parts = static_cast<QVBoxLayout*>(parts_->layout());
+        std::vector<QWidget*> shown;
+        const auto drop = [](QWidget*& part) {
+            if (!part) return;
+            part->hide();
+            part->deleteLater();
+            part = nullptr;
+        };
+        if (shape.content == FirstTaskPage::Content::noProject) {
+            if (!noProject_) {
+                auto* card = new Box(P::surface, 10, true, parts_);
+                card->setObjectName(QStringLiteral("noProjectCard"));
+                auto* inner = new QVBoxLayout(card);
+                inner->setContentsMargins(18, 16, 18, 16);
+                inner->setSpacing(6);
+                inner->addWidget(label(std::string(F::needsProject), 15, QFont::DemiBold, P::text1, card));
+                auto* body = label({}, 13, QFont::Normal, P::text2, card, "noProjectBody");
+                body->setWordWrap(true);
+                inner->addWidget(body);
+                noProject_ = card;
             }
-        });
-        parts->addWidget(field);
-    }
-    if (shape.agentInstructions) {
-        auto* instructions = new QVBoxLayout;
-        instructions->setSpacing(10);
-        instructions->addWidget(label(F::sayOneOfThese(*agentName), 15, QFont::DemiBold, P::text1, page_));
-        for (const auto phrase : F::examplePrompts) {
-            auto* row = new Box(P::sunken, 8, true, page_);
-            row->setObjectName(QStringLiteral("examplePrompt"));
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(12, 8, 8, 8);
-            line->setSpacing(12);
-            auto* mark = new ThemedLabel(QStringLiteral("\u203A"), P::text3, row);
-            mark->setFont(systemFont(13, QFont::Normal, FontDesign::monospaced));
-            line->addWidget(mark);
-            auto* text = new ThemedLabel(qt(phrase), P::text1, row);
-            text->setFont(systemFont(13, QFont::Normal, FontDesign::monospaced));
-            text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            line->addWidget(text, 1);
-            line->addWidget(new SetupCopyButton(std::string(phrase), std::nullopt, row));
-            instructions->addWidget(row);
+            noProject_->findChild<QLabel*>(QStringLiteral("noProjectBody"))->setText(qt(noProjectBody(setup)));
+            shown.push_back(noProject_);
+        } else {
+            drop(noProject_);
         }
-        parts->addLayout(instructions);
-    }
-    if (shape.content == FirstTaskPage::Content::board) {
-        auto* section = new QVBoxLayout;
-        section->setSpacing(10);
-        QWidget* trailing = nullptr;
-        if (task) {
-            trailing = new QWidget(page_);
-            trailing->setObjectName(QStringLiteral("landedMark"));
-            auto* mark = new QHBoxLayout(trailing);
-            mark->setContentsMargins(0, 0, 0, 0);
-            mark->setSpacing(6);
-            auto* tick = new Box(P::positiveFill, 4, false, trailing);
-            tick->setFixedSize(16, 16);
-            auto* symbol = new SymbolView("checkmark", 8, P::positive, tick);
-            symbol->setWeight(1.6);
-            symbol->setGeometry(4, 4, 8, 8);
-            mark->addWidget(tick);
-            mark->addWidget(label(std::string(F::landedJustNow), 12, QFont::DemiBold, P::positive, trailing));
-        } else if (agent) {
-            trailing = label(std::string(F::waitingForIt), 12, QFont::Normal, P::text3, page_, "waitingForIt");
+        if (shape.content == FirstTaskPage::Content::taskField) {
+            if (!field_) field_ = makeTaskField();
+            shown.push_back(field_);
+        } else {
+            drop(field_);
         }
-        section->addWidget(new SetupSectionLabel(std::string(F::onYourBoard), trailing, page_));
-        auto* board = new Box(P::surface, 10, false, page_);
-        board->setObjectName(QStringLiteral("boardCard"));
-        auto* inner = new QVBoxLayout(board);
-        inner->setContentsMargins(18, 18, 18, 18);
-        if (!task) {
-            auto* row = new QHBoxLayout;
+        if (shape.agentInstructions) {
+            if (!instructions_) instructions_ = makeInstructions();
+            instructions_->findChild<QLabel*>(QStringLiteral("sayOneOfThese"))->setText(qt(F::sayOneOfThese(*agentName)));
+            shown.push_back(instructions_);
+        } else {
+            drop(instructions_);
+        }
+        if (shape.content == FirstTaskPage::Content::board) {
+            if (!section_) makeBoardSection();
+            placeBoard(project ? std::optional(project->key) : std::nullopt, task, agent.has_value());
+            shown.push_back(section_);
+        } else if (section_) {
+            drop(section_);
+            board_ = landedCard_ = emptyBoard_ = landedMark_ = waiting_ = nullptr;
+            landedKey_ = nullptr;
+            landedTitle_ = nullptr;
+            landedFacts_ = nullptr;
+        }
+        while (auto* item = parts->takeAt(0)) delete item;
+        for (QWidget* part : shown) {
+            parts->addWidget(part);
+            if (part->isHidden() && parts_->isVisible()) part->show();
+        }
+    }, drawn);
+    // The landed card rises into its place and the landed mark fades in, also when the board
+    // section comes with them.
+    if (landing && landedCard_ && motionLookOf(*landedCard_) == MotionLook{})
+        ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*landedCard_, Animation::standard());
+    if (landing && landedMark_)
+        changeLook(*landedMark_, MotionLook{0, {}}, MotionLook{}, motion(Animation::standard(), reducesMotion()));
+
+    offersAdding_ = shape.buttons == FirstTaskPage::Buttons::adding;
+    skip_->setVisible(offersAdding_);
+    primary_->setText(qt(!offersAdding_ ? F::openWhereWorkStands : adding_ ? F::adding : F::addToBacklog));
+    primary_->setEnabled(!offersAdding_ || (!adding_ && !QString::fromStdString(title_).trimmed().isEmpty()));
+    if (task && landedFacts_) showLandedFacts(*task, drawn);
+    flipInKey();
+}
+
+QWidget* FirstTaskStop::makeTaskField()
+{
+    KestroveTextField::Options options;
+    options.title = qt(F::task);
+    options.text = qt(title_);
+    options.prompt = qt(F::placeholder);
+    options.autofocus = true;
+    auto* field = new KestroveTextField(options, parts_);
+    field->setObjectName(QStringLiteral("taskField"));
+    field->setMaximumWidth(560);
+    connect(field, &KestroveTextField::textEdited, this, [this](const QString& text) {
+        title_ = text.toStdString();
+        if (offersAdding_) primary_->setEnabled(!adding_ && !text.trimmed().isEmpty());
+    });
+    return field;
+}
+
+QWidget* FirstTaskStop::makeInstructions()
+{
+    auto* block = new QWidget(parts_);
+    block->setObjectName(QStringLiteral("agentInstructions"));
+    auto* instructions = new QVBoxLayout(block);
+    instructions->setContentsMargins(0, 0, 0, 0);
+    instructions->setSpacing(10);
+    instructions->addWidget(label({}, 15, QFont::DemiBold, P::text1, block, "sayOneOfThese"));
+    for (const auto phrase : F::examplePrompts) {
+        auto* row = new Box(P::sunken, 8, true, block);
+        row->setObjectName(QStringLiteral("examplePrompt"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(12, 8, 8, 8);
+        line->setSpacing(12);
+        auto* mark = new ThemedLabel(QStringLiteral("\u203A"), P::text3, row);
+        mark->setFont(systemFont(13, QFont::Normal, FontDesign::monospaced));
+        line->addWidget(mark);
+        auto* text = new ThemedLabel(qt(phrase), P::text1, row);
+        text->setFont(systemFont(13, QFont::Normal, FontDesign::monospaced));
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        line->addWidget(text, 1);
+        line->addWidget(new SetupCopyButton(std::string(phrase), std::nullopt, row));
+        instructions->addWidget(row);
+    }
+    return block;
+}
+
+void FirstTaskStop::makeBoardSection()
+{
+    section_ = new QWidget(parts_);
+    section_->setObjectName(QStringLiteral("boardSection"));
+    auto* column = new QVBoxLayout(section_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    // The label's trailing words: the landed mark or "Waiting for it", each shown in its turn.
+    auto* trailing = new QWidget;
+    auto* words = new QHBoxLayout(trailing);
+    words->setContentsMargins(0, 0, 0, 0);
+    words->setSpacing(0);
+    landedMark_ = new QWidget(trailing);
+    landedMark_->setObjectName(QStringLiteral("landedMark"));
+    auto* mark = new QHBoxLayout(landedMark_);
+    mark->setContentsMargins(0, 0, 0, 0);
+    mark->setSpacing(6);
+    auto* tick = new Box(P::positiveFill, 4, false, landedMark_);
+    tick->setFixedSize(16, 16);
+    auto* symbol = new SymbolView("checkmark", 8, P::positive, tick);
+    symbol->setWeight(1.6);
+    symbol->setGeometry(4, 4, 8, 8);
+    mark->addWidget(tick);
+    mark->addWidget(label(std::string(F::landedJustNow), 12, QFont::DemiBold, P::positive, landedMark_));
+    words->addWidget(landedMark_);
+    waiting_ = label(std::string(F::waitingForIt), 12, QFont::Normal, P::text3, trailing, "waitingForIt");
+    words->addWidget(waiting_);
+    column->addWidget(new SetupSectionLabel(std::string(F::onYourBoard), trailing, section_));
+    board_ = new Box(P::surface, 10, false, section_);
+    board_->setObjectName(QStringLiteral("boardCard"));
+    auto* inner = new QVBoxLayout(board_);
+    inner->setContentsMargins(18, 18, 18, 18);
+    column->addWidget(board_);
+}
+
+// The board card shows the empty board until a Task lands, then the landed card in its place.
+void FirstTaskStop::placeBoard(const std::optional<std::string>& projectKey, const std::optional<TaskSummary>& task,
+                               bool agent)
+{
+    auto* inner = static_cast<QVBoxLayout*>(board_->layout());
+    landedMark_->setVisible(task.has_value());
+    waiting_->setVisible(!task && agent);
+    const auto takeOut = [inner](QWidget*& part) {
+        if (!part) return;
+        inner->removeWidget(part);
+        part->hide();
+        part->deleteLater();
+        part = nullptr;
+    };
+    if (!task) {
+        takeOut(landedCard_);
+        landedKey_ = nullptr;
+        landedTitle_ = nullptr;
+        landedFacts_ = nullptr;
+        const std::size_t length = projectKey ? projectKey->size() + 2 : 4;
+        if (emptyBoard_ && emptyBoard_->property("length").toULongLong() != length) takeOut(emptyBoard_);
+        if (!emptyBoard_) {
+            emptyBoard_ = new QWidget(board_);
+            emptyBoard_->setObjectName(QStringLiteral("emptyBoard"));
+            emptyBoard_->setProperty("length", static_cast<qulonglong>(length));
+            auto* row = new QHBoxLayout(emptyBoard_);
+            row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(16);
             FlapDisplayContent empty;
-            empty.length = project ? project->key.size() + 2 : 4;
+            empty.length = length;
             empty.size = FlapSize::medium;
             empty.dimmed = true;
             empty.label = "No Task yet";
-            row->addWidget(new FlapDisplay(empty, board));
-            auto* watch = label(std::string(F::watchItLand), 13, QFont::Normal, P::text3, board);
-            row->addWidget(watch, 1);
-            inner->addLayout(row);
-        } else {
-            auto* card = new QWidget(board);
-            card->setObjectName(QStringLiteral("landedCard"));
-            auto* landedColumn = new QVBoxLayout(card);
-            landedColumn->setContentsMargins(0, 0, 0, 0);
-            landedColumn->setSpacing(6);
-            FlapDisplayContent flap;
-            // Built with what the display showed last, so that a new identifier flips in.
-            flap.value = flippedKey_;
-            flap.length = QString::fromStdString(task->identifier).size();
-            flap.size = FlapSize::medium;
-            flap.label = "New Task " + task->identifier;
-            auto* display = new FlapDisplay(flap, card);
-            display->setObjectName(QStringLiteral("landedKey"));
-            landedKey_ = display;
-            landedColumn->addWidget(display, 0, Qt::AlignLeft);
-            auto* title = new ThemedLabel(qt(task->title), P::text1, card);
-            QFont font = systemFont(15, QFont::DemiBold);
-            font.setLetterSpacing(QFont::AbsoluteSpacing, -0.15);
-            title->setFont(font);
-            title->setWordWrap(true);
-            title->setObjectName(QStringLiteral("landedTitle"));
-            landedColumn->addWidget(title);
-            landedTitle_ = title;
-            landedFacts_ = new QHBoxLayout;
-            landedFacts_->setSpacing(8);
-            landedColumn->addLayout(landedFacts_);
-            shownFacts_.clear();
-            showLandedFacts(*task, false);
-            inner->addWidget(card);
-            if (landing) {
-                ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*card, Animation::standard());
-                changeLook(*trailing, MotionLook{0, {}}, MotionLook{}, motion(Animation::standard(), reducesMotion()));
-            }
+            row->addWidget(new FlapDisplay(empty, emptyBoard_));
+            row->addWidget(label(std::string(F::watchItLand), 13, QFont::Normal, P::text3, emptyBoard_), 1);
+            inner->addWidget(emptyBoard_);
+            if (board_->isVisible()) emptyBoard_->show();
         }
-        section->addWidget(board);
-        parts->addLayout(section);
+        return;
     }
-
-    auto* buttons = page_->buttons();
-    buttons->addWidget(setupQuietButton(std::string(Copy::Setup::back), [this] {
-        model_.advanceSetup(SetupDirection::back);
-    }, page_));
-    if (shape.buttons == FirstTaskPage::Buttons::adding) {
-        buttons->addWidget(setupQuietButton(std::string(Copy::Setup::skipForNow), [this] { leave(); }, page_));
-        const bool empty = QString::fromStdString(title_).trimmed().isEmpty();
-        buttons->addWidget(setupPrimaryButton(std::string(adding_ ? F::adding : F::addToBacklog), adding_ || empty,
-                                              [this] { add(); }, page_));
-    } else {
-        buttons->addWidget(setupPrimaryButton(std::string(F::openWhereWorkStands), false, [this] { leave(); }, page_));
-    }
-    flipInKey();
+    takeOut(emptyBoard_);
+    if (landedCard_ && landedCard_->property("taskId").toLongLong() != task->id) takeOut(landedCard_);
+    if (landedCard_) return;
+    auto* card = new QWidget(board_);
+    card->setObjectName(QStringLiteral("landedCard"));
+    card->setProperty("taskId", static_cast<qlonglong>(task->id));
+    auto* landedColumn = new QVBoxLayout(card);
+    landedColumn->setContentsMargins(0, 0, 0, 0);
+    landedColumn->setSpacing(6);
+    FlapDisplayContent flap;
+    // Built with what the display showed last, so that a new identifier flips in.
+    flap.value = flippedKey_;
+    flap.length = QString::fromStdString(task->identifier).size();
+    flap.size = FlapSize::medium;
+    flap.label = "New Task " + task->identifier;
+    auto* display = new FlapDisplay(flap, card);
+    display->setObjectName(QStringLiteral("landedKey"));
+    landedKey_ = display;
+    landedColumn->addWidget(display, 0, Qt::AlignLeft);
+    auto* title = new ThemedLabel(qt(task->title), P::text1, card);
+    QFont font = systemFont(15, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.15);
+    title->setFont(font);
+    title->setWordWrap(true);
+    title->setObjectName(QStringLiteral("landedTitle"));
+    landedColumn->addWidget(title);
+    landedTitle_ = title;
+    landedFacts_ = new QHBoxLayout;
+    landedFacts_->setSpacing(8);
+    landedColumn->addLayout(landedFacts_);
+    stage_ = label({}, 12, QFont::Normal, P::text2, card);
+    landedFacts_->addWidget(stage_);
+    landedFacts_->addWidget(new SetupDot(P::text3, 3, card), 0, Qt::AlignVCenter);
+    owner_ = label({}, 12, QFont::Normal, P::text2, card);
+    landedFacts_->addWidget(owner_);
+    landedFacts_->addStretch(1);
+    addedByDot_ = nullptr;
+    addedByLabel_ = nullptr;
+    showLandedFacts(*task, false);
+    inner->addWidget(card);
+    landedCard_ = card;
+    if (board_->isVisible()) card->show();
 }
 
 void FirstTaskStop::showLandedFacts(const TaskSummary& task, bool animated)
 {
-    if (landedTitle_) landedTitle_->setText(qt(task.title));
-    const std::string facts = task.stage.name + "\n" + task.primaryOwner.name + "\n" + addedBy_.value_or("");
-    if (facts == shownFacts_ || !landedTitle_) return;
-    const bool arrives = animated && addedBy_ && shownFacts_.ends_with("\n");
-    shownFacts_ = facts;
+    if (!landedTitle_) return;
+    landedTitle_->setText(qt(task.title));
+    stage_->setText(qt(task.stage.name));
+    owner_->setText(qt(F::primaryOwner(task.primaryOwner.name)));
+    if (addedBy_.has_value() == (addedByLabel_ != nullptr)) {
+        if (addedByLabel_) addedByLabel_->setText(qt(F::addedBy(*addedBy_)));
+        return;
+    }
     QWidget* card = landedTitle_->parentWidget();
-    while (auto* item = landedFacts_->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    if (!addedBy_) {
+        for (QWidget* part : {addedByDot_, static_cast<QWidget*>(addedByLabel_)}) {
+            landedFacts_->removeWidget(part);
+            delete part;
+        }
+        addedByDot_ = nullptr;
+        addedByLabel_ = nullptr;
+        return;
     }
-    const auto add = [&](QWidget* part, Qt::Alignment alignment = {}) {
-        landedFacts_->addWidget(part, 0, alignment);
-        part->show();
-        return part;
-    };
-    add(label(task.stage.name, 12, QFont::Normal, P::text2, card));
-    add(new SetupDot(P::text3, 3, card), Qt::AlignVCenter);
-    add(label(F::primaryOwner(task.primaryOwner.name), 12, QFont::Normal, P::text2, card));
-    if (addedBy_) {
-        QWidget* dot = add(new SetupDot(P::text3, 3, card), Qt::AlignVCenter);
-        QWidget* by = add(label(F::addedBy(*addedBy_), 12, QFont::Normal, P::text2, card, "addedBy"));
-        if (arrives)
-            for (QWidget* part : {dot, by}) ShiftFade{}.insert(*part, Animation::standard());
+    // "added by" joins the facts beside the owner and fades in.
+    addedByDot_ = new SetupDot(P::text3, 3, card);
+    addedByLabel_ = label(F::addedBy(*addedBy_), 12, QFont::Normal, P::text2, card, "addedBy");
+    landedFacts_->insertWidget(landedFacts_->count() - 1, addedByDot_, 0, Qt::AlignVCenter);
+    landedFacts_->insertWidget(landedFacts_->count() - 1, addedByLabel_);
+    for (QWidget* part : {addedByDot_, static_cast<QWidget*>(addedByLabel_)}) {
+        if (card->isVisible()) part->show();
+        if (animated) ShiftFade{}.insert(*part, Animation::standard());
     }
-    landedFacts_->addStretch(1);
 }
 
 void FirstTaskStop::flipInKey()

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 
@@ -27,6 +28,7 @@ namespace kestrove::app {
 class AppModel;
 class KeyedTaskBase;
 class FlapDisplay;
+class LayoutMotion;
 class SetupPage;
 
 class FirstTaskStop final : public QWidget {
@@ -45,7 +47,12 @@ public:
 private:
     std::optional<std::int64_t> projectId() const;
     void refresh();
+    void build();
     void rebuild();
+    QWidget* makeTaskField();
+    QWidget* makeInstructions();
+    void makeBoardSection();
+    void placeBoard(const std::optional<std::string>& projectKey, const std::optional<TaskSummary>& task, bool agent);
     // Gives the landed card's display the identifier to flip to.
     void flipInKey();
     // The landed card's title and facts, in place under its display; "added by" fades in.
@@ -68,16 +75,32 @@ private:
     QPointer<FlapDisplay> landedKey_;
     QPointer<QLabel> landedTitle_;
     QHBoxLayout* landedFacts_ = nullptr;
-    // What the facts show: the Task's stage and owner and who added it.
-    std::string shownFacts_;
+    QLabel* stage_ = nullptr;
+    QLabel* owner_ = nullptr;
+    QWidget* addedByDot_ = nullptr;
+    QLabel* addedByLabel_ = nullptr;
     std::optional<std::string> addedBy_;
     std::optional<std::int64_t> landedId_;
     // The landed Task the board section drew last; none before the first drawing.
     std::optional<std::optional<std::int64_t>> drawnLanded_;
     // The waiting task has taken its baseline and looked for a landed Task once.
     bool begun_ = false;
-    std::string shape_;
     SetupPage* page_ = nullptr;
+    QWidget* parts_ = nullptr;
+    LayoutMotion* partsMotion_ = nullptr;
+    QWidget* noProject_ = nullptr;
+    QWidget* field_ = nullptr;
+    QWidget* instructions_ = nullptr;
+    QWidget* section_ = nullptr;
+    QWidget* board_ = nullptr;
+    QWidget* emptyBoard_ = nullptr;
+    QWidget* landedCard_ = nullptr;
+    QWidget* landedMark_ = nullptr;
+    QWidget* waiting_ = nullptr;
+    QAbstractButton* skip_ = nullptr;
+    QAbstractButton* primary_ = nullptr;
+    // The primary button adds the typed Task; otherwise it opens Where work stands.
+    bool offersAdding_ = false;
     KeyedTaskBase* wait_ = nullptr;
     TaskHandle<void> landing_;
     TaskHandle<void> creating_;

@@ -163,6 +163,18 @@ public:
     {
         setFixedHeight(rule ? 29 : 20);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAccessibleName(text_);
+    }
+
+    // Says another line in place.
+    void setLine(std::string symbol, QString text, QString action)
+    {
+        if (symbol == symbol_ && text == text_ && action == action_) return;
+        symbol_ = std::move(symbol);
+        text_ = std::move(text);
+        action_ = std::move(action);
+        setAccessibleName(text_);
+        update();
     }
 
 protected:
@@ -216,26 +228,20 @@ QWidget* whereWorkStandsCard(QWidget* parent)
     return card;
 }
 
-QWidget* waitingCard(const std::string& key, const std::string& inviter, std::optional<SetupRole> role,
-                     QWidget* parent)
+QWidget* waitingCard(QWidget* parent)
 {
     auto* card = new SampleCard(std::string(H::places[1].title), "", parent);
     card->setObjectName(QStringLiteral("waitingCard"));
-    const auto review = reviewLine(role, key);
-    auto* first = new WaitingLine(review.symbol, attentionDark, Tokens::Palette::attentionFill, qt(review.text),
-                                  qt(review.action), true, card);
+    auto* first = new WaitingLine("", attentionDark, Tokens::Palette::attentionFill, {}, {}, true, card);
     first->setObjectName(QStringLiteral("reviewLine"));
-    first->setAccessibleName(qt(review.text));
     card->middle->addWidget(first);
-    auto* question = new WaitingLine("questionmark", infoDark, Tokens::Palette::infoFill,
-                                     qt(questionLine(inviter, key)), qt(H::answer), false, card);
+    auto* question = new WaitingLine("questionmark", infoDark, Tokens::Palette::infoFill, {}, qt(H::answer), false, card);
     question->setObjectName(QStringLiteral("questionLine"));
-    question->setAccessibleName(qt(questionLine(inviter, key)));
     card->bottom->addWidget(question);
     return card;
 }
 
-QWidget* briefCard(const std::string& key, QWidget* parent)
+QWidget* briefCard(QWidget* parent)
 {
     auto* card = new SampleCard(std::string(H::dailyBrief), std::string(H::briefTime), parent);
     card->setObjectName(QStringLiteral("briefCard"));
@@ -244,7 +250,7 @@ QWidget* briefCard(const std::string& key, QWidget* parent)
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     row->addWidget(new SetupDot(Tokens::Palette::positive, 6, card), 0, Qt::AlignVCenter);
-    auto* line = cardText(qt(briefLine(key)), systemFont(10), softInk, card);
+    auto* line = cardText({}, systemFont(10), softInk, card);
     line->setObjectName(QStringLiteral("briefLine"));
     row->addWidget(line, 1);
     card->bottom->addLayout(row);
@@ -258,45 +264,30 @@ HowItWorksStop::HowItWorksStop(AppModel& model, QWidget* parent) : QWidget(paren
     setObjectName(QStringLiteral("howItWorksStop"));
     new QVBoxLayout(this);
     layout()->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    build();
+    refresh();
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
-        if (property == AppProperty::setup) rebuild();
+        if (property == AppProperty::setup) refresh();
     });
     auto* watch = new StoreWatch(model, this);
     connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
-        if (property == StoreProperty::projects || property == StoreProperty::currentCompany) rebuild();
+        if (property == StoreProperty::projects || property == StoreProperty::currentCompany) refresh();
     });
 }
 
-void HowItWorksStop::rebuild()
+void HowItWorksStop::build()
 {
-    auto* page = static_cast<SetupPage*>(page_);
-    if (page) {
-        page->clearContent();
-    } else {
-        page = new SetupPage(model_, {SetupStop::howItWorks, std::string(H::heading), std::string(H::subheading),
-                                      std::nullopt},
-                             this);
-        page_ = page;
-        layout()->addWidget(page);
-    }
-    const auto& store = model_.store();
-    const std::vector<ProjectSummary> noProjects;
-    const auto& projects = store ? store->projects() : noProjects;
-    const auto company = store ? store->currentCompany() : std::nullopt;
-    const auto setup = model_.setup();
-    const std::string key = howItWorksSampleKey(setup, projects);
-    const std::string inviter = inviterFirstName(company);
-
+    auto* page = new SetupPage(model_, {SetupStop::howItWorks, std::string(H::heading), std::string(H::subheading),
+                                        std::nullopt},
+                               this);
+    layout()->addWidget(page);
     page->content()->addSpacing(44);
     auto* places = new QHBoxLayout;
     places->setSpacing(20);
     for (std::size_t i = 0; i < H::places.size(); ++i) {
         auto* column = new QVBoxLayout;
         column->setSpacing(10);
-        QWidget* card = i == 0 ? whereWorkStandsCard(page)
-                        : i == 1 ? waitingCard(key, inviter, setup ? setup->role : std::nullopt, page)
-                                 : briefCard(key, page);
+        QWidget* card = i == 0 ? whereWorkStandsCard(page) : i == 1 ? waitingCard(page) : briefCard(page);
         column->addWidget(card);
         auto* heading = new ThemedLabel(qt(H::places[i].title), Tokens::Palette::text1, page);
         AccessibleActions::on(*heading).heading();
@@ -312,6 +303,9 @@ void HowItWorksStop::rebuild()
         places->addLayout(column, 1);
     }
     page->content()->addLayout(places);
+    review_ = page->findChild<QWidget*>(QStringLiteral("reviewLine"));
+    question_ = page->findChild<QWidget*>(QStringLiteral("questionLine"));
+    brief_ = page->findChild<QLabel*>(QStringLiteral("briefLine"));
 
     page->buttons()->addWidget(setupQuietButton(std::string(Copy::Setup::skipForNow), [this] {
         model_.skipSetupStop();
@@ -319,6 +313,22 @@ void HowItWorksStop::rebuild()
     page->buttons()->addWidget(setupPrimaryButton(std::string(Copy::Setup::continueButton), false, [this] {
         model_.answerSetupStop(std::string(H::threePlacesSeen), true);
     }, page));
+}
+
+// The sample cards speak of the person's own Project and inviter; a change says it in place.
+void HowItWorksStop::refresh()
+{
+    const auto& store = model_.store();
+    const std::vector<ProjectSummary> noProjects;
+    const auto& projects = store ? store->projects() : noProjects;
+    const auto company = store ? store->currentCompany() : std::nullopt;
+    const auto setup = model_.setup();
+    const std::string key = howItWorksSampleKey(setup, projects);
+    const std::string inviter = inviterFirstName(company);
+    const auto review = reviewLine(setup ? setup->role : std::nullopt, key);
+    static_cast<WaitingLine*>(review_)->setLine(review.symbol, qt(review.text), qt(review.action));
+    static_cast<WaitingLine*>(question_)->setLine("questionmark", qt(questionLine(inviter, key)), qt(H::answer));
+    brief_->setText(qt(briefLine(key)));
 }
 
 } // namespace kestrove::app

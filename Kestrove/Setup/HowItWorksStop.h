@@ -4,20 +4,24 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace kestrove::app {
 
 class AppModel;
-class StoreWatch;
 
 class HowItWorksStop final : public QWidget {
 public:
     explicit HowItWorksStop(AppModel& model, QWidget* parent = nullptr);
 
 private:
-    void rebuild();
+    void build();
+    void refresh();
 
     AppModel& model_;
-    QWidget* page_ = nullptr;
+    QWidget* review_ = nullptr;
+    QWidget* question_ = nullptr;
+    QLabel* brief_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -3,6 +3,8 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
@@ -249,9 +251,18 @@ SetupRail::SetupRail(AppModel& model, SetupStop current, QWidget* parent)
     rowColumn_ = new QVBoxLayout;
     rowColumn_->setSpacing(0);
     column->addLayout(rowColumn_);
+    // A stop that joins or leaves the journey fades in its place while the others glide.
+    keyed_ = new KeyedRows(*rowColumn_, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
     column->addStretch(1);
     footer_ = new QWidget(this);
+    footer_->setObjectName(QStringLiteral("railFooter"));
+    auto* footer = new QVBoxLayout(footer_);
+    footer->setContentsMargins(0, 0, 0, 0);
+    footer->setSpacing(16);
     column->addWidget(footer_);
+    // The footer stands at the bottom: the note that comes or goes fades while the account row
+    // glides and the footer's height follows.
+    footerMotion_ = new LayoutMotion(*footer_, {2});
     rebuild();
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::setup || property == AppProperty::store) rebuild(property == AppProperty::setup);
@@ -273,75 +284,94 @@ void SetupRail::setCurrent(SetupStop current)
 
 void SetupRail::rebuild(bool animated)
 {
-    auto wanted = railRows(model_.setup(), current_);
-    const bool sameStops = std::equal(wanted.begin(), wanted.end(), rows_.begin(), rows_.end(),
-                                      [](const RailKestrove& data, const RailRow* row) { return data.stop == row->row().stop; });
-    if (sameStops) {
-        const Animation* animation = animated ? &motion(Animation::standard(), reducesMotion()) : nullptr;
-        for (std::size_t index = 0; index < wanted.size(); ++index) rows_[index]->setRow(std::move(wanted[index]), animation);
-    } else {
-        for (auto* row : rows_) {
-            rowColumn_->removeWidget(row);
-            row->deleteLater();
-        }
-        rows_.clear();
-        for (auto& data : wanted) {
-            auto* row = new RailRow(data, this);
-            const SetupStop stop = data.stop;
+    const auto wanted = railRows(model_.setup(), current_);
+    std::vector<RowKey> stops;
+    for (const auto& data : wanted) stops.emplace_back(static_cast<std::int64_t>(data.stop));
+    // Each stop keeps its row: a change of the progress cross-fades it, another stop on screen
+    // shows in it at once.
+    const Animation* animation = animated ? &motion(Animation::standard(), reducesMotion()) : nullptr;
+    keyed_->setRows(
+        stops,
+        [this, &wanted](const RowKey&, std::size_t index) -> QWidget* {
+            auto* row = new RailRow(wanted[index], this);
+            const SetupStop stop = wanted[index].stop;
             connect(row, &QAbstractButton::clicked, this, [this, stop] { model_.openSetup(stop); });
-            rowColumn_->addWidget(row);
-            rows_.push_back(row);
-        }
-    }
+            return row;
+        },
+        [&wanted, animation](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<RailRow&>(row).setRow(wanted[index], animation);
+            return true;
+        });
+    rows_.clear();
+    for (QWidget* row : keyed_->rows()) rows_.push_back(static_cast<RailRow*>(row));
+    footerMotion_->play(Animation::standard(), [this] { placeFooter(); });
+}
 
-    delete footer_->layout();
-    for (auto* child : footer_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->deleteLater();
-    auto* footer = new QVBoxLayout(footer_);
-    footer->setContentsMargins(0, 0, 0, 0);
-    footer->setSpacing(16);
+void SetupRail::placeFooter()
+{
+    auto* footer = static_cast<QVBoxLayout*>(footer_->layout());
     const auto& store = model_.store();
     const auto account = store ? store->account() : std::nullopt;
     const auto company = store ? store->currentCompany() : std::nullopt;
-    if (account) {
-        auto* accountRow = new QWidget(footer_);
-        accountRow->setObjectName(QStringLiteral("railAccount"));
-        auto* line = new QHBoxLayout(accountRow);
+    if (account && !account_) {
+        account_ = new QWidget(footer_);
+        account_->setObjectName(QStringLiteral("railAccount"));
+        auto* line = new QHBoxLayout(account_);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
-        auto* initials = new QLabel(qt(account->initials), accountRow);
-        initials->setTextFormat(Qt::PlainText);
-        initials->setFixedSize(28, 28);
-        initials->setAlignment(Qt::AlignCenter);
-        initials->setFont(systemFont(11, QFont::DemiBold));
-        initials->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:14px;")
-                                    .arg(darkSide(P::raised).name(), darkSide(P::white).name()));
-        line->addWidget(initials, 0, Qt::AlignVCenter);
+        initials_ = new QLabel(account_);
+        initials_->setTextFormat(Qt::PlainText);
+        initials_->setFixedSize(28, 28);
+        initials_->setAlignment(Qt::AlignCenter);
+        initials_->setFont(systemFont(11, QFont::DemiBold));
+        initials_->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:14px;")
+                                     .arg(darkSide(P::raised).name(), darkSide(P::white).name()));
+        line->addWidget(initials_, 0, Qt::AlignVCenter);
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
-        auto* name = new ThemedLabel(qt(account->name), P::white, accountRow);
-        name->setFont(systemFont(13, QFont::DemiBold));
-        names->addWidget(name);
+        name_ = new ThemedLabel(QString(), P::white, account_);
+        name_->setFont(systemFont(13, QFont::DemiBold));
+        names->addWidget(name_);
+        company_ = new ThemedLabel(QString(), P::text2, account_);
+        company_->setObjectName(QStringLiteral("railCompany"));
+        company_->setFont(systemFont(12));
+        names->addWidget(company_);
+        line->addLayout(names, 1);
+        AccessibleActions::on(*account_).oneElement(QAccessible::StaticText);
+        footer->insertWidget(0, account_);
+        if (footer_->isVisible()) account_->show();
+    } else if (!account && account_) {
+        account_->hide();
+        account_->deleteLater();
+        account_ = nullptr;
+    }
+    if (account_) {
+        initials_->setText(qt(account->initials));
+        name_->setText(qt(account->name));
         std::string accessible = account->name;
         if (company) {
             const auto text = railCompanyLine(company->name, company->role == CompanyRole::admin);
-            auto* companyLine = new ThemedLabel(qt(text), P::text2, accountRow);
-            companyLine->setObjectName(QStringLiteral("railCompany"));
-            companyLine->setFont(systemFont(12));
-            names->addWidget(companyLine);
+            company_->setText(qt(text));
             accessible += ", " + text;
         }
-        line->addLayout(names, 1);
-        accountRow->setAccessibleName(qt(accessible));
-        AccessibleActions::on(*accountRow).oneElement(QAccessible::StaticText);
-        footer->addWidget(accountRow);
+        // Shown before its room is measured, so that it comes with its own line's motion.
+        company_->setVisible(company.has_value());
+        account_->setAccessibleName(qt(accessible));
     }
     const auto setup = model_.setup();
-    if (setup && !setup->stops().empty() && setup->stops().front() == current_) {
+    const bool notes = setup && !setup->stops().empty() && setup->stops().front() == current_;
+    if (notes && !note_) {
         auto* note = new ThemedLabel(qt(Copy::Setup::accountReady), P::text3, footer_);
         note->setObjectName(QStringLiteral("railNote"));
         note->setFont(systemFont(12));
         note->setWordWrap(true);
         footer->addWidget(note);
+        if (footer_->isVisible()) note->show();
+        note_ = note;
+    } else if (!notes && note_) {
+        note_->hide();
+        note_->deleteLater();
+        note_ = nullptr;
     }
 }
 

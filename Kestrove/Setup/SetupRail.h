@@ -12,12 +12,16 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QPainter;
 class QVBoxLayout;
 
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
+class LayoutMotion;
+class ThemedLabel;
 
 // One stop's row, as the progress and the stop on screen make it.
 struct RailKestrove {
@@ -86,11 +90,20 @@ protected:
 private:
     // A change of the progress animates the rows that stay; a new stop on screen shows at once.
     void rebuild(bool animated = false);
+    void placeFooter();
 
     AppModel& model_;
     SetupStop current_;
     QVBoxLayout* rowColumn_ = nullptr;
+    // The rows, kept by their stop.
+    KeyedRows* keyed_ = nullptr;
     QWidget* footer_ = nullptr;
+    LayoutMotion* footerMotion_ = nullptr;
+    QWidget* account_ = nullptr;
+    QLabel* initials_ = nullptr;
+    ThemedLabel* name_ = nullptr;
+    ThemedLabel* company_ = nullptr;
+    QWidget* note_ = nullptr;
     std::vector<RailRow*> rows_;
 };
 

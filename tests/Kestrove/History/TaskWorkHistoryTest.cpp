@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 namespace kestrove::test {
@@ -260,14 +261,16 @@ TEST_F(TaskWorkHistoryTest, TheFoldHoldsForTheTaskAndStartsAfreshForAnother)
     answer(page({entry(1, "2026-03-05T09:00:00Z", maya)}));
     QPointer<QWidget> list = history.findChild<QWidget*>(QStringLiteral("stepsList"));
     ASSERT_TRUE(list);
+    QApplication::processEvents();
     history.toggleSteps();
     EXPECT_EQ(history.stepsOpen(), false);
     EXPECT_TRUE(history.stepRows().empty());
+    QPointer<QWidget> going = leavingPicture(*history.findChild<QWidget*>(QStringLiteral("workHistoryContent")));
+    ASSERT_TRUE(going) << "the folded list fades out where it stood";
     stepMotions(history, 0.5);
-    ASSERT_TRUE(list) << "the folded list fades out where it stood";
-    EXPECT_LT(app::motionLookOf(*list).opacity, 1);
-    stepMotions(history, 1);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(going);
+    EXPECT_LT(app::motionLookOf(*going).opacity, 1);
+    EXPECT_TRUE(goneAfterMotions(history, going));
     EXPECT_TRUE(list.isNull());
     model->store()->storeHistoryPage(
         HistoryPage{{entry(2, "2026-03-05T09:30:00Z", lee), entry(1, "2026-03-05T09:00:00Z", maya)}, std::nullopt},
@@ -427,9 +430,9 @@ TEST_F(TaskWorkHistoryTest, AStepKeepsItsRowAndAnOpenHandOffAcrossARefresh)
     EXPECT_EQ(older->handOffStep()->card(), card.data());
 }
 
-// The card that leaves the top keeps its place while it fades out, also across a redraw, and a
-// new one fades in; under Reduce Motion both happen at once.
-TEST_F(TaskWorkHistoryTest, TheHandOffCardFadesInAndOutUnlessMotionIsReduced)
+// The card that leaves the top fades where it stood while its room closes, also across a redraw,
+// and a new one fades in; under Reduce Motion they only fade.
+TEST_F(TaskWorkHistoryTest, TheHandOffCardFadesInAndOutWithItsRoom)
 {
     for (const bool reduce : {false, true}) {
         SCOPED_TRACE(reduce ? "reduced" : "full motion");
@@ -437,31 +440,131 @@ TEST_F(TaskWorkHistoryTest, TheHandOffCardFadesInAndOutUnlessMotionIsReduced)
         model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
         auto& history = show();
         answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load.")}));
+        settleLayouts();
         TaskCommits code;
         code.state = CodeState::noPushes;
         setCode(code);
         ASSERT_NE(history.handOffCard(), nullptr);
-        EXPECT_EQ(history.handOffCard()->graphicsEffect() != nullptr, !reduce) << "a card coming in fades";
-        EXPECT_EQ(history.leavingHandOffCard(), nullptr);
+        stepMotions(history, 0);
+        EXPECT_EQ(app::motionLookOf(*history.handOffCard()).opacity, 0) << "a card coming in fades";
+        stepMotions(history, 1);
+        settleLayouts();
+        EXPECT_EQ(app::motionLookOf(*history.handOffCard()), app::MotionLook{});
+        QPointer<QWidget> card = history.handOffCard();
+        const QRect stood(card->mapTo(&history, QPoint(0, 0)), card->size());
+        model->toggleTimeReference();
+        run();
+        EXPECT_EQ(history.handOffCard(), card.data()) << "a redraw keeps the card";
 
         code.state = CodeState::written;
         code.summary = CodeSummary{};
         setCode(code);
         EXPECT_EQ(history.handOffCard(), nullptr);
-        if (reduce) {
-            EXPECT_EQ(history.leavingHandOffCard(), nullptr);
-            continue;
-        }
-        QPointer<QWidget> leaving = history.leavingHandOffCard();
-        ASSERT_NE(leaving, nullptr);
+        QPointer<QWidget> leaving = leavingPicture(*history.findChild<QWidget*>(QStringLiteral("workHistoryContent")));
+        ASSERT_TRUE(leaving);
+        EXPECT_EQ(QRect(leaving->mapTo(&history, QPoint(0, 0)), leaving->size()), stood) << "where it stood";
+        stepMotions(history, 0.5);
+        ASSERT_TRUE(leaving);
         EXPECT_TRUE(leaving->isVisibleTo(&history));
-        // A redraw while it fades keeps it.
+        EXPECT_GT(app::motionLookOf(*leaving).opacity, 0);
+        EXPECT_LT(app::motionLookOf(*leaving).opacity, 1);
+        // A redraw while it fades keeps it fading.
         history.toggleSteps();
-        EXPECT_EQ(history.leavingHandOffCard(), leaving);
+        ASSERT_TRUE(leaving);
         EXPECT_TRUE(leaving->isVisibleTo(&history));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 3000));
-        EXPECT_EQ(history.leavingHandOffCard(), nullptr);
+        EXPECT_TRUE(goneAfterMotions(history, leaving));
+        view.reset();
     }
+}
+
+// Where `widget` is drawn within `root`: its place and the motion offsets of it and what holds it.
+QPointF drawnIn(const QWidget& widget, const QWidget& root)
+{
+    QPointF at = widget.mapTo(&root, QPoint(0, 0));
+    for (const QWidget* step = &widget; step && step != &root; step = step->parentWidget())
+        at += app::motionLookOf(*step).offset;
+    return at;
+}
+
+// A human update that arrives fades in at the top of the lines while the lines and the steps below
+// glide down and the history's height follows; the lines that stay are the same widgets. One that
+// goes fades where it stood while the lines under it glide up into its room.
+TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    // On a page that gives it the height it asks for.
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->addWidget(&history);
+    column->addStretch(1);
+    const std::unique_ptr<QWidget, void (*)(QWidget*)> leave(&history, [](QWidget* view) { view->setParent(nullptr); });
+    host.resize(720, 1200);
+    host.show();
+    history.show();
+    QApplication::processEvents();
+    const std::vector<WorkHistoryEntry> first{update(9, "2026-03-05T09:05:00Z", maya, "Tried it on staging."),
+                                              handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                                              entry(1, "2026-03-05T08:00:00Z", maya)};
+    answer(page(first));
+    settleLayouts();
+    stepMotions(history, 1);
+    settleLayouts();
+    ASSERT_EQ(history.updateLines().size(), 1u);
+    QPointer<app::UpdateLine> older = history.updateLines()[0];
+    QPointer<app::LeftOpenLine> open = history.leftOpenLine();
+    ASSERT_TRUE(open);
+    const QWidget* header = history.stepsHeader();
+    const QWidget* content = history.findChild<QWidget*>(QStringLiteral("workHistoryContent"));
+    const double olderStood = drawnIn(*older, history).y();
+    const double headerStood = drawnIn(*header, history).y();
+    const int heightStood = content->height();
+
+    auto entries = first;
+    entries.insert(entries.begin(), update(12, "2026-03-05T09:30:00Z", lee, "Checked the retry."));
+    model->store()->storeHistoryPage(HistoryPage{entries, std::nullopt}, false, std::nullopt, HistoryScope::task(18));
+    run();
+    ASSERT_EQ(history.updateLines().size(), 2u);
+    EXPECT_EQ(history.updateLines()[1], older.data()) << "kept, not made again";
+    EXPECT_EQ(history.leftOpenLine(), open.data());
+    EXPECT_EQ(history.stepsHeader(), header);
+    QPointer<app::UpdateLine> arrived = history.updateLines()[0];
+    stepMotions(history, 0);
+    EXPECT_EQ(app::motionLookOf(*arrived).opacity, 0);
+    EXPECT_NEAR(drawnIn(*older, history).y(), olderStood, 0.5) << "drawn where it stood";
+    EXPECT_NEAR(drawnIn(*header, history).y(), headerStood, 0.5);
+    EXPECT_EQ(content->height(), heightStood);
+    stepMotions(history, 1);
+    settleLayouts();
+    const double olderThen = drawnIn(*older, history).y();
+    const double headerThen = drawnIn(*header, history).y();
+    const int heightThen = content->height();
+    ASSERT_GT(olderThen, olderStood + 10);
+    ASSERT_GT(headerThen, headerStood + 10);
+    ASSERT_GT(heightThen, heightStood + 10);
+    EXPECT_EQ(app::motionLookOf(*arrived), app::MotionLook{});
+
+    // Half way, everything is on its way.
+    model->store()->storeHistoryPage(HistoryPage{first, std::nullopt}, false, std::nullopt, HistoryScope::task(18));
+    run();
+    ASSERT_EQ(history.updateLines().size(), 1u);
+    EXPECT_EQ(history.updateLines()[0], older.data());
+    QPointer<QWidget> leaving = leavingPicture(*history.findChild<QWidget*>(QStringLiteral("workHistoryContent")));
+    ASSERT_TRUE(leaving) << "the update that went fades where it stood";
+    stepMotions(history, 0.5);
+    EXPECT_GT(app::motionLookOf(*leaving).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*leaving).opacity, 1);
+    EXPECT_LT(drawnIn(*older, history).y(), olderThen - 1);
+    EXPECT_GT(drawnIn(*older, history).y(), olderStood + 1);
+    EXPECT_LT(drawnIn(*header, history).y(), headerThen - 1);
+    EXPECT_GT(drawnIn(*header, history).y(), headerStood + 1);
+    EXPECT_LT(content->height(), heightThen);
+    EXPECT_GT(content->height(), heightStood);
+    EXPECT_TRUE(goneAfterMotions(history, leaving));
+    settleLayouts();
+    EXPECT_NEAR(drawnIn(*older, history).y(), olderStood, 0.5);
+    EXPECT_EQ(content->height(), heightStood);
+    EXPECT_TRUE(arrived.isNull());
 }
 
 } // namespace

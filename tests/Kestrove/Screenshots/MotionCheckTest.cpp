@@ -43,11 +43,10 @@ const std::vector<KnownMotion>& knownMotion()
          "not yet mended: the Review run's content takes its new height at once"},
         {"jumps", "QWidget#sidebarWorkspace", true, "32-review-run-end-",
          "not yet mended: the category drop zone grows at once"},
-        {"jumps", "kestrove::app::SetupRail#setupRail", true, "", "not yet mended: the setup rail's rows change room at once"},
-        {"replaced", "kestrove::app::SetupRail#setupRail > kestrove::app::RailRow", false, "",
-         "not yet mended: the setup rail makes its rows again on a change of stop"},
-        {"replaced", "kestrove::app::HowItWorksStop#howItWorksStop", true, "", "not yet mended: the stop is made again"},
-        {"replaced", "kestrove::app::FirstTaskStop#firstTaskStop", true, "", "not yet mended: the stop is made again"},
+        {"jumps", "kestrove::app::SetupRail#setupRail", true, "20-setup-",
+         "the journey's staged changes start while no other motion runs, and Qt's animation timer, "
+         "started again on this clock, takes them to their end in one frame; the rail's glides are "
+         "watched frame by frame in SetupStopsTest"},
         {"replaced", "kestrove::app::SidebarBadge#sidebarBadge > kestrove::app::CountBadge", false, "",
          "not yet mended: a sidebar badge is made again when it starts or stops flipping"},
         {"replaced", "QWidget#projectHeader > kestrove::app::KestroveSign", false, "",

@@ -30,6 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 namespace kestrove::test {
 namespace {
 
@@ -103,6 +106,8 @@ protected:
         host.show();
         run();
         refuseReads();
+        // The turn of the event loop that follows showing it.
+        QApplication::processEvents();
         return stop;
     }
 
@@ -384,6 +389,169 @@ TEST_F(SetupStopsTest, TheRailsRowsCrossFadeToANewProgressOnTheStandardMotion)
         EXPECT_FALSE(rail.rows().back()->leaving());
         EXPECT_TRUE(rail.rows().back()->row().isCurrent);
     }
+}
+
+// Where `widget` is drawn within `root`: its place and the motion offsets of it and what holds it.
+double setupDrawnTop(const QWidget& widget, const QWidget& root)
+{
+    double top = widget.mapTo(&root, QPoint(0, 0)).y();
+    for (const QWidget* step = &widget; step && step != &root; step = step->parentWidget())
+        top += app::motionLookOf(*step).offset.y();
+    return top;
+}
+
+// Another journey keeps each stop's row: the stops that go fade where they stood, the one that
+// comes fades in, and the rows after them glide to their places.
+TEST_F(SetupStopsTest, TheRailKeepsEachStopsRowAndGlidesItToItsPlace)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    model->openSetup();
+    auto* rail = new app::SetupRail(*model, *model->setupStop(), &host);
+    rail->resize(340, 800);
+    host.show();
+    run();
+    QApplication::processEvents();
+    std::map<SetupStop, QPointer<app::RailRow>> rows;
+    for (auto* row : rail->rows()) rows[row->row().stop] = row;
+    ASSERT_EQ(rows.size(), 6u);
+    const double taskStood = setupDrawnTop(*rows[SetupStop::firstTask], *rail);
+
+    auto progress = *model->setup();
+    progress.start = SetupStart::joinedWithCode;
+    model->setSetup(progress);
+    ASSERT_EQ(rail->rows().size(), 5u);
+    for (const SetupStop stop : {SetupStop::aboutYou, SetupStop::connectAI, SetupStop::howItWorks, SetupStop::firstTask})
+        EXPECT_TRUE(std::count(rail->rows().begin(), rail->rows().end(), rows[stop].data())) << "kept, not made again";
+    app::RailRow* joined = rail->rows()[2];
+    EXPECT_EQ(joined->row().stop, SetupStop::yourProjects);
+    stepMotions(*rail, 0);
+    EXPECT_EQ(app::motionLookOf(*joined).opacity, 0);
+    EXPECT_NEAR(setupDrawnTop(*rows[SetupStop::firstTask], *rail), taskStood, 0.5) << "drawn where it stood";
+    ASSERT_TRUE(rows[SetupStop::invite]);
+    EXPECT_TRUE(rows[SetupStop::invite]->isVisible()) << "a stop that goes fades where it stood";
+    stepMotions(*rail, 0.5);
+    const double halfway = setupDrawnTop(*rows[SetupStop::firstTask], *rail);
+    EXPECT_LT(halfway, taskStood - 1);
+    EXPECT_GT(halfway, taskStood - 68 + 1);
+    EXPECT_LT(app::motionLookOf(*rows[SetupStop::invite]).opacity, 1);
+    stepMotions(*rail, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NEAR(setupDrawnTop(*rows[SetupStop::firstTask], *rail), taskStood - 68, 0.5);
+    EXPECT_TRUE(rows[SetupStop::invite].isNull());
+    EXPECT_EQ(app::motionLookOf(*joined), app::MotionLook{});
+}
+
+// The footer stands at the bottom of the rail: the note of the first stop fades in and out while
+// the account row above it glides, the same row throughout.
+TEST_F(SetupStopsTest, TheRailsFooterNoteComesAndGoesWhileTheAccountRowGlides)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    model->openSetup();
+    auto* rail = new app::SetupRail(*model, SetupStop::connectAI, &host);
+    rail->resize(340, 800);
+    host.show();
+    run();
+    QApplication::processEvents();
+    QPointer<QWidget> account = rail->findChild<QWidget*>(QStringLiteral("railAccount"));
+    ASSERT_TRUE(account);
+    EXPECT_FALSE(rail->findChild<QLabel*>(QStringLiteral("railNote")));
+    const double stood = setupDrawnTop(*account, *rail);
+
+    rail->setCurrent(SetupStop::aboutYou);
+    run();
+    EXPECT_EQ(rail->findChild<QWidget*>(QStringLiteral("railAccount")), account.data()) << "the same row";
+    QLabel* note = rail->findChild<QLabel*>(QStringLiteral("railNote"));
+    ASSERT_TRUE(note);
+    stepMotions(*rail, 0);
+    EXPECT_NEAR(setupDrawnTop(*account, *rail), stood, 0.5) << "drawn where it stood";
+    EXPECT_EQ(app::motionLookOf(*note).opacity, 0);
+    stepMotions(*rail, 0.1);
+    EXPECT_LT(setupDrawnTop(*account, *rail), stood - 1);
+    stepMotions(*rail, 1);
+    const double risen = setupDrawnTop(*account, *rail);
+    EXPECT_LT(risen, stood - 10);
+    EXPECT_EQ(app::motionLookOf(*note), app::MotionLook{});
+
+    rail->setCurrent(SetupStop::connectAI);
+    run();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(rail->findChild<QLabel*>(QStringLiteral("railNote")));
+    ASSERT_TRUE(test::leavingPicture(*rail)) << "the note fades where it stood";
+    stepMotions(*rail, 0.1);
+    EXPECT_GT(setupDrawnTop(*account, *rail), risen + 1);
+    EXPECT_LT(setupDrawnTop(*account, *rail), stood - 1);
+    stepMotions(*rail, 1);
+    EXPECT_NEAR(setupDrawnTop(*account, *rail), stood, 0.5);
+}
+
+// The sample cards take another Project's key in place.
+TEST_F(SetupStopsTest, HowItWorksSaysAnotherKeyInItsOwnCards)
+{
+    model->openSetup(SetupStop::howItWorks);
+    withBoard({});
+    auto* stop = new app::HowItWorksStop(*model, &host);
+    host.show();
+    run();
+    QPointer<QWidget> waiting = stop->findChild<QWidget*>(QStringLiteral("waitingCard"));
+    QPointer<QLabel> brief = stop->findChild<QLabel*>(QStringLiteral("briefLine"));
+    ASSERT_TRUE(waiting && brief);
+    const QString said = brief->text();
+    EXPECT_TRUE(said.contains(QStringLiteral("KV"))) << said.toStdString();
+
+    ProjectSummary other;
+    other.id = 5;
+    other.key = "OPS";
+    other.name = "Operations";
+    model->store()->setProjects({other});
+    run();
+    EXPECT_EQ(stop->findChild<QWidget*>(QStringLiteral("waitingCard")), waiting.data()) << "the same card";
+    ASSERT_TRUE(brief);
+    EXPECT_EQ(stop->findChild<QLabel*>(QStringLiteral("briefLine")), brief.data());
+    EXPECT_TRUE(brief->text().contains(QStringLiteral("OPS"))) << brief->text().toStdString();
+    EXPECT_TRUE(stop->findChild<QWidget*>(QStringLiteral("questionLine"))->accessibleName().contains(QStringLiteral("OPS")));
+}
+
+// An agent that is found while the landed Task's identifier flips puts its instructions above the
+// board: the same display goes on flipping while the instructions fade in and the board glides
+// from where it was drawn.
+TEST_F(SetupStopsTest, TheFirstTaskStopTakesAnAgentInPlaceWhileTheIdentifierFlips)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto* stop = showFirstTaskStop({task(1)});
+    stop->setGeometry(host.rect());
+    withBoard({task(1), task(2)});
+    run();
+    advance(250ms);
+    QApplication::processEvents();
+    const QPointer<app::FlapDisplay> display = stop->findChild<app::FlapDisplay*>(QStringLiteral("landedKey"));
+    ASSERT_TRUE(display);
+    ASSERT_TRUE(display->cells().front()->isFlipping());
+    QPointer<QWidget> board = stop->findChild<QWidget*>(QStringLiteral("boardCard"));
+    ASSERT_TRUE(board);
+    stepMotions(*stop->findChild<QWidget*>(QStringLiteral("firstTaskParts")), 1);
+    const double stood = setupDrawnTop(*board, *stop);
+
+    AgentConnection claude;
+    claude.id = 4;
+    claude.agentName = "Claude Code";
+    claude.lastUsedAt = at("2026-03-05T09:00:00Z");
+    model->store()->setAgentConnections({claude});
+    run();
+    EXPECT_EQ(stop->findChild<QWidget*>(QStringLiteral("boardCard")), board.data()) << "the same board";
+    ASSERT_TRUE(display);
+    EXPECT_EQ(stop->findChild<app::FlapDisplay*>(QStringLiteral("landedKey")), display.data());
+    EXPECT_TRUE(display->cells().front()->isFlipping()) << "the flip goes on";
+    auto* instructions = stop->findChild<QWidget*>(QStringLiteral("agentInstructions"));
+    ASSERT_TRUE(instructions);
+    auto* parts = stop->findChild<QWidget*>(QStringLiteral("firstTaskParts"));
+    stepMotions(*parts, 0);
+    EXPECT_EQ(app::motionLookOf(*instructions).opacity, 0);
+    EXPECT_NEAR(setupDrawnTop(*board, *stop), stood, 0.5) << "drawn where it stood, under a heading of another height";
+    stepMotions(*parts, 0.5);
+    EXPECT_GT(app::motionLookOf(*instructions).opacity, 0);
+    stepMotions(*parts, 1);
+    EXPECT_NEAR(setupDrawnTop(*board, *stop), board->mapTo(stop, QPoint(0, 0)).y(), 0.5) << "at its place";
+    EXPECT_EQ(app::motionLookOf(*instructions), app::MotionLook{});
 }
 
 // The rail's account row is one element that says its texts; they are not read again one by one.
