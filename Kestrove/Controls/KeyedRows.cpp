@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/KeyedRows.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 
 #include <QAbstractAnimation>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -159,6 +161,29 @@ KeyedRows::KeyedRows(QLayout& layout, int first, Motion motion)
     setObjectName(QStringLiteral("keyedRows"));
 }
 
+void KeyedRows::play(bool moves, const std::function<void()>& change)
+{
+    QWidget* box = layout_.parentWidget();
+    if (!glide_ && box)
+        // The rows glide in their box's frame, a move of the box being its owner's. What comes and
+        // goes moves here, and a box gives back a leaving row's room itself.
+        glide_ = new LayoutMotion(*box, {1, [](const QWidget&) -> std::optional<ShiftFade> { return std::nullopt; },
+                                         false, true, true});
+    // A change without motion leaves every look as it is, the owner's entrances included.
+    if (!glide_ || !moves) {
+        change();
+        entering_.clear();
+        return;
+    }
+    glide_->play(motion_.animation, change, moves);
+    // New rows come in once the glide has taken what stays, so that their entrance is theirs.
+    const bool reduce = reducesMotion();
+    for (const auto& [row, id] : entering_)
+        if (row)
+            changeLook(*row, transitionOf(id).look(Phase::willAppear, reduce), {}, motion(motion_.animation, reduce));
+    entering_.clear();
+}
+
 QWidget* KeyedRows::row(const RowKey& id) const
 {
     const auto found = std::find(ids_.begin(), ids_.end(), id);
@@ -215,7 +240,7 @@ void KeyedRows::setRows(const std::vector<RowKey>& ids, const Make& make, const 
         placeOf.push_back(i);
     }
     if (distinct.size() == ids.size()) {
-        place(ids, make, update, moves);
+        play(moves, [&] { place(ids, make, update, moves); });
         return;
     }
     const Make madeAt = [&make, &placeOf](const RowKey& id, std::size_t index) { return make(id, placeOf[index]); };
@@ -224,12 +249,14 @@ void KeyedRows::setRows(const std::vector<RowKey>& ids, const Make& make, const 
         updatedAt = [&update, &placeOf](const RowKey& id, QWidget& row, std::size_t index) {
             return update(id, row, placeOf[index]);
         };
-    place(distinct, madeAt, updatedAt, moves);
+    play(moves, [&] { place(distinct, madeAt, updatedAt, moves); });
 }
 
 void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool reduce)
 {
     keyedRowsHoldFocus(row);
+    // It fades where it stood, or goes at once: the glide of the rest leaves it be.
+    LayoutMotion::setLeavingByItself(row, true);
     if (!animated) {
         layout_.removeWidget(&row);
         row.hide();
@@ -280,18 +307,14 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         QWidget* widget = layout_.itemAt(i)->widget();
         if (widget && keyOf.count(widget)) before.push_back(widget);
     }
-    // Where the rows were drawn, to glide from there. In a column their room starts under the
-    // owner's item before them, so that the gap over the first row closes with the rest.
+    // The room the rows took. In a column it starts under the owner's item before them, so that
+    // the gap over the first row closes with the rest.
     int top = before.empty() ? 0 : before.front()->geometry().top();
     if (!before.empty() && box_ && box_->direction() == QBoxLayout::TopToBottom && first_ > 0)
         if (QLayoutItem* lead = layout_.itemAt(first_ - 1); lead && !lead->isEmpty())
             top = std::min(top, lead->geometry().bottom() + 1);
-    std::map<QWidget*, QPointF> drawnAt;
     int oldExtent = 0;
-    for (QWidget* widget : before) {
-        drawnAt.emplace(widget, QPointF(widget->pos()) + motionLookOf(*widget).offset);
-        oldExtent = std::max(oldExtent, widget->geometry().bottom() + 1 - top);
-    }
+    for (QWidget* widget : before) oldExtent = std::max(oldExtent, widget->geometry().bottom() + 1 - top);
     if (slack_) oldExtent += slack_->sizeHint().height();
 
     // Rows that come back while fading out are kept again.
@@ -302,6 +325,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         if (it->second && listed.count(it->first)) {
             it->second->setAttribute(Qt::WA_TransparentForMouseEvents, false);
             KeyedRowsOutOfFocusChain::comeBack(*it->second);
+            LayoutMotion::setLeavingByItself(*it->second, false);
             back.push_back(it->second);
             if (animated)
                 changeLook(*it->second, motionLookOf(*it->second), {}, motion(motion_.animation, reduce));
@@ -340,11 +364,10 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
                 if (const int index = layout_.indexOf(row); index >= 0) {
                     layout_.removeWidget(row);
                     putAt(index, *again);
-                    if (const auto was = drawnAt.find(row); was != drawnAt.end()) drawnAt.emplace(again, was->second);
                     again->setGeometry(row->geometry());
                     if (layout_.parentWidget()->isVisible()) again->show();
                 }
-                drawnAt.erase(row);
+                LayoutMotion::setLeavingByItself(*row, true);
                 row->hide();
                 row->deleteLater();
                 remadeAs.emplace(row, again);
@@ -407,20 +430,14 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     for (auto* running : findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly)) running->stop();
     if (!animated) return;
 
-    // Every kept row goes to its place at once, where the layout puts it, drawn where it was and
-    // gliding on from there, so no frame shows it both moved and offset.
+    // The layout motion takes the kept rows, and the owner's widgets the change moves, from where
+    // they were drawn to the places the layout gives them once the box keeps the room of the rows
+    // that left; the new ones come in after it.
     keyedRowsLayOut(layout_, laidOut_);
     int newExtent = 0;
     for (QWidget* widget : order) {
         if (widget->isHidden()) continue;
-        if (made.count(widget)) {
-            changeLook(*widget, transitionOf(made.at(widget)).look(Phase::willAppear, reduce), {},
-                       motion(motion_.animation, reduce));
-        } else if (const auto was = drawnAt.find(widget); was != drawnAt.end() && !reduce) {
-            const QPointF shift = was->second - QPointF(widget->pos());
-            if (std::abs(shift.x()) > 0.5 || std::abs(shift.y()) > 0.5)
-                changeLook(*widget, {motionLookOf(*widget).opacity, shift}, {}, motion_.animation);
-        }
+        if (made.count(widget)) entering_.emplace_back(widget, made.at(widget));
         newExtent = std::max(newExtent, widget->geometry().bottom() + 1 - top);
     }
     if (slack_) giveBackRoom(reduce ? 0 : std::max(0, oldExtent - newExtent), reduce);

@@ -4,9 +4,10 @@
 // chips. A refresh keeps the widget of every id that stays (so its focus, selection, typed text,
 // open popovers and hover survive) and updates it in place, makes widgets only for new ids and lets
 // the leaving ones go, with whatever was typed in them and not yet committed. The change moves: new
-// rows fade in rising from below, leaving rows fade out where they stood, rows that changed places
-// glide there; under Reduce Motion rows only fade. The view decides what the rows show; this only
-// keeps, places and animates them.
+// rows fade in rising from below, leaving rows fade out where they stood, and rows that changed
+// places glide there on the shared layout motion, with the owner's widgets the change moves; under
+// Reduce Motion rows only fade. The view decides what the rows show; this only keeps, places and
+// animates them.
 
 #include "Kestrove/Controls/Motion.h"
 
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class QBoxLayout;
@@ -26,6 +28,8 @@ class QSpacerItem;
 class QWidget;
 
 namespace kestrove::app {
+
+class LayoutMotion;
 
 using RowKey = ArrivalKey;
 
@@ -79,6 +83,7 @@ public:
 
 private:
     void putAt(int at, QWidget& row);
+    void play(bool moves, const std::function<void()>& change);
     void place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated);
     void takeOut(const RowKey& id, QWidget& row, bool animated, bool reduce);
     void forget(const RowKey& id, QWidget& gone);
@@ -87,6 +92,10 @@ private:
     ShiftFade transitionOf(const RowKey& id) const;
 
     QLayout& layout_;
+    // Glides what stays, the rows and the owner's widgets beside them; made with the first list.
+    LayoutMotion* glide_ = nullptr;
+    // The rows a change made, to come in once it has been played.
+    std::vector<std::pair<QPointer<QWidget>, RowKey>> entering_;
     QBoxLayout* box_;
     int first_;
     Motion motion_;

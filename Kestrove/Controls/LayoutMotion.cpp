@@ -21,6 +21,13 @@ namespace kestrove::app {
 namespace {
 
 constexpr const char* layoutMotionPicture = "kestroveLayoutMotionPicture";
+constexpr const char* layoutMotionLeavingByItself = "kestroveLayoutMotionLeavingByItself";
+
+// Neither a picture of a widget that went nor a widget that goes by a motion of its own.
+bool layoutMotionFollows(const QWidget& widget)
+{
+    return !widget.property(layoutMotionPicture).toBool() && !widget.property(layoutMotionLeavingByItself).toBool();
+}
 
 // The widgets under `at` shown now, `depth` levels down; the pictures of leaving ones are not theirs.
 void layoutMotionShown(QWidget& at, int depth, std::vector<QWidget*>& into)
@@ -28,7 +35,7 @@ void layoutMotionShown(QWidget& at, int depth, std::vector<QWidget*>& into)
     for (QObject* object : at.children()) {
         if (!object->isWidgetType()) continue;
         auto* widget = static_cast<QWidget*>(object);
-        if (widget->isWindow() || widget->isHidden() || widget->property(layoutMotionPicture).toBool()) continue;
+        if (widget->isWindow() || widget->isHidden() || !layoutMotionFollows(*widget)) continue;
         into.push_back(widget);
         if (depth > 1) layoutMotionShown(*widget, depth - 1, into);
     }
@@ -144,6 +151,11 @@ std::optional<ShiftFade> LayoutMotion::transitionOf(const QWidget& widget) const
     return options_.transition ? options_.transition(widget) : ShiftFade{};
 }
 
+void LayoutMotion::setLeavingByItself(QWidget& widget, bool leaving)
+{
+    widget.setProperty(layoutMotionLeavingByItself, leaving ? QVariant(true) : QVariant());
+}
+
 void LayoutMotion::finish()
 {
     stopAnimations(*this);
@@ -157,12 +169,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         return;
     }
     // A container shown in this same turn was never drawn as it was: it shows its change at once.
-    const bool moves = animated && container_.isVisible() && !justShown_;
+    const bool moves = animated && container_.isVisible() && (!justShown_ || options_.movesOnceShown);
     const int depth = std::max(1, options_.depth);
 
     // Where everything is drawn now, mid-motion included.
     std::map<QWidget*, LayoutMotionDrawn> before;
     const QSize drawnSize = container_.size();
+    const QPointF containerWas = layoutMotionDrawnAt(container_, &container_, container_);
     if (moves) {
         std::vector<QWidget*> shown;
         layoutMotionShown(container_, depth, shown);
@@ -201,7 +214,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     bool leaves = false;
     std::vector<std::pair<QLabel*, QRectF>> pictures;
     for (const auto& [key, drawn] : before) {
-        if (drawn.widget && shownNow.count(drawn.widget.data())) continue;
+        if (drawn.widget && (shownNow.count(drawn.widget.data()) || !layoutMotionFollows(*drawn.widget))) continue;
         const auto parent = before.find(drawn.parent);
         const bool within = parent != before.end() && !(parent->second.widget && shownNow.count(parent->first));
         if (within) continue;
@@ -247,6 +260,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     }
 
     std::map<QWidget*, QPointF> shifts;
+    if (options_.ownFrame) shifts.emplace(&container_, containerWas - origin);
     for (QWidget* widget : after) {
         QWidget* parent = widget->parentWidget();
         if (layoutMotionLeavesTo(*widget)) continue;

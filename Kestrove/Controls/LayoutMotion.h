@@ -34,6 +34,12 @@ struct LayoutMotionOptions {
     // Whether the container's size follows the curve; without, it takes its new size at once
     // (one whose owner keeps a going child's room itself).
     bool followsSize = true;
+    // Whether its widgets glide in the container's own frame, a move of the container itself
+    // being left to whatever moves it; without, they glide from where they were drawn in the window.
+    bool ownFrame = false;
+    // Whether a change in the turn the container is shown moves all the same, its widgets standing
+    // where its layout has put them (a kept list, which lays itself out at once).
+    bool movesOnceShown = false;
 };
 
 class LayoutMotion final : public QObject {
@@ -51,6 +57,9 @@ public:
     bool playing() const noexcept { return pinned_; }
     // The container at its last change's end at once.
     void finish();
+    // Marks `widget` as going by a motion of its own (a kept list's leaving row): a change leaves
+    // it where it is drawn and makes no picture of it; false takes the mark back.
+    static void setLeavingByItself(QWidget& widget, bool leaving);
 
 signals:
     // The container took another size on its way to the new one (each frame of a change that

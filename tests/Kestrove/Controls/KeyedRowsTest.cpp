@@ -419,6 +419,31 @@ TEST_P(KeyedRowsTest, TheRoomOfTheLastRowClosesWithTheGapAboveIt)
     EXPECT_EQ(column->sizeHint().height(), 20);
 }
 
+// The owner's widgets that a change moves glide with the rows on the shared layout motion: the
+// footer under the list goes down as a row comes and up as one goes, from where it was drawn.
+TEST_P(KeyedRowsTest, TheOwnersWidgetsUnderTheRowsGlideWithThem)
+{
+    auto* footer = new QWidget(&window);
+    footer->setFixedHeight(20);
+    column->insertWidget(column->count() - 1, footer);
+    list({"a", "c"});
+    show();
+    const double stood = drawnTop(*footer);
+    ASSERT_EQ(stood, 20 + 2 * keyedRowsTestHeight);
+    list({"a", "b", "c"});
+    at(0);
+    EXPECT_EQ(drawnTop(*footer), reduced() ? stood + keyedRowsTestHeight : stood)
+        << "drawn where it stood, or at its place at once under Reduce Motion";
+    at(0.1);
+    if (!reduced()) {
+        EXPECT_GT(drawnTop(*footer), stood + 1);
+        EXPECT_LT(drawnTop(*footer), stood + keyedRowsTestHeight - 1);
+    }
+    at(1);
+    EXPECT_EQ(drawnTop(*footer), stood + keyedRowsTestHeight);
+    EXPECT_EQ(app::motionLookOf(*footer), MotionLook{});
+}
+
 // Any layout that keeps its items in order takes rows: in a flow, a chip whose place changed glides
 // there across and down, a leaving one fades where it stood, and a new one comes in at its place.
 TEST(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
