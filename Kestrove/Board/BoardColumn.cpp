@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyBoardChanges.h"
 #include "KestroveKit/Copy/CopyProjectBoard.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -241,8 +242,10 @@ BoardColumn::BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScro
     stack->addWidget(list_, 1);
 
     light_ = new ControlFade(columnLightLook(look_), [this] { update(); }, this);
-    // The header is a child of an accessible container: its own items stay reachable.
+    // A group of its cards, named by its stage, count and arrivals: the name and the arrivals shown
+    // in the header are said in that name, the new-Task button and the cards stay reachable.
     setAccessibleName(qt(look_.accessibleLabel));
+    AccessibleActions::on(*this).group({name_, arrivals_});
     apply(input);
     // The first look shows at once.
     light_->moveTo(columnLightLook(look_), std::nullopt);

@@ -715,11 +715,14 @@ HiddenStrip::HiddenStrip(const HiddenStripInput& input, HiddenStageDrag drag, Hi
     auto* headingRow = new QHBoxLayout(heading);
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->setSpacing(0);
-    headingRow->addWidget(hiddenLabel(platform::uppercased(HiddenStageText::hidden), ViewColor::text3,
-                                      hiddenSpacedFont(11, QFont::DemiBold, 2.2), heading));
+    auto* title = hiddenLabel(platform::uppercased(HiddenStageText::hidden), ViewColor::text3,
+                              hiddenSpacedFont(11, QFont::DemiBold, 2.2), heading);
+    headingRow->addWidget(title);
     headingRow->addSpacerItem(new QSpacerItem(4, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     headingRow->addWidget(hiddenLabel(std::string(HiddenStageText::onlyYou), ViewColor::text3, systemFont(12), heading));
     stack->addWidget(heading);
+    // One group named "Hidden" holding its rows: its title says that name and is not read again.
+    AccessibleActions::on(*this).group({title});
 
     rowsBox_ = new QWidget(this);
     rowsLayout_ = new QVBoxLayout(rowsBox_);

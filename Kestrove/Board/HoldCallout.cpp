@@ -1,5 +1,6 @@
 #include "Kestrove/Board/HoldCallout.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -112,7 +113,7 @@ HoldCalloutLook HoldCalloutLook::of(const HoldNotice& notice, bool offersOpenTas
     look.title = notice.title;
     look.detail = notice.detail;
     for (const auto& name : notice.waitingOn) look.chips.push_back({name, Copy::Holds::open(name)});
-    look.spoken = notice.spoken();
+    look.spoken = notice.heading + ". " + notice.title;
     if (!notice.action || !notice.actionLabel) return look;
     if (*notice.action == HoldNotice::Action::openTask) {
         if (!offersOpenTask) return look;
@@ -224,8 +225,13 @@ void HoldCallout::rebuild()
     header->addWidget(dismiss, 0, Qt::AlignVCenter);
     stack->addLayout(header);
 
-    stack->addWidget(holdWrappedLabel(look_.title, systemFont(13, QFont::DemiBold), ViewColor::text1, content_));
-    stack->addWidget(holdWrappedLabel(look_.detail, systemFont(12), ViewColor::text2, content_));
+    auto* title = holdWrappedLabel(look_.title, systemFont(13, QFont::DemiBold), ViewColor::text1, content_);
+    stack->addWidget(title);
+    auto* detail = holdWrappedLabel(look_.detail, systemFont(12), ViewColor::text2, content_);
+    stack->addWidget(detail);
+    // One group named by its heading and title, which are not read again; the detail, the chips
+    // and the buttons are read inside it.
+    AccessibleActions::on(*this).group({heading, title});
 
     if (!look_.chips.empty()) {
         auto* chips = new QWidget(content_);

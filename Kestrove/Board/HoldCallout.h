@@ -58,7 +58,8 @@ struct HoldCalloutLook {
     std::string mainLabel;
     bool mainEnabled = true;
     std::optional<std::string> openLabel;
-    // What a screen reader says of the callout.
+    // What a screen reader names the callout by: its heading and title. The detail is read inside it
+    // beside the buttons, whose words it may say ("Approve readiness to confirm…").
     std::string spoken;
 
     static HoldCalloutLook of(const HoldNotice& notice, bool offersOpenTask, bool working);

@@ -1,5 +1,6 @@
 #include "Kestrove/Brief/BriefLane.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -91,7 +92,7 @@ ProjectLabel::ProjectLabel(const ProjectReference& project, QWidget* parent) : Q
     name->setFont(systemFont(12));
     name->setElided(true);
     layout->addWidget(name, 1);
-    setAccessibleName(QString::fromStdString(project.name));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 } // namespace kestrove::app

@@ -175,7 +175,6 @@ DueList::DueList(AppModel& model, std::vector<BriefDueItem> items, QWidget* pare
     QPointer<AppModel> owner(&model);
     for (const DueRowContent& line : content_.rows) {
         auto* row = new BriefListRow(line.hairline ? BriefListRow::Rule::top : BriefListRow::Rule::none, this);
-        row->setAccessibleName(qt(line.identifier + " " + line.title));
         auto* body = new QWidget(row);
         auto* layout = briefRowLayout(body, 12);
         addBriefTaskCells(*layout, line.project, line.identifier, line.title, body);
@@ -214,7 +213,6 @@ StuckList::StuckList(AppModel& model, std::vector<BriefStuckItem> items, platfor
         const StuckRowContent& line = content_[index];
         auto* row = new BriefListRow(BriefListRow::Rule::bottom, this);
         row->setToolTip(qt(line.help));
-        row->setAccessibleName(qt(line.kind.name + ". " + line.title));
         auto* body = new QWidget(row);
         auto* layout = briefRowLayout(body, 12);
 
@@ -268,7 +266,6 @@ NextList::NextList(AppModel& model, std::vector<BriefNextItem> items, QWidget* p
     QPointer<AppModel> owner(&model);
     for (const NextRowContent& line : content_) {
         auto* row = new BriefListRow(line.hairline ? BriefListRow::Rule::top : BriefListRow::Rule::none, this);
-        row->setAccessibleName(qt(line.identifier + " " + line.title));
         auto* body = new QWidget(row);
         auto* layout = briefRowLayout(body, 12);
         addBriefTaskCells(*layout, line.project, line.identifier, line.title, body);

@@ -106,7 +106,6 @@ DailyBriefView::DailyBriefView(AppModel& model, QWidget* parent)
     , player_(std::make_unique<MorningArrivalPlayer>(model.executor()))
 {
     setObjectName(QStringLiteral("dailyBriefView"));
-    setAccessibleName(QString::fromUtf8(Copy::Brief::dailyBrief.data(), static_cast<qsizetype>(Copy::Brief::dailyBrief.size())));
     setMotionExecutor(*this, model.executor());
 
     auto* frame = new QVBoxLayout(this);

@@ -188,7 +188,10 @@ PersonHeader::PersonHeader(const BriefMover& mover, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 8);
     row->setSpacing(12);
-    row->addWidget(new Avatar(mover.person, 28, AvatarRole::plain, this), 0, Qt::AlignVCenter);
+    auto* avatar = new Avatar(mover.person, 28, AvatarRole::plain, this);
+    // The name beside it says who ("You" for the signed-in user).
+    AccessibleActions::on(*avatar).hidden();
+    row->addWidget(avatar, 0, Qt::AlignVCenter);
     auto* name = new ThemedLabel(qt(content_.name), MovedPalette::ink, this);
     name->setFont(systemFont(15, QFont::DemiBold));
     row->addWidget(name, 0, Qt::AlignVCenter);
@@ -200,8 +203,8 @@ PersonHeader::PersonHeader(const BriefMover& mover, QWidget* parent)
     } else {
         row->addStretch(1);
     }
-    setAccessibleName(qt(content_.name));
-    AccessibleActions::on(*this).heading();
+    // One heading of what it shows: the name and, for the signed-in user, the note.
+    AccessibleActions::on(*this).oneElement(QAccessible::Heading);
 }
 
 AgentHeader::AgentHeader(const std::string& name, QWidget* parent) : QWidget(parent), name_(name)
@@ -210,12 +213,15 @@ AgentHeader::AgentHeader(const std::string& name, QWidget* parent) : QWidget(par
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(new AgentMark(Copy::Brief::nameBeforeFor(name), 18, this), 0, Qt::AlignVCenter);
+    auto* mark = new AgentMark(Copy::Brief::nameBeforeFor(name), 18, this);
+    // The full name beside it says the mark's short one.
+    AccessibleActions::on(*mark).hidden();
+    row->addWidget(mark, 0, Qt::AlignVCenter);
     auto* label = new ThemedLabel(qt(name), MovedPalette::label, this);
     label->setFont(systemFont(12.5, QFont::DemiBold));
     label->setElided(true);
     row->addWidget(label, 1, Qt::AlignVCenter);
-    setAccessibleName(qt(name));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 void AgentHeader::paintEvent(QPaintEvent*) { paintMovedHairline(*this); }

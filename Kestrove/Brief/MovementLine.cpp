@@ -122,6 +122,9 @@ MovementLineLook movementLineLook(const MovementLineInputs& inputs)
 MovementLine::MovementLine(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("movementLine"));
+    // One group of its stops, each read as its count, name and detail: a stop named by its name
+    // would say it twice.
+    AccessibleActions::on(*this).group();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -248,7 +251,6 @@ void MovementLine::apply(const MovementLineLook& look, bool first)
 
         if (first || want.name != had.name) {
             stop.name->setText(qt(want.name));
-            stop.column->setAccessibleName(qt(want.name));
         }
         if (first || want.nameLit != had.nameLit)
             stop.name->setColour(want.nameLit ? MovementPalette::ink : MovementPalette::secondary);

@@ -30,14 +30,17 @@ SectionHeader::SectionHeader(std::string title, std::optional<int> count, QWidge
     row->addSpacing(8);
     row->addStretch(1);
     setAccessory(accessory);
-    setAccessibleName(QString::fromStdString(title));
-    AccessibleActions::on(*this).heading();
+    // The title is the heading and says the count with it; the row holds the accessory, which stays
+    // reachable after it.
+    AccessibleActions::on(*title_).heading();
+    AccessibleActions::on(*count_).hidden();
     setCount(count);
 }
 
 void SectionHeader::setCount(std::optional<int> count)
 {
     count_->setVisible(count.has_value());
+    title_->setAccessibleName(count ? title_->text() + QStringLiteral(", ") + QString::number(*count) : QString());
     // A count that changes rolls to its new number on the quick animation.
     if (count) {
         count_->rollTo(QString::number(*count), motion(Animation::brisk(), reducesMotion()));

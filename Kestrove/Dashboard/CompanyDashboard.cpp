@@ -151,7 +151,6 @@ void clear(QWidget* host)
 CompanyDashboard::CompanyDashboard(AppModel& model, QWidget* parent) : QWidget(parent), model_(model)
 {
     setObjectName(QStringLiteral("companyDashboard"));
-    setAccessibleName(qt(Copy::dashboard));
 
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);

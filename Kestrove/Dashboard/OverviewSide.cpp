@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/OverviewSide.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
@@ -232,6 +233,7 @@ QWidget* OverviewSide::peopleSection(const OverviewSideContent& content)
                           0, Qt::AlignVCenter);
         row->setAccessibleName(
             qt(member.person.name + (member.you ? " " + std::string(PO::you) : std::string()) + ", " + member.role));
+        AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
         column->addWidget(row);
     }
     if (content.whoCanOpen) {
@@ -280,6 +282,7 @@ QWidget* OverviewSide::clientSection(const SideClient& client)
             layout->addWidget(sheetLabel(person.status, "clientStatus", systemFont(12), P::text3, row), 0,
                               Qt::AlignVCenter);
             row->setAccessibleName(qt(person.name + ", " + person.status));
+            AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
             column->addWidget(row);
         }
     }

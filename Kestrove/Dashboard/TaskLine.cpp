@@ -83,7 +83,6 @@ void TaskLine::showTask(TaskSummary task, RouteColour route, std::optional<std::
 
 QWidget* TaskLine::makeBody()
 {
-    setAccessibleName(qt(content_.identifier + " " + content_.title));
     auto* body = new QWidget(this);
     // The whole rectangle takes the clicks: nothing inside keeps them.
     body->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -147,7 +147,8 @@ OwnerRow::OwnerRow(AppModel& model, std::int64_t taskId, OwnerRowModel row, QWid
 {
     setObjectName(QStringLiteral("ownerRow"));
     setToolTip(qt(row_.help));
-    setAccessibleName(qt(row_.name + ", " + row_.caption));
+    // Its name, caption and menu are read one by one; a name of its own would say them again.
+    AccessibleActions::on(*this).group();
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);

@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/ItemScope.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -53,7 +54,9 @@ ItemScope::ItemScope(const KnowledgeItem& item, RouteColour route, QWidget* pare
         break;
     }
     setToolTip(qt(mark_.help));
+    // One mark, read by what it says it applies to, which names the identifier or letter it shows.
     setAccessibleName(qt(mark_.help));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 } // namespace kestrove::app

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,9 +64,12 @@ void collectShownNames(const QWidget& view, const QWidget& root, QStringList& te
         QString said;
         if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child))
             said = face->text(QAccessible::Name).simplified();
+        // A view that says again what one before it said (an avatar beside its person's name) is
+        // heard once.
         if (said.isEmpty())
             collectShownNames(*child, root, texts);
-        else if (std::any_of(said.begin(), said.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+        else if (std::any_of(said.begin(), said.end(), [](QChar c) { return c.isLetterOrNumber(); }) &&
+                 !texts.contains(said, Qt::CaseInsensitive))
             texts << said;
     }
 }
@@ -76,9 +80,11 @@ std::vector<std::pair<QString, QAbstractButton*>> innerButtons(const QWidget& ro
     std::vector<std::pair<QString, QAbstractButton*>> buttons;
     for (auto* button : root.findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(&root) || !button->isEnabled()) continue;
+        // A popover opened from the element is a window of its own, read on its own.
         bool unread = false;
         for (const QWidget* at = button; at && at != &root; at = at->parentWidget())
-            if (const auto* traits = AccessibleActions::of(*at); traits && traits->isHidden()) unread = true;
+            if (const auto* traits = AccessibleActions::of(*at); at->isWindow() || (traits && traits->isHidden()))
+                unread = true;
         if (unread) continue;
         const QString name = button->accessibleName().isEmpty() ? withoutMnemonic(button->text()) : button->accessibleName();
         if (!name.isEmpty()) buttons.emplace_back(name, button);
@@ -239,13 +245,25 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    // A button inside it ("and 2 more") is one of its actions, under its name.
+    QStringList actionNames() const override
+    {
+        QStringList names = QStringList{pressAction()} + QAccessibleWidget::actionNames();
+        for (const auto& [name, inner] : innerButtons(button()))
+            if (!names.contains(name)) names << name;
+        return names;
+    }
     void doAction(const QString& name) override
     {
         if (name == pressAction()) {
             if (button().isEnabled()) button().click();
             return;
         }
+        for (const auto& [inner, innerButton] : innerButtons(button()))
+            if (inner == name) {
+                innerButton->click();
+                return;
+            }
         QAccessibleWidget::doAction(name);
     }
 
@@ -260,14 +278,50 @@ bool holdsViews(const QWidget& view)
     return false;
 }
 
+// A button read before its views were put in (named as it is made: naming a view makes its
+// interface) would keep Qt's reading, which reads those views again beside its name: when the
+// first view comes in, that reading is dropped and the next one is made as one button.
+class ButtonViewsWatch final : public QObject {
+public:
+    explicit ButtonViewsWatch(QAbstractButton& button) : QObject(&button), button_(button)
+    {
+        button.installEventFilter(this);
+    }
+
+    static void watch(QAbstractButton& button)
+    {
+        for (QObject* child : button.children())
+            if (dynamic_cast<ButtonViewsWatch*>(child)) return;
+        new ButtonViewsWatch(button);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &button_ && event->type() == QEvent::ChildAdded &&
+            static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+            button_.removeEventFilter(this);
+            if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&button_);
+                made && !dynamic_cast<LabelledButtonAccessible*>(made))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QAbstractButton& button_;
+};
+
 QAccessibleInterface* traitsFactory(const QString&, QObject* object)
 {
     if (!object || !object->isWidgetType()) return nullptr;
     if (const auto* traits = AccessibleActions::of(*object))
         return new TraitsAccessible(static_cast<QWidget*>(object), *traits);
-    if (auto* button = qobject_cast<QAbstractButton*>(object);
-        button && !button->isCheckable() && holdsViews(*button))
-        return new LabelledButtonAccessible(button);
+    if (auto* button = qobject_cast<QAbstractButton*>(object); button && !button->isCheckable()) {
+        if (holdsViews(*button)) return new LabelledButtonAccessible(button);
+        ButtonViewsWatch::watch(*button);
+    }
     return nullptr;
 }
 
@@ -345,6 +399,16 @@ AccessibleActions& AccessibleActions::valued(std::function<QString()> value)
 AccessibleActions& AccessibleActions::heading()
 {
     role_ = QAccessible::Heading;
+    remake();
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::group(std::initializer_list<QWidget*> saidInName)
+{
+    role_ = QAccessible::Grouping;
+    readsChildren_ = true;
+    for (QWidget* said : saidInName)
+        if (said) on(*said).hidden();
     remake();
     return *this;
 }

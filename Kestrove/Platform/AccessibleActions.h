@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     // Its value, asked for each time it is read.
     AccessibleActions& valued(std::function<QString()> value);
     AccessibleActions& heading();
+    // Read as a group that holds the views inside it, which stay reachable one by one, named by its
+    // accessible name (a board column and its cards). `saidInName` are the views inside whose words
+    // that name already says (its heading, its count): they are not read again.
+    AccessibleActions& group(std::initializer_list<QWidget*> saidInName = {});
     // Not read at all.
     AccessibleActions& hidden();
     // Not read while `hidden` says so (a page under an overlay that covers it).

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Views/OverviewActions.h"
@@ -34,6 +35,8 @@ QWidget* peopleRow(const ModeControls& controls, QWidget* parent)
     for (const Person& person : controls.avatars) layout->addWidget(new Avatar(person, 26, AvatarRole::plain, row));
     row->setToolTip(QString::fromStdString(controls.peopleHelp));
     row->setAccessibleName(QString::fromStdString(controls.peopleHelp));
+    // One element naming everyone on the Project, not each face again.
+    AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
     row->setFixedSize(layout->sizeHint());
     return row;
 }

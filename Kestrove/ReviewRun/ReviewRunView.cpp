@@ -107,8 +107,8 @@ FocusedText focusedText()
 ReviewRunView::ReviewRunView(AppModel& model, QWidget* parent)
     : QWidget(parent), model_(model), watch_(new StoreWatch(model, this))
 {
+    // The route's heading names the run: a page named so too would be heard saying it twice.
     setObjectName(QStringLiteral("reviewRunView"));
-    setAccessibleName(qt(Copy::ReviewRun::title));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -48,7 +48,6 @@ QWidget* settingsTitledLabel(const std::string& title, const std::string& note, 
     lines->setSpacing(2);
     lines->addWidget(settingsPaneText(title, 13, Tokens::Palette::text1, label));
     lines->addWidget(settingsPaneText(note, 11, Tokens::Palette::text2, label));
-    label->setAccessibleName(qt(title));
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "Kestrove/Views/SharedWithClient.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Copy/CopyConcourseShare.h"
@@ -33,6 +34,8 @@ SharedWithClient::SharedWithClient(Inputs inputs, QWidget* parent) : QWidget(par
     tickColumn->setContentsMargins(0, static_cast<int>(std::round((lineHeight - 12) / 2)), 0, 0);
     tickColumn->addWidget(tick_);
     tickColumn->addStretch();
+    // One line, read as its whole text.
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     apply();
 }
 

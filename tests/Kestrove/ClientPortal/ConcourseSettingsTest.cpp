@@ -419,7 +419,7 @@ TEST_F(ConcourseSettingsTest, TheBrandCardReadsItsControlsAndNotItsPictures)
     ASSERT_NE(swatchButton, nullptr);
     expectReadings({
         {row.tile(), "hidden"},
-        {swatchButton, "button: Pick a colour"},
+        {swatchButton, "button: Pick a colour, children not read"},
         {swatchButton->findChild<app::Swatch*>(), "hidden"},
         {pane->findChild<QWidget*>(QStringLiteral("colourField")), "field: Colour"},
     });

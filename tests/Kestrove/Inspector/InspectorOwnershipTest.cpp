@@ -218,7 +218,7 @@ TEST_F(InspectorOwnershipTest, EachOwnerIsReadOnceAndTheRowsKeepTheirMenusWithin
     ASSERT_TRUE(primary->menuButton() && execution->menuButton() && coOwner->menuButton());
     ASSERT_NE(section->addCoOwnerButton(), nullptr);
     expectReadings({
-        {primary, "group: Ada Lovelace, Primary Owner"},
+        {primary, "group: "},
         {primary->findChild<QWidget*>(QStringLiteral("ownerAvatar")), "hidden"},
         {primary->findChild<QWidget*>(QStringLiteral("ownerName")), "text: Ada Lovelace"},
         {primary->findChild<QWidget*>(QStringLiteral("ownerCaption")), "text: Primary Owner"},

@@ -219,5 +219,77 @@ TEST(AccessibleTraits, AButtonHoldingViewsIsOneButton)
     }
 }
 
+// Named as it is made, before its views are put in: naming a view makes its reading, which must
+// still become one button's once the views come.
+TEST(AccessibleTraits, AButtonNamedBeforeItsViewsComeIsOneButton)
+{
+    QLabel first;
+    AccessibleActions::on(first).hidden();
+    QPushButton button;
+    button.setAccessibleName(QStringLiteral("KV-18 Record work from the pushes"));
+    ASSERT_NE(traitsReadOf(button), nullptr);
+    auto* line = new QHBoxLayout(&button);
+    line->addWidget(new QLabel(QStringLiteral("KV-18"), &button));
+    line->addWidget(new QLabel(QStringLiteral("Record work from the pushes"), &button));
+    auto* more = new QPushButton(QStringLiteral("and 2 more"), &button);
+    line->addWidget(more);
+    int clicks = 0;
+    int unfolds = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    QObject::connect(more, &QPushButton::clicked, [&] { ++unfolds; });
+
+    QAccessibleInterface* read = traitsReadOf(button);
+    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->text(QAccessible::Name), "KV-18 Record work from the pushes");
+    EXPECT_EQ(read->childCount(), 0);
+    read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 1);
+    // The button inside it stays within reach, as one of its actions.
+    ASSERT_TRUE(traitsActionNames(button).contains(QStringLiteral("and 2 more")));
+    read->actionInterface()->doAction(QStringLiteral("and 2 more"));
+    EXPECT_EQ(unfolds, 1);
+    EXPECT_EQ(clicks, 1);
+}
+
+// One element that shows a word twice (an avatar named by the person beside the person's name)
+// says it once.
+TEST(AccessibleTraits, OneElementSaysWhatTwoOfItsViewsShowOnce)
+{
+    QWidget header;
+    auto* line = new QHBoxLayout(&header);
+    auto* avatar = new QWidget(&header);
+    avatar->setAccessibleName(QStringLiteral("Theo Lindqvist"));
+    line->addWidget(avatar);
+    line->addWidget(new QLabel(QStringLiteral("Theo Lindqvist"), &header));
+    line->addWidget(new QLabel(QStringLiteral("What your agents did."), &header));
+    AccessibleActions::on(header).oneElement(QAccessible::Heading);
+    EXPECT_EQ(traitsReadOf(header)->text(QAccessible::Name), "Theo Lindqvist, What your agents did.");
+}
+
+// A group keeps what it holds reachable and does not read again the views its name says.
+TEST(AccessibleTraits, AGroupIsNamedOnceAndKeepsItsViewsReachable)
+{
+    QWidget column;
+    auto* stack = new QVBoxLayout(&column);
+    auto* heading = new QLabel(QStringLiteral("In progress"), &column);
+    stack->addWidget(heading);
+    auto* note = new QLabel(QStringLiteral("2 this week"), &column);
+    stack->addWidget(note);
+    auto* card = new QPushButton(QStringLiteral("KV-18 Record work"), &column);
+    stack->addWidget(card);
+    column.setAccessibleName(QStringLiteral("In progress, 1 Task"));
+    AccessibleActions::on(column).group({heading});
+    column.show();
+
+    QAccessibleInterface* read = traitsReadOf(column);
+    EXPECT_EQ(read->role(), QAccessible::Grouping);
+    EXPECT_EQ(read->text(QAccessible::Name), "In progress, 1 Task");
+    EXPECT_EQ(read->childCount(), 3);
+    EXPECT_TRUE(traitsReadOf(*heading)->state().invisible);
+    EXPECT_FALSE(traitsReadOf(*note)->state().invisible);
+    EXPECT_FALSE(traitsReadOf(*card)->state().invisible);
+    EXPECT_EQ(read->indexOfChild(traitsReadOf(*card)), 2);
+}
+
 } // namespace
 } // namespace kestrove::test

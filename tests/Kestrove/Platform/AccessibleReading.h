@@ -102,6 +102,7 @@ inline std::string accessibleReading(QWidget& view)
     case QAccessible::CheckBox: role = "check box"; break;
     case QAccessible::EditableText: role = "field"; break;
     case QAccessible::Client: role = "group"; break;
+    case QAccessible::Grouping: role = "group"; break;
     default: role = "role " + std::to_string(static_cast<int>(read.role)); break;
     }
     std::string reading = role + ": " + read.name.toStdString();

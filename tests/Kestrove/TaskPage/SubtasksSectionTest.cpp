@@ -6,6 +6,7 @@
 #include "Kestrove/History/QuietLine.h"
 #include "Kestrove/TaskPage/FoldedPlanLine.h"
 #include "Kestrove/TaskPage/RaiseBlockerForm.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
 
 #include <QApplication>
@@ -132,7 +133,9 @@ TEST_F(SubtasksSectionTest, ALineKeepsItsWidgetWhenTheListOrItsTaskChanges)
     ASSERT_TRUE(second);
     EXPECT_EQ(section.lines().at(0), second.data());
     EXPECT_EQ(second->content(), app::taskLineContent(task.subtasks[0], std::nullopt));
-    EXPECT_EQ(second->accessibleName(), QStringLiteral("KV-61 Renamed subtask"));
+    // Read as what it shows now.
+    EXPECT_TRUE(accessibleRead(*second).name.startsWith(QStringLiteral("KV-61, Renamed subtask")))
+        << accessibleRead(*second);
     const auto titles = second->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(titles.begin(), titles.end(), [](QLabel* label) {
         return label->isVisible() && label->text() == QStringLiteral("Renamed subtask");
