@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTextDocumentFragment>
 #include <QWidget>
@@ -280,37 +282,32 @@ bool holdsViews(const QWidget& view)
 
 // A button read before its views were put in (named as it is made: naming a view makes its
 // interface) would keep Qt's reading, which reads those views again beside its name: when the
-// first view comes in, that reading is dropped and the next one is made as one button.
+// first view comes in, that reading is dropped and the next one is made as one button. One watch
+// serves every such button.
 class ButtonViewsWatch final : public QObject {
 public:
-    explicit ButtonViewsWatch(QAbstractButton& button) : QObject(&button), button_(button)
-    {
-        button.installEventFilter(this);
-    }
-
     static void watch(QAbstractButton& button)
     {
-        for (QObject* child : button.children())
-            if (dynamic_cast<ButtonViewsWatch*>(child)) return;
-        new ButtonViewsWatch(button);
+        static QPointer<ButtonViewsWatch> shared;
+        if (!shared) shared = new ButtonViewsWatch(qApp);
+        // Installing it again replaces the one it had.
+        button.installEventFilter(shared);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &button_ && event->type() == QEvent::ChildAdded &&
-            static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
-            button_.removeEventFilter(this);
-            if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&button_);
-                made && !dynamic_cast<LabelledButtonAccessible*>(made))
-                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-            deleteLater();
-        }
+        if (event->type() != QEvent::ChildAdded || !static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            return false;
+        watched->removeEventFilter(this);
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(watched);
+            made && !dynamic_cast<LabelledButtonAccessible*>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
         return false;
     }
 
 private:
-    QAbstractButton& button_;
+    using QObject::QObject;
 };
 
 QAccessibleInterface* traitsFactory(const QString&, QObject* object)
