@@ -6,6 +6,7 @@
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/History/WeekSignTestSupport.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -121,9 +122,27 @@ TEST(WeekSignRouteTest, TheLastStopIsNarrowAndTheOthersShareTheRest)
     EXPECT_EQ(app::stopCellWidths(2, 100), (std::vector<double>{0, 100}));
 }
 
+// Qt's FreeType faces keep the sub-pixel offset of the last glyph they rendered, and text above 64 px
+// is filled from outlines that take that offset on: the headline would move by a fraction of a pixel
+// with whatever text of its face was drawn last, here or in an earlier test. A font added and removed
+// again drops every face, so each picture is painted from fresh ones.
+void freshFontFaces()
+{
+    const int added = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/opentype/inter/Inter-Bold.otf"));
+    ASSERT_GE(added, 0) << "fonts-inter is installed by scripts/setup";
+    QFontDatabase::removeApplicationFont(added);
+}
+
+QImage exported(const WeekSignContent& content)
+{
+    freshFontFaces();
+    return app::renderWeekSign(content);
+}
+
 // The sign painted by its widget as an appearance shows it.
 QImage grabbed(const WeekSignContent& content, Appearance appearance, bool countsShown)
 {
+    freshFontFaces();
     QWidget holder;
     app::forceAppearance(holder, appearance);
     app::setFlapMotionEnabled(holder, false);
@@ -137,7 +156,7 @@ QImage grabbed(const WeekSignContent& content, Appearance appearance, bool count
 TEST(WeekSignPictureTest, TheExportIsOpaqueFullSizeWithCountsAndTheSameInEitherAppearance)
 {
     const auto content = signContent(4, true);
-    const QImage picture = app::renderWeekSign(content);
+    const QImage picture = exported(content);
     EXPECT_EQ(picture.size(), QSize(1080, 1350));
     EXPECT_FALSE(picture.hasAlphaChannel());
 
