@@ -119,6 +119,18 @@ bool layoutMotionPlaces(QLayout& layout, const QWidget& widget)
     return false;
 }
 
+// The size `progress` of the way from `from` to `to`.
+QSize layoutMotionBetween(QSize from, QSize to, double progress)
+{
+    // A size that shrinks is rounded up, so that what glides within is never cut off by a fraction
+    // of a point.
+    const auto toward = [progress](int a, int b) {
+        const double at = a + (b - a) * progress;
+        return static_cast<int>(b < a ? std::ceil(at - 1e-6) : std::lround(at));
+    };
+    return {toward(from.width(), to.width()), toward(from.height(), to.height())};
+}
+
 bool layoutMotionMoved(QPointF offset)
 {
     return std::abs(offset.x()) > 0.5 || std::abs(offset.y()) > 0.5;
@@ -130,6 +142,14 @@ struct LayoutMotionDrawn {
     // Where it was drawn in its window.
     QRectF frame;
 };
+
+// How many steps `widget` stands below `container`.
+int layoutMotionLevel(const QWidget& widget, const QWidget& container)
+{
+    int level = 0;
+    for (const QWidget* at = &widget; at && at != &container; at = at->parentWidget()) ++level;
+    return level;
+}
 
 // A widget another motion draws (a transition of its own): it is left to it.
 bool layoutMotionLeavesTo(const QWidget& widget)
@@ -252,6 +272,15 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         if (size.height() != drawnSize.height()) axes_ |= Qt::Vertical;
         pin(drawnSize);
     }
+    // A box inside that holds widgets of its own and takes another size follows the same curve.
+    std::vector<Box> boxes;
+    if (!reduce || holds)
+        for (QWidget* widget : after) {
+            if (!kept(widget) || !widget->layout() || layoutMotionLeavesTo(*widget)) continue;
+            const QSize from = before.at(widget).frame.size().toSize();
+            if (from != widget->size()) boxes.push_back({widget, from, widget->size()});
+        }
+    holdBoxes(std::move(boxes));
     const QPointF origin = layoutMotionDrawnAt(container_, &container_, container_);
     for (const auto& [picture, frame] : pictures) {
         picture->setGeometry(frame.translated(-origin).toRect());
@@ -290,18 +319,41 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         }
     }
 
-    if (!follows) return;
+    if (!follows && boxes_.empty()) return;
     const QSize from = drawnSize;
     animate(
         this, moving, 0, 0, 1,
-        [this, from, size, holds](double progress) {
+        [this, from, size, holds, follows](double progress) {
             if (holds) return;
-            const auto toward = [progress](int a, int b) {
-                return static_cast<int>(std::lround(a + (b - a) * progress));
-            };
-            pin(QSize(toward(from.width(), size.width()), toward(from.height(), size.height())));
+            if (follows) pin(layoutMotionBetween(from, size, progress));
+            sizeBoxes(progress);
         },
         [this] { release(); });
+}
+
+void LayoutMotion::holdBoxes(std::vector<Box> boxes)
+{
+    boxes_ = std::move(boxes);
+    if (boxes_.empty()) return;
+    // Nothing lays a box out again on its way: every layout from it up to the container stays as
+    // the change left it.
+    const auto hold = [this](QWidget& widget) {
+        QLayout* layout = widget.layout();
+        if (!layout || !layout->isEnabled()) return;
+        layout->setEnabled(false);
+        if (&widget != &container_) widget.installEventFilter(this);
+        held_.emplace_back(&widget);
+    };
+    for (const Box& box : boxes_)
+        for (QWidget* at = box.widget; at && at != &container_; at = at->parentWidget()) hold(*at);
+    hold(container_);
+    sizeBoxes(0);
+}
+
+void LayoutMotion::sizeBoxes(double progress)
+{
+    for (const Box& box : boxes_)
+        if (box.widget) box.widget->resize(layoutMotionBetween(box.from, box.to, progress));
 }
 
 void LayoutMotion::pin(QSize size)
@@ -337,6 +389,22 @@ void LayoutMotion::pin(QSize size)
 
 void LayoutMotion::release()
 {
+    for (const Box& box : std::exchange(boxes_, {}))
+        if (box.widget) box.widget->resize(box.to);
+    auto held = std::exchange(held_, {});
+    std::erase_if(held, [](const QPointer<QWidget>& widget) { return widget.isNull(); });
+    // The deepest first, so that each box is laid out at its size before what holds it.
+    std::stable_sort(held.begin(), held.end(), [this](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
+        return layoutMotionLevel(*a, container_) > layoutMotionLevel(*b, container_);
+    });
+    for (const auto& widget : held) {
+        if (widget != &container_) widget->removeEventFilter(this);
+        if (QLayout* layout = widget->layout()) {
+            layout->setEnabled(true);
+            layout->invalidate();
+            layout->activate();
+        }
+    }
     if (!pinned_) return;
     pinned_ = false;
     container_.setAttribute(Qt::WA_StaticContents, staticContents_);
@@ -359,8 +427,8 @@ bool LayoutMotion::eventFilter(QObject* watched, QEvent* event)
         QMetaObject::invokeMethod(this, [this] { justShown_ = false; }, Qt::QueuedConnection);
     }
     // A layout that is off forgets nothing by itself: a widget deleted meanwhile leaves it here.
-    if (watched == &container_ && event->type() == QEvent::ChildRemoved)
-        if (QLayout* layout = container_.layout(); layout && !layout->isEnabled())
+    if (event->type() == QEvent::ChildRemoved && watched->isWidgetType())
+        if (QLayout* layout = static_cast<QWidget*>(watched)->layout(); layout && !layout->isEnabled())
             layoutMotionForget(*layout, static_cast<QChildEvent*>(event)->child());
     return QObject::eventFilter(watched, event);
 }

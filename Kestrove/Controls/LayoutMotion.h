@@ -3,8 +3,9 @@
 // A container that plays its layout changes. Every widget it holds glides from where it was drawn
 // to the place the change gives it, one that goes leaves its picture fading where it stood while
 // its room closes, one that comes fades in at its place, and the container's own size follows the
-// same curve. Under Reduce Motion nothing moves: what goes fades in its room, which closes once it
-// has faded, and what comes fades in. The layout is worked out once per change; the frames move
+// same curve, and so does every box inside it that holds widgets of its own: what glides in a box
+// that shrinks is never cut off by it. Under Reduce Motion nothing moves: what goes fades in its
+// room, which closes once it has faded, and what comes fades in. The layout is worked out once per change; the frames move
 // pictures, offsets and the container's size, never laying the container out again. Places are
 // taken in the window, so a container that moves with its change (one kept at the bottom of its
 // owner) glides its widgets from where they were drawn all the same. A widget drawn through an
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -53,8 +55,8 @@ public:
     // Makes `change` to what the container lays out and plays it on `animation` (the reduced one
     // while Reduce Motion is on, read now). A hidden container, or `animated` false, changes at once.
     void play(const Animation& animation, const std::function<void()>& change, bool animated = true);
-    // Whether a change is still moving the container's size.
-    bool playing() const noexcept { return pinned_; }
+    // Whether a change is still moving the container's size, or a box's inside it.
+    bool playing() const noexcept { return pinned_ || !boxes_.empty(); }
     // The container at its last change's end at once.
     void finish();
     // Marks `widget` as going by a motion of its own (a kept list's leaving row): a change leaves
@@ -70,8 +72,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Box {
+        QPointer<QWidget> widget;
+        QSize from;
+        QSize to;
+    };
+
     std::optional<ShiftFade> transitionOf(const QWidget& widget) const;
     void pin(QSize size);
+    void holdBoxes(std::vector<Box> boxes);
+    void sizeBoxes(double progress);
     void release();
 
     QWidget& container_;
@@ -84,6 +94,9 @@ private:
     QSize target_;
     QSize minimum_;
     QSize maximum_;
+    // The boxes inside whose size follows the change, deepest last, and the layouts held meanwhile.
+    std::vector<Box> boxes_;
+    std::vector<QPointer<QWidget>> held_;
 };
 
 } // namespace kestrove::app

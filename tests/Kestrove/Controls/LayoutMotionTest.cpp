@@ -292,6 +292,66 @@ TEST(LayoutMotionDepthTest, SectionsBelowAChangeGlideWithTheirRows)
     EXPECT_EQ(app::motionLookOf(*sections[1]), MotionLook{});
 }
 
+// A column holds a box of two sections (as the sidebar holds its categories): a row that goes in
+// the first moves the second up inside the box, which gives back its room on the same curve, so the
+// second is never cut off by a box already at its new size; what the box holds is laid out once.
+TEST(LayoutMotionDepthTest, ABoxInsideShrinksWithWhatGlidesInItSoNothingIsCutOff)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* box = new QWidget(&window);
+    auto* inner = new QVBoxLayout(box);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(0);
+    std::vector<std::vector<QWidget*>> rows(2);
+    std::vector<QWidget*> sections;
+    for (auto& section : rows) {
+        sections.push_back(new QWidget(box));
+        auto* stack = new QVBoxLayout(sections.back());
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        for (int i = 0; i < 2; ++i) {
+            section.push_back(new QWidget(sections.back()));
+            section.back()->setFixedHeight(layoutMotionRow);
+            stack->addWidget(section.back());
+        }
+        inner->addWidget(sections.back());
+    }
+    column->addWidget(box);
+    column->addStretch(1);
+    LayoutMotion motion(window, {3, {}});
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+
+    motion.play(app::Animation::gentle(), [&] { rows[0][0]->hide(); });
+    QApplication::sendPostedEvents();
+    const QRect laidOut = rows[1][1]->geometry();
+    for (const double fraction : {0.0, 0.1, 0.3, 0.6}) {
+        test::stepMotions(window, fraction);
+        QApplication::sendPostedEvents();
+        const double bottom = sections[1]->y() + app::motionLookOf(*sections[1]).offset.y() + sections[1]->height();
+        EXPECT_LE(bottom, box->height()) << "the section that glides up shows whole at " << fraction;
+        EXPECT_GT(box->height(), 3 * layoutMotionRow) << fraction;
+        EXPECT_GT(sections[0]->height(), layoutMotionRow) << "the section that lost a row closes with it" << fraction;
+        EXPECT_EQ(rows[1][1]->geometry(), laidOut) << "its rows stay where the change put them";
+    }
+    test::stepMotions(window, 1);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(box->height(), 3 * layoutMotionRow);
+    EXPECT_EQ(sections[0]->height(), layoutMotionRow);
+    EXPECT_EQ(sections[1]->geometry(), QRect(0, layoutMotionRow, 200, 2 * layoutMotionRow));
+    EXPECT_FALSE(motion.playing());
+    // Laid out again as usual once the change has played.
+    rows[1][0]->hide();
+    for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents();
+    EXPECT_EQ(box->height(), 2 * layoutMotionRow);
+}
+
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionTest, ::testing::Bool());
 
 } // namespace

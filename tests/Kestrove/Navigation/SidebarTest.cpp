@@ -103,6 +103,19 @@ protected:
         stepMotions(*sidebar, 1);
         EXPECT_EQ(drawnTop(key), to) << key;
     }
+    // Whether the widget shown for `key` is drawn whole, none of it cut off by a box that holds it,
+    // up to the scrolled column.
+    bool drawnWhole(const std::string& key) const
+    {
+        const QWidget* at = sidebar->shown(key);
+        QRectF drawn = QRectF(at->geometry()).translated(app::motionLookOf(*at).offset);
+        for (at = at->parentWidget(); at && at->objectName() != QStringLiteral("qt_scrollarea_viewport");
+             at = at->parentWidget()) {
+            if (!QRectF(at->rect()).adjusted(-0.01, -0.01, 0.01, 0.01).contains(drawn)) return false;
+            drawn.translate(QPointF(at->pos()) + app::motionLookOf(*at).offset);
+        }
+        return true;
+    }
     static QRect inSidebar(const QWidget& widget, const QWidget& sidebar)
     {
         return QRect(widget.mapTo(&sidebar, QPoint()), widget.size());
@@ -216,8 +229,14 @@ TEST_F(SidebarViewTest, TheHeaderFoldsAndTheSearchFieldOpensTheCommandBar)
     EXPECT_EQ(shown("row-project-5"), nullptr);
     EXPECT_EQ(shown("row-project-8"), nullptr);
     EXPECT_NE(shown("row-project-6"), nullptr);
-    // The folded Projects fade where they stood while the next category glides up into their room.
+    // The folded Projects fade where they stood while the next category glides up into their room,
+    // the boxes that hold it closing on the same curve so that none of it is cut off.
     ASSERT_TRUE(leavingPicture(*sidebar));
+    for (const double fraction : {0.1, 0.3, 0.6})
+        for (const std::string key : {"header-category-2", "row-project-6", "row-project-7"}) {
+            stepMotions(*sidebar, fraction);
+            EXPECT_TRUE(drawnWhole(key)) << key << " at " << fraction;
+        }
     stepMotions(*sidebar, 0.1);
     EXPECT_GT(app::motionLookOf(*leavingPicture(*sidebar)).opacity, 0);
     expectGlide("header-category-2", internalStood);
