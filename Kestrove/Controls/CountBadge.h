@@ -41,6 +41,8 @@ public:
     CountBadge(int count, bool prominent, bool flips, QWidget* parent = nullptr);
 
     void setCount(int count);
+    // Whether the next changes of the count turn the badge over; a turn or roll under way goes on.
+    void setFlips(bool flips) { flips_ = flips; }
     // The app's split-flap motion switch; on unless set.
 
     int count() const noexcept { return turn_.count(); }

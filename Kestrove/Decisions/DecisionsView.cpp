@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RollingLabel.h"
@@ -310,6 +311,19 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
         [this](InboxBucket bucket) { pickBucket(bucket); }, header);
     headerStack_->addWidget(picker_, 0, Qt::AlignLeft);
     content->addWidget(header);
+    // The Review run entry stands under the header's last line, as one more line of it.
+    entrySlot_ = new QWidget(queueContent_);
+    entrySlot_->setObjectName(QStringLiteral("decisionsReviewEntry"));
+    auto* entryStack = new QVBoxLayout(entrySlot_);
+    entryStack->setContentsMargins(24, 18 - 12, 24, 12);
+    entrySlot_->hide();
+    content->addWidget(entrySlot_);
+    // The entry comes rising 6 points, as the pane does, and goes fading where it stood, the rows
+    // gliding with its room.
+    columnMotion_ = new LayoutMotion(*queueContent_, {1, [this](const QWidget& widget) -> std::optional<ShiftFade> {
+                                                          if (&widget == entrySlot_) return decisionsPaneMotion;
+                                                          return ShiftFade{};
+                                                      }});
 
     rows_ = new QWidget(queueContent_);
     rows_->setObjectName(QStringLiteral("decisionsRows"));
@@ -321,6 +335,9 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     content->addStretch(1);
     queue_->setWidget(queueContent_);
     glide_ = new GlideNamespace(*rows_);
+
+    // Leaving a Review run fades it where it stood while the queue and the pane fade back in.
+    runMotion_ = new LayoutMotion(*this);
 
     paneHost_ = new QWidget(columns_);
     paneHost_->setObjectName(QStringLiteral("decisionsPaneHost"));
@@ -582,18 +599,19 @@ void DecisionsView::render()
         recount(*reviewEntry_, *reviewCount);
     } else if (reviewCount != remembered_->reviewCount || (reviewCount && !reviewEntry_)) {
         remembered_->reviewCount = reviewCount;
-        if (reviewEntry_) {
-            headerStack_->removeWidget(reviewEntry_);
-            reviewEntry_->deleteLater();
-            reviewEntry_ = nullptr;
-        }
-        if (reviewCount) {
-            reviewEntry_ = entry(*reviewCount, [this] { startReview(); }, headerStack_->parentWidget());
+        columnMotion_->play(Animation::standard(), [&] {
             if (reviewEntry_) {
-                headerStack_->addWidget(reviewEntry_);
-                ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*reviewEntry_, Animation::standard());
+                // Shown in its slot until the slot's picture is taken.
+                entrySlot_->layout()->removeWidget(reviewEntry_);
+                reviewEntry_->deleteLater();
+                reviewEntry_ = nullptr;
             }
-        }
+            if (reviewCount) {
+                reviewEntry_ = entry(*reviewCount, [this] { startReview(); }, entrySlot_);
+                if (reviewEntry_) entrySlot_->layout()->addWidget(reviewEntry_);
+            }
+            entrySlot_->setVisible(reviewEntry_ != nullptr);
+        });
     }
 
     if (rowsChanged)
@@ -633,6 +651,7 @@ void DecisionsView::buildRows()
     remembered_->rowsBuilt = true;
     if (first) ArrivalScope::on(*queueContent_).evaluate(ArrivalKey(std::string("queue")));
     StaggeredAppear::apply(*headerStack_->parentWidget(), 0);
+    if (entrySlot_->isVisible()) StaggeredAppear::apply(*entrySlot_, 0);
 
     const auto& selected = selection_->selectedKey;
     const auto now = model_.wallClock()->now();
@@ -808,16 +827,28 @@ void DecisionsView::showReviewRun()
 {
     const auto& view = DecisionsSlots::installed().reviewRunView;
     const bool running = model_.reviewRun() && view;
-    if (reviewRun_ && !running) {
-        layout()->removeWidget(reviewRun_);
-        reviewRun_->deleteLater();
-        reviewRun_ = nullptr;
-    }
-    if (running && !reviewRun_) {
-        reviewRun_ = view(model_, this);
-        if (reviewRun_) layout()->addWidget(reviewRun_);
-    }
-    columns_->setVisible(!reviewRun_);
+    // A run starts at once; one that is left plays on the run's animation.
+    const bool leaving = reviewRun_ && !running;
+    if (!leaving && running == (reviewRun_ != nullptr)) return;
+    runMotion_->play(
+        Animation::standard(),
+        [&] {
+            if (leaving) {
+                layout()->removeWidget(reviewRun_);
+                reviewRun_->hide();
+                reviewRun_->deleteLater();
+                reviewRun_ = nullptr;
+            }
+            if (running && !reviewRun_) {
+                reviewRun_ = view(model_, this);
+                if (reviewRun_) {
+                    layout()->addWidget(reviewRun_);
+                    reviewRun_->show();
+                }
+            }
+            columns_->setVisible(!reviewRun_);
+        },
+        leaving);
     update();
 }
 

@@ -37,6 +37,7 @@ class DecisionDetail;
 class DecisionsQueue;
 class GlideNamespace;
 class KeyedRows;
+class LayoutMotion;
 class MessageSheet;
 class QueueRow;
 class ThemedLabel;
@@ -140,6 +141,11 @@ private:
     RollingLabel* countLine_ = nullptr;
     BucketPicker* picker_ = nullptr;
     QWidget* reviewEntry_ = nullptr;
+    // Holds the entry under the header; the column plays its coming and going.
+    QWidget* entrySlot_ = nullptr;
+    LayoutMotion* columnMotion_ = nullptr;
+    // Plays the leaving of a Review run.
+    LayoutMotion* runMotion_ = nullptr;
     QVBoxLayout* headerStack_ = nullptr;
     QWidget* rows_ = nullptr;
     QVBoxLayout* rowStack_ = nullptr;

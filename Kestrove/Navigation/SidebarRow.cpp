@@ -79,14 +79,9 @@ void SidebarBadge::setCount(std::int64_t count, bool flips)
     if (count == count_ && flips == flips_) return;
     const auto old = count_;
     count_ = count;
-    if (flips != flips_) {
-        // A badge told to flip from now on starts from the count it shows.
-        flips_ = flips;
-        auto* replaced = new CountBadge(static_cast<int>(old), true, flips, this);
-        delete layout()->replaceWidget(badge_, replaced);
-        delete badge_;
-        badge_ = replaced;
-    }
+    // A badge told to flip from now on turns over from the count it shows, in its place.
+    flips_ = flips;
+    badge_->setFlips(flips);
     const bool holds = memory_->hold.countChanged(old, count, flips_, reducesMotion(), flapMotionEnabled(*this));
     badge_->setCount(static_cast<int>(count));
     if (holds) {

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Decisions/DecisionDetail.h"
@@ -127,6 +128,7 @@ ReviewRunView::ReviewRunView(AppModel& model, QWidget* parent)
     keys_ = new ReviewRunKeys(model_, std::nullopt, false, content);
     column->addWidget(keys_);
     row->addWidget(content, 1);
+    keysMotion_ = new LayoutMotion(*content);
 
     prefetch_ = new KeyedTask<std::optional<std::string>>(
         *this, model_.executor(), std::nullopt,
@@ -170,17 +172,8 @@ ReviewRunKeys* ReviewRunView::keys() const noexcept { return keysShown_.value_or
 void ReviewRunView::showKeys(bool shown)
 {
     if (keysShown_ == shown) return;
-    // The bar comes and goes in a fade inside the switch of stops, which Reduce Motion leaves out.
-    const bool animated = keysShown_.has_value() && isVisible() && !reducesMotion();
     keysShown_ = shown;
-    if (!animated) {
-        setMotionLook(*keys_, {});
-        keys_->setVisible(shown);
-    } else if (shown) {
-        ShiftFade{}.insert(*keys_, Animation::measured());
-    } else {
-        ShiftFade{}.remove(*keys_, Animation::measured(), nullptr);
-    }
+    keys_->setVisible(shown);
 }
 
 void ReviewRunView::refresh()
@@ -190,13 +183,18 @@ void ReviewRunView::refresh()
     route_->setSession(*session);
     const auto current = session->run.current();
     const bool showsStop = current && session->item(current->key);
-    showStop(showsStop ? std::optional<std::string>(current->key) : std::nullopt);
-    showKeys(current.has_value());
-    if (current) {
-        const auto note = ReviewRun::coversKind(current->kind) ? std::nullopt
-                                                                : std::optional<std::string>(Copy::ReviewRun::settleHint);
-        keys_->setContent(note, session->run.lastActed().has_value());
-    }
+    // The key bar comes and goes in a fade inside the switch of stops, the stop's area following
+    // its room on the same curve.
+    keysMotion_->play(Animation::measured(), [&] {
+        showStop(showsStop ? std::optional<std::string>(current->key) : std::nullopt);
+        showKeys(current.has_value());
+        if (current) {
+            const auto note = ReviewRun::coversKind(current->kind)
+                                  ? std::nullopt
+                                  : std::optional<std::string>(Copy::ReviewRun::settleHint);
+            keys_->setContent(note, session->run.lastActed().has_value());
+        }
+    });
     prefetch_->setKey(current ? std::optional<std::string>(current->key) : std::nullopt);
 }
 

@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 class ReviewRunEnd;
 class ReviewRunKeys;
 class ReviewRunRoute;
@@ -62,6 +63,8 @@ private:
     // The key of the stop shown; none for the end page.
     std::optional<std::optional<std::string>> shownKey_;
     ReviewRunKeys* keys_;
+    // Plays the key bar's coming and going, the stop's area taking or giving back its room.
+    LayoutMotion* keysMotion_ = nullptr;
     // Whether the key bar shows, or is coming in; none before the first refresh.
     std::optional<bool> keysShown_;
     std::optional<std::set<std::string>> inboxKeys_;

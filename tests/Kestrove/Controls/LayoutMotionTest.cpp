@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kestrove {
 namespace {
@@ -244,35 +245,63 @@ TEST(LayoutMotionDrawingTest, RowsThatGlideOrStandStillAreNotPaintedAgainFrameBy
     EXPECT_EQ(gliding.paints, 0);
 }
 
+QVBoxLayout* layoutMotionColumn(QWidget& widget)
+{
+    auto* column = new QVBoxLayout(&widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+// A window whose column holds two sections of two 30-point rows each, in the window itself or in
+// a box inside it.
+struct LayoutMotionSections {
+    QWidget window;
+    QWidget* box = &window;
+    std::vector<QWidget*> sections;
+    std::vector<std::vector<QWidget*>> rows{2};
+
+    explicit LayoutMotionSections(bool inBox)
+    {
+        QVBoxLayout* column = layoutMotionColumn(window);
+        QVBoxLayout* holder = column;
+        if (inBox) {
+            box = new QWidget(&window);
+            holder = layoutMotionColumn(*box);
+            column->addWidget(box);
+        }
+        for (auto& section : rows) {
+            sections.push_back(new QWidget(box));
+            QVBoxLayout* stack = layoutMotionColumn(*sections.back());
+            for (int i = 0; i < 2; ++i) {
+                section.push_back(new QWidget(sections.back()));
+                section.back()->setFixedHeight(layoutMotionRow);
+                stack->addWidget(section.back());
+            }
+            holder->addWidget(sections.back());
+        }
+        column->addStretch(1);
+    }
+    void show()
+    {
+        window.resize(200, 300);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+    }
+};
+
 // A box of sections: a section that grows or shrinks moves the sections below, which carry their
 // rows with them, and a row that goes inside one fades without the rows of the others moving.
 TEST(LayoutMotionDepthTest, SectionsBelowAChangeGlideWithTheirRows)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    std::vector<std::vector<QWidget*>> rows(2);
-    std::vector<QWidget*> sections;
-    for (auto& section : rows) {
-        sections.push_back(new QWidget(&window));
-        auto* inner = new QVBoxLayout(sections.back());
-        inner->setContentsMargins(0, 0, 0, 0);
-        inner->setSpacing(0);
-        for (int i = 0; i < 2; ++i) {
-            section.push_back(new QWidget(sections.back()));
-            section.back()->setFixedHeight(layoutMotionRow);
-            inner->addWidget(section.back());
-        }
-        column->addWidget(sections.back());
-    }
-    column->addStretch(1);
+    LayoutMotionSections shown(false);
+    QWidget& window = shown.window;
+    auto& rows = shown.rows;
+    auto& sections = shown.sections;
     LayoutMotion motion(window, {2, {}});
-    window.resize(200, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::processEvents();
+    shown.show();
 
     motion.play(app::Animation::gentle(), [&] { rows[0][0]->hide(); });
     test::stepMotions(window, 0.5);
@@ -298,35 +327,13 @@ TEST(LayoutMotionDepthTest, SectionsBelowAChangeGlideWithTheirRows)
 TEST(LayoutMotionDepthTest, ABoxInsideShrinksWithWhatGlidesInItSoNothingIsCutOff)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* box = new QWidget(&window);
-    auto* inner = new QVBoxLayout(box);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->setSpacing(0);
-    std::vector<std::vector<QWidget*>> rows(2);
-    std::vector<QWidget*> sections;
-    for (auto& section : rows) {
-        sections.push_back(new QWidget(box));
-        auto* stack = new QVBoxLayout(sections.back());
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(0);
-        for (int i = 0; i < 2; ++i) {
-            section.push_back(new QWidget(sections.back()));
-            section.back()->setFixedHeight(layoutMotionRow);
-            stack->addWidget(section.back());
-        }
-        inner->addWidget(sections.back());
-    }
-    column->addWidget(box);
-    column->addStretch(1);
+    LayoutMotionSections shown(true);
+    QWidget& window = shown.window;
+    QWidget* box = shown.box;
+    auto& rows = shown.rows;
+    auto& sections = shown.sections;
     LayoutMotion motion(window, {3, {}});
-    window.resize(200, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::processEvents();
+    shown.show();
 
     motion.play(app::Animation::gentle(), [&] { rows[0][0]->hide(); });
     QApplication::sendPostedEvents();

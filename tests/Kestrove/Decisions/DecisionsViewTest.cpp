@@ -12,6 +12,7 @@
 #include "Kestrove/Decisions/DecisionsQueue.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Decisions/QueueViews.h"
+#include "Kestrove/Model/ReviewRunActions.h"
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Kestrove/Company/TranscriptQueue.h"
@@ -419,6 +420,158 @@ TEST_F(DecisionsViewTest, TheAcceptanceOutlivesTheScreen)
     run();
     endReloads();
     EXPECT_EQ(toastMessages(), std::vector<std::string>{"2 proposals accepted."});
+}
+
+// Where `widget` is drawn in `root`: its place and the motion offsets of it and what holds it.
+QPointF decisionsDrawnAt(const QWidget& widget, const QWidget& root)
+{
+    QPointF at;
+    for (const QWidget* step = &widget; step && step != &root; step = step->parentWidget())
+        at += QPointF(step->pos()) + app::motionLookOf(*step).offset;
+    return at;
+}
+
+TEST_F(DecisionsViewTest, ADaySectionGlidesDownUnderASectionThatComesAboveIt)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    model->store()->setReceivedInbox(viewInbox());
+    model->setFocusedInboxKey("question-88");
+    showView();
+    QApplication::sendPostedEvents();
+    stepMotions(*view, 1);
+    run();
+    const auto yesterday = [this]() -> QWidget* {
+        for (auto* label : view->findChildren<app::DayLabel*>())
+            if (label->text().compare(QStringLiteral("Yesterday"), Qt::CaseInsensitive) == 0)
+                return label->parentWidget();
+        return nullptr;
+    };
+    QPointer<QWidget> section = yesterday();
+    ASSERT_TRUE(section);
+    const double before = decisionsDrawnAt(*section, *view).y();
+
+    view->bucketPicker()->segment(InboxBucket::decide)->click();
+    run();
+    ASSERT_EQ(yesterday(), section.data()) << "the day keeps its section";
+    const double after = section->mapTo(view.get(), QPoint(0, 0)).y();
+    ASSERT_GT(after, before + 20) << "the transcripts and today come above it";
+    stepMotions(*view, 0);
+    EXPECT_EQ(decisionsDrawnAt(*section, *view).y(), before) << "drawn where it was";
+    for (const double fraction : {0.1, 0.3}) {
+        stepMotions(*view, fraction);
+        const double drawn = decisionsDrawnAt(*section, *view).y();
+        EXPECT_GT(drawn, before) << fraction;
+        EXPECT_LT(drawn, after) << fraction;
+    }
+    stepMotions(*view, 1);
+    run();
+    EXPECT_EQ(decisionsDrawnAt(*section, *view).y(), after);
+}
+
+// Stands in for the Review run's entry and page: plain boxes of their own size.
+class DecisionsRunStandIns {
+public:
+    DecisionsRunStandIns() : saved_(app::DecisionsSlots::installed())
+    {
+        auto& screens = app::DecisionsSlots::installed();
+        screens.reviewRunEntry = [](std::int64_t, std::function<void()>, QWidget* parent) {
+            auto* entry = new QWidget(parent);
+            entry->setObjectName(QStringLiteral("standInEntry"));
+            entry->setFixedHeight(40);
+            return entry;
+        };
+        screens.reviewRunEntryCount = [](QWidget&, std::int64_t) {};
+        screens.reviewRunView = [](app::AppModel&, QWidget* parent) {
+            auto* run = new QWidget(parent);
+            run->setObjectName(QStringLiteral("standInRun"));
+            return run;
+        };
+    }
+    ~DecisionsRunStandIns() { app::DecisionsSlots::installed() = saved_; }
+
+private:
+    app::DecisionsSlots saved_;
+};
+
+TEST_F(DecisionsViewTest, TheReviewRunEntryFadesInAndOutWhileTheRowsMakeAndGiveBackItsRoom)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    DecisionsRunStandIns standIns;
+    model->store()->setReceivedInbox(viewInbox());
+    model->setFocusedInboxKey("question-88");
+    showView();
+    QApplication::sendPostedEvents();
+    stepMotions(*view, 1);
+    run();
+    auto* rows = view->findChild<QWidget*>(QStringLiteral("decisionsRows"));
+    ASSERT_TRUE(rows);
+    const double without = decisionsDrawnAt(*rows, *view).y();
+    const auto expectGlide = [&](double from, double to) {
+        stepMotions(*view, 0);
+        EXPECT_EQ(decisionsDrawnAt(*rows, *view).y(), from) << "drawn where they were";
+        stepMotions(*view, 0.3);
+        EXPECT_GT(decisionsDrawnAt(*rows, *view).y(), std::min(from, to));
+        EXPECT_LT(decisionsDrawnAt(*rows, *view).y(), std::max(from, to));
+    };
+
+    view->bucketPicker()->segment(InboxBucket::review)->click();
+    run();
+    auto* entry = view->findChild<QWidget*>(QStringLiteral("standInEntry"));
+    ASSERT_TRUE(entry);
+    QWidget* slot = entry->parentWidget();
+    const double with = rows->mapTo(view.get(), QPoint(0, 0)).y();
+    ASSERT_GT(with, without + 40) << "the entry takes its room above the rows";
+    expectGlide(without, with);
+    EXPECT_GT(app::motionLookOf(*slot).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*slot).opacity, 1) << "it fades in";
+    stepMotions(*view, 1);
+    run();
+    EXPECT_EQ(app::motionLookOf(*slot), app::MotionLook{});
+    const QRect stood(slot->mapTo(view.get(), QPoint(0, 0)), slot->size());
+
+    view->bucketPicker()->segment(InboxBucket::answer)->click();
+    run();
+    EXPECT_FALSE(slot->isVisible());
+    QPointer<QWidget> going = leavingPicture(*view);
+    ASSERT_TRUE(going) << "the entry fades where it stood";
+    EXPECT_EQ(QRect(going->mapTo(view.get(), QPoint(0, 0)), going->size()), stood);
+    expectGlide(with, without);
+    EXPECT_TRUE(goneAfterMotions(*view, going));
+    EXPECT_EQ(decisionsDrawnAt(*rows, *view).y(), without);
+}
+
+TEST_F(DecisionsViewTest, ALeftReviewRunFadesWhereItStoodWhileTheQueueComesBack)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    DecisionsRunStandIns standIns;
+    model->setDestination(app::Destination::decisions());
+    model->store()->setReceivedInbox(viewInbox());
+    model->setFocusedInboxKey("review-1");
+    showView();
+    QApplication::sendPostedEvents();
+    view->startReview();
+    run();
+    for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents();
+    QPointer<QWidget> shownRun = view->findChild<QWidget*>(QStringLiteral("standInRun"));
+    ASSERT_TRUE(shownRun);
+    QWidget* columns = view->queueColumn()->parentWidget();
+    EXPECT_FALSE(columns->isVisible()) << "a run takes the queue's place at once";
+    EXPECT_EQ(leavingPicture(*view), nullptr) << "nothing fades as it starts";
+
+    app::leaveReviewRun(*model);
+    run();
+    EXPECT_TRUE(columns->isVisible());
+    QPointer<QWidget> going = leavingPicture(*view);
+    ASSERT_TRUE(going) << "the run fades where it stood";
+    EXPECT_EQ(going->geometry(), columns->geometry());
+    stepMotions(*view, 0);
+    EXPECT_EQ(app::motionLookOf(*columns).opacity, 0);
+    stepMotions(*view, 0.4);
+    EXPECT_GT(app::motionLookOf(*columns).opacity, 0) << "the queue and the pane fade back in";
+    EXPECT_LT(app::motionLookOf(*going).opacity, 1);
+    EXPECT_TRUE(goneAfterMotions(*view, going));
+    EXPECT_EQ(app::motionLookOf(*columns), app::MotionLook{});
+    EXPECT_FALSE(shownRun);
 }
 
 } // namespace

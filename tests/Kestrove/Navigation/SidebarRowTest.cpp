@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,20 @@ TEST_F(SidebarBadgeTest, ACountThatRisesDuringTheHoldStays)
     advance(1s);
     EXPECT_TRUE(badge.showing());
     EXPECT_FALSE(badge.isHidden());
+    EXPECT_EQ(badge.badge().count(), 1);
+}
+
+TEST_F(SidebarBadgeTest, ABadgeThatStartsOrStopsFlippingTurnsInItsPlace)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    app::SidebarBadge badge(3, false, &screen);
+    const QPointer<app::CountBadge> shown = &badge.badge();
+    badge.setCount(2, true);
+    EXPECT_EQ(&badge.badge(), shown.data()) << "the same badge, so its turn is seen";
+    EXPECT_TRUE(badge.badge().flipping());
+    EXPECT_EQ(badge.badge().shownNumber(), 3) << "it turns over from the count it showed";
+    badge.setCount(1, false);
+    EXPECT_EQ(&badge.badge(), shown.data());
     EXPECT_EQ(badge.badge().count(), 1);
 }
 

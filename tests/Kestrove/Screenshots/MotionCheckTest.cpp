@@ -36,19 +36,19 @@ const std::vector<KnownMotion>& knownMotion()
          "a scroll bar that comes takes its room at once, as the platform's own do"},
         {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "",
          "the day label narrows with the scroll bar that comes"},
-        // Not yet mended: each is a view that still changes its layout or its rows in one step.
+        // Each of these starts while no other motion runs, and Qt's animation timer, started again
+        // on this clock, takes it to its end in one frame; the views' own tests step their motion.
         {"jumps", "QWidget#decisionsRows > kestrove::app::(anonymous namespace)::DecisionsQueueSection", false, "",
-         "not yet mended: a day section of the queue moves down at once under a new one"},
+         "a day section glides down under a new one (DecisionsViewTest)"},
         {"jumps", "kestrove::app::ReviewRunView#reviewRunView > QWidget", false, "",
-         "not yet mended: the Review run's content takes its new height at once"},
+         "the stop's area takes the key bar's room on the bar's fade (ReviewRunViewTest)"},
         {"jumps", "QWidget#sidebarWorkspace", true, "32-review-run-end-",
-         "not yet mended: the category drop zone grows at once"},
+         "the sidebar's boxes take their new size on the change's curve (SidebarViewTest, LayoutMotionTest)"},
+        // Not yet mended: each is a view that still changes its layout or its rows in one step.
         {"jumps", "kestrove::app::SetupRail#setupRail", true, "20-setup-",
          "the journey's staged changes start while no other motion runs, and Qt's animation timer, "
          "started again on this clock, takes them to their end in one frame; the rail's glides are "
          "watched frame by frame in SetupStopsTest"},
-        {"replaced", "kestrove::app::SidebarBadge#sidebarBadge > kestrove::app::CountBadge", false, "",
-         "not yet mended: a sidebar badge is made again when it starts or stops flipping"},
         {"replaced", "QWidget#projectHeader > kestrove::app::KestroveSign", false, "",
          "not yet mended: the Project's sign is made again on a change of mode"},
         {"jumps", "kestrove::app::ProjectBoard::Row#boardRow > kestrove::app::BoardColumn", false, "",
