@@ -7,7 +7,9 @@
 
 #include <QPointer>
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +58,11 @@ void BoardCardSlot::setCallout(HoldCallout* callout)
         callout_->setParent(this);
         callout_->show();
         callout_->raise();
+        // Measured as it will stand, at the slot's width, so that the cards below glide once to
+        // their new places rather than again when it has been laid out.
+        callout_->resize(std::max(width(), 1), callout_->height());
+        QCoreApplication::sendPostedEvents(callout_, QEvent::LayoutRequest);
+        if (QLayout* layout = callout_->layout()) layout->activate();
     }
     fitHeight();
     place();

@@ -362,6 +362,48 @@ void BoardColumn::setCardSpacing(int spacing)
     cardsLayout_->setSpacing(spacing);
 }
 
+void followBoardWidth(QWidget& box, int width, const Animation* animation, int from, QWidget* held, int heldMargins,
+                      QPointer<QObject>& motion)
+{
+    if (motion && from < 0 && motion->property("boardWidthTarget").toInt() == width) return;
+    delete motion.data();
+    const QPointer<QWidget> contents(held);
+    const auto release = [contents] {
+        if (!contents) return;
+        contents->setMinimumWidth(0);
+        contents->setMaximumWidth(QWIDGETSIZE_MAX);
+    };
+    const int start = from >= 0 ? from : box.width();
+    if (!animation || !box.isVisible() || start == width || reducesMotion()) {
+        release();
+        box.setFixedWidth(width);
+        return;
+    }
+    if (held) held->setFixedWidth(std::max(start, width) - heldMargins);
+    box.setFixedWidth(start);
+    motion = new QObject(&box);
+    motion->setProperty("boardWidthTarget", width);
+    const QPointer<QWidget> guarded(&box);
+    animate(
+        motion, *animation, 0, start, width,
+        [guarded](double shown) {
+            if (guarded) guarded->setFixedWidth(static_cast<int>(std::lround(shown)));
+        },
+        release);
+}
+
+void BoardColumn::setWidth(int width, const Animation* animation, int from)
+{
+    const int start = from >= 0 ? from : this->width();
+    // One that comes or goes keeps its cards as they stand at its whole width.
+    QWidget* held = start == 0 || width == 0 ? list_->widget() : nullptr;
+    if (!held) {
+        list_->widget()->setMinimumWidth(0);
+        list_->widget()->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    followBoardWidth(*this, width, animation, from, held, 2 * (bleed - cardOutset), widthMotion_);
+}
+
 void BoardColumn::registerWithScroller()
 {
     if (!scroller_) return;

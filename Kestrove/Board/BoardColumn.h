@@ -12,6 +12,7 @@
 #include "KestroveKit/Records/Stage.h"
 #endif
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -28,6 +29,7 @@ namespace kestrove::app {
 
 class ControlFade;
 class EdgeScroller;
+struct Animation;
 class IconButton;
 class ThemedLabel;
 
@@ -77,6 +79,14 @@ struct BoardColumnLook {
 
 BoardColumnLook boardColumnLook(const BoardColumnInput& input);
 
+// Makes `box` `width` wide; on `animation` (none: at once) its width follows the curve from
+// `from` (the width it has now when negative). `held` (what the box holds, when given) keeps the
+// wider of the two widths less `heldMargins` meanwhile: it is laid out once and cut off at the
+// box's edge. `motion` owns the running change; one asked for the width it is already on its way
+// to goes on.
+void followBoardWidth(QWidget& box, int width, const Animation* animation, int from, QWidget* held, int heldMargins,
+                      QPointer<QObject>& motion);
+
 class BoardColumn final : public QWidget {
     Q_OBJECT
 
@@ -105,6 +115,11 @@ public:
     QWidget* spaceAt(std::size_t index) const;
     // Between the list's items (8 unless set): items that keep room around their frame need less.
     void setCardSpacing(int spacing);
+    // The column's whole width, bleed included; on `animation` (none: at once) it follows the
+    // curve from `from` (the width it has now when negative). A column that comes (from 0) or goes
+    // (to 0) keeps its cards at their whole width, cut off at its edge, rather than laying them
+    // out at each frame.
+    void setWidth(int width, const Animation* animation = nullptr, int from = -1);
 
     const BoardColumnInput& input() const noexcept { return input_; }
     const BoardColumnLook& look() const noexcept { return look_; }
@@ -147,6 +162,7 @@ private:
     std::vector<QWidget*> spaces_;
     std::vector<QWidget*> spaceAt_;
     ControlFade* light_ = nullptr;
+    QPointer<QObject> widthMotion_;
 };
 
 } // namespace kestrove::app

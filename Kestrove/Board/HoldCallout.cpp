@@ -172,6 +172,9 @@ int HoldCallout::pointerReserve() const
 
 void HoldCallout::setNotice(HoldNotice notice)
 {
+    // The same notice again keeps what it shows: made anew, it would be measured without its
+    // content for a turn, and the cards below it would jump.
+    if (notice == notice_) return;
     const bool fresh = notice.id != notice_.id;
     notice_ = std::move(notice);
     if (fresh) {
@@ -288,6 +291,8 @@ void HoldCallout::rebuild()
         stack->addLayout(actions);
     }
     column_->addWidget(content_);
+    // Shown now, not on the layout's next turn, so that it is measured with what it holds.
+    if (isVisible()) content_->show();
     update();
 }
 

@@ -20,6 +20,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EdgeScroller.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -84,6 +85,8 @@ protected:
         const bool handled = QWidget::event(event);
         // Cards moved: their middles and frames are read again once the layout has run.
         if (event->type() == QEvent::LayoutRequest) board_.recordCardFrames();
+        // The layers over the columns cover the row at every size it takes.
+        if (event->type() == QEvent::Resize) board_.placeLayers();
         return handled;
     }
 
@@ -276,16 +279,28 @@ struct ProjectBoard::Views {
     };
 
     QVBoxLayout* stack = nullptr;
+    // Holds the changes strip: its height follows the strip as it comes down and goes back up,
+    // and the columns under it move with it.
     QWidget* changesHolder = nullptr;
+    LayoutMotion* changesMotion = nullptr;
     BoardChangesStrip* changes = nullptr;
-    // The strip still leaving, until it has faded.
-    QPointer<BoardChangesStrip> changesLeaving;
     Row* row = nullptr;
+    // The stages whose columns were shown at the last pass, in board order.
+    std::vector<std::int64_t> shownStages;
+    // The pass on its way plays a change of the stages shown.
+    bool restaging = false;
+    // Owns the running change of the route line's length, and the row's width it was last drawn for.
+    QPointer<QObject> routeMotion;
+    double routeRowWidth = 0;
     QHBoxLayout* rowLayout = nullptr;
     RouteLine* routeLine = nullptr;
     std::vector<Column> columns;
     HiddenStrip* hidden = nullptr;
     QWidget* hiddenHolder = nullptr;
+    // Owns the running change of the hidden strip's room.
+    QPointer<QObject> hiddenRoom;
+    // Over the columns: what leaves a column's list fades here, where no change of the row moves it.
+    QWidget* leavingLayer = nullptr;
     FlightLayer* flightLayer = nullptr;
     std::shared_ptr<PriorityDrag> drag;
     std::shared_ptr<EdgeScroller> scroller;
@@ -385,10 +400,15 @@ ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, SharedTasks t
     views_->stack->setContentsMargins(0, 0, 0, 0);
     views_->stack->setSpacing(0);
     views_->changesHolder = new QWidget(this);
+    views_->changesHolder->setObjectName(QStringLiteral("changesHolder"));
     auto* changesRow = new QVBoxLayout(views_->changesHolder);
-    changesRow->setContentsMargins(static_cast<int>(BoardMetrics::inset), 0, static_cast<int>(BoardMetrics::inset), 10);
-    views_->changesHolder->hide();
+    changesRow->setContentsMargins(0, 0, 0, 0);
     views_->stack->addWidget(views_->changesHolder);
+    // The strip comes down from the top edge as it fades in, and goes back up.
+    views_->changesMotion = new LayoutMotion(*views_->changesHolder, {1, [](const QWidget& strip) -> std::optional<ShiftFade> {
+                                                 const QSizeF above(0, -strip.sizeHint().height());
+                                                 return ShiftFade{above, above};
+                                             }});
 
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -405,6 +425,9 @@ ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, SharedTasks t
     views_->rowLayout->setAlignment(Qt::AlignLeft);
     views_->routeLine = new RouteLine({}, views_->row);
     views_->routeLine->lower();
+    views_->leavingLayer = new QWidget(views_->row);
+    views_->leavingLayer->setObjectName(QStringLiteral("leavingLayer"));
+    views_->leavingLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
     views_->flightLayer = new FlightLayer(
         [this](const TaskSummary& task, QWidget* parent) { return makeCard(task, CardUse::dragPreview, parent); }, views_->row);
     scroll_->setWidget(views_->row);
@@ -599,12 +622,24 @@ void ProjectBoard::recompute()
 
 void ProjectBoard::applyViews()
 {
-    applyStrips();
-    // Before the columns let go of the cards that left: their old frames start the flights.
-    views_->movedOnBoard = views_->stageTexts && *views_->stageTexts != board_->stageTexts;
-    views_->stageTexts = board_->stageTexts;
-    views_->flights->update(*tasks_, board_->visibleStages, !reducesMotion());
-    applyColumns();
+    std::vector<std::int64_t> stages;
+    for (const auto& column : board_->columns) stages.push_back(column.stage.id);
+    const bool restaged = !views_->shownStages.empty() && stages != views_->shownStages;
+    views_->shownStages = std::move(stages);
+    const auto change = [this] {
+        applyStrips();
+        // Before the columns let go of the cards that left: their old frames start the flights.
+        views_->movedOnBoard = views_->stageTexts && *views_->stageTexts != board_->stageTexts;
+        views_->stageTexts = board_->stageTexts;
+        views_->flights->update(*tasks_, board_->visibleStages, !reducesMotion());
+        applyColumns();
+    };
+    // Columns hidden or shown: the room of those that go closes and the room of those that come
+    // opens as they fade, and the columns that stay follow to their new places and widths.
+    views_->restaging = restaged && !resizing_ && isVisible();
+    change();
+    views_->restaging = false;
+    views_->routeLine->lower();
     views_->tasksChanged = false;
     applyFlights();
     placeInsertionLines();
@@ -743,6 +778,52 @@ void ProjectBoard::applyColumns()
     // A card being dragged is the platform drag's source.
     for (const auto id : views.drag->taskIds()) pinned.insert(id);
     std::map<std::int64_t, int> heights;
+    bool slimChanged = false;
+    // An item that leaves a column's list fades where it stood, over the board, as the items
+    // around it glide into its room.
+    const auto leaveList = [&views](QWidget& item, const Animation& animation) {
+        QPointer<QWidget> leaving(&item);
+        views.leavingLayer->setGeometry(views.row->rect());
+        const QRect frame(views.leavingLayer->mapFrom(views.row, item.mapTo(views.row, QPoint(0, 0))), item.size());
+        item.setParent(views.leavingLayer);
+        item.setGeometry(frame);
+        item.setAttribute(Qt::WA_TransparentForMouseEvents);
+        item.show();
+        item.raise();
+        ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.remove(item, animation, [leaving] {
+            if (leaving) leaving->deleteLater();
+        });
+    };
+    // The hold notice stands under its card; it is placed as the card is, before the cards
+    // around it are measured, so that they glide as it comes or goes.
+    const auto& hold = session_->state.hold;
+    const auto placeHold = [&](BoardCardSlot& slot, std::int64_t taskId) {
+        if (!hold || hold->taskId != taskId) {
+            if (slot.callout()) slot.setCallout(nullptr);
+            return;
+        }
+        if (views.callout && views.callout->parentWidget() != &slot) {
+            if (auto* owner = dynamic_cast<BoardCardSlot*>(views.callout->parentWidget()); owner && owner->callout() == views.callout)
+                owner->setCallout(nullptr);
+            views.callout = nullptr;
+        }
+        if (views.callout) {
+            views.callout->setNotice(*hold);
+            return;
+        }
+        HoldCallout::Setup setup = HoldCallout::boardSetup();
+        setup.perform = [self](HoldNotice::Action action) -> Task<void> {
+            return self ? self->holdAction(action) : boardNoHoldWork();
+        };
+        setup.openPrerequisite = [self](const std::string& identifier) {
+            if (self) self->openPrerequisite(identifier);
+        };
+        setup.dismiss = [self](const std::string& noticeId) {
+            if (self) self->dismissHold(noticeId);
+        };
+        views.callout = new HoldCallout(*hold, std::move(setup), model_.executor());
+        slot.setCallout(views.callout);
+    };
     for (const BoardColumnModel& shown : board_->columns) {
         BoardColumnInput input;
         input.stage = shown.stage;
@@ -756,8 +837,13 @@ void ProjectBoard::applyColumns()
         input.offersAdd = shown.offersNewTask && actions_.newTask;
 
         Views::Column column;
+        // A slim column widened by a drag or the board's focus, or narrowed again, follows the
+        // standard curve: it holds no cards, so its width lays none out.
+        bool slimmed = false;
         if (const auto* existing = views.column(shown.stage.id)) {
             column = *existing;
+            slimmed = column.view->input().isSlim != shown.isSlim;
+            slimChanged = slimChanged || slimmed;
             column.view->apply(input);
         } else {
             column.stageId = shown.stage.id;
@@ -777,8 +863,11 @@ void ProjectBoard::applyColumns()
             connect(column.view->list().verticalScrollBar(), &QScrollBar::valueChanged, this,
                     [this, stageId] { columnScrolled(stageId); });
         }
-        // Whole points, rounded down: columns that share the visible width exactly must not overflow it.
-        column.view->setFixedWidth(static_cast<int>(std::floor(shown.width)) + 2 * BoardColumn::bleed);
+        // Whole points, rounded down: columns that share the visible width exactly must not
+        // overflow it. A new column opens its room once it shows.
+        const int width = static_cast<int>(std::floor(shown.width)) + 2 * BoardColumn::bleed;
+        if (views.column(shown.stage.id) || !views.restaging)
+            column.view->setWidth(width, (slimmed || views.restaging) && !resizing_ ? &Animation::standard() : nullptr);
 
         // A drop handler keeps the model it was given alive, so its cards are this model's only
         // if they were handed over from it: the passes that only build cards hand over nothing.
@@ -802,6 +891,7 @@ void ProjectBoard::applyColumns()
         }
 
         std::vector<QWidget*> content;
+        std::vector<QPointer<QWidget>> arrivingCaptures;
         const auto addCaptures = [&](bool newestFirst) {
             std::vector<const Capture*> order;
             for (const auto& capture : shown.captures) order.push_back(&capture);
@@ -825,6 +915,7 @@ void ProjectBoard::applyColumns()
                             for (const auto& stored : self->model_.store()->capturesInProject(self->project_->id))
                                 if (stored.id == id) self->actions_.editCapture(stored);
                         });
+                    if (slides) arrivingCaptures.emplace_back(card.data());
                 }
                 captures[capture->id] = card;
                 content.push_back(card);
@@ -987,6 +1078,7 @@ void ProjectBoard::applyColumns()
                 });
             }
             card.stageId = shown.stage.id;
+            placeHold(*card.slot, task.id);
             content.push_back(card.slot);
             spaceAbove.push_back(std::exchange(room, 0));
             heights[task.id] = card.slot->height();
@@ -1026,19 +1118,21 @@ void ProjectBoard::applyColumns()
             if (old.stageId != shown.stage.id || !old.slot || !old.slot->isVisible()) continue;
             const bool leavesColumn = completeToggled && shown.isComplete() && !inColumn.contains(taskId);
             if (onBoard.contains(taskId) && !leavesColumn) continue;
-            QPointer<BoardCardSlot> leaving = old.slot;
-            leaving->removeEventFilter(this);
-            const QRect frame(leaving->mapTo(views.row, QPoint(0, 0)), leaving->size());
-            leaving->setParent(views.row);
-            leaving->setGeometry(frame);
-            leaving->show();
-            leaving->raise();
-            ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.remove(*leaving, leavesColumn ? Animation::standard() : Animation::gentle(),
-                                                         [leaving] {
-                                                             if (leaving) leaving->deleteLater();
-                                                         });
+            old.slot->removeEventFilter(this);
+            leaveList(*old.slot, leavesColumn ? Animation::standard() : Animation::gentle());
         }
-        // Cards the change moves slide to their new places (not while the board is being resized).
+        // A capture that went (its Task has come, or it was given up) leaves the same way.
+        bool capturesChanged = !arrivingCaptures.empty();
+        for (const auto& [id, old] : views.captures) {
+            if (!old || old->parentWidget() != list.widget() || captures.contains(id)) continue;
+            capturesChanged = true;
+            if (old->isVisible() && slides) leaveList(*old, Animation::measured());
+        }
+        // Cards the change moves slide to their new places (not while the board is being resized);
+        // a change of the captures on the curve they come and go on.
+        const Animation& slide = capturesChanged ? Animation::measured()
+                                 : views.tasksChanged ? Animation::gentle()
+                                                      : Animation::standard();
         std::map<QPointer<QWidget>, QPoint> before;
         if (slides)
             for (QWidget* held : column.view->cards()) before[held] = held->pos();
@@ -1070,35 +1164,33 @@ void ProjectBoard::applyColumns()
             list->layout()->activate();
             for (const auto& [held, pos] : before)
                 if (held && held->parentWidget() == list && held->pos() != pos)
-                    slideFrom(*held, QPointF(pos - held->pos()),
-                              views.tasksChanged ? Animation::gentle() : Animation::standard());
+                    slideFrom(*held, QPointF(pos - held->pos()), slide);
         }
+        // A new capture fades in where it lands.
+        for (const auto& card : arrivingCaptures)
+            if (card) ShiftFade{}.insert(*card, Animation::reducedMotion());
         columns.push_back(column);
     }
-    // Columns of stages no longer shown go, with their cards.
-    // On screen a column hidden or shown fades where it stands, on the standard motion.
-    const bool columnsFade = isVisible() && !views.columns.empty();
+    // Columns of stages no longer shown go, with their cards. On screen a column hidden fades
+    // where it stands as its room closes, on the standard motion.
     for (const auto& old : views.columns)
         if (std::none_of(columns.begin(), columns.end(), [&](const auto& kept) { return kept.stageId == old.stageId; })) {
-            const QRect stood = old.view->geometry();
-            views.rowLayout->removeWidget(old.view);
-            if (!columnsFade) {
+            if (!views.restaging) {
+                views.rowLayout->removeWidget(old.view);
                 old.view->hide();
                 old.view->deleteLater();
                 continue;
             }
             QPointer<BoardColumn> leaving(old.view);
-            leaving->setGeometry(stood);
             leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
-            leaving->raise();
+            leaving->setWidth(0, &Animation::standard());
             ShiftFade{}.remove(*leaving, Animation::standard(), [leaving] {
                 if (leaving) leaving->deleteLater();
             });
         }
     std::set<BoardColumn*> newColumns;
-    if (columnsFade)
-        for (const auto& column : columns)
-            if (!views.column(column.stageId)) newColumns.insert(column.view);
+    for (const auto& column : columns)
+        if (!views.column(column.stageId)) newColumns.insert(column.view);
     for (const auto& [id, old] : views.cards)
         if (!cards.contains(id) || cards[id].slot != old.slot) views.flights->forget(id, old.stageId);
     views.columns = std::move(columns);
@@ -1113,13 +1205,38 @@ void ProjectBoard::applyColumns()
     for (const auto& task : *tasks_) views.seenTasks.insert(task.id);
     views.captures = std::move(captures);
 
-    // The columns in board order, then the hidden strip.
-    for (const auto& column : views.columns) views.rowLayout->removeWidget(column.view);
-    for (std::size_t index = 0; index < views.columns.size(); ++index)
-        views.rowLayout->insertWidget(static_cast<int>(index), views.columns[index].view);
-    for (const auto& column : views.columns) {
-        column.view->show();
-        if (newColumns.contains(column.view)) ShiftFade{}.insert(*column.view, Animation::standard());
+    // The columns in board order, then the hidden strip. A column still going keeps its place
+    // among them, unless the stages were put in another order.
+    std::vector<QWidget*> laidKept;
+    for (int index = 0; index < views.rowLayout->count(); ++index)
+        if (QWidget* laid = views.rowLayout->itemAt(index)->widget();
+            laid && std::any_of(views.columns.begin(), views.columns.end(), [laid, &newColumns](const auto& kept) {
+                return kept.view == laid && !newColumns.contains(kept.view);
+            }))
+            laidKept.push_back(laid);
+    std::vector<QWidget*> wantedKept;
+    for (const auto& column : views.columns)
+        if (!newColumns.contains(column.view)) wantedKept.push_back(column.view);
+    if (laidKept == wantedKept) {
+        for (std::size_t index = 0; index < views.columns.size(); ++index)
+            if (newColumns.contains(views.columns[index].view))
+                views.rowLayout->insertWidget(index == 0 ? 0 : views.rowLayout->indexOf(views.columns[index - 1].view) + 1,
+                                              views.columns[index].view);
+    } else {
+        for (const auto& column : views.columns) views.rowLayout->removeWidget(column.view);
+        for (std::size_t index = 0; index < views.columns.size(); ++index)
+            views.rowLayout->insertWidget(static_cast<int>(index), views.columns[index].view);
+    }
+    // The row is laid out again after the pass, which records where its cards are drawn now.
+    views.rowLayout->invalidate();
+    for (std::size_t index = 0; index < views.columns.size(); ++index) {
+        BoardColumn* view = views.columns[index].view;
+        view->show();
+        if (!newColumns.contains(view) || !views.restaging) continue;
+        // It fades in as its room opens, its cards at their whole width from the start.
+        const auto& shown = board_->columns[index];
+        view->setWidth(static_cast<int>(std::floor(shown.width)) + 2 * BoardColumn::bleed, &Animation::standard(), 0);
+        ShiftFade{}.insert(*view, Animation::standard());
     }
 
     // The route behind the stops.
@@ -1135,9 +1252,28 @@ void ProjectBoard::applyColumns()
     for (const auto& column : board_->columns) rowWidth += column.width;
     if (!board_->columns.empty()) rowWidth += BoardMetrics::spacing * static_cast<double>(board_->columns.size() - 1);
     views.routeLine->apply(route);
-    views.routeLine->setRowWidth(rowWidth);
-    views.routeLine->setGeometry(static_cast<int>(BoardMetrics::inset), static_cast<int>(canvasTopPadding),
-                                 static_cast<int>(std::ceil(rowWidth + route.runsOn)), RouteLine::bandHeight);
+    {
+        // The line's length follows the columns when they come, go or widen.
+        delete views.routeMotion.data();
+        QPointer<RouteLine> line(views.routeLine);
+        const auto place = [line](double row, double runsOn) {
+            if (!line) return;
+            line->setRowWidth(row);
+            line->setGeometry(static_cast<int>(BoardMetrics::inset), static_cast<int>(canvasTopPadding),
+                              static_cast<int>(std::ceil(row + runsOn)), RouteLine::bandHeight);
+        };
+        const double fromRow = views.routeRowWidth;
+        const bool follows = (views.restaging || slimChanged) && !resizing_ && isVisible() &&
+                             fromRow > 0 && fromRow != rowWidth && !reducesMotion();
+        views.routeRowWidth = rowWidth;
+        if (follows) {
+            views.routeMotion = new QObject(views.routeLine);
+            animate(views.routeMotion, Animation::standard(), 0, fromRow, rowWidth,
+                    [place, runsOn = route.runsOn](double row) { place(row, runsOn); });
+        } else {
+            place(rowWidth, route.runsOn);
+        }
+    }
     views.routeLine->lower();
 
     // Shakes play on each raise of a card's count.
@@ -1150,8 +1286,7 @@ void ProjectBoard::applyColumns()
         played = count;
     }
 
-    // The one callout, under its card.
-    const auto& hold = session_->state.hold;
+    // The one callout, under its card, when the pass did not reach its card.
     BoardCardSlot* heldSlot = nullptr;
     if (hold)
         if (const auto found = views.cards.find(hold->taskId); found != views.cards.end()) heldSlot = found->second.slot;
@@ -1160,25 +1295,16 @@ void ProjectBoard::applyColumns()
             owner->setCallout(nullptr);
         views.callout = nullptr;
     }
-    if (heldSlot) {
-        if (views.callout) {
-            views.callout->setNotice(*hold);
-        } else {
-            HoldCallout::Setup setup = HoldCallout::boardSetup();
-            setup.perform = [self](HoldNotice::Action action) -> Task<void> {
-                return self ? self->holdAction(action) : boardNoHoldWork();
-            };
-            setup.openPrerequisite = [self](const std::string& identifier) {
-                if (self) self->openPrerequisite(identifier);
-            };
-            setup.dismiss = [self](const std::string& noticeId) {
-                if (self) self->dismissHold(noticeId);
-            };
-            views.callout = new HoldCallout(*hold, std::move(setup), model_.executor());
-            heldSlot->setCallout(views.callout);
-        }
+    if (heldSlot) placeHold(*heldSlot, hold->taskId);
+    // While columns come and go the row keeps room for what it holds on the way.
+    const int rowMinimum = static_cast<int>(std::floor(BoardMetrics::inset * 2 + rowWidth + board_->hiddenReserve));
+    views.row->setMinimumWidth(views.restaging ? std::max(rowMinimum, views.row->minimumWidth()) : rowMinimum);
+    if (views.restaging) {
+        QPointer<QWidget> row(views.row);
+        animate(views.routeLine, Animation::standard(), 0, 0, 1, [](double) {}, [row, rowMinimum] {
+            if (row) row->setMinimumWidth(rowMinimum);
+        });
     }
-    views.row->setMinimumWidth(static_cast<int>(std::floor(BoardMetrics::inset * 2 + rowWidth + board_->hiddenReserve)));
     recordUnbuiltMiddles();
     if (deferred && beforeFirstShow)
         views.buildsOnShow = true;
@@ -1224,17 +1350,6 @@ void ProjectBoard::columnScrolled(std::int64_t stageId)
     if (scrolled - reach < column->coveredTop || scrolled + viewHeight + reach > column->coveredBottom) buildLater();
 }
 
-namespace ProjectBoardStrips {
-
-// The changes strip comes and goes at the top edge, moving by its own height.
-ShiftFade changesShift(const QWidget& strip)
-{
-    const QSizeF above(0, -strip.sizeHint().height());
-    return ShiftFade{above, above};
-}
-
-} // namespace ProjectBoardStrips
-
 void ProjectBoard::applyStrips()
 {
     Views& views = *views_;
@@ -1246,43 +1361,36 @@ void ProjectBoard::applyStrips()
         const auto& feeds = store->boardChanges();
         if (const auto found = feeds.find(project_->id); found != feeds.end()) feed = &found->second;
     }
-    if (feed && !board_->marks.empty()) {
-        const BoardChangesStrip::Input input{static_cast<std::int64_t>(board_->marks.size()), feed->since, !board_->isGuest};
-        if (views.changes) {
-            views.changes->apply(input);
-        } else {
-            BoardChangesStrip::Actions actions;
-            actions.seeBrief = [self] {
-                if (self) self->model_.navigate(Destination::brief());
-            };
-            actions.markAllSeen = [self] {
-                if (self) spawn(self->model_.executor(), runMarkChangesSeen(self->model_.store(), self->project_->id));
-            };
-            // One still fading out gives way at once.
-            if (views.changesLeaving) delete views.changesLeaving.data();
-            views.changes = new BoardChangesStrip(input, std::move(actions), model_.wallClock(),
-                                                  [] { return platform::Calendar::current(); }, views.changesHolder);
-            views.changesHolder->layout()->addWidget(views.changes);
-            const bool arrives = isVisible();
-            views.changesHolder->show();
-            // It comes down from the top edge as it fades in.
-            if (arrives) ProjectBoardStrips::changesShift(*views.changes).insert(*views.changes, Animation::standard());
-        }
-        views.changesHolder->show();
-    } else if (views.changes) {
-        QPointer<BoardChangesStrip> leaving(views.changes);
-        views.changes = nullptr;
-        const auto gone = [self, leaving] {
-            if (leaving) leaving->deleteLater();
-            if (self && !self->views_->changes) self->views_->changesHolder->hide();
-        };
-        if (isVisible()) {
-            views.changesLeaving = leaving;
-            leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
-            ProjectBoardStrips::changesShift(*leaving).remove(*leaving, Animation::standard(), gone);
-        } else {
-            gone();
-        }
+    const bool marks = feed && !board_->marks.empty();
+    if (marks && views.changes) {
+        views.changes->apply({static_cast<std::int64_t>(board_->marks.size()), feed->since, !board_->isGuest});
+    } else if (marks || views.changes) {
+        // It comes down from the top edge as it fades in, and goes back up, while its room opens
+        // or closes and the columns under it move with it.
+        views.changesMotion->play(Animation::standard(), [&] {
+            auto* holder = static_cast<QVBoxLayout*>(views.changesHolder->layout());
+            if (marks) {
+                const BoardChangesStrip::Input input{static_cast<std::int64_t>(board_->marks.size()), feed->since,
+                                                     !board_->isGuest};
+                BoardChangesStrip::Actions actions;
+                actions.seeBrief = [self] {
+                    if (self) self->model_.navigate(Destination::brief());
+                };
+                actions.markAllSeen = [self] {
+                    if (self) spawn(self->model_.executor(), runMarkChangesSeen(self->model_.store(), self->project_->id));
+                };
+                views.changes = new BoardChangesStrip(input, std::move(actions), model_.wallClock(),
+                                                      [] { return platform::Calendar::current(); }, views.changesHolder);
+                holder->addWidget(views.changes);
+                holder->setContentsMargins(static_cast<int>(BoardMetrics::inset), 0, static_cast<int>(BoardMetrics::inset), 10);
+            } else {
+                holder->removeWidget(views.changes);
+                views.changes->hide();
+                views.changes->deleteLater();
+                views.changes = nullptr;
+                holder->setContentsMargins(0, 0, 0, 0);
+            }
+        });
     }
 
     // The hidden strip after the columns.
@@ -1340,21 +1448,28 @@ void ProjectBoard::applyStrips()
         views.rowLayout->removeWidget(views.hiddenHolder);
         views.rowLayout->addWidget(views.hiddenHolder, 0, Qt::AlignTop);
         views.hiddenHolder->show();
-        // On screen the strip fades in and out with the columns it holds.
-        if (arriving) ShiftFade{}.insert(*views.hiddenHolder, Animation::standard());
+        // On screen the strip fades in and out with the columns it holds, as its room opens or
+        // closes with theirs.
+        if (arriving) {
+            const int margin = views.hiddenHolder->layout()->contentsMargins().left();
+            followBoardWidth(*views.hiddenHolder, views.hiddenHolder->sizeHint().width(), &Animation::standard(), 0,
+                             views.hidden, margin, views.hiddenRoom);
+            ShiftFade{}.insert(*views.hiddenHolder, Animation::standard());
+        }
     } else if (views.hidden) {
         QPointer<QWidget> leaving(views.hiddenHolder);
-        const QRect stood = leaving->geometry();
-        views.rowLayout->removeWidget(views.hiddenHolder);
+        QWidget* strip = views.hidden;
         views.hiddenHolder = nullptr;
         views.hidden = nullptr;
         if (isVisible()) {
-            leaving->setGeometry(stood);
             leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+            followBoardWidth(*leaving, 0, &Animation::standard(), -1, strip,
+                             leaving->layout()->contentsMargins().left(), views.hiddenRoom);
             ShiftFade{}.remove(*leaving, Animation::standard(), [leaving] {
                 if (leaving) leaving->deleteLater();
             });
         } else {
+            views.rowLayout->removeWidget(leaving);
             leaving->hide();
             leaving->deleteLater();
         }
@@ -1383,6 +1498,8 @@ void ProjectBoard::applyFlights()
         }
     };
     advance(false);
+    views.leavingLayer->setGeometry(views.row->rect());
+    views.leavingLayer->raise();
     views.flightLayer->setGeometry(views.row->rect());
     views.flightLayer->raise();
     if (views.movedOnBoard) {
@@ -1450,7 +1567,14 @@ void ProjectBoard::recordCardFrames()
     Views& views = *views_;
     for (const auto& entry : views.cards) recordCardFrame(entry.first);
     recordUnbuiltMiddles();
-    if (views.flightLayer) views.flightLayer->setGeometry(views.row->rect());
+    placeLayers();
+}
+
+void ProjectBoard::placeLayers()
+{
+    if (!views_) return;
+    if (views_->leavingLayer) views_->leavingLayer->setGeometry(views_->row->rect());
+    if (views_->flightLayer) views_->flightLayer->setGeometry(views_->row->rect());
 }
 
 int ProjectBoard::columnViewHeight(const QScrollArea& list) const

@@ -134,6 +134,8 @@ private:
     void applyFlights();
     void placeInsertionLines();
     void recordCardFrames();
+    // Lays the leaving and flight layers over the whole row.
+    void placeLayers();
     // Builds and lets go of cards in a pass of their own, soon; after the next frame when the
     // entrance spreads the first screen over frames.
     void buildLater(bool nextFrame = false);

@@ -47,6 +47,15 @@ public:
         write();
     }
 
+    void setTexts(QString title, QString statement)
+    {
+        if (title == title_ && statement == statement_) return;
+        title_ = std::move(title);
+        statement_ = std::move(statement);
+        written_.reset();
+        write();
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
@@ -321,16 +330,21 @@ SignLabel::SignLabel(const std::string& text, bool rule, ThemedColor color, doub
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* label = new ThemedLabel(qt(text).toUpper(), color, this);
-    label->setFont(spacedBrandFont(BrandFace::medium, size, size * 0.22));
-    AccessibleActions::on(*label).heading();
-    column->addWidget(label);
+    label_ = new ThemedLabel(qt(text).toUpper(), color, this);
+    label_->setFont(spacedBrandFont(BrandFace::medium, size, size * 0.22));
+    AccessibleActions::on(*label_).heading();
+    column->addWidget(label_);
     if (rule) {
         ThemedColor faded = color;
         faded.dark.alpha *= 0.5;
         faded.light.alpha *= 0.5;
         column->addWidget(new SignHairline(faded, this));
     }
+}
+
+void SignLabel::setText(const std::string& text)
+{
+    label_->setText(qt(text).toUpper());
 }
 
 SignNote::SignNote(const std::string& text, QWidget* parent)
@@ -345,6 +359,11 @@ SignNote::SignNote(const std::string& text, QWidget* parent)
     setWordWrap(false);
 }
 
+void SignNote::setNote(const std::string& text)
+{
+    setText(qt(text).toUpper());
+}
+
 KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
     : QWidget(parent), content_(std::move(content))
 {
@@ -355,7 +374,8 @@ KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
     column->setSpacing(0);
 
     auto* labelRow = new QHBoxLayout;
-    labelRow->addWidget(new SignLabel(content_.label, false, grey, 11, this), 0, Qt::AlignBaseline);
+    label_ = new SignLabel(content_.label, false, grey, 11, this);
+    labelRow->addWidget(label_, 0, Qt::AlignBaseline);
     labelRow->addStretch(1);
     labelRow->addSpacing(16);
     if (note != nullptr) labelRow->addWidget(note, 0, Qt::AlignBaseline);
@@ -375,15 +395,16 @@ KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
         auto* lines = new QVBoxLayout(heading);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(content_.sublined ? 16 : 0);
-        lines->addWidget(signText(content_.title, titleFont, Tokens::Palette::text1, heading));
+        title_ = signText(content_.title, titleFont, Tokens::Palette::text1, heading);
+        lines->addWidget(title_);
         if (content_.sublined) {
-            lines->addWidget(signText(content_.statement, spacedBrandFont(BrandFace::roman, 20, -0.2), grey, heading));
+            statement_ = signText(content_.statement, spacedBrandFont(BrandFace::roman, 20, -0.2), grey, heading);
         } else {
-            auto* statement = signText(content_.statement, titleFont, statementColor, heading);
+            statement_ = signText(content_.statement, titleFont, statementColor, heading);
             // The two lines sit closer than their natural height.
-            statement->setContentsMargins(0, static_cast<int>(std::lround(s * -0.14)), 0, 0);
-            lines->addWidget(statement);
+            statement_->setContentsMargins(0, static_cast<int>(std::lround(s * -0.14)), 0, 0);
         }
+        lines->addWidget(statement_);
         column->addWidget(heading);
     } else {
         column->addSpacing(14);
@@ -393,6 +414,23 @@ KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
     }
     heading->setAccessibleName(qt(content_.title + " " + content_.statement));
     AccessibleActions::on(*heading).oneElement(QAccessible::Heading);
+    heading_ = heading;
+}
+
+void KestroveSign::setTexts(const std::string& label, const std::string& title, const std::string& statement)
+{
+    if (label == content_.label && title == content_.title && statement == content_.statement) return;
+    content_.label = label;
+    content_.title = title;
+    content_.statement = statement;
+    label_->setText(label);
+    if (title_ && statement_) {
+        title_->setText(qt(title));
+        statement_->setText(qt(statement));
+    } else {
+        static_cast<SignRun*>(heading_)->setTexts(qt(title), qt(statement));
+    }
+    heading_->setAccessibleName(qt(title + " " + statement));
 }
 
 void KestroveSign::setRuleProgress(std::optional<double> progress)

@@ -109,12 +109,17 @@ public:
 class SignLabel final : public QWidget {
 public:
     SignLabel(const std::string& text, bool rule, ThemedColor color, double size, QWidget* parent = nullptr);
+    void setText(const std::string& text);
+
+private:
+    ThemedLabel* label_ = nullptr;
 };
 
 // A small monospaced note in capitals.
 class SignNote final : public ThemedLabel {
 public:
     explicit SignNote(const std::string& text, QWidget* parent = nullptr);
+    void setNote(const std::string& text);
 };
 
 struct SignContent {
@@ -134,12 +139,19 @@ public:
     // `note` (may be null) sits at the trailing end of the label row; the sign takes it.
     explicit KestroveSign(SignContent content, QWidget* note = nullptr, QWidget* parent = nullptr);
     const SignContent& content() const noexcept { return content_; }
+    // Takes new texts in place, so that what holds the sign keeps it (and its motion) across them;
+    // the sign keeps the shape it was made with (size, stacking, subline and rule).
+    void setTexts(const std::string& label, const std::string& title, const std::string& statement);
     // Redraws the rule alone, as an animation steps it along.
     void setRuleProgress(std::optional<double> progress);
 
 private:
     SignContent content_;
     QWidget* rule_ = nullptr;
+    SignLabel* label_ = nullptr;
+    QWidget* heading_ = nullptr;
+    ThemedLabel* title_ = nullptr;
+    ThemedLabel* statement_ = nullptr;
 };
 
 } // namespace kestrove::app

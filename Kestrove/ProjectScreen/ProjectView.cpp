@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KeyNames.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/PageActions.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -50,6 +51,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -148,17 +150,42 @@ protected:
 };
 
 // Lays every child over its whole area, so an old mode's content fades out where the new one
-// fades in.
+// fades in. While the header above it changes height, the host follows the header at each frame
+// but what it shows keeps the tallest height it has been given since: the content is laid out
+// once for the change, not at each frame of it, and is cut off below rather than drawn short.
 class ProjectContentHost final : public QWidget {
 public:
+    static constexpr const char* leavingContent = "projectContentLeaving";
+
     explicit ProjectContentHost(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("projectContent")); }
+
+    void hold(bool held)
+    {
+        heldHeight_ = !held ? 0 : held_ ? std::max(heldHeight_, height()) : height();
+        held_ = held;
+        if (!held) place();
+    }
+    QRect contentRect() const { return {0, 0, width(), std::max(height(), heldHeight_)}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->setGeometry(rect());
+        if (held_) heldHeight_ = std::max(heldHeight_, event->size().height());
+        place();
     }
+
+private:
+    void place()
+    {
+        const QRect shown = contentRect();
+        // A mode's content that fades out keeps the size it is drawn at.
+        for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->geometry() != shown && !child->property(leavingContent).toBool()) child->setGeometry(shown);
+    }
+
+    bool held_ = false;
+    int heldHeight_ = 0;
 };
 
 IconButton* toolbarIconButton(const char* name, const char* symbol, QWidget* parent)
@@ -230,10 +257,16 @@ ProjectView::ProjectView(AppModel& model, std::int64_t projectId, QWidget* paren
     controls_->setTimelineChoices(timelineChoices());
     blockColumn->addWidget(controls_);
     headerColumn->addWidget(controlsBlock_);
+    // What the mode shows in the controls comes, goes and glides; the block's height follows,
+    // and the header grows or shrinks with it at each frame.
+    headerMotion_ = new LayoutMotion(*controlsBlock_, {2});
     rule_ = new ProjectHeaderRule(page_);
     pageColumn->addWidget(rule_);
     contentHost_ = new ProjectContentHost(page_);
     pageColumn->addWidget(contentHost_, 1);
+    connect(headerMotion_, &LayoutMotion::resized, this, [this] {
+        if (!changingHeader_ && !headerMotion_->playing()) static_cast<ProjectContentHost*>(contentHost_)->hold(false);
+    });
     column->addWidget(page_, 1);
     page_->hide();
 
@@ -402,12 +435,34 @@ void ProjectView::recompute()
         applyContent(*loaded);
     } else {
         visible_ = std::make_shared<const std::vector<TaskSummary>>();
+        // The header comes on screen again once the Project is back.
+        headerArrival_.clear();
     }
     applyToolbar();
     emit screenChanged();
 }
 
 void ProjectView::applyHeader(const ProjectDetail& project)
+{
+    auto* host = static_cast<ProjectContentHost*>(contentHost_);
+    host->hold(true);
+    // A change that takes over from one still running does not let the content go meanwhile.
+    changingHeader_ = true;
+    headerMotion_->play(Animation::standard(), [&] { changeHeader(project); });
+    changingHeader_ = false;
+    if (!headerMotion_->playing()) host->hold(false);
+    // The header's blocks come in one after another when they first come on screen (after the
+    // change, which would otherwise settle them where they stand).
+    if (headerArrives_) {
+        headerArrives_ = false;
+        StaggeredAppear::apply(*sign_, 0);
+        auto* banner = header_->findChild<QWidget*>(QStringLiteral("workPlaceBannerHost"), Qt::FindDirectChildrenOnly);
+        if (banner && !banner->isHidden()) StaggeredAppear::apply(*banner, 1);
+        StaggeredAppear::apply(*controlsBlock_, 2);
+    }
+}
+
+void ProjectView::changeHeader(const ProjectDetail& project)
 {
     const auto& store = model_.store();
     const auto& lists = store->taskLists();
@@ -440,23 +495,23 @@ void ProjectView::applyHeader(const ProjectDetail& project)
     content.size = 44;
     content.statementColor = Tokens::Palette::lineStrong;
     const auto note = projectNote(project);
-    const std::string signKey = arrivalKey_ + "\n" + content.label + "\n" + content.title + "\n" + content.statement +
-                                "\n" + note;
     auto* column = static_cast<QVBoxLayout*>(header_->layout());
-    // A new arrival (the first load, another mode) brings the header's blocks in one after another.
-    const bool arrived = headerArrival_ != arrivalKey_;
+    // A change of mode keeps the header's blocks, and what changes in them glides.
+    if (headerArrival_.empty()) headerArrives_ = true;
     headerArrival_ = arrivalKey_;
     auto placeSign = [&](QWidget* sign) {
         sign->setObjectName(QStringLiteral("projectSign"));
         if (sign_) {
+            // The old one fades out where it stood as the new one fades in.
             delete column->replaceWidget(sign_, sign);
+            sign_->hide();
             sign_->deleteLater();
         } else {
             column->insertWidget(0, sign);
         }
         sign_ = sign;
-        if (arrived) StaggeredAppear::apply(*sign_, 0);
     };
+    auto* kestroveSign = dynamic_cast<KestroveSign*>(sign_);
     if (mode_ == ProjectMode::requests) {
         // The requests sign counts from the store itself; it is made once per arrival.
         if (auto* shown = dynamic_cast<RequestsSign*>(sign_)) {
@@ -465,19 +520,25 @@ void ProjectView::applyHeader(const ProjectDetail& project)
             signKey_ = "requests";
             placeSign(new RequestsSign(model_, project));
         }
-    } else if (signKey != signKey_) {
-        signKey_ = signKey;
+    } else if (kestroveSign && signKey_ == "sign") {
+        // Another mode or statement is taken in place: the sign stays the sign.
+        kestroveSign->setTexts(content.label, content.title, content.statement);
+        if (auto* shownNote = sign_->findChild<QWidget*>(QStringLiteral("projectNote")))
+            static_cast<SignNote*>(shownNote)->setNote(note);
+        if (auto* pill = dynamic_cast<RecordingSignalPill*>(sign_->findChild<QWidget*>(QStringLiteral("recordingSignal"))))
+            pill->setProject(project);
+    } else {
+        signKey_ = "sign";
         // The recording pill follows the sign note.
         auto* noteRow = new QWidget;
         auto* noteLine = new QHBoxLayout(noteRow);
         noteLine->setContentsMargins(0, 0, 0, 0);
         noteLine->setSpacing(10);
-        noteLine->addWidget(new SignNote(note));
+        auto* shownNote = new SignNote(note);
+        shownNote->setObjectName(QStringLiteral("projectNote"));
+        noteLine->addWidget(shownNote);
         noteLine->addWidget(new RecordingSignalPill(model_, project, noteRow));
         placeSign(new KestroveSign(content, noteRow));
-    } else if (auto* pill = dynamic_cast<RecordingSignalPill*>(
-                   sign_->findChild<QWidget*>(QStringLiteral("recordingSignal")))) {
-        pill->setProject(project);
     }
     // The banner stands between the sign and the controls, and comes second.
     auto* banner = dynamic_cast<WorkPlaceBanner*>(
@@ -489,37 +550,25 @@ void ProjectView::applyHeader(const ProjectDetail& project)
         banner = new WorkPlaceBanner(model_, project, mode_ != ProjectMode::overview, header_);
         column->insertWidget(column->indexOf(controlsBlock_), banner);
     }
-    if (arrived && !banner->isHidden()) StaggeredAppear::apply(*banner, 1);
     controls_->setInputs(project, mode_);
     auto* block = controlsBlock_;
-    if (arrived) StaggeredAppear::apply(*block, 2);
 
     if (mode_ == ProjectMode::list) {
         const auto counts = statusCounts(
             *visible_, store->hiddenCompleteCountIfListed(projectId_, static_cast<std::int64_t>(visible_->size())));
         if (!statusFilter_) {
+            // It fades in as the header makes room for it.
             statusFilter_ = new StatusFilter(model_, project, counts, block);
             static_cast<QVBoxLayout*>(block->layout())->addWidget(statusFilter_);
-            ShiftFade{}.insert(*statusFilter_, Animation::quick());
         } else {
             statusFilter_->setInputs(project, counts);
         }
     } else if (statusFilter_) {
-        // It fades out where it stood as the mode changes.
-        QPointer<QWidget> leaving(statusFilter_);
-        const QRect stood = statusFilter_->geometry();
+        // It fades out where it stood as the header closes its room.
         static_cast<QVBoxLayout*>(block->layout())->removeWidget(statusFilter_);
+        statusFilter_->hide();
+        statusFilter_->deleteLater();
         statusFilter_ = nullptr;
-        if (leaving->isVisible()) {
-            leaving->setGeometry(stood);
-            leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
-            ShiftFade{}.remove(*leaving, Animation::quick(), [leaving] {
-                if (leaving) leaving->deleteLater();
-            });
-        } else {
-            leaving->hide();
-            leaving->deleteLater();
-        }
     }
     rule_->setVisible(headerRuleShown(mode_));
 }
@@ -556,9 +605,10 @@ void ProjectView::applyContent(const ProjectDetail& project)
         } else {
             next = new QWidget(contentHost_);
         }
-        next->setGeometry(contentHost_->rect());
+        next->setGeometry(static_cast<ProjectContentHost*>(contentHost_)->contentRect());
         if (content_) {
             QPointer<QWidget> leaving(content_);
+            content_->setProperty(ProjectContentHost::leavingContent, true);
             ShiftFade{}.remove(*content_, Animation::quick(), [leaving] {
                 if (leaving) leaving->deleteLater();
             });

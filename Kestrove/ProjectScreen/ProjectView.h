@@ -25,6 +25,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KeyedTaskBase;
+class LayoutMotion;
 class ModePicker;
 class ProjectSettingsSheet;
 class NewTaskSheet;
@@ -116,6 +117,7 @@ private:
     void presentSettings();
     void recompute();
     void applyHeader(const ProjectDetail& project);
+    void changeHeader(const ProjectDetail& project);
     void applyContent(const ProjectDetail& project);
     void applyToolbar();
     void stateChanged();
@@ -144,9 +146,15 @@ private:
     QWidget* loading_ = nullptr;
     QWidget* page_ = nullptr;
     QWidget* header_ = nullptr;
+    // Plays the header's changes: the controls glide, the header's height follows, and the rule
+    // and the content under it move with it.
+    LayoutMotion* headerMotion_ = nullptr;
+    bool changingHeader_ = false;
     QWidget* sign_ = nullptr;
     std::string signKey_;
     std::string headerArrival_;
+    // The header comes on screen with the change on its way.
+    bool headerArrives_ = false;
     QWidget* controlsBlock_ = nullptr;
     ProjectControlsRow* controls_ = nullptr;
     StatusFilter* statusFilter_ = nullptr;

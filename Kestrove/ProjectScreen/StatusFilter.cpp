@@ -1,11 +1,11 @@
 #include "Kestrove/ProjectScreen/StatusFilter.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/ChipButton.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 
 namespace kestrove::app {
@@ -65,10 +65,12 @@ StatusFilter::StatusFilter(AppModel& model, ProjectDetail project, std::map<Stag
         filter.statuses.clear();
         model_.setTaskViewFilter(std::move(filter));
     });
+    everyStatus_->hide();
     connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::taskViewFilter) refresh();
     });
-    refresh();
+    motion_ = new LayoutMotion(*this);
+    change();
 }
 
 void StatusFilter::setInputs(ProjectDetail project, std::map<StageCategory, std::int64_t> counts)
@@ -86,6 +88,12 @@ ChipButton* StatusFilter::chipButton(StageCategory category) const
 }
 
 void StatusFilter::refresh()
+{
+    // On the toggle's curve: "Show every status" fades in or out with its room.
+    motion_->play(Animation::brisk(), [this] { change(); });
+}
+
+void StatusFilter::change()
 {
     auto chips = statusChips(project_, model_.taskViewFilter(), counts_);
     auto* row = static_cast<QHBoxLayout*>(layout());
@@ -124,12 +132,7 @@ void StatusFilter::refresh()
         button->setAccessibleName(QString::fromStdString(chip.accessibleName));
     }
     const bool offered = showsEveryStatusButton(model_.taskViewFilter());
-    if (offered && !everyStatusOffered_)
-        ShiftFade{}.insert(*everyStatus_, Animation::quick());
-    else if (!offered && everyStatusOffered_)
-        ShiftFade{}.remove(*everyStatus_, Animation::quick(), nullptr);
-    else if (!offered)
-        everyStatus_->hide();
+    everyStatus_->setVisible(offered);
     everyStatusOffered_ = offered;
 }
 

@@ -17,6 +17,7 @@ namespace kestrove::app {
 
 class AppModel;
 class ChipButton;
+class LayoutMotion;
 class StyledButton;
 
 struct StatusChip {
@@ -54,6 +55,7 @@ public:
 
 private:
     void refresh();
+    void change();
 
     AppModel& model_;
     ProjectDetail project_;
@@ -62,6 +64,8 @@ private:
     std::map<StageCategory, ChipButton*> buttons_;
     StyledButton* everyStatus_ = nullptr;
     bool everyStatusOffered_ = false;
+    // The chips glide as a neighbour's count or mark changes its width, and the box follows.
+    LayoutMotion* motion_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -3,7 +3,9 @@
 #include "Kestrove/Board/AgentStepSlot.h"
 #include "Kestrove/Controls/CascadingTiles.h"
 
+#include "Kestrove/Board/BoardCardSlot.h"
 #include "Kestrove/Board/BoardColumn.h"
+#include "Kestrove/Route/RouteLine.h"
 #include "Kestrove/Board/BoardMenus.h"
 #include "Kestrove/Board/BoardMoves.h"
 #include "Kestrove/Board/DeleteTaskConfirmation.h"
@@ -321,27 +323,45 @@ TEST_F(ProjectBoardTest, TheChangesStripComesDownFromTheTopEdgeAndGoesBackUp)
     change.taskId = 4;
     change.word = BoardChangeWord::moved;
     change.occurredAt = at("2026-03-04T00:00:00Z");
+    QWidget* columns = board->scrollArea();
+    const auto drawnTop = [&] { return columns->y() + app::motionLookOf(*columns).offset.y(); };
+    const int restTop = columns->y();
     feed({change});
     auto* strip = board->changesStrip();
     ASSERT_NE(strip, nullptr);
     const auto look = app::motionLookOf(*strip);
     EXPECT_EQ(look.opacity, 0);
     EXPECT_EQ(look.offset, QPointF(0, -strip->sizeHint().height()));
-    EXPECT_EQ(runningDurations(*strip), std::vector<int>{180});
-    stepMotions(*strip, 1);
+    // Its room opens as it comes, and the columns move down with it.
+    EXPECT_EQ(drawnTop(), restTop);
+    stepMotions(*board, 0.15);
+    QApplication::processEvents();
+    const double comingTop = drawnTop();
+    EXPECT_GT(comingTop, restTop + 1);
+    stepMotions(*board, 1);
+    QApplication::processEvents();
     EXPECT_EQ(app::motionLookOf(*strip), app::MotionLook{});
+    const int stripTop = columns->y();
+    EXPECT_GE(stripTop, restTop + strip->height());
+    EXPECT_LT(comingTop, stripTop - 1);
 
-    // With nothing left to mark it goes back up, fading, then leaves.
-    const QPointer<QWidget> leaving(strip);
+    // With nothing left to mark it goes back up, fading, as its room closes.
     feed({});
     EXPECT_EQ(board->changesStrip(), nullptr);
-    ASSERT_TRUE(leaving);
+    QWidget* leaving = leavingPicture(*board);
+    ASSERT_NE(leaving, nullptr);
     EXPECT_TRUE(leaving->isVisible());
-    EXPECT_EQ(runningDurations(*leaving), std::vector<int>{180});
-    stepMotions(*leaving, 1);
-    EXPECT_FALSE(leaving->isVisible());
+    stepMotions(*board, 0.15);
+    QApplication::processEvents();
+    EXPECT_GT(app::motionLookOf(*leaving).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*leaving).offset.y(), 0);
+    EXPECT_LT(drawnTop(), stripTop - 1);
+    EXPECT_GT(drawnTop(), restTop + 1);
+    stepMotions(*board, 1);
+    QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(leaving);
+    EXPECT_EQ(leavingPicture(*board), nullptr);
+    EXPECT_EQ(drawnTop(), restTop);
 }
 
 TEST_F(ProjectBoardTest, TheDropLineSlidesFromGapToGapOnTheBriskMotion)
@@ -436,11 +456,15 @@ TEST_F(ProjectBoardTest, AColumnHiddenOrShownFadesWhereItStands)
     ASSERT_TRUE(review);
     EXPECT_TRUE(review->isVisible());
     EXPECT_TRUE(runs(*review, 180));
-    // The other columns take the room; the hidden one stays where it stood while it fades.
+    // It stays where it stood while it fades and its room closes, its cards as they were.
     const QRect stood = review->geometry();
+    const int cardWidth = board->columnView(boardDoing.id) ? review->findChild<QScrollArea*>()->widget()->width() : 0;
     stepMotions(*review, 0.5);
     QApplication::processEvents();
-    EXPECT_EQ(review->geometry(), stood);
+    EXPECT_EQ(review->x(), stood.x());
+    EXPECT_LT(review->width(), stood.width());
+    EXPECT_GT(review->width(), 0);
+    EXPECT_EQ(review->findChild<QScrollArea*>()->widget()->width(), cardWidth);
     EXPECT_GT(app::motionLookOf(*review).opacity, 0);
     stepMotions(*review, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -465,6 +489,156 @@ TEST_F(ProjectBoardTest, AColumnHiddenOrShownFadesWhereItStands)
     EXPECT_TRUE(runs(*shown, 180));
     stepMotions(*shown, 1);
     EXPECT_EQ(app::motionLookOf(*shown), app::MotionLook{});
+}
+
+TEST_F(ProjectBoardTest, TheColumnsThatStayGlideAsOthersAreHiddenOrShownAndTheRouteFollows)
+{
+    QTest::qWait(400);
+    stepMotions(*board, 1);
+    QApplication::processEvents();
+    QWidget* review = board->columnView(boardReview.id);
+    QWidget* route = board->canvas()->findChild<app::RouteLine*>();
+    ASSERT_NE(route, nullptr);
+    const auto hideOrShow = [&](app::HiddenColumnsChange change) {
+        const QRect from = review->geometry();
+        const int routeFrom = route->width();
+        model->setHiddenColumns(project, std::move(change));
+        QApplication::processEvents();
+        ASSERT_EQ(board->columnView(boardReview.id), review) << "the column that stays is the same view";
+        EXPECT_NEAR(review->x(), from.x(), 2) << "it starts where it stood";
+        EXPECT_NEAR(route->width(), routeFrom, 2);
+        stepMotions(*board, 0.3);
+        QApplication::processEvents();
+        const QRect halfway = review->geometry();
+        const int routeHalfway = route->width();
+        stepMotions(*board, 1);
+        QApplication::processEvents();
+        const QRect to = review->geometry();
+        ASSERT_GT(std::abs(from.x() - to.x()), 20);
+        ASSERT_GT(std::abs(from.width() - to.width()), 20) << "the columns share the width anew";
+        EXPECT_GT(std::abs(halfway.x() - from.x()), 1) << "it glides to its new place";
+        EXPECT_GT(std::abs(halfway.x() - to.x()), 1);
+        EXPECT_GT(std::abs(halfway.width() - from.width()), 1) << "and to its new width";
+        EXPECT_GT(std::abs(halfway.width() - to.width()), 1);
+        const int routeTo = route->width();
+        ASSERT_GT(std::abs(routeTo - routeFrom), 20) << "the hidden stages' strip takes its room or gives it back";
+        EXPECT_GT(std::abs(routeHalfway - routeFrom), 1) << "the route's length follows the columns";
+        EXPECT_GT(std::abs(routeHalfway - routeTo), 1);
+    };
+    hideOrShow(app::HiddenColumnsChange::hide(boardDoing.id));
+    hideOrShow(app::HiddenColumnsChange::replace({}));
+}
+
+TEST_F(ProjectBoardTest, TheSlimReadyColumnWidensUnderADragOnTheStandardCurve)
+{
+    QTest::qWait(400);
+    stepMotions(*board, 1);
+    QWidget* ready = board->columnView(boardReady.id);
+    ASSERT_TRUE(static_cast<app::BoardColumn*>(ready)->cards().empty());
+    const int slim = ready->width();
+    QWidget* review = board->columnView(boardReview.id);
+    board->setTargeted(boardReady.id);
+    EXPECT_EQ(ready->width(), slim) << "it starts from its slim width";
+    const auto lengths = runningDurations(*ready);
+    EXPECT_NE(std::find(lengths.begin(), lengths.end(), 180), lengths.end());
+    stepMotions(*ready, 0.5);
+    QApplication::processEvents();
+    const int halfway = ready->width();
+    EXPECT_GT(halfway, slim);
+    const int reviewHalfway = review->x();
+    stepMotions(*ready, 1);
+    QApplication::processEvents();
+    EXPECT_GT(ready->width(), halfway);
+    EXPECT_GT(review->x(), reviewHalfway) << "the columns after it move over as it widens";
+
+    board->setTargeted(std::nullopt);
+    stepMotions(*ready, 0.5);
+    EXPECT_GT(ready->width(), slim);
+    stepMotions(*ready, 1);
+    EXPECT_EQ(ready->width(), slim);
+}
+
+TEST_F(ProjectBoardTest, TheCardsUnderAHoldNoticeGlideAsItComesAndGoes)
+{
+    QTest::qWait(400);
+    stepMotions(*board, 1);
+    QApplication::processEvents();
+    QWidget* below = board->cardView(2)->parentWidget();
+    const auto drawnTop = [&] { return below->y() + app::motionLookOf(*below).offset.y(); };
+    const double restTop = drawnTop();
+    app::HoldNotice notice;
+    notice.id = "n1";
+    notice.taskId = 1;
+    notice.title = "Not moved";
+    notice.detail = "Not now.";
+    model->setInjectedHold(notice);
+    QApplication::processEvents();
+    ASSERT_NE(board->holdCallout(), nullptr);
+    const double heldTop = below->y();
+    ASSERT_GT(heldTop, restTop + 8) << "the card below makes room";
+    EXPECT_EQ(drawnTop(), restTop) << "it is drawn where it stood";
+    stepMotions(*board, 0.5);
+    EXPECT_GT(drawnTop(), restTop + 1);
+    EXPECT_LT(drawnTop(), heldTop - 1);
+    stepMotions(*board, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(drawnTop(), heldTop);
+
+    board->dismissHold("n1");
+    QApplication::processEvents();
+    EXPECT_EQ(below->y(), restTop);
+    EXPECT_EQ(drawnTop(), heldTop) << "it glides back up from under the notice";
+    stepMotions(*board, 0.5);
+    EXPECT_LT(drawnTop(), heldTop - 1);
+    stepMotions(*board, 1);
+    EXPECT_EQ(drawnTop(), restTop);
+}
+
+TEST_F(ProjectBoardTest, ACaptureCardFadesInAndOutAsTheCardsBelowItGlide)
+{
+    project.newTaskPlacement = NewTaskPlacement::top;
+    model->store()->storeProjectDetail(project);
+    board->setInputs(project, tasks);
+    QTest::qWait(400);
+    stepMotions(*board, 1);
+    QApplication::processEvents();
+    QWidget* below = board->cardView(1)->parentWidget();
+    const auto drawnTop = [&] { return below->y() + app::motionLookOf(*below).offset.y(); };
+    const double restTop = drawnTop();
+    NewTask task;
+    task.title = "Sand the railings";
+    const std::string id = model->store()->captureTask(task, 17);
+    run();
+    QPointer<app::CaptureCard> capture;
+    for (QWidget* shown : board->columnView(boardBacklog.id)->cards())
+        if (auto* card = dynamic_cast<app::CaptureCard*>(shown)) capture = card;
+    ASSERT_TRUE(capture);
+    EXPECT_LT(app::motionLookOf(*capture).opacity, 1) << "it fades in where it lands";
+    EXPECT_GT(below->y(), restTop);
+    EXPECT_LT(drawnTop(), below->y() - 1) << "the card under it is drawn from where it stood";
+    stepMotions(*board, 0.5);
+    EXPECT_GT(app::motionLookOf(*capture).opacity, 0);
+    EXPECT_GT(drawnTop(), restTop + 1);
+    stepMotions(*board, 1);
+    EXPECT_EQ(app::motionLookOf(*capture), app::MotionLook{});
+    const double capturedTop = below->y();
+
+    while (transport->heldCount() > 0) transport->failAt(0, std::make_exception_ptr(TransportError("offline")));
+    advance(1min);
+    model->store()->discardCapture(id);
+    run();
+    ASSERT_TRUE(capture) << "it fades out where it stood";
+    EXPECT_TRUE(capture->isVisible());
+    EXPECT_EQ(below->y(), restTop);
+    EXPECT_GT(drawnTop(), restTop + 1);
+    stepMotions(*board, 0.5);
+    EXPECT_GT(app::motionLookOf(*capture).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*capture).opacity, 1);
+    EXPECT_LT(drawnTop(), capturedTop - 1);
+    stepMotions(*board, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(capture);
+    EXPECT_EQ(drawnTop(), restTop);
 }
 
 TEST_F(ProjectBoardTest, AHiddenStagesPeekCardsOfferNoReviewAndShowNoSelectionOrChange)

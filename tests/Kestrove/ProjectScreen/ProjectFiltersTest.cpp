@@ -3,8 +3,13 @@
 #include "Kestrove/ProjectScreen/StatusFilter.h"
 #include "Kestrove/ProjectScreen/TaskFilterMenu.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +150,43 @@ TEST_F(FilterMenuModelTest, ChoosingItemsWritesTheModelsFilters)
     EXPECT_TRUE(model->taskViewFilter().labels.empty());
     EXPECT_EQ(model->taskViewFilter().statuses, std::set<StageCategory>{StageCategory::review});
     EXPECT_TRUE(model->taskViewFilter().onlyMine);
+}
+
+TEST_F(FilterMenuModelTest, TheStatusChipsGlideAsACountWidensOneAndTheEveryStatusButtonFadesWithItsRoom)
+{
+    enterWorkspace();
+    const auto project = boardProject();
+    app::StatusFilter chips(*model, project, {{StageCategory::backlog, 1}});
+    chips.resize(900, 40);
+    chips.show();
+    QApplication::processEvents();
+    QWidget* ready = chips.chipButton(StageCategory::ready);
+    ASSERT_NE(ready, nullptr);
+    const int from = ready->x();
+    chips.setInputs(project, {{StageCategory::backlog, 1000}});
+    ASSERT_GT(ready->x(), from) << "the wider Backlog chip pushes it along";
+    EXPECT_EQ(ready->x() + app::motionLookOf(*ready).offset.x(), from) << "it is drawn where it stood";
+    stepMotions(chips, 0.5);
+    EXPECT_GT(ready->x() + app::motionLookOf(*ready).offset.x(), from);
+    EXPECT_LT(app::motionLookOf(*ready).offset.x(), 0);
+    stepMotions(chips, 1);
+    EXPECT_EQ(app::motionLookOf(*ready), app::MotionLook{});
+
+    auto filter = model->taskViewFilter();
+    filter.statuses = {StageCategory::ready};
+    model->setTaskViewFilter(filter);
+    ASSERT_TRUE(chips.everyStatusButton()->isVisible());
+    EXPECT_EQ(app::motionLookOf(*chips.everyStatusButton()).opacity, 0) << "it fades in";
+    for (const int length : runningDurations(chips)) EXPECT_EQ(length, 160) << "on the toggle's curve";
+    stepMotions(chips, 1);
+    model->setTaskViewFilter({});
+    EXPECT_FALSE(chips.everyStatusButton()->isVisible());
+    QWidget* leaving = leavingPicture(chips);
+    ASSERT_NE(leaving, nullptr) << "it fades out where it stood";
+    stepMotions(chips, 0.5);
+    EXPECT_GT(app::motionLookOf(*leaving).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*leaving).opacity, 1);
+    stepMotions(chips, 1);
 }
 
 TEST(ProjectFiltersTest, StatusChipsStandForTheProjectsStagesWithCountsAndSpokenLabels)

@@ -213,18 +213,61 @@ TEST_F(ProjectViewTest, TheModePickerAndChipsChangeWhatTheListShowsAndLoadAllCom
     picker->segment(app::ProjectMode::board)->click();
     settle();
     EXPECT_EQ(screen->statusFilter(), nullptr);
-    // The status chips fade out where they stood, then go.
-    ASSERT_TRUE(filter);
-    EXPECT_TRUE(filter->isVisible());
-    stepMotions(*filter, 0.5);
-    const double halfway = app::motionLookOf(*filter).opacity;
+    // The status chips fade out where they stood as their room closes, then go.
+    QWidget* leaving = leavingPicture(*screen);
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_TRUE(leaving->isVisible());
+    stepMotions(*screen, 0.5);
+    const double halfway = app::motionLookOf(*leaving).opacity;
     EXPECT_GT(halfway, 0);
     EXPECT_LT(halfway, 1);
-    stepMotions(*filter, 1);
+    stepMotions(*screen, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(filter);
+    EXPECT_EQ(leavingPicture(*screen), nullptr);
     ASSERT_NE(screen->board(), nullptr);
     EXPECT_TRUE(screen->board()->tasks().empty()) << "Person 9 owns none of them";
+}
+
+TEST_F(ProjectViewTest, AnotherModeIsTakenInPlaceAndTheHeaderGlidesToItsHeightWithTheContentUnderIt)
+{
+    show();
+    stepMotions(*screen, 1);
+    QApplication::processEvents();
+    const QPointer<app::KestroveSign> sign = screen->findChild<app::KestroveSign*>(QStringLiteral("projectSign"));
+    ASSERT_TRUE(sign);
+    auto* header = screen->findChild<QWidget*>(QStringLiteral("projectHeader"));
+    auto* host = screen->findChild<QWidget*>(QStringLiteral("projectContent"));
+    ASSERT_TRUE(header && host);
+    const auto change = [&](app::ProjectMode mode) {
+        const int fromHeight = header->height();
+        const int fromTop = host->y();
+        // The change plays at once; the clock is not let run on before the frames are stepped.
+        screen->modePicker()->segment(mode)->click();
+        ASSERT_EQ(screen->shownMode(), mode);
+        if (auto* chips = screen->statusFilter())
+            EXPECT_LT(app::motionLookOf(*chips).opacity, 1) << "the status chips fade in as their room opens";
+        EXPECT_EQ(screen->findChild<app::KestroveSign*>(QStringLiteral("projectSign")), sign.data())
+            << "the sign takes the mode in place";
+        EXPECT_EQ(header->height(), fromHeight) << "the header starts from the height it was drawn with";
+        EXPECT_NEAR(host->y(), fromTop, 1) << "the rule alone comes or goes at once";
+        stepMotions(*screen, 0.05);
+        const int shownHeight = screen->content()->height();
+        stepMotions(*screen, 0.15);
+        const int midHeight = header->height();
+        EXPECT_GT(std::abs(midHeight - fromHeight), 4) << "its height follows the curve";
+        EXPECT_EQ(host->y(), header->y() + header->height() + (screen->headerRule()->isVisible() ? 1 : 0))
+            << "the content moves with it";
+        EXPECT_EQ(screen->content()->height(), shownHeight) << "the content is not laid out at each frame";
+        stepMotions(*screen, 1);
+        settle();
+        EXPECT_GT(std::abs(header->height() - midHeight), 4);
+        EXPECT_EQ(screen->content()->height(), host->height());
+    };
+    change(app::ProjectMode::list);
+    ASSERT_NE(screen->statusFilter(), nullptr);
+    change(app::ProjectMode::board);
+    EXPECT_EQ(screen->statusFilter(), nullptr);
 }
 
 TEST_F(ProjectViewTest, TheKnowledgeModeShowsTheProjectsKnowledgePage)

@@ -49,19 +49,20 @@ const std::vector<KnownMotion>& knownMotion()
          "the journey's staged changes start while no other motion runs, and Qt's animation timer, "
          "started again on this clock, takes them to their end in one frame; the rail's glides are "
          "watched frame by frame in SetupStopsTest"},
-        {"replaced", "QWidget#projectHeader > kestrove::app::KestroveSign", false, "",
-         "not yet mended: the Project's sign is made again on a change of mode"},
+        {"jumps", "QScrollArea#columnList > QWidget#qt_scrollarea_viewport > QWidget", false, "33-project-overview-",
+         "a column's list grows below what it shows as the board's entrance builds its cards there: nothing seen moves"},
+        // These too start while no other motion runs, just after a picture is written, and are
+        // taken to their end in one frame; ProjectBoardTest and ProjectViewTest step them.
         {"jumps", "kestrove::app::ProjectBoard::Row#boardRow > kestrove::app::BoardColumn", false, "",
-         "not yet mended: the board's columns take their new places at once when stages are hidden or shown"},
+         "the watch's clock leaps: the columns that stay glide to their new places and widths as stages are hidden or shown"},
         {"jumps", "kestrove::app::ProjectBoard::Row#boardRow > kestrove::app::RouteLine", false, "",
-         "not yet mended: the board's route line takes its new width at once"},
-        {"jumps", "QScrollArea#columnList", true, "", "not yet mended: a card is made again and takes its new height at once"},
+         "the watch's clock leaps: the route's length follows the columns"},
         {"jumps", "ProjectView#projectView > QWidget#projectHeader", false, "",
-         "not yet mended: the Project header's controls row changes its height at once with the mode"},
+         "the watch's clock leaps: the header's height follows its controls as the mode changes"},
         {"jumps", "ProjectView#projectView > kestrove::app::(anonymous namespace)::ProjectContentHost", false, "",
-         "not yet mended: the Project's content moves at once with its header"},
+         "the watch's clock leaps: the content moves with the header"},
         {"jumps", "ProjectView#projectView > kestrove::app::(anonymous namespace)::ProjectHeaderRule", false, "",
-         "not yet mended: the Project's header rule moves at once with its header"},
+         "the watch's clock leaps: the rule moves with the header"},
     };
     return known;
 }
