@@ -1,5 +1,6 @@
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
+#include "tests/Kestrove/Shell/GalleryMotionCheck.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -62,7 +63,11 @@ int main(int argc, char* argv[])
     auto& listeners = testing::UnitTest::GetInstance()->listeners();
     auto* dragTargetReset = new DragTargetReset;
     listeners.Append(dragTargetReset);
+    // The galleries' staged changes are watched as they move; its windows go before the application.
+    auto* galleryMotion = new kestrove::test::GalleryMotionCheck;
+    listeners.Append(galleryMotion);
     const int result = RUN_ALL_TESTS();
+    delete listeners.Release(galleryMotion);
     delete listeners.Release(dragTargetReset);
     return result;
 }

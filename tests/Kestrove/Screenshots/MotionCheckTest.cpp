@@ -12,17 +12,8 @@
 namespace kestrove::test {
 namespace {
 
-// What the watch finds that is known, each with its reason. A finding matches an entry of its rule
-// whose words end its widget path (the last widget's object name aside), or, for an entry of a
-// subtree, stand anywhere in it; and whose scene, where the entry names one, is the finding's. An
-// entry that matches nothing fails the check, so that the table stays true.
-struct KnownMotion {
-    const char* rule;
-    const char* widget;
-    bool subtree;
-    const char* scene;
-    const char* reason;
-};
+// What the watch finds that is known, each with its reason. An entry that matches nothing fails
+// the check, so that the table stays true.
 const std::vector<KnownMotion>& knownMotion()
 {
     static const std::vector<KnownMotion> known = {
@@ -67,31 +58,6 @@ const std::vector<KnownMotion>& knownMotion()
     return known;
 }
 
-std::vector<int> knownMotionSeen(knownMotion().size(), 0);
-
-bool matchesKnownWidget(const std::string& path, const KnownMotion& known)
-{
-    const std::string words = known.widget;
-    const auto at = path.rfind(words);
-    if (at == std::string::npos) return false;
-    if (known.subtree) return true;
-    const std::string rest = path.substr(at + words.size());
-    return rest.empty() || (rest.front() == '#' && rest.find(" > ") == std::string::npos);
-}
-
-bool isKnownMotion(const MotionFinding& finding)
-{
-    for (std::size_t i = 0; i < knownMotion().size(); ++i) {
-        const auto& known = knownMotion()[i];
-        if (finding.rule == known.rule && matchesKnownWidget(finding.widget, known) &&
-            finding.scene.find(known.scene) != std::string::npos) {
-            ++knownMotionSeen[i];
-            return true;
-        }
-    }
-    return false;
-}
-
 // The dark pass of the screenshot mode in frames of 16 ms: every change of every screen
 // moves as it is seen, and no view is made again in its place.
 TEST_F(ScreenshotModeTest, EveryStagedScreenMovesAsItIsSeen)
@@ -100,7 +66,8 @@ TEST_F(ScreenshotModeTest, EveryStagedScreenMovesAsItIsSeen)
     kestrove = std::make_unique<app::KestroveApp>(environment(), std::make_unique<app::FakeFramework>(updates));
     kestrove->openMainWindow();
 
-    MotionWatch watch({}, isKnownMotion);
+    KnownMotions known(knownMotion());
+    MotionWatch watch({}, [&known](const MotionFinding& finding) { return known.excuses(finding); });
     bool watching = true;
     // The light pass stages the same changes again: it runs on in larger steps, unwatched, to the
     // run's end, which the app's teardown needs.
@@ -120,9 +87,7 @@ TEST_F(ScreenshotModeTest, EveryStagedScreenMovesAsItIsSeen)
     std::string report;
     for (const auto& finding : watch.findings()) report += describe(finding) + "\n";
     EXPECT_TRUE(watch.findings().empty()) << watch.findings().size() << " findings:\n" << report;
-    for (std::size_t i = 0; i < knownMotion().size(); ++i)
-        EXPECT_GT(knownMotionSeen[i], 0) << "no longer seen, so no longer known: " << knownMotion()[i].rule << " "
-                                         << knownMotion()[i].widget << " (" << knownMotion()[i].reason << ")";
+    for (const auto& entry : known.unseen()) ADD_FAILURE() << "no longer seen, so no longer known: " << entry;
 }
 
 } // namespace

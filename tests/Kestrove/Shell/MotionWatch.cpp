@@ -387,4 +387,40 @@ void MotionWatch::judgeFrozen(const Frame& now)
     }
 }
 
+namespace {
+
+bool matchesKnownWidget(const std::string& path, const KnownMotion& known)
+{
+    const std::string words = known.widget;
+    const auto at = path.rfind(words);
+    if (at == std::string::npos) return false;
+    if (known.subtree) return true;
+    const std::string rest = path.substr(at + words.size());
+    return rest.empty() || (rest.front() == '#' && rest.find(" > ") == std::string::npos);
+}
+
+} // namespace
+
+bool KnownMotions::excuses(const MotionFinding& finding)
+{
+    for (std::size_t i = 0; i < known_.size(); ++i) {
+        const auto& known = known_[i];
+        if (finding.rule == known.rule && matchesKnownWidget(finding.widget, known) &&
+            finding.scene.find(known.scene) != std::string::npos) {
+            ++seen_[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> KnownMotions::unseen() const
+{
+    std::vector<std::string> entries;
+    for (std::size_t i = 0; i < known_.size(); ++i)
+        if (seen_[i] == 0)
+            entries.push_back(std::string(known_[i].rule) + " " + known_[i].widget + " (" + known_[i].reason + ")");
+    return entries;
+}
+
 } // namespace kestrove::test

@@ -108,4 +108,30 @@ private:
 // The place of `widget` in its window, for a finding.
 std::string widgetPath(const QWidget& widget);
 
+// A finding that is known, with its reason. A finding matches an entry of its rule whose words end
+// its widget path (the last widget's object name aside), or, for an entry of a subtree, stand
+// anywhere in it; and whose scene, where the entry names one, is in the finding's.
+struct KnownMotion {
+    const char* rule;
+    const char* widget;
+    bool subtree;
+    const char* scene;
+    const char* reason;
+};
+
+// Known findings, each counted as it is seen: an entry that nothing matches is no longer true.
+class KnownMotions {
+public:
+    explicit KnownMotions(std::vector<KnownMotion> known) : known_(std::move(known)), seen_(known_.size(), 0) {}
+
+    // Whether `finding` is known.
+    bool excuses(const MotionFinding& finding);
+    // The entries no finding matched so far, described.
+    std::vector<std::string> unseen() const;
+
+private:
+    std::vector<KnownMotion> known_;
+    std::vector<int> seen_;
+};
+
 } // namespace kestrove::test

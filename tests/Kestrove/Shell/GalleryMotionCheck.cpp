@@ -1,0 +1,260 @@
+#include "tests/Kestrove/Shell/GalleryMotionCheck.h"
+
+#include "tests/Kestrove/Shell/MotionWatch.h"
+
+#include <QAnimationDriver>
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrove::test {
+namespace {
+
+constexpr int galleryFrameMs = 16;
+// The most frames played one after another before the event loop has its turn again.
+constexpr int galleryFramesAtOnce = 240;
+
+// What the watch finds in the galleries that is known, each with its reason; an entry names the
+// gallery test it is seen in, which fails when it no longer sees it.
+const std::vector<KnownMotion>& knownGalleryMotion()
+{
+    static const std::vector<KnownMotion> known = {
+        {"jumps", "kestrove::app::AIAdjustmentNote#aiAdjustmentNote", true, "AIUsageGallery.TheAdjustmentNoteClosedAndOpen",
+         "not yet mended: the AI adjustment note takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::ThemedLabel", true, "AIUsageGallery.TheAdjustmentNoteClosedAndOpen",
+         "not yet mended: the themed label takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::AddSourceSheet#addSourceSheet", true, "AddSourceSheetGallery.FilesInEveryState",
+         "not yet mended: the add source sheet takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::TaskInspector#taskInspector", true, "AgentContextInspectorGallery.TheSampleTaskInspectorEndsWithTheCard",
+         "not yet mended: the task inspector takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::ClientSettingsPane#clientSettingsPane", true, "ClientSettingsGallery.Pane",
+         "not yet mended: the client settings pane takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::CodeSummaryCard#codeSummaryCard", true, "CodeSummaryGalleryTest.EveryFaceOfTheCardInBothAppearances",
+         "not yet mended: the code summary card takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::CompanyDashboard#companyDashboard", true, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
+         "not yet mended: the company dashboard takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"replaced", "kestrove::app::AddPeopleSheet#addPeopleSheet", true, "CompanySettingsGallery.ThePageSheetsStopAndSwitcherInBothAppearances",
+         "not yet mended: the add people sheet makes a widget of it again in its place on a change"},
+        {"jumps", "kestrove::app::ConcourseSettings#concourseSettings", true, "ConcourseSettingsGallery.ThePortalOnAndOffInBothAppearances",
+         "not yet mended: the concourse settings takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"frozen", "kestrove::app::DailyBriefView#dailyBriefView", true, "DailyBriefGallery.AFrameInTheMiddleOfTheArrival",
+         "not yet understood: while the daily brief view fades, the screen shows parts of it undrawn or as they were, where a fresh drawing shows them now"},
+        {"frozen", "kestrove::app::DailyBriefView#dailyBriefView", true, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
+         "not yet understood: while the daily brief view fades, the screen shows parts of it undrawn or as they were, where a fresh drawing shows them now"},
+        {"jumps", "kestrove::app::DailyBriefView#dailyBriefView", true, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
+         "not yet mended: the daily brief view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"replaced", "kestrove::app::DailyBriefView#dailyBriefView", true, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
+         "not yet mended: the daily brief view makes a widget of it again in its place on a change"},
+        {"unseen", "kestrove::app::DailyBriefView#dailyBriefView", true, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
+         "not yet mended: in the daily brief view, what fades out has no room left in the middle of its fade"},
+        {"frozen", "kestrove::app::DecisionsView#decisionsView", true, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
+         "not yet understood: while the decisions view fades, the screen shows parts of it undrawn or as they were, where a fresh drawing shows them now"},
+        {"jumps", "kestrove::app::DecisionsView#decisionsView", true, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
+         "not yet mended: the decisions view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"unseen", "kestrove::app::DecisionsView#decisionsView", true, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
+         "not yet mended: in the decisions view, what fades out has no room left in the middle of its fade"},
+        {"jumps", "kestrove::app::InviteSheet#inviteSheet", true, "InviteSheetsGallery.InviteSheetFreshAndIssued",
+         "not yet mended: the invite sheet takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::InviteStop#inviteStop", true, "InviteSheetsGallery.InviteStopEditingAndSent",
+         "not yet mended: the invite stop takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::ProjectKnowledgeView#projectKnowledgeView", true, "KnowledgePageGallery.LoadedPage",
+         "not yet mended: the project knowledge view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "QWidget > QWidget", false, "KnowledgeRailGallery.SourcesColumnRows",
+         "not yet mended: the a plain box takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::OpenQuestionRow#openQuestionRow", true, "KnowledgeRecordGallery.AnsweringAnOpenQuestion",
+         "not yet mended: the open question row takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::RecordEntryRow#recordEntryRow", true, "KnowledgeRecordGallery.RecordColumnRows",
+         "not yet mended: the record entry row takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::ProjectSettingsSheet#projectSettingsSheet", true, "LabelsFieldsGallery.CardsMenusEditorAndARefusalInLightAndDark",
+         "not yet mended: the project settings sheet takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"replaced", "kestrove::app::ProjectSettingsSheet#projectSettingsSheet", true, "LabelsFieldsGallery.CardsMenusEditorAndARefusalInLightAndDark",
+         "not yet mended: the project settings sheet makes a widget of it again in its place on a change"},
+        {"jumps", "kestrove::app::NewTaskSheet#newTaskSheet", true, "NewTaskSheetGalleryTest.SheetsDrawInBothAppearances",
+         "not yet mended: the new task sheet takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::SetupView#setupView", true, "ProjectAgentsGallery.TheFirstProjectAndYourProjectsStops",
+         "not yet mended: the setup view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::ProjectOverviewView#projectOverview", true, "ProjectOverviewWhyGallery.TheWhyBlockOfALead",
+         "not yet mended: the project overview view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::ProjectSettingsSheet#projectSettingsSheet", true, "ProjectSettingsGallery.EverySectionInLightAndDark",
+         "not yet mended: the project settings sheet takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"replaced", "kestrove::app::ProjectSettingsSheet#projectSettingsSheet", true, "ProjectSettingsGallery.EverySectionInLightAndDark",
+         "not yet mended: the project settings sheet makes a widget of it again in its place on a change"},
+        {"jumps", "kestrove::app::QuestionComposer#questionComposer", true, "QuestionComposerGallery.Faces",
+         "not yet mended: the question composer takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::QuestionComposer#questionComposer", true, "QuestionComposerGallery.FilesInEachState",
+         "not yet mended: the question composer takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"frozen", "kestrove::app::MentionPicker#questionMentionPicker", true, "QuestionComposerGallery.MentionPanel",
+         "not yet understood: while the mention picker fades, the screen shows parts of it undrawn or as they were, where a fresh drawing shows them now"},
+        {"jumps", "kestrove::app::QuestionComposer#questionComposer", true, "QuestionComposerGallery.MentionPanel",
+         "not yet mended: the question composer takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::QuestionComposer#questionComposer", true, "QuestionComposerGallery.RefusalUnderTheField",
+         "not yet mended: the question composer takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::RequestsPage#requestsPage", true, "RequestsPageGallery.EmptyPage",
+         "not yet mended: the requests page takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"unseen", "kestrove::app::RequestsPage#requestsPage", true, "RequestsPageGallery.EmptyPage",
+         "not yet mended: in the requests page, what fades out has no room left in the middle of its fade"},
+        {"frozen", "kestrove::app::ReviewRunView#reviewRunView", true, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
+         "not yet understood: while the review run view fades, the screen shows parts of it undrawn or as they were, where a fresh drawing shows them now"},
+        {"jumps", "kestrove::app::ReviewRunView#reviewRunView", true, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
+         "not yet mended: the review run view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::SettingsView#settingsView", true, "SettingsWindowGallery.EachPaneAsASignedInAdmin",
+         "not yet mended: the settings view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::SetupView#setupView", true, "SetupJourneyGallery.EachStopBesideTheRail",
+         "not yet mended: the setup view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"replaced", "kestrove::app::SetupView#setupView", true, "SetupJourneyGallery.EachStopBesideTheRail",
+         "not yet mended: the setup view makes a widget of it again in its place on a change"},
+        {"frozen", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskImagesGalleryTest.FilesHeldOverATaskWithoutImagesInBothAppearances",
+         "not yet understood: while the task detail view fades, the screen shows parts of it undrawn or as they were, where a fresh drawing shows them now"},
+        {"jumps", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskImagesGalleryTest.FilesHeldOverATaskWithoutImagesInBothAppearances",
+         "not yet mended: the task detail view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"frozen", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskImagesGalleryTest.TheSampleTasksImagesAnUploadAndTheViewerInBothAppearances",
+         "not yet understood: while the task detail view fades, the screen shows parts of it undrawn or as they were, where a fresh drawing shows them now"},
+        {"jumps", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskImagesGalleryTest.TheSampleTasksImagesAnUploadAndTheViewerInBothAppearances",
+         "not yet mended: the task detail view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"frozen", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskInspectorPageGallery.TheSampleTaskPagesInBothAppearances",
+         "not yet understood: while the task detail view fades, the screen shows parts of it undrawn or as they were, where a fresh drawing shows them now"},
+        {"jumps", "QToolBar > QWidget#pageActionsSpacer", false, "TaskInspectorPageGallery.TheSampleTaskPagesInBothAppearances",
+         "not yet mended: the a plain box takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"frozen", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
+         "not yet understood: while the task detail view fades, the screen shows parts of it undrawn or as they were, where a fresh drawing shows them now"},
+        {"jumps", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
+         "not yet mended: the task detail view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::TaskEditor#taskEditor", true, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
+         "not yet mended: the task editor takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"unseen", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
+         "not yet mended: in the task detail view, what fades out has no room left in the middle of its fade"},
+        {"frozen", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
+         "not yet understood: while the task detail view fades, the screen shows parts of it undrawn or as they were, where a fresh drawing shows them now"},
+        {"jumps", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
+         "not yet mended: the task detail view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::TaskDiscussion#taskDiscussion", true, "TaskSectionsGalleryTest.DiscussionCriteriaAndDatesDrawInBothAppearances",
+         "not yet mended: the task discussion takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::ProjectView#projectView", true, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
+         "not yet mended: the project view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::TaskWorkHistory#taskWorkHistory", true, "WorkHistoryGallery.EveryStateInBothAppearances",
+         "not yet mended: the task work history takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+    };
+    return known;
+}
+
+bool isGallery(const testing::TestInfo& test)
+{
+    return std::string_view(test.test_suite_name()).find("Gallery") != std::string_view::npos;
+}
+
+std::vector<KnownMotion> knownIn(const std::string& scene)
+{
+    std::vector<KnownMotion> entries;
+    for (const auto& entry : knownGalleryMotion())
+        if (entry.scene == scene) entries.push_back(entry);
+    return entries;
+}
+
+} // namespace
+
+// Qt's animations in frames of the virtual clock. A motion that ends plays all its frames as soon
+// as the event loop comes to it, each laid out, painted and seen before the next; one that loops
+// moves a frame at each turn of a real 16 ms, as Qt's own clock would.
+class GalleryMotionCheck::Frames final : public QAnimationDriver {
+public:
+    explicit Frames(std::string scene)
+        : scene_(std::move(scene)), known_(knownIn(scene_)),
+          watch_({}, [this](const MotionFinding& finding) { return known_.excuses(finding); })
+    {
+        tick_.setInterval(galleryFrameMs);
+        QObject::connect(&tick_, &QTimer::timeout, this, [this] { play(); });
+        QCoreApplication::instance()->installEventFilter(this);
+        install();
+    }
+    ~Frames() override
+    {
+        uninstall();
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+    qint64 elapsed() const override { return elapsed_; }
+
+    void report()
+    {
+        watch_.finish();
+        for (const auto& finding : watch_.findings()) ADD_FAILURE() << "motion: " << describe(finding);
+        for (const auto& entry : known_.unseen()) ADD_FAILURE() << "motion no longer seen, so no longer known: " << entry;
+    }
+
+protected:
+    void start() override
+    {
+        elapsed_ = 0;
+        QAnimationDriver::start();
+        // A change's motion plays as soon as the event loop has drawn its first frame.
+        tick_.start(0);
+    }
+    void stop() override
+    {
+        tick_.stop();
+        QAnimationDriver::stop();
+    }
+    // Each paint of a window between the frames played shows a change the gallery staged, or the
+    // first frame of its motion.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && !playing_ && object->isWidgetType() &&
+            static_cast<QWidget*>(object)->isWindow())
+            watch_.frame(scene_);
+        return false;
+    }
+
+private:
+    void play()
+    {
+        if (playing_) return;
+        if (!watch_.motionRuns()) {
+            tick_.setInterval(galleryFrameMs);
+            step();
+            return;
+        }
+        QCoreApplication::processEvents();
+        playing_ = true;
+        for (int frame = 0; frame < galleryFramesAtOnce && isRunning() && watch_.motionRuns(); ++frame) {
+            step();
+            // Laid out, painted and shown as the event loop would before the next frame.
+            QCoreApplication::processEvents();
+            watch_.frame(scene_);
+        }
+        playing_ = false;
+    }
+    void step()
+    {
+        elapsed_ += galleryFrameMs;
+        advance();
+    }
+
+    std::string scene_;
+    KnownMotions known_;
+    MotionWatch watch_;
+    QTimer tick_;
+    qint64 elapsed_ = 0;
+    bool playing_ = false;
+};
+
+GalleryMotionCheck::GalleryMotionCheck() = default;
+GalleryMotionCheck::~GalleryMotionCheck() = default;
+
+void GalleryMotionCheck::OnTestStart(const testing::TestInfo& test)
+{
+    if (isGallery(test) && qEnvironmentVariableIsSet("KESTROVE_WATCH_GALLERIES")) frames_ = std::make_unique<Frames>(std::string(test.test_suite_name()) + "." + test.name());
+}
+
+void GalleryMotionCheck::OnTestEnd(const testing::TestInfo&)
+{
+    if (!frames_) return;
+    frames_->report();
+    frames_.reset();
+}
+
+} // namespace kestrove::test

@@ -1,0 +1,30 @@
+#pragma once
+
+// Watches the motion of every change the test galleries stage, as the motion check watches the
+// screenshot mode's: in a gallery's test, Qt's animations play in frames of 16 ms, one after another
+// as soon as the last is drawn, each seen as the screen shows it. A finding, or a known one no
+// longer seen, fails the gallery's test. It watches only while KESTROVE_WATCH_GALLERIES is set
+// (`KESTROVE_WATCH_GALLERIES=1 KestroveAppTests --gtest_filter='*Gallery*'`): what it finds in a
+// gallery still depends on the tests that ran before it in the same process, so the test run
+// leaves it out until it does not.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kestrove::test {
+
+class GalleryMotionCheck final : public testing::EmptyTestEventListener {
+public:
+    GalleryMotionCheck();
+    ~GalleryMotionCheck() override;
+
+    void OnTestStart(const testing::TestInfo& test) override;
+    void OnTestEnd(const testing::TestInfo& test) override;
+
+private:
+    class Frames;
+    std::unique_ptr<Frames> frames_;
+};
+
+} // namespace kestrove::test
