@@ -52,6 +52,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -450,7 +451,15 @@ void ProjectView::applyHeader(const ProjectDetail& project)
     changingHeader_ = true;
     headerMotion_->play(Animation::standard(), [&] { changeHeader(project); });
     changingHeader_ = false;
-    if (!headerMotion_->playing()) host->hold(false);
+    if (!headerMotion_->playing()) {
+        host->hold(false);
+    } else {
+        // A change that moves only boxes within the controls tells nothing at its end: the content
+        // is let go once the change is over in any case.
+        QTimer::singleShot(durationMs(Animation::standard()) + 40, this, [this] {
+            if (!headerMotion_->playing()) static_cast<ProjectContentHost*>(contentHost_)->hold(false);
+        });
+    }
     // The header's blocks come in one after another when they first come on screen (after the
     // change, which would otherwise settle them where they stand).
     if (headerArrives_) {
