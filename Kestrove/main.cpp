@@ -1,4 +1,5 @@
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Shell/AboutKestrove.h"
 #include "Kestrove/Platform/QtExecutor.h"
 #include "Kestrove/Shell/KestroveApp.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Kestrove"));
     QApplication::setApplicationName(QStringLiteral("Kestrove"));
     QApplication::setDesktopFileName(QStringLiteral("com.kestrove.Kestrove"));
+    kestrove::app::AccessibleActions::install();
 
     // The desktop hands opened kestrove: links over as arguments.
     QStringList links = QApplication::arguments().mid(1);

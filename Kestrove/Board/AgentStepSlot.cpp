@@ -145,6 +145,7 @@ void AgentStepSlot::refresh()
     if (line_) line_->setTilesHidden(unseenChange_);
     if (quiet_) quiet_->setVisible(!shown_);
     watch_->setKey(shown_ ? std::optional(shown_->staleAt()) : std::nullopt);
+    if (shown_ != was && onShownChange_) onShownChange_();
 }
 
 } // namespace kestrove::app

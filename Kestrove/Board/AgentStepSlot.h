@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -74,6 +75,8 @@ public:
 
     // The step went quiet at `at` (its stale time): the quiet content takes its place.
     void wentQuiet(platform::Instant at);
+    // Told whenever the slot comes to show another step or its quiet content.
+    void setOnShownChange(std::function<void()> told) { onShownChange_ = std::move(told); }
     // The Task's new record, in place: a new step riffles in the line shown; `quiet` (taken
     // over) replaces the quiet content.
     void setTask(TaskSummary task, bool unseenChange, QWidget* quiet);
@@ -89,6 +92,7 @@ private:
     std::optional<AgentStep> shown_;
     std::optional<platform::Instant> wentQuietAt_;
     KeyedTask<std::optional<platform::Instant>>* watch_ = nullptr;
+    std::function<void()> onShownChange_;
 };
 
 } // namespace kestrove::app

@@ -1,5 +1,6 @@
 #include "Kestrove/Board/CaptureCard.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Look/Appearance.h"
@@ -134,6 +135,8 @@ CaptureCard::CaptureCard(const Capture& capture, std::string projectKey, int dig
     column->addWidget(failureBlock_);
     showFailure(false);
     setAccessibleName(qt(content_.spoken));
+    // A group named by what it shows: its words are said in its name, its buttons stay its own.
+    AccessibleActions::on(*this).group({numberRow, title, reason});
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 }
 

@@ -408,6 +408,8 @@ AgentBadge::AgentBadge(std::string agent, QWidget* parent)
     mark->setGeometry(3, (18 - 11) / 2, 11, 11);
     setToolTip(text_);
     setAccessibleName(text_);
+    // Its mark is the agent's, said in its words.
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 QSize AgentBadge::sizeHint() const

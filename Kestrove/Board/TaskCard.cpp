@@ -32,6 +32,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -115,6 +116,13 @@ std::string joinSpoken(const std::vector<std::string>& parts)
 
 } // namespace
 
+std::string taskCardStepSpoken(const TaskCardContent& content, const std::optional<AgentStep>& step)
+{
+    // The agent's step takes the place of the time in stage while it shows.
+    if (step) return agentStepLineLook(step, std::nullopt, false).text;
+    return content.timeInStage.value_or(std::string());
+}
+
 TaskCardContent taskCardContent(const TaskCardInputs& inputs, const CardClock& clock)
 {
     const auto& task = inputs.task;
@@ -179,14 +187,13 @@ TaskCardContent taskCardContent(const TaskCardInputs& inputs, const CardClock& c
         spoken.push_back(Copy::Agents::smallChanges(content.smallChanges->smallChanges, content.smallChanges->capacity));
     if (content.processing) spoken.emplace_back(Copy::Clarify::processing);
     if (content.checklist) spoken.push_back(content.checklist->spoken);
-    // The agent's step takes the place of the time in stage while it shows.
-    if (const auto step = agentSlotStep(task, clock.now, std::nullopt))
-        spoken.push_back(agentStepLineLook(step, std::nullopt, false).text);
-    else if (content.timeInStage)
-        spoken.push_back(*content.timeInStage);
-    if (content.owners) spoken.push_back(content.owners->help);
-    if (inputs.change) spoken.push_back(Copy::BoardChanges::sentence(*inputs.change, clock.now, clock.calendar));
-    content.spoken = joinSpoken(spoken);
+    content.spokenLead = joinSpoken(spoken);
+    content.spokenStep = taskCardStepSpoken(content, agentSlotStep(task, clock.now, std::nullopt));
+    std::vector<std::string> tail;
+    if (content.owners) tail.push_back(content.owners->help);
+    if (inputs.change) tail.push_back(Copy::BoardChanges::sentence(*inputs.change, clock.now, clock.calendar));
+    content.spokenTail = joinSpoken(tail);
+    content.spoken = joinSpoken({content.spokenLead, content.spokenStep, content.spokenTail});
     return content;
 }
 
@@ -387,9 +394,13 @@ TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& cloc
     selectionFade_ = new HoverFade(this, [this] { update(); });
     selectionFade_->jump(inputs_.isSelected);
     build(model, clock, Kept{});
-    setAccessibleName(qt(content_.spoken));
     // One button for assistive technologies; the board gives its press and the Review button's.
-    AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return inputs_.isSelected; });
+    // Its name is what it shows now: the agent's step gives its place back to the time in stage
+    // at the step's stale time, without a new record.
+    AccessibleActions::on(*this)
+        .oneElement(QAccessible::Button)
+        .selectable([this] { return inputs_.isSelected; })
+        .named([this] { return spokenNow(); });
 }
 
 TaskCard::~TaskCard() = default;
@@ -509,6 +520,11 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
             } else {
                 agentSlot_ = new AgentStepSlot(model, task, inputs_.change.has_value(), quiet, this);
             }
+            agentSlot_->setOnShownChange([this] {
+                if (!QAccessible::isActive()) return;
+                QAccessibleEvent renamed(this, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&renamed);
+            });
             row->addWidget(agentSlot_, 1, Qt::AlignVCenter);
         } else if (content_.timeInStage) {
             row->addItem(keep(taskCardLine(*content_.timeInStage, systemFont(11.5), P::text3, qt(content_.timeInStageHelp)),
@@ -580,8 +596,13 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
         if (processing_ && processing_ != kept.processing) ShiftFade{}.insert(*processing_, change);
         if (changeMark_ && changeMark_ != kept.changeMark) ShiftFade{}.insert(*changeMark_, change);
     }
-    setAccessibleName(qt(content_.spoken));
     update();
+}
+
+QString TaskCard::spokenNow() const
+{
+    const std::string step = agentSlot_ ? taskCardStepSpoken(content_, agentSlot_->shownStep()) : content_.spokenStep;
+    return qt(joinSpoken({content_.spokenLead, step, content_.spokenTail}));
 }
 
 void TaskCard::setShownHeight(std::optional<double> height)

@@ -5,6 +5,7 @@
 // widget lays that out and paints its rounded frame, which lifts while hovered.
 
 #include "KestroveKit/Design/RGBA.h"
+#include "KestroveKit/Records/AgentStep.h"
 #include "KestroveKit/Records/BoardChanges.h"
 #include "KestroveKit/Records/Person.h"
 #include "KestroveKit/Records/ProjectDetail.h"
@@ -109,13 +110,19 @@ struct TaskCardContent {
 
     bool review = false;
     bool changeCascades = false;
-    // The whole card read aloud.
+    // The whole card read aloud: what comes before the agent's step or the time in stage, that
+    // part, and what comes after.
     std::string spoken;
+    std::string spokenLead;
+    std::string spokenStep;
+    std::string spokenTail;
 
     // Any of the signals' stack applies.
     bool hasSignals() const { return !lines.empty() || smallChanges.has_value(); }
 };
 TaskCardContent taskCardContent(const TaskCardInputs& inputs, const CardClock& clock);
+// What the footer's slot says while it shows `step` (none: the time in stage, if any).
+std::string taskCardStepSpoken(const TaskCardContent& content, const std::optional<AgentStep>& step);
 
 // The frame by state: selection wins over hover; Reduce Motion keeps the card in place.
 struct TaskCardFrameLook {
@@ -189,6 +196,7 @@ private:
         ChangeMark* changeMark = nullptr;
     };
     void build(AppModel& model, const CardClock& clock, const Kept& kept);
+    QString spokenNow() const;
     CardDrawnItem* keep(CardDrawnItem* item, Qt::Alignment alignment = {});
     void applyLift();
 

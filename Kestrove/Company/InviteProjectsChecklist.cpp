@@ -1,5 +1,6 @@
 #include "Kestrove/Company/InviteProjectsChecklist.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KeyedRows.h"
 
 #include "Kestrove/Look/Appearance.h"
@@ -73,6 +74,8 @@ InviteProjectCheck::InviteProjectCheck(const InviteProjectRow& row, QWidget* par
     setObjectName(QStringLiteral("inviteProjectCheck"));
     setChecked(row.ticked);
     setAccessibleName(qt(row.name + " " + row.key));
+    // One check box: its dot, name and key are its label.
+    toggleByClicking(*this);
 
     label_ = new QWidget(this);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);

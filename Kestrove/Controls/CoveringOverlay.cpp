@@ -58,7 +58,8 @@ private:
     QWidget* watched_ = nullptr;
 };
 
-CoveringOverlay::CoveringOverlay(QWidget* parent) : QWidget(parent), watch_(new SiblingWatch(*this))
+CoveringOverlay::CoveringOverlay(QWidget* parent)
+    : QWidget(parent), watch_(new SiblingWatch(*this)), focusBefore_(QApplication::focusWidget())
 {
     AccessibleActions::on(*this).modalWhile([this] { return covers(); });
     watch_->watch(parent);
@@ -87,6 +88,17 @@ void CoveringOverlay::stopCovering()
     const bool covered = covers();
     stopped_ = true;
     if (covered) tellSiblings(false);
+    giveFocusBack();
+}
+
+void CoveringOverlay::giveFocusBack()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || (focused != this && !isAncestorOf(focused))) return;
+    if (focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled())
+        focusBefore_->setFocus(Qt::OtherFocusReason);
+    else
+        focused->clearFocus();
 }
 
 void CoveringOverlay::coverSiblings()
@@ -112,6 +124,10 @@ bool CoveringOverlay::event(QEvent* event)
 {
     const auto type = event->type();
     if (type == QEvent::ParentChange) watch_->watch(parentWidget());
+    // The view that has the focus as the overlay comes, unless one of its own took it already.
+    if (type == QEvent::Show && !stopped_)
+        if (QWidget* focused = QApplication::focusWidget(); focused && focused != this && !isAncestorOf(focused))
+            focusBefore_ = focused;
     const bool handled = QWidget::event(event);
     if (type == QEvent::Show && !stopped_) {
         coverSiblings();

@@ -82,7 +82,6 @@ InlineValueField::InlineValueField(std::string value, std::string prompt, std::s
     edit_->setPlaceholderText(QString::fromStdString(prompt));
     edit_->setAccessibleName(QString::fromStdString(name));
     edit_->installEventFilter(this);
-    setAccessibleName(QString::fromStdString(name));
     showDraft();
     connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
         editing_.setDraft(text.toStdString());

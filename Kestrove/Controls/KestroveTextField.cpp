@@ -139,8 +139,6 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
         title_ = new QLabel(options_.title, this);
         title_->setTextFormat(Qt::PlainText);
         title_->setFont(systemFont(11, QFont::Medium));
-        // The field says its title as its name; read beside it too, it would be heard twice.
-        AccessibleActions::on(*title_).hidden();
         stack->addWidget(title_);
     }
     body_ = new Body(*this, this);
@@ -177,8 +175,8 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
     editor->setAutoFillBackground(false);
     // The body draws the chrome; a style sheet of a screen around the field must not draw its own.
     editor->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0px; margin: 0px;"));
-    // Named by its title, or else by its prompt, as it reads on screen.
-    editor->setAccessibleName(options_.title);
+    // Named by its title, heard once, or else by its prompt, as it reads on screen.
+    if (title_ != nullptr) nameByTitle(*title_, *editor);
     showPrompt();
     editor->installEventFilter(this);
     row->addWidget(editor, 1);

@@ -278,6 +278,10 @@ TaskImageViewer::TaskImageViewer(AppModel& model, QWidget* parent)
     detail_->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 153);"));
     titles->addWidget(title_);
     titles->addWidget(detail_);
+    // A dialog named by its header, which is not read again.
+    AccessibleActions::on(*this).readAs(QAccessible::Dialog);
+    AccessibleActions::on(*title_).hidden();
+    AccessibleActions::on(*detail_).hidden();
     row->addLayout(titles, 1);
     row->addSpacing(16);
     preview_ = new ViewerCapsuleButton(viewerText(Copy::Images::openInPreview), header_);
@@ -295,6 +299,8 @@ TaskImageViewer::TaskImageViewer(AppModel& model, QWidget* parent)
     next_->setObjectName(QStringLiteral("viewerNext"));
     spinner_ = new ProgressSpinner(16, this);
     spinner_->hide();
+    spokenPicture_ = paintedText(*this, QString(), QAccessible::Graphic);
+    spokenFailure_ = paintedText(*this, viewerText(Copy::Images::couldNotLoad));
     strip_ = new QWidget(this);
     auto* stripRow = new QHBoxLayout(strip_);
     stripRow->setContentsMargins(0, 0, 0, 0);
@@ -350,7 +356,10 @@ void TaskImageViewer::refresh()
     };
     applyStep(previous_, face_.previous);
     applyStep(next_, face_.next);
-    setAccessibleName(qt(face_.spoken));
+    QString header = qt(face_.shown.filename) + QStringLiteral(", ") + qt(face_.identifier);
+    if (face_.position) header += QStringLiteral(", ") + qt(*face_.position);
+    setAccessibleName(header);
+    spokenPicture_->setAccessibleName(qt(face_.spoken));
     rebuildStrip();
     if (shownId_ != face_.shown.id) {
         shownId_ = face_.shown.id;
@@ -394,6 +403,7 @@ void TaskImageViewer::startLoad()
         picture_ = std::move(full);
         failed_ = false;
         spinner_->hide();
+        placeSpokenParts();
         update();
         return;
     }
@@ -402,6 +412,7 @@ void TaskImageViewer::startLoad()
     if (!picture_) picture_ = TaskImageCache::cached(here, imageId, TaskImageCache::Size::card);
     failed_ = false;
     spinner_->setVisible(!picture_);
+    placeSpokenParts();
     update();
     if (loadingId_ == imageId) return;
     loadingId_ = imageId;
@@ -433,6 +444,7 @@ void TaskImageViewer::applyLoaded(std::int64_t imageId, TaskImageCache::Picture 
         failed_ = true;
     }
     spinner_->setVisible(!picture_ && !failed_);
+    placeSpokenParts();
     update();
 }
 
@@ -461,6 +473,17 @@ void TaskImageViewer::layoutParts()
     const QSize stripSize = strip_->sizeHint();
     strip_->setGeometry((width() - stripSize.width()) / 2, static_cast<int>(box.bottom()) + viewerAreaInsetY + viewerStripGap,
                         stripSize.width(), viewerThumbHeight);
+    placeSpokenParts();
+}
+
+void TaskImageViewer::placeSpokenParts()
+{
+    const QRectF target = pictureTarget();
+    spokenPicture_->setVisible(!target.isEmpty());
+    spokenPicture_->setGeometry(target.toAlignedRect());
+    spokenFailure_->setVisible(target.isEmpty() && failed_);
+    const QRectF box = pictureBox();
+    spokenFailure_->setGeometry(QRect(0, static_cast<int>(box.center().y()) - 10, width(), 20));
 }
 
 void TaskImageViewer::resizeEvent(QResizeEvent* event)

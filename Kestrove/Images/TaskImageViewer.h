@@ -85,6 +85,8 @@ private:
     QRectF pictureBox() const;
     // Where the picture is drawn; empty without one.
     QRectF pictureTarget() const;
+    // The painted picture and failure text, heard where they are drawn.
+    void placeSpokenParts();
     std::string scope() const;
 
     AppModel& model_;
@@ -105,6 +107,8 @@ private:
     QAbstractButton* previous_ = nullptr;
     QAbstractButton* next_ = nullptr;
     QWidget* spinner_ = nullptr;
+    QWidget* spokenPicture_ = nullptr;
+    QWidget* spokenFailure_ = nullptr;
     QWidget* strip_ = nullptr;
     std::vector<QAbstractButton*> thumbnails_;
     std::vector<std::int64_t> stripIds_;

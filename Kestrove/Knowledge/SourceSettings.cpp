@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/SourceSettings.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
@@ -77,7 +78,9 @@ public:
         setObjectName(QStringLiteral("sourceAuthorityMenu"));
         setCursor(Qt::PointingHandCursor);
         setText(qt(pill.label));
-        setAccessibleName(qt(SR::authority) + QStringLiteral(", ") + qt(pill.label));
+        setAccessibleName(qt(SR::authority));
+        // Its pill is the choice it shows.
+        readAsPicker(*this);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);

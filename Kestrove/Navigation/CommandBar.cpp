@@ -18,7 +18,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
@@ -573,7 +572,6 @@ CommandBar::CommandBar(AppModel& model, QWidget* parent)
     : CoveringOverlay(parent), model_(model), session_(CommandBarSession::make(model))
 {
     setObjectName(QStringLiteral("commandBar"));
-    focusBefore_ = QApplication::focusWidget();
 
     auto* panel = new CommandBarPanel(this);
     panel_ = panel;
@@ -743,12 +741,6 @@ void CommandBar::dismiss()
     leaving_ = true;
     stopCovering();
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (field_->hasFocus()) {
-        if (focusBefore_ && focusBefore_->isVisible())
-            focusBefore_->setFocus(Qt::OtherFocusReason);
-        else
-            field_->clearFocus();
-    }
     if (!panel_->graphicsEffect()) panel_->setGraphicsEffect(new CommandPanelFade(panel_));
     const Animation& animation = motion(Animation::standard(), reducesMotion());
     auto* exit = new QVariantAnimation(this);

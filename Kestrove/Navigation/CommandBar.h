@@ -6,7 +6,6 @@
 
 // Qt's headers first: moc reads the kit's headers (which open with <concepts>) only after them.
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 
 #include "Kestrove/Controls/CoveringOverlay.h"
@@ -91,7 +90,6 @@ private:
     QWidget* rows_ = nullptr;
     QWidget* emptyBox_ = nullptr;
     QLabel* empty_ = nullptr;
-    QPointer<QWidget> focusBefore_;
     // The panel's shadow for the panel size it was made for.
     QImage shadow_;
     QSize shadowSize_;

@@ -113,6 +113,7 @@ public:
         if (traits() && traits()->isHidden()) return {};
         if (kind == QAccessible::Name) {
             if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+            if (const QString live = traits() ? traits()->name() : QString(); !live.isEmpty()) return live;
             if (const auto* button = button_(); button && !button->text().isEmpty()) return withoutMnemonic(button->text());
             if (const auto* label = qobject_cast<const QLabel*>(widget())) return accessibleLabelText(*label);
             // One element without a name of its own says what the views inside it show.
@@ -324,7 +325,7 @@ QAccessibleInterface* traitsFactory(const QString&, QObject* object)
 
 } // namespace
 
-AccessibleActions::AccessibleActions(QWidget& view) : QObject(&view), view_(view)
+void AccessibleActions::install()
 {
     // After the application's own factories, so that it is asked first.
     static const bool installed = [] {
@@ -332,6 +333,11 @@ AccessibleActions::AccessibleActions(QWidget& view) : QObject(&view), view_(view
         return true;
     }();
     (void)installed;
+}
+
+AccessibleActions::AccessibleActions(QWidget& view) : QObject(&view), view_(view)
+{
+    install();
 }
 
 AccessibleActions& AccessibleActions::on(QWidget& view)
@@ -390,6 +396,19 @@ AccessibleActions& AccessibleActions::oneElement(QAccessible::Role role, QString
 AccessibleActions& AccessibleActions::valued(std::function<QString()> value)
 {
     liveValue_ = std::move(value);
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::named(std::function<QString()> name)
+{
+    liveName_ = std::move(name);
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::readAs(QAccessible::Role role)
+{
+    role_ = role;
+    remake();
     return *this;
 }
 
@@ -481,6 +500,43 @@ void toggleByClicking(QAbstractButton& button)
 {
     // The traits' interface offers the toggle and runs it as a click.
     AccessibleActions::on(button);
+}
+
+namespace {
+
+// Whether `name` says `words` as words of its own, in any case.
+bool saysWords(const QString& name, const QString& words)
+{
+    if (words.isEmpty()) return false;
+    for (qsizetype at = name.indexOf(words, 0, Qt::CaseInsensitive); at >= 0;
+         at = name.indexOf(words, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + words.size();
+        if ((at == 0 || !name.at(at - 1).isLetterOrNumber()) && (end == name.size() || !name.at(end).isLetterOrNumber()))
+            return true;
+    }
+    return false;
+}
+
+QString titleWords(const QLabel& title)
+{
+    QString words = accessibleLabelText(title).simplified();
+    while (words.endsWith(QLatin1Char(':'))) words.chop(1);
+    return words;
+}
+
+} // namespace
+
+void nameByTitle(QLabel& title, QWidget& control)
+{
+    // What it says of itself (a button's text) is a name of its own.
+    const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&control);
+    if (control.accessibleName().isEmpty() && (!face || face->text(QAccessible::Name).isEmpty()))
+        control.setAccessibleName(titleWords(title));
+    AccessibleActions::on(title).hiddenWhile([at = &title, named = QPointer<QWidget>(&control)] {
+        if (!named || !named->isVisibleTo(at->window())) return false;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(named.data());
+        return face && saysWords(face->text(QAccessible::Name), titleWords(*at));
+    });
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -48,6 +49,11 @@ public:
     AccessibleActions& oneElement(QAccessible::Role role, QString value = {});
     // Its value, asked for each time it is read.
     AccessibleActions& valued(std::function<QString()> value);
+    // Its name, asked for each time it is read: for a view whose words change on screen without
+    // anyone naming it again. An accessible name set on the view still wins.
+    AccessibleActions& named(std::function<QString()> name);
+    // Read as this role, the views inside it read as they are.
+    AccessibleActions& readAs(QAccessible::Role role);
     AccessibleActions& heading();
     // Read as a group that holds the views inside it, which stay reachable one by one, named by its
     // accessible name (a board column and its cards). `saidInName` are the views inside whose words
@@ -59,6 +65,11 @@ public:
     AccessibleActions& hiddenWhile(std::function<bool()> hidden);
     // Read as modal while `modal` says so (an overlay that covers the page).
     AccessibleActions& modalWhile(std::function<bool()> modal);
+
+    // Reads every view made from here on through these traits, a button holding views as one
+    // button: called as soon as the application exists, since a view keeps the interface it was
+    // first read with, and Qt's own reads a button's label again and a hidden view aloud.
+    static void install();
 
     // Tells assistive technologies listening that `view`'s selected state may have changed.
     static void selectionChanged(QWidget& view);
@@ -75,6 +86,7 @@ public:
     bool isHidden() const { return hidden_ || (hiddenWhile_ && hiddenWhile_()); }
     bool isModal() const { return modalWhile_ && modalWhile_(); }
     QString value() const { return liveValue_ ? liveValue_() : value_; }
+    QString name() const { return liveName_ ? liveName_() : QString(); }
 
 private:
     explicit AccessibleActions(QWidget& view);
@@ -92,6 +104,7 @@ private:
     std::function<bool()> modalWhile_;
     QString value_;
     std::function<QString()> liveValue_;
+    std::function<QString()> liveName_;
 };
 
 // A button (or button-like view) standing for one choice of a list: `selected` is asked each time.
@@ -110,6 +123,11 @@ void readAsPicker(QAbstractButton& picker);
 // it shows. It reads as a check box (a radio button when auto-exclusive) unless it is read as a
 // selectable choice.
 void toggleByClicking(QAbstractButton& button);
+
+// Names `control` by the title shown beside it (a field's, a switch's or a picker's label) unless
+// it has a name of its own, and hides the title while the control's name says its words: the
+// title is heard once, as the control's name, not as a text and again as the name.
+void nameByTitle(QLabel& title, QWidget& control);
 
 // Shows `prompt` in the empty field and names the field by it: Qt reads no placeholder as a name,
 // and a field without a title has no other. A name given to the field otherwise stays.

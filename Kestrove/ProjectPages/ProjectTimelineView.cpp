@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectPages/ProjectTimelineView.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -74,6 +75,9 @@ ProjectTimelineView::ProjectTimelineView(AppModel& model, ProjectDetail project,
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
+    // It takes the focus to scroll by keys: a pane named as its tab.
+    setAccessibleName(qt(Copy::Timeline::title));
+    AccessibleActions::on(*this).readAs(QAccessible::Pane);
 
     auto* holder = new QWidget(this);
     holder->setAutoFillBackground(false);

@@ -166,7 +166,6 @@ void FieldRow::setField(TaskField field, std::size_t index, std::size_t fieldCou
     if (nameField_) {
         nameField_->setValue(field_.name);
         const QString spoken = qt("Name of " + field_.name + " field");
-        nameField_->setAccessibleName(spoken);
         nameField_->lineEdit()->setAccessibleName(spoken);
     }
     if (name_) name_->setText(qt(field_.name));

@@ -315,7 +315,6 @@ void LabelRow::setLabel(TaskLabel label, std::size_t index, std::size_t labelCou
     if (nameField_) {
         nameField_->setValue(label_.name);
         const QString fieldName = qt("Name of " + label_.name + " label");
-        nameField_->setAccessibleName(fieldName);
         nameField_->lineEdit()->setAccessibleName(fieldName);
     }
     if (auto* dot = dynamic_cast<LabelsCardDot*>(dot_)) dot->setColour(label_.colour);

@@ -128,6 +128,12 @@ ReviewRunRoute::ReviewRunRoute(QWidget* parent) : QScrollArea(parent)
     place_->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
     ruled->setTrailing(place_);
     headerColumn->addWidget(ruled);
+    // It takes the focus to scroll by keys: a pane named by its ruled label, which is not read again.
+    AccessibleActions::on(*ruled).hidden();
+    AccessibleActions::on(*this).readAs(QAccessible::Pane).named([this] {
+        const QString place = place_->text();
+        return place.isEmpty() ? qt(Copy::ReviewRun::title) : qt(Copy::ReviewRun::title) + QStringLiteral(", ") + place;
+    });
     auto* texts = new QVBoxLayout();
     texts->setSpacing(8);
     title_ = new ThemedLabel(QString(), Palette::text1, header);

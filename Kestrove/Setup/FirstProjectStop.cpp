@@ -29,6 +29,7 @@
 #include "Platform/Text.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -403,8 +404,9 @@ void FirstProjectStop::rebuild()
 
         auto* keyBlock = new QVBoxLayout;
         keyBlock->setSpacing(6);
-        keyBlock->addWidget(firstProjectLabel(std::string(firstProjectCopy::key), systemFont(11, QFont::Medium),
-                                              firstProjectPalette::text2, content_));
+        auto* keyTitle = firstProjectLabel(std::string(firstProjectCopy::key), systemFont(11, QFont::Medium),
+                                           firstProjectPalette::text2, content_);
+        keyBlock->addWidget(keyTitle);
         auto* keyRow = new QHBoxLayout;
         keyRow->setSpacing(12);
         KestroveTextField::Options keyOptions;
@@ -412,6 +414,7 @@ void FirstProjectStop::rebuild()
         key_ = new KestroveTextField(keyOptions, content_);
         key_->setObjectName(QStringLiteral("firstProjectKey"));
         key_->setFixedWidth(96);
+        nameByTitle(*keyTitle, *key_->lineEdit());
         connect(key_, &KestroveTextField::textEdited, this, &FirstProjectStop::setKey);
         keyRow->addWidget(key_, 0, Qt::AlignTop);
         keyHint_ = firstProjectLabel(firstProjectCopy::keyHint(fields_.key), systemFont(12), firstProjectPalette::text3,

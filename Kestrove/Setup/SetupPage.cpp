@@ -216,6 +216,8 @@ SetupSectionLabel::SetupSectionLabel(const std::string& text, QWidget* trailing,
     auto* label = new ThemedLabel(qt(text).toUpper(), P::text3, this);
     label->setObjectName(QStringLiteral("sectionText"));
     label->setFont(spacedBrandFont(BrandFace::medium, 11, 2.42));
+    // The heading says the words as written, not in the capitals drawn.
+    AccessibleActions::on(*label).hidden();
     row->addWidget(label);
     row->addWidget(new Hairline(this), 1, Qt::AlignVCenter);
     if (trailing) {

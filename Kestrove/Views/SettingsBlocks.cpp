@@ -8,6 +8,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -169,6 +170,9 @@ QWidget* settingsRow(const std::string& label, const std::optional<std::string>&
     if (trailing) {
         trailing->setParent(row);
         line->addWidget(trailing, 0, Qt::AlignVCenter | Qt::AlignRight);
+        // A switch or a picker is the label's control: it says the label as its name.
+        if (qobject_cast<QAbstractButton*>(trailing) || (trailing->focusPolicy() & Qt::TabFocus))
+            nameByTitle(*text, *trailing);
     }
     return row;
 }

@@ -1,3 +1,4 @@
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 #include "tests/Kestrove/Shell/GalleryMotionCheck.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    kestrove::app::AccessibleActions::install();
     testing::InitGoogleMock(&argc, argv);
     // Every screen the screenshot mode stages is audited as it is written.
     kestrove::app::setScreenshotWitness([](QWidget& window, const std::string& name) {

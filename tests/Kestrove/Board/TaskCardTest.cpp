@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
@@ -141,6 +142,29 @@ TEST_F(TaskCardTest, TheCardDrawsItsOwnersAndQuietLineAndKeepsASlotOnlyForAFresh
     for (const auto* item : plain->drawnItems()) EXPECT_NE(item->geometry().size(), QSize(20, 24));
 }
 
+// The card's name says what it shows at every moment: when the agent's step goes quiet, with no
+// new record, the time in stage it gives its place back to.
+TEST_F(TaskCardTest, TheCardsNameFollowsItsSlotWhenTheStepGoesQuiet)
+{
+    auto task = cardTask(StageCategory::inProgress);
+    task.stageChangedAt = at("2026-03-05T07:30:00Z");
+    task.executionOwner = Person{6, "Grace Hopper", "GH", ActorKind::human};
+    task.executionAgent = ExecutionAgent{"Codex"};
+    task.agentStep = AgentStep{AgentStepWord::pushed, "3 commits", at("2026-03-05T09:55:00Z")};
+    auto* made = card(cardInputs(task));
+    ASSERT_NE(made->agentSlot(), nullptr);
+    ASSERT_TRUE(made->content().timeInStage.has_value());
+    const QString step = QString::fromStdString(app::agentStepLineLook(task.agentStep, std::nullopt, false).text);
+    const QString inStage = QString::fromStdString(*made->content().timeInStage);
+    EXPECT_TRUE(accessibleRead(*made).name.contains(step)) << accessibleRead(*made);
+    EXPECT_FALSE(accessibleRead(*made).name.contains(inStage)) << accessibleRead(*made);
+
+    advance(std::chrono::minutes(10));
+    ASSERT_FALSE(made->agentSlot()->shownStep().has_value());
+    EXPECT_FALSE(accessibleRead(*made).name.contains(step)) << accessibleRead(*made);
+    EXPECT_TRUE(accessibleRead(*made).name.contains(inStage)) << accessibleRead(*made);
+}
+
 TEST_F(TaskCardTest, ALongTitleStopsAtThreeLinesAndTheSignalsShow)
 {
     auto task = cardTask(StageCategory::inProgress);
@@ -152,7 +176,7 @@ TEST_F(TaskCardTest, ALongTitleStopsAtThreeLinesAndTheSignalsShow)
     const auto lineSpacing = QFontMetricsF(app::systemFont(13, QFont::Medium)).lineSpacing();
     EXPECT_EQ(made->titleItem()->geometry().height(), static_cast<int>(std::ceil(lineSpacing * 3)));
     EXPECT_NE(boardChild<app::SmallChangesCounter>(*made), nullptr);
-    EXPECT_NE(made->accessibleName().indexOf(QStringLiteral("2 open Blockers")), -1);
+    EXPECT_NE(accessibleRead(*made).name.indexOf(QStringLiteral("2 open Blockers")), -1);
 }
 
 // A title's height is kept by its text and width: a key that left either out would answer a

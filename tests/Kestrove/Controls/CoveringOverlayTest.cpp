@@ -79,5 +79,30 @@ TEST_F(CoveringOverlayTest, TabAndShiftTabGoRoundTheOverlayAndThePageIsNotRead)
     EXPECT_TRUE(reachedByTab(Qt::Key_Tab, 4).count(pageButton)) << "Tab reaches the page again";
 }
 
+// Leaving, it gives the focus back to the view that had it when it came (the image tile that
+// opened the viewer), or to nothing when that view has gone meanwhile.
+TEST_F(CoveringOverlayTest, LeavingGivesTheFocusBackToWhatHadIt)
+{
+    second->setFocus();
+    overlay->stopCovering();
+    EXPECT_EQ(QApplication::focusWidget(), pageButton);
+
+    // Shown later than made: the focus it finds as it comes.
+    auto* editor = new QPushButton(QStringLiteral("Title"), page);
+    editor->show();
+    editor->setFocus();
+    auto* later = new CoveringOverlay(&window);
+    later->setGeometry(window.rect());
+    auto* close = new QPushButton(QStringLiteral("Close"), later);
+    pageButton->setFocus();
+    later->show();
+    later->raise();
+    ASSERT_EQ(QApplication::focusWidget(), close);
+    delete pageButton;
+    pageButton = nullptr;
+    later->stopCovering();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr) << "the view that had it is gone";
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -1,6 +1,7 @@
 #include "Kestrove/Images/TaskImageViewer.h"
 
 #include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
@@ -194,6 +195,34 @@ TEST_F(TaskImageViewerTest, TabGoesRoundTheViewersButtonsAndThePageBeneathIsNotR
 
     viewer->dismiss();
     EXPECT_FALSE(accessibleRead(*beneath).hidden) << "the page is read again as the viewer fades out";
+    EXPECT_EQ(QApplication::focusWidget(), beneath) << "the focus goes back to what had it";
+}
+
+// Read as a dialog named by its header, whose lines are not read again; the picture and a failure
+// to load it are heard where they are painted.
+TEST_F(TaskImageViewerTest, ItReadsAsADialogNamedByItsHeaderAndItsPictureIsHeard)
+{
+    Cache::store(scope(), 8380, Cache::Size::tile, std::make_shared<const QImage>(QImage(52, 39, QImage::Format_RGB32)));
+    const TaskDetail task = viewedTask({"shot.png", "lost.png"}, 8380);
+    auto* viewer = open(task, 0);
+    const auto spoken = [&] {
+        QStringList names;
+        for (auto* part : viewer->findChildren<QWidget*>(QStringLiteral("paintedText")))
+            if (part->isVisibleTo(viewer)) names << accessibleRead(*part).name;
+        return names;
+    };
+    const AccessibleRead read = accessibleRead(*viewer);
+    EXPECT_EQ(read.role, QAccessible::Dialog);
+    EXPECT_EQ(read.name.toStdString(), "shot.png, " + task.identifier + ", " + std::string(Copy::Images::position(0, 2)));
+    EXPECT_TRUE(accessibleRead(*viewer->titleLabel()).hidden);
+    EXPECT_TRUE(accessibleRead(*viewer->detailLabel()).hidden);
+    EXPECT_EQ(spoken(), QStringList{QString::fromStdString(Copy::Images::imageNamed("shot.png"))});
+
+    model->goToImage(1);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(8381), 503, ""));
+    ASSERT_TRUE(executor->runUntil([&] { return viewer->failed(); }));
+    EXPECT_EQ(spoken(), QStringList{QString::fromUtf8(Copy::Images::couldNotLoad.data())});
 }
 
 TEST_F(TaskImageViewerTest, ASingleImageHasNoButtonsStripOrPosition)

@@ -43,37 +43,16 @@ constexpr AuditException auditExceptions[] = {
     {AuditFault::unnamed, "QPrevNextCalButton", "", "", "Qt's own calendar: its month arrows are drawn by Qt"},
     {AuditFault::unnamed, "QCalendarView", "", "", "Qt's own calendar: its day grid is read by Qt's table"},
     {AuditFault::unnamed, "GalleryCard", "", "", "a board gallery's stand-in for a card, not a view of the app"},
-    {AuditFault::heardTwice, "InlineValueField", "", "",
-     "not yet mended: an inline field names its frame as well as the edit inside it"},
-    {AuditFault::unnamedField, "QLineEdit", "", "firstProject",
-     "not yet mended: a field of the first-Project stop is named by nothing but its placeholder"},
-    {AuditFault::unnamedField, "QLineEdit", "", "first-project",
-     "not yet mended: a field of the first-Project stop is named by nothing but its placeholder"},
-    {AuditFault::noRole, "TaskImageViewer", "", "", "not yet mended: the image viewer takes the focus as a pane of no role"},
-    {AuditFault::heardTwice, "TaskImageViewer", "", "",
-     "not yet mended: the image viewer is named by the picture's line and reads its file name again"},
     {AuditFault::heardTwice, "RecordEntryRow", "", "",
      "a record row is a container named by its whole entry, so that its statement, citations and answer stay reachable one by one"},
     {AuditFault::heardTwice, "OpenQuestionRow", "", "",
      "an open question is a container named by its whole entry, so that its Answer button stays reachable"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
-    // Not yet mended: each still reads the words its name already says.
-    {AuditFault::heardTwice, "RailDropZone", "", "", "not yet mended: the Knowledge rail's drop zone still reads its lines again"},
-    {AuditFault::heardTwice, "CaptureCard", "", "", "not yet mended: a capture card still reads its tiles' words again"},
-    {AuditFault::heardTwice, "SetupSectionLabel", "", "", "not yet mended: a setup section label still reads its words again"},
-    {AuditFault::heardTwice, "AgentBadge", "", "", "not yet mended: an agent badge still reads its mark's name again"},
-    {AuditFault::heardTwice, "ComposerPromptButton", "", "", "not yet mended: a composer's prompt still reads its words again"},
-    {AuditFault::heardTwice, "SourceButton", "", "", "not yet mended: a source button still reads its words again"},
-    {AuditFault::heardTwice, "SmallFixOpener", "", "", "not yet mended: a small fix's opener still reads its words again"},
-    {AuditFault::heardTwice, "InviteProjectCheck", "", "", "not yet mended: a Project's check box still reads its words again"},
-    {AuditFault::heardTwice, "AuthorityMenuButton", "", "", "not yet mended: the authority picker still reads its pill again"},
-    {AuditFault::heardTwice, "RequestLinkButton", "", "", "not yet mended: a request's file link still reads its words again"},
-    {AuditFault::heardTwice, "BriefSettingsLink", "", "", "not yet mended: the brief settings link still reads its words again"},
-    {AuditFault::unnamed, "ReviewRunRoute", "", "", "not yet mended: the Review run route takes the focus to steer by keys and is not named"},
-    {AuditFault::noRole, "ReviewRunRoute", "", "", "not yet mended: the Review run route takes the focus to steer by keys and is not named"},
-    {AuditFault::unnamed, "ProjectTimelineView", "", "", "not yet mended: the timeline page takes the focus for its keys and is not named"},
-    {AuditFault::noRole, "ProjectTimelineView", "", "", "not yet mended: the timeline page takes the focus for its keys and is not named"},
+    // Not yet mended: titles still read beside the control they name, being moved onto the one pairing.
+    {AuditFault::titleReadTwice, "ThemedLabel", "", "", "not yet mended: a title read beside the control it names"},
+    {AuditFault::titleReadTwice, "QLabel", "", "", "not yet mended: a title read beside the control it names"},
+    {AuditFault::titleReadTwice, "InviteStopCheckLabel", "", "", "not yet mended: a title read beside the check box it names"},
 };
 
 std::string auditTypeName(const QObject& object)
@@ -180,6 +159,22 @@ private:
     std::vector<bool> checked_;
 };
 
+// A field, or a view that takes focus or has an action. Taking focus counts where the keyboard
+// gives it: a view that takes it only from a click (to catch a paste) is no stop of the Tab order.
+bool auditIsControl(QAccessibleInterface& face)
+{
+    if (face.role() == QAccessible::EditableText) return true;
+    const QAccessible::State state = face.state();
+    const auto* widget = qobject_cast<const QWidget*>(face.object());
+    if (widget ? bool(widget->focusPolicy() & Qt::TabFocus) && state.focusable : bool(state.focusable)) return true;
+    if (QAccessibleActionInterface* acting = face.actionInterface()) {
+        QStringList actions = acting->actionNames();
+        actions.removeAll(QAccessibleActionInterface::setFocusAction());
+        return !actions.isEmpty();
+    }
+    return false;
+}
+
 class AccessibilityWalk {
 public:
     explicit AccessibilityWalk(QWidget& window) : window_(window) {}
@@ -187,7 +182,9 @@ public:
     std::vector<AuditFinding> run()
     {
         std::vector<Named> ancestors;
-        walk(QAccessible::queryAccessibleInterface(&window_), ancestors, 0);
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window_);
+        walk(root, ancestors, 0);
+        walkTitles(root, 0);
         walkOverlays(window_);
         return std::move(findings_);
     }
@@ -220,16 +217,7 @@ private:
         if (state.invisible) return;
         const QAccessible::Role role = face->role();
         const QString name = auditSpoken(face->text(QAccessible::Name));
-        QStringList actions;
-        if (QAccessibleActionInterface* acting = face->actionInterface()) {
-            actions = acting->actionNames();
-            actions.removeAll(QAccessibleActionInterface::setFocusAction());
-        }
-        // Taking focus counts where the keyboard gives it: a view that takes it only from a click
-        // (to catch a paste) is no stop of the Tab order.
-        const auto* widget = qobject_cast<const QWidget*>(face->object());
-        const bool tabbed = widget ? bool(widget->focusPolicy() & Qt::TabFocus) && state.focusable : bool(state.focusable);
-        const bool control = tabbed || !actions.isEmpty();
+        const bool control = auditIsControl(*face);
         const bool field = role == QAccessible::EditableText;
 
         if (field && name.isEmpty())
@@ -253,6 +241,44 @@ private:
         if (named) ancestors.push_back({face, name});
         for (int index = 0; index < face->childCount(); ++index) walk(face->child(index), ancestors, depth + 1);
         if (named) ancestors.pop_back();
+    }
+
+    static bool shown(QAccessibleInterface* face) { return face && face->isValid() && !face->state().invisible; }
+
+    // The names of the controls within `levels` of `face`, `face` itself included.
+    static void collectControlNames(QAccessibleInterface* face, int levels, std::map<QString, QAccessibleInterface*>& into)
+    {
+        if (!shown(face)) return;
+        if (auditIsControl(*face))
+            if (const QString name = auditSpoken(face->text(QAccessible::Name)).toCaseFolded(); !name.isEmpty())
+                into.emplace(name, face);
+        if (levels == 0) return;
+        for (int index = 0; index < face->childCount(); ++index) collectControlNames(face->child(index), levels - 1, into);
+    }
+
+    // A text and a control of the same name side by side: the text is read, then the control says
+    // it again. Beside means within a few levels of the text's parent, as a field's frame holds it.
+    void walkTitles(QAccessibleInterface* face, int depth)
+    {
+        if (!shown(face) || depth > 200) return;
+        std::vector<QAccessibleInterface*> texts;
+        for (int index = 0; index < face->childCount(); ++index)
+            if (QAccessibleInterface* child = face->child(index);
+                shown(child) && child->role() == QAccessible::StaticText &&
+                !auditIsControl(*child))
+                texts.push_back(child);
+        if (!texts.empty()) {
+            std::map<QString, QAccessibleInterface*> controls;
+            for (int index = 0; index < face->childCount(); ++index) collectControlNames(face->child(index), 3, controls);
+            for (QAccessibleInterface* text : texts) {
+                const auto found = controls.find(auditSpoken(text->text(QAccessible::Name)).toCaseFolded());
+                if (found == controls.end() || found->first.isEmpty()) continue;
+                QObject* control = found->second->object();
+                add(AuditFault::titleReadTwice, *text,
+                    "beside " + (control ? auditTypeName(*control) : std::string("a control")) + " of that name");
+            }
+        }
+        for (int index = 0; index < face->childCount(); ++index) walkTitles(face->child(index), depth + 1);
     }
 
     void checkButton(QAccessibleInterface& face, QAbstractButton& button, const QAccessible::State& state)
@@ -437,6 +463,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::noRole, "no role"},
         {AuditFault::unnamedField, "text field not named"},
         {AuditFault::heardTwice, "heard twice"},
+        {AuditFault::titleReadTwice, "title read twice"},
         {AuditFault::toggleIsNotAClick, "toggle is not a click"},
         {AuditFault::stateNotTold, "state not told"},
         {AuditFault::pageUnderOverlay, "page under overlay"},

@@ -25,6 +25,9 @@ enum class AuditFault {
     unnamedField,
     // Its name holds the text of a view inside it that is still read.
     heardTwice,
+    // A text read beside a control named by the same words: the control's title, heard as a text
+    // and again as the control's name.
+    titleReadTwice,
     // Its accessible toggle or press leaves it otherwise than a click does, or skips the click its
     // owner listens to.
     toggleIsNotAClick,

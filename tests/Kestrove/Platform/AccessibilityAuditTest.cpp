@@ -100,6 +100,21 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              app::AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
              page.column->addWidget(row);
          }, {}},
+        {"a field's title read beside the field it names", [](AuditPage& page) {
+             page.column->addWidget(new QLabel(QStringLiteral("Monthly cap:"), page.window.get()));
+             auto* frame = new QWidget(page.window.get());
+             auto* field = new QLineEdit(frame);
+             field->setAccessibleName(QStringLiteral("Monthly cap"));
+             (new QHBoxLayout(frame))->addWidget(field);
+             page.column->addWidget(frame);
+         }, {{AuditFault::titleReadTwice, "QLabel"}}},
+        {"the same title heard once, as the field's name", [](AuditPage& page) {
+             auto* title = new QLabel(QStringLiteral("Monthly cap:"), page.window.get());
+             page.column->addWidget(title);
+             auto* field = new QLineEdit(page.window.get());
+             page.column->addWidget(field);
+             app::nameByTitle(*title, *field);
+         }, {}},
         {"a switch that waits on its owner, flipped by Qt's toggle", [](AuditPage& page) {
              page.column->addWidget(new OwnedSwitch(page.window.get()));
          }, {{AuditFault::toggleIsNotAClick, "OwnedSwitch"}}},

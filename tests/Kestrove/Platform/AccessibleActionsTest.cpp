@@ -5,12 +5,17 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <initializer_list>
 
 namespace kestrove::test {
 namespace {
@@ -289,6 +294,57 @@ TEST(AccessibleTraits, AGroupIsNamedOnceAndKeepsItsViewsReachable)
     EXPECT_FALSE(traitsReadOf(*note)->state().invisible);
     EXPECT_FALSE(traitsReadOf(*card)->state().invisible);
     EXPECT_EQ(read->indexOfChild(traitsReadOf(*card)), 2);
+}
+
+// The traits read every view from the application's start, not from the first view given traits:
+// in a run where nothing had any yet, a button holding views is one button.
+TEST(AccessibleTraitsDeathTest, ViewsAreReadThroughTheTraitsFromTheStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QPushButton button;
+            auto* line = new QHBoxLayout(&button);
+            line->addWidget(new QLabel(QStringLiteral("KV-18"), &button));
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&button);
+            std::_Exit(read && read->childCount() == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A title beside its control is heard once, as the control's name: a field without a name takes
+// the title's words; a switch named alike hides it too; a control named otherwise keeps its name
+// and leaves the title to be read.
+TEST(AccessibleTraits, ATitleIsHeardOnceAsItsControlsName)
+{
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* capTitle = new QLabel(QStringLiteral("Monthly cap:"), &form);
+    auto* frame = new QWidget(&form);
+    auto* cap = new QLineEdit(frame);
+    (new QHBoxLayout(frame))->addWidget(cap);
+    auto* switchTitle = new QLabel(QStringLiteral("SHOW NAMES"), &form);
+    auto* names = new QCheckBox(&form);
+    names->setAccessibleName(QStringLiteral("Show names"));
+    auto* stageTitle = new QLabel(QStringLiteral("Stage"), &form);
+    auto* remove = new QPushButton(QStringLiteral("Remove"), &form);
+    for (QWidget* view : std::initializer_list<QWidget*>{capTitle, frame, switchTitle, names, stageTitle, remove})
+        column->addWidget(view);
+    nameByTitle(*capTitle, *cap);
+    nameByTitle(*switchTitle, *names);
+    nameByTitle(*stageTitle, *remove);
+    form.show();
+
+    EXPECT_EQ(traitsReadOf(*cap)->text(QAccessible::Name), "Monthly cap");
+    EXPECT_TRUE(traitsReadOf(*capTitle)->state().invisible);
+    EXPECT_TRUE(traitsReadOf(*switchTitle)->state().invisible);
+    EXPECT_EQ(traitsReadOf(*remove)->text(QAccessible::Name), "Remove");
+    EXPECT_FALSE(traitsReadOf(*stageTitle)->state().invisible);
+    EXPECT_EQ(traitsReadOf(*stageTitle)->text(QAccessible::Name), "Stage");
+
+    // Without its control on screen the title is all there is to hear.
+    cap->hide();
+    EXPECT_FALSE(traitsReadOf(*capTitle)->state().invisible);
 }
 
 } // namespace
