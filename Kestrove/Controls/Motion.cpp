@@ -13,7 +13,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSequentialAnimationGroup>
-#include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -135,64 +134,23 @@ template <class Read> auto lookUp(const QWidget& widget, Read read) -> decltype(
 
 constexpr const char* motionLookChange = "kestroveMotionLookChange";
 
-bool fadedContentMoves(const QObject& object, const QObject& view)
-{
-    constexpr int frameTimerInterval = 40;
-    if (const auto* animation = qobject_cast<const QAbstractAnimation*>(&object))
-        return animation->state() == QAbstractAnimation::Running && animation->group() == nullptr &&
-               !(animation->parent() == &view && animation->objectName() == QLatin1String(motionLookChange));
-    if (const auto* timer = qobject_cast<const QTimer*>(&object))
-        return timer->isActive() && timer->interval() <= frameTimerInterval;
-    return false;
-}
-
-// What the contents of a fading view show of themselves: whether something in them moves on its own,
-// and one number for every visible widget's place, size and own look, so that a glide driven from
-// outside, a nested fade or a new layout draws them again too. Read at each frame of a fade.
-struct FadedContents {
-    bool moving = false;
-    std::size_t shape = 0;
-};
-
-void fadedShapeCombine(std::size_t& seed, std::size_t value)
-{
-    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-}
-
-void readFadedContents(const QObject& object, const QObject& view, FadedContents& contents)
-{
-    for (const QObject* child : object.children()) {
-        if (!contents.moving && fadedContentMoves(*child, view)) contents.moving = true;
-        if (child->isWidgetType()) {
-            const auto& widget = static_cast<const QWidget&>(*child);
-            fadedShapeCombine(contents.shape, reinterpret_cast<std::uintptr_t>(&widget));
-            if (widget.isHidden()) continue;
-            const QRect frame = widget.geometry();
-            for (const int value : {frame.x(), frame.y(), frame.width(), frame.height()})
-                fadedShapeCombine(contents.shape, static_cast<std::size_t>(value));
-            if (const auto* effect = widget.graphicsEffect()) {
-                const MotionLook look = motionLookOf(widget);
-                double opacity = look.opacity;
-                if (const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(effect)) opacity = fade->opacity();
-                for (const double value : {opacity, look.offset.x(), look.offset.y(), look.scale})
-                    fadedShapeCombine(contents.shape, std::hash<double>{}(value));
-            }
-        }
-        readFadedContents(*child, view, contents);
-    }
-}
-
 // Draws its widget faded and shifted, without disturbing the layout that placed it. The widget's
-// tree is drawn once into a snapshot that each change of the look fades and shifts; a paint the
-// widget asked for itself (its content changed) draws the tree again, and so does every frame in
-// which something inside it moves, so a glide or an entrance within a fade is seen as it goes.
+// tree is drawn once into a picture that each change of the look fades and shifts, and drawn again
+// only when something in it changed: a paint it asked for, a glide or an entrance inside it, a new
+// layout.
+//
+// Qt tells an effect's source of every change below it by dropping the source's picture from the
+// pixmap cache (each update, move, show or hide in the tree does; the effect's own update does
+// not). The picture kept here shares its data with that entry, so it stands alone once the entry
+// goes: then, or when the cache could not take it, the tree is drawn again.
 class MotionEffect final : public QGraphicsEffect {
 public:
-    explicit MotionEffect(QWidget* view) : QGraphicsEffect(view), view_(view) {}
+    explicit MotionEffect(QWidget* view) : QGraphicsEffect(view) {}
 
+    static MotionEffect* of(const QWidget& view) { return dynamic_cast<MotionEffect*>(view.graphicsEffect()); }
     static MotionEffect& on(QWidget& view)
     {
-        if (auto* effect = dynamic_cast<MotionEffect*>(view.graphicsEffect())) return *effect;
+        if (auto* effect = of(view)) return *effect;
         auto* effect = new MotionEffect(&view);
         view.setGraphicsEffect(effect);
         return *effect;
@@ -202,7 +160,6 @@ public:
     {
         if (look == look_) return;
         look_ = look;
-        ++lookChanges_;
         // The drawn area takes in every place the look has reached: a glide that moves on within it
         // repaints only there, where a changed area would repaint the whole parent each frame.
         const QPointF least(std::min(least_.x(), look.offset.x()), std::min(least_.y(), look.offset.y()));
@@ -218,10 +175,10 @@ public:
     }
     const MotionLook& look() const { return look_; }
 
-    // The next paint draws the tree again: its content may have changed with the last look.
+    // The next paint draws the tree again.
     void refresh()
     {
-        snapshot_ = QPixmap();
+        picture_ = QPixmap();
         update();
     }
 
@@ -233,36 +190,24 @@ protected:
     }
     void draw(QPainter* painter) override
     {
-        // Every draw of the paint that follows a new look shows that look; one after it is the
-        // widget's own.
-        const bool lookOnly = lookChanges_ != settledChanges_;
-        if (lookOnly)
-            QMetaObject::invokeMethod(
-                this, [this, changes = lookChanges_] { settledChanges_ = changes; }, Qt::QueuedConnection);
-        if (look_.opacity <= 0) {
-            if (!lookOnly) snapshot_ = QPixmap();
-            return;
-        }
-        // Once the contents come to rest they are drawn once more, as they ended.
-        FadedContents contents;
-        readFadedContents(*view_, *view_, contents);
-        if (!lookOnly || snapshot_.isNull() || sourceFrame() != snapshotFrame_ || contents.moving ||
-            movingAtSnapshot_ || contents.shape != snapshotShape_) {
-            snapshotFrame_ = sourceFrame();
-            snapshot_ = sourcePixmap(Qt::LogicalCoordinates, &snapshotOrigin_);
-            movingAtSnapshot_ = contents.moving;
-            snapshotShape_ = contents.shape;
+        const QRect frame = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect();
+        if (look_.opacity <= 0 || frame.isEmpty()) return;
+        if (picture_.isNull() || picture_.isDetached() || frame != pictureFrame_) {
+            pictureFrame_ = frame;
+            // The old picture goes before the new one is drawn, not after.
+            picture_ = QPixmap();
+            picture_ = sourcePixmap(Qt::LogicalCoordinates, &pictureOrigin_, NoPad);
         }
         painter->save();
         painter->setOpacity(painter->opacity() * look_.opacity);
         if (look_.scale != 1) {
-            const QPointF centre = QRectF(snapshotFrame_).center();
+            const QPointF centre = QRectF(pictureFrame_).center();
             painter->translate(centre);
             painter->scale(look_.scale, look_.scale);
             painter->translate(-centre);
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
         }
-        painter->drawPixmap(snapshotOrigin_ + look_.offset, snapshot_);
+        painter->drawPixmap(pictureOrigin_ + look_.offset, picture_);
         painter->restore();
     }
 
@@ -274,22 +219,22 @@ private:
         return {rect.center() - QPointF(size.width(), size.height()) / 2, size};
     }
 
-    QRect sourceFrame() const { return sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect(); }
-
-    QWidget* view_;
     MotionLook look_;
     // The offsets the look has reached (from the least to the most) and its largest scale.
     QPointF least_;
     QPointF most_;
     double scale_ = 1;
-    bool movingAtSnapshot_ = false;
-    std::size_t snapshotShape_ = 0;
-    std::uint64_t lookChanges_ = 0;
-    std::uint64_t settledChanges_ = 0;
-    QPixmap snapshot_;
-    QPoint snapshotOrigin_;
-    QRect snapshotFrame_;
+    QPixmap picture_;
+    QPoint pictureOrigin_;
+    QRect pictureFrame_;
 };
+
+// A view at rest on the identity look is a plain view again.
+void plainWhenAtRest(QWidget& view)
+{
+    auto* effect = MotionEffect::of(view);
+    if (effect && effect->look() == MotionLook{}) view.setGraphicsEffect(nullptr);
+}
 
 MotionLook between(const MotionLook& a, const MotionLook& b, double progress)
 {
@@ -324,14 +269,14 @@ void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, co
     change->setEasingCurve(easingCurve(animation));
     QObject::connect(change, &QVariantAnimation::valueChanged, &view, [guarded, from, to](const QVariant& value) {
         if (!guarded) return;
-        if (auto* effect = dynamic_cast<MotionEffect*>(guarded->graphicsEffect()))
-            effect->setLook(between(from, to, value.toDouble()));
+        if (auto* effect = MotionEffect::of(*guarded)) effect->setLook(between(from, to, value.toDouble()));
     });
     QObject::connect(group, &QAbstractAnimation::finished, &view, [guarded, to, done = std::move(done)] {
         if (guarded && to == MotionLook{}) {
-            guarded->setGraphicsEffect(nullptr);
+            plainWhenAtRest(*guarded);
         } else if (guarded) {
-            if (auto* effect = dynamic_cast<MotionEffect*>(guarded->graphicsEffect())) effect->refresh();
+            // It rests out of its place or faded: its picture goes until it is drawn again.
+            if (auto* effect = MotionEffect::of(*guarded)) effect->refresh();
         }
         if (done) done();
     });
@@ -343,7 +288,8 @@ void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, co
 void setMotionLook(QWidget& view, const MotionLook& look)
 {
     if (look == MotionLook{}) {
-        if (dynamic_cast<MotionEffect*>(view.graphicsEffect())) view.setGraphicsEffect(nullptr);
+        if (auto* effect = MotionEffect::of(view)) effect->setLook(look);
+        plainWhenAtRest(view);
         return;
     }
     MotionEffect::on(view).setLook(look);
@@ -351,7 +297,7 @@ void setMotionLook(QWidget& view, const MotionLook& look)
 
 MotionLook motionLookOf(const QWidget& view)
 {
-    const auto* effect = dynamic_cast<const MotionEffect*>(view.graphicsEffect());
+    const auto* effect = MotionEffect::of(view);
     return effect ? effect->look() : MotionLook{};
 }
 

@@ -176,6 +176,12 @@ void AgentsCell::leaveEvent(QEvent* event)
     fadeHover(*this, hover_, 0);
 }
 
+void AgentsCell::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    marks_->setGeometry(QRectF(18, (height() - marksHeight) / 2, marksWidth, marksHeight).toRect());
+}
+
 void AgentsCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -186,7 +192,6 @@ void AgentsCell::paintEvent(QPaintEvent*)
     painter.setClipping(false);
 
     const QRectF marks(18, (height() - marksHeight) / 2, marksWidth, marksHeight);
-    marks_->setGeometry(marks.toRect());
     if (face_.marks.empty()) {
         const QRectF box(marks.center().x() - 12, marks.center().y() - 12, 24, 24);
         QPen dashed(white(0.24), 1);

@@ -175,10 +175,21 @@ void SignalCell::setCount(std::optional<std::int64_t> count)
     content.label = face_.label;
     display_->setContent(std::move(content));
     setAccessibleName(qs(face_.label + ", " + (face_.loading ? std::string("Loading") : face_.digits) + ", " + face_.caption));
-    const QSize hint = display_->sizeHint();
-    display_->setGeometry(static_cast<int>(signalCellPadding), (height() - hint.height()) / 2, hint.width(), hint.height());
+    placeDisplay();
     updateGeometry();
     update();
+}
+
+void SignalCell::placeDisplay()
+{
+    const QSize hint = display_->sizeHint();
+    display_->setGeometry(static_cast<int>(signalCellPadding), (height() - hint.height()) / 2, hint.width(), hint.height());
+}
+
+void SignalCell::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    placeDisplay();
 }
 
 void SignalCell::setSelected(bool selected)
@@ -221,7 +232,6 @@ void SignalCell::paintEvent(QPaintEvent*)
     painter.setClipping(false);
 
     const QSize flap = display_->sizeHint();
-    display_->setGeometry(static_cast<int>(signalCellPadding), (height() - flap.height()) / 2, flap.width(), flap.height());
 
     const double left = signalCellPadding + flap.width() + 12;
     const double right = width() - signalCellPadding;

@@ -74,10 +74,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The tiles stand at the leading edge, centred in the cell's height.
+    void placeDisplay();
+
     SignalBoard& board_;
     OverviewSignal signal_;
     SignalCellFace face_;

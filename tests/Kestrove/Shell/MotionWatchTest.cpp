@@ -126,10 +126,10 @@ TEST(MotionWatchTest, AViewMadeAgainInItsPlaceIsReplaced)
 class MotionWatchTestSquare final : public QWidget {
 public:
     using QWidget::QWidget;
-    void place(int x)
+    void place(int x, bool repaint)
     {
         x_ = x;
-        update();
+        if (repaint) update();
     }
 
 protected:
@@ -139,12 +139,15 @@ private:
     int x_ = 0;
 };
 
-// The screen of a fading view that shows its contents as they were, while a child inside it paints
-// itself anew, is frozen. One whose child moves is drawn again as it goes: on an opaque page, which
-// the fade's picture of the children does not hold, it is not frozen.
+// The screen of a fading view that shows its contents as they were is frozen: here a child that
+// changes once its frame has been drawn. A child that paints itself anew, or one that moves, is
+// drawn again as it goes: on an opaque page, which the fade's picture of the children does not
+// hold, it is not frozen.
 TEST(MotionWatchTest, AFadeThatShowsAnEarlierPictureIsFrozen)
 {
-    for (const bool paintsItself : {true, false}) {
+    enum class Change { late, repainted, moved };
+    for (const Change change : {Change::late, Change::repainted, Change::moved}) {
+        SCOPED_TRACE(static_cast<int>(change));
         WatchedWindow shown;
         shown.window->setAutoFillBackground(true);
         QPalette page = shown.window->palette();
@@ -157,16 +160,17 @@ TEST(MotionWatchTest, AFadeThatShowsAnEarlierPictureIsFrozen)
         square->setGeometry(0, 0, 300, 40);
         const auto findings = shown.play(8, [&](int frame) {
             app::setMotionLook(*view, {0.3 + frame / 20.0, {}});
-            if (paintsItself)
-                square->place(20 * frame);
-            else
+            if (change == Change::moved)
                 square->move(20 * frame, 0);
+            else if (change == Change::repainted)
+                square->place(20 * frame, true);
             // Laid out and painted as a frame is; the fade then hears that its look changed.
             QApplication::processEvents();
             QApplication::processEvents();
+            if (change == Change::late) square->place(20 * frame, true);
         });
-        EXPECT_EQ(rules(findings), paintsItself ? std::vector<std::string>{"frozen QWidget#fading"} : std::vector<std::string>{})
-            << paintsItself;
+        EXPECT_EQ(rules(findings), change == Change::late ? std::vector<std::string>{"frozen QWidget#fading"}
+                                                                 : std::vector<std::string>{});
     }
 }
 
