@@ -1,5 +1,6 @@
 #include "Kestrove/Board/TaskCard.h"
 
+#include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Board/AgentStepSlot.h"
 #include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Board/CardDrawnItem.h"
@@ -231,8 +232,8 @@ CardDrawnItem* taskCardLine(const std::string& text, const QFont& font, ThemedCo
             const QFontMetrics fitted(font);
             painter.setFont(font);
             painter.setPen(resolve(colour, host));
-            painter.drawText(frame.toRect(), Qt::AlignLeft | Qt::AlignVCenter,
-                             fitted.elidedText(shown, Qt::ElideRight, frame.toRect().width()));
+            drawKeptText(painter, frame.toRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fitted.elidedText(shown, Qt::ElideRight, frame.toRect().width()));
         },
         std::move(help));
 }

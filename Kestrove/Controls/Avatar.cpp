@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/Avatar.h"
 
+#include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -194,7 +195,7 @@ void paintAvatar(QPainter& painter, const QRectF& disc, const std::string& initi
     painter.drawEllipse(disc.adjusted(inset, inset, -inset, -inset));
     painter.setFont(systemFont(avatarInitialsSize(disc.width()), QFont::DemiBold, FontDesign::rounded));
     painter.setPen(resolve(P::text1, shownIn));
-    painter.drawText(disc, Qt::AlignCenter, QString::fromStdString(initials));
+    drawKeptText(painter, disc, Qt::AlignCenter, QString::fromStdString(initials));
     painter.restore();
 }
 

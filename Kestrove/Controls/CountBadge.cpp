@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/CountBadge.h"
 
+#include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -137,7 +138,7 @@ QSize CountBadge::sizeHint() const
 void CountBadge::paintNumber(QPainter& painter, int number, double offset, double opacity)
 {
     painter.setOpacity(opacity_ * opacity);
-    painter.drawText(QRectF(rect()).translated(0, offset), Qt::AlignCenter, QString::number(number));
+    drawKeptText(painter, QRectF(rect()).translated(0, offset), Qt::AlignCenter, QString::number(number));
 }
 
 void CountBadge::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/StyledButton.h"
 
+#include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LabelFade.h"
@@ -227,8 +228,8 @@ void StyledButton::paintEvent(QPaintEvent*)
         }
         painter.setFont(font());
         painter.setPen(ink);
-        painter.drawText(QRectF(x, bounds.top(), inner.right() - x, bounds.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+        drawKeptText(painter, QRectF(x, bounds.top(), inner.right() - x, bounds.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
         if (!trailingSymbol_.empty()) {
             const double after = x + text.horizontalAdvance(label) + trailingGap_;
             painter.setRenderHint(QPainter::Antialiasing);

@@ -1,7 +1,10 @@
 #include "Kestrove/Look/AppStyle.h"
 
+#include "Kestrove/Look/KeptTextLines.h"
+
 #include <QApplication>
 #include <QIconEngine>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -79,6 +82,21 @@ public:
         auto& icon = icons_[{which, direction}];
         if (!icon) icon = std::make_shared<DeferredIcon>(DeferredIcon{baseStyle(), which, direction, {}});
         return QIcon(new DeferredIconEngine(icon));
+    }
+
+    // A label's or a button's text, drawn as the base style draws an enabled one, from a layout kept
+    // for it: shaping it again is most of what painting a label costs.
+    void drawItemText(QPainter* painter, const QRect& rect, int alignment, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override
+    {
+        if (!enabled || text.isEmpty()) {
+            QProxyStyle::drawItemText(painter, rect, alignment, palette, enabled, text, textRole);
+            return;
+        }
+        const QPen saved = painter->pen();
+        if (textRole != QPalette::NoRole) painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
+        drawKeptText(*painter, QRectF(rect), alignment, text);
+        painter->setPen(saved);
     }
 
 private:

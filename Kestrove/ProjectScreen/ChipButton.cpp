@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/ChipButton.h"
 
+#include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -110,7 +111,7 @@ void ChipButton::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(ink);
     const double labelWidth = QFontMetricsF(font()).horizontalAdvance(text());
-    painter.drawText(QRectF(x, 0, labelWidth + 1, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    drawKeptText(painter, QRectF(x, 0, labelWidth + 1, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     if (count_) {
         x += labelWidth + spacing;
         QColor faded = ink;

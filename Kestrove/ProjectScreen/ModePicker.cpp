@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/ModePicker.h"
 
+#include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -78,7 +79,7 @@ protected:
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(font());
         painter.setPen(resolve(selected_ || lit_ ? Tokens::Palette::text1 : Tokens::Palette::text2, *this));
-        painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
+        drawKeptText(painter, QRectF(rect()), Qt::AlignCenter, text());
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "Kestrove/Recording/RecordingSignalPill.h"
 
+#include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
@@ -160,7 +161,7 @@ void RecordingSignalPillView::paintEvent(QPaintEvent*)
     painter.setPen(resolve(look.textColour, *this));
     const QRectF textBox(capsulePadding.left() + markSide + markGap, 0,
                          width() - capsulePadding.left() - markSide - markGap - capsulePadding.right() + 2, height());
-    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, qt(platform::uppercased(line().toStdString())));
+    drawKeptText(painter, textBox, Qt::AlignLeft | Qt::AlignVCenter, qt(platform::uppercased(line().toStdString())));
 }
 
 void RecordingSignalPillView::enterEvent(QEnterEvent* event)

@@ -1,5 +1,6 @@
 #include "Kestrove/Route/RouteKestrove.h"
 
+#include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -85,7 +86,7 @@ void RouteKestrove::paintNumber(QPainter& painter, std::int64_t count, const Num
     painter.setOpacity(layer.opacity);
     painter.setFont(font);
     painter.setPen(QColor(QStringLiteral("#141414")));
-    painter.drawText(QRectF(0, layer.shift, side, side), Qt::AlignCenter, number);
+    drawKeptText(painter, QRectF(0, layer.shift, side, side), Qt::AlignCenter, number);
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #include "Kestrove/Views/CardMarkers.h"
 
+#include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -119,8 +120,8 @@ void paintMarkPieces(QPainter& painter, const QRectF& frame, const std::vector<M
         } else {
             painter.setFont(piece.font);
             painter.setPen(colour);
-            painter.drawText(QRectF(x, frame.top(), width + 1, height), Qt::AlignLeft | Qt::AlignVCenter,
-                             qt(piece.content));
+            drawKeptText(painter, QRectF(x, frame.top(), width + 1, height), Qt::AlignLeft | Qt::AlignVCenter,
+                         qt(piece.content));
         }
         x += width + spacing;
     }

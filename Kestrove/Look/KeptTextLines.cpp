@@ -1,0 +1,105 @@
+#include "Kestrove/Look/KeptTextLines.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <cmath>
+#include <memory>
+
+namespace kestrove::app {
+namespace {
+
+constexpr int keptLineFlags = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextSingleLine |
+                              Qt::TextDontClip | Qt::TextForceLeftToRight | Qt::TextIncludeTrailingSpaces;
+
+bool drawsAsKeptLine(const QPainter& painter, int flags, const QString& text)
+{
+    if ((flags & ~keptLineFlags) != 0 || (flags & (Qt::AlignJustify | Qt::AlignBaseline))) return false;
+    if (!(flags & Qt::TextForceLeftToRight) && painter.layoutDirection() != Qt::LeftToRight) return false;
+    if (text.isEmpty() || text.front().isSpace()) return false;
+    for (const QChar c : text)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c) || c == QChar::LineSeparator ||
+            c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+            return false;
+    return true;
+}
+
+// A line laid out once at no width limit, as QPainter lays out one that does not wrap.
+struct KeptLine {
+    KeptLine(const QString& text, const QFont& font) : layout(text, font)
+    {
+        layout.setCacheEnabled(true);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        height = line.height();
+        naturalWidth = line.naturalTextWidth();
+        advance = line.horizontalAdvance();
+    }
+
+    QTextLayout layout;
+    qreal height = 0;
+    qreal naturalWidth = 0;
+    qreal advance = 0;
+};
+
+struct KeptLines {
+    static constexpr int most = 1500;
+    QHash<QString, std::shared_ptr<KeptLine>> lines;
+};
+
+KeptLine& keptLine(const QFont& font, const QString& text)
+{
+    thread_local KeptLines kept;
+    QString key = font.key();
+    key += QChar(0);
+    key += text;
+    if (const auto found = kept.lines.constFind(key); found != kept.lines.constEnd()) return **found;
+    if (kept.lines.size() >= KeptLines::most) kept.lines.clear();
+    return **kept.lines.insert(key, std::make_shared<KeptLine>(text, font));
+}
+
+} // namespace
+
+void drawKeptText(QPainter& painter, const QRectF& area, int flags, const QString& text)
+{
+    if (!drawsAsKeptLine(painter, flags, text)) {
+        painter.drawText(area, flags, text);
+        return;
+    }
+    const KeptLine& line = keptLine(painter.font(), text);
+    qreal top = 0;
+    if (flags & Qt::AlignBottom)
+        top = area.height() - line.height;
+    else if (flags & Qt::AlignVCenter)
+        top = (area.height() - line.height) / 2;
+    // Left is the default; AlignAbsolute makes no difference left to right.
+    qreal left = 0;
+    qreal boundsLeft = 0;
+    if (flags & Qt::AlignRight) {
+        left = area.width() - line.advance;
+        boundsLeft = area.width() - line.naturalWidth;
+    } else if (flags & Qt::AlignHCenter) {
+        left = (area.width() - line.advance) / 2;
+        boundsLeft = (area.width() - line.naturalWidth) / 2;
+    }
+    const QRectF bounds(area.x() + boundsLeft, area.y() + top, line.naturalWidth, line.height);
+    const bool clips = !(flags & Qt::TextDontClip) && !area.contains(bounds);
+    if (clips) {
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+    }
+    line.layout.draw(&painter, QPointF(area.x() + left, area.y() + top));
+    if (clips) painter.restore();
+}
+
+} // namespace kestrove::app
