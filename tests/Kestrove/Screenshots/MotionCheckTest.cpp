@@ -12,6 +12,10 @@
 namespace kestrove::test {
 namespace {
 
+constexpr const char* frozenInsideAFade =
+    "not yet mended: the screen shows the fading view's kept picture where a fresh drawing differs; while "
+    "its look changes, each frame of its fade, it draws that picture, so a repaint inside it that moves "
+    "nothing waits for the fade's end";
 // What the watch finds that is known, each with its reason. An entry that matches nothing fails
 // the check, so that the table stays true.
 const std::vector<KnownMotion>& knownMotion()
@@ -21,39 +25,26 @@ const std::vector<KnownMotion>& knownMotion()
          "another destination is another screen: it is made anew and cross-fades in over the last"},
         {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
          "entering the sample company as its guest shows another workspace"},
-        {"jumps", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
-         "entering the sample company as its guest shows another workspace"},
         {"jumps", "QScrollArea#decisionsQueue > QWidget#qt_scrollarea_viewport", false, "",
          "a scroll bar that comes takes its room at once, as the platform's own do"},
         {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "",
          "the day label narrows with the scroll bar that comes"},
-        // Each of these starts while no other motion runs, and Qt's animation timer, started again
-        // on this clock, takes it to its end in one frame; the views' own tests step their motion.
-        {"jumps", "QWidget#decisionsRows > kestrove::app::(anonymous namespace)::DecisionsQueueSection", false, "",
-         "a day section glides down under a new one (DecisionsViewTest)"},
-        {"jumps", "kestrove::app::ReviewRunView#reviewRunView > QWidget", false, "",
-         "the stop's area takes the key bar's room on the bar's fade (ReviewRunViewTest)"},
-        {"jumps", "QWidget#sidebarWorkspace", true, "32-review-run-end-",
-         "the sidebar's boxes take their new size on the change's curve (SidebarViewTest, LayoutMotionTest)"},
-        // Not yet mended: each is a view that still changes its layout or its rows in one step.
-        {"jumps", "kestrove::app::SetupRail#setupRail", true, "20-setup-",
-         "the journey's staged changes start while no other motion runs, and Qt's animation timer, "
-         "started again on this clock, takes them to their end in one frame; the rail's glides are "
-         "watched frame by frame in SetupStopsTest"},
+        {"jumps", "QMainWindow#main > QMenuBar", false, "after start",
+         "the screenshot mode gives the window its picture size as the first screen fades in"},
+        {"jumps", "QMainWindow#main > kestrove::app::RootView", false, "after start",
+         "the screenshot mode gives the window its picture size as the first screen fades in"},
+        {"replaced", "kestrove::app::NumberCell#numberCell > kestrove::app::(anonymous namespace)::EmptyNumberSlot",
+         false, "", "not yet mended: an overview number cell is built anew when its number changes"},
+        // Seen since fades that start from rest play frame by frame.
+        {"frozen", "kestrove::app::SetupView#setupView", true, "", frozenInsideAFade},
+        {"frozen", "kestrove::app::DecisionsView#decisionsView", true, "", frozenInsideAFade},
+        {"frozen", "kestrove::app::ProjectView#projectView", true, "", frozenInsideAFade},
+        {"frozen", "kestrove::app::TaskDetailView#taskDetailView", true, "", frozenInsideAFade},
         {"jumps", "QScrollArea#columnList > QWidget#qt_scrollarea_viewport > QWidget", false, "33-project-overview-",
          "a column's list grows below what it shows as the board's entrance builds its cards there: nothing seen moves"},
-        // These too start while no other motion runs, just after a picture is written, and are
-        // taken to their end in one frame; ProjectBoardTest and ProjectViewTest step them.
-        {"jumps", "kestrove::app::ProjectBoard::Row#boardRow > kestrove::app::BoardColumn", false, "",
-         "the watch's clock leaps: the columns that stay glide to their new places and widths as stages are hidden or shown"},
-        {"jumps", "kestrove::app::ProjectBoard::Row#boardRow > kestrove::app::RouteLine", false, "",
-         "the watch's clock leaps: the route's length follows the columns"},
-        {"jumps", "ProjectView#projectView > QWidget#projectHeader", false, "",
-         "the watch's clock leaps: the header's height follows its controls as the mode changes"},
-        {"jumps", "ProjectView#projectView > kestrove::app::(anonymous namespace)::ProjectContentHost", false, "",
-         "the watch's clock leaps: the content moves with the header"},
-        {"jumps", "ProjectView#projectView > kestrove::app::(anonymous namespace)::ProjectHeaderRule", false, "",
-         "the watch's clock leaps: the rule moves with the header"},
+        {"jumps", "QScrollArea#columnList > QWidget#qt_scrollarea_viewport > kestrove::app::BoardCardSlot", true, "",
+         "not yet mended: a column's cards take its new width, and so their new height, at once while the "
+         "column's own width follows the curve"},
     };
     return known;
 }

@@ -6,16 +6,17 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/KestroveApp.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
-#include <QAnimationDriver>
 #include <QApplication>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,22 +32,6 @@ inline std::set<std::string> screenshotModeFiles(const std::filesystem::path& fo
     return names;
 }
 
-// Qt's animations (the screens' cross-fades) on the executor's clock.
-class ScreenshotModeAnimationClock final : public QAnimationDriver {
-public:
-    explicit ScreenshotModeAnimationClock(const ManualExecutor& executor) : executor_(executor), start_(executor.now())
-    {
-    }
-    qint64 elapsed() const override
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(executor_.now() - start_).count();
-    }
-
-private:
-    const ManualExecutor& executor_;
-    TimePoint start_;
-};
-
 // The app itself on the virtual clock, with the screenshot key set before it starts.
 class ScreenshotModeTest : public AppModelTest {
 protected:
@@ -56,17 +41,18 @@ protected:
     std::filesystem::path shots = folder.path() / "pictures" / "run";
     // The most Projects the workspace listed during the run.
     std::size_t mostProjects = 0;
-    ScreenshotModeAnimationClock animations{*executor};
+    // Qt's animations (the screens' cross-fades) on the executor's clock.
+    std::optional<AnimationClock> animations;
 
     void SetUp() override
     {
         AppModelTest::SetUp();
-        animations.install();
+        animations.emplace(*executor);
     }
     void TearDown() override
     {
         kestrove.reset();
-        animations.uninstall();
+        animations.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         AppModelTest::TearDown();
     }
@@ -82,7 +68,7 @@ protected:
         std::set<std::string> seen;
         for (Duration elapsed{}, step = first; elapsed < total; elapsed += step) {
             executor->advance(step);
-            animations.advance();
+            animations->advance();
             executor->runUntil([] { return offMainWorkInFlight() == 0; });
             QApplication::processEvents();
             // What an event loop would delete (the screens faded out).

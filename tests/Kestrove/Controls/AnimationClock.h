@@ -1,0 +1,74 @@
+#pragma once
+
+// Qt's animations on the executor's virtual clock: each advance() moves every running animation on
+// by the virtual time since the last one, so a test sees them frame by frame.
+//
+// Qt keeps its animations' time in its unified timer, which adds the installed driver's elapsed() to
+// the time it had when it started the driver, and goes by real time whenever the driver is stopped.
+// Three things would take a motion that starts from rest to its end in one frame, or hold it on real
+// time, so the clock
+// - counts elapsed() from its own start, as a driver's is meant to;
+// - moves nothing while stopped: Qt's advance() starts a stopped driver again behind the timer's
+//   back, and when the next animation starts the timer takes its time since then (the whole rest)
+//   for one frame;
+// - keeps one endless animation of its own running while it is installed: with none running the
+//   timer rests, and with only pauses running (a motion's delay) it stops the driver and waits on a
+//   real timer.
+
+#include "KestroveKit/Async/ManualExecutor.h"
+
+#include <QAbstractAnimation>
+#include <QAnimationDriver>
+
+#include <chrono>
+
+namespace kestrove::test {
+
+class AnimationClock final : public QAnimationDriver {
+public:
+    // Installed for its lifetime.
+    explicit AnimationClock(const ManualExecutor& executor) : executor_(executor), origin_(executor.now())
+    {
+        install();
+        running_.start();
+    }
+    ~AnimationClock() override
+    {
+        running_.stop();
+        uninstall();
+    }
+    AnimationClock(const AnimationClock&) = delete;
+    AnimationClock& operator=(const AnimationClock&) = delete;
+
+    void advance() override
+    {
+        if (isRunning()) advanceAnimation();
+    }
+    qint64 elapsed() const override
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(executor_.now() - origin_).count();
+    }
+
+protected:
+    void start() override
+    {
+        origin_ = executor_.now();
+        QAnimationDriver::start();
+    }
+
+private:
+    // Never ends and shows nothing.
+    class Endless final : public QAbstractAnimation {
+    public:
+        int duration() const override { return -1; }
+
+    protected:
+        void updateCurrentTime(int) override {}
+    };
+
+    const ManualExecutor& executor_;
+    TimePoint origin_;
+    Endless running_;
+};
+
+} // namespace kestrove::test
