@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/LayoutMotion.h"
 
+#include "Kestrove/Controls/ScreenSnapshot.h"
+
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 
@@ -141,6 +143,8 @@ struct LayoutMotionDrawn {
     QWidget* parent = nullptr;
     // Where it was drawn in its window.
     QRectF frame;
+    // How it goes, asked before the change: one deleted by it cannot be asked after.
+    std::optional<ShiftFade> transition;
 };
 
 // How many steps `widget` stands below `container`.
@@ -202,7 +206,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         for (QWidget* widget : shown)
             before.emplace(widget, LayoutMotionDrawn{widget, widget->parentWidget(),
                                                      QRectF(layoutMotionDrawnAt(*widget, widget, container_),
-                                                            QSizeF(widget->size()))});
+                                                            QSizeF(widget->size())),
+                                                     transitionOf(*widget)});
     }
     stopAnimations(*this);
     release();
@@ -239,16 +244,20 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         const bool within = parent != before.end() && !(parent->second.widget && shownNow.count(parent->first));
         if (within) continue;
         leaves = true;
-        const auto transition = drawn.widget ? transitionOf(*drawn.widget) : std::nullopt;
+        const auto transition = drawn.widget ? transitionOf(*drawn.widget) : drawn.transition;
         if (!transition || drawn.frame.isEmpty()) continue;
+        // One the change deleted is gone with its paint: what its window last showed of it stands in.
+        const QPixmap look = drawn.widget ? drawn.widget->grab() : shownArea(*container_.window(), drawn.frame.toRect());
+        if (look.isNull()) continue;
         auto* picture = new QLabel(&container_);
         picture->setProperty(layoutMotionPicture, true);
         picture->setObjectName(QStringLiteral("leavingPicture"));
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
         AccessibleActions::on(*picture).hidden();
-        picture->setPixmap(drawn.widget->grab());
+        picture->setPixmap(look);
         // Drawing a hidden widget lays out what holds it as if it showed.
-        if (QWidget* holder = drawn.widget->parentWidget(); holder && holder->layout()) holder->layout()->invalidate();
+        if (QWidget* holder = drawn.widget ? drawn.widget->parentWidget() : nullptr; holder && holder->layout())
+            holder->layout()->invalidate();
         pictures.emplace_back(picture, drawn.frame);
         QPointer<QLabel> gone(picture);
         changeLook(*picture, {}, transition->look(ShiftFade::Phase::didDisappear, reduce), moving,

@@ -12,23 +12,29 @@
 
 namespace kestrove::app {
 
+QPixmap shownArea(const QWidget& window, const QRect& area)
+{
+    if (area.isEmpty() || !window.windowHandle() || !window.windowHandle()->isExposed()) return {};
+    QBackingStore* store = window.backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return {};
+    const auto& image = *static_cast<const QImage*>(device);
+    const double ratio = image.devicePixelRatio();
+    const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+    if (!image.rect().contains(pixels)) return {};
+    QPixmap picture = QPixmap::fromImage(image.copy(pixels));
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
 QPixmap shownPicture(QWidget& view)
 {
     QWidget* window = view.window();
     if (!view.isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed()) return view.grab();
     // The window paints what is due before it is read, so that the copy is what the screen shows.
     QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
-    QBackingStore* store = window->backingStore();
-    QPaintDevice* device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) return view.grab();
-    const auto& image = *static_cast<const QImage*>(device);
-    const double ratio = image.devicePixelRatio();
-    const QRect area(view.mapTo(window, QPoint(0, 0)), view.size());
-    const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
-    if (area.isEmpty() || !image.rect().contains(pixels)) return view.grab();
-    QPixmap picture = QPixmap::fromImage(image.copy(pixels));
-    picture.setDevicePixelRatio(ratio);
-    return picture;
+    QPixmap picture = shownArea(*window, QRect(view.mapTo(window, QPoint(0, 0)), view.size()));
+    return picture.isNull() ? view.grab() : picture;
 }
 
 ScreenSnapshot::ScreenSnapshot(QWidget& screen, QWidget* parent, Picture picture)

@@ -45,4 +45,9 @@ ScreenSnapshot* fadeOutSnapshot(QWidget& leaving, QWidget& parent, const Animati
 // have run; drawn again when the window holds no picture of it (not exposed, not a raster store).
 QPixmap shownPicture(QWidget& view);
 
+// What `window` last drew in `area` (in its own coordinates), as its backing store holds it; null
+// where the window holds no picture (not exposed, not a raster store, the area beyond it). It
+// serves for a widget already gone, whose place is all that is left of it.
+QPixmap shownArea(const QWidget& window, const QRect& area);
+
 } // namespace kestrove::app

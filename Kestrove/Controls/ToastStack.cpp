@@ -12,13 +12,16 @@
 #include "KestroveKit/Async/Executor.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QEasingCurve>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -245,9 +248,29 @@ QRegion ToastStack::toastRegion() const
         if (widget->isHidden()) continue;
         // The way from where it is drawn to its place, so that the region holds it all along.
         const QRect at = widget->geometry();
-        region += at.united(at.translated(motionLookOf(*widget).offset.toPoint()));
+        QRect drawn = at.united(at.translated(motionLookOf(*widget).offset.toPoint()));
+        // And what its transition draws beyond it: the room an entering toast rises through.
+        if (const QGraphicsEffect* effect = widget->graphicsEffect())
+            drawn |= effect->boundingRectFor(QRectF(widget->rect())).toAlignedRect().translated(at.topLeft());
+        region += drawn;
     }
-    return region;
+    return region & rect();
+}
+
+void placeToastSlot(QWidget& slot, const ToastStack& stack)
+{
+    QWidget* owner = slot.parentWidget();
+    if (!owner) return;
+    const int height = std::min(owner->height(), std::max(0, slot.sizeHint().height()));
+    slot.setGeometry(0, owner->height() - height, owner->width(), height);
+    if (QLayout* layout = slot.layout()) layout->activate();
+    const QRegion toasts = stack.toastRegion().translated(stack.mapTo(&slot, QPoint()));
+    slot.setAttribute(Qt::WA_TransparentForMouseEvents, toasts.isEmpty());
+    if (toasts.isEmpty())
+        slot.clearMask();
+    else
+        slot.setMask(toasts);
+    slot.raise();
 }
 
 void ToastStack::follow()

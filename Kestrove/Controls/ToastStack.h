@@ -28,8 +28,9 @@ public:
     std::vector<std::string> shownIds() const;
     // The shown toast with this id; none once it left.
     QWidget* toastWidget(const std::string& id) const;
-    // Where the toasts are drawn, leaving and gliding ones too, in this widget's coordinates: the
-    // only part its owner shows and lets take clicks.
+    // Where the toasts are drawn, leaving, gliding and entering ones too (with the room below that
+    // a toast rises through), in this widget's coordinates: the only part its owner shows and lets
+    // take clicks.
     QRegion toastRegion() const;
 
 signals:
@@ -49,5 +50,9 @@ private:
     // The toast widgets in the column, by id, top to bottom.
     std::vector<std::pair<std::string, QWidget*>> shown_;
 };
+
+// Lays `slot`, which holds `stack` over the foot of the slot's owner, across the owner's bottom at
+// the height the toasts need, showing and taking clicks only where the toasts are drawn.
+void placeToastSlot(QWidget& slot, const ToastStack& stack);
 
 } // namespace kestrove::app

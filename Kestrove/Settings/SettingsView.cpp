@@ -115,19 +115,7 @@ protected:
     }
 
 private:
-    void placeToasts()
-    {
-        const int height = std::min(this->height(), std::max(0, slot_->sizeHint().height()));
-        slot_->setGeometry(0, this->height() - height, width(), height);
-        slot_->layout()->activate();
-        const QRegion toasts = stack_->toastRegion().translated(stack_->pos());
-        slot_->setAttribute(Qt::WA_TransparentForMouseEvents, toasts.isEmpty());
-        if (toasts.isEmpty())
-            slot_->clearMask();
-        else
-            slot_->setMask(toasts);
-        slot_->raise();
-    }
+    void placeToasts() { placeToastSlot(*slot_, *stack_); }
 
     QWidget* pane_;
     QWidget* slot_ = nullptr;

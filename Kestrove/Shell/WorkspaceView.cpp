@@ -389,19 +389,6 @@ void WorkspaceView::resizeEvent(QResizeEvent* event)
     placeOverlays();
 }
 
-void WorkspaceView::placeOverlays()
-{
-    const int height = std::max(0, toastSlot_->sizeHint().height());
-    toastSlot_->setGeometry(0, this->height() - height, width(), height);
-    toastSlot_->layout()->activate();
-    // Only the toasts themselves take clicks; the rest of the slot lets them through.
-    const QRegion toasts = toasts_->toastRegion().translated(toasts_->pos());
-    toastSlot_->setAttribute(Qt::WA_TransparentForMouseEvents, toasts.isEmpty());
-    if (toasts.isEmpty())
-        toastSlot_->clearMask();
-    else
-        toastSlot_->setMask(toasts);
-    toastSlot_->raise();
-}
+void WorkspaceView::placeOverlays() { placeToastSlot(*toastSlot_, *toasts_); }
 
 } // namespace kestrove::app

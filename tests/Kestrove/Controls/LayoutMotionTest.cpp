@@ -3,6 +3,9 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QPalette>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -141,6 +144,37 @@ TEST_P(LayoutMotionTest, ALeavingRowKeepsItsRoomWhileItFadesAndTheRoomClosesWith
     EXPECT_EQ(box->height(), 2 * layoutMotionRow);
     EXPECT_EQ(footer->geometry().top(), 20 + 2 * layoutMotionRow);
     EXPECT_FALSE(motion->playing());
+}
+
+TEST_P(LayoutMotionTest, ARowDeletedByTheChangeFadesWhereItStoodLikeAHiddenOne)
+{
+    QWidget* b = row["b"];
+    b->setAutoFillBackground(true);
+    QPalette red = b->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    b->setPalette(red);
+    window.repaint();
+    play([b] { delete b; });
+    QWidget* c = row["c"];
+    ASSERT_TRUE(picture()) << "the deleted row leaves what it showed where it stood";
+    EXPECT_EQ(picture()->geometry(), QRect(0, layoutMotionRow, 200, layoutMotionRow));
+    EXPECT_EQ(picture()->grab().toImage().pixelColor(100, 15), QColor(Qt::red)) << "its picture, not a blank";
+    at(0.25);
+    ASSERT_TRUE(picture());
+    EXPECT_GT(app::motionLookOf(*picture()).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*picture()).opacity, 1);
+    if (reduced()) {
+        EXPECT_EQ(drawnTop(*c), 20 + 2 * layoutMotionRow) << "nothing moves while it fades";
+    } else {
+        EXPECT_GT(drawnTop(*c), 20 + layoutMotionRow) << "its room closes on the curve";
+        EXPECT_LT(drawnTop(*c), 20 + 2 * layoutMotionRow);
+        EXPECT_GT(box->height(), 2 * layoutMotionRow);
+    }
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(picture(), nullptr);
+    EXPECT_EQ(drawnTop(*c), 20 + layoutMotionRow);
+    EXPECT_EQ(box->height(), 2 * layoutMotionRow);
 }
 
 TEST_P(LayoutMotionTest, AComingRowFadesInWhileTheRowsBelowMakeRoom)

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 namespace kestrove::test {
 namespace {
 
@@ -155,18 +157,36 @@ TEST_F(ToastStackTest, TheActionButtonRemovesTheToastAndThenRunsTheAction)
     EXPECT_TRUE(stack->shownIds().empty());
 }
 
-class ToastSlotTest : public AppModelTest {};
+class ToastSlotTest : public AppModelTest {
+protected:
+    std::unique_ptr<app::WorkspaceView> shown;
+    QWidget* slot = nullptr;
+    app::ToastStack* stack = nullptr;
+
+    app::WorkspaceView& showWorkspace()
+    {
+        enterWorkspace();
+        shown = std::make_unique<app::WorkspaceView>(*model);
+        shown->resize(1200, 800);
+        shown->show();
+        slot = shown->findChild<QWidget*>(QStringLiteral("toastSlot"));
+        stack = shown->findChild<app::ToastStack*>();
+        EXPECT_TRUE(slot && stack);
+        return *shown;
+    }
+    void TearDown() override
+    {
+        shown.reset();
+        AppModelTest::TearDown();
+    }
+};
 
 TEST_F(ToastSlotTest, TheWorkspaceShowsTheBannerAndTakesClicksOnlyOnItsToasts)
 {
-    enterWorkspace();
-    app::WorkspaceView view(*model);
-    view.resize(1200, 800);
-    view.show();
+    app::WorkspaceView& view = showWorkspace();
     auto* bannerSlot = view.findChild<QWidget*>(QStringLiteral("connectionBannerSlot"));
     ASSERT_TRUE(bannerSlot);
     EXPECT_TRUE(bannerSlot->findChild<app::ConnectionBanner*>());
-    auto* slot = view.findChild<QWidget*>(QStringLiteral("toastSlot"));
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->height(), 0);
 
@@ -189,16 +209,35 @@ TEST_F(ToastSlotTest, TheWorkspaceShowsTheBannerAndTakesClicksOnlyOnItsToasts)
     EXPECT_EQ(slot->height(), 0);
 }
 
+// An entering toast rises from the window's edge: the slot shows the whole room it rises through,
+// not only the place where it will stand.
+TEST_F(ToastSlotTest, AnEnteringToastShowsAllTheWayUpFromTheWindowsEdge)
+{
+    app::WorkspaceView& view = showWorkspace();
+    ASSERT_TRUE(slot && stack);
+    model->showToast("Saved.", Tone::positive);
+    QApplication::processEvents();
+    QWidget* toast = stack->toastWidget(model->toasts().front().id);
+    ASSERT_TRUE(toast);
+    stepMotions(view, 0.1);
+    QApplication::processEvents();
+    const QRect stands(toast->mapTo(slot, QPoint()), toast->size());
+    EXPECT_EQ(slot->geometry().bottom(), view.rect().bottom());
+    for (const int y : {stands.top() + 2, stands.bottom(), stands.bottom() + 12, slot->height() - 1})
+        EXPECT_TRUE(slot->mask().contains(QPoint(stands.center().x(), y))) << "shown at " << y;
+    EXPECT_FALSE(slot->mask().contains(QPoint(2, slot->height() - 1))) << "clicks beside it still go through";
+    stepMotions(view, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(slot->mask().contains(QPoint(stands.center().x(), slot->height() - 1)))
+        << "once it stands, only the toast takes clicks";
+    EXPECT_TRUE(slot->mask().contains(stands.center()));
+}
+
 // A toast that goes keeps its room and shows whole while it fades; the toast above it glides down
 // into its room.
 TEST_F(ToastSlotTest, ALeavingToastFadesWholeWhileTheOneAboveGlidesIntoItsRoom)
 {
-    enterWorkspace();
-    app::WorkspaceView view(*model);
-    view.resize(1200, 800);
-    view.show();
-    auto* slot = view.findChild<QWidget*>(QStringLiteral("toastSlot"));
-    auto* stack = view.findChild<app::ToastStack*>();
+    app::WorkspaceView& view = showWorkspace();
     ASSERT_TRUE(slot && stack);
     model->showToast("Saved.", Tone::positive);
     model->showToast("Moved.", Tone::positive);
