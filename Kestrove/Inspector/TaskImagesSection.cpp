@@ -490,6 +490,7 @@ TaskImagesSection::TaskImagesSection(AppModel& model, TaskDetail task, QWidget* 
     imagesColumn->addWidget(grid_);
     gridMotion_ = new LayoutMotion(*grid_);
     stack->addWidget(images_);
+    hintMotion_ = new LayoutMotion(*this, {2});
 
     recompute();
 }
@@ -556,14 +557,15 @@ void TaskImagesSection::recompute()
         imagesAdd_ = face_.imagesAccessory ? new TaskImagesAddMenu(qt(*face_.imagesAccessory), choose, paste) : nullptr;
         imagesHeader_->setAccessory(imagesAdd_);
     }
-    // The drop hint fades in and out with the quick curve.
-    const bool hintShown = dropHint_->isVisibleTo(this);
-    const bool hintFades = isVisible() && hintShown != face_.dropHint.has_value();
-    const Animation& dropFade = motion(Animation::quick(), reducesMotion());
-    if (hintFades && hintShown) fadeOutWhereItStood(*dropHint_, QSizeF(0, 0), dropFade);
-    dropHint_->setVisible(face_.dropHint.has_value());
-    dropHint_->setText(face_.dropHint ? qt(*face_.dropHint) : QString());
-    if (hintFades && !hintShown) ShiftFade{}.insert(*dropHint_, dropFade);
+    // The drop hint fades in and out with the quick curve, and what follows it makes and closes
+    // its room on the same curve.
+    const bool hintFades = dropHint_->isVisibleTo(this) != face_.dropHint.has_value();
+    if (face_.dropHint) dropHint_->setText(qt(*face_.dropHint));
+    const auto showHint = [this] { dropHint_->setVisible(face_.dropHint.has_value()); };
+    if (hintFades)
+        hintMotion_->play(Animation::quick(), showHint);
+    else
+        showHint();
     applyDesign();
     images_->setVisible(face_.showsImages);
     imagesHeader_->setCount(face_.count);

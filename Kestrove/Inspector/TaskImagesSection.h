@@ -193,6 +193,8 @@ private:
     TaskImagesAddMenu* imagesAdd_ = nullptr;
     QWidget* grid_ = nullptr;
     LayoutMotion* gridMotion_ = nullptr;
+    // Plays the drop hint's coming and going: its room opens and closes with its fade.
+    LayoutMotion* hintMotion_ = nullptr;
     QPointer<QWidget> confirmation_;
     QPointer<QWidget> outline_;
     // Tiles animate in only once the grid has been shown.

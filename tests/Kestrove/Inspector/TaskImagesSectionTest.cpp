@@ -92,6 +92,8 @@ protected:
         window.layout()->addWidget(shown);
         shown->show();
         run();
+        // A turn of the event loop: shown and laid out, as the user sees it before a drag comes.
+        QApplication::sendPostedEvents();
         return shown;
     }
     std::vector<app::IncomingImage> incoming(int count)
@@ -166,6 +168,34 @@ TEST_F(TaskImagesSectionTest, ADragOverAnEmptyTaskShowsTheHintAndAHighlightBeyon
     stepMotions(*shown->window(), 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown->window()->findChildren<QWidget*>("leavingPicture").isEmpty());
+}
+
+// The hint's room opens and closes with its fade: what follows the section is never pushed in one frame.
+TEST_F(TaskImagesSectionTest, TheDropHintTakesAndGivesBackItsRoomOnItsCurve)
+{
+    auto* shown = section(withImages(0));
+    auto* below = new QWidget(&window);
+    below->setFixedHeight(20);
+    auto* column = static_cast<QVBoxLayout*>(window.layout());
+    column->addWidget(below);
+    column->addStretch(1);
+    QApplication::sendPostedEvents();
+    const int without = below->geometry().top();
+    for (const bool dropping : {true, false}) {
+        const int from = below->geometry().top();
+        shown->setDropping(dropping);
+        stepMotions(window, 0);
+        EXPECT_EQ(below->geometry().top(), from) << dropping;
+        stepMotions(window, 0.5);
+        const int midway = below->geometry().top();
+        EXPECT_NE(midway, from) << dropping;
+        stepMotions(window, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int to = below->geometry().top();
+        EXPECT_TRUE(dropping ? from < midway && midway < to : to < midway && midway < from)
+            << dropping << " " << from << " " << midway << " " << to;
+    }
+    EXPECT_EQ(below->geometry().top(), without);
 }
 
 TEST_F(TaskImagesSectionTest, ATileOpensTheViewerAtItsPlace)
