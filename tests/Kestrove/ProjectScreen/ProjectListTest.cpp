@@ -373,6 +373,42 @@ TEST_F(ProjectListTest, ATaskThatJoinsASectionMovesTheSectionsBelowAlongTheLists
     EXPECT_EQ(app::motionLookOf(*list->rowView(3)), app::MotionLook{});
 }
 
+TEST_F(ProjectListTest, TheHeaderOfASectionWhoseLastTaskLeavesFadesWhereItStoodAsTheNextGlidesUp)
+{
+    show({listTask(1, 2), listTask(2, 1)});
+    QWidget* d1 = list->headerView("d1");
+    QWidget* d2 = list->headerView("d2");
+    ASSERT_TRUE(d1 && d2);
+    // The upper section loses its only Task; the lower one moves up into its room.
+    const bool d1First = d1->y() < d2->y();
+    QPointer<QWidget> leaving = d1First ? d1 : d2;
+    QPointer<QWidget> next = d1First ? d2 : d1;
+    const QRect stood = leaving->geometry();
+    const auto drawnTop = [](const QWidget& view) { return view.y() + app::motionLookOf(view).offset.y(); };
+    const double nextStood = drawnTop(*next);
+    host.repaint();
+    std::vector<TaskSummary> fewer;
+    for (const auto& task : tasks)
+        if (task.id != (d1First ? 2 : 1)) fewer.push_back(task);
+    list->setInputs(project, fewer);
+    const double nextPlaced = next->y();
+    ASSERT_LT(nextPlaced, nextStood);
+    stepMotions(host, 0.1);
+    EXPECT_FALSE(leaving) << "deleted with its section";
+    QWidget* picture = nullptr;
+    for (auto* going : list->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+        if (going->geometry() == stood) picture = going;
+    ASSERT_TRUE(picture) << "the header does not vanish in the first frame: it fades where it stood";
+    EXPECT_GT(app::motionLookOf(*picture).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*picture).opacity, 1);
+    EXPECT_LT(drawnTop(*next), nextStood);
+    EXPECT_GT(drawnTop(*next), nextPlaced);
+    stepMotions(host, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(leavingPicture(*list), nullptr);
+    EXPECT_EQ(drawnTop(*next), nextPlaced);
+}
+
 TEST_F(ProjectListTest, TheMenuOffersWhatTheRoleAllowsAndItsMovesGoToTheStoreWithoutAToastOnSuccess)
 {
     show({listTask(1, std::nullopt, std::nullopt, 0), listTask(2, std::nullopt, std::nullopt, 1),
