@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -12,18 +13,37 @@
 namespace kestrove::app {
 namespace {
 
+constexpr int keptLineMnemonics = Qt::TextShowMnemonic | Qt::TextHideMnemonic;
 constexpr int keptLineFlags = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextSingleLine |
-                              Qt::TextDontClip | Qt::TextForceLeftToRight | Qt::TextIncludeTrailingSpaces;
+                              Qt::TextDontClip | Qt::TextExpandTabs | Qt::TextForceLeftToRight |
+                              Qt::TextIncludeTrailingSpaces | keptLineMnemonics;
 
+// Tabs, mnemonics and line breaks change what is drawn, and a text set right to left is set by
+// its own rules: such texts are drawn as they are asked for.
 bool drawsAsKeptLine(const QPainter& painter, int flags, const QString& text)
 {
     if ((flags & ~keptLineFlags) != 0 || (flags & (Qt::AlignJustify | Qt::AlignBaseline))) return false;
-    if (!(flags & Qt::TextForceLeftToRight) && painter.layoutDirection() != Qt::LeftToRight) return false;
+    if (!(flags & Qt::TextForceLeftToRight) && painter.layoutDirection() == Qt::RightToLeft) return false;
     if (text.isEmpty() || text.front().isSpace()) return false;
-    for (const QChar c : text)
+    for (const QChar c : text) {
         if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c) || c == QChar::LineSeparator ||
-            c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+            (c == u'&' && (flags & keptLineMnemonics)))
             return false;
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirNSM:
+        case QChar::DirBN:
+        case QChar::DirWS:
+        case QChar::DirON:
+            break;
+        default:
+            return false;
+        }
+    }
     return true;
 }
 
@@ -41,7 +61,8 @@ struct KeptLine {
         line.setLineWidth(0x01000000);
         line.setPosition(QPointF(0, 0));
         layout.endLayout();
-        height = line.height();
+        // Not QTextLine::height(), which rounds up: a painted text stands on its unrounded height.
+        height = line.ascent() + line.descent();
         naturalWidth = line.naturalTextWidth();
         advance = line.horizontalAdvance();
     }
@@ -57,18 +78,37 @@ struct KeptLines {
     QHash<QString, std::shared_ptr<KeptLine>> lines;
 };
 
-KeptLine& keptLine(const QFont& font, const QString& text)
+KeptLines& keptLines()
 {
     thread_local KeptLines kept;
-    QString key = font.key();
+    return kept;
+}
+
+// The painter's font is resolved for its device: one font is as many pixels as the device's
+// resolution makes its points.
+KeptLine& keptLine(const QPainter& painter, const QString& text)
+{
+    KeptLines& kept = keptLines();
+    const QPaintDevice* device = painter.device();
+    QString key = painter.font().key();
+    key += QChar(0);
+    key += QString::number(device ? device->logicalDpiY() : 0);
+    key += QChar(0);
+    // Glyphs are placed on the device's pixels.
+    key += QString::number(device ? device->devicePixelRatioF() : 1);
     key += QChar(0);
     key += text;
     if (const auto found = kept.lines.constFind(key); found != kept.lines.constEnd()) return **found;
     if (kept.lines.size() >= KeptLines::most) kept.lines.clear();
-    return **kept.lines.insert(key, std::make_shared<KeptLine>(text, font));
+    return **kept.lines.insert(key, std::make_shared<KeptLine>(text, painter.font()));
 }
 
 } // namespace
+
+std::size_t keptTextLineCount()
+{
+    return static_cast<std::size_t>(keptLines().lines.size());
+}
 
 void drawKeptText(QPainter& painter, const QRectF& area, int flags, const QString& text)
 {
@@ -76,7 +116,7 @@ void drawKeptText(QPainter& painter, const QRectF& area, int flags, const QStrin
         painter.drawText(area, flags, text);
         return;
     }
-    const KeptLine& line = keptLine(painter.font(), text);
+    const KeptLine& line = keptLine(painter, text);
     qreal top = 0;
     if (flags & Qt::AlignBottom)
         top = area.height() - line.height;

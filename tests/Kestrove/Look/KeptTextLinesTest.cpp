@@ -8,18 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace kestrove::app {
 namespace {
 
-QImage keptTextTestPicture(double ratio, const std::function<void(QPainter&)>& draw)
+// A widget's painter is set left to right; a picture's takes the direction of each text.
+QImage keptTextTestPicture(double ratio, Qt::LayoutDirection direction, const std::function<void(QPainter&)>& draw)
 {
     QImage picture(QSize(240, 60) * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::white);
     QPainter painter(&picture);
+    painter.setLayoutDirection(direction);
     painter.setPen(QColor(20, 30, 40));
     draw(painter);
     return picture;
@@ -35,6 +38,7 @@ TEST(KeptTextLines, DrawsEachTextAsThePainterWould)
         int flags;
         QRectF area;
         QFont font;
+        bool kept = true;
     };
     const QFont body = systemFont(13);
     const QFont caption = systemFont(11.5, QFont::DemiBold);
@@ -50,26 +54,34 @@ TEST(KeptTextLines, DrawsEachTextAsThePainterWould)
          Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, QRectF(30, 20, 20, 10), brand},
         {"trailing spaces", QStringLiteral("Done  "), Qt::AlignRight | Qt::AlignVCenter, QRectF(0, 0, 120, 40), body},
         {"a fraction of a point", QStringLiteral("Backlog"), Qt::AlignLeft | Qt::AlignTop, QRectF(3.25, 7.75, 90, 20), body},
-        {"a mnemonic, passed on", QStringLiteral("&Open"), Qt::AlignLeft | Qt::TextShowMnemonic, QRectF(0, 0, 100, 30), body},
-        {"two lines, passed on", QStringLiteral("First\nSecond"), Qt::AlignLeft, QRectF(0, 0, 100, 60), body},
+        {"a mnemonic, passed on", QStringLiteral("&Open"), Qt::AlignLeft | Qt::TextShowMnemonic, QRectF(0, 0, 100, 30), body, false},
+        {"two lines, passed on", QStringLiteral("First\nSecond"), Qt::AlignLeft, QRectF(0, 0, 100, 60), body, false},
         {"wrapped, passed on", QStringLiteral("Words that wrap onto lines"), Qt::AlignLeft | Qt::TextWordWrap,
-         QRectF(0, 0, 80, 60), body},
-        {"right to left, passed on", QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), Qt::AlignLeft, QRectF(0, 0, 100, 30), body},
+         QRectF(0, 0, 80, 60), body, false},
+        {"a mnemonic asked for in a text without one", QStringLiteral("Open"),
+         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextExpandTabs, QRectF(0, 0, 100, 30), body},
+        {"right to left, passed on", QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), Qt::AlignLeft, QRectF(0, 0, 100, 30), body, false},
     };
-    for (const double ratio : {1.0, 2.0}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.name + (ratio == 1 ? "" : " at 2x"));
-            // Twice, so that the second draws from what the first kept.
-            for (int round = 0; round < 2; ++round) {
-                const QImage expected = keptTextTestPicture(ratio, [&](QPainter& painter) {
-                    painter.setFont(c.font);
-                    painter.drawText(c.area, c.flags, c.text);
-                });
-                const QImage drawn = keptTextTestPicture(ratio, [&](QPainter& painter) {
-                    painter.setFont(c.font);
-                    drawKeptText(painter, c.area, c.flags, c.text);
-                });
-                EXPECT_EQ(drawn, expected);
+    for (const auto direction : {Qt::LeftToRight, Qt::LayoutDirectionAuto}) {
+        for (const double ratio : {1.0, 2.0}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.name + (ratio == 1 ? "" : " at 2x") +
+                             (direction == Qt::LeftToRight ? ", left to right" : ""));
+                // Twice, so that the second draws from what the first kept.
+                const std::size_t keptBefore = keptTextLineCount();
+                for (int round = 0; round < 2; ++round) {
+                    const QImage expected = keptTextTestPicture(ratio, direction, [&](QPainter& painter) {
+                        painter.setFont(c.font);
+                        painter.drawText(c.area, c.flags, c.text);
+                    });
+                    const QImage drawn = keptTextTestPicture(ratio, direction, [&](QPainter& painter) {
+                        painter.setFont(c.font);
+                        drawKeptText(painter, c.area, c.flags, c.text);
+                    });
+                    EXPECT_EQ(drawn, expected);
+                }
+                if (ratio == 1 && direction == Qt::LeftToRight)
+                    EXPECT_EQ(keptTextLineCount(), keptBefore + (c.kept ? 1 : 0)) << "kept once, or passed on";
             }
         }
     }
