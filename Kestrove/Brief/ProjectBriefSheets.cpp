@@ -1,5 +1,6 @@
 #include "Kestrove/Brief/ProjectBriefSheets.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -286,6 +287,9 @@ NewDeliverableSheet::NewDeliverableSheet(AppModel& model, ProjectDetail project,
     owner_->setObjectName(QStringLiteral("deliverableOwner"));
     owner_->setTrailingSymbol("chevron.up.chevron.down");
     owner_->setAccessibleName(qt(PB::primaryOwnerField));
+    // Named by its title, heard once; the person it shows is its value.
+    readAsPicker(*owner_);
+    nameByTitle(*ownerLabel, *owner_);
     owner_->setAutoDefault(false);
     owner_->setMinimumWidth(120);
     connect(owner_, &QPushButton::clicked, this, [this] {

@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/AddressAndEmails.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ClientPortal/AddressAndEmailsModel.h"
 #include "Kestrove/ClientPortal/BrandRow.h"
 #include "Kestrove/ClientPortal/Captioned.h"
@@ -88,6 +89,8 @@ StyledButton* pickerButton(const std::string& label, const char* name, QWidget* 
     button->setObjectName(QLatin1String(name));
     button->setTrailingSymbol("chevron.up.chevron.down");
     button->setAccessibleName(qt(label));
+    // Named by its row's label; the choice it shows is its value.
+    readAsPicker(*button);
     return button;
 }
 
@@ -174,6 +177,7 @@ AddressAndEmails::AddressAndEmails(AppModel& model, CompanyConcourse concourse, 
     day_ = pickerButton(std::string(C::weeklyUpdate), "weeklyDay", weekly);
     weeklyLine->addWidget(day_);
     time_ = pickerButton(std::string(C::weeklyUpdate), "weeklyTime", weekly);
+    nameByTitle(*weekly->label(), *day_);
     weeklyLine->addWidget(time_);
     weeklyNote_ = noteLabel({}, weekly);
     weeklyNote_->setObjectName(QStringLiteral("weeklyNote"));
@@ -191,6 +195,7 @@ AddressAndEmails::AddressAndEmails(AppModel& model, CompanyConcourse concourse, 
     auto* zoneLine = new QHBoxLayout;
     zoneLine->setSpacing(12);
     zone_ = pickerButton(std::string(C::timeZone), "timeZone", zoneRow);
+    nameByTitle(*zoneRow->label(), *zone_);
     zoneLine->addWidget(zone_);
     zoneLine->addWidget(noteLabel(std::string(C::timeZoneDetail), zoneRow), 1);
     zoneRow->control()->addLayout(zoneLine);

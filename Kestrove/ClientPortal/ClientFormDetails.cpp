@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/ClientFormDetails.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/ClientPortal/ClientForm.h"
 #include "Kestrove/Controls/FieldFrame.h"
@@ -71,8 +72,10 @@ ClientFormDetails::ClientFormDetails(ClientForm& form, QWidget* parent) : QWidge
     auto* companyLine = new QHBoxLayout(companyRow);
     companyLine->setContentsMargins(14, 0, 12, 0);
     companyLine->setSpacing(labelGap);
-    companyLine->addWidget(detailLabel(ClientText::clientCompany, companyRow), 0, Qt::AlignVCenter);
+    ThemedLabel* companyTitle = detailLabel(ClientText::clientCompany, companyRow);
+    companyLine->addWidget(companyTitle, 0, Qt::AlignVCenter);
     company_ = addField(ClientFormField::company, 13, false);
+    nameByTitle(*companyTitle, *company_);
     fieldPlaceholder(*company_, std::string(ClientText::required), P::text4);
     companyLine->addWidget(companyFrame_, 1, Qt::AlignVCenter);
     box->addRow(companyRow);
@@ -90,18 +93,20 @@ ClientFormDetails::ClientFormDetails(ClientForm& form, QWidget* parent) : QWidge
         fieldColumn->setSpacing(6);
         line->addLayout(fieldColumn, 1);
         box->addRow(row);
-        return row;
+        return text;
     };
     QVBoxLayout* facingColumn = nullptr;
-    stackedRow(ClientText::nameTheClientSees, facingColumn);
+    ThemedLabel* facingTitle = stackedRow(ClientText::nameTheClientSees, facingColumn);
     facing_ = addField(ClientFormField::facing, 13, false);
+    nameByTitle(*facingTitle, *facing_);
     facingPlaceholder_ = fieldPlaceholder(*facing_, form_.project().name, P::text4);
     facingColumn->addWidget(facingFrame_);
     facingColumn->addWidget(detailNote(ClientText::nameTheClientSeesDetail, this));
 
     QVBoxLayout* testSiteColumn = nullptr;
-    stackedRow(ClientText::testSite, testSiteColumn);
+    ThemedLabel* testSiteTitle = stackedRow(ClientText::testSite, testSiteColumn);
     testSite_ = addField(ClientFormField::testSite, 12, true);
+    nameByTitle(*testSiteTitle, *testSite_);
     fieldPlaceholder(*testSite_, std::string(ClientText::testSitePlaceholder), P::text4);
     testSiteColumn->addWidget(testSiteFrame_);
     testSiteRefusal_ = new RefusalLine({}, this);
@@ -117,12 +122,16 @@ ClientFormDetails::ClientFormDetails(ClientForm& form, QWidget* parent) : QWidge
     readerColumn->setSpacing(6);
     auto* readerLine = new QHBoxLayout;
     readerLine->setSpacing(labelGap);
-    readerLine->addWidget(detailLabel(ClientText::requestsGoTo, readerRow_), 0, Qt::AlignVCenter);
+    ThemedLabel* readerTitle = detailLabel(ClientText::requestsGoTo, readerRow_);
+    readerLine->addWidget(readerTitle, 0, Qt::AlignVCenter);
     reader_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, readerRow_);
     reader_->setObjectName(QStringLiteral("clientReaderPicker"));
     reader_->setTrailingSymbol("chevron.up.chevron.down");
     reader_->setTrailingSymbolLook(8, 0.7, 9);
     reader_->setAccessibleName(qt(ClientText::requestsGoTo));
+    // Named by its title, heard once; the person it shows is its value.
+    readAsPicker(*reader_);
+    nameByTitle(*readerTitle, *reader_);
     connect(reader_, &QPushButton::clicked, this, [this] {
         QMenu* menu = makeReaderMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);

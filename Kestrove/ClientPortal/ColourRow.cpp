@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/ColourRow.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ClientPortal/ColourDraft.h"
 #include "Kestrove/ClientPortal/ColourRowModel.h"
 #include "Kestrove/ClientPortal/ColourWheel.h"
@@ -109,6 +110,7 @@ ColourRow::ColourRow(AppModel& model, ColourDraft& draft, std::optional<std::str
     field_ = framedLineEdit(group, 2);
     field_->setObjectName(QStringLiteral("colourField"));
     field_->setAccessibleName(qt(C::colour));
+    nameByTitle(*label(), *field_);
     field_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
     fieldPlaceholder(*field_, std::string(C::colourPlaceholder), P::text4);
     groupRow->addWidget(field_, 1);

@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/InviteClientSheet.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/FieldChrome.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Views/AccessibleElement.h"
@@ -213,7 +214,7 @@ InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QW
         auto* column = new QVBoxLayout;
         column->setSpacing(6);
         frame = chromedLineEdit(edit, this);
-        edit->setAccessibleName(qt(label));
+        nameByTitle(*text, *edit);
         edit->setFont(systemFont(monospaced ? 12 : 13, QFont::Normal,
                                  monospaced ? FontDesign::monospaced : FontDesign::standard));
         // Spare height of the sheet never stretches a one-line field.

@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/NameRow.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ClientPortal/ConcourseSent.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
@@ -42,6 +43,7 @@ NameRow::NameRow(AppModel& model, NameRowOptions options, QWidget* parent)
     field_ = framedLineEdit(nullptr);
     field_->setObjectName(QStringLiteral("nameField"));
     field_->setAccessibleName(qt(options_.label));
+    nameByTitle(*label(), *field_);
     field_->setFont(systemFont(13));
     field_->setText(qt(options_.saved));
     placeholder_ = fieldPlaceholder(*field_, options_.placeholder, P::text3);

@@ -328,7 +328,8 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
     names->setSpacing(20);
     auto* namesText = new QVBoxLayout;
     namesText->setSpacing(2);
-    namesText->addWidget(sheetLabel(WeekCopy::showNames, "showNamesLabel", systemFont(13, QFont::Medium), Palette::text1, this));
+    auto* namesTitle = sheetLabel(WeekCopy::showNames, "showNamesLabel", systemFont(13, QFont::Medium), Palette::text1, this);
+    namesText->addWidget(namesTitle);
     auto* help = sheetLabel(WeekCopy::showNamesNote, "showNamesHelp", systemFont(12), Palette::text3, this, true);
     namesText->addWidget(help);
     names->addLayout(namesText, 1);
@@ -336,6 +337,7 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
     showNames_->setObjectName(QStringLiteral("showNames"));
     showNames_->setAccessibleDescription(qt(WeekCopy::showNamesNote));
     showNames_->setChecked(true);
+    nameByTitle(*namesTitle, *showNames_);
     connect(showNames_, &QAbstractButton::toggled, this, &WeekSignSheet::setShowNames);
     names->addWidget(showNames_, 0, Qt::AlignTop);
     upper->addLayout(names);

@@ -216,6 +216,13 @@ void InspectorDetails::rebuild()
             auto* editor = new FieldValueEditor(model_, *entry.field, entry.value, task_.id, row);
             editors_[look.editorIdentity] = editor;
             value->addWidget(editor, 1);
+            // The row's label is the title of the editor's control, which says it.
+            if (auto* title = row->findChild<QLabel*>(QStringLiteral("detailLabel")))
+                for (auto* control : editor->findChildren<QWidget*>())
+                    if (control->focusPolicy() & Qt::TabFocus) {
+                        nameByTitle(*title, *control);
+                        break;
+                    }
         } else {
             auto* text = new ThemedLabel(qt(look.text), look.isSet ? Tokens::Palette::text1 : Tokens::Palette::text3,
                                          row);

@@ -232,6 +232,7 @@ public:
         toggle_ = new KestroveSwitch(qt(face.name), this);
         toggle_->setObjectName(QStringLiteral("agentAppSwitch"));
         toggle_->setShowsOwnerValue(true);
+        nameByTitle(*name_, *toggle_);
         row->addWidget(toggle_, 0, Qt::AlignVCenter);
         show(face);
     }

@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/RecordItemSheet.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/Appearance.h"
@@ -129,10 +130,14 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
 
     auto* scope = new QVBoxLayout;
     scope->setSpacing(6);
-    scope->addWidget(sheetLabel(RecordWords::appliesTo, "appliesTo", systemFont(11, QFont::Medium), P::text2, this));
+    auto* scopeTitle = sheetLabel(RecordWords::appliesTo, "appliesTo", systemFont(11, QFont::Medium), P::text2, this);
+    scope->addWidget(scopeTitle);
     scopePicker_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, this);
     scopePicker_->setObjectName(QStringLiteral("scopePicker"));
     scopePicker_->setAccessibleName(qt(RecordWords::appliesTo));
+    // Named by its title, heard once; the scope it shows is its value.
+    readAsPicker(*scopePicker_);
+    nameByTitle(*scopeTitle, *scopePicker_);
     scopePicker_->setTrailingSymbol("chevron.up.chevron.down");
     scopePicker_->setAutoDefault(false);
     connect(scopePicker_, &QAbstractButton::clicked, this, &RecordItemSheet::showScopeMenu);
@@ -150,8 +155,10 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
     agreed->addWidget(agreedSwitch_, 0, Qt::AlignTop);
     auto* agreedWords = new QVBoxLayout;
     agreedWords->setSpacing(1);
-    agreedWords->addWidget(sheetLabel(RecordWords::agreedNow, "agreedLabel", systemFont(12.5, QFont::Medium), P::text1,
-                                       agreedRow_));
+    auto* agreedTitle =
+        sheetLabel(RecordWords::agreedNow, "agreedLabel", systemFont(12.5, QFont::Medium), P::text1, agreedRow_);
+    agreedWords->addWidget(agreedTitle);
+    nameByTitle(*agreedTitle, *agreedSwitch_);
     agreedWords->addWidget(sheetLabel(RecordWords::agreedNowNote, "agreedNote", systemFont(11.5), P::text3, agreedRow_, true));
     agreed->addLayout(agreedWords, 1);
     column_->addWidget(agreedRow_);

@@ -194,8 +194,10 @@ void SourceSettings::rebuild()
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        row->addWidget(columnText(std::string(label), 12.5, P::text1, access), 1, Qt::AlignVCenter);
+        ThemedLabel* title = columnText(std::string(label), 12.5, P::text1, access);
+        row->addWidget(title, 1, Qt::AlignVCenter);
         auto* toggle = new KestroveSwitch(qt(label), access);
+        nameByTitle(*title, *toggle);
         toggle->setObjectName(QString::fromLatin1(name));
         toggle->setCheckable(true);
         toggle->setChecked(on);

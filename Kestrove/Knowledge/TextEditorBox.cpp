@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/TextEditorBox.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
@@ -54,6 +55,8 @@ TextEditorBox::TextEditorBox(const QString& prompt, int height, QWidget* parent)
     prompt_->setAttribute(Qt::WA_TransparentForMouseEvents);
     prompt_->setWordWrap(true);
     prompt_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The placeholder it draws is the editor's name.
+    nameByTitle(*prompt_, *editor_);
 
     chrome_ = new ControlFade(textFieldChrome(false), [this] { update(); }, this);
     restyle();

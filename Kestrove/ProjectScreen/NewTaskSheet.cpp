@@ -174,11 +174,15 @@ void NewTaskSheet::build()
     if (!initial.deliverableChoices.empty()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        row->addWidget(newTaskSheetText(qt(Copy::NewTask::deliverable), 13, P::text1, this), 0, Qt::AlignVCenter);
+        auto* pickerTitle = newTaskSheetText(qt(Copy::NewTask::deliverable), 13, P::text1, this);
+        row->addWidget(pickerTitle, 0, Qt::AlignVCenter);
         picker_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, this);
         picker_->setObjectName(QStringLiteral("deliverablePicker"));
         picker_->setTrailingSymbol("chevron.up.chevron.down");
         picker_->setAccessibleName(qt(Copy::NewTask::deliverable));
+        // Named by its title, heard once; the Deliverable it shows is its value.
+        readAsPicker(*picker_);
+        nameByTitle(*pickerTitle, *picker_);
         connect(picker_, &QPushButton::clicked, this, [this] {
             auto* menu = new QMenu(this);
             menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectSettings/BoardSection.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KeyedRows.h"
@@ -176,7 +177,11 @@ QWidget* BoardSection::makeGroup(BoardBlock block)
         inReview_->setChecked(face.inReview);
         connect(inReview_, &QAbstractButton::clicked, this, [this] { switchInReview(!inReview_->isChecked()); });
         reviewLine->addWidget(inReview_);
-        box->addRow(settingsRow(std::string(Copy::Timeline::workInReview), reviewTrailing, false, box));
+        QWidget* reviewRow = settingsRow(std::string(Copy::Timeline::workInReview), reviewTrailing, false, box);
+        // The switch beside the tag is the row's control.
+        if (auto* title = reviewRow->findChild<QLabel*>(QStringLiteral("settingsRowLabel")))
+            nameByTitle(*title, *inReview_);
+        box->addRow(reviewRow);
         completed_ = new KestroveSwitch(qt(Copy::Timeline::completedWork), box);
         completed_->setObjectName(QStringLiteral("timelineCompleted"));
         completed_->setShowsOwnerValue(true);

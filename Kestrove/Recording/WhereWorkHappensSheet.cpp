@@ -260,6 +260,7 @@ void WhereWorkHappensSheet::showOptionalControls(const ProjectDetail& project)
         designSwitch_->setObjectName(QStringLiteral("designSwitch"));
         designSwitch_->setText(QString());
         designSwitch_->setAccessibleName(qt(WP::designTile));
+        if (auto* title = findChild<QLabel*>(QStringLiteral("designTitle"))) nameByTitle(*title, *designSwitch_);
         designSwitch_->setChecked(design_);
         connect(designSwitch_, &QAbstractButton::toggled, this, [this](bool on) {
             if (on != design_) setDesign(on);

@@ -1,5 +1,6 @@
 #include "Kestrove/Requests/JoinRequestSheet.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KeyedRows.h"
 
 #include "Kestrove/Controls/FieldFrame.h"
@@ -96,11 +97,12 @@ JoinRequestSheet::JoinRequestSheet(AppModel& model, ConcourseRequest request, Pr
     auto* second = new QVBoxLayout;
     second->setSpacing(6);
     const std::string label = JR::titleReads(requestClientCompany(project_));
-    second->addWidget(sheetLabel(label, "joinTitleLabel", systemFont(13), JP::text2, this));
+    auto* titleLabel = sheetLabel(label, "joinTitleLabel", systemFont(13), JP::text2, this);
+    second->addWidget(titleLabel);
     titleFrame_ = chromedLineEdit(title_, this);
     title_->setObjectName(QStringLiteral("joinClientTitle"));
     title_->setFont(systemFont(13));
-    title_->setAccessibleName(qt(label));
+    nameByTitle(*titleLabel, *title_);
     second->addWidget(titleFrame_);
     refusalLine_ = new RefusalLine({}, this);
     second->addWidget(refusalLine_);

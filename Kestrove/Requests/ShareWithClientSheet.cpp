@@ -1,5 +1,6 @@
 #include "Kestrove/Requests/ShareWithClientSheet.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
@@ -368,8 +369,8 @@ QWidget* ShareWithClientSheet::buildTryRow()
     tryFrame_ = chromedLineEdit(try_, rows_);
     try_->setObjectName(QStringLiteral("shareTryURL"));
     try_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
-    try_->setAccessibleName(qt(WS::whereToTryIt));
     fieldPlaceholder(*try_, std::string(WS::tryItPlaceholder), WPal::text4);
+    nameByTitle(*tryRow->label(), *try_);
     tryRow->content()->addWidget(tryFrame_);
     tryRefusal_ = new RefusalLine({}, rows_);
     tryRow->content()->addWidget(tryRefusal_);
@@ -382,6 +383,7 @@ QWidget* ShareWithClientSheet::buildStepsRow()
     auto* stepsRow = new ShareRow(std::string(WS::stepsToTry), true, rows_);
     steps_ = new StepsEditor(rows_);
     stepsRow->content()->addWidget(steps_);
+    nameByTitle(*stepsRow->label(), *steps_->editor());
     connect(steps_->editor(), &QPlainTextEdit::textChanged, this, [this] { fieldEdited(); });
     return stepsRow;
 }

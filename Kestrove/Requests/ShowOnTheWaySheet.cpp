@@ -1,5 +1,6 @@
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/ControlText.h"
@@ -84,7 +85,7 @@ ShowOnTheWaySheet::ShowOnTheWaySheet(AppModel& model, TaskDetail task, std::stri
     column->addWidget(titleLine);
     titleFrame_ = chromedLineEdit(title_, holder);
     title_->setObjectName(QStringLiteral("onTheWayTitle"));
-    title_->setAccessibleName(qt(label));
+    nameByTitle(*titleLine, *title_);
     title_->setFont(systemFont(13));
     title_->setText(qt(onTheWayStartTitle(task_)));
     connect(title_, &QLineEdit::textEdited, this, [this] {

@@ -1,4 +1,5 @@
 #include "Kestrove/Settings/AIUsageSettings.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Controls/KeyedRows.h"
 
@@ -161,6 +162,8 @@ SettingsMenuPicker* aiPlacePicker(SettingsMenuPicker* picker, const CompanyAI& a
     });
     picker->setVisible(!names.empty());
     items->insertWidget(at, picker);
+    // The row's label stands first.
+    if (auto* title = qobject_cast<QLabel*>(items->itemAt(0)->widget())) nameByTitle(*title, *picker);
     return picker;
 }
 
@@ -228,7 +231,8 @@ ProviderSection::ProviderSection(AppModel& model, QWidget* parent)
     approved_->setObjectName(QStringLiteral("aiApproved"));
 
     auto* keyRow = new PanelRow(false, 10, std::nullopt);
-    keyRow->items()->addWidget(rowLabel(Copy::AI::apiKey, keyRow));
+    ThemedLabel* keyTitle = rowLabel(Copy::AI::apiKey, keyRow);
+    keyRow->items()->addWidget(keyTitle);
     storedKey_ = new QWidget(keyRow);
     auto* stored = new QHBoxLayout(storedKey_);
     stored->setContentsMargins(0, 0, 0, 0);
@@ -254,6 +258,7 @@ ProviderSection::ProviderSection(AppModel& model, QWidget* parent)
     entry->addWidget(aiField(keyField_, "aiNewKey", Copy::AI::apiKey, Copy::AI::keyPlaceholder, true, QFont::Medium,
                              keyEntry_, [this] { checkAndSave(); }),
                      1);
+    nameByTitle(*keyTitle, *keyField_);
     connect(keyField_, &QLineEdit::textChanged, this, [this] { refresh(); });
     check_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, keyEntry_);
     connect(check_, &QPushButton::clicked, this, [this] { checkAndSave(); });
@@ -539,11 +544,13 @@ void ProjectsSection::rebuild()
 
         auto* band = new PanelRow(false, 11, Tokens::Palette::sunken);
         QVBoxLayout* lines = aiLines(band->items(), 1);
-        lines->addWidget(aiText(Copy::AI::newProjectsStartWithAI, 13, Tokens::Palette::text1, band));
+        ThemedLabel* newProjectsTitle = aiText(Copy::AI::newProjectsStartWithAI, 13, Tokens::Palette::text1, band);
+        lines->addWidget(newProjectsTitle);
         lines->addWidget(aiWrapping(Copy::AI::leadCanSwitchOff, 12, Tokens::Palette::text3, band));
         newProjects_ = new KestroveSwitch(qt(Copy::AI::newProjectsStartWithAI), band);
         newProjects_->setObjectName(QStringLiteral("aiNewProjects"));
         newProjects_->setShowsOwnerValue(true);
+        nameByTitle(*newProjectsTitle, *newProjects_);
         connect(newProjects_, &QAbstractButton::clicked, this, [this] { switchNewProjects(!newProjects_->isChecked()); });
         band->items()->addWidget(newProjects_, 0, Qt::AlignRight | Qt::AlignVCenter);
         card_->addRow(band);
@@ -776,10 +783,12 @@ SetUpCard::SetUpCard(AppModel& model, const CompanyRef& company, QWidget* parent
     oneKey->setText(qt(Copy::AI::oneKeyForAll(company.name)));
 
     auto* keyRow = new PanelRow(false, 10, std::nullopt);
-    keyRow->items()->addWidget(rowLabel(Copy::AI::apiKey, keyRow));
+    ThemedLabel* keyTitle = rowLabel(Copy::AI::apiKey, keyRow);
+    keyRow->items()->addWidget(keyTitle);
     keyRow->items()->addWidget(aiField(keyField_, "aiSetUpKey", Copy::AI::apiKey, Copy::AI::keyPlaceholder, true,
                                        QFont::Medium, keyRow, [this] { submit(); }),
                                1);
+    nameByTitle(*keyTitle, *keyField_);
     connect(keyField_, &QLineEdit::textChanged, this, [this] { refresh(); });
     card->addRow(keyRow);
 
@@ -793,9 +802,11 @@ SetUpCard::SetUpCard(AppModel& model, const CompanyRef& company, QWidget* parent
     card->addRow(modelRow);
 
     auto* capRow = new PanelRow(false, 10, std::nullopt);
-    capRow->items()->addWidget(rowLabel(Copy::AI::monthlyCap, capRow));
+    ThemedLabel* capTitle = rowLabel(Copy::AI::monthlyCap, capRow);
+    capRow->items()->addWidget(capTitle);
     QWidget* frame = aiField(capField_, "aiSetUpCap", Copy::AI::monthlyCap, "$50.00", false, QFont::Normal, capRow,
                              [this] { submit(); });
+    nameByTitle(*capTitle, *capField_);
     frame->setFixedWidth(96);
     capField_->setText(qt(Copy::AI::dollars(Copy::AI::suggestedMonthlyCap)));
     connect(capField_, &QLineEdit::textChanged, this, [this] { refresh(); });

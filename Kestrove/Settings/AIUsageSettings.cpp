@@ -1,5 +1,7 @@
 #include "Kestrove/Settings/AIUsageSettings.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -242,6 +244,7 @@ PanelSection::PanelSection(const std::string& title, std::optional<std::string> 
     line->setSpacing(8);
     auto* heading = new ThemedLabel(qt(title), Tokens::Palette::text2, this);
     heading->setFont(systemFont(12, QFont::DemiBold));
+    AccessibleActions::on(*heading).heading();
     line->addWidget(heading, 0, Qt::AlignBottom);
     line->addStretch(1);
     if (accessory) {

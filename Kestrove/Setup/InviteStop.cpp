@@ -286,6 +286,8 @@ void InviteStop::buildEditor()
     header->addWidget(inviteStopLabel(InviteStopCopy::emailAddress, 12, QFont::Medium, Tokens::Palette::text2, editor_), 1);
     auto* role = inviteStopLabel(InviteStopCopy::role, 12, QFont::Medium, Tokens::Palette::text2, editor_);
     role->setFixedWidth(120);
+    // A column's heading: each row's role picker says it as its name.
+    AccessibleActions::on(*role).hidden();
     header->addWidget(role);
     header->addSpacing(28);
     column->addLayout(header);
@@ -316,6 +318,7 @@ void InviteStop::buildEditor()
     projectLabel_ = new InviteStopCheckLabel(projectCheck_, projectLine_);
     projectLabel_->setObjectName(QStringLiteral("alsoAddToProjectLabel"));
     projectLine->addWidget(projectLabel_);
+    nameByTitle(*projectLabel_, *projectCheck_);
     tools->addWidget(projectLine_);
     column->addLayout(tools);
 }

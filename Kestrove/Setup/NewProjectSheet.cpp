@@ -1,5 +1,6 @@
 #include "Kestrove/Setup/NewProjectSheet.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -189,11 +190,15 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
     // 7. Category, for those who may file Projects.
     if (store && model.canEditCategories() && !store->categories().empty()) {
         auto* categories = sectionColumn(8);
-        categories->addWidget(
-            sheetLabel(NewProjectWords::category, "categoryLabel", systemFont(11, QFont::Medium), P::text2, this));
+        auto* categoryTitle =
+            sheetLabel(NewProjectWords::category, "categoryLabel", systemFont(11, QFont::Medium), P::text2, this);
+        categories->addWidget(categoryTitle);
         categoryPicker_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, this);
         categoryPicker_->setObjectName(QStringLiteral("categoryPicker"));
         categoryPicker_->setAccessibleName(qt(NewProjectWords::category));
+        // Named by its title, heard once; the category it shows is its value.
+        readAsPicker(*categoryPicker_);
+        nameByTitle(*categoryTitle, *categoryPicker_);
         categoryPicker_->setTrailingSymbol("chevron.up.chevron.down");
         categoryPicker_->setAutoDefault(false);
         connect(categoryPicker_, &QAbstractButton::clicked, this, &NewProjectSheet::showCategoryMenu);

@@ -352,6 +352,8 @@ void SignInForm::build()
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.98);
     title_->setFont(titleFont);
     title_->setProperty("kestroveText", "text1");
+    // The face's heading, not the title of the button that shares its words.
+    AccessibleActions::on(*title_).heading();
     subtitle_ = new QLabel(content);
     subtitle_->setTextFormat(Qt::PlainText);
     subtitle_->setObjectName(QStringLiteral("subtitle"));

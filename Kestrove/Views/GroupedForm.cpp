@@ -1,5 +1,7 @@
 #include "Kestrove/Views/GroupedForm.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -166,6 +168,7 @@ QWidget* groupedFormRow(const QString& label, QWidget* control, QWidget* parent)
     line->addWidget(text, 1, Qt::AlignVCenter);
     control->setParent(row);
     line->addWidget(control, 0, Qt::AlignVCenter | Qt::AlignRight);
+    nameByTitle(*text, *control);
     return row;
 }
 

@@ -49,10 +49,8 @@ constexpr AuditException auditExceptions[] = {
      "an open question is a container named by its whole entry, so that its Answer button stays reachable"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
-    // Not yet mended: titles still read beside the control they name, being moved onto the one pairing.
-    {AuditFault::titleReadTwice, "ThemedLabel", "", "", "not yet mended: a title read beside the control it names"},
-    {AuditFault::titleReadTwice, "QLabel", "", "", "not yet mended: a title read beside the control it names"},
-    {AuditFault::titleReadTwice, "InviteStopCheckLabel", "", "", "not yet mended: a title read beside the check box it names"},
+    {AuditFault::titleReadTwice, "ThemedLabel", "Updating", "plugin-fixes",
+     "not yet mended: a plugin fix that is updating says so in a line and again as its held button's title"},
 };
 
 std::string auditTypeName(const QObject& object)
