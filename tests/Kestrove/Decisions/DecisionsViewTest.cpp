@@ -39,6 +39,8 @@ namespace {
 
 using Keys = std::vector<std::string>;
 
+Inbox viewInbox();
+
 class DecisionsViewTest : public AppModelTest {
 protected:
     QtMessageGuard qtMessages;
@@ -63,6 +65,16 @@ protected:
         view->show();
         run();
         return *view;
+    }
+    // The view on the sample inbox with a question focused, its entrance played out.
+    void showSettledOnQuestion()
+    {
+        model->store()->setReceivedInbox(viewInbox());
+        model->setFocusedInboxKey("question-88");
+        showView();
+        QApplication::sendPostedEvents();
+        stepMotions(*view, 1);
+        run();
     }
     std::optional<std::string> selected() const { return view->selection().selectedKey; }
     std::vector<std::string> toastMessages() const
@@ -434,12 +446,7 @@ QPointF decisionsDrawnAt(const QWidget& widget, const QWidget& root)
 TEST_F(DecisionsViewTest, ADaySectionGlidesDownUnderASectionThatComesAboveIt)
 {
     app::ManualReduceMotion still(false, QApplication::instance());
-    model->store()->setReceivedInbox(viewInbox());
-    model->setFocusedInboxKey("question-88");
-    showView();
-    QApplication::sendPostedEvents();
-    stepMotions(*view, 1);
-    run();
+    showSettledOnQuestion();
     const auto yesterday = [this]() -> QWidget* {
         for (auto* label : view->findChildren<app::DayLabel*>())
             if (label->text().compare(QStringLiteral("Yesterday"), Qt::CaseInsensitive) == 0)
@@ -497,12 +504,7 @@ TEST_F(DecisionsViewTest, TheReviewRunEntryFadesInAndOutWhileTheRowsMakeAndGiveB
 {
     app::ManualReduceMotion still(false, QApplication::instance());
     DecisionsRunStandIns standIns;
-    model->store()->setReceivedInbox(viewInbox());
-    model->setFocusedInboxKey("question-88");
-    showView();
-    QApplication::sendPostedEvents();
-    stepMotions(*view, 1);
-    run();
+    showSettledOnQuestion();
     auto* rows = view->findChild<QWidget*>(QStringLiteral("decisionsRows"));
     ASSERT_TRUE(rows);
     const double without = decisionsDrawnAt(*rows, *view).y();
