@@ -6,6 +6,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -290,6 +291,8 @@ void MoveRow::dropUnfold()
     if (!unfoldButton_) return;
     content_.more.reset();
     content_.moreHelp.reset();
+    // The keyboard that pressed it stays on its row.
+    if (unfoldButton_->hasFocus()) setFocus(Qt::OtherFocusReason);
     unfoldButton_->hide();
     unfoldButton_->deleteLater();
     unfoldButton_ = nullptr;
@@ -323,6 +326,8 @@ FoldedMoves::FoldedMoves(AppModel& model, std::vector<BriefMove> moves, std::str
             unfold = [this, key = *shown.unfoldKey] { FoldedMoves::unfold(key); };
         column_->addWidget(new MoveRow(model_, std::move(shown.move), shown.more, std::move(unfold), this));
     }
+    // Two levels: the unfold button that goes fades where it stood.
+    motion_ = new LayoutMotion(*this, {2});
 }
 
 std::vector<MoveRow*> FoldedMoves::rows() const
@@ -336,23 +341,23 @@ std::vector<MoveRow*> FoldedMoves::rows() const
 void FoldedMoves::unfold(const std::string& key)
 {
     if (!opened_.insert(key).second) return;
-    // The folded row stays where it is and the group's other moves come in below it.
+    // The folded row stays where it is and the group's other moves fade in below it, while the
+    // list opens their room and what follows it glides down.
     const auto before = rows();
     const auto folded = std::find_if(before.begin(), before.end(), [&](const MoveRow* row) {
         return row->unfoldButton() && movesGroupKey(group_, row->move()) == key;
     });
     if (folded == before.end()) return;
     const int at = static_cast<int>(folded - before.begin());
-    (*folded)->dropUnfold();
-    const auto after = foldedMoveRows(moves_, group_, opened_);
-    int inserted = 0;
-    for (std::size_t i = static_cast<std::size_t>(at) + 1; i < after.size(); ++i) {
-        if (movesGroupKey(group_, after[i].move) != key) break;
-        auto* row = new MoveRow(model_, after[i].move, 0, {}, this);
-        column_->insertWidget(at + 1 + inserted++, row);
-        row->show();
-        arriveFrom(*row, QSizeF(0, 0), Animation::brisk(), 0);
-    }
+    motion_->play(Animation::brisk(), [&] {
+        (*folded)->dropUnfold();
+        const auto after = foldedMoveRows(moves_, group_, opened_);
+        int inserted = 0;
+        for (std::size_t i = static_cast<std::size_t>(at) + 1; i < after.size(); ++i) {
+            if (movesGroupKey(group_, after[i].move) != key) break;
+            column_->insertWidget(at + 1 + inserted++, new MoveRow(model_, after[i].move, 0, {}, this));
+        }
+    });
 }
 
 MovedList::MovedList(AppModel& model, std::vector<BriefMover> people, QWidget* parent)

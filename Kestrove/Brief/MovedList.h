@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 enum class Tone;
 
 // ---- Decisions
@@ -142,6 +143,7 @@ private:
     std::string group_;
     std::set<std::string> opened_;
     QVBoxLayout* column_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 // The content of the brief's moved section.

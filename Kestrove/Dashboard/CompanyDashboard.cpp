@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/PageActions.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -189,6 +190,7 @@ CompanyDashboard::CompanyDashboard(AppModel& model, QWidget* parent) : QWidget(p
     boardHost->layout()->addWidget(board_);
     focusHost_ = block("focusPanelHost", column);
     routesHost_ = block("routeStrips", column);
+    routes_ = new KeyedRows(*routesHost_->layout());
     emptyHost_ = block("emptyStateHost", column);
     // The focus panel's rows reach as far past the column as the strips do.
     focusPanel_ = new FocusPanel(model, FocusPanelInputs{focus_}, focusHost_);
@@ -289,14 +291,15 @@ void CompanyDashboard::rebuildSign()
     const auto store = model_.store();
     const auto overview = store ? store->overview() : std::nullopt;
     const auto face = dashboardSign(overview, store ? store->inboxCount() : 0);
-    // A new time of the note, or a new moment, changes the note in place.
-    const std::string shown = face.title + "\n" + face.statement + "\n" + (face.asOfNote ? "note" : "");
-    if (sign_ && shown == shownSign_) {
+    // The sign takes new texts, and its note a new moment or time, in place: a note pressed or
+    // focused stays under the pointer and the keyboard.
+    if (sign_ && signHasNote_ == face.asOfNote) {
+        sign_->setTexts(std::string(Copy::dashboard), face.title, face.statement);
         if (auto* note = sign_->findChild<QAbstractButton*>(QStringLiteral("asOfNote")); note && face.asOfNote)
             static_cast<AsOfNote*>(note)->setDate(overview->generatedAt);
         return;
     }
-    shownSign_ = shown;
+    signHasNote_ = face.asOfNote;
     clear(signHost_);
     SignContent content;
     content.label = std::string(Copy::dashboard);
@@ -328,35 +331,47 @@ void CompanyDashboard::rebuildRoutes()
 {
     const auto store = model_.store();
     const auto overview = store ? store->overview() : std::nullopt;
-    const auto ids = dashboardProjectIds(overview);
-    if (ids == routeIds_) {
-        // Same Projects: each strip takes its Project's new counts.
-        for (std::size_t index = 0; index < routes_.size(); ++index) routes_[index]->setProject(overview->projects[index]);
-        return;
+    const auto ids = rowKeys(dashboardProjectIds(overview));
+    if (ids != routes_->ids() && overview) {
+        // The page is one arrival per company: the strips that come with it enter one after
+        // another, later ones at once.
+        const auto company = store->currentCompany();
+        ArrivalScope::on(*routesHost_->parentWidget()).evaluate(ArrivalKey(company ? company->id : std::int64_t{0}));
     }
-    clear(routesHost_);
-    routes_.clear();
-    routeIds_ = ids;
-    if (!overview) return;
-    routesHost_->layout()->setContentsMargins(0, overview->projects.empty() ? 0 : 16, 0, 0);
-    // The page is one arrival per company: the strips that come with it enter one after another,
-    // later ones at once.
-    const auto company = store->currentCompany();
-    ArrivalScope::on(*routesHost_->parentWidget()).evaluate(ArrivalKey(company ? company->id : std::int64_t{0}));
-    for (const auto& project : overview->projects) {
-        auto* strip = new ProjectRoute(model_, project, 16, routesHost_);
-        routesHost_->layout()->addWidget(strip);
-        routes_.push_back(strip);
-        StaggeredAppear::apply(*strip, static_cast<int>(routes_.size()));
-    }
+    routesHost_->layout()->setContentsMargins(0, ids.empty() ? 0 : 16, 0, 0);
+    // A strip stays with its Project and takes its new counts in place.
+    routes_->setRows(
+        ids,
+        [&](const RowKey&, std::size_t index) -> QWidget* {
+            auto* strip = new ProjectRoute(model_, overview->projects[index], 16, routesHost_);
+            StaggeredAppear::apply(*strip, static_cast<int>(index) + 1);
+            return strip;
+        },
+        [&](const RowKey&, QWidget& strip, std::size_t index) {
+            static_cast<ProjectRoute&>(strip).setProject(overview->projects[index]);
+            return true;
+        },
+        false);
+}
+
+std::vector<ProjectRoute*> CompanyDashboard::routes() const
+{
+    std::vector<ProjectRoute*> strips;
+    for (QWidget* strip : routes_->rows()) strips.push_back(static_cast<ProjectRoute*>(strip));
+    return strips;
 }
 
 void CompanyDashboard::rebuildEmptyState()
 {
+    const auto store = model_.store();
+    const bool shows = dashboardShowsEmptyState(store ? store->overview() : std::nullopt);
+    // Kept while it shows the same buttons: an overview that changes nothing in it leaves it be.
+    const EmptyFace face{shows, shows && model_.canCreateProjects(), shows && model_.canEditCategories()};
+    if (face == emptyFace_) return;
+    emptyFace_ = face;
     clear(emptyHost_);
     empty_ = nullptr;
-    const auto store = model_.store();
-    if (!dashboardShowsEmptyState(store ? store->overview() : std::nullopt)) return;
+    if (!shows) return;
     emptyHost_->layout()->setContentsMargins(ProjectRoute::bleed, 44, ProjectRoute::bleed, 0);
     auto* holder = new QWidget(emptyHost_);
     holder->setObjectName(QStringLiteral("dashboardEmptyState"));
@@ -370,7 +385,7 @@ void CompanyDashboard::rebuildEmptyState()
     buttons->setSpacing(10);
     buttons->setContentsMargins(0, 0, 0, 26);
     buttons->addStretch(1);
-    if (model_.canCreateProjects()) {
+    if (face.start) {
         auto* start = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, holder);
         start->setObjectName(QStringLiteral("startProject"));
         start->setText(qt(Copy::Overview::startProject));
@@ -378,7 +393,7 @@ void CompanyDashboard::rebuildEmptyState()
                 [this] { model_.setSheet(WorkspaceSheet{WorkspaceSheet::NewProject{}}); });
         buttons->addWidget(start);
     }
-    if (model_.canEditCategories()) {
+    if (face.invite) {
         auto* invite = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, holder);
         invite->setObjectName(QStringLiteral("invitePeopleButton"));
         invite->setText(qt(Copy::Overview::invitePeople));

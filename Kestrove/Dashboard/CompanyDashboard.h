@@ -21,6 +21,7 @@ namespace kestrove::app {
 
 class AppModel;
 class FocusPanel;
+class KeyedRows;
 class KeyedTaskBase;
 class KestroveSign;
 class ProjectRoute;
@@ -45,7 +46,8 @@ public:
     FocusPanel* focusPanel() const noexcept { return focusPanel_; }
     QWidget* finishLine() const noexcept { return finishLine_; }
     QWidget* emptyState() const noexcept { return empty_; }
-    const std::vector<ProjectRoute*>& routes() const noexcept { return routes_; }
+    // The route strips, one per Project in the overview's order.
+    std::vector<ProjectRoute*> routes() const;
     KeyedTaskBase* taskListsJob() const noexcept { return taskLists_; }
     KeyedTaskBase* agentsJob() const noexcept { return agents_; }
 
@@ -64,18 +66,25 @@ private:
     QVBoxLayout* stack_ = nullptr;
     QWidget* signHost_ = nullptr;
     KestroveSign* sign_ = nullptr;
-    // The sign's title, statement and whether it has its note, as drawn.
-    std::string shownSign_;
+    // Whether the sign was made with its "As of" note.
+    bool signHasNote_ = false;
     QWidget* finishHost_ = nullptr;
     QWidget* finishLine_ = nullptr;
     SignalBoard* board_ = nullptr;
     QWidget* focusHost_ = nullptr;
     FocusPanel* focusPanel_ = nullptr;
     QWidget* routesHost_ = nullptr;
-    std::vector<ProjectRoute*> routes_;
-    std::vector<std::int64_t> routeIds_;
+    KeyedRows* routes_ = nullptr;
     QWidget* emptyHost_ = nullptr;
     QWidget* empty_ = nullptr;
+    // What the empty state shows: itself, "Start a Project", "Invite people".
+    struct EmptyFace {
+        bool shows = false;
+        bool start = false;
+        bool invite = false;
+        friend bool operator==(const EmptyFace&, const EmptyFace&) = default;
+    };
+    EmptyFace emptyFace_;
     KeyedTaskBase* taskLists_ = nullptr;
     KeyedTaskBase* agents_ = nullptr;
 };

@@ -191,6 +191,7 @@ QuestionComposer::QuestionComposer(AppModel& model, TaskDetail task, std::option
     buildEditor();
     column->addWidget(promptRow_);
     column->addWidget(editor_);
+    faceMotion_ = new LayoutMotion(*this);
 
     // After the composer's own key filter, so that the panel sees its keys first.
     keys_ = new MentionKeyFilter(
@@ -521,17 +522,23 @@ void QuestionComposer::refresh()
 {
     const auto shown = look();
     const bool opened = shown.open && !wasOpen_;
-    // After the first drawing, the two faces replace each other in a fade on the settle motion.
+    // After the first drawing, the two faces replace each other in a fade on the settle motion, the
+    // one that goes fading where it stood, while the composer's height follows the same curve; what
+    // changes on the way (the files that opened it) joins the motion.
     const bool faceChanged = refreshed_ && shown.open != wasOpen_ && isVisible();
     refreshed_ = true;
     wasOpen_ = shown.open;
-    // The face that goes fades where it stood as the other fades in over it.
-    if (faceChanged)
-        fadeOutWhereItStood(shown.open ? static_cast<QWidget&>(*promptRow_) : *editor_, QSizeF(0, 0),
-                            motion(Animation::standard(), reducesMotion()));
+    if (faceChanged || faceMotion_->playing())
+        faceMotion_->play(Animation::standard(), [this, &shown] { showLook(shown); });
+    else
+        showLook(shown);
+    if (opened) focusField();
+}
+
+void QuestionComposer::showLook(const QuestionComposerLook& shown)
+{
     promptRow_->setVisible(!shown.open);
     editor_->setVisible(shown.open);
-    if (faceChanged) ShiftFade{}.insert(shown.open ? static_cast<QWidget&>(*editor_) : *promptRow_, Animation::standard());
     promptRow_->setLook(shown.open ? P::surface : shown.fill, shown.open ? P::line : shown.border,
                         shown.open ? 1 : shown.borderWidth);
     editor_->setLook(shown.fill, shown.border, shown.borderWidth);
@@ -554,7 +561,6 @@ void QuestionComposer::refresh()
     refreshProblem(shown.problem);
     refreshFiles();
     refreshPicker();
-    if (opened) focusField();
 }
 
 namespace {

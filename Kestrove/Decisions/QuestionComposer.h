@@ -130,6 +130,7 @@ private:
     void buildPrompt();
     void buildEditor();
     void refresh();
+    void showLook(const QuestionComposerLook& shown);
     void refreshAvatars();
     void refreshProblem(const std::optional<std::string>& problem);
     void refreshFiles();
@@ -170,6 +171,8 @@ private:
     FlowLayout* filesFlow_ = nullptr;
     KeyedRows* fileChips_ = nullptr;
     LayoutMotion* filesMotion_ = nullptr;
+    // Plays the change of face.
+    LayoutMotion* faceMotion_ = nullptr;
     std::vector<AskFileChip*> chips_;
     QAbstractButton* editorAttach_ = nullptr;
     QLabel* status_ = nullptr;

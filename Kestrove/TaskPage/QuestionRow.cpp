@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -300,6 +301,14 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
         });
     }
 
+    // The row plays the changes of its parts: the answer field comes down from 4 points above as it
+    // fades in and goes back up, while the row opens and closes its room on the same curve. What it
+    // draws is the container, so that what goes is dimmed with the rest.
+    motion_ = new LayoutMotion(*drawn, {1, [this](const QWidget& widget) -> std::optional<ShiftFade> {
+                                          if (&widget == answerBox_) return ShiftFade{QSizeF(0, -4), QSizeF(0, -4)};
+                                          return ShiftFade{};
+                                      }});
+
     placeAnswers();
     built_ = true;
     refresh();
@@ -371,14 +380,37 @@ void QuestionRow::refresh()
     look_ = questionRowLook(question_, accountId, *state_);
 
     // The body and the editing composer replace each other in a fade, as do the answer field's
-    // comings and goings, on the 0.18 s curve.
+    // comings and goings, on the 0.18 s curve; what changes on the way joins the motion.
     const bool moves = built_ && isVisible();
+    const bool partsChange = body_->isHidden() == look_.showsBody || answerBox_->isHidden() == look_.answerFieldShown;
+    if (moves && (partsChange || motion_->playing()))
+        motion_->play(Animation::standard(), [this] { showLook(); });
+    else
+        showLook();
+
+    // A change of dimming fades on the same curve.
     const Animation& change = motion(Animation::standard(), reducesMotion());
-    const bool bodyWasShown = !body_->isHidden();
-    if (moves && bodyWasShown != look_.showsBody)
-        fadeOutWhereItStood(bodyWasShown ? static_cast<QWidget&>(*body_) : *composerSlot_, QSizeF(0, 0), change);
+    const double target = look_.opacity;
+    if (target == opacityTarget_) return;
+    const double from = opacity_->isEnabled() ? opacity_->opacity() : 1;
+    opacityTarget_ = target;
+    opacity_->setEnabled(true);
+    opacity_->setOpacity(from);
+    stopAnimations(*opacity_);
+    QPointer<QGraphicsOpacityEffect> effect(opacity_);
+    animate(
+        opacity_, moves ? change : Animation{}, 0, from, target,
+        [effect](double level) {
+            if (effect) effect->setOpacity(level);
+        },
+        [effect, target] {
+            if (effect) effect->setEnabled(target < 1);
+        });
+}
+
+void QuestionRow::showLook()
+{
     body_->setVisible(look_.showsBody);
-    if (moves && bodyWasShown != look_.showsBody && look_.showsBody) ShiftFade{}.insert(*body_, change);
     refreshBody();
     const auto& plugged = DiscussionSlots::installed();
     if (look_.showsBody && composer_) {
@@ -390,9 +422,7 @@ void QuestionRow::refresh()
         }, composerSlot_);
         composerSlot_->layout()->addWidget(composer_);
     }
-    const bool composerArrives = composer_ && composerSlot_->isHidden();
     composerSlot_->setVisible(composer_ != nullptr);
-    if (moves && composerArrives) ShiftFade{}.insert(*composerSlot_, change);
     filesSlot_->setVisible(false);
     if (look_.showsFiles && plugged.files && filesSlot_->layout()->count() == 0) {
         filesSlot_->layout()->addWidget(
@@ -424,12 +454,7 @@ void QuestionRow::refresh()
     answer_->setText(qt(look_.answerTitle));
     answer_->setVisible(look_.answerButtonShown);
 
-    // The answer field comes down from 4 points above as it fades in, and goes back up.
-    const ShiftFade fromAbove{QSizeF(0, -4), QSizeF(0, -4)};
-    const bool boxWasShown = !answerBox_->isHidden();
-    if (moves && boxWasShown && !look_.answerFieldShown) fadeOutWhereItStood(*answerBox_, fromAbove.to, change);
     answerBox_->setVisible(look_.answerFieldShown);
-    if (moves && !boxWasShown && look_.answerFieldShown) fromAbove.insert(*answerBox_, change);
     field_->setPrompt(qt(look_.prompt));
     if (field_->text().toStdString() != state_->draft) field_->setText(qt(state_->draft));
     note_->setText(look_.answerNote ? qt(*look_.answerNote) : QString());
@@ -437,24 +462,6 @@ void QuestionRow::refresh()
     cancel_->setVisible(look_.cancelShown);
     send_->setText(qt(look_.answerTitle));
     send_->setEnabled(look_.sendEnabled);
-
-    // A change of dimming fades on the same curve.
-    const double target = look_.opacity;
-    if (target == opacityTarget_) return;
-    const double from = opacity_->isEnabled() ? opacity_->opacity() : 1;
-    opacityTarget_ = target;
-    opacity_->setEnabled(true);
-    opacity_->setOpacity(from);
-    stopAnimations(*opacity_);
-    QPointer<QGraphicsOpacityEffect> effect(opacity_);
-    animate(
-        opacity_, moves ? change : Animation{}, 0, from, target,
-        [effect](double level) {
-            if (effect) effect->setOpacity(level);
-        },
-        [effect, target] {
-            if (effect) effect->setEnabled(target < 1);
-        });
 }
 
 void QuestionRow::refreshBody()

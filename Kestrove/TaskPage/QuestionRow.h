@@ -25,6 +25,7 @@ class AppModel;
 class AuthorLine;
 class KeyedRows;
 class KestroveTextField;
+class LayoutMotion;
 class StyledButton;
 class SymbolView;
 class ThemedLabel;
@@ -74,6 +75,8 @@ private:
                                          TaskQuestion question, std::string text);
 
     void refresh();
+    // Shows the parts as the look has them.
+    void showLook();
     void refreshBody();
     void placeAnswers();
     void startAnswering();
@@ -91,6 +94,8 @@ private:
     bool editVisible_ = false;
     TaskHandle<void> editClock_;
     QGraphicsOpacityEffect* opacity_;
+    // Plays the comings and goings of the body, the editing composer and the answer field.
+    LayoutMotion* motion_ = nullptr;
     // The opacity the row is drawn at, or on its way to.
     double opacityTarget_ = 1;
     AuthorLine* author_;

@@ -3,12 +3,17 @@
 #include "Kestrove/Brief/MovementLine.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Store/SampleData.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -255,6 +260,53 @@ TEST_F(MovedListTest, AFoldedGroupOpensInPlaceAndRowsOpenTheirTask)
     QTest::mouseClick(rows[2], Qt::LeftButton, {}, QPoint(rows[2]->width() / 2, rows[2]->height() / 2));
     QTest::mouseClick(lists[0]->rows().front(), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(model->path(), (std::vector<app::TaskRoute>{{43}, {40}}));
+    EXPECT_TRUE(qtMessages.takeMessages().empty());
+}
+
+// The list opens the unfolded moves' room on the brisk curve: what follows it glides down instead
+// of jumping, and the unfold button fades where it stood.
+TEST_F(MovedListTest, UnfoldingOpensTheRoomOnTheCurveAndWhatFollowsGlides)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* list = new app::MovedList(*model, {threeReviewsByAnAgent()}, &window);
+    column->addWidget(list);
+    auto* below = new QWidget(&window);
+    below->setFixedHeight(20);
+    column->addWidget(below);
+    column->addStretch(1);
+    window.resize(900, 600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::sendPostedEvents();
+    app::FoldedMoves& agentMoves = *list->findChildren<app::FoldedMoves*>()[1];
+    app::MoveRow* first = agentMoves.rows().front();
+    first->unfoldButton()->setFocus();
+
+    const int from = below->geometry().top();
+    QTest::keyClick(first->unfoldButton(), Qt::Key_Space);
+    ASSERT_EQ(agentMoves.rows().size(), 3u);
+    EXPECT_TRUE(first->hasFocus()) << "the keyboard stays on the row";
+    const auto lengths = runningDurations(agentMoves);
+    ASSERT_FALSE(lengths.empty());
+    for (const int length : lengths) EXPECT_EQ(length, 160) << "on the brisk curve";
+    ASSERT_TRUE(leavingPicture(agentMoves)) << "the unfold button fades where it stood";
+    stepMotions(window, 0);
+    EXPECT_EQ(below->geometry().top(), from);
+    for (auto* row : {agentMoves.rows()[1], agentMoves.rows()[2]}) EXPECT_EQ(app::motionLookOf(*row).opacity, 0);
+    stepMotions(window, 0.3);
+    const int midway = below->geometry().top();
+    EXPECT_GT(midway, from);
+    for (auto* row : {agentMoves.rows()[1], agentMoves.rows()[2]}) {
+        EXPECT_GT(app::motionLookOf(*row).opacity, 0);
+        EXPECT_LT(app::motionLookOf(*row).opacity, 1);
+    }
+    stepMotions(window, 1);
+    QApplication::sendPostedEvents();
+    const int to = below->geometry().top();
+    EXPECT_LT(midway, to);
+    EXPECT_EQ(to - from, 2 * agentMoves.rows()[1]->height());
+    EXPECT_EQ(app::motionLookOf(*agentMoves.rows()[2]), app::MotionLook{});
     EXPECT_TRUE(qtMessages.takeMessages().empty());
 }
 

@@ -161,6 +161,55 @@ TEST_F(CompanyDashboardTest, TheFirstStripsEnterOneAfterAnotherAndLaterOnesAtOnc
     for (auto* strip : page->routes()) EXPECT_EQ(app::motionLookOf(*strip), app::MotionLook{});
 }
 
+// Views stay by what they show: a strip stays with its Project when others come and go, the
+// empty state stays across overviews that change nothing in it, and the sign takes a new count in
+// place, its focused note staying under the keyboard.
+TEST_F(CompanyDashboardTest, StripsTheEmptyStateAndTheSignAreKeptByWhatTheyShow)
+{
+    model->store()->setOverview(dashboardOverviewOf({1, 2, 3}));
+    show();
+    const auto made = page->routes();
+    const std::vector<QPointer<app::ProjectRoute>> strips(made.begin(), made.end());
+    ASSERT_EQ(strips.size(), 3u);
+    auto changed = dashboardOverviewOf({4, 1, 3});
+    changed.projects[1].name = "Renamed";
+    model->store()->setOverview(changed);
+    run();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(page->routes().size(), 3u);
+    EXPECT_EQ(page->routes()[1], strips[0].data()) << "Project 1 keeps its strip";
+    EXPECT_EQ(page->routes()[2], strips[2].data()) << "Project 3 keeps its strip";
+    EXPECT_EQ(page->routes()[1]->project().name, "Renamed") << "and takes its new record in place";
+    EXPECT_TRUE(strips[1].isNull()) << "Project 2's strip went";
+
+    model->store()->setOverview(dashboardOverviewOf({}));
+    run();
+    const QPointer<QWidget> empty = page->emptyState();
+    ASSERT_TRUE(empty);
+    auto later = dashboardOverviewOf({});
+    later.board.blocked = 4;
+    model->store()->setOverview(later);
+    run();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page->emptyState(), empty.data());
+
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    const QPointer<QAbstractButton> note = page->sign()->findChild<QAbstractButton*>("asOfNote");
+    ASSERT_TRUE(note);
+    note->setFocus(Qt::TabFocusReason);
+    Inbox inbox;
+    inbox.items = {InboxItem{}, InboxItem{}};
+    inbox.items[0].key = "a";
+    inbox.items[1].key = "b";
+    model->store()->setReceivedInbox(inbox);
+    run();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page->sign()->content().title, "Two decisions wait on you.");
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->hasFocus());
+}
+
 TEST_F(CompanyDashboardTest, ChoosingASignalMovesTheFocusAndThePanelFollows)
 {
     model->store()->setOverview(dashboardOverviewOf({}));

@@ -271,6 +271,36 @@ TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsk
     EXPECT_TRUE(toastMessages().empty());
 }
 
+// The composer's height follows the faces' cross-fade: what stands under it glides as the editor
+// opens and as it closes again.
+TEST_F(QuestionComposerTest, WhatFollowsGlidesAsTheFacesReplaceEachOther)
+{
+    auto* view = composer();
+    auto* below = new QWidget(&window);
+    below->setFixedHeight(20);
+    window.layout()->addWidget(below);
+    below->show();
+    settleLayouts();
+    const int collapsed = below->y();
+    for (const bool opening : {true, false}) {
+        const int from = below->y();
+        QTest::mouseClick(opening ? view->promptButton() : view->cancelButton(), Qt::LeftButton);
+        ASSERT_EQ(view->state().open, opening);
+        stepMotions(*view, 0);
+        settleLayouts();
+        EXPECT_EQ(below->y(), from) << opening;
+        stepMotions(*view, 0.3);
+        settleLayouts();
+        const int midway = below->y();
+        stepMotions(*view, 1);
+        settleLayouts();
+        const int to = below->y();
+        EXPECT_TRUE(opening ? from < midway && midway < to : to < midway && midway < from)
+            << opening << " " << from << " " << midway << " " << to;
+    }
+    EXPECT_EQ(below->y(), collapsed);
+}
+
 TEST_F(QuestionComposerTest, ARefusalToRewordStandsUnderTheFieldUntilTheNextKeystroke)
 {
     auto* view = composer();

@@ -141,6 +141,8 @@ TEST_F(TaskDiscussionTest, TheAnswerFieldFadesInAndOutAndAnAnsweredRowDimsOnTheC
     (new QVBoxLayout(&host))->addWidget(view);
     host.resize(600, 700);
     host.show();
+    // A turn of the event loop: shown and laid out, as the user sees it before pressing Answer.
+    QApplication::sendPostedEvents();
     auto* row = view->rows().at(0);
     row->answerButton()->click();
     ASSERT_TRUE(row->answerBox()->isVisibleTo(row));
@@ -179,6 +181,46 @@ TEST_F(TaskDiscussionTest, TheAnswerFieldFadesInAndOutAndAnAnsweredRowDimsOnTheC
     stepMotions(host, 1);
     EXPECT_DOUBLE_EQ(dimming->opacity(), 0.55);
     EXPECT_TRUE(dimming->isEnabled());
+}
+
+// The answer field's room opens and closes on its curve: the question below glides instead of
+// jumping, and the field is drawn on its way from 4 points above.
+TEST_F(TaskDiscussionTest, TheAnswerFieldsRoomOpensAndClosesOnTheCurve)
+{
+    QWidget host;
+    auto* view = new TaskDiscussion(*model,
+                                    discussedTask({sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z"),
+                                                   sectionsQuestion(89, QuestionStatus::open, "2026-03-05T08:00:00Z")}),
+                                    &host);
+    auto* column = new QVBoxLayout(&host);
+    column->addWidget(view);
+    column->addStretch(1);
+    host.resize(600, 900);
+    host.show();
+    QApplication::sendPostedEvents();
+    auto* row = view->rows().at(0);
+    auto* next = view->rows().at(1);
+    const auto topOf = [&] { return next->mapTo(&host, QPoint(0, 0)).y(); };
+    const int closed = topOf();
+    for (const bool opening : {true, false}) {
+        const int from = topOf();
+        (opening ? row->answerButton() : row->cancelButton())->click();
+        stepMotions(host, 0);
+        EXPECT_EQ(topOf(), from) << opening;
+        stepMotions(host, 0.3);
+        const int midway = topOf();
+        QWidget* box = opening ? row->answerBox() : leavingPicture(*row);
+        ASSERT_TRUE(box) << opening;
+        const double offset = app::motionLookOf(*box).offset.y();
+        EXPECT_GT(offset, -4) << opening;
+        EXPECT_LT(offset, 0) << opening;
+        stepMotions(host, 1);
+        QApplication::sendPostedEvents();
+        const int to = topOf();
+        EXPECT_TRUE(opening ? from < midway && midway < to : to < midway && midway < from)
+            << opening << " " << from << " " << midway << " " << to;
+    }
+    EXPECT_EQ(topOf(), closed);
 }
 
 TEST_F(TaskDiscussionTest, ARowKeepsItsDraftAcrossStoreChanges)
