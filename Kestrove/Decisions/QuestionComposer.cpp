@@ -319,7 +319,7 @@ void QuestionComposer::buildEditor()
     column->addLayout(first);
     // The problem line under the field fades in and out on the settle motion; going, it keeps its
     // room while it fades and the room closes with it.
-    problemRows_ = new KeyedRows(*textColumn, 1, KeyedRows::Motion{ShiftFade{}, Animation::gentle()});
+    problemRows_ = new KeyedRows(*textColumn, 1, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
 
     filesRow_ = new QWidget(editor_);
     filesRow_->setObjectName(QStringLiteral("questionComposerFiles"));

@@ -157,8 +157,7 @@ TEST_F(QuestionComposerTest, ThePromptOpensTheEditorAndEscapeClosesItOnlyWhileIt
     EXPECT_TRUE(view->editor()->isVisible());
     // The editor takes the prompt's place in a fade on the settle motion.
     EXPECT_EQ(app::motionLookOf(*view->editor()).opacity, 0);
-    const auto lengths = runningDurations(*view->editor());
-    EXPECT_EQ(std::count(lengths.begin(), lengths.end(), 180), 1);
+    EXPECT_EQ(lookChangeDurations(*view->editor()), std::vector<int>{180});
     // The prompt row fades out where it stood, a picture of it over the editor coming in.
     QPointer<QWidget> leavingPrompt = leavingPicture(*view);
     ASSERT_TRUE(leavingPrompt);
@@ -321,7 +320,7 @@ TEST_F(QuestionComposerTest, ARefusalToRewordStandsUnderTheFieldUntilTheNextKeys
     EXPECT_TRUE(toastMessages().empty());
     // It fades in on the settle motion.
     EXPECT_EQ(app::motionLookOf(*view->problemLine()).opacity, 0);
-    EXPECT_EQ(runningDurations(*view->problemLine()), std::vector<int>{app::durationMs(app::Animation::gentle())});
+    EXPECT_EQ(runningDurations(*view->problemLine()), std::vector<int>{app::durationMs(app::Animation::standard())});
     stepMotions(*view, 1);
     QApplication::sendPostedEvents();
     view->editor()->layout()->activate();
