@@ -1498,10 +1498,12 @@ void ProjectBoard::applyFlights()
         }
     };
     advance(false);
+    // Over the columns, the flights above what leaves. A layer raised or stacked where it already
+    // stands stays as it is; one moved in the stacking order has the whole row drawn again.
     views.leavingLayer->setGeometry(views.row->rect());
-    views.leavingLayer->raise();
     views.flightLayer->setGeometry(views.row->rect());
     views.flightLayer->raise();
+    views.leavingLayer->stackUnder(views.flightLayer);
     if (views.movedOnBoard) {
         auto waiting = views.flights->waitingIds();
         if (!waiting.empty()) spawn(model_.executor(), CardFlights::landing(views.flights, std::move(waiting), advance));

@@ -22,6 +22,7 @@
 #include "KestroveKit/API/RequestBodies.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -42,6 +43,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <map>
 #include <utility>
 
 namespace kestrove::test {
@@ -1314,6 +1317,66 @@ TEST_F(ProjectBoardTest, OnlyItsOwnProjectsHiddenCompleteCountRecomputesTheBoard
     store.editCompleteCounts([&](auto& counts) { counts.insert_or_assign(17, listedComplete + 5); });
     run();
     EXPECT_EQ(boardPasses, 1) << "the same count again";
+}
+
+// The board's motion on the executor's clock, frame by frame.
+class ProjectBoardFramesTest : public ProjectBoardTest {
+protected:
+    AnimationClock animations{*executor};
+
+    void frames(Duration total)
+    {
+        for (Duration elapsed{}; elapsed < total; elapsed += 16ms) {
+            executor->advance(16ms);
+            animations.advance();
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            run();
+        }
+    }
+};
+
+// Counts the paints of the widgets it watches.
+struct PaintCount : QObject {
+    std::map<const QObject*, int> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+};
+
+TEST_F(ProjectBoardFramesTest, ALiveChangeRepaintsOnlyTheCardsItChangesOrMoves)
+{
+    struct Case {
+        const char* change;
+        std::function<void(std::vector<TaskSummary>&)> edit;
+        std::vector<std::int64_t> drawnAgain;
+        std::vector<std::int64_t> still;
+    };
+    const std::vector<Case> cases{
+        {"a title in another column", [](auto& changed) { changed[3].title = "Renamed live"; }, {4}, {1, 2, 3, 5}},
+        {"two cards that change places", [](auto& changed) { std::swap(changed[0].position, changed[1].position); },
+         {1, 2}, {3, 4, 5}},
+    };
+    frames(2s);
+    for (const auto& test : cases) {
+        PaintCount count;
+        for (const std::int64_t id : {1, 2, 3, 4, 5}) {
+            QWidget* card = board->cardView(id);
+            ASSERT_NE(card, nullptr) << test.change << ": " << id;
+            card->installEventFilter(&count);
+        }
+        auto changed = tasks;
+        test.edit(changed);
+        tasks = changed;
+        board->setInputs(project, changed);
+        frames(1s);
+        for (const std::int64_t id : test.drawnAgain)
+            EXPECT_GT(count.paints[board->cardView(id)], 0) << test.change << ": card " << id << " shows its change";
+        for (const std::int64_t id : test.still)
+            EXPECT_EQ(count.paints[board->cardView(id)], 0) << test.change << ": card " << id << " stands still";
+    }
 }
 
 } // namespace
