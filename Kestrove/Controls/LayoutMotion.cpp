@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* layoutMotionPicture = "kestroveLayoutMotionPicture";
 constexpr const char* layoutMotionLeavingByItself = "kestroveLayoutMotionLeavingByItself";
+constexpr const char* layoutMotionTransition = "kestroveLayoutMotionTransition";
 
 // Neither a picture of a widget that went nor a widget that goes by a motion of its own.
 bool layoutMotionFollows(const QWidget& widget)
@@ -172,12 +173,43 @@ LayoutMotion::LayoutMotion(QWidget& container, Options options)
 
 std::optional<ShiftFade> LayoutMotion::transitionOf(const QWidget& widget) const
 {
+    if (const QVariant own = widget.property(layoutMotionTransition); own.isValid()) {
+        const QList<QVariant> sizes = own.toList();
+        return ShiftFade{sizes.value(0).toSizeF(), sizes.value(1).toSizeF()};
+    }
     return options_.transition ? options_.transition(widget) : ShiftFade{};
 }
 
 void LayoutMotion::setLeavingByItself(QWidget& widget, bool leaving)
 {
     widget.setProperty(layoutMotionLeavingByItself, leaving ? QVariant(true) : QVariant());
+}
+
+void LayoutMotion::setTransition(QWidget& widget, const ShiftFade& transition)
+{
+    widget.setProperty(layoutMotionTransition, QList<QVariant>{transition.from, transition.to});
+}
+
+LayoutMotion* LayoutMotion::roomOf(const QWidget& widget)
+{
+    const QWidget* parent = widget.parentWidget();
+    if (!parent || widget.isWindow() || !parent->layout() || !layoutMotionPlaces(*parent->layout(), widget))
+        return nullptr;
+    int level = 1;
+    for (const QWidget* at = parent; at && !at->isWindow(); at = at->parentWidget(), ++level)
+        if (auto* motion = at->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            return motion->depth() >= level ? motion : nullptr;
+    return nullptr;
+}
+
+int LayoutMotion::depth() const noexcept
+{
+    return std::max(1, options_.depth);
+}
+
+void LayoutMotion::layOutNow()
+{
+    layoutMotionLayOut(container_, depth());
 }
 
 void LayoutMotion::finish()

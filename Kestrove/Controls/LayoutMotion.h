@@ -62,6 +62,15 @@ public:
     // Marks `widget` as going by a motion of its own (a kept list's leaving row): a change leaves
     // it where it is drawn and makes no picture of it; false takes the mark back.
     static void setLeavingByItself(QWidget& widget, bool leaving);
+    // How `widget` comes and goes in place of what the container's options say.
+    static void setTransition(QWidget& widget, const ShiftFade& transition);
+    // The motion that plays the changes of the room `widget` takes: the nearest container above it
+    // that plays its layout changes and follows it that deep, when its parent's layout places it.
+    static LayoutMotion* roomOf(const QWidget& widget);
+    // Lays out at once what the container holds, as the next turn would: a change made at once
+    // just before one that plays starts from where it stands.
+    void layOutNow();
+    int depth() const noexcept;
 
 signals:
     // The container took another size on its way to the new one (each frame of a change that

@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/Motion.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
+
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/QtExecutor.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -283,6 +285,18 @@ void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, co
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+// Runs `done` once `animation` has run its length, unless a change of `view`'s look comes first.
+void afterLookChange(QWidget& view, const Animation& animation, std::function<void()> done)
+{
+    stopLookChanges(view);
+    if (!done) return;
+    auto* group = new QSequentialAnimationGroup(&view);
+    group->setObjectName(QString::fromLatin1(motionLookChange));
+    group->addPause(std::max(1, milliseconds(animation.duration)));
+    QObject::connect(group, &QAbstractAnimation::finished, &view, std::move(done));
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 } // namespace
 
 void setMotionLook(QWidget& view, const MotionLook& look)
@@ -543,6 +557,13 @@ MotionLook ShiftFade::look(Phase phase, bool reduceMotion) const
 
 void ShiftFade::insert(QWidget& view, const Animation& animation) const
 {
+    // In a container that plays its layout changes the room opens as the view fades in.
+    if (LayoutMotion* room = LayoutMotion::roomOf(view); room && view.isHidden()) {
+        settleLook(view);
+        LayoutMotion::setTransition(view, *this);
+        room->play(animation, [&view] { view.show(); });
+        return;
+    }
     const bool reduce = reducesMotion();
     view.show();
     animateLook(view, look(Phase::willAppear, reduce), look(Phase::identity, reduce), motion(animation, reduce), 0);
@@ -551,6 +572,14 @@ void ShiftFade::insert(QWidget& view, const Animation& animation) const
 void ShiftFade::remove(QWidget& view, const Animation& animation, std::function<void()> done) const
 {
     const bool reduce = reducesMotion();
+    // There it goes at once, its picture fading where it stood as its room closes; `done` still
+    // waits for the fade's end.
+    if (LayoutMotion* room = LayoutMotion::roomOf(view); room && !view.isHidden()) {
+        LayoutMotion::setTransition(view, *this);
+        room->play(animation, [&view] { view.hide(); });
+        afterLookChange(view, motion(animation, reduce), std::move(done));
+        return;
+    }
     QPointer<QWidget> guarded(&view);
     animateLook(view, look(Phase::identity, reduce), look(Phase::didDisappear, reduce), motion(animation, reduce), 0,
                 [guarded, done = std::move(done)] {

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -151,6 +152,7 @@ RepositoryLinkSection::RepositoryLinkSection(Inputs inputs, RepositoryPick pick,
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(14);
+    motion_ = new LayoutMotion(*this);
     refresh();
 }
 
@@ -166,8 +168,12 @@ void RepositoryLinkSection::setPick(RepositoryPick pick)
     if (pick == pick_) return;
     const bool opens = !showsManual_ && std::holds_alternative<RepositoryPick::NotARepository>(pick.value);
     pick_ = std::move(pick);
-    if (opens) setManualShown(true);
-    else refresh();
+    refresh();
+    if (opens) {
+        // The new pick shows at once; the instructions then open from where it stands.
+        motion_->layOutNow();
+        setManualShown(true);
+    }
     if (onPickChange_) onPickChange_();
 }
 
@@ -207,19 +213,46 @@ void RepositoryLinkSection::toggleManual()
 void RepositoryLinkSection::setManualShown(bool shown)
 {
     showsManual_ = shown;
-    const auto& animation = motion(Animation::standard(), reducesMotion());
-    if (shown || !manual_) {
+    if (auto* disclosure = dynamic_cast<Disclosure*>(disclosure_.data()))
+        disclosure->turnTo(shown, motion(Animation::standard(), reducesMotion()));
+    if (!disclosure_ || !instructions_) {
         refresh();
-        if (auto* disclosure = dynamic_cast<Disclosure*>(disclosure_.data())) disclosure->turnTo(shown, animation);
-        if (manual_) changeLook(*manual_, {0, {}}, {}, animation);
         return;
     }
-    // The instructions fade out before they leave the layout.
-    if (auto* disclosure = dynamic_cast<Disclosure*>(disclosure_.data())) disclosure->turnTo(false, animation);
-    QPointer<RepositoryLinkSection> section(this);
-    changeLook(*manual_, {}, {0, {}}, animation, [section] {
-        if (section && !section->showsManual_) section->refresh();
-    });
+    // The instructions' room opens and closes with their fade.
+    if (!shown) {
+        if (!manual_) return;
+        QPointer<RepositoryLinkSection> section(this);
+        ShiftFade{}.remove(*manual_, Animation::standard(), [section] {
+            if (!section || section->showsManual_ || !section->manual_) return;
+            section->manual_->deleteLater();
+            section->manual_ = nullptr;
+        });
+        return;
+    }
+    if (manual_ && manualKey_ != inputs_.key) {
+        manual_->hide();
+        manual_->deleteLater();
+        manual_ = nullptr;
+    }
+    if (!manual_) instructions_->addWidget(makeManual());
+    ShiftFade{}.insert(*manual_, Animation::standard());
+}
+
+QWidget* RepositoryLinkSection::makeManual()
+{
+    manual_ = new QWidget(this);
+    manual_->setObjectName(QStringLiteral("manualFile"));
+    manual_->hide();
+    manualKey_ = inputs_.key;
+    auto* steps = new QVBoxLayout(manual_);
+    steps->setContentsMargins(0, 0, 0, 0);
+    steps->setSpacing(8);
+    steps->addWidget(mixedLabel(escaped(First::saveAs) + codeSpan(First::projectFileName) + escaped(First::inTopFolder) +
+                                    codeSpan(".git") + escaped(First::andCommit),
+                                "saveAs", RCol::muted, manual_));
+    steps->addWidget(new CommandBox(projectFileText(inputs_.key), true, executor_, manual_));
+    return manual_;
 }
 
 void RepositoryLinkSection::refresh()
@@ -318,27 +351,20 @@ void RepositoryLinkSection::refresh()
         status->addWidget(shown(mixedLabel(html, line.good ? "goodLine" : "problemLine", RCol::secondary, this)), 1);
         below->addLayout(status);
     }
+    instructions_ = nullptr;
     if (details.instructions) {
         if (!disclosure_) {
             auto* disclosure = new Disclosure(showsManual_, this);
             disclosure_ = disclosure;
             connect(disclosure, &QAbstractButton::clicked, this, &RepositoryLinkSection::toggleManual);
         }
-        below->addWidget(shown(disclosure_), 0, Qt::AlignLeft);
-        if (showsManual_ && !manual_) {
-            manual_ = new QWidget(this);
-            manual_->setObjectName(QStringLiteral("manualFile"));
-            manualKey_ = inputs_.key;
-            auto* steps = new QVBoxLayout(manual_);
-            steps->setContentsMargins(0, 0, 0, 0);
-            steps->setSpacing(8);
-            steps->addWidget(mixedLabel(escaped(First::saveAs) + codeSpan(First::projectFileName) +
-                                            escaped(First::inTopFolder) + codeSpan(".git") +
-                                            escaped(First::andCommit),
-                                        "saveAs", RCol::muted, manual_));
-            steps->addWidget(new CommandBox(projectFileText(inputs_.key), true, executor_, manual_));
-        }
-        if (manual_) below->addWidget(shown(manual_));
+        auto* block = new QVBoxLayout;
+        block->setSpacing(10);
+        block->addWidget(shown(disclosure_), 0, Qt::AlignLeft);
+        if (showsManual_ && !manual_) makeManual();
+        if (manual_) block->addWidget(shown(manual_));
+        below->addLayout(block);
+        instructions_ = block;
     }
     column_->addLayout(below);
 }

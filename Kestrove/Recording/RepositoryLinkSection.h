@@ -23,6 +23,7 @@ class Executor;
 
 namespace kestrove::app {
 
+class LayoutMotion;
 class RecordingCard;
 
 class RepositoryLinkSection final : public QWidget {
@@ -60,6 +61,8 @@ private:
     void refresh();
     // Opens or closes the instructions on the settle animation.
     void setManualShown(bool shown);
+    // The instructions, hidden, for the key as it is now.
+    QWidget* makeManual();
 
     Inputs inputs_;
     RepositoryPick pick_;
@@ -68,6 +71,9 @@ private:
     std::shared_ptr<Executor> executor_;
     bool showsManual_ = false;
     QVBoxLayout* column_ = nullptr;
+    // The instructions block: the disclosure, then the instructions while open.
+    QPointer<QVBoxLayout> instructions_;
+    LayoutMotion* motion_ = nullptr;
     // Kept through a change, so that a press or the keyboard on them survives it.
     QPointer<RecordingCard> header_;
     QPointer<QWidget> chooseButton_;

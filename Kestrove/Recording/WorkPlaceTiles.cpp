@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -116,6 +117,7 @@ WorkPlaceTiles::WorkPlaceTiles(std::string projectName, std::string key, QWidget
     panelColumn_->setSpacing(8);
     panel_->setVisible(false);
     column->addWidget(panel_);
+    new LayoutMotion(*this);
     refresh();
 }
 
@@ -203,16 +205,6 @@ void WorkPlaceTiles::refresh()
             if (auto* tile = dynamic_cast<WorkPlaceTile*>(tiles_->itemAt(index)->widget()))
                 tile->setFace(faces[static_cast<std::size_t>(index)]);
     }
-    if (choice_.code != panelShown_) {
-        panelShown_ = choice_.code;
-        // A view not yet on screen shows its panel as it is, without a fade.
-        if (!isVisible())
-            panel_->setVisible(panelShown_);
-        else if (panelShown_)
-            ShiftFade{}.insert(*panel_, Animation::brisk());
-        else
-            ShiftFade{}.remove(*panel_, Animation::brisk(), nullptr);
-    }
     discardItems(*panelColumn_, {choose_});
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
@@ -250,6 +242,17 @@ void WorkPlaceTiles::refresh()
         line->addWidget(new SymbolView("exclamationmark.circle", 12, RCol::orange, panel_), 0, Qt::AlignTop);
         line->addWidget(sheetLabel(*text, "warning", systemFont(12), RCol::orange, panel_, true), 1);
         panelColumn_->addLayout(line);
+    }
+    // The panel comes and goes with its room, on the curve of its fade.
+    if (choice_.code != panelShown_) {
+        panelShown_ = choice_.code;
+        // A view not yet on screen shows its panel as it is, without a fade.
+        if (!isVisible())
+            panel_->setVisible(panelShown_);
+        else if (panelShown_)
+            ShiftFade{}.insert(*panel_, Animation::brisk());
+        else
+            ShiftFade{}.remove(*panel_, Animation::brisk(), nullptr);
     }
 }
 

@@ -107,6 +107,13 @@ protected:
         return widget.mapTo(&window, QPoint(0, 0)).y() + app::motionLookOf(widget).offset.y();
     }
     QWidget* picture() { return test::leavingPicture(*box); }
+    // The picture of what went is on its way out.
+    void expectFading()
+    {
+        ASSERT_TRUE(picture());
+        EXPECT_GT(app::motionLookOf(*picture()).opacity, 0);
+        EXPECT_LT(app::motionLookOf(*picture()).opacity, 1);
+    }
 };
 
 TEST_P(LayoutMotionTest, ALeavingRowKeepsItsRoomWhileItFadesAndTheRoomClosesWithTheBox)
@@ -160,9 +167,7 @@ TEST_P(LayoutMotionTest, ARowDeletedByTheChangeFadesWhereItStoodLikeAHiddenOne)
     EXPECT_EQ(picture()->geometry(), QRect(0, layoutMotionRow, 200, layoutMotionRow));
     EXPECT_EQ(picture()->grab().toImage().pixelColor(100, 15), QColor(Qt::red)) << "its picture, not a blank";
     at(0.25);
-    ASSERT_TRUE(picture());
-    EXPECT_GT(app::motionLookOf(*picture()).opacity, 0);
-    EXPECT_LT(app::motionLookOf(*picture()).opacity, 1);
+    expectFading();
     if (reduced()) {
         EXPECT_EQ(drawnTop(*c), 20 + 2 * layoutMotionRow) << "nothing moves while it fades";
     } else {
@@ -201,6 +206,50 @@ TEST_P(LayoutMotionTest, AComingRowFadesInWhileTheRowsBelowMakeRoom)
     EXPECT_EQ(app::motionLookOf(*added), MotionLook{});
     EXPECT_EQ(drawnTop(*row["c"]), 20 + 3 * layoutMotionRow);
     EXPECT_EQ(box->height(), 4 * layoutMotionRow);
+}
+
+TEST_P(LayoutMotionTest, AShiftFadeInTheBoxOpensAndClosesItsViewsRoomWithTheFade)
+{
+    QWidget* b = row["b"];
+    QWidget* c = row["c"];
+    bool gone = false;
+    app::ShiftFade{QSizeF(0, 0), QSizeF(0, 6)}.remove(*b, app::Animation::gentle(), [&gone] { gone = true; });
+    settle();
+    EXPECT_TRUE(b->isHidden()) << "its picture fades, so the room can close";
+    ASSERT_TRUE(picture());
+    at(0.5);
+    expectFading();
+    if (reduced()) {
+        EXPECT_EQ(drawnTop(*c), 20 + 2 * layoutMotionRow) << "nothing moves while it fades";
+    } else {
+        EXPECT_GT(app::motionLookOf(*picture()).offset.y(), 0) << "it moves by its own shift";
+        EXPECT_GT(drawnTop(*c), 20 + layoutMotionRow) << "the room closes with the fade";
+        EXPECT_LT(drawnTop(*c), 20 + 2 * layoutMotionRow);
+        EXPECT_LT(box->height(), 3 * layoutMotionRow);
+    }
+    EXPECT_FALSE(gone) << "the owner hears of it at the fade's end";
+    at(1);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(drawnTop(*c), 20 + layoutMotionRow);
+    EXPECT_EQ(box->height(), 2 * layoutMotionRow);
+
+    app::ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*b, app::Animation::gentle());
+    settle();
+    EXPECT_TRUE(b->isVisible());
+    at(0.5);
+    EXPECT_GT(app::motionLookOf(*b).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*b).opacity, 1);
+    if (!reduced()) {
+        EXPECT_GT(app::motionLookOf(*b).offset.y(), 0) << "it rises from its own shift";
+        EXPECT_GT(drawnTop(*c), 20 + layoutMotionRow) << "the room opens with the fade";
+        EXPECT_LT(drawnTop(*c), 20 + 2 * layoutMotionRow);
+        EXPECT_GT(box->height(), 2 * layoutMotionRow);
+        EXPECT_LT(box->height(), 3 * layoutMotionRow);
+    }
+    at(1);
+    EXPECT_EQ(app::motionLookOf(*b), MotionLook{});
+    EXPECT_EQ(drawnTop(*c), 20 + 2 * layoutMotionRow);
+    EXPECT_EQ(box->height(), 3 * layoutMotionRow);
 }
 
 TEST_P(LayoutMotionTest, AChangeInTheMiddleOfAnotherTakesOverFromWhereTheRowsAreDrawn)

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QVariantAnimation>
+#include <QVBoxLayout>
 
 namespace kestrove::test {
 namespace {
@@ -136,7 +137,57 @@ TEST_F(RecordingMotionTest, TheBannerFadesInAndOutOnItsOwnTimingWhateverReduceMo
     EXPECT_TRUE(host.isHidden());
 }
 
-TEST_F(RecordingMotionTest, TheFolderPanelFadesInAndOutWithTheCodeTile)
+// `view` in a window above a 20-point footer, which shows where the view's bottom is drawn.
+struct AboveFooter {
+    QWidget window;
+    QWidget* footer = new QWidget(&window);
+
+    explicit AboveFooter(QWidget& view)
+    {
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        view.setParent(&window);
+        column->addWidget(&view);
+        footer->setFixedHeight(20);
+        column->addWidget(footer);
+        column->addStretch(1);
+        window.resize(640, 900);
+        window.show();
+        settle();
+    }
+    static void settle()
+    {
+        for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents();
+    }
+    int footerTop() const { return footer->geometry().top(); }
+    void at(double fraction)
+    {
+        stepMotions(window, fraction);
+        settle();
+    }
+    // What went under `root` fades where it stood as its room closes, from `open` to `closed`;
+    // under Reduce Motion nothing moves until it has faded.
+    void expectRoomClosesWithTheFade(QObject& root, int open, int closed, bool reduced)
+    {
+        auto* picture = leavingPicture(root);
+        ASSERT_TRUE(picture);
+        at(0.5);
+        EXPECT_GT(opacityOf(*picture), 0);
+        EXPECT_LT(opacityOf(*picture), 1);
+        if (reduced) {
+            EXPECT_EQ(footerTop(), open) << "nothing moves while it fades";
+        } else {
+            EXPECT_LT(footerTop(), open) << "the room closes with the fade";
+            EXPECT_GT(footerTop(), closed);
+        }
+        at(1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(footerTop(), closed);
+    }
+};
+
+TEST_F(RecordingMotionTest, TheFolderPanelsRoomOpensAndClosesWithItsFade)
 {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);
@@ -148,26 +199,32 @@ TEST_F(RecordingMotionTest, TheFolderPanelFadesInAndOutWithTheCodeTile)
         EXPECT_TRUE(before.findChild<QWidget*>(QStringLiteral("folderPanel"))->isVisibleTo(&before)) << "at once off screen";
         EXPECT_TRUE(runningUnder(before).empty());
 
-        app::WorkPlaceTiles tiles("Kestrel", "KES");
-        tiles.show();
-        auto* panel = tiles.findChild<QWidget*>(QStringLiteral("folderPanel"));
+        auto* tiles = new app::WorkPlaceTiles("Kestrel", "KES");
+        AboveFooter host(*tiles);
+        auto* panel = tiles->findChild<QWidget*>(QStringLiteral("folderPanel"));
         EXPECT_FALSE(panel->isVisible());
-        const auto expected = std::vector{runningOf(app::motion(app::Animation::brisk(), reduced))};
-        tiles.toggle(WorkPlaceChoice::Tile::code);
+        const int closed = host.footerTop();
+        tiles->toggle(WorkPlaceChoice::Tile::code);
+        host.settle();
         EXPECT_TRUE(panel->isVisible());
         EXPECT_EQ(opacityOf(*panel), 0);
-        EXPECT_EQ(runningUnder(tiles), expected);
-        stepMotions(tiles, 1);
-        EXPECT_EQ(opacityOf(*panel), 1);
-
-        tiles.toggle(WorkPlaceChoice::Tile::code);
-        EXPECT_TRUE(panel->isVisible()) << "it fades where it stands";
-        EXPECT_EQ(runningUnder(tiles), expected);
-        stepMotions(tiles, 0.5);
+        EXPECT_EQ(host.footerTop(), reduced ? closed + 14 + panel->height() : closed) << "nothing has moved yet";
+        host.at(0.5);
         EXPECT_GT(opacityOf(*panel), 0);
         EXPECT_LT(opacityOf(*panel), 1);
-        stepMotions(tiles, 1);
-        EXPECT_FALSE(panel->isVisible());
+        if (!reduced) {
+            EXPECT_GT(host.footerTop(), closed) << "the room opens with the fade";
+            EXPECT_LT(host.footerTop(), closed + 14 + panel->height());
+        }
+        host.at(1);
+        EXPECT_EQ(opacityOf(*panel), 1);
+        const int open = host.footerTop();
+        EXPECT_EQ(open, closed + 14 + panel->height());
+
+        tiles->toggle(WorkPlaceChoice::Tile::code);
+        host.settle();
+        EXPECT_FALSE(panel->isVisible()) << "its picture fades where it stood";
+        host.expectRoomClosesWithTheFade(*tiles, open, closed, reduced);
     }
 }
 
@@ -197,53 +254,70 @@ TEST_F(RecordingMotionTest, AWorkPlaceTilePressedFromTheKeyboardStaysUnderIt)
     EXPECT_FALSE(code->isChecked());
 }
 
-TEST_F(RecordingMotionTest, TheInstructionsOpenAndCloseOnTheSettleAnimation)
+TEST_F(RecordingMotionTest, TheInstructionsRoomOpensAndClosesWithTheirFadeOnTheSettleAnimation)
 {
     const app::RepositoryLinkSection::Inputs inputs{"Kestrel Vista", "KV", false, "Start recording adds ",
                                                     std::nullopt};
-    app::RepositoryLinkSection section(inputs, app::RepositoryPick{}, {}, model->executor());
-    section.show();
-    const auto manual = [&section]() -> QWidget* {
-        const auto placed = placedUnder<QWidget>(section, QStringLiteral("manualFile"));
+    auto* section = new app::RepositoryLinkSection(inputs, app::RepositoryPick{}, {}, model->executor());
+    AboveFooter host(*section);
+    const auto manual = [section]() -> QWidget* {
+        const auto placed = placedUnder<QWidget>(*section, QStringLiteral("manualFile"));
         return placed.empty() ? nullptr : placed.front();
     };
     EXPECT_EQ(manual(), nullptr);
+    const int closed = host.footerTop();
 
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);
         reduce->setOn(reduced);
         const auto settle = runningOf(app::motion(app::Animation::standard(), reduced));
-        section.toggleManual();
-        ASSERT_TRUE(section.showsManual());
+        section->toggleManual();
+        host.settle();
+        ASSERT_TRUE(section->showsManual());
         ASSERT_NE(manual(), nullptr);
         EXPECT_EQ(opacityOf(*manual()), 0);
-        // The fade of the instructions and the turn of the chevron.
-        EXPECT_EQ(runningUnder(section), (std::vector{settle, settle}));
-        stepMotions(section, 1);
+        // The fade of the instructions, the turn of the chevron and, unless motion is reduced, the room.
+        for (const auto& running : runningUnder(*section)) EXPECT_EQ(running, settle);
+        host.at(0.5);
+        EXPECT_GT(opacityOf(*manual()), 0);
+        EXPECT_LT(opacityOf(*manual()), 1);
+        const int midway = host.footerTop();
+        host.at(1);
         EXPECT_EQ(opacityOf(*manual()), 1);
+        const int open = host.footerTop();
+        EXPECT_EQ(open, closed + 10 + manual()->height());
+        if (reduced) {
+            EXPECT_EQ(midway, open);
+        } else {
+            EXPECT_GT(midway, closed) << "the room opens with the fade";
+            EXPECT_LT(midway, open);
+        }
 
-        section.toggleManual();
-        EXPECT_FALSE(section.showsManual());
-        auto* closing = manual();
-        ASSERT_NE(closing, nullptr);
-        EXPECT_EQ(runningUnder(section), (std::vector{settle, settle}));
-        stepMotions(section, 0.5);
-        EXPECT_GT(opacityOf(*closing), 0);
-        EXPECT_LT(opacityOf(*closing), 1);
-        stepMotions(section, 1);
-        EXPECT_EQ(manual(), nullptr);
+        section->toggleManual();
+        host.settle();
+        EXPECT_FALSE(section->showsManual());
+        EXPECT_EQ(manual(), nullptr) << "its picture fades where it stood";
+        for (const auto& running : runningUnder(*section)) EXPECT_EQ(running, settle);
+        host.expectRoomClosesWithTheFade(*section, open, closed, reduced);
+        EXPECT_EQ(section->findChild<QWidget*>(QStringLiteral("manualFile")), nullptr);
     }
 
-    // A folder outside any repository opens them, animated; the next pick leaves them open.
+    // A folder outside any repository opens them, animated, from where the new pick stands; the
+    // next pick leaves them open.
     reduce->setOn(false);
-    section.setPick(app::RepositoryPick{app::RepositoryPick::NotARepository{"Downloads"}});
-    EXPECT_TRUE(section.showsManual());
+    section->setPick(app::RepositoryPick{app::RepositoryPick::NotARepository{"Downloads"}});
+    host.settle();
+    EXPECT_TRUE(section->showsManual());
     ASSERT_NE(manual(), nullptr);
     EXPECT_EQ(opacityOf(*manual()), 0);
-    stepMotions(section, 1);
-    section.setPick(app::RepositoryPick{app::RepositoryPick::NotARepository{"Desktop"}});
-    EXPECT_TRUE(section.showsManual());
-    EXPECT_TRUE(runningUnder(section).empty());
+    const int picked = host.footerTop();
+    host.at(0.5);
+    EXPECT_GT(host.footerTop(), picked) << "the room opens with the fade";
+    host.at(1);
+    EXPECT_GT(host.footerTop(), picked);
+    section->setPick(app::RepositoryPick{app::RepositoryPick::NotARepository{"Desktop"}});
+    EXPECT_TRUE(section->showsManual());
+    EXPECT_TRUE(runningUnder(*section).empty());
 }
 
 TEST_F(RecordingMotionTest, TheLinkSectionsControlsStayUnderTheKeyboardThroughItsChanges)
