@@ -11,7 +11,6 @@
 #include "Kestrove/ProjectPages/KnowledgePageParts.h"
 #include "Kestrove/ProjectPages/KnowledgeSearch.h"
 #include "Kestrove/Controls/LayoutMotion.h"
-#include "Kestrove/Views/BodySwap.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -142,6 +141,7 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     resultStack_ = new QVBoxLayout(resultList_);
     resultStack_->setContentsMargins(0, 0, 0, 0);
     resultStack_->setSpacing(resultSpacing);
+    resultRows_ = new KeyedRows(*resultStack_, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
     resultList_->hide();
     searchColumn->addWidget(resultList_);
     searchBody_->hide();
@@ -263,19 +263,28 @@ void KnowledgeSourcesColumn::rebuildResults(const std::vector<KnowledgePassage>&
 {
     if (shown_->results == results) return;
     shown_->results = results;
-    dropLaidOut(*resultStack_);
-    results_.clear();
     ArrivalScope::on(*resultList_).evaluate(ArrivalKey(++shown_->answers));
-    int index = 0;
-    for (const auto& passage : results) {
-        const auto focus = searchResultFocus(passage);
-        auto* row = new SearchResultRow(passage, [this, focus] {
-            if (focus && actions_.open) actions_.open(*focus);
-        }, resultList_);
-        resultStack_->addWidget(row);
-        results_.push_back(row);
-        StaggeredAppear::apply(*row, index++);
-    }
+    std::vector<std::int64_t> ids;
+    for (const auto& passage : results) ids.push_back(passage.id);
+    const auto keys = distinctRowKeys(rowKeys(ids));
+    std::vector<std::pair<QWidget*, int>> made;
+    resultRows_->setRows(
+        keys,
+        [this, &results, &made](const RowKey&, std::size_t index) -> QWidget* {
+            const auto focus = searchResultFocus(results[index]);
+            auto* row = new SearchResultRow(results[index], [this, focus] {
+                if (focus && actions_.open) actions_.open(*focus);
+            }, resultList_);
+            made.emplace_back(row, static_cast<int>(index));
+            return row;
+        },
+        [&results](const RowKey&, QWidget& row, std::size_t index) {
+            return static_cast<SearchResultRow&>(row).passage() == results[index];
+        });
+    results_.clear();
+    for (QWidget* row : resultRows_->rows()) results_.push_back(static_cast<SearchResultRow*>(row));
+    // What an answer brings comes in staggered by its place; what it lists again stays still.
+    for (const auto& [row, index] : made) StaggeredAppear::apply(*row, index);
 }
 
 } // namespace kestrove::app

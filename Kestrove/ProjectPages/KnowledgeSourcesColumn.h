@@ -87,6 +87,8 @@ private:
     QLabel* noMatch_ = nullptr;
     QWidget* resultList_ = nullptr;
     QVBoxLayout* resultStack_ = nullptr;
+    // Kept by passage: an answer that lists a passage again leaves its row as it was.
+    KeyedRows* resultRows_ = nullptr;
     QWidget* note_ = nullptr;
     std::vector<InFlightSourceCard*> cards_;
     std::vector<SourceRow*> rows_;

@@ -120,6 +120,14 @@ protected:
         QTest::keyClicks(field, QString::fromUtf8(text));
         run();
     }
+    // Types `text` after what the field holds and answers the search that follows the pause.
+    void typeAndAnswer(const char* text, std::vector<json> passages)
+    {
+        type(text);
+        advance(260ms);
+        transport->respond(HTTPMethod::get, searchPath, 200, searchAnswer(std::move(passages)).dump());
+        run();
+    }
     void retype(const char* text)
     {
         auto* field = page->sourcesColumn()->searchField()->lineEdit();
@@ -504,6 +512,28 @@ TEST_F(ProjectKnowledgeViewTest, TheSearchWaitsForAPauseAndDropsAnAnswerToAnOlde
     page->searchShortcut()->trigger();
     run();
     EXPECT_TRUE(column->searchField()->lineEdit()->text().isEmpty());
+    answerEveryHeldRequest(*transport, *executor);
+}
+
+TEST_F(ProjectKnowledgeViewTest, AnAnswerKeepsTheRowsOfThePassagesItListsAgain)
+{
+    hold({readSource(61, "Lobby workshop notes")}, {});
+    show();
+    endLoad();
+    auto* column = page->sourcesColumn();
+    page->toggleSearch();
+    run();
+    typeAndAnswer("bo", {passageFound(1, "First"), passageFound(2, "Second")});
+    ASSERT_EQ(column->results().size(), 2u);
+    stepMotions(*window, 1);
+    const QPointer<app::SearchResultRow> second = column->results()[1];
+
+    typeAndAnswer("a", {passageFound(2, "Second"), passageFound(3, "Third")});
+    ASSERT_EQ(column->results().size(), 2u);
+    EXPECT_EQ(column->results()[0], second.data()) << "the row of a passage listed again stays";
+    EXPECT_EQ(app::motionLookOf(*second).opacity, 1) << "and does not come in again: it glides to its new place";
+    EXPECT_EQ(column->results()[1]->passage().id, 3);
+    EXPECT_EQ(app::motionLookOf(*column->results()[1]).opacity, 0) << "a new one comes in";
     answerEveryHeldRequest(*transport, *executor);
 }
 
