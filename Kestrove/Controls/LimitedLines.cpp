@@ -98,6 +98,15 @@ int LimitedLines::lineHeight(const QFont& font) const
     return QFontMetrics(font).lineSpacing() + lineGap_;
 }
 
+void LimitedLines::setMaxLines(int maxLines)
+{
+    if (maxLines == maxLines_) return;
+    maxLines_ = maxLines;
+    forgetMeasures();
+    updateGeometry();
+    update();
+}
+
 void LimitedLines::setLineGap(int gap)
 {
     if (gap == lineGap_) return;

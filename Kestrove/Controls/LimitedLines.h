@@ -26,6 +26,8 @@ public:
     void setColour(ThemedColor colour);
     // The lines drawn at `width`, the last one cut where the text goes on.
     std::vector<QString> layOut(int width) const;
+    // 0 never cuts the text.
+    void setMaxLines(int maxLines);
     // Extra space between two lines (none unless set).
     void setLineGap(int gap);
     // At `width` the whole text needs more lines than it may show.

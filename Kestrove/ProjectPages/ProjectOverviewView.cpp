@@ -3,6 +3,7 @@
 #include "Kestrove/Brief/ProjectBriefSheets.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -37,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -192,20 +194,15 @@ QFont whyFont()
     return systemFont(15);
 }
 
-// An expanded paragraph: every line of it, selectable.
-ThemedLabel* fullParagraph(const std::string& text, QWidget* parent)
+// A paragraph of the why, cut after `maxLines` lines (0: never cut).
+LimitedLines* whyParagraph(const std::string& text, int maxLines, QWidget* parent)
 {
-    auto* label = new ThemedLabel(QString(), P::text2, parent);
-    label->setObjectName(QStringLiteral("whyParagraph"));
-    label->setFont(whyFont());
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::RichText);
-    label->setText(QStringLiteral("<div style=\"line-height: 4px; -qt-line-height-type: line-distance;\">%1</div>")
-                       .arg(qt(text).toHtmlEscaped()));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setAccessibleName(qt(text));
-    label->setMaximumWidth(whyWidth);
-    return label;
+    auto* lines = new LimitedLines(qt(text), whyFont(), P::text2, maxLines, parent, whyWidth);
+    lines->setObjectName(QStringLiteral("whyParagraph"));
+    lines->setLineGap(4);
+    lines->setSelectable(true);
+    lines->setMaximumWidth(whyWidth);
+    return lines;
 }
 
 } // namespace
@@ -234,6 +231,7 @@ ProjectOverviewView::ProjectOverviewView(AppModel& model, ProjectDetail project,
     // The why block starts a little further out, for its "More" button.
     why_ = new QWidget(content);
     why_->setObjectName(QStringLiteral("whyBlock"));
+    whyMotion_ = new LayoutMotion(*why_, {2});
     column_->addLayout(inset(why_, pageMargin - toggleShift, pageMargin));
     numbers_ = new OverviewNumbers(model_, OverviewNumbers::Inputs{}, content);
     column_->addLayout(inset(numbers_, pageMargin, pageMargin));
@@ -355,7 +353,8 @@ void ProjectOverviewView::leave(std::int64_t projectId)
 void ProjectOverviewView::toggleWhy()
 {
     whyExpanded_ = !whyExpanded_;
-    applyWhy();
+    // The first paragraph and the toggle stay, the others fade, and the block follows the curve.
+    whyMotion_->play(Animation::standard(), [this] { applyWhy(); });
 }
 
 void ProjectOverviewView::editWhy()
@@ -391,15 +390,22 @@ void ProjectOverviewView::applyWhy()
 {
     const auto face = whyBlockFace(project_.brief, model_.canManageProject(project_.role), whyExpanded_, whyRunsOn_);
     if (face == whyFace_ && why_->layout()) return;
-    const bool opened = whyFace_.kind == WhyBlockKind::paragraphs && face.kind == WhyBlockKind::paragraphs &&
-                        face.shown.size() > whyFace_.shown.size();
+    const bool inPlace = whyFace_.kind == WhyBlockKind::paragraphs && face.kind == WhyBlockKind::paragraphs &&
+                         whyText_ && whyFace_.editButton == face.editButton;
     whyFace_ = face;
+    if (inPlace) {
+        placeWhyParagraphs(face);
+        return;
+    }
     delete why_->layout();
     for (auto* child : why_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         child->hide();
         child->deleteLater();
     }
+    whyText_ = nullptr;
+    whyParagraphs_ = nullptr;
     whyParagraph_ = nullptr;
+    whyMore_.clear();
     whyToggle_ = nullptr;
     editWhy_ = nullptr;
     whyPrompt_ = nullptr;
@@ -449,30 +455,10 @@ void ProjectOverviewView::applyWhy()
     // The pencil stands 3 points higher than the text's top.
     paragraphs->setContentsMargins(toggleShift, face.editButton ? 3 : 0, 0, 0);
     paragraphs->setSpacing(8);
-    for (const auto& paragraph : face.shown) {
-        if (face.limitedToTwoLines) {
-            auto* lines = new LimitedLines(qt(paragraph), whyFont(), P::text2, 2, text, whyWidth);
-            lines->setObjectName(QStringLiteral("whyParagraph"));
-            lines->setLineGap(4);
-            lines->setSelectable(true);
-            lines->setMaximumWidth(whyWidth);
-            lines->installEventFilter(this);
-            whyParagraph_ = lines;
-            paragraphs->addWidget(lines);
-        } else {
-            auto* label = fullParagraph(paragraph, text);
-            paragraphs->addWidget(label);
-            if (opened) arriveFrom(*label, QSizeF(0, -4), Animation::standard(), 0);
-        }
-    }
     textColumn->addLayout(paragraphs);
-    if (face.toggle) {
-        whyToggle_ = new StyledButton(GhostButtonStyle{}, text);
-        whyToggle_->setObjectName(QStringLiteral("whyToggle"));
-        whyToggle_->setText(qt(*face.toggle));
-        connect(whyToggle_, &QAbstractButton::clicked, this, &ProjectOverviewView::toggleWhy);
-        textColumn->addWidget(whyToggle_, 0, Qt::AlignLeft);
-    }
+    whyText_ = text;
+    whyParagraphs_ = paragraphs;
+    placeWhyParagraphs(face);
     row->addWidget(text, 1, Qt::AlignTop);
     if (face.editButton) {
         auto* edit = new IconButton(IconButtonStyle{28}, why_);
@@ -489,6 +475,43 @@ void ProjectOverviewView::applyWhy()
     }
     row->addStretch(0);
     block->addLayout(row);
+}
+
+void ProjectOverviewView::placeWhyParagraphs(const WhyBlockFace& face)
+{
+    // The first paragraph stays and lifts or takes back its limit; the toggle under it stays too,
+    // so that the pointer and the keyboard on it survive the change.
+    if (!whyParagraph_) {
+        whyParagraph_ = whyParagraph(face.shown.front(), 0, whyText_);
+        whyParagraph_->installEventFilter(this);
+        whyParagraphs_->addWidget(whyParagraph_);
+    }
+    whyParagraph_->setText(qt(face.shown.front()));
+    whyParagraph_->setMaxLines(face.limitedToTwoLines ? 2 : 0);
+    for (QWidget* more : std::exchange(whyMore_, {})) {
+        more->hide();
+        more->deleteLater();
+    }
+    for (std::size_t index = 1; index < face.shown.size(); ++index) {
+        auto* more = whyParagraph(face.shown[index], 0, whyText_);
+        whyParagraphs_->addWidget(more);
+        whyMore_.push_back(more);
+    }
+    if (!face.toggle) {
+        if (whyToggle_) {
+            whyToggle_->hide();
+            whyToggle_->deleteLater();
+            whyToggle_ = nullptr;
+        }
+        return;
+    }
+    if (!whyToggle_) {
+        whyToggle_ = new StyledButton(GhostButtonStyle{}, whyText_);
+        whyToggle_->setObjectName(QStringLiteral("whyToggle"));
+        connect(whyToggle_, &QAbstractButton::clicked, this, &ProjectOverviewView::toggleWhy);
+        static_cast<QBoxLayout*>(whyText_->layout())->addWidget(whyToggle_, 0, Qt::AlignLeft);
+    }
+    whyToggle_->setText(qt(*face.toggle));
 }
 
 StyledButton* ProjectOverviewView::writeWhyButton() const
@@ -517,7 +540,8 @@ bool ProjectOverviewView::eventFilter(QObject* watched, QEvent* event)
 void ProjectOverviewView::noteWhyWidth()
 {
     auto* lines = whyParagraph_;
-    if (!lines || lines->width() <= 0) return;
+    // Only the collapsed paragraph tells whether it runs on.
+    if (!lines || lines->width() <= 0 || !whyFace_.limitedToTwoLines) return;
     const bool runsOn = lines->runsOn(lines->width());
     if (runsOn == whyRunsOn_) return;
     whyRunsOn_ = runsOn;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -27,6 +28,7 @@ class BriefTextSheet;
 class ConcourseOffer;
 class FirstFit;
 class KeyedTaskBase;
+class LayoutMotion;
 class LimitedLines;
 class OverviewMoved;
 class OverviewNumbers;
@@ -87,6 +89,8 @@ protected:
 private:
     void recompute();
     void applyWhy();
+    // The paragraphs and the toggle of `face` in the kept text column.
+    void placeWhyParagraphs(const WhyBlockFace& face);
     void applyPanels();
     void noteWhyWidth();
     // The page stops showing `projectId`: its news waits for the Task page, or is seen.
@@ -105,8 +109,15 @@ private:
     QScrollArea* scroll_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QWidget* why_ = nullptr;
-    // The collapsed first paragraph, whose width decides whether it runs on.
+    // Plays "More" and "Less".
+    LayoutMotion* whyMotion_ = nullptr;
+    // The text column and its paragraphs, kept while the block shows paragraphs.
+    QWidget* whyText_ = nullptr;
+    QVBoxLayout* whyParagraphs_ = nullptr;
+    // The first paragraph, whose width decides whether it runs on while collapsed.
     LimitedLines* whyParagraph_ = nullptr;
+    // The paragraphs after it, shown while expanded.
+    std::vector<QWidget*> whyMore_;
     StyledButton* whyToggle_ = nullptr;
     QWidget* editWhy_ = nullptr;
     FirstFit* whyPrompt_ = nullptr;

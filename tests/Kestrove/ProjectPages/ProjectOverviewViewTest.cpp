@@ -12,13 +12,16 @@
 #include "Kestrove/Dashboard/RecordingOffer.h"
 #include "Kestrove/ProjectPages/ProjectTextSheets.h"
 #include "Kestrove/Views/Presentation.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/ProjectHub.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -212,6 +215,44 @@ TEST_F(ProjectOverviewViewTest, TheWhyShowsItsFirstParagraphAndExpands)
     EXPECT_TRUE(page->whyRunsOn());
     ASSERT_NE(page->whyToggle(), nullptr);
     EXPECT_EQ(page->whyToggle()->text(), QStringLiteral("More"));
+}
+
+TEST_F(ProjectOverviewViewTest, MoreAndLessKeepTheirButtonAndTheFirstParagraphAndOpenTheBlockOnTheCurve)
+{
+    const app::ManualReduceMotion still(false, QApplication::instance());
+    project.brief = "Guests find the lobby on their own.\n\nSignage is bilingual.\n\nThe desk moves left.";
+    model->store()->storeProjectDetail(project);
+    show();
+    const QPointer<app::StyledButton> toggle = page->whyToggle();
+    ASSERT_TRUE(toggle);
+    const QPointer<app::LimitedLines> first = page->findChild<app::LimitedLines*>(QStringLiteral("whyParagraph"));
+    ASSERT_TRUE(first);
+    toggle->setFocus(Qt::TabFocusReason);
+    QWidget* block = page->whyBlock();
+
+    for (const bool expands : {true, false}) {
+        SCOPED_TRACE(expands);
+        const int from = block->height();
+        toggle->click();
+        settle();
+        ASSERT_TRUE(toggle) << "the button pressed is the one still shown";
+        EXPECT_EQ(page->whyToggle(), toggle.data());
+        EXPECT_EQ(toggle->text(), expands ? QStringLiteral("Less") : QStringLiteral("More"));
+        EXPECT_EQ(window->focusWidget(), toggle.data());
+        ASSERT_TRUE(first);
+        EXPECT_EQ(page->findChild<app::LimitedLines*>(QStringLiteral("whyParagraph")), first.data());
+        EXPECT_EQ(block->height(), from) << "nothing has moved yet";
+        test::stepMotions(*page, 0.5);
+        settle();
+        const int midway = block->height();
+        test::stepMotions(*page, 1);
+        settle();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int to = block->height();
+        EXPECT_NE(to, from);
+        EXPECT_GT(midway, std::min(from, to)) << "the block follows the curve";
+        EXPECT_LT(midway, std::max(from, to));
+    }
 }
 
 TEST_F(ProjectOverviewViewTest, TheWhyReadsAsTextWithItsButtonsAndHeadingsReadAsTheirLabels)
