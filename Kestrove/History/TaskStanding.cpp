@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
@@ -295,6 +296,7 @@ TaskStanding::TaskStanding(AppModel& model, TaskDetail task, std::optional<Proje
     quiet_->setObjectName(QStringLiteral("standingQuietLine"));
     quiet_->setContentsMargins(5, 0, 0, 0);
     column->addWidget(quiet_);
+    blocks_ = new LayoutMotion(*this);
     apply();
 }
 
@@ -314,13 +316,13 @@ void TaskStanding::apply()
     flags_ = flags;
     QWidget* entering = any ? factsBlock_ : static_cast<QWidget*>(quiet_);
     QWidget* leaving = any ? static_cast<QWidget*>(quiet_) : factsBlock_;
-    const bool swaps = entering->isHidden();
-    const bool fades = changed && swaps && isVisible();
-    // The block that goes fades out where it stood as the other fades in.
-    if (fades) fadeOutWhereItStood(*leaving, QSizeF(0, 0), motion(Animation::standard(), reducesMotion()));
-    leaving->hide();
-    entering->show();
-    if (fades) ShiftFade{}.insert(*entering, Animation::standard());
+    if (!entering->isHidden() && leaving->isHidden()) return;
+    // The block that goes fades out where it stood as the other fades in, and the column takes its
+    // new height on the same curve.
+    blocks_->play(Animation::standard(), [leaving, entering] {
+        leaving->hide();
+        entering->show();
+    }, changed);
 }
 
 // ---- The board ------------------------------------------------------------------------------------

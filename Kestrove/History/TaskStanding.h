@@ -23,6 +23,7 @@ class QAbstractButton;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 class QuietLine;
 class StandingRoute;
 class ThemedLabel;
@@ -102,6 +103,8 @@ private:
 
     QWidget* factsBlock_ = nullptr;
     QuietLine* quiet_ = nullptr;
+    // Plays the swap of the two.
+    LayoutMotion* blocks_ = nullptr;
     std::optional<std::array<bool, 4>> flags_;
 };
 

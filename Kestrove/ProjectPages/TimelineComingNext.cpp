@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -100,6 +101,7 @@ TimelineComingNext::TimelineComingNext(TimelineComingNextInputs inputs, QWidget*
     // Room for the divider along the top, in both states.
     frame_->setContentsMargins(0, 1, 0, 0);
     frame_->setSpacing(0);
+    motion_ = new LayoutMotion(*this);
     rebuild();
 }
 
@@ -121,32 +123,25 @@ void TimelineComingNext::toggle()
     const Animation& animation = comingNextToggleAnimation(unfolding, reduce);
     const bool animates = isVisible();
     std::set<std::int64_t> noted;
-    QLabel* outgoing = nullptr;
-    if (animates) {
+    if (animates)
         for (auto* mark : shownMarks()) {
             marks_->note(*mark, mark->item().taskId);
             noted.insert(mark->item().taskId);
         }
-        outgoing = new QLabel(this);
-        outgoing->setTextFormat(Qt::PlainText);
-        outgoing->setObjectName(QStringLiteral("comingNextOutgoing"));
-        outgoing->setAttribute(Qt::WA_TransparentForMouseEvents);
-        outgoing->setPixmap(content_->grab());
-        outgoing->setGeometry(content_->geometry());
-    }
+    QWidget* focused = window()->focusWidget();
+    const bool hadFocus = content_ && focused && content_->isAncestorOf(focused);
     open_ = unfolding;
     // Each unfolding rises afresh.
     risen_.clear();
-    rebuild();
+    // The two states replace each other with a fade, the strip's height and what follows it
+    // moving on the same curve.
+    motion_->play(animation, [this] { rebuild(); }, animates);
+    // The keyboard goes on to the control that folds or unfolds it again.
+    if (hadFocus) {
+        if (QWidget* next = open_ ? static_cast<QWidget*>(hideLink_) : foldedLine_) next->setFocus(Qt::OtherFocusReason);
+    }
     if (!animates) return;
     settleLayouts(*this);
-    // The two states replace each other with a fade.
-    arriveFrom(*content_, QSizeF(), animation, 0);
-    outgoing->show();
-    outgoing->raise();
-    ShiftFade{}.remove(*outgoing, animation, [outgoing = QPointer<QLabel>(outgoing)] {
-        if (outgoing) outgoing->deleteLater();
-    });
     if (!glides(true, reduce)) return;
     for (auto* mark : shownMarks()) {
         const auto from = marks_->noted(mark->item().taskId);

@@ -37,6 +37,7 @@ struct Animation;
 struct ComingNextSection;
 class ComingNextRow;
 class GlideScope;
+class LayoutMotion;
 class TimelineLink;
 
 class TimelineComingNext final : public QWidget {
@@ -83,6 +84,7 @@ private:
     TimelineComingNextInputs inputs_;
     bool open_ = false;
     GlideScope* marks_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     QVBoxLayout* frame_ = nullptr;
     QWidget* content_ = nullptr;
     QAbstractButton* foldedLine_ = nullptr;

@@ -135,6 +135,7 @@ TEST_F(TaskStandingTest, ThePageTradesTheQuietLineForTheFactsOnceOneIsRecordedAn
     app::StandingBoard board(*model, standingTask(), standingProject());
     page.show();
     board.show();
+    QApplication::sendPostedEvents();
     EXPECT_TRUE(page.quietLine()->isVisible());
     EXPECT_FALSE(page.factsBlock()->isVisible());
     EXPECT_EQ(page.quietLine()->text(), "No Execution Attempts, checks, Acceptance or deployment recorded yet.");
@@ -143,6 +144,8 @@ TEST_F(TaskStandingTest, ThePageTradesTheQuietLineForTheFactsOnceOneIsRecordedAn
 
     TaskDetail attempted = standingTask();
     attempted.deliveryFacts.execution.attemptCount = 2;
+    const QRect quietStood = page.quietLine()->geometry();
+    const int quietHeight = page.height();
     page.setInputs(attempted, standingProject());
     board.setInputs(attempted, standingProject());
     EXPECT_FALSE(page.quietLine()->isVisible());
@@ -152,10 +155,15 @@ TEST_F(TaskStandingTest, ThePageTradesTheQuietLineForTheFactsOnceOneIsRecordedAn
     // The quiet line fades out where it stood as the facts fade in, over 0.18 s.
     QPointer<QWidget> quietGoing = leavingPicture(page);
     ASSERT_TRUE(quietGoing);
-    EXPECT_EQ(quietGoing->geometry(), page.quietLine()->geometry());
+    EXPECT_EQ(quietGoing->geometry(), quietStood);
     EXPECT_EQ(runningDurations(*quietGoing), std::vector<int>{180});
     EXPECT_EQ(app::motionLookOf(*page.factsBlock()).opacity, 0);
+    EXPECT_EQ(page.height(), quietHeight) << "the column takes its new height on the curve";
+    stepMotions(page, 0.5);
+    const int midway = page.height();
     EXPECT_TRUE(goneAfterMotions(page, quietGoing));
+    EXPECT_GT(midway, quietHeight);
+    EXPECT_LT(midway, page.height());
     EXPECT_EQ(app::motionLookOf(*page.factsBlock()), app::MotionLook{});
     EXPECT_FALSE(leavingPicture(board)) << "the board has no animation of its own";
 

@@ -10,6 +10,7 @@
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/ProjectPages/ComingNextTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAccessible>
@@ -18,6 +19,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -213,6 +215,48 @@ TEST_F(TimelineComingNextTest, BlocksRiseOneTurnAfterAnotherOnTheClock)
     strip->toggle();
     strip->toggle();
     for (auto* block : risers(*strip)) EXPECT_FALSE(entrance(*block).shown());
+}
+
+TEST_F(TimelineComingNextTest, WhatFollowsTheStripMovesWithItsHeightAndTheKeyboardGoesOnToTheToggle)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* strip = new app::TimelineComingNext(inputs(), &window);
+    app::setMotionExecutor(*strip, executor);
+    column->addWidget(strip);
+    auto* footer = new QWidget(&window);
+    footer->setFixedHeight(20);
+    column->addWidget(footer);
+    column->addStretch(1);
+    window.resize(1100, 900);
+    window.show();
+    QApplication::sendPostedEvents();
+    const auto settled = [] {
+        for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents();
+    };
+    strip->foldedLine()->setFocus(Qt::TabFocusReason);
+
+    for (const bool unfolds : {true, false}) {
+        SCOPED_TRACE(unfolds);
+        const int from = footer->y();
+        strip->toggle();
+        settled();
+        ASSERT_EQ(strip->isOpen(), unfolds);
+        EXPECT_EQ(window.focusWidget(), unfolds ? static_cast<QWidget*>(strip->hideLink()) : strip->foldedLine());
+        EXPECT_EQ(footer->y(), from) << "nothing has moved yet";
+        stepMotions(window, 0.5);
+        settled();
+        const int midway = footer->y();
+        stepMotions(window, 1);
+        settled();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int to = footer->y();
+        EXPECT_NE(to, from);
+        EXPECT_GT(midway, std::min(from, to)) << "what follows the strip moves on the toggle's curve";
+        EXPECT_LT(midway, std::max(from, to));
+    }
 }
 
 TEST_F(TimelineComingNextTest, ReducedMotionFadesEverythingAtOnceAndNothingGlides)
