@@ -578,12 +578,14 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
     if (sameChange) kept.changeMark = changeMark_;
     // Only a fresh step is shown in the slot: the slot that shows one riffles to the next.
     if (agentSlotStep(inputs_.task, clock.now, std::nullopt)) kept.agentSlot = agentSlot_;
+    // The change mark comes and goes on its own curve, whatever moves the board.
+    const auto& markChange = motion(Animation::standard(), reducesMotion());
     // What goes fades out where it stood, over the card; what comes fades in.
-    const auto fadesOut = [&](QWidget* part, QWidget* keptPart) {
-        if (part && part != keptPart && onScreen) fadeOutWhereItStood(*part, QSizeF(0, 0), change, this);
+    const auto fadesOut = [&](QWidget* part, QWidget* keptPart, const Animation& fading) {
+        if (part && part != keptPart && onScreen) fadeOutWhereItStood(*part, QSizeF(0, 0), fading, this);
     };
-    fadesOut(processing_, kept.processing);
-    fadesOut(changeMark_, kept.changeMark);
+    fadesOut(processing_, kept.processing, change);
+    fadesOut(changeMark_, kept.changeMark, markChange);
     const std::set<QWidget*> keeps{kept.cover, kept.processing, kept.agentSlot, kept.review, kept.changeMark};
     delete layout();
     drawnItems_.clear();
@@ -595,7 +597,7 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
         if (!keeps.contains(child) && child->objectName() != QLatin1String("leavingPicture")) child->show();
     if (onScreen) {
         if (processing_ && processing_ != kept.processing) ShiftFade{}.insert(*processing_, change);
-        if (changeMark_ && changeMark_ != kept.changeMark) ShiftFade{}.insert(*changeMark_, change);
+        if (changeMark_ && changeMark_ != kept.changeMark) ShiftFade{}.insert(*changeMark_, markChange);
     }
     update();
 }

@@ -1,4 +1,5 @@
 #include "Kestrove/Board/TaskCard.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 
 #include "Kestrove/Board/AgentStepSlot.h"
 #include "Kestrove/Views/CardMarkers.h"
@@ -100,6 +101,27 @@ TEST_F(TaskCardTest, ADragImageShowsItsChangeMarkAtOnceAndTellsNobody)
     ASSERT_NE(made->changeMark(), nullptr);
     EXPECT_FALSE(made->changeMark()->tiles().running());
     EXPECT_EQ(made->changeMark()->tiles().shown(), characters("MOVED"));
+}
+
+TEST_F(TaskCardTest, TheChangeMarkComesAndGoesOnTheStandardAnimationWhateverMovesTheBoard)
+{
+    const app::ManualReduceMotion still(false, QApplication::instance());
+    auto inputs = cardInputs(cardTask());
+    auto* made = card(inputs);
+    ASSERT_EQ(made->changeMark(), nullptr);
+    inputs.change = BoardChange{41, BoardChangeWord::moved, at("2026-03-05T09:05:00Z"), "Ready", std::nullopt,
+                                std::nullopt};
+    made->setInputs(*model, inputs, cardClock(), app::Animation::gentle());
+    ASSERT_NE(made->changeMark(), nullptr);
+    EXPECT_EQ(lookChangeDurations(*made->changeMark()), std::vector<int>{180});
+    stepMotions(*made, 1);
+
+    inputs.change.reset();
+    made->setInputs(*model, inputs, cardClock(), app::Animation::gentle());
+    EXPECT_EQ(made->changeMark(), nullptr);
+    auto* going = leavingPicture(*made);
+    ASSERT_NE(going, nullptr);
+    EXPECT_EQ(lookChangeDurations(*going), std::vector<int>{180});
 }
 
 // The drawn item of `card` whose tooltip is `help`.
