@@ -3,6 +3,7 @@
 #include "Kestrove/Company/CompanySheetFrame.h"
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
@@ -204,6 +205,9 @@ AddPeopleSheet::AddPeopleSheet(AppModel& model, std::int64_t projectId, QWidget*
     new QVBoxLayout(plateSlot_);
     plateSlot_->layout()->setContentsMargins(0, 0, 0, 0);
     invite->addWidget(plateSlot_);
+    plateSlot_->hide();
+    // The sheet makes and gives back the plate's room as it fades, what follows gliding.
+    plateRoom_ = new LayoutMotion(*this, {3});
     auto* pending = new QVBoxLayout;
     pending->setSpacing(2);
     invite->addLayout(pending);
@@ -250,11 +254,15 @@ void AddPeopleSheet::refresh()
     const auto store = model_ ? model_->store() : nullptr;
     const ProjectDetail* project = addPeopleProject(store.get(), projectId_);
     title_->setText(qt(addPeopleTitle(project)));
-    delete dotSlot_->findChild<RouteDot*>();
+    // The dot is kept and takes the Project's colour: a refresh does not make it again.
     if (project) {
-        auto* dot = new RouteDot(project->routeColour, 9, dotSlot_);
-        dotSlot_->layout()->addWidget(dot);
-        dot->show();
+        if (auto* dot = dotSlot_->findChild<RouteDot*>()) {
+            dot->setRoute(project->routeColour);
+        } else {
+            dot = new RouteDot(project->routeColour, 9, dotSlot_);
+            dotSlot_->layout()->addWidget(dot);
+            dot->show();
+        }
     }
     dotSlot_->setVisible(project != nullptr);
     refreshPanel();
@@ -431,11 +439,12 @@ void AddPeopleSheet::refreshInvite()
     invite_->setText(qt(inviting_ ? Copy::Company::inviting : Copy::Company::invite));
     invite_->setEnabled(addPeopleInviteAddress(email_, inviting_, project != nullptr).has_value());
 
-    if (issued_) plateSlot_->show();
     if (model_)
         plate_ = placeInvitationPlate(*model_, *static_cast<QBoxLayout*>(plateSlot_->layout()), *plateSlot_, plate_,
-                                      issued_);
-    if (!issued_) plateSlot_->hide();
+                                      issued_, *plateRoom_, [this](bool shown) {
+                                          plateSlot_->setVisible(shown);
+                                          fit();
+                                      });
 
     const auto pending =
         store ? projectPendingInvitations(store->invitations(), projectId_) : std::vector<Invitation>{};

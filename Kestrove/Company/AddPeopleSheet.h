@@ -22,6 +22,7 @@ namespace kestrove::app {
 
 class AppModel;
 class InvitationCodePlate;
+class LayoutMotion;
 class KeyedRows;
 class KestroveTextField;
 class StyledButton;
@@ -86,6 +87,7 @@ private:
     StyledButton* invite_ = nullptr;
     QWidget* plateSlot_ = nullptr;
     InvitationCodePlate* plate_ = nullptr;
+    LayoutMotion* plateRoom_ = nullptr;
     QScrollArea* listScroll_ = nullptr;
     QVBoxLayout* listRows_ = nullptr;
     // The rows of the people listed, by user id.

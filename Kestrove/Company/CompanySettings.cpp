@@ -5,6 +5,7 @@
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Company/CompanySettingsModel.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
@@ -377,6 +378,9 @@ void CompanyForm::build()
         auto* plateColumn = new QVBoxLayout(plateSlot_);
         plateColumn->setContentsMargins(12, 6, 12, 12);
         panel->addRow(plateSlot_);
+        plateSlot_->hide();
+        // The form makes and gives back the plate's room as it fades, the rows below gliding.
+        plateRoom_ = new LayoutMotion(*panel, {2});
         auto* footer = groupedFormFooter(
             qt(std::string(CC::sharedCodeRule) + " " + std::string(CC::addThemToProjectsDetail)), sections_["invite"]);
         footer->setFont(systemFont(11));
@@ -397,6 +401,7 @@ void CompanyForm::build()
         bv->addWidget(briefFooter_);
     } else {
         plateSlot_ = nullptr;
+        plateRoom_ = nullptr;
         briefFooter_ = nullptr;
     }
 
@@ -629,12 +634,8 @@ void CompanyForm::refreshPlate()
 {
     if (!plateSlot_ || !model_) return;
     const auto shown = issued_ && issued_->code ? issued_ : std::nullopt;
-    if (shown) plateSlot_->show();
     plate_ = placeInvitationPlate(*model_, *static_cast<QBoxLayout*>(plateSlot_->layout()), *plateSlot_, plate_, shown,
-                                  [this] {
-                                      if (plateSlot_ && !plate_) plateSlot_->hide();
-                                  });
-    if (!plate_ && !plateSlot_->findChild<InvitationCodePlate*>()) plateSlot_->hide();
+                                  *plateRoom_, [this](bool showing) { plateSlot_->setVisible(showing); });
 }
 
 void CompanyForm::rename()

@@ -25,6 +25,7 @@ namespace kestrove::app {
 class AppModel;
 class GroupedFormSection;
 class InvitationCodePlate;
+class LayoutMotion;
 class KeyedRows;
 class KestroveSwitch;
 class KestroveTextField;
@@ -108,6 +109,7 @@ private:
     StyledButton* leave_ = nullptr;
     QWidget* plateSlot_ = nullptr;
     InvitationCodePlate* plate_ = nullptr;
+    LayoutMotion* plateRoom_ = nullptr;
     ThemedLabel* peopleHeader_ = nullptr;
     GroupedFormSection* peoplePanel_ = nullptr;
     ThemedLabel* pendingHeader_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
@@ -101,28 +102,29 @@ void InvitationCodePlate::copyCode()
 
 InvitationCodePlate* placeInvitationPlate(AppModel& model, QBoxLayout& slot, QWidget& parent,
                                           InvitationCodePlate* current, const std::optional<Invitation>& issued,
-                                          std::function<void()> left)
+                                          LayoutMotion& room, const std::function<void(bool)>& within)
 {
     if (current && issued && current->invitation() == *issued) return current;
-    const ShiftFade fade{QSizeF(0, 0), QSizeF(0, 0)};
-    if (current) {
-        // Out of the layout, the leaving plate keeps its frame and fades over its successor.
-        if (issued) {
-            slot.removeWidget(current);
-            current->raise();
-        }
-        QPointer<InvitationCodePlate> leaving(current);
-        const bool replaced = issued.has_value();
-        fade.remove(*current, Animation::standard(), [leaving, replaced, left = std::move(left)] {
-            if (leaving) leaving->deleteLater();
-            if (!replaced && left) left();
-        });
+    if (!current && !issued) {
+        if (within) within(false);
+        return nullptr;
     }
-    if (!issued) return nullptr;
-    auto* plate = new InvitationCodePlate(model, *issued, &parent);
-    slot.addWidget(plate);
-    fade.insert(*plate, Animation::standard());
-    return plate;
+    InvitationCodePlate* placed = nullptr;
+    room.play(Animation::standard(), [&] {
+        if (current) {
+            slot.removeWidget(current);
+            current->hide();
+            current->deleteLater();
+        }
+        if (issued) {
+            placed = new InvitationCodePlate(model, *issued, &parent);
+            slot.addWidget(placed);
+            // Shown now, so that a sheet fitting itself within the change counts it.
+            placed->show();
+        }
+        if (within) within(placed != nullptr);
+    });
+    return placed;
 }
 
 } // namespace kestrove::app

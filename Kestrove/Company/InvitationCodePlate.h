@@ -19,6 +19,7 @@ class QPushButton;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 
 // "For <address or A shared code>. <whether it was e-mailed>"
 std::string invitationPlateCaption(const Invitation& invitation);
@@ -46,11 +47,12 @@ private:
 };
 
 // The plate `slot` shows for `issued`: `current` while it shows that very invitation, else a new
-// one, owned by `parent`, that fades in. A plate replaced fades out over the new one's place; one
-// that leaves with no successor fades out in its own place, then `left` runs. Either is deleted
-// once faded.
+// one, owned by `parent`. Any other change plays on `room` (a container holding the slot): the
+// new plate fades in as its room opens, a plate that goes leaves its picture fading where it stood
+// as its room closes, and what follows glides. `within` runs inside the change, told whether a
+// plate shows: a slot that hides when empty, a sheet that takes its new size, do it there.
 InvitationCodePlate* placeInvitationPlate(AppModel& model, QBoxLayout& slot, QWidget& parent,
                                           InvitationCodePlate* current, const std::optional<Invitation>& issued,
-                                          std::function<void()> left = {});
+                                          LayoutMotion& room, const std::function<void(bool)>& within = {});
 
 } // namespace kestrove::app

@@ -5,6 +5,7 @@
 #include "Kestrove/Company/InviteRequests.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -136,6 +137,8 @@ InviteSheet::InviteSheet(AppModel& model, QWidget* parent) : QDialog(parent), mo
     plateSlot_ = new QVBoxLayout;
     plateSlot_->setContentsMargins(0, 0, 0, 0);
     column_->addLayout(plateSlot_);
+    // The sheet makes and gives back the plate's room as it fades, the buttons gliding.
+    plateRoom_ = new LayoutMotion(*this);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -194,7 +197,12 @@ void InviteSheet::manageInvitations()
 void InviteSheet::issue(Invitation invitation)
 {
     issued_ = std::move(invitation);
-    plate_ = placeInvitationPlate(*model_, *plateSlot_, *this, plate_, issued_);
+    plate_ = placeInvitationPlate(*model_, *plateSlot_, *this, plate_, issued_, *plateRoom_,
+                                  [this](bool) {
+                                      // The buttons take their new titles, and the sheet its size, in the change.
+                                      emailText_.clear();
+                                      refresh();
+                                  });
     emailText_.clear();
     email_->setText(QString());
 }

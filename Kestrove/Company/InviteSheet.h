@@ -21,6 +21,7 @@ namespace kestrove::app {
 
 class AppModel;
 class InvitationCodePlate;
+class LayoutMotion;
 class KestroveTextField;
 class StyledButton;
 class ThemedLabel;
@@ -89,6 +90,7 @@ private:
     InviteProjectsChecklist* checklist_ = nullptr;
     QVBoxLayout* plateSlot_ = nullptr;
     InvitationCodePlate* plate_ = nullptr;
+    LayoutMotion* plateRoom_ = nullptr;
     StyledButton* manage_ = nullptr;
     StyledButton* dismiss_ = nullptr;
     StyledButton* invite_ = nullptr;

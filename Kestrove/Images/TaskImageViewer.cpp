@@ -132,6 +132,8 @@ public:
     }
     bool shown = false;
     bool focused = false;
+    // How far the yellow ring has come in: it follows `shown` on the strip's animation.
+    double level = 0;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -139,8 +141,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(Qt::NoBrush);
-        if (shown) {
-            painter.setPen(QPen(QColor(0xF2, 0xC4, 0x3A), 2));
+        if (level > 0) {
+            QColor ring(0xF2, 0xC4, 0x3A);
+            ring.setAlphaF(static_cast<float>(level));
+            painter.setPen(QPen(ring, 2));
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
         }
         if (focused) paintViewerFocus(painter, QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 3);
@@ -168,12 +172,24 @@ public:
         fade_ = new QGraphicsOpacityEffect(this);
         setGraphicsEffect(fade_);
     }
-    void setSelected(bool selected, double opacity)
+    // With `animation`, the ring and the dimming go there on it; without, at once.
+    void setSelected(bool selected, double opacity, const Animation* animation)
     {
         if (selected != this->selected()) AccessibleActions::selectionChanged(*this);
         ring_->shown = selected;
-        showRing();
-        fade_->setOpacity(opacity);
+        stopAnimations(*this);
+        const double ringFrom = ring_->level;
+        const double ringTo = selected ? 1 : 0;
+        const double fadeFrom = fade_->opacity();
+        const auto apply = [this, ringFrom, ringTo, fadeFrom, opacity](double progress) {
+            ring_->level = ringFrom + (ringTo - ringFrom) * progress;
+            fade_->setOpacity(fadeFrom + (opacity - fadeFrom) * progress);
+            showRing();
+        };
+        if (animation && (ringFrom != ringTo || fadeFrom != opacity))
+            animate(this, *animation, 0, 0, 1, apply);
+        else
+            apply(1);
     }
     bool selected() const { return ring_->shown; }
 
@@ -195,7 +211,7 @@ protected:
 private:
     void showRing()
     {
-        ring_->setVisible(ring_->shown || ring_->focused);
+        ring_->setVisible(ring_->level > 0 || ring_->focused);
         ring_->raise();
         ring_->update();
     }
@@ -360,20 +376,37 @@ void TaskImageViewer::refresh()
     if (face_.position) header += QStringLiteral(", ") + qt(*face_.position);
     setAccessibleName(header);
     spokenPicture_->setAccessibleName(qt(face_.spoken));
-    rebuildStrip();
+    // Another image of the same list: the pictures cross-fade and the strip follows, on the quick curve.
+    const bool stepped = shownId_ && *shownId_ != face_.shown.id && isVisible();
+    const Animation* moving = stepped ? &motion(Animation::quick(), reducesMotion()) : nullptr;
+    rebuildStrip(moving);
     if (shownId_ != face_.shown.id) {
         shownId_ = face_.shown.id;
+        stopAnimations(*pictureFade_);
+        leavingPicture_ = moving ? picture_ : nullptr;
+        leavingTarget_ = pictureTarget();
         startLoad();
+        arriving_ = 1;
+        if (moving && leavingPicture_) {
+            arriving_ = 0;
+            animate(pictureFade_, *moving, 0, 0, 1,
+                    [this](double progress) {
+                        arriving_ = progress;
+                        update();
+                    },
+                    [this] { leavingPicture_ = nullptr; });
+        }
     }
     layoutParts();
     update();
 }
 
-void TaskImageViewer::rebuildStrip()
+void TaskImageViewer::rebuildStrip(const Animation* moving)
 {
     std::vector<std::int64_t> ids;
     for (const auto& thumb : face_.strip) ids.push_back(thumb.image.id);
     if (ids != stripIds_) {
+        moving = nullptr;
         for (auto* old : thumbnails_) old->deleteLater();
         thumbnails_.clear();
         stripIds_ = ids;
@@ -387,7 +420,7 @@ void TaskImageViewer::rebuildStrip()
     }
     for (std::size_t i = 0; i < thumbnails_.size(); ++i) {
         auto* button = static_cast<ViewerThumbnail*>(thumbnails_[i]);
-        button->setSelected(face_.strip[i].selected, face_.strip[i].opacity);
+        button->setSelected(face_.strip[i].selected, face_.strip[i].opacity, moving);
         button->setAccessibleName(qt(face_.strip[i].spoken));
     }
     strip_->setVisible(!thumbnails_.empty());
@@ -528,21 +561,29 @@ void TaskImageViewer::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), QColor(0, 0, 0, 224));
     const QRectF box = pictureBox();
     const QRectF target = pictureTarget();
-    if (!target.isEmpty()) {
+    const auto drawPicture = [&painter](const QRectF& at, const QImage& image, double opacity) {
+        painter.setOpacity(opacity);
         // A soft shadow 8 points down, spread over 24.
         painter.setPen(Qt::NoPen);
         for (int ring = 12; ring >= 1; --ring) {
             const double spread = ring * 2.0;
             painter.setBrush(QColor(0, 0, 0, static_cast<int>(102.0 / 12.0 * (1.0 - ring / 13.0))));
-            painter.drawRoundedRect(target.translated(0, 8).adjusted(-spread, -spread, spread, spread), 6 + spread,
+            painter.drawRoundedRect(at.translated(0, 8).adjusted(-spread, -spread, spread, spread), 6 + spread,
                                     6 + spread);
         }
         QPainterPath shape;
-        shape.addRoundedRect(target, 6, 6);
+        shape.addRoundedRect(at, 6, 6);
         painter.save();
         painter.setClipPath(shape);
-        painter.drawImage(target, *picture_);
+        painter.drawImage(at, image);
         painter.restore();
+        painter.setOpacity(1);
+    };
+    // The image left fades out where it stood while the next one fades in.
+    if (leavingPicture_ && !leavingPicture_->isNull() && arriving_ < 1 && !leavingTarget_.isEmpty())
+        drawPicture(leavingTarget_, *leavingPicture_, 1 - arriving_);
+    if (!target.isEmpty()) {
+        drawPicture(target, *picture_, arriving_);
     } else if (failed_) {
         const QColor ink(255, 255, 255, 179);
         const QFont font = systemFont(13);

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QRectF>
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,7 @@ class WorkspaceStore;
 
 namespace kestrove::app {
 
+struct Animation;
 class AppModel;
 class TaskImagePicture;
 
@@ -81,7 +83,7 @@ private:
     void startLoad();
     void applyLoaded(std::int64_t imageId, TaskImageCache::Picture picture);
     void layoutParts();
-    void rebuildStrip();
+    void rebuildStrip(const Animation* moving);
     QRectF pictureBox() const;
     // Where the picture is drawn; empty without one.
     QRectF pictureTarget() const;
@@ -96,6 +98,11 @@ private:
     bool failed_ = false;
     std::optional<std::int64_t> loadingId_;
     std::optional<std::int64_t> shownId_;
+    // The image stepped away from, fading out while the shown one fades in (`arriving_` of the way).
+    TaskImageCache::Picture leavingPicture_;
+    QRectF leavingTarget_;
+    double arriving_ = 1;
+    QObject* pictureFade_ = new QObject(this);
     bool leaving_ = false;
     std::filesystem::path previewRoot_;
 

@@ -128,7 +128,8 @@ ReviewRunView::ReviewRunView(AppModel& model, QWidget* parent)
     keys_ = new ReviewRunKeys(model_, std::nullopt, false, content);
     column->addWidget(keys_);
     row->addWidget(content, 1);
-    keysMotion_ = new LayoutMotion(*content);
+    // Two levels: the key bar's own hint comes and goes in its fade too, its keys gliding.
+    keysMotion_ = new LayoutMotion(*content, {2});
 
     prefetch_ = new KeyedTask<std::optional<std::string>>(
         *this, model_.executor(), std::nullopt,

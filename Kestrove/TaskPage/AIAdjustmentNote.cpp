@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -16,7 +17,6 @@
 #include "Platform/Calendar.h"
 #include "Platform/DateFormatting.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -111,7 +111,6 @@ AIAdjustmentNote::AIAdjustmentNote(AppModel& model, std::int64_t taskId, bool ca
     };
     block(Copy::Clarify::titleAsTyped, typedTitle_);
     block(Copy::Clarify::descriptionAsTyped, typedDescription_);
-    typed_->setGraphicsEffect(new QGraphicsOpacityEffect(typed_));
     typed_->hide();
     column->addWidget(typed_);
 
@@ -131,6 +130,9 @@ AIAdjustmentNote::AIAdjustmentNote(AppModel& model, std::int64_t taskId, bool ca
 
     editedSince_ = aiNoteText(qt(Copy::Clarify::editedSince), 11, Tokens::Palette::text3, this);
     column->addWidget(editedSince_);
+    // The typed wording and the edited line fade in and out in their room, which opens and closes
+    // on the same curve, and the buttons below them glide.
+    motion_ = new LayoutMotion(*this);
     refresh();
 }
 
@@ -143,6 +145,7 @@ void AIAdjustmentNote::setTask(std::int64_t taskId, bool canEdit, AIAdjustment a
         taskId_ = taskId;
         showsTyped_ = false;
         restoring_ = false;
+        motion_->finish();
         typed_->hide();
     }
     canEdit_ = canEdit;
@@ -159,16 +162,10 @@ AIAdjustmentNoteFace AIAdjustmentNote::face() const
 void AIAdjustmentNote::toggleTyped()
 {
     showsTyped_ = !showsTyped_;
-    auto* effect = static_cast<QGraphicsOpacityEffect*>(typed_->graphicsEffect());
-    const bool showing = showsTyped_;
-    if (showing) typed_->show();
-    animate(typed_, motion(Animation::standard(), reducesMotion()), 0, showing ? 0 : 1, showing ? 1 : 0,
-            [note = QPointer<AIAdjustmentNote>(this), effect, showing](double opacity) {
-                if (!note) return;
-                effect->setOpacity(opacity);
-                if (!showing && opacity <= 0 && !note->showsTyped()) note->typedBlock()->hide();
-            });
-    refresh();
+    motion_->play(Animation::standard(), [this] {
+        typed_->setVisible(showsTyped_);
+        refresh();
+    });
 }
 
 void AIAdjustmentNote::putBack()

@@ -19,6 +19,7 @@ class Calendar;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 class StyledButton;
 class ThemedLabel;
 
@@ -76,6 +77,7 @@ private:
     bool restoring_ = false;
     ThemedLabel* sentence_ = nullptr;
     QWidget* typed_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     ThemedLabel* typedTitle_ = nullptr;
     ThemedLabel* typedDescription_ = nullptr;
     StyledButton* toggle_ = nullptr;

@@ -179,6 +179,8 @@ TEST_F(AddPeopleSheetTest, AnAdminInvitesSomeoneNewIntoTheProject)
     EXPECT_FALSE(sheet.inviteButton()->isEnabled());
     sheet.setEmail(" ana@example.com ");
     ASSERT_TRUE(sheet.inviteButton()->isEnabled());
+    // A turn of the event loop: the sheet is on screen, as a user sees it before the answer comes.
+    QApplication::sendPostedEvents();
     sheet.sendInvitation();
     run();
     EXPECT_TRUE(sheet.inviting());
@@ -204,15 +206,15 @@ TEST_F(AddPeopleSheetTest, AnAdminInvitesSomeoneNewIntoTheProject)
     // The plate came in with a fade and outlives the refreshes that follow.
     const QPointer<app::InvitationCodePlate> plate(sheet.plate());
     ASSERT_TRUE(plate);
-    EXPECT_EQ(app::motionLookOf(*plate).opacity, 0);
+    EXPECT_EQ(drawnOpacity(*plate), 0);
     stepMotions(sheet, 0.5);
-    EXPECT_GT(app::motionLookOf(*plate).opacity, 0);
+    EXPECT_GT(drawnOpacity(*plate), 0);
     sheet.setEmail("lin@example.com");
     model->store()->setPeopleToAdd({});
     run();
     EXPECT_EQ(sheet.plate(), plate.data());
     stepMotions(sheet, 1);
-    EXPECT_EQ(app::motionLookOf(*plate).opacity, 1);
+    EXPECT_EQ(drawnOpacity(*plate), 1);
 
     // A second invitation's plate takes its place; the first is deleted once it has faded.
     sheet.sendInvitation();

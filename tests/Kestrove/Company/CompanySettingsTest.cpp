@@ -243,6 +243,8 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
                                    bodyOf("invitations", std::vector<Invitation>{})));
     run();
     auto* form = page.form();
+    // A turn of the event loop: the form is on screen before the answers come.
+    QApplication::sendPostedEvents();
     EXPECT_FALSE(form->inviteButton()->isEnabled());
     QTest::keyClicks(form->emailField()->lineEdit(), QStringLiteral("  ana@example.com "));
     QTest::keyClick(form->emailField()->lineEdit(), Qt::Key_Return);
@@ -267,9 +269,9 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     // The plate fades in.
     const QPointer<app::InvitationCodePlate> plate(form->plate());
     ASSERT_TRUE(plate);
-    EXPECT_EQ(app::motionLookOf(*plate).opacity, 0);
+    EXPECT_EQ(drawnOpacity(*plate), 0);
     stepMotions(*form, 1);
-    EXPECT_EQ(app::motionLookOf(*plate).opacity, 1);
+    EXPECT_EQ(drawnOpacity(*plate), 1);
     EXPECT_EQ(form->issued()->id, 40);
     EXPECT_TRUE(form->emailField()->text().isEmpty());
     EXPECT_EQ(form->inviteButton()->text(), QStringLiteral("Invite"));
@@ -285,16 +287,19 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     run();
     EXPECT_EQ(lastToast(), "The invitation for ana@example.com is cancelled. Its code no longer works.");
     EXPECT_FALSE(form->issued());
-    // The plate of the cancelled invitation fades out in its place, then it and its slot go.
+    // The plate of the cancelled invitation leaves its picture fading where it stood as its room
+    // closes; it and its slot go at once.
     EXPECT_EQ(form->plate(), nullptr);
-    ASSERT_TRUE(plate);
-    EXPECT_TRUE(form->findChild<QWidget*>("plateSlot")->isVisibleTo(&host));
+    EXPECT_FALSE(form->findChild<QWidget*>("plateSlot")->isVisibleTo(&host));
     stepMotions(*form, 0.5);
-    EXPECT_GT(app::motionLookOf(*plate).opacity, 0);
-    EXPECT_LT(app::motionLookOf(*plate).opacity, 1);
+    QWidget* picture = leavingPicture(*form);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GT(app::motionLookOf(*picture).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*picture).opacity, 1);
     stepMotions(*form, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(plate);
+    EXPECT_EQ(leavingPicture(*form), nullptr);
     EXPECT_FALSE(form->findChild<QWidget*>("plateSlot")->isVisibleTo(&host));
     // The cancelled invitation's row has faded out too.
     EXPECT_TRUE(form->findChildren<QWidget*>("pendingInvitation").empty());

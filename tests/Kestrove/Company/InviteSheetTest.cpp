@@ -9,6 +9,7 @@
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -60,6 +61,8 @@ protected:
     {
         auto& sheet = open<InviteSheet>();
         sheet.setOpenSettings([this] { ++settingsOpened; });
+        // A turn of the event loop: the sheet is on screen, as a user sees it.
+        QApplication::sendPostedEvents();
         return sheet;
     }
     void type(InviteSheet& sheet, const QString& text)
@@ -140,15 +143,55 @@ TEST_F(InviteSheetTest, AnInvitationGoesToTheTickedOpenProjectsAndItsCodeShowsFo
     run();
     answerReloads();
     EXPECT_EQ(sheet.plate()->invitation().id, 32);
-    ASSERT_TRUE(first);
     stepMotions(sheet, 0.5);
-    EXPECT_GT(app::motionLookOf(*first).opacity, 0);
+    QWidget* picture = leavingPicture(sheet);
+    ASSERT_NE(picture, nullptr) << "the first plate's picture fades where it stood";
+    EXPECT_GT(app::motionLookOf(*picture).opacity, 0);
     EXPECT_LT(app::motionLookOf(*sheet.plate()).opacity, 1);
     stepMotions(sheet, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(first);
+    EXPECT_EQ(leavingPicture(sheet), nullptr);
     EXPECT_EQ(app::motionLookOf(*sheet.plate()).opacity, 1);
     EXPECT_EQ(sheet.findChildren<app::InvitationCodePlate*>().size(), 1u);
+}
+
+// The first plate makes its room as it fades in: the buttons below glide down instead of jumping.
+TEST_F(InviteSheetTest, TheCodePlateMakesItsRoomAsItFadesInAndTheButtonsGlide)
+{
+    enterWorkspace(9, 3, CompanyRole::admin);
+    model->store()->setProjects({invitableProject(12, "Comet")});
+    auto& sheet = openSheet();
+    type(sheet, QStringLiteral("lin@example.com"));
+    sheet.invite();
+    run();
+    QWidget& dismiss = *sheet.dismissButton();
+    const auto drawnTop = [&dismiss] { return dismiss.y() + app::motionLookOf(dismiss).offset.y(); };
+    const double from = drawnTop();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteSheetPath, 201,
+                                   invitationAnswer(sentInvitation(31, "lin@example.com", "ABCD-EFGH", true))));
+    run();
+    answerReloads();
+    ASSERT_NE(sheet.plate(), nullptr);
+    stepMotions(sheet, 0.3);
+    const double midway = drawnTop();
+    stepMotions(sheet, 1);
+    const double to = drawnTop();
+    EXPECT_TRUE(from < midway && midway < to) << from << " " << midway << " " << to;
+
+    // Seen frame by frame: the next plate takes the first one's place without a jump.
+    type(sheet, QStringLiteral("ana@example.com"));
+    sheet.invite();
+    run();
+    EXPECT_EQ(watchChange(sheet, *executor,
+                          [&] {
+                              ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteSheetPath, 201,
+                                                             invitationAnswer(sentInvitation(32, "ana@example.com",
+                                                                                             std::nullopt, false))));
+                              run();
+                              answerReloads();
+                          }),
+              std::vector<std::string>{});
 }
 
 TEST_F(InviteSheetTest, ClosedWhileInvitingTheInvitationIsStillMadeAndTheAnswerIsDropped)

@@ -8,6 +8,8 @@
 #include <QSequentialAnimationGroup>
 #include <QWidget>
 
+#include "Kestrove/Controls/Motion.h"
+
 #include <vector>
 
 namespace kestrove::test {
@@ -50,6 +52,16 @@ inline void stepLookChanges(QWidget& view, double fraction)
         if (group->state() == QAbstractAnimation::Running) running.emplace_back(group);
     for (const auto& group : running)
         if (group) group->setCurrentTime(static_cast<int>(group->totalDuration() * fraction));
+}
+
+// How opaque `view` is drawn: its motion look's opacity and its holders' up to its window, so a
+// view that comes inside a box fading in is seen fading with it.
+inline double drawnOpacity(const QWidget& view)
+{
+    double opacity = 1;
+    for (const QWidget* at = &view; at; at = at->isWindow() ? nullptr : at->parentWidget())
+        opacity *= app::motionLookOf(*at).opacity;
+    return opacity;
 }
 
 // The picture a view that went leaves fading where it stood, under `root`; none without one.

@@ -3,11 +3,13 @@
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -164,6 +166,44 @@ TEST_F(TaskImageViewerTest, ArrowsStepWithoutWrappingButtonsDimAtTheEndsAndEscap
     EXPECT_EQ(model->imageViewing()->index, 1);
     EXPECT_TRUE(press(*viewer, Qt::Key_Escape));
     EXPECT_EQ(model->imageViewing(), std::nullopt);
+}
+
+// Stepping to another image cross-fades the pictures on the quick curve, and the strip's ring and
+// dimming follow it there instead of jumping.
+TEST_F(TaskImageViewerTest, AnotherImageFadesInWhileTheOldOneFadesOutAndTheStripFollows)
+{
+    const auto picture = [](Qt::GlobalColor colour) {
+        auto image = std::make_shared<QImage>(400, 300, QImage::Format_RGB32);
+        image->fill(colour);
+        return std::shared_ptr<const QImage>(std::move(image));
+    };
+    Cache::store(scope(), 8350, Cache::Size::full, picture(Qt::red));
+    Cache::store(scope(), 8351, Cache::Size::full, picture(Qt::blue));
+    auto* viewer = open(viewedTask({"red.png", "blue.png"}, 8350), 0);
+    stepMotions(window, 1);
+    const auto middle = [viewer] {
+        return viewer->grab().toImage().pixelColor(viewer->width() / 2, viewer->height() / 2 - 20);
+    };
+    const auto dimming = [viewer](std::size_t i) {
+        return static_cast<QGraphicsOpacityEffect*>(viewer->thumbnails()[i]->graphicsEffect())->opacity();
+    };
+    ASSERT_EQ(middle(), QColor(Qt::red));
+    model->goToImage(1);
+    run();
+    // Early in the curve, which covers most of its way in its first third.
+    stepMotions(window, 0.1);
+    const QColor between = middle();
+    EXPECT_GT(between.red(), 40) << "the old picture is still seen";
+    EXPECT_GT(between.blue(), 40) << "the new one is coming";
+    EXPECT_GT(dimming(0), 0.6);
+    EXPECT_LT(dimming(0), 1);
+    EXPECT_GT(dimming(1), 0.6);
+    EXPECT_LT(dimming(1), 1);
+    EXPECT_EQ(runningDurations(*viewer), std::vector<int>(runningDurations(*viewer).size(), 120));
+    stepMotions(window, 1);
+    EXPECT_EQ(middle(), QColor(Qt::blue));
+    EXPECT_DOUBLE_EQ(dimming(0), 0.6);
+    EXPECT_DOUBLE_EQ(dimming(1), 1);
 }
 
 TEST_F(TaskImageViewerTest, TabGoesRoundTheViewersButtonsAndThePageBeneathIsNotRead)

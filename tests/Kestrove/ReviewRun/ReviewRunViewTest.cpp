@@ -18,6 +18,8 @@
 #include "tests/Kestrove/ReviewRun/ReviewRunTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include "tests/Kestrove/Shell/WatchChange.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -491,6 +493,22 @@ TEST_F(ReviewRunViewTest, AStopOfAnotherKindShowsItsOwnDetailAndTheHint)
     press(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(model->path().size(), 1u);
     EXPECT_EQ(model->path()[0].id, 4);
+}
+
+// A stop of another kind brings the key bar's hint: it fades in as the keys below it glide down.
+TEST_F(ReviewRunViewTest, TheKeyBarsHintFadesInAsItsKeysGlide)
+{
+    loaded({reviewTask(1, inReview())});
+    runOver({item("a", InboxKind::review, 1), item("q", InboxKind::decisionRequest, 4)});
+    showView();
+    QApplication::sendPostedEvents();
+    ASSERT_EQ(view->keys()->note(), nullptr);
+    std::vector<std::string> inTheBar;
+    for (const auto& finding : watchChange(*window, *executor, [&] { press(Qt::Key_Right); }))
+        if (finding.find("ReviewRunKeys") != std::string::npos) inTheBar.push_back(finding);
+    EXPECT_EQ(session().run.current()->key, "q");
+    ASSERT_NE(view->keys()->note(), nullptr);
+    EXPECT_EQ(inTheBar, std::vector<std::string>{});
 }
 
 TEST_F(ReviewRunViewTest, TheInboxSettlesStopsWhileTheRunIsShown)

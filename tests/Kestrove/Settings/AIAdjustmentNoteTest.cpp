@@ -3,6 +3,9 @@
 #include "Platform/Calendar.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,31 @@ TEST_F(AIAdjustmentNoteTest, ANoteGivenAnotherTaskPutsBackThatTasksWording)
     run();
     EXPECT_TRUE(note.restoring());
     EXPECT_FALSE(note.putBackButton()->isEnabled());
+}
+
+// The typed wording opens and closes its room as it fades: the buttons below it and what follows
+// the note glide, and the block is seen all through its fade.
+TEST_F(AIAdjustmentNoteTest, TheTypedWordingTakesAndGivesBackItsRoomOnItsCurve)
+{
+    enterWorkspace();
+    QWidget window;
+    window.resize(420, 500);
+    auto* column = new QVBoxLayout(&window);
+    auto* note = new app::AIAdjustmentNote(*model, 5, true, aiNoteTestAdjustment(false), &window);
+    column->addWidget(note);
+    auto* below = new QWidget(&window);
+    below->setObjectName(QStringLiteral("below"));
+    below->setFixedHeight(24);
+    column->addWidget(below);
+    column->addStretch(1);
+    window.show();
+    for (const bool showing : {true, false}) {
+        const int from = below->geometry().top();
+        EXPECT_EQ(watchChange(window, *executor, [note] { note->toggleTyped(); }), std::vector<std::string>{})
+            << showing;
+        EXPECT_EQ(note->typedBlock()->isHidden(), !showing);
+        EXPECT_TRUE(showing ? below->geometry().top() > from : below->geometry().top() < from) << showing;
+    }
 }
 
 } // namespace

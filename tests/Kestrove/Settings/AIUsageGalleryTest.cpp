@@ -127,6 +127,8 @@ TEST_F(AIUsageGallery, TheAdjustmentNoteClosedAndOpen)
         column->addWidget(galleryCaption("Edited since: nothing to put back", &canvas));
         auto* late = new app::AIAdjustmentNote(*model, 24, true, edited, &canvas);
         column->addWidget(late);
+        // The room the window has beyond the notes is left below them, not spread over the captions.
+        column->addStretch(1);
         canvas.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
         open->toggleTyped();

@@ -24,10 +24,6 @@ constexpr int galleryFramesAtOnce = 240;
 const std::vector<KnownMotion>& knownGalleryMotion()
 {
     static const std::vector<KnownMotion> known = {
-        {"jumps", "kestrove::app::AIAdjustmentNote#aiAdjustmentNote", true, "AIUsageGallery.TheAdjustmentNoteClosedAndOpen",
-         "not yet mended: the AI adjustment note takes a change's new layout at once while a motion in it plays, so what stays jumps"},
-        {"jumps", "kestrove::app::ThemedLabel", true, "AIUsageGallery.TheAdjustmentNoteClosedAndOpen",
-         "not yet mended: the themed label takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::AddSourceSheet#addSourceSheet", true, "AddSourceSheetGallery.FilesInEveryState",
          "not yet mended: the add source sheet takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::TaskInspector#taskInspector", true, "AgentContextInspectorGallery.TheSampleTaskInspectorEndsWithTheCard",
@@ -38,8 +34,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the code summary card takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::CompanyDashboard#companyDashboard", true, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
          "not yet mended: the company dashboard takes a change's new layout at once while a motion in it plays, so what stays jumps"},
-        {"replaced", "kestrove::app::AddPeopleSheet#addPeopleSheet", true, "CompanySettingsGallery.ThePageSheetsStopAndSwitcherInBothAppearances",
-         "not yet mended: the add people sheet makes a widget of it again in its place on a change"},
         {"jumps", "kestrove::app::ConcourseSettings#concourseSettings", true, "ConcourseSettingsGallery.ThePortalOnAndOffInBothAppearances",
          "not yet mended: the concourse settings takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"frozen", "kestrove::app::DailyBriefView#dailyBriefView", true, "DailyBriefGallery.AFrameInTheMiddleOfTheArrival",
@@ -58,8 +52,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the decisions view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"unseen", "kestrove::app::DecisionsView#decisionsView", true, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
          "not yet mended: in the decisions view, what fades out has no room left in the middle of its fade"},
-        {"jumps", "kestrove::app::InviteSheet#inviteSheet", true, "InviteSheetsGallery.InviteSheetFreshAndIssued",
-         "not yet mended: the invite sheet takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::InviteStop#inviteStop", true, "InviteSheetsGallery.InviteStopEditingAndSent",
          "not yet mended: the invite stop takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ProjectKnowledgeView#projectKnowledgeView", true, "KnowledgePageGallery.LoadedPage",
