@@ -308,6 +308,8 @@ void ReviewRunStopPage::refresh()
     const Animation& warning = motion(Animation::quick(), reducesMotion());
     static_cast<ReviewBox*>(box_)->setWarning(content_.noteNeeded, warns && isVisible() ? &warning : nullptr);
     const bool hintChanged = hint_->text() != qt(content_.hint);
+    // The form it had fades out where it stood as the warning fades in over it.
+    if (warns && hintChanged && isVisible()) fadeOutWhereItStood(*hint_, QSizeF(0, 0), warning, box_);
     hint_->setText(qt(content_.hint));
     hint_->setColour(content_.noteNeeded ? Palette::text1 : Palette::text3);
     hintSymbol_->setVisible(content_.noteNeeded);

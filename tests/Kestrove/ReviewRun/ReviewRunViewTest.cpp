@@ -340,9 +340,16 @@ TEST_F(ReviewRunViewTest, ARefusedSendBackWarnsUntilTheFirstCharacter)
     stepMotions(*page(), 0.5);
     EXPECT_GT(page()->warningLevel(), 0);
     EXPECT_LT(page()->warningLevel(), 1);
+    // The sentence it replaces fades out where it stood meanwhile.
+    QWidget* before = leavingPicture(*page());
+    ASSERT_NE(before, nullptr);
+    EXPECT_GT(app::motionLookOf(*before).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*before).opacity, 1);
     stepMotions(*page(), 1);
     EXPECT_EQ(page()->warningLevel(), 1);
     EXPECT_EQ(app::motionLookOf(*hint), app::MotionLook{});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(leavingPicture(*page()), nullptr);
     QTest::keyClicks(page()->noteField(), " ");
     EXPECT_FALSE(page()->warns()) << "a space is enough to clear the warning";
     EXPECT_EQ(page()->warningLevel(), 0) << "and turns the outline back at once";
