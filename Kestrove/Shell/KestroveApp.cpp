@@ -39,22 +39,30 @@ namespace kestrove::app {
 
 KestroveApp::KestroveApp(AppModelEnvironment environment) : KestroveApp(std::move(environment), nullptr) {}
 
-KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<UpdateFramework> updates)
+void installAppScreens()
 {
-    // First: setting a style resets the palettes the appearance sets below.
+    installQuestionComposer();
+    installQuestionFiles();
+    installSourceReader();
+    installReviewRunScreens();
+}
+
+void prepareApplication()
+{
     QApplication::setStyle(makeAppStyle());
     registerAppFonts(appFontsFolder());
     applyAppFont();
     showToolTipsLiterally(*QCoreApplication::instance());
-    // The Task page's discussion takes its question views from the decisions module.
-    installQuestionComposer();
-    installQuestionFiles();
-    // Citation chips in the decisions open the source reader.
-    installSourceReader();
-    installReviewRunScreens();
+    installAppScreens();
     // A style sheet would otherwise pin the palette of what it styles, so that it no longer
     // follows a change of appearance.
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
+}
+
+KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<UpdateFramework> updates)
+{
+    // First: setting a style resets the palettes the appearance sets below.
+    prepareApplication();
     model_ = std::make_unique<AppModel>(std::move(environment));
     desktop_ = std::make_unique<PortalDesktopSettings>(sessionPortalBus());
     // Before any window exists, so that the first frame is already in the chosen appearance.

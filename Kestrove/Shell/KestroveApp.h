@@ -24,6 +24,13 @@ class RootView;
 class UpdateFramework;
 struct AppModelEnvironment;
 
+// What the app sets on the application before its first view: its style and font, tooltips shown
+// as written, and its screens (below). Views made before it look and lay out otherwise.
+void prepareApplication();
+// The screens some views take from modules they do not include: a Task discussion's question
+// composer and files, a citation's source reader, the Review run's.
+void installAppScreens();
+
 // The app menu's first item.
 inline constexpr const char* aboutActionName = "aboutKestrove";
 

@@ -1,5 +1,8 @@
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Model/AppModelTypes.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
+#include "Kestrove/Shell/KestroveApp.h"
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 #include "tests/Kestrove/Shell/GalleryMotionCheck.h"
 
@@ -47,6 +50,12 @@ class DragTargetReset : public testing::EmptyTestEventListener {
     Sink sink_;
 };
 
+// Each test starts with the screens the app installs at its start: one that took them out for its
+// own views would otherwise leave the next test's views without them.
+class AppScreens : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { kestrove::app::installAppScreens(); }
+};
+
 } // namespace
 
 // Widgets need an application object; off-screen unless the caller chose a platform.
@@ -55,12 +64,17 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     kestrove::app::AccessibleActions::install();
+    // As the app starts, so that what a test shows does not depend on whether a test before it made
+    // an app: the app's style, font, palette and screens.
+    kestrove::app::prepareApplication();
+    kestrove::app::applyAppearance(kestrove::app::AppearancePreference::system);
     testing::InitGoogleMock(&argc, argv);
     // Every screen the screenshot mode stages is audited as it is written.
     kestrove::app::setScreenshotWitness([](QWidget& window, const std::string& name) {
         kestrove::test::auditStagedScreen(window, QString::fromStdString(name));
     });
     testing::UnitTest::GetInstance()->listeners().Append(new PointerParking);
+    testing::UnitTest::GetInstance()->listeners().Append(new AppScreens);
     // Its widget goes before the application does.
     auto& listeners = testing::UnitTest::GetInstance()->listeners();
     auto* dragTargetReset = new DragTargetReset;

@@ -24,6 +24,7 @@
 #include "Kestrove/Shell/MenuBarExtra.h"
 #include "Kestrove/Navigation/CommandBar.h"
 #include "Kestrove/Shell/RootView.h"
+#include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "Platform/Keyring.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMainWindow>
+#include <QProxyStyle>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,24 @@ void expectRegisteredFaces(const QWidget& window, const char* screen)
 // The real app, on its own event loop and the network stores, over settings, keyring and
 // snapshots of the test's own: from launch to the sample workspace and out again, printing no
 // Qt warning on the way.
+// Every test starts on the application as the app prepares it, whichever tests ran before: a view
+// made in Qt's own style and font lays out otherwise, and one without the app's screens shows less.
+// Each test takes the screens out; whichever runs second still starts with them.
+class PreparedApplication : public ::testing::TestWithParam<int> {};
+
+TEST_P(PreparedApplication, TheAppsStyleFontPaletteAndScreens)
+{
+    EXPECT_EQ(QApplication::font().family().toStdString(), app::appFamily().toStdString());
+    EXPECT_NE(dynamic_cast<QProxyStyle*>(QApplication::style()), nullptr);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).name().toStdString(),
+              app::appPalette(Appearance::light).color(QPalette::Window).name().toStdString());
+    EXPECT_TRUE(app::DiscussionSlots::installed().composer);
+    EXPECT_TRUE(app::DiscussionSlots::installed().files);
+    app::DiscussionSlots::installed() = {};
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTest, PreparedApplication, ::testing::Values(1, 2));
+
 TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
 {
     QtMessageGuard qtMessages;
