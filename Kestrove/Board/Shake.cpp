@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Motion.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -12,7 +13,11 @@ namespace kestrove::app {
 
 double Shake::offset(double amount) { return reach * std::sin(4 * std::numbers::pi * amount); }
 
-Shake::Shake(QWidget& card, double from) : QObject(&card), card_(card), amount_(from) {}
+Shake::Shake(QWidget& card, double from)
+    : QObject(&card), card_(card), amount_(from), rest_(card.pos()), placed_(card.pos())
+{
+    card.installEventFilter(this);
+}
 
 Shake* Shake::play(QWidget& card, double from)
 {
@@ -36,10 +41,27 @@ Shake* Shake::play(QWidget& card, double from)
 void Shake::apply(double amount)
 {
     amount_ = amount;
-    const double next = offset(amount);
-    const int dx = static_cast<int>(std::lround(next)) - static_cast<int>(std::lround(applied_));
-    applied_ = next;
-    if (dx != 0) card_.move(card_.x() + dx, card_.y());
+    applied_ = offset(amount);
+    place();
+}
+
+void Shake::place()
+{
+    placed_ = rest_ + QPoint(static_cast<int>(std::lround(applied_)), 0);
+    if (card_.pos() == placed_) return;
+    placing_ = true;
+    card_.move(placed_);
+    placing_ = false;
+}
+
+bool Shake::eventFilter(QObject* watched, QEvent* event)
+{
+    // Laid out anew (a notice came under it): where the layout put it is where it rests now.
+    if (watched == &card_ && event->type() == QEvent::Move && !placing_ && card_.pos() != placed_) {
+        rest_ = card_.pos();
+        place();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace kestrove::app

@@ -4,6 +4,7 @@
 // one over 0.42 seconds, linearly, and the card swings twice each way by up to 6 points.
 
 #include <QObject>
+#include <QPoint>
 
 class QWidget;
 
@@ -20,19 +21,28 @@ public:
     static double offset(double amount);
 
     // Plays one shake of `card` from the count `from` to `from + 1`. The card is moved, not laid
-    // out again: its layout keeps its place.
+    // out again: its layout keeps its place, and a card laid out anew meanwhile swings on from
+    // there.
     static Shake* play(QWidget& card, double from);
 
     double amount() const noexcept { return amount_; }
     double appliedOffset() const noexcept { return applied_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     Shake(QWidget& card, double from);
     void apply(double amount);
+    void place();
 
     QWidget& card_;
     double amount_;
     double applied_ = 0;
+    // Where the card rests, and where the shake last put it.
+    QPoint rest_;
+    QPoint placed_;
+    bool placing_ = false;
 };
 
 } // namespace kestrove::app

@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -316,6 +317,12 @@ QWidget* NewTaskSheet::buildImagesSection()
     hint_ = hint;
     tileFlow_->addWidget(hint_);
     column->addWidget(tileRow_);
+    // What stays in the row glides to its new place as images come and go, and the row's height,
+    // with the sheet's, follows; the hint and the add tile fade.
+    tileMotion_ = new LayoutMotion(*tileRow_, {1, [](const QWidget& widget) -> std::optional<ShiftFade> {
+        if (qobject_cast<const NewTaskImageTile*>(&widget)) return newTaskTileShift();
+        return ShiftFade{};
+    }});
     return section;
 }
 
@@ -350,18 +357,20 @@ void NewTaskSheet::refresh()
                                                                                                      : P::text3);
     }
     statusFade_->setOn(current.status.has_value());
-    syncTiles();
-    addTile_->setVisible(current.showsAddTile);
-    addTile_->setShowsWord(current.showsAddWord);
-    hint_->setVisible(current.showsHint);
-    tileFlow_->invalidate();
+    tileMotion_->play(Animation::standard(), [this, &current] {
+        syncTiles();
+        addTile_->setVisible(current.showsAddTile);
+        addTile_->setShowsWord(current.showsAddWord);
+        hint_->setVisible(current.showsHint);
+        tileFlow_->invalidate();
+    });
     fitHeight();
 }
 
 void NewTaskSheet::syncTiles()
 {
     const auto& images = images_->images();
-    // Gone: fade out, then leave.
+    // Gone: its picture fades where it stood as its room closes, then it leaves.
     for (auto it = tilesById_.begin(); it != tilesById_.end();) {
         const bool listed = std::any_of(images.begin(), images.end(),
                                         [&](const NewTaskImage& image) { return image.id == it->first; });
@@ -386,7 +395,7 @@ void NewTaskSheet::syncTiles()
             tile->setObjectName(QStringLiteral("imageTile"));
             tilesById_.emplace(image.id, tile);
             tileFlow_->addWidget(tile);
-            tile->show();
+            // It opens its room as it comes up.
             newTaskTileShift().insert(*tile, Animation::standard());
         }
     }

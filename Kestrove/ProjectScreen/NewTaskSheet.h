@@ -32,6 +32,7 @@ class AppModel;
 class FlowLayout;
 class HoverFade;
 class KestroveTextField;
+class LayoutMotion;
 class LabelChips;
 class NewTaskAddImageTile;
 class NewTaskImageList;
@@ -116,6 +117,7 @@ private:
     StyledButton* picker_ = nullptr;
     QWidget* tileRow_ = nullptr;
     FlowLayout* tileFlow_ = nullptr;
+    LayoutMotion* tileMotion_ = nullptr;
     NewTaskAddImageTile* addTile_ = nullptr;
     QWidget* hint_ = nullptr;
     QLabel* status_ = nullptr;

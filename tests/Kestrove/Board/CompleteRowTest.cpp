@@ -93,14 +93,21 @@ TEST(Shake, SwingsTwiceEachWayAndRestsOnWholeCounts)
         EXPECT_NEAR(app::Shake::offset(c.amount), c.offset, 1e-9) << c.amount;
 }
 
-TEST(Shake, TheCardMovesWithoutItsLayoutAndReturnsToItsPlace)
+// A card at (20, 10) in a shown column.
+QWidget* shownCard(QWidget& column)
 {
-    QtMessageGuard guard;
-    QWidget column;
     auto* card = new QWidget(&column);
     card->setGeometry(20, 10, 100, 40);
     column.resize(200, 100);
     column.show();
+    return card;
+}
+
+TEST(Shake, TheCardMovesWithoutItsLayoutAndReturnsToItsPlace)
+{
+    QtMessageGuard guard;
+    QWidget column;
+    auto* card = shownCard(column);
     app::Shake::play(*card, 2);
     int furthest = 0;
     for (int i = 0; i < 60 && boardChild<app::Shake>(*card); ++i) {
@@ -111,6 +118,30 @@ TEST(Shake, TheCardMovesWithoutItsLayoutAndReturnsToItsPlace)
     EXPECT_EQ(card->pos(), QPoint(20, 10));
     EXPECT_GE(furthest, 3);
     EXPECT_LE(furthest, 6);
+    EXPECT_TRUE(guard.takeMessages().empty());
+}
+
+// A card laid out again while it shakes (its hold notice comes under it mid-shake) swings on from
+// its new place and comes to rest there, not where the swing had put it when it was laid out.
+TEST(Shake, ACardLaidOutAgainMidShakeSwingsOnFromItsNewPlaceAndRestsThere)
+{
+    QtMessageGuard guard;
+    QWidget column;
+    auto* card = shownCard(column);
+    app::Shake::play(*card, 0);
+    stepMotions(*card, 0.125);
+    EXPECT_EQ(card->pos(), QPoint(26, 10));
+    card->setGeometry(20, 10, 100, 48);
+    EXPECT_EQ(card->pos(), QPoint(26, 10)) << "still swinging";
+    stepMotions(*card, 0.375);
+    EXPECT_EQ(card->pos(), QPoint(14, 10));
+    card->setGeometry(40, 30, 100, 48);
+    stepMotions(*card, 0.625);
+    EXPECT_EQ(card->pos(), QPoint(46, 30));
+    stepMotions(*card, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(boardChild<app::Shake>(*card), nullptr);
+    EXPECT_EQ(card->pos(), QPoint(40, 30));
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 

@@ -1,12 +1,14 @@
 #include "Kestrove/ProjectScreen/NewTaskSheet.h"
 
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Inspector/IncomingImage.h"
 #include "Kestrove/ProjectScreen/NewTaskImageTile.h"
 #include "Kestrove/ProjectScreen/NewTaskImageUploads.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -371,6 +373,59 @@ TEST_F(NewTaskSheetTest, AGuestSheetHasNoPickerNorCriteriaAndNeverSendsThem)
     EXPECT_EQ(sent.acceptanceCriteria, std::nullopt);
     EXPECT_EQ(sent.title, "Lobby");
     (void)id;
+}
+
+// An image that goes leaves its tile fading where it stood while the tiles after it, the add tile
+// among them, glide to their new places, and the sheet's height follows when the add tile goes up
+// a row: nothing that stays jumps.
+TEST_F(NewTaskSheetTest, TheTilesAfterAnImageThatGoesGlideAndTheSheetsHeightFollows)
+{
+    auto sheet = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const auto list = sheet->imageList();
+    std::vector<NewTaskImage> five;
+    for (const char* id : {"1", "2", "3", "4", "5"})
+        five.push_back({id, std::string(id) + ".png", nullptr, NewTaskImage::State::uploaded(std::string("s") + id)});
+    list->append(five);
+    stepMotions(*sheet, 1);
+    QCoreApplication::processEvents();
+    QWidget* last = sheet->tiles().back();
+    QWidget* add = sheet->addTile();
+    // Where a widget is drawn in the sheet, its glide included.
+    const auto drawn = [&](QWidget* widget) {
+        return QPointF(widget->mapTo(sheet.data(), QPoint())) + app::motionLookOf(*widget).offset;
+    };
+    const QPointF lastStood = drawn(last);
+    const QPointF addStood = drawn(add);
+    const int tall = sheet->height();
+
+    sheet->removeImage("1");
+    ASSERT_EQ(sheet->tiles().back(), last) << "kept";
+    QCoreApplication::sendPostedEvents();
+    stepMotions(*sheet, 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(drawn(last), lastStood) << "drawn where it stood";
+    EXPECT_EQ(drawn(add), addStood);
+    EXPECT_EQ(sheet->height(), tall);
+    EXPECT_NE(leavingPicture(*sheet), nullptr) << "the tile that goes fades where it stood";
+    stepMotions(*sheet, 0.3);
+    QCoreApplication::sendPostedEvents();
+    const QPointF lastBetween = drawn(last);
+    const QPointF addBetween = drawn(add);
+    const int midway = sheet->height();
+    stepMotions(*sheet, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(app::motionLookOf(*last), app::MotionLook{});
+    const QPointF lastTo = drawn(last);
+    const QPointF addTo = drawn(add);
+    EXPECT_LT(lastTo.x(), lastBetween.x());
+    EXPECT_LT(lastBetween.x(), lastStood.x());
+    EXPECT_LT(addTo.y(), addBetween.y()) << "the add tile goes up a row";
+    EXPECT_LT(addBetween.y(), addStood.y());
+    EXPECT_LT(sheet->height(), midway);
+    EXPECT_LT(midway, tall);
+    EXPECT_EQ(leavingPicture(*sheet), nullptr);
 }
 
 } // namespace

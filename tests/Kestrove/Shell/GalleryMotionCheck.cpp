@@ -62,8 +62,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the project settings sheet takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"replaced", "kestrove::app::ProjectSettingsSheet#projectSettingsSheet", true, "LabelsFieldsGallery.CardsMenusEditorAndARefusalInLightAndDark",
          "not yet mended: the project settings sheet makes a widget of it again in its place on a change"},
-        {"jumps", "kestrove::app::NewTaskSheet#newTaskSheet", true, "NewTaskSheetGalleryTest.SheetsDrawInBothAppearances",
-         "not yet mended: the new task sheet takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::SetupView#setupView", true, "ProjectAgentsGallery.TheFirstProjectAndYourProjectsStops",
          "not yet mended: the setup view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ProjectOverviewView#projectOverview", true, "ProjectOverviewGallery.AProjectWithoutTasksStartsHere",
