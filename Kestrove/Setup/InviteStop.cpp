@@ -607,23 +607,29 @@ void InviteStop::placeCode()
 
 void InviteStop::placeButtons()
 {
-    for (auto* button : {static_cast<QWidget*>(skip_), static_cast<QWidget*>(send_), static_cast<QWidget*>(continue_)}) {
-        if (!button) continue;
-        page_->buttons()->removeWidget(button);
-        button->hide();
-        button->deleteLater();
-    }
-    skip_ = send_ = continue_ = nullptr;
-    if (sent_.empty()) {
+    // One primary button, kept when the invitations have gone and it turns into Continue, so the
+    // keyboard that pressed it stays on it.
+    if (!primary_) {
         skip_ = setupQuietButton(std::string(Copy::Setup::skipForNow), [this] { model_.skipSetupStop(); }, page_);
         skip_->setObjectName(QStringLiteral("skip"));
         page_->buttons()->addWidget(skip_);
-        send_ = setupPrimaryButton(inviteStopSendTitle(false, 0), true, [this] { send(); }, page_);
-        page_->buttons()->addWidget(send_);
-    } else {
-        continue_ = setupPrimaryButton(std::string(Copy::Setup::continueButton), false,
-                                       [this] { model_.advanceSetup(SetupDirection::forward); }, page_);
-        page_->buttons()->addWidget(continue_);
+        primary_ = setupPrimaryButton(inviteStopSendTitle(false, 0), true,
+                                      [this] {
+                                          if (sent_.empty())
+                                              send();
+                                          else
+                                              model_.advanceSetup(SetupDirection::forward);
+                                      },
+                                      page_);
+        page_->buttons()->addWidget(primary_);
+    }
+    const bool sending = sent_.empty();
+    skip_->setVisible(sending);
+    send_ = sending ? primary_ : nullptr;
+    continue_ = sending ? nullptr : primary_;
+    if (continue_) {
+        continue_->setText(qt(Copy::Setup::continueButton));
+        continue_->setEnabled(true);
     }
 }
 

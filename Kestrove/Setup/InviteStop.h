@@ -83,7 +83,7 @@ public:
 
     SetupPage* page() const noexcept { return page_; }
     StyledButton* sendButton() const noexcept { return send_; }
-    StyledButton* skipButton() const noexcept { return skip_; }
+    StyledButton* skipButton() const noexcept { return sent_.empty() ? skip_ : nullptr; }
     StyledButton* continueButton() const noexcept { return continue_; }
     QWidget* codeButton() const noexcept { return codeButton_; }
     QWidget* codePlate() const noexcept { return codePlate_; }
@@ -131,6 +131,7 @@ private:
     StyledButton* skip_ = nullptr;
     StyledButton* send_ = nullptr;
     StyledButton* continue_ = nullptr;
+    StyledButton* primary_ = nullptr;
 };
 
 } // namespace kestrove::app

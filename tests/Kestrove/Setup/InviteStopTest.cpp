@@ -13,6 +13,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -315,6 +316,37 @@ TEST_F(InviteStopTest, TheSharedCodeShowsInTwoHalvesAndIsCopiedWhole)
         << "the code is read whole with its dash, not as two displays";
     const auto joins = stop->codePlate()->findChild<QLabel*>(QStringLiteral("codeJoins"));
     EXPECT_EQ(joins->text(), QStringLiteral("Anyone with this code joins Company as a member"));
+}
+
+// Sending keeps the primary button, which becomes Continue: the keyboard that pressed it stays on it.
+TEST_F(InviteStopTest, ThePrimaryButtonIsKeptAsItTurnsIntoContinue)
+{
+    auto* stop = showStop();
+    QApplication::sendPostedEvents();
+    type(*stop, 0, QStringLiteral("ben@example.com"));
+    QPointer<QWidget> pressed(stop->sendButton());
+    stop->send();
+    run();
+    std::vector<std::string> replaced;
+    for (const auto& finding : watchChange(host, *executor,
+                          [&] {
+                              ASSERT_TRUE(transport->respond(
+                                  HTTPMethod::post, inviteStopPath, 201,
+                                  invitationAnswer(sentInvitation(22, "ben@example.com", "WXYZ-2345", false))));
+                              run();
+                              answerEveryHeldRequest(*transport, *executor);
+                              run();
+                          }))
+        if (finding.starts_with("replaced")) replaced.push_back(finding);
+    EXPECT_EQ(replaced, std::vector<std::string>{});
+    ASSERT_EQ(stop->sent().size(), 1u);
+    ASSERT_NE(stop->continueButton(), nullptr);
+    EXPECT_EQ(stop->continueButton(), pressed.data());
+    EXPECT_EQ(stop->continueButton()->text(), QStringLiteral("Continue"));
+    EXPECT_TRUE(stop->continueButton()->isEnabled());
+    EXPECT_EQ(stop->sendButton(), nullptr);
+    stop->continueButton()->click();
+    EXPECT_NE(model->setupStop(), SetupStop::invite) << "Continue moves the journey on";
 }
 
 TEST_F(InviteStopTest, SomeoneWhoIsNotTheAdminCannotSendOrMakeACode)
