@@ -231,8 +231,9 @@ ProjectOverviewView::ProjectOverviewView(AppModel& model, ProjectDetail project,
     // The why block starts a little further out, for its "More" button.
     why_ = new QWidget(content);
     why_->setObjectName(QStringLiteral("whyBlock"));
-    whyMotion_ = new LayoutMotion(*why_, {2});
     column_->addLayout(inset(why_, pageMargin - toggleShift, pageMargin));
+    // What follows the why block glides with it as it opens and closes.
+    whyMotion_ = new LayoutMotion(*content, {3});
     numbers_ = new OverviewNumbers(model_, OverviewNumbers::Inputs{}, content);
     column_->addLayout(inset(numbers_, pageMargin, pageMargin));
 

@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectPages/ProjectOverviewView.h"
 
 #include "Kestrove/Controls/LimitedLines.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Brief/ProjectBriefSheets.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -229,10 +230,13 @@ TEST_F(ProjectOverviewViewTest, MoreAndLessKeepTheirButtonAndTheFirstParagraphAn
     ASSERT_TRUE(first);
     toggle->setFocus(Qt::TabFocusReason);
     QWidget* block = page->whyBlock();
+    QWidget* below = page->numbers();
+    const auto drawnTop = [below] { return below->y() + app::motionLookOf(*below).offset.y(); };
 
     for (const bool expands : {true, false}) {
         SCOPED_TRACE(expands);
         const int from = block->height();
+        const double belowFrom = drawnTop();
         toggle->click();
         settle();
         ASSERT_TRUE(toggle) << "the button pressed is the one still shown";
@@ -245,6 +249,7 @@ TEST_F(ProjectOverviewViewTest, MoreAndLessKeepTheirButtonAndTheFirstParagraphAn
         test::stepMotions(*page, 0.5);
         settle();
         const int midway = block->height();
+        const double belowMidway = drawnTop();
         test::stepMotions(*page, 1);
         settle();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -252,6 +257,8 @@ TEST_F(ProjectOverviewViewTest, MoreAndLessKeepTheirButtonAndTheFirstParagraphAn
         EXPECT_NE(to, from);
         EXPECT_GT(midway, std::min(from, to)) << "the block follows the curve";
         EXPECT_LT(midway, std::max(from, to));
+        EXPECT_GT(belowMidway, std::min(belowFrom, drawnTop())) << "and what follows it glides";
+        EXPECT_LT(belowMidway, std::max(belowFrom, drawnTop()));
     }
 }
 

@@ -69,7 +69,7 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "kestrove::app::ProjectOverviewView#projectOverview", true, "ProjectOverviewGallery.AServerWithoutAHub",
          "not yet mended: the project overview view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ProjectOverviewView#projectOverview", true, "ProjectOverviewWhyGallery.TheWhyBlockOfALead",
-         "not yet mended: the project overview view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+         "the why's first paragraph takes its full height at once as More lifts its two-line limit; the block around it follows the curve and shows its lines as it grows"},
         {"jumps", "kestrove::app::ProjectSettingsSheet#projectSettingsSheet", true, "ProjectSettingsGallery.EverySectionInLightAndDark",
          "not yet mended: the project settings sheet takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"replaced", "kestrove::app::ProjectSettingsSheet#projectSettingsSheet", true, "ProjectSettingsGallery.EverySectionInLightAndDark",
