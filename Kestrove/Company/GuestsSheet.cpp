@@ -1,6 +1,7 @@
 #include "Kestrove/Company/GuestsSheet.h"
 
 #include "Kestrove/Company/InvitationCodePlate.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Company/InvitationWell.h"
 #include "Kestrove/Company/InviteRequests.h"
 #include "Kestrove/Look/Appearance.h"
@@ -156,16 +157,19 @@ struct GuestsSheet::Flows {
         auto invitation = co_await performGuestInvite(model, projectId, std::move(address));
         if (!sheet) co_return;
         sheet->inviting_ = false;
-        if (invitation) {
-            sheet->issued_ = std::move(invitation);
-            delete sheet->plate_;
-            sheet->plate_ = new InvitationCodePlate(*model, *sheet->issued_, sheet);
-            sheet->plateSlot_->addWidget(sheet->plate_);
-            ShiftFade{QSizeF(0, 0), QSizeF(0, 0)}.insert(*sheet->plate_, motion(Animation::standard(), reducesMotion()));
-            sheet->emailText_.clear();
-            sheet->email_->setText(QString());
+        if (!invitation) {
+            sheet->refresh();
+            co_return;
         }
-        sheet->refresh();
+        sheet->issued_ = std::move(invitation);
+        GuestsSheet* shown = sheet.data();
+        // The field empties and the button takes its title in the same change as the plate.
+        shown->plate_ = placeInvitationPlate(*model, *shown->plateSlot_, *shown, shown->plate_, shown->issued_,
+                                             *shown->plateRoom_, [shown](bool) {
+                                                 shown->emailText_.clear();
+                                                 shown->email_->setText(QString());
+                                                 shown->refresh();
+                                             });
     }
 
     static Task<void> perform(QPointer<GuestsSheet> sheet, QPointer<AppModel> model, GuestsRecordId record,
@@ -235,6 +239,8 @@ GuestsSheet::GuestsSheet(AppModel& model, std::int64_t projectId, QWidget* paren
     plateSlot_->setContentsMargins(0, 0, 0, 0);
     inviting->addLayout(plateSlot_);
     column_->addLayout(inviting);
+    // The sheet makes and gives back the plate's room as it fades, what follows gliding.
+    plateRoom_ = new LayoutMotion(*this);
 
     auto* footer = new QHBoxLayout;
     footer->addStretch(1);

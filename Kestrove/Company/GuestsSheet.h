@@ -32,6 +32,7 @@ namespace kestrove::app {
 class AppModel;
 class InvitationCodePlate;
 class KeyedRows;
+class LayoutMotion;
 class KestroveTextField;
 class RouteDot;
 class StyledButton;
@@ -122,6 +123,7 @@ private:
     KestroveTextField* email_ = nullptr;
     StyledButton* invite_ = nullptr;
     QVBoxLayout* plateSlot_ = nullptr;
+    LayoutMotion* plateRoom_ = nullptr;
     InvitationCodePlate* plate_ = nullptr;
     QPointer<QDialog> confirmation_;
     std::vector<std::pair<GuestsRecordId, StyledButton*>> rowButtons_;

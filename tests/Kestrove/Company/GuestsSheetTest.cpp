@@ -2,6 +2,7 @@
 
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -141,11 +142,20 @@ TEST_F(GuestsSheetTest, AGuestIsInvitedAndItsCodeShowsWithoutAToast)
     EXPECT_EQ(sentBody(HTTPMethod::post, guestsPath)["email_address"], "gil@example.com");
     EXPECT_EQ(sheet.inviteButton()->text(), QStringLiteral("Inviting"));
     const auto gil = sentInvitation(61, "gil@example.com", "GUES-T123", true);
+    QApplication::sendPostedEvents();
+    QWidget& done = *sheet.findChild<QWidget*>(QStringLiteral("done"));
+    const auto drawnTop = [&done] { return done.y() + app::motionLookOf(done).offset.y(); };
+    const double from = drawnTop();
     ASSERT_TRUE(transport->respond(HTTPMethod::post, guestsPath, 201, invitationAnswer(gil)));
     run();
     ASSERT_TRUE(transport->respond(HTTPMethod::get, guestsPath, 200, "{\"invitations\":[" + encodeJSON(gil) + "]}"));
     run();
     ASSERT_NE(sheet.plate(), nullptr);
+    // The plate makes its room as it fades in: what follows glides down instead of jumping.
+    stepMotions(sheet, 0.3);
+    const double midway = drawnTop();
+    stepMotions(sheet, 1);
+    EXPECT_TRUE(from < midway && midway < drawnTop()) << from << " " << midway << " " << drawnTop();
     EXPECT_TRUE(sheet.plate()->isVisible());
     EXPECT_EQ(sheet.plate()->codeLabel()->text(), QStringLiteral("GUES-T123"));
     EXPECT_EQ(sheet.emailField()->text(), QString());
