@@ -136,6 +136,30 @@ template <class Read> auto lookUp(const QWidget& widget, Read read) -> decltype(
 
 constexpr const char* motionLookChange = "kestroveMotionLookChange";
 
+// Qt paints no background under a widget it takes for opaque (one that fills its own room), and
+// takes the opaque widgets inside a view drawn through an effect for such too: a faded or shifted
+// picture of the view would be drawn over what the last frame left there, its earlier looks showing
+// through. A widget with an effect is see-through to Qt, and one whose effect is off is drawn as it
+// is, so the opaque widgets of a view drawn with a look wear one of these meanwhile.
+class SeeThrough final : public QGraphicsEffect {
+public:
+    explicit SeeThrough(QWidget& widget) : QGraphicsEffect(&widget) { setEnabled(false); }
+
+    static bool on(const QWidget& widget) { return dynamic_cast<const SeeThrough*>(widget.graphicsEffect()); }
+
+protected:
+    void draw(QPainter* painter) override { drawSource(painter); }
+};
+
+// What Qt takes for opaque, but for a window and painting on the screen.
+bool fillsItsRoom(const QWidget& widget)
+{
+    if (widget.testAttribute(Qt::WA_OpaquePaintEvent)) return true;
+    if (!widget.autoFillBackground()) return false;
+    const QBrush& fill = widget.palette().brush(widget.backgroundRole());
+    return fill.style() != Qt::NoBrush && fill.isOpaque();
+}
+
 // Draws its widget faded and shifted, without disturbing the layout that placed it. The widget's
 // tree is drawn once into a picture that each change of the look fades and shifts, and drawn again
 // only when something in it changed: a paint it asked for, a glide or an entrance inside it, a new
@@ -161,7 +185,9 @@ public:
     void setLook(const MotionLook& look)
     {
         if (look == look_) return;
+        const bool leavesRest = look_ == MotionLook{};
         look_ = look;
+        if (leavesRest) seeThroughInside();
         // The drawn area takes in every place the look has reached: a glide that moves on within it
         // repaints only there, where a changed area would repaint the whole parent each frame.
         const QPointF least(std::min(least_.x(), look.offset.x()), std::min(least_.y(), look.offset.y()));
@@ -184,6 +210,20 @@ public:
         update();
     }
 
+    // The view is about to be plain again: the widgets inside that no other look draws are opaque
+    // again.
+    void release()
+    {
+        for (const auto& widget : std::exchange(seeThrough_, {})) {
+            if (!widget || !SeeThrough::on(*widget)) continue;
+            bool drawnWithLook = false;
+            for (const QWidget* at = widget->parentWidget(); at && !drawnWithLook; at = at->parentWidget())
+                if (const auto* effect = of(*at); effect && effect != this && !(effect->look() == MotionLook{}))
+                    drawnWithLook = true;
+            if (!drawnWithLook) widget->setGraphicsEffect(nullptr);
+        }
+    }
+
 protected:
     QRectF boundingRectFor(const QRectF& rect) const override
     {
@@ -195,6 +235,8 @@ protected:
         const QRect frame = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect();
         if (look_.opacity <= 0 || frame.isEmpty()) return;
         if (picture_.isNull() || picture_.isDetached() || frame != pictureFrame_) {
+            // What came inside since is drawn through too; the tree is drawn again anyway.
+            seeThroughInside();
             pictureFrame_ = frame;
             // The old picture goes before the new one is drawn, not after.
             picture_ = QPixmap();
@@ -214,6 +256,20 @@ protected:
     }
 
 private:
+    void seeThroughInside()
+    {
+        auto* view = qobject_cast<QWidget*>(parent());
+        if (!view) return;
+        for (QWidget* inner : view->findChildren<QWidget*>()) {
+            if (inner->isWindow()) continue;
+            const bool marked = SeeThrough::on(*inner);
+            if (!marked && (inner->graphicsEffect() || !fillsItsRoom(*inner))) continue;
+            if (!marked) inner->setGraphicsEffect(new SeeThrough(*inner));
+            if (std::find(seeThrough_.begin(), seeThrough_.end(), inner) == seeThrough_.end())
+                seeThrough_.emplace_back(inner);
+        }
+    }
+
     static QRectF scaled(const QRectF& rect, double scale)
     {
         if (scale == 1) return rect;
@@ -229,13 +285,17 @@ private:
     QPixmap picture_;
     QPoint pictureOrigin_;
     QRect pictureFrame_;
+    // The opaque widgets inside, drawn through while the view has a look.
+    std::vector<QPointer<QWidget>> seeThrough_;
 };
 
 // A view at rest on the identity look is a plain view again.
 void plainWhenAtRest(QWidget& view)
 {
     auto* effect = MotionEffect::of(view);
-    if (effect && effect->look() == MotionLook{}) view.setGraphicsEffect(nullptr);
+    if (!effect || !(effect->look() == MotionLook{})) return;
+    effect->release();
+    view.setGraphicsEffect(nullptr);
 }
 
 MotionLook between(const MotionLook& a, const MotionLook& b, double progress)

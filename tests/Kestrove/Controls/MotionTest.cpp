@@ -2,6 +2,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "MotionTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QCoreApplication>
 #include <QGraphicsEffect>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -144,6 +146,71 @@ TEST(Motion, ShiftFadeOnlyFadesAndGlideJumpsUnderReduceMotion)
     EXPECT_FALSE(app::glides(true, true));
     EXPECT_FALSE(app::glides(false, false)) << "without a namespace never";
     EXPECT_FALSE(app::glides(false, true));
+}
+
+// A page of the canvas's colour, as the views' own pages are painted.
+class MotionTestCanvas final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(40, 40, 40)); }
+};
+
+// A view holding a widget that fills its own room (a scroll area's viewport, a card) is drawn with
+// its look over what lies behind it, in every frame of a cross-fade and of a slide: the screen
+// shows what a fresh drawing of the window shows, never the frames before showing through. Once
+// the view rests, the widget counts as opaque again.
+TEST(Motion, AViewThatHoldsAnOpaqueWidgetShowsEachFrameOfItsLook)
+{
+    enum class Change { crossFade, slide };
+    for (const Change change : {Change::crossFade, Change::slide}) {
+        SCOPED_TRACE(change == Change::crossFade ? "cross-fade" : "slide");
+        ManualExecutor executor;
+        test::AnimationClock clock{executor};
+        MotionTestCanvas window;
+        window.resize(300, 200);
+        const auto page = [&window](QColor colour) {
+            auto* view = new QWidget(&window);
+            view->setGeometry(0, 0, 300, 200);
+            auto* fill = new QWidget(view);
+            fill->setAutoFillBackground(true);
+            QPalette palette = fill->palette();
+            palette.setColor(QPalette::Window, colour);
+            fill->setPalette(palette);
+            fill->setGeometry(40, 40, 160, 100);
+            return std::pair{view, fill};
+        };
+        auto [leaving, leavingFill] = page(Qt::white);
+        window.show();
+        QCoreApplication::processEvents();
+
+        QWidget* moving = leaving;
+        QWidget* opaque = leavingFill;
+        if (change == Change::crossFade) {
+            auto [coming, comingFill] = page(QColor(200, 30, 30));
+            coming->show();
+            app::ShiftFade{{0, 10}, {0, 0}}.insert(*coming, Animation::standard());
+            app::ShiftFade{}.remove(*leaving, Animation::standard(), [] {});
+            moving = coming;
+            opaque = comingFill;
+        } else {
+            app::slideFrom(*leaving, {90, 0}, Animation::standard());
+        }
+        int differing = 0;
+        for (int frame = 1; frame <= 14; ++frame) {
+            executor.advance(16ms);
+            clock.advance();
+            QCoreApplication::processEvents();
+            const QImage shown =
+                window.screen()->grabWindow(window.winId(), 0, 0, 300, 200).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage now = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (shown != now && differing == 0) differing = frame;
+        }
+        EXPECT_EQ(differing, 0) << "the first frame whose screen shows another picture";
+        EXPECT_EQ(app::motionLookOf(*moving), app::MotionLook{});
+        EXPECT_EQ(opaque->graphicsEffect(), nullptr) << "at rest it is opaque again";
+    }
 }
 
 struct MotionTestPaintCounter : QObject {

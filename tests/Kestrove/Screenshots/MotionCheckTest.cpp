@@ -12,10 +12,6 @@
 namespace kestrove::test {
 namespace {
 
-constexpr const char* frozenInsideAFade =
-    "not yet mended: the screen shows the fading view's kept picture where a fresh drawing differs; while "
-    "its look changes, each frame of its fade, it draws that picture, so a repaint inside it that moves "
-    "nothing waits for the fade's end";
 // What the watch finds that is known, each with its reason. An entry that matches nothing fails
 // the check, so that the table stays true.
 const std::vector<KnownMotion>& knownMotion()
@@ -35,11 +31,10 @@ const std::vector<KnownMotion>& knownMotion()
          "the screenshot mode gives the window its picture size as the first screen fades in"},
         {"replaced", "kestrove::app::NumberCell#numberCell > kestrove::app::(anonymous namespace)::EmptyNumberSlot",
          false, "", "not yet mended: an overview number cell is built anew when its number changes"},
-        // Seen since fades that start from rest play frame by frame.
-        {"frozen", "kestrove::app::SetupView#setupView", true, "", frozenInsideAFade},
-        {"frozen", "kestrove::app::DecisionsView#decisionsView", true, "", frozenInsideAFade},
-        {"frozen", "kestrove::app::ProjectView#projectView", true, "", frozenInsideAFade},
-        {"frozen", "kestrove::app::TaskDetailView#taskDetailView", true, "", frozenInsideAFade},
+        {"frozen", "kestrove::app::BoardColumn", false, "30-board-hidden-columns",
+         "the run's own order: when the watch grabs the frame of a column shown again, a layout and a paint its "
+         "widening set off after the frame was painted still wait (sent first, the screen shows what a fresh "
+         "drawing does); an event loop runs them before the next frame"},
         {"jumps", "QScrollArea#columnList > QWidget#qt_scrollarea_viewport > QWidget", false, "33-project-overview-",
          "a column's list grows below what it shows as the board's entrance builds its cards there: nothing seen moves"},
         {"jumps", "QScrollArea#columnList > QWidget#qt_scrollarea_viewport > kestrove::app::BoardCardSlot", true, "",
