@@ -120,72 +120,89 @@ NumberCell::NumberCell(NumberCellContent content, std::function<void()> action, 
     setObjectName(QStringLiteral("numberCell"));
     setFixedHeight(cellHeight);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    rebuild();
-}
-
-void NumberCell::setContent(NumberCellContent content)
-{
-    const bool turns = display_ && content.count >= 1 && content.title == content_.title;
-    const bool sameButton = content.button == content_.button && content.primary == content_.primary;
-    const bool sameTexts = content.detail == content_.detail;
-    content_ = std::move(content);
-    if (turns && sameButton && sameTexts) {
-        display_->setValue(std::to_string(content_.count));
-        titles_->setAccessibleName(qt(content_.spoken()));
-        return;
-    }
-    rebuild();
-}
-
-void NumberCell::rebuild()
-{
-    for (QObject* child : children())
-        if (child->isWidgetType()) {
-            static_cast<QWidget*>(child)->hide();
-            child->deleteLater();
-        }
-    delete layout();
-    display_ = nullptr;
-    slot_ = nullptr;
-    button_ = nullptr;
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
-    const bool counted = content_.count >= 1;
-    // The count is said by the titles beside it.
-    if (counted) {
-        display_ = new FlapDisplay(numberFlaps(content_), this);
-        AccessibleActions::on(*display_).hidden();
-        row->addWidget(display_, 0, Qt::AlignVCenter);
-    } else {
-        slot_ = new EmptyNumberSlot(this);
-        AccessibleActions::on(*slot_).hidden();
-        row->addWidget(slot_, 0, Qt::AlignVCenter);
-    }
-
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(14);
     titles_ = new QWidget(this);
     auto* titles = new QVBoxLayout(titles_);
     titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(2);
-    titles->addWidget(sheetLabel(content_.title, "numberTitle",
-                                 systemFont(15, counted ? QFont::DemiBold : QFont::Medium),
-                                 counted ? P::text1 : P::text3, titles_));
-    titles->addWidget(sheetLabel(content_.detail, "numberDetail", systemFont(12), P::text3, titles_));
-    titles_->setAccessibleName(qt(content_.spoken()));
+    title_ = sheetLabel(content_.title, "numberTitle", systemFont(15), P::text1, titles_);
+    titles->addWidget(title_);
+    detail_ = sheetLabel(content_.detail, "numberDetail", systemFont(12), P::text3, titles_);
+    titles->addWidget(detail_);
     AccessibleActions::on(*titles_).oneElement(QAccessible::StaticText);
-    row->addWidget(titles_, 0, Qt::AlignVCenter);
+    row_->addWidget(titles_, 0, Qt::AlignVCenter);
+    applyContent(content_.count >= 1, true);
+}
 
-    if (counted) {
-        button_ = content_.primary ? new StyledButton(PrimaryButtonStyle{ControlSize::small}, this)
-                                   : new StyledButton(SecondaryButtonStyle{ControlSize::small}, this);
+void NumberCell::setContent(NumberCellContent content)
+{
+    if (content == content_) return;
+    const bool wasCounted = content_.count >= 1;
+    content_ = std::move(content);
+    applyContent(wasCounted, false);
+}
+
+void NumberCell::applyContent(bool wasCounted, bool first)
+{
+    const bool counted = content_.count >= 1;
+    const bool shown = isVisible();
+    const auto drop = [](QWidget* widget) {
+        if (!widget) return;
+        widget->hide();
+        widget->deleteLater();
+    };
+    // The count is said by the titles beside it; it turns its tiles while it stays above zero.
+    if (counted && display_) {
+        if (display_->content().label == content_.title)
+            display_->setValue(std::to_string(content_.count));
+        else
+            display_->setContent(numberFlaps(content_));
+    } else if (counted || first || wasCounted) {
+        drop(display_);
+        drop(slot_);
+        display_ = nullptr;
+        slot_ = nullptr;
+        QWidget* count = nullptr;
+        if (counted)
+            count = display_ = new FlapDisplay(numberFlaps(content_), this);
+        else
+            count = slot_ = new EmptyNumberSlot(this);
+        AccessibleActions::on(*count).hidden();
+        row_->insertWidget(0, count, 0, Qt::AlignVCenter);
+        if (shown) count->show();
+    }
+
+    title_->setText(qt(content_.title));
+    title_->setFont(systemFont(15, counted ? QFont::DemiBold : QFont::Medium));
+    title_->setColour(counted ? P::text1 : P::text3);
+    detail_->setText(qt(content_.detail));
+    titles_->setAccessibleName(qt(content_.spoken()));
+
+    if (counted && !button_) {
+        button_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, this);
         button_->setObjectName(QStringLiteral("numberButton"));
-        button_->setText(qt(content_.button));
         connect(button_, &QAbstractButton::clicked, this, [this] {
             if (action_) action_();
         });
-        row->addSpacing(cellPadding - row->spacing());
-        row->addWidget(button_, 0, Qt::AlignVCenter);
+        row_->addSpacing(cellPadding - row_->spacing());
+        row_->addWidget(button_, 0, Qt::AlignVCenter);
+        if (shown) button_->show();
+    } else if (!counted && button_) {
+        // The room before it goes with it.
+        const int at = row_->indexOf(button_);
+        delete row_->takeAt(at);
+        delete row_->takeAt(at - 1);
+        drop(button_);
+        button_ = nullptr;
+    }
+    if (button_) {
+        if (content_.primary)
+            button_->applyStyle(PrimaryButtonStyle{ControlSize::small});
+        else
+            button_->applyStyle(SecondaryButtonStyle{ControlSize::small});
+        button_->setText(qt(content_.button));
     }
     updateGeometry();
 }

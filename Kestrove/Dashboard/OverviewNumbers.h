@@ -15,6 +15,7 @@
 #include <vector>
 
 class QBoxLayout;
+class QHBoxLayout;
 
 namespace kestrove::app {
 
@@ -34,7 +35,8 @@ public:
 
     NumberCell(NumberCellContent content, std::function<void()> action, QWidget* parent = nullptr);
 
-    // A count that stays above zero turns on the tiles; any other change redraws the cell.
+    // The cell takes its new content in place: a count that stays above zero turns on the tiles,
+    // and the tiles and the empty slot take each other's place as the count crosses zero.
     void setContent(NumberCellContent content);
     const NumberCellContent& content() const noexcept { return content_; }
     // Null at a count of zero.
@@ -42,14 +44,18 @@ public:
     StyledButton* button() const noexcept { return button_; }
 
 private:
-    void rebuild();
+    // `first` when the cell is made; `wasCounted` whether it counted above zero until now.
+    void applyContent(bool wasCounted, bool first);
 
     NumberCellContent content_;
     std::function<void()> action_;
+    QHBoxLayout* row_ = nullptr;
     FlapDisplay* display_ = nullptr;
     QWidget* slot_ = nullptr;
     StyledButton* button_ = nullptr;
     QWidget* titles_ = nullptr;
+    ThemedLabel* title_ = nullptr;
+    ThemedLabel* detail_ = nullptr;
 };
 
 class OverviewNumbers final : public QWidget {

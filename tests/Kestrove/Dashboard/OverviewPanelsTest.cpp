@@ -345,6 +345,51 @@ TEST_F(OverviewPanelsTest, NumbersCellsTakeTheUserToTheWork)
               (std::vector<std::string>{"Nothing waits on you and nothing is blocked."}));
 }
 
+// A number cell takes each change in place, so its button keeps its focus and hover and the slot of
+// a zero is not made again: only the count's tiles and the empty slot swap, as the count crosses zero.
+TEST_F(OverviewPanelsTest, ANumberCellTakesItsChangesInPlace)
+{
+    app::NumberCell cell({"blocked", 0, "Blocked", "Nothing is blocked", "Show on the Board", false}, [] {});
+    cell.show();
+    const auto slot = [&cell] { return cell.findChild<QWidget*>(QStringLiteral("emptyNumberSlot")); };
+    const QPointer<QWidget> zero = slot();
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(cell.display(), nullptr);
+    EXPECT_EQ(cell.button(), nullptr);
+
+    cell.setContent({"blocked", 0, "Blocked", "Nothing blocked today", "Show on the Board", false});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(slot(), zero.data()) << "a zero that stays keeps its slot";
+    EXPECT_EQ(shownTexts(cell, "numberDetail"), (std::vector<std::string>{"Nothing blocked today"}));
+
+    cell.setContent({"blocked", 2, "Blocked", "2 Tasks", "Show on the Board", false});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(zero.isNull());
+    ASSERT_NE(cell.display(), nullptr);
+    const QPointer<app::FlapDisplay> tiles = cell.display();
+    const QPointer<app::StyledButton> button = cell.button();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    button->setFocus();
+
+    cell.setContent({"blocked", 3, "Blocked", "3 Tasks", "Show them", true});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(cell.display(), tiles.data());
+    EXPECT_EQ(tiles->content().value, "3");
+    EXPECT_EQ(cell.button(), button.data()) << "the button takes its new words and style in place";
+    EXPECT_EQ(button->text(), QStringLiteral("Show them"));
+    EXPECT_EQ(shownTexts(cell, "numberDetail"), (std::vector<std::string>{"3 Tasks"}));
+
+    cell.setContent({"blocked", 0, "Blocked", "Nothing is blocked", "Show on the Board", false});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tiles.isNull());
+    EXPECT_TRUE(button.isNull());
+    EXPECT_EQ(cell.display(), nullptr);
+    EXPECT_EQ(cell.button(), nullptr);
+    ASSERT_NE(slot(), nullptr);
+    EXPECT_TRUE(slot()->isVisible());
+}
+
 TEST_F(OverviewPanelsTest, RecordingOfferAcceptsAndDeclines)
 {
     app::RecordingOffer::Inputs inputs;

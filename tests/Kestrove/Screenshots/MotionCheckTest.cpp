@@ -29,8 +29,6 @@ const std::vector<KnownMotion>& knownMotion()
          "the screenshot mode gives the window its picture size as the first screen fades in"},
         {"jumps", "QMainWindow#main > kestrove::app::RootView", false, "after start",
          "the screenshot mode gives the window its picture size as the first screen fades in"},
-        {"replaced", "kestrove::app::NumberCell#numberCell > kestrove::app::(anonymous namespace)::EmptyNumberSlot",
-         false, "", "not yet mended: an overview number cell is built anew when its number changes"},
         {"frozen", "kestrove::app::BoardColumn", false, "30-board-hidden-columns",
          "the run's own order: when the watch grabs the frame of a column shown again, a layout and a paint its "
          "widening set off after the frame was painted still wait (sent first, the screen shows what a fresh "
