@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Inspector/IncomingImage.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/NewTaskImageTile.h"
@@ -28,7 +29,6 @@
 
 #include <QDragEnterEvent>
 #include <QFileDialog>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -238,14 +238,18 @@ void NewTaskSheet::build()
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(8);
-    status_ = newTaskSheetText(QString(), 12, P::text3, this);
+    // The message comes, goes and gives way to the next on the quick curve, Reduce Motion or not:
+    // its holder fades it in and out, and in there one message cross-fades to another.
+    auto* statusHolder = new QWidget(this);
+    auto* statusBox = new QVBoxLayout(statusHolder);
+    statusBox->setContentsMargins(0, 0, 0, 0);
+    status_ = newTaskSheetText(QString(), 12, P::text3, statusHolder);
     status_->setObjectName(QStringLiteral("footerStatus"));
-    statusOpacity_ = new QGraphicsOpacityEffect(status_);
-    statusOpacity_->setOpacity(0);
-    status_->setGraphicsEffect(statusOpacity_);
-    // The message comes and goes on the quick curve, Reduce Motion or not.
-    statusFade_ = new HoverFade(status_, [this] { statusOpacity_->setOpacity(statusFade_->level()); });
-    footer->addWidget(status_, 1, Qt::AlignVCenter);
+    statusBox->addWidget(status_);
+    statusHolder_ = statusHolder;
+    setMotionLook(*statusHolder, {0, QPointF()});
+    statusFade_ = new HoverFade(statusHolder, [this] { setMotionLook(*statusHolder_, {statusFade_->level(), QPointF()}); });
+    footer->addWidget(statusHolder, 1, Qt::AlignVCenter);
     if (initial.showsDiscard) {
         discard_ = new StyledButton(GhostButtonStyle{ControlSize::regular}, this);
         discard_->setObjectName(QStringLiteral("discardButton"));
@@ -352,7 +356,10 @@ void NewTaskSheet::refresh()
     capture_->setEnabled(current.captureEnabled);
     if (picker_) picker_->setText(qt(current.deliverableText));
     if (current.status) {
-        status_->setText(qt(current.status->text));
+        if (statusFade_->isOn())
+            crossFadeText(*status_, qt(current.status->text), Animation::quick());
+        else
+            status_->setText(qt(current.status->text));
         static_cast<ThemedLabel*>(status_)->setColour(current.status->tone == FooterTone::attention ? P::attention
                                                                                                      : P::text3);
     }

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-class QGraphicsOpacityEffect;
 class QLabel;
 class QMenu;
 class QMimeData;
@@ -121,7 +120,7 @@ private:
     NewTaskAddImageTile* addTile_ = nullptr;
     QWidget* hint_ = nullptr;
     QLabel* status_ = nullptr;
-    QGraphicsOpacityEffect* statusOpacity_ = nullptr;
+    QWidget* statusHolder_ = nullptr;
     HoverFade* statusFade_ = nullptr;
     StyledButton* discard_ = nullptr;
     StyledButton* capture_ = nullptr;

@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Inspector/IncomingImage.h"
 #include "Kestrove/ProjectScreen/NewTaskImageTile.h"
 #include "Kestrove/ProjectScreen/NewTaskImageUploads.h"
@@ -426,6 +427,30 @@ TEST_F(NewTaskSheetTest, TheTilesAfterAnImageThatGoesGlideAndTheSheetsHeightFoll
     EXPECT_LT(sheet->height(), midway);
     EXPECT_LT(midway, tall);
     EXPECT_EQ(leavingPicture(*sheet), nullptr);
+}
+
+// A message that takes another's place in the footer cross-fades to it on the quick curve, in the
+// new message's tone.
+TEST_F(NewTaskSheetTest, TheFootersMessageCrossFadesToTheNextOne)
+{
+    auto sheet = open();
+    type(*sheet, "Lobby board");
+    sheet->addImages({{"shot.png", sheetPngBytes()}});
+    awaitUploads(1);
+    stepMotions(*sheet, 1);
+    QLabel* status = sheet->footerStatus();
+    ASSERT_EQ(status->text(), "Capture waits for the upload");
+    EXPECT_EQ(app::fadingTextOf(*status), nullptr);
+
+    answerUpload("shot.png", {422, R"({"error":{"code":"invalid","message":"That file is not an image."}})"});
+    EXPECT_EQ(status->text(), "An image didn't upload. Remove it or add it again.");
+    QPointer<QWidget> fading = app::fadingTextOf(*status);
+    ASSERT_NE(fading, nullptr) << "the waiting words fade out where they stood";
+    EXPECT_EQ(lookChangeDurations(*status), std::vector<int>{120});
+    stepMotions(*sheet, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fading.isNull());
+    EXPECT_EQ(app::motionLookOf(*status), app::MotionLook{});
 }
 
 } // namespace
