@@ -40,7 +40,8 @@ SeeInConcourseLink::SeeInConcourseLink(double size, QFont::Weight weight, Themed
     : QAbstractButton(parent), ink_(ink), hoverInk_(hoverInk)
 {
     setText(qt(Copy::Concourse::SeeIt::seeInConcourseLink));
-    setAccessibleName(text());
+    // The arrow only draws that it leaves the app: it is not read.
+    setAccessibleName(qt(Copy::Concourse::SeeIt::seeInConcourse));
     setFont(systemFont(size, weight));
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this] { press(); });

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
@@ -68,6 +69,7 @@ void SignatureRow::rebuildPicker()
         control()->insertWidget(0, picker, 0, Qt::AlignLeft);
     }
     picker_ = picker;
+    nameByTitle(*label(), *picker);
     picker_->setEnabled(!sending_);
 }
 

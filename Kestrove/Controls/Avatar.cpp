@@ -11,6 +11,7 @@
 #include "KestroveKit/Records/TaskFacts.h"
 #include "Platform/Text.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -167,12 +168,36 @@ OwnershipPairLayout ownershipPairLayout(const Person& primary, const std::option
     return layout;
 }
 
+namespace {
+
+// Whether a text beside `mark` (in the row that holds it, or the row around its frame) shows the
+// name the mark stands for.
+bool nameWrittenBeside(const QWidget& mark)
+{
+    const QString name = mark.accessibleName().simplified();
+    const QWidget* row = mark.parentWidget();
+    for (int level = 0; row && level < 2; ++level, row = row->parentWidget())
+        for (const auto* label : row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->isVisibleTo(row) && label->text().simplified().compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+// A mark stands for the person or agent it names: read as that name, and not again beside it.
+void readAsNameMark(QWidget& mark)
+{
+    AccessibleActions::on(mark).readAs(QAccessible::StaticText).hiddenWhile([&mark] { return nameWrittenBeside(mark); });
+}
+
+} // namespace
+
 Avatar::Avatar(const Person& person, double size, AvatarRole role, QWidget* parent)
     : QWidget(parent), initials_(person.initials), size_(size), role_(role)
 {
     setFixedSize(side(size), side(size));
     setToolTip(QString::fromStdString(person.name));
     setAccessibleName(QString::fromStdString(person.name));
+    readAsNameMark(*this);
 }
 
 QSize Avatar::sizeHint() const { return {side(size_), side(size_)}; }
@@ -211,6 +236,7 @@ AgentMark::AgentMark(std::string name, double size, QWidget* parent)
     setFixedSize(side(size), side(size));
     setToolTip(QString::fromStdString(name_));
     setAccessibleName(QString::fromStdString(name_));
+    readAsNameMark(*this);
 }
 
 QSize AgentMark::sizeHint() const { return {side(size_), side(size_)}; }

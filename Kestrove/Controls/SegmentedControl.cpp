@@ -68,6 +68,8 @@ SegmentedControl::SegmentedControl(QString accessibleLabel, std::vector<QString>
     : QWidget(parent), choose_(std::move(choose)), selected_(selected)
 {
     setAccessibleName(accessibleLabel);
+    // A group of choices named once, each segment reachable on its own.
+    AccessibleActions::on(*this).group();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (std::size_t index = 0; index < labels.size(); ++index) {
         auto* segment = new Segment(labels[index], this);

@@ -163,6 +163,8 @@ QWidget* DecisionRow::makeBody()
         row->addWidget(actionText_, 0, Qt::AlignVCenter);
         break;
     }
+    // The action's words are the row's hint: its name does not say them too.
+    if (QWidget* action = button_ ? static_cast<QWidget*>(button_) : actionText_) AccessibleActions::on(*action).hidden();
     if (button_) {
         button_->setText(qt(content_.actionLabel));
         connect(button_, &QAbstractButton::clicked, this, [open = open_] {

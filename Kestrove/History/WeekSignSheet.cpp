@@ -335,9 +335,9 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
     names->addLayout(namesText, 1);
     showNames_ = new KestroveSwitch(qt(WeekCopy::showNames), this);
     showNames_->setObjectName(QStringLiteral("showNames"));
-    showNames_->setAccessibleDescription(qt(WeekCopy::showNamesNote));
     showNames_->setChecked(true);
     nameByTitle(*namesTitle, *showNames_);
+    describeByLine(*help, *showNames_);
     connect(showNames_, &QAbstractButton::toggled, this, &WeekSignSheet::setShowNames);
     names->addWidget(showNames_, 0, Qt::AlignTop);
     upper->addLayout(names);

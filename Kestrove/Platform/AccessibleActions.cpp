@@ -4,13 +4,17 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
-#include <QChildEvent>
+#include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocumentFragment>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -52,6 +56,37 @@ QString withoutMnemonic(const QString& text)
         read += text.at(i);
     }
     return read;
+}
+
+// Whether `name` says `words` as words of its own, in any case.
+bool saysWords(const QString& name, const QString& words)
+{
+    if (words.isEmpty()) return false;
+    for (qsizetype at = name.indexOf(words, 0, Qt::CaseInsensitive); at >= 0;
+         at = name.indexOf(words, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + words.size();
+        if ((at == 0 || !name.at(at - 1).isLetterOrNumber()) && (end == name.size() || !name.at(end).isLetterOrNumber()))
+            return true;
+    }
+    return false;
+}
+
+QString spokenWords(const QString& text)
+{
+    QString words = (Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text).simplified();
+    while (words.endsWith(QLatin1Char(':'))) words.chop(1);
+    return words;
+}
+
+// What a view tells after its name: the description given to it, or else its tooltip, as Qt
+// reads one, unless the tooltip only says again what the name says (an icon button's tooltip is
+// its name; an elided text's tooltip is the whole text).
+QString toldDescription(const QWidget& view, const QString& name)
+{
+    if (!view.accessibleDescription().isEmpty()) return view.accessibleDescription();
+    const QString tip = spokenWords(view.toolTip());
+    if (tip.isEmpty() || saysWords(spokenWords(name), tip)) return {};
+    return view.toolTip();
 }
 
 // What the views inside `view` say, in their order: each shown view that is read says its name; a
@@ -125,6 +160,7 @@ public:
         }
         if (kind == QAccessible::Value && traits())
             if (const QString value = traits()->value(); !value.isEmpty()) return value;
+        if (kind == QAccessible::Description) return toldDescription(*widget(), text(QAccessible::Name));
         return QAccessibleWidget::text(kind);
     }
 
@@ -217,15 +253,18 @@ private:
     }
 };
 
-// A button that holds views of its own (its words, a mark) is read as one button: the views
-// inside it are its label, said in its name, and not read again one by one. A checkable one keeps
-// Qt's reading, whose toggle is mended on its own.
+// A button is read as one button: the views inside it (its words, a mark) are its label, said in
+// its name, and not read again one by one; a tooltip that says its name again is not told as well.
+// A button with a menu offers to show it. A checkable one keeps Qt's reading, whose toggle is mended
+// on its own.
 class LabelledButtonAccessible final : public QAccessibleWidget {
 public:
     explicit LabelledButtonAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button)
     {
         addControllingSignal(QStringLiteral("clicked(bool)"));
     }
+
+    QAccessible::Role role() const override { return menu() ? QAccessible::ButtonMenu : QAccessible::Button; }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -236,12 +275,16 @@ public:
             collectShownNames(button(), button(), texts);
             return texts.join(QStringLiteral(", "));
         }
+        if (kind == QAccessible::Description) return toldDescription(button(), text(QAccessible::Name));
+        if (kind == QAccessible::Accelerator) return button().shortcut().toString(QKeySequence::NativeText);
         return QAccessibleWidget::text(kind);
     }
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
         state.pressed = button().isDown();
+        if (const auto* push = qobject_cast<const QPushButton*>(&button())) state.defaultButton = push->isDefault();
+        if (menu()) state.hasPopup = true;
         return state;
     }
     int childCount() const override { return 0; }
@@ -251,15 +294,32 @@ public:
     // A button inside it ("and 2 more") is one of its actions, under its name.
     QStringList actionNames() const override
     {
-        QStringList names = QStringList{pressAction()} + QAccessibleWidget::actionNames();
+        QStringList names;
+        if (!menu() || splitMenu()) names << pressAction();
+        if (menu()) names << showMenuAction();
+        names += QAccessibleWidget::actionNames();
         for (const auto& [name, inner] : innerButtons(button()))
             if (!names.contains(name)) names << name;
         return names;
     }
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        if (name == pressAction() && !button().shortcut().isEmpty())
+            return {button().shortcut().toString(QKeySequence::NativeText)};
+        return QAccessibleWidget::keyBindingsForAction(name);
+    }
     void doAction(const QString& name) override
     {
-        if (name == pressAction()) {
-            if (button().isEnabled()) button().click();
+        if (name == pressAction() || (name == showMenuAction() && menu())) {
+            if (!button().isEnabled()) return;
+            if (name == showMenuAction()) {
+                if (auto* push = qobject_cast<QPushButton*>(&button()))
+                    push->showMenu();
+                else if (auto* tool = qobject_cast<QToolButton*>(&button()))
+                    tool->showMenu();
+            } else {
+                button().click();
+            }
             return;
         }
         for (const auto& [inner, innerButton] : innerButtons(button()))
@@ -272,43 +332,50 @@ public:
 
 private:
     QAbstractButton& button() const { return *static_cast<QAbstractButton*>(widget()); }
+    QMenu* menu() const
+    {
+        if (const auto* push = qobject_cast<const QPushButton*>(&button())) return push->menu();
+        if (const auto* tool = qobject_cast<const QToolButton*>(&button())) return tool->menu();
+        return nullptr;
+    }
+    // A tool button whose menu opens from its arrow presses as well.
+    bool splitMenu() const
+    {
+        const auto* tool = qobject_cast<const QToolButton*>(&button());
+        return tool && tool->popupMode() == QToolButton::MenuButtonPopup;
+    }
 };
 
-bool holdsViews(const QWidget& view)
-{
-    for (const QObject* child : view.children())
-        if (child->isWidgetType() && !static_cast<const QWidget*>(child)->isWindow()) return true;
-    return false;
-}
-
-// A button read before its views were put in (named as it is made: naming a view makes its
-// interface) would keep Qt's reading, which reads those views again beside its name: when the
-// first view comes in, that reading is dropped and the next one is made as one button. One watch
-// serves every such button.
-class ButtonViewsWatch final : public QObject {
+// A view Qt would read as a bare widget, or a label: read as Qt reads it, but for a tooltip that
+// only says its name again.
+class PlainAccessible final : public QAccessibleWidget {
 public:
-    static void watch(QAbstractButton& button)
+    PlainAccessible(QWidget* view, QAccessible::Role role) : QAccessibleWidget(view, role) {}
+
+    // A named view that paints what it shows (a pill, an avatar, a meter) is read as that text: as
+    // a bare pane, screen readers pass over it.
+    QAccessible::Role role() const override
     {
-        static QPointer<ButtonViewsWatch> shared;
-        if (!shared) shared = new ButtonViewsWatch(qApp);
-        // Installing it again replaces the one it had.
-        button.installEventFilter(shared);
+        const QAccessible::Role role = QAccessibleWidget::role();
+        if (role != QAccessible::Client || widget()->accessibleName().isEmpty()) return role;
+        for (const QObject* child : widget()->children())
+            if (const auto* view = qobject_cast<const QWidget*>(child); view && !view->isWindow() &&
+                                                                        view->isVisibleTo(widget()) &&
+                                                                        !(AccessibleActions::of(*view) &&
+                                                                          AccessibleActions::of(*view)->isHidden()))
+                return role;
+        return QAccessible::StaticText;
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    QString text(QAccessible::Text kind) const override
     {
-        if (event->type() != QEvent::ChildAdded || !static_cast<QChildEvent*>(event)->child()->isWidgetType())
-            return false;
-        watched->removeEventFilter(this);
-        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(watched);
-            made && !dynamic_cast<LabelledButtonAccessible*>(made))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-        return false;
+        if (kind == QAccessible::Name) {
+            if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+            if (const auto* label = qobject_cast<const QLabel*>(widget())) return accessibleLabelText(*label);
+        }
+        if (kind == QAccessible::Description) return toldDescription(*widget(), text(QAccessible::Name));
+        return QAccessibleWidget::text(kind);
     }
-
-private:
-    using QObject::QObject;
 };
 
 QAccessibleInterface* traitsFactory(const QString&, QObject* object)
@@ -316,9 +383,18 @@ QAccessibleInterface* traitsFactory(const QString&, QObject* object)
     if (!object || !object->isWidgetType()) return nullptr;
     if (const auto* traits = AccessibleActions::of(*object))
         return new TraitsAccessible(static_cast<QWidget*>(object), *traits);
-    if (auto* button = qobject_cast<QAbstractButton*>(object); button && !button->isCheckable()) {
-        if (holdsViews(*button)) return new LabelledButtonAccessible(button);
-        ButtonViewsWatch::watch(*button);
+    if (auto* button = qobject_cast<QAbstractButton*>(object); button && !button->isCheckable())
+        return new LabelledButtonAccessible(button);
+    // Qt's own reading of these is its bare one (a label's says its text), which tells a tooltip
+    // that repeats the name.
+    // Qt reads a view by the first of its own classes it derives from.
+    const QMetaObject* type = object->metaObject();
+    while (type && !QByteArray(type->className()).startsWith('Q')) type = type->superClass();
+    if (type == &QWidget::staticMetaObject || type == &QFrame::staticMetaObject)
+        return new PlainAccessible(static_cast<QWidget*>(object), QAccessible::Client);
+    if (type == &QLabel::staticMetaObject) {
+        auto* label = static_cast<QLabel*>(object);
+        if (label->pixmap().isNull() && !label->movie()) return new PlainAccessible(label, QAccessible::StaticText);
     }
     return nullptr;
 }
@@ -504,25 +580,7 @@ void toggleByClicking(QAbstractButton& button)
 
 namespace {
 
-// Whether `name` says `words` as words of its own, in any case.
-bool saysWords(const QString& name, const QString& words)
-{
-    if (words.isEmpty()) return false;
-    for (qsizetype at = name.indexOf(words, 0, Qt::CaseInsensitive); at >= 0;
-         at = name.indexOf(words, at + 1, Qt::CaseInsensitive)) {
-        const qsizetype end = at + words.size();
-        if ((at == 0 || !name.at(at - 1).isLetterOrNumber()) && (end == name.size() || !name.at(end).isLetterOrNumber()))
-            return true;
-    }
-    return false;
-}
-
-QString titleWords(const QLabel& title)
-{
-    QString words = accessibleLabelText(title).simplified();
-    while (words.endsWith(QLatin1Char(':'))) words.chop(1);
-    return words;
-}
+QString titleWords(const QLabel& title) { return spokenWords(title.text()); }
 
 } // namespace
 
@@ -536,6 +594,16 @@ void nameByTitle(QLabel& title, QWidget& control)
         if (!named || !named->isVisibleTo(at->window())) return false;
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(named.data());
         return face && saysWords(face->text(QAccessible::Name), titleWords(*at));
+    });
+}
+
+void describeByLine(QLabel& line, QWidget& control)
+{
+    if (control.accessibleDescription().isEmpty()) control.setAccessibleDescription(titleWords(line));
+    AccessibleActions::on(line).hiddenWhile([at = &line, described = QPointer<QWidget>(&control)] {
+        if (!described || !described->isVisibleTo(at->window())) return false;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(described.data());
+        return face && saysWords(spokenWords(face->text(QAccessible::Description)), titleWords(*at));
     });
 }
 

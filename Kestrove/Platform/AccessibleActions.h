@@ -129,6 +129,10 @@ void toggleByClicking(QAbstractButton& button);
 // title is heard once, as the control's name, not as a text and again as the name.
 void nameByTitle(QLabel& title, QWidget& control);
 
+// Gives `control` the help line shown beside it (a switch's note) as its description, and hides
+// the line while the control tells it: the help is heard once, with the control it is about.
+void describeByLine(QLabel& line, QWidget& control);
+
 // Shows `prompt` in the empty field and names the field by it: Qt reads no placeholder as a name,
 // and a field without a title has no other. A name given to the field otherwise stays.
 void setFieldPrompt(QLineEdit& field, const QString& prompt);

@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Views/GroupedForm.h"
@@ -111,13 +112,15 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
         auto* kindColumn = new QVBoxLayout(kindBlock);
         kindColumn->setContentsMargins(0, 0, 0, 0);
         kindColumn->setSpacing(6);
-        kindColumn->addWidget(fieldEditorText(std::string(Copy::Fields::kind), P::text2, 11, QFont::Medium, kindBlock));
+        auto* kindTitle = fieldEditorText(std::string(Copy::Fields::kind), P::text2, 11, QFont::Medium, kindBlock);
+        kindColumn->addWidget(kindTitle);
         std::vector<QString> names;
         for (const auto kind : fieldEditorKinds) names.push_back(qt(Copy::Fields::kindName(kind)));
         kind_ = new SegmentedControl(qt(Copy::Fields::kind), std::move(names), 0,
                                      [this](int index) { chooseKind(fieldEditorKinds.at(static_cast<std::size_t>(index))); },
                                      kindBlock);
         kind_->setObjectName(QStringLiteral("fieldEditorKind"));
+        nameByTitle(*kindTitle, *kind_);
         kindColumn->addWidget(kind_, 0, Qt::AlignLeft);
         kindCaption_ = fieldEditorText(fieldEditorCaption(input_.kind), P::text3, 11.5, QFont::Normal, kindBlock);
         kindColumn->addWidget(kindCaption_);

@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/ProjectSettings/FieldEditorSheet.h"
@@ -85,6 +86,8 @@ FieldRow::FieldRow(FieldsCard& card, TaskField field, bool canEdit, QWidget* par
     symbol->setFixedWidth(18);
     symbol->setToolTip(description);
     symbol->setAccessibleName(qt(Copy::Fields::kindName(field_.kind)));
+    // The summary beside it starts with the kind's name: heard there, once.
+    AccessibleActions::on(*symbol).hidden();
     line->addWidget(symbol, 0, Qt::AlignVCenter);
 
     auto* names = new QWidget(this);

@@ -102,11 +102,16 @@ WorkPlaceTiles::WorkPlaceTiles(std::string projectName, std::string key, QWidget
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    auto* heading = new QHBoxLayout;
+    // The question and its note read as one heading.
+    auto* headingRow = new QWidget(this);
+    headingRow->setObjectName(QStringLiteral("heading"));
+    auto* heading = new QHBoxLayout(headingRow);
+    heading->setContentsMargins(0, 0, 0, 0);
     heading->setSpacing(10);
-    heading->addWidget(sheetLabel(WP::whereQuestion, "question", systemFont(14, QFont::DemiBold), RCol::ink, this));
-    heading->addWidget(sheetLabel(WP::pickAny, "pickAny", systemFont(12), RCol::muted, this), 1, Qt::AlignBaseline);
-    column->addLayout(heading);
+    heading->addWidget(sheetLabel(WP::whereQuestion, "question", systemFont(14, QFont::DemiBold), RCol::ink, headingRow));
+    heading->addWidget(sheetLabel(WP::pickAny, "pickAny", systemFont(12), RCol::muted, headingRow), 1, Qt::AlignBaseline);
+    AccessibleActions::on(*headingRow).oneElement(QAccessible::Heading);
+    column->addWidget(headingRow);
     tiles_ = new QHBoxLayout;
     tiles_->setSpacing(10);
     column->addLayout(tiles_);

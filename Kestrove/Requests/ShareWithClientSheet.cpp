@@ -402,6 +402,7 @@ QWidget* ShareWithClientSheet::buildShownAsRow()
                                     rows_);
     shownAs_->setMinimumHeight(28);
     shownRow->content()->addWidget(shownAs_, 0, Qt::AlignLeft);
+    nameByTitle(*shownRow->label(), *shownAs_);
     smallNote_ = sheetLabel(WS::smallTasksStartHere, "shareSmallNote", systemFont(12), WPal::text3, rows_);
     shownRow->content()->addWidget(smallNote_);
     return shownRow;

@@ -283,10 +283,12 @@ void InviteStop::buildEditor()
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(inviteStopLabel(InviteStopCopy::emailAddress, 12, QFont::Medium, Tokens::Palette::text2, editor_), 1);
+    auto* email = inviteStopLabel(InviteStopCopy::emailAddress, 12, QFont::Medium, Tokens::Palette::text2, editor_);
+    header->addWidget(email, 1);
     auto* role = inviteStopLabel(InviteStopCopy::role, 12, QFont::Medium, Tokens::Palette::text2, editor_);
     role->setFixedWidth(120);
-    // A column's heading: each row's role picker says it as its name.
+    // The columns' headings: each row's field and role picker say them as their names.
+    AccessibleActions::on(*email).hidden();
     AccessibleActions::on(*role).hidden();
     header->addWidget(role);
     header->addSpacing(28);
@@ -366,6 +368,8 @@ std::unique_ptr<InviteStop::RowView> InviteStop::buildRow(const InviteRow& row)
     options.onSubmit = [this] { submitRow(); };
     view->field = new KestroveTextField(options, view->line);
     view->field->setObjectName(QStringLiteral("inviteEmail"));
+    // Named by its column, not by the sample address shown while it is empty.
+    view->field->lineEdit()->setAccessibleName(qt(InviteStopCopy::emailAddress));
     const std::int64_t id = row.id;
     connect(view->field, &KestroveTextField::textEdited, this,
             [this, id](const QString& typed) { setRowEmail(id, typed.toStdString()); });

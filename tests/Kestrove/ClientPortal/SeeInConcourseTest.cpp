@@ -1,6 +1,7 @@
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 #include "Kestrove/Views/OverviewActions.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,15 @@ TEST_F(SeeInConcourseTest, LinksThatShareAFlagRunOneAtATimeAndRestASecondAfter)
     EXPECT_FALSE(button.isEnabled());
     advance(std::chrono::seconds(1));
     EXPECT_TRUE(button.isEnabled());
+}
+
+// The link shows an arrow that it leaves the app; a screen reader hears its words alone.
+TEST_F(SeeInConcourseTest, TheLinksArrowIsNotRead)
+{
+    app::SeeInConcourseLink link(13, QFont::Medium, Tokens::Palette::text1, Tokens::Palette::accentInk);
+    link.show();
+    EXPECT_EQ(link.text(), QStringLiteral("See in Concourse \u2197"));
+    EXPECT_EQ(accessibleReading(link), "button: See in Concourse");
 }
 
 TEST_F(SeeInConcourseTest, AProjectsPreviewSendsNoBodyATasksOnlyItsId)

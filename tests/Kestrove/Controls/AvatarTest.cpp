@@ -6,9 +6,14 @@
 #include "KestroveKit/Records/Person.h"
 #include "KestroveKit/Records/TaskFacts.h"
 
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
+#include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 namespace kestrove::app {
 namespace {
@@ -29,6 +34,27 @@ TEST(Avatar, InitialsAndRingsByRole)
     EXPECT_EQ(avatar.size(), QSize(24, 24));
     EXPECT_EQ(avatar.toolTip(), "Ada Lovelace");
     EXPECT_EQ(avatar.accessibleName(), "Ada Lovelace");
+}
+
+// A person's or an agent's mark is read as their name, and not at all beside their written name.
+TEST(Avatar, IsHeardAsTheNameOnceBesideIt)
+{
+    QWidget page;
+    auto* column = new QHBoxLayout(&page);
+    auto* row = new QWidget(&page);
+    auto* line = new QHBoxLayout(row);
+    auto* named = new Avatar(ada, 26, AvatarRole::plain, row);
+    line->addWidget(named);
+    line->addWidget(new QLabel(QStringLiteral("Ada Lovelace"), row));
+    auto* alone = new Avatar(ben, 26, AvatarRole::plain, &page);
+    auto* agent = new AgentMark("Claude Code", 20, &page);
+    column->addWidget(row);
+    column->addWidget(alone);
+    column->addWidget(agent);
+    page.show();
+
+    test::expectReadings({{named, "hidden"}, {alone, "text: Ben Ortiz"}, {agent, "text: Claude Code"}});
+    EXPECT_EQ(test::accessibleRead(*alone).description, "");
 }
 
 TEST(AgentMark, OnlyExactAgentNamesHaveArtwork)

@@ -105,18 +105,21 @@ protected:
     void TearDown() override { EXPECT_TRUE(qtMessages.takeMessages().empty()); }
 };
 
-// The row is one button that says all it shows, not only its title, with its action as the hint.
+// The row is one button that says all it shows, not only its title, with its action as the hint,
+// heard there once: its name does not say it too.
 TEST_F(DecisionRowView, TheRowSaysAllItShows)
 {
-    auto* plain = row(false, false);
-    showActive();
-    const AccessibleRead read = accessibleRead(*plain);
-    EXPECT_EQ(read.role, QAccessible::Button);
-    EXPECT_EQ(read.children, 0);
-    EXPECT_EQ(read.description, QString::fromStdString(plain->content().actionLabel));
-    const auto& content = plain->content();
-    for (const std::string& shown : {content.title, content.projectName, content.detail, content.age})
-        EXPECT_TRUE(read.name.contains(QString::fromStdString(shown))) << read << " lacks " << shown;
+    for (auto* made : {row(false, false), row(true, false), row(false, true)}) {
+        showActive();
+        const AccessibleRead read = accessibleRead(*made);
+        EXPECT_EQ(read.role, QAccessible::Button);
+        EXPECT_EQ(read.children, 0);
+        const auto& content = made->content();
+        EXPECT_EQ(read.description, QString::fromStdString(content.actionLabel));
+        for (const std::string& shown : {content.title, content.projectName, content.detail, content.age})
+            EXPECT_TRUE(read.name.contains(QString::fromStdString(shown))) << read << " lacks " << shown;
+        EXPECT_FALSE(read.name.endsWith(QString::fromStdString(", " + content.actionLabel))) << read;
+    }
 }
 
 TEST_F(DecisionRowView, TheRowAndItsButtonEachOpenOnceAndOnlyThePrimaryAnswersReturn)

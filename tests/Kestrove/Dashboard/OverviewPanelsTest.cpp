@@ -535,6 +535,9 @@ TEST_F(OverviewPanelsTest, SidePanelActionsGoThroughTheModel)
     auto* pill = side.findChild<app::ConcoursePill*>();
     ASSERT_TRUE(pill);
     EXPECT_EQ(pill->accessibleName(), "Not open");
+    side.show();
+    // A painted pill is read as the text it shows, not as an empty pane.
+    EXPECT_EQ(accessibleReading(*pill), "text: Not open");
 }
 
 } // namespace

@@ -195,7 +195,7 @@ TEST_F(AddSourceSheetTest, ANewSourceAndANewVersionGoOutInOrderAndTheListEmpties
         {"kind menu", kinds.front(), QStringLiteral("Project Brief"), QStringLiteral("What kind of source this is"), false},
         {"badge", sheet->fileList()->findChildren<QWidget*>(QStringLiteral("sourceBadge")).value(0), {}, {}, true},
         {"remove", sheet->fileList()->findChildren<QWidget*>(QStringLiteral("removeFile")).value(0),
-         QStringLiteral("Remove brief.md"), QStringLiteral("Remove brief.md"), false},
+         QStringLiteral("Remove brief.md"), {}, false},
         {"switch", sheet->aiSwitch(), QStringLiteral("Agents can read these"),
          QStringLiteral("Agents and AI providers may read these with a person's access."), false},
         {"switch label", sheet->findChild<QWidget*>(QStringLiteral("aiLabel")), {}, {}, true},

@@ -5,6 +5,8 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFile>
+#include <QTextStream>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
@@ -49,6 +51,10 @@ constexpr AuditException auditExceptions[] = {
      "an open question is a container named by its whole entry, so that its Answer button stays reachable"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
+    {AuditFault::descriptionRepeats, "QLineEdit", "", "",
+     "Qt reads a text field's placeholder as its description, and a field keeps Qt's own reading, the only one with its text to edit: a field named by its prompt, or by a name that says it, hears the prompt again"},
+    {AuditFault::descriptionRepeats, "CardLineEdit", "", "",
+     "Qt reads a text field's placeholder as its description, and a field keeps Qt's own reading, the only one with its text to edit: an option's field named \"Option 2\" hears its prompt \"Option\" again"},
     {AuditFault::titleReadTwice, "ThemedLabel", "Updating", "plugin-fixes",
      "not yet mended: a plugin fix that is updating says so in a line and again as its held button's title"},
 };
@@ -84,6 +90,13 @@ bool auditSaysWithin(const QString& whole, const QString& part)
         if (startsWord && endsWord) return true;
     }
     return false;
+}
+
+// Whether a description tells nothing that `words` do not: a hint that says more (a shortcut, what
+// a press does) is no repeat.
+bool auditRepeats(const QString& words, const QString& description)
+{
+    return words.compare(description, Qt::CaseInsensitive) == 0 || auditSaysWithin(words, description);
 }
 
 bool auditIsWindowRole(QAccessible::Role role)
@@ -233,6 +246,9 @@ private:
                         "holds \"" + name.toStdString() + "\" of " +
                             (object ? auditTypeName(*object) : std::string("a part")) + ", read on its own");
                 }
+        if (const QString description = auditSpoken(face->text(QAccessible::Description));
+            !description.isEmpty() && !name.isEmpty() && auditRepeats(name, description))
+            add(AuditFault::descriptionRepeats, *face, "its description says \"" + description.toStdString() + "\" again");
         if (auto* button = qobject_cast<QAbstractButton*>(face->object())) checkButton(*face, *button, state);
 
         const bool named = !name.isEmpty() && !auditIsWindowRole(role);
@@ -247,11 +263,22 @@ private:
     static void collectControlNames(QAccessibleInterface* face, int levels, std::map<QString, QAccessibleInterface*>& into)
     {
         if (!shown(face)) return;
-        if (auditIsControl(*face))
+        // A group of choices is named by its title as a control is.
+        if (auditIsControl(*face) || face->role() == QAccessible::Grouping)
             if (const QString name = auditSpoken(face->text(QAccessible::Name)).toCaseFolded(); !name.isEmpty())
                 into.emplace(name, face);
         if (levels == 0) return;
         for (int index = 0; index < face->childCount(); ++index) collectControlNames(face->child(index), levels - 1, into);
+    }
+
+    // The descriptions told within `levels` of `face`, `face` itself included.
+    static void collectDescriptions(QAccessibleInterface* face, int levels, std::vector<std::pair<QString, QAccessibleInterface*>>& into)
+    {
+        if (!shown(face)) return;
+        if (const QString description = auditSpoken(face->text(QAccessible::Description)); !description.isEmpty())
+            into.emplace_back(description, face);
+        if (levels == 0) return;
+        for (int index = 0; index < face->childCount(); ++index) collectDescriptions(face->child(index), levels - 1, into);
     }
 
     // A text and a control of the same name side by side: the text is read, then the control says
@@ -274,6 +301,19 @@ private:
                 QObject* control = found->second->object();
                 add(AuditFault::titleReadTwice, *text,
                     "beside " + (control ? auditTypeName(*control) : std::string("a control")) + " of that name");
+            }
+            std::vector<std::pair<QString, QAccessibleInterface*>> described;
+            for (int index = 0; index < face->childCount(); ++index) collectDescriptions(face->child(index), 3, described);
+            for (QAccessibleInterface* text : texts) {
+                const QString words = auditSpoken(text->text(QAccessible::Name));
+                for (const auto& [description, holder] : described)
+                    if (holder != text && !words.isEmpty() && auditRepeats(words, description)) {
+                        add(AuditFault::descriptionRepeats, *holder,
+                            "its description says again the text \"" + words.toStdString() + "\" of " +
+                                (text->object() ? auditTypeName(*text->object()) : std::string("a text")) +
+                                " read beside it");
+                        break;
+                    }
             }
         }
         for (int index = 0; index < face->childCount(); ++index) walkTitles(face->child(index), depth + 1);
@@ -432,8 +472,37 @@ bool auditFirstTime(const std::string& screen)
     return audited.insert(screen).second;
 }
 
+void auditDumpFace(QAccessibleInterface* face, int depth, QTextStream& out)
+{
+    if (!face || !face->isValid() || depth > 200) return;
+    const QAccessible::State state = face->state();
+    out << QString(depth * 2, QLatin1Char(' '));
+    QObject* object = face->object();
+    out << (object ? QString::fromStdString(auditTypeName(*object)) : QStringLiteral("-")) << " r" << int(face->role());
+    if (state.invisible) out << " INVISIBLE";
+    out << " n=\"" << face->text(QAccessible::Name).simplified() << "\"";
+    if (const QString v = face->text(QAccessible::Value); !v.isEmpty()) out << " v=\"" << v.simplified() << "\"";
+    if (const QString d = face->text(QAccessible::Description); !d.isEmpty()) out << " d=\"" << d.simplified() << "\"";
+    if (state.focusable) out << " focusable";
+    if (state.checkable) out << (state.checked ? " checked" : " unchecked");
+    if (state.selectable) out << (state.selected ? " selected" : " selectable");
+    if (state.disabled) out << " disabled";
+    if (state.modal) out << " modal";
+    if (QAccessibleActionInterface* acting = face->actionInterface()) out << " a=[" << acting->actionNames().join(QLatin1Char(',')) << "]";
+    out << "\n";
+    if (state.invisible) return;
+    for (int index = 0; index < face->childCount(); ++index) auditDumpFace(face->child(index), depth + 1, out);
+}
+
 void auditWindowAs(QWidget& window, const std::string& screen)
 {
+    if (const QString folder = qEnvironmentVariable("KESTROVE_A11Y_DUMP"); !folder.isEmpty()) {
+        QFile file(folder + QLatin1Char('/') + QString::fromStdString(screen) + QLatin1String(".txt"));
+        if (file.open(QIODevice::Append | QIODevice::Text)) {
+            QTextStream out(&file);
+            auditDumpFace(QAccessible::queryAccessibleInterface(&window), 0, out);
+        }
+    }
     for (const AuditFinding& finding : unexcused(auditAccessibility(window), screen))
         ADD_FAILURE() << "accessibility of " << screen << ": " << finding;
 }
@@ -462,6 +531,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::unnamedField, "text field not named"},
         {AuditFault::heardTwice, "heard twice"},
         {AuditFault::titleReadTwice, "title read twice"},
+        {AuditFault::descriptionRepeats, "description repeats"},
         {AuditFault::toggleIsNotAClick, "toggle is not a click"},
         {AuditFault::stateNotTold, "state not told"},
         {AuditFault::pageUnderOverlay, "page under overlay"},

@@ -28,6 +28,8 @@ enum class AuditFault {
     // A text read beside a control named by the same words: the control's title, heard as a text
     // and again as the control's name.
     titleReadTwice,
+    // Its description says again its name or a text read beside it: heard once more after the name.
+    descriptionRepeats,
     // Its accessible toggle or press leaves it otherwise than a click does, or skips the click its
     // owner listens to.
     toggleIsNotAClick,

@@ -115,6 +115,27 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              page.column->addWidget(field);
              app::nameByTitle(*title, *field);
          }, {}},
+        {"a description that says the name again", [](AuditPage& page) {
+             auto* button = new QPushButton(QStringLiteral("Remove"), page.window.get());
+             button->setAccessibleDescription(QStringLiteral("Remove"));
+             page.column->addWidget(button);
+         }, {{AuditFault::descriptionRepeats, "QPushButton"}}},
+        {"a help line read beside the switch that tells it as its description", [](AuditPage& page) {
+             auto* help = new QLabel(QStringLiteral("Turn off to share outside the company."), page.window.get());
+             page.column->addWidget(help);
+             auto* box = new QCheckBox(QStringLiteral("Show names"), page.window.get());
+             box->setAccessibleDescription(QStringLiteral("Turn off to share outside the company."));
+             QObject::connect(box, &QCheckBox::toggled, [] {});
+             page.column->addWidget(box);
+         }, {{AuditFault::descriptionRepeats, "QCheckBox"}}},
+        {"a hint that says more than the name", [](AuditPage& page) {
+             auto* button = new QPushButton(QStringLiteral("Approve"), page.window.get());
+             button->setAccessibleDescription(QStringLiteral("Command Return"));
+             page.column->addWidget(button);
+             auto* refresh = new QPushButton(QStringLiteral("Refresh"), page.window.get());
+             refresh->setAccessibleDescription(QStringLiteral("Refresh (Ctrl+R)"));
+             page.column->addWidget(refresh);
+         }, {}},
         {"a switch that waits on its owner, flipped by Qt's toggle", [](AuditPage& page) {
              page.column->addWidget(new OwnedSwitch(page.window.get()));
          }, {{AuditFault::toggleIsNotAClick, "OwnedSwitch"}}},

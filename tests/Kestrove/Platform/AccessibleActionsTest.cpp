@@ -347,5 +347,56 @@ TEST(AccessibleTraits, ATitleIsHeardOnceAsItsControlsName)
     EXPECT_FALSE(traitsReadOf(*capTitle)->state().invisible);
 }
 
+// A tooltip that only says the name again (an icon button's, an elided text's) is no description;
+// one that says more is told.
+TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
+{
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* remove = new QPushButton(&page);
+    remove->setAccessibleName(QStringLiteral("Remove"));
+    remove->setToolTip(QStringLiteral("Remove"));
+    auto* refresh = new QPushButton(QStringLiteral("Refresh"), &page);
+    refresh->setToolTip(QStringLiteral("Refresh (Ctrl+R)"));
+    auto* holding = new QPushButton(&page);
+    new QLabel(QStringLiteral("Open Kestrel Vista"), holding);
+    holding->setToolTip(QStringLiteral("Kestrel Vista"));
+    auto* cut = new QLabel(QStringLiteral("0 Tasks"), &page);
+    cut->setToolTip(QStringLiteral("0 Tasks"));
+    auto* avatar = new QWidget(&page);
+    avatar->setAccessibleName(QStringLiteral("Maya Okafor"));
+    avatar->setToolTip(QStringLiteral("Maya Okafor"));
+    auto* marked = new QWidget(&page);
+    marked->setAccessibleName(QStringLiteral("Maya Okafor, accountable"));
+    marked->setToolTip(QStringLiteral("Maya Okafor"));
+    AccessibleActions::on(*marked).oneElement(QAccessible::StaticText);
+    for (QWidget* view : std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked})
+        column->addWidget(view);
+    page.show();
+
+    for (QWidget* view : std::initializer_list<QWidget*>{remove, holding, cut, avatar, marked})
+        EXPECT_EQ(traitsReadOf(*view)->text(QAccessible::Description), "") << traitsReadOf(*view)->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(traitsReadOf(*refresh)->text(QAccessible::Description), "Refresh (Ctrl+R)");
+    EXPECT_EQ(traitsReadOf(*cut)->role(), QAccessible::StaticText);
+    EXPECT_EQ(traitsReadOf(*cut)->text(QAccessible::Name), "0 Tasks");
+}
+
+TEST(AccessibleTraits, AHelpLineIsHeardOnceAsItsControlsDescription)
+{
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* help = new QLabel(QStringLiteral("Turn off to share outside the company."), &form);
+    auto* names = new QCheckBox(QStringLiteral("Show names"), &form);
+    column->addWidget(help);
+    column->addWidget(names);
+    describeByLine(*help, *names);
+    form.show();
+
+    EXPECT_EQ(traitsReadOf(*names)->text(QAccessible::Description), "Turn off to share outside the company.");
+    EXPECT_TRUE(traitsReadOf(*help)->state().invisible);
+    names->hide();
+    EXPECT_FALSE(traitsReadOf(*help)->state().invisible);
+}
+
 } // namespace
 } // namespace kestrove::test

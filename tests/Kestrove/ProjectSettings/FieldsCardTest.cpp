@@ -6,6 +6,7 @@
 #include "Kestrove/ProjectSettings/FieldsCard.h"
 #include "Kestrove/Controls/Motion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 
 #include <QApplication>
@@ -95,6 +96,24 @@ TEST_F(FieldsCardTest, RowsOfferOptionsOnlyForSelectAndARenameToATakenNameIsNotS
                QStringLiteral("Every Task's value for it is removed too. The deletion is recorded in Work History.");
     })) << "before the Tasks are loaded";
     dialog->reject();
+}
+
+// A row says its kind once: its summary says it, so its symbol is not read too.
+TEST_F(FieldsCardTest, ARowSaysItsKindOnce)
+{
+    auto* fields = open(ProjectRole::lead);
+    ASSERT_TRUE(fields);
+    ASSERT_EQ(fields->rows().size(), 2U);
+    sheet->show();
+    for (std::size_t index = 0; index < 2; ++index) {
+        QWidget* row = fields->rows().at(index);
+        QStringList heard;
+        for (QWidget* view : row->findChildren<QWidget*>())
+            if (view->isVisible() && !unheardIn(*view, *row))
+                if (const QString name = accessibleRead(*view).name; name.startsWith(index == 0 ? "Select" : "Number"))
+                    heard << name;
+        EXPECT_EQ(heard.size(), 1) << heard.join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 TEST_F(FieldsCardTest, ANewSelectFieldIsSentTrimmedAndAFailureKeepsTheSheetAsTyped)

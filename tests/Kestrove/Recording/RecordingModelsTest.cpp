@@ -297,6 +297,18 @@ TEST(WorkPlaceTilesView, ATileSaysItsTitleAndSubtitle)
     }
 }
 
+// The question and its note above the tiles are one heading.
+TEST(WorkPlaceTilesView, TheQuestionAndItsNoteAreOneHeading)
+{
+    app::WorkPlaceTiles tiles("Kestrove", "KES");
+    tiles.show();
+    auto* question = tiles.findChild<QLabel*>(QStringLiteral("question"));
+    ASSERT_TRUE(question);
+    ASSERT_NE(question->parentWidget(), &tiles);
+    expectReadings({{question->parentWidget(),
+                     "heading: Where does its work happen?, Pick any. Kestrove records what lands there., children not read"}});
+}
+
 TEST(WorkPlaceTilesModel, TilesShowTheirFlagAndNothingIsDashedOnlyWhileOff)
 {
     WorkPlaceChoice choice;

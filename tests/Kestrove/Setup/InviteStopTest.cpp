@@ -178,7 +178,8 @@ TEST_F(InviteStopTest, RowsAreAddedAndRemovedAndOnlyFilledOnesCount)
     EXPECT_FALSE(stop->sendButton()->isEnabled());
 }
 
-// The role picker says its name and, as its value, the role it shows.
+// The role picker says its name and, as its value, the role it shows; the e-mail field is named by
+// its column's heading, not by the sample address it shows while empty.
 TEST_F(InviteStopTest, TheRolePickerTellsTheRoleItShows)
 {
     auto* stop = showStop();
@@ -186,6 +187,11 @@ TEST_F(InviteStopTest, TheRolePickerTellsTheRoleItShows)
     EXPECT_EQ(picker.role, QAccessible::ComboBox);
     EXPECT_EQ(picker.name, "Role");
     EXPECT_EQ(picker.value, "Member");
+    stop->addRow();
+    for (std::size_t row = 0; row < 2; ++row)
+        EXPECT_EQ(accessibleRead(*stop->emailField(row)->lineEdit()).name, "Email address") << row;
+    for (auto* heading : stop->findChildren<QLabel*>())
+        if (heading->text() == QStringLiteral("Email address")) EXPECT_EQ(accessibleReading(*heading), "hidden");
 }
 
 TEST_F(InviteStopTest, EveryRowIsSentAtOnceAndARefusedRowStaysWhileTheOthersAreListed)
