@@ -4,6 +4,7 @@
 #include "Kestrove/ClientPortal/ConcoursePreviewModel.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyConcoursePreview.h"
 
 #include <QPainter>
@@ -65,6 +66,8 @@ ConcoursePreview::ConcoursePreview(std::shared_ptr<Executor> executor, QWidget* 
 {
     setObjectName(QStringLiteral("concoursePreview"));
     setAccessibleName(qt(PV::whatYourClientSees));
+    // The drawing is named once; its link is reached on its own.
+    AccessibleActions::on(*this).group();
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -175,11 +175,16 @@ namespace {
 bool nameWrittenBeside(const QWidget& mark)
 {
     const QString name = mark.accessibleName().simplified();
+    const auto writes = [&name](const QLabel* label, const QWidget& row) {
+        return label->isVisibleTo(&row) && label->text().simplified().compare(name, Qt::CaseInsensitive) == 0;
+    };
     const QWidget* row = mark.parentWidget();
-    for (int level = 0; row && level < 2; ++level, row = row->parentWidget())
-        for (const auto* label : row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-            if (label->isVisibleTo(row) && label->text().simplified().compare(name, Qt::CaseInsensitive) == 0)
-                return true;
+    if (!row) return false;
+    for (const auto* label : row->findChildren<QLabel*>())
+        if (writes(label, *row)) return true;
+    if (const QWidget* around = row->parentWidget())
+        for (const auto* label : around->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (writes(label, *around)) return true;
     return false;
 }
 

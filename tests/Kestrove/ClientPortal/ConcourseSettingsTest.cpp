@@ -422,6 +422,9 @@ TEST_F(ConcourseSettingsTest, TheBrandCardReadsItsControlsAndNotItsPictures)
         {swatchButton, "button: Pick a colour, children not read"},
         {swatchButton->findChild<app::Swatch*>(), "hidden"},
         {pane->findChild<QWidget*>(QStringLiteral("colourField")), "field: Colour"},
+        // The drawing is named once, as a group that holds its link; the link's arrow is not read.
+        {pane->brandCard()->preview(), "group: What your client sees"},
+        {pane->brandCard()->preview()->link(), "button: See in Concourse"},
     });
 }
 

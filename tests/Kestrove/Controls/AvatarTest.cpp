@@ -46,14 +46,23 @@ TEST(Avatar, IsHeardAsTheNameOnceBesideIt)
     auto* named = new Avatar(ada, 26, AvatarRole::plain, row);
     line->addWidget(named);
     line->addWidget(new QLabel(QStringLiteral("Ada Lovelace"), row));
+    // An agent's row writes its name in a column of lines beside the mark.
+    auto* agentRow = new QWidget(&page);
+    auto* agentLine = new QHBoxLayout(agentRow);
+    auto* besideName = new AgentMark("Codex", 20, agentRow);
+    auto* lines = new QWidget(agentRow);
+    (new QHBoxLayout(lines))->addWidget(new QLabel(QStringLiteral("Codex"), lines));
+    agentLine->addWidget(besideName);
+    agentLine->addWidget(lines);
     auto* alone = new Avatar(ben, 26, AvatarRole::plain, &page);
     auto* agent = new AgentMark("Claude Code", 20, &page);
     column->addWidget(row);
+    column->addWidget(agentRow);
     column->addWidget(alone);
     column->addWidget(agent);
     page.show();
 
-    test::expectReadings({{named, "hidden"}, {alone, "text: Ben Ortiz"}, {agent, "text: Claude Code"}});
+    test::expectReadings({{named, "hidden"}, {besideName, "hidden"}, {alone, "text: Ben Ortiz"}, {agent, "text: Claude Code"}});
     EXPECT_EQ(test::accessibleRead(*alone).description, "");
 }
 

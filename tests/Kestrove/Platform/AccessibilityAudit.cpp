@@ -79,11 +79,10 @@ QString auditSpoken(const QString& text)
 }
 
 // Whether `whole` says `part` as words of its own, not inside another word.
-bool auditSaysWithin(const QString& whole, const QString& part)
+bool auditSaysWithin(const QString& whole, const QString& part, Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive)
 {
     if (part.size() < 2 || whole.size() < part.size()) return false;
-    for (qsizetype at = whole.indexOf(part, 0, Qt::CaseInsensitive); at >= 0;
-         at = whole.indexOf(part, at + 1, Qt::CaseInsensitive)) {
+    for (qsizetype at = whole.indexOf(part, 0, sensitivity); at >= 0; at = whole.indexOf(part, at + 1, sensitivity)) {
         const bool startsWord = at == 0 || !whole.at(at - 1).isLetterOrNumber();
         const qsizetype end = at + part.size();
         const bool endsWord = end == whole.size() || !whole.at(end).isLetterOrNumber();
@@ -93,10 +92,12 @@ bool auditSaysWithin(const QString& whole, const QString& part)
 }
 
 // Whether a description tells nothing that `words` do not: a hint that says more (a shortcut, what
-// a press does) is no repeat.
+// a press does) is no repeat, nor is an action's name that a sentence of the name happens to hold
+// ("Answer" after "waits for your answer").
 bool auditRepeats(const QString& words, const QString& description)
 {
-    return words.compare(description, Qt::CaseInsensitive) == 0 || auditSaysWithin(words, description);
+    return words.compare(description, Qt::CaseInsensitive) == 0 ||
+           auditSaysWithin(words, description, Qt::CaseSensitive);
 }
 
 bool auditIsWindowRole(QAccessible::Role role)

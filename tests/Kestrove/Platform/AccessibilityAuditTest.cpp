@@ -135,6 +135,9 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              auto* refresh = new QPushButton(QStringLiteral("Refresh"), page.window.get());
              refresh->setAccessibleDescription(QStringLiteral("Refresh (Ctrl+R)"));
              page.column->addWidget(refresh);
+             auto* row = new QPushButton(QStringLiteral("Claude asks and waits for your answer."), page.window.get());
+             row->setAccessibleDescription(QStringLiteral("Answer"));
+             page.column->addWidget(row);
          }, {}},
         {"a switch that waits on its owner, flipped by Qt's toggle", [](AuditPage& page) {
              page.column->addWidget(new OwnedSwitch(page.window.get()));
