@@ -422,10 +422,13 @@ TEST_F(ConcourseSettingsTest, TheBrandCardReadsItsControlsAndNotItsPictures)
         {swatchButton, "button: Pick a colour, children not read"},
         {swatchButton->findChild<app::Swatch*>(), "hidden"},
         {pane->findChild<QWidget*>(QStringLiteral("colourField")), "field: Colour"},
-        // The drawing is named once, as a group that holds its link; the link's arrow is not read.
-        {pane->brandCard()->preview(), "group: What your client sees"},
+        // The link's arrow is not read.
         {pane->brandCard()->preview()->link(), "button: See in Concourse"},
     });
+    // The drawing is named once, as a group that holds its link, not as a bare pane.
+    const AccessibleRead preview = accessibleRead(*pane->brandCard()->preview());
+    EXPECT_EQ(preview.role, QAccessible::Grouping);
+    EXPECT_EQ(preview.name, "What your client sees");
 }
 
 TEST_F(ConcourseSettingsTest, TurningOnRoutesEachRefusalToItsPlace)
