@@ -36,10 +36,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the company dashboard takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ConcourseSettings#concourseSettings", true, "ConcourseSettingsGallery.ThePortalOnAndOffInBothAppearances",
          "not yet mended: the concourse settings takes a change's new layout at once while a motion in it plays, so what stays jumps"},
-        {"frozen", "kestrove::app::DailyBriefView#dailyBriefView", true, "DailyBriefGallery.AFrameInTheMiddleOfTheArrival",
-         "not yet understood: while the daily brief view fades, the screen shows parts of it undrawn or as they were, where a fresh drawing shows them now"},
-        {"frozen", "kestrove::app::DailyBriefView#dailyBriefView", true, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
-         "not yet understood: while the daily brief view fades, the screen shows parts of it undrawn or as they were, where a fresh drawing shows them now"},
         {"jumps", "kestrove::app::DailyBriefView#dailyBriefView", true, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
          "not yet mended: the daily brief view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"replaced", "kestrove::app::DailyBriefView#dailyBriefView", true, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
@@ -64,8 +60,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the project settings sheet makes a widget of it again in its place on a change"},
         {"jumps", "kestrove::app::SetupView#setupView", true, "ProjectAgentsGallery.TheFirstProjectAndYourProjectsStops",
          "not yet mended: the setup view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
-        {"jumps", "kestrove::app::ProjectOverviewView#projectOverview", true, "ProjectOverviewGallery.AProjectWithoutTasksStartsHere",
-         "not yet mended: the project overview view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ProjectOverviewView#projectOverview", true, "ProjectOverviewGallery.AServerWithoutAHub",
          "not yet mended: the project overview view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ProjectOverviewView#projectOverview", true, "ProjectOverviewWhyGallery.TheWhyBlockOfALead",
@@ -102,15 +96,30 @@ const std::vector<KnownMotion>& knownGalleryMotion()
     return known;
 }
 
+// Known findings that a run may not see: a repaint the view times on the real clock, which comes
+// sooner in a frame's real time on a loaded machine, draws the kept picture again.
+const std::vector<KnownMotion>& knownGalleryMotionSometimes()
+{
+    static const std::vector<KnownMotion> known = {
+        {"frozen", "kestrove::app::DailyBriefView#dailyBriefView", true, "DailyBriefGallery.AFrameInTheMiddleOfTheArrival",
+         "not yet understood: while the daily brief view fades, the screen shows parts of it as they were, unless the "
+         "split-flap counts' real-time repaint came in the first frames"},
+        {"frozen", "kestrove::app::DailyBriefView#dailyBriefView", true, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
+         "not yet understood: while the daily brief view fades, the screen shows parts of it as they were, unless the "
+         "split-flap counts' real-time repaint came in the first frames"},
+    };
+    return known;
+}
+
 bool isGallery(const testing::TestInfo& test)
 {
     return std::string_view(test.test_suite_name()).find("Gallery") != std::string_view::npos;
 }
 
-std::vector<KnownMotion> knownIn(const std::string& scene)
+std::vector<KnownMotion> knownIn(const std::string& scene, const std::vector<KnownMotion>& table)
 {
     std::vector<KnownMotion> entries;
-    for (const auto& entry : knownGalleryMotion())
+    for (const auto& entry : table)
         if (entry.scene == scene) entries.push_back(entry);
     return entries;
 }
@@ -123,8 +132,9 @@ std::vector<KnownMotion> knownIn(const std::string& scene)
 class GalleryMotionCheck::Frames final : public QAnimationDriver {
 public:
     explicit Frames(std::string scene)
-        : scene_(std::move(scene)), known_(knownIn(scene_)),
-          watch_({}, [this](const MotionFinding& finding) { return known_.excuses(finding); })
+        : scene_(std::move(scene)), known_(knownIn(scene_, knownGalleryMotion())),
+          sometimes_(knownIn(scene_, knownGalleryMotionSometimes())),
+          watch_({}, [this](const MotionFinding& finding) { return known_.excuses(finding) || sometimes_.excuses(finding); })
     {
         tick_.setInterval(galleryFrameMs);
         QObject::connect(&tick_, &QTimer::timeout, this, [this] { play(); });
@@ -196,6 +206,7 @@ private:
 
     std::string scene_;
     KnownMotions known_;
+    KnownMotions sometimes_;
     MotionWatch watch_;
     QTimer tick_;
     qint64 elapsed_ = 0;
@@ -207,7 +218,8 @@ GalleryMotionCheck::~GalleryMotionCheck() = default;
 
 void GalleryMotionCheck::OnTestStart(const testing::TestInfo& test)
 {
-    if (isGallery(test) && qEnvironmentVariableIsSet("KESTROVE_WATCH_GALLERIES")) frames_ = std::make_unique<Frames>(std::string(test.test_suite_name()) + "." + test.name());
+    if (isGallery(test) && qEnvironmentVariable("KESTROVE_WATCH_GALLERIES") != QStringLiteral("0"))
+        frames_ = std::make_unique<Frames>(std::string(test.test_suite_name()) + "." + test.name());
 }
 
 void GalleryMotionCheck::OnTestEnd(const testing::TestInfo&)
