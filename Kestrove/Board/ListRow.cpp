@@ -182,7 +182,7 @@ void ListRow::build()
     setObjectName(QStringLiteral("listRow"));
     setFixedHeight(rowHeight);
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(qt(content_.identifier + " " + content_.title));
+    // No name of its own: the row is read as what it shows, its marks, label, stage and owners too.
 
     auto* line = new QWidget(this);
     line->setFont(systemFont(11.5));

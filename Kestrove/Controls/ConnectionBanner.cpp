@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/ConnectionBanner.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -69,6 +70,8 @@ ConnectionBanner::ConnectionBanner(AppModel& model, QWidget* parent) : QWidget(p
     row->setContentsMargins(16, 0, 16, 1);
     row->setSpacing(8);
     symbol_ = bannerLabel(this, 11, true);
+    // The words beside it say what the symbol shows.
+    AccessibleActions::on(*symbol_).hidden();
     text_ = bannerLabel(this, 12, false);
     text_->setObjectName(QStringLiteral("connectionBannerText"));
     action_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/RollingLabel.h"
 
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Look/WordlessText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -29,6 +30,8 @@ double leadingNumber(const QString& text)
 RollingLabel::RollingLabel(const QString& text, ThemedColor colour, QWidget* parent)
     : ThemedLabel(text, colour, parent)
 {
+    // A count not known yet shows a dash.
+    hideWhileWordless(*this);
 }
 
 void RollingLabel::rollTo(const QString& text, const Animation& animation)

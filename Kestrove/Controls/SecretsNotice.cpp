@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/SecretsNotice.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -23,6 +24,7 @@ SecretsNotice::SecretsNotice(AppModel& model, Source source, QWidget* parent)
     row->setContentsMargins(16, 4, 16, 5);
     row->setSpacing(8);
     symbol_ = new QLabel(symbolGlyph("lock"), this);
+    AccessibleActions::on(*symbol_).hidden();
     symbol_->setFont(systemFont(11, QFont::DemiBold));
     symbol_->setAccessibleName(QString());
     text_ = new QLabel(this);

@@ -109,6 +109,8 @@ void AskFileChip::apply()
     look_ = askFileChipLook(file_);
     setToolTip(qt(look_.help));
     setAccessibleName(qt(look_.accessibleName));
+    // Read once, by name, with its remove button beside it.
+    AccessibleActions::on(*this).group();
     remove_->setToolTip(qt(look_.removeLabel));
     remove_->setAccessibleName(qt(look_.removeLabel));
     spinner_->setVisible(file_.state == AskFile::State::uploading);

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/History/WorkHistoryModel.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/AccessibleElement.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopyHistory.h"
@@ -83,7 +84,7 @@ void UpdateLine::update(AppModel& model, const WorkHistoryEntry& entry)
         footer_->insertWidget(1, pill_, 0, Qt::AlignVCenter);
         pillLabel_ = look.label;
     }
-    setAccessibleName(qt(entry.summary + ". " + byline_ + ". " + look.label));
+    setAccessibleName(joinSpoken({qt(entry.summary), qt(byline_), qt(look.label)}, QStringLiteral(". ")));
 }
 
 LeftOpenLine::LeftOpenLine(AppModel& model, const TaskHistoryStory::LeftOpen& open, QWidget* parent)

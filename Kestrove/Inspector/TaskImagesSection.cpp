@@ -388,6 +388,7 @@ TaskImageUploadTile::TaskImageUploadTile(TaskImageUploadFace face, QWidget* pare
 {
     spinner_ = new ProgressSpinner(14, this);
     setAccessibleName(qt(face_.spoken));
+    AccessibleActions::on(*this).oneElement(QAccessible::Graphic);
 }
 
 void TaskImageUploadTile::setUpload(TaskImageUploadFace face, TaskImageCache::Picture preview)

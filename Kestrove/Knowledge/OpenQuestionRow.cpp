@@ -1,4 +1,5 @@
 #include "Kestrove/Knowledge/OpenQuestionRow.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -32,6 +33,7 @@ OpenQuestionRow::OpenQuestionRow(KnowledgeItem item, bool canAnswer, Answer answ
 {
     setObjectName(QStringLiteral("openQuestionRow"));
     setAccessibleName(qt(content_.statement));
+    AccessibleActions::on(*this).group();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, verticalInset, 0, verticalInset + 1);

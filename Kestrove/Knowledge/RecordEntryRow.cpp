@@ -1,4 +1,5 @@
 #include "Kestrove/Knowledge/RecordEntryRow.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -103,6 +104,7 @@ RecordEntryRow::RecordEntryRow(KnowledgeItem item, RouteColour route,
 {
     setObjectName(QStringLiteral("recordEntryRow"));
     setAccessibleName(qt(content_.accessibleName));
+    AccessibleActions::on(*this).group();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, verticalInset, 0, verticalInset + 1);

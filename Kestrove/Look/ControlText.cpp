@@ -1,5 +1,7 @@
 #include "Kestrove/Look/ControlText.h"
 
+#include "Kestrove/Look/WordlessText.h"
+
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/AppFonts.h"
 
@@ -382,6 +384,7 @@ ThemedLabel::ThemedLabel(const QString& text, ThemedColor colour, QWidget* paren
     // Inside a button a label would otherwise take the button's text role, not the one set here.
     setForegroundRole(QPalette::WindowText);
     applyColour();
+    if (!text.isEmpty() && !saysWords(text)) hideWhileWordless(*this);
 }
 
 void ThemedLabel::setColour(ThemedColor colour)

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QKeySequence>
@@ -32,11 +33,33 @@ QAccessible::Role traitsRole(const QWidget& view, const AccessibleActions& trait
     // A checkable button reads as Qt reads it, unless it stands for a choice of a list.
     if (const auto* button = qobject_cast<const QAbstractButton*>(&view);
         button && button->isCheckable() && !traits.selected())
-        return button->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+        return button->autoExclusive() || (button->group() && button->group()->exclusive()) ? QAccessible::RadioButton
+                                                                                             : QAccessible::CheckBox;
     if (traits.press() || qobject_cast<const QAbstractButton*>(&view)) return QAccessible::Button;
     if (qobject_cast<const QLabel*>(&view)) return QAccessible::StaticText;
     return QAccessible::Client;
 }
+
+bool endsWithStop(const QString& text)
+{
+    static const QString stops = QStringLiteral(".!?:;,\u2026");
+    return !text.isEmpty() && stops.contains(text.back());
+}
+
+} // namespace
+
+QString joinSpoken(const QStringList& parts, const QString& separator)
+{
+    QString joined;
+    for (const QString& part : parts) {
+        if (part.isEmpty()) continue;
+        if (!joined.isEmpty()) joined += endsWithStop(joined) ? QStringLiteral(" ") : separator;
+        joined += part;
+    }
+    return joined;
+}
+
+namespace {
 
 QString accessibleLabelText(const QLabel& label)
 {
@@ -155,7 +178,7 @@ public:
             if (!readsChildren()) {
                 QStringList texts;
                 collectShownNames(*widget(), *widget(), texts);
-                return texts.join(QStringLiteral(", "));
+                return joinSpoken(texts, QStringLiteral(", "));
             }
         }
         if (kind == QAccessible::Value && traits())
@@ -273,7 +296,7 @@ public:
             if (!button().text().isEmpty()) return withoutMnemonic(button().text());
             QStringList texts;
             collectShownNames(button(), button(), texts);
-            return texts.join(QStringLiteral(", "));
+            return joinSpoken(texts, QStringLiteral(", "));
         }
         if (kind == QAccessible::Description) return toldDescription(button(), text(QAccessible::Name));
         if (kind == QAccessible::Accelerator) return button().shortcut().toString(QKeySequence::NativeText);

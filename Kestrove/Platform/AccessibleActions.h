@@ -107,6 +107,11 @@ private:
     std::function<QString()> liveName_;
 };
 
+// `parts` read as one run of words, `separator` between them ("Due today, 3 Tasks"), except that a
+// part ending in its own stop ("Handed off the work.") is followed by a space alone: a reader says
+// "work. With", not "work., With".
+QString joinSpoken(const QStringList& parts, const QString& separator);
+
 // A button (or button-like view) standing for one choice of a list: `selected` is asked each time.
 void readAsSelectable(QWidget& view, std::function<bool()> selected);
 

@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectScreen/NewTaskImageTile.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -126,6 +127,7 @@ void NewTaskImageTile::refresh()
     const auto current = face();
     setToolTip(qt(current.help));
     setAccessibleName(qt(image_.filename));
+    AccessibleActions::on(*this).group();
     remove_->setToolTip(qt(current.removeHelp));
     remove_->setAccessibleName(qt(current.removeHelp));
     removeFade_->setOn(current.showsRemove);

@@ -1,4 +1,5 @@
 #include "Kestrove/Shell/KestroveApp.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Views/SettingsOpener.h"
 
@@ -116,6 +117,8 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
     settingsWindow_ = std::make_unique<QWidget>();
     settingsWindow_->setObjectName(QStringLiteral("settings"));
     settingsWindow_->setWindowTitle(QStringLiteral("Settings"));
+    // A plain widget reads as a filler, even as a window of its own.
+    AccessibleActions::on(*settingsWindow_).readAs(QAccessible::Window);
     // The window takes the size of the pane it shows.
     auto* settingsColumn = new QVBoxLayout(settingsWindow_.get());
     settingsColumn->setContentsMargins(0, 0, 0, 0);

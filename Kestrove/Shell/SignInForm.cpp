@@ -392,6 +392,7 @@ void SignInForm::build()
     choiceBlock_ = new QWidget(content);
     new LayoutMotion(*choiceBlock_);
     choiceBlock_->setAccessibleName(QStringLiteral("How to start"));
+    AccessibleActions::on(*choiceBlock_).group();
     auto* choiceColumn = new QVBoxLayout(choiceBlock_);
     choiceColumn->setContentsMargins(0, 0, 0, 0);
     choiceColumn->setSpacing(14);

@@ -47,7 +47,8 @@ public:
         setLiteralText(*this, qt(option.title));
         setAccessibleName(qt(option.title));
         setCheckable(true);
-        toggleByClicking(*this);
+        // One choice of the picker, as the shared segments read.
+        readAsSelectable(*this, [this] { return isChecked(); });
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -100,6 +101,7 @@ public:
     explicit UpdateKindPicker(QWidget* parent) : QWidget(parent)
     {
         setAccessibleName(qt(UpdateWords::kind));
+        AccessibleActions::on(*this).group();
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(static_cast<int>(updateKindInset), static_cast<int>(updateKindInset),
                                 static_cast<int>(updateKindInset), static_cast<int>(updateKindInset));

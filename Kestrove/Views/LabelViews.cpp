@@ -223,6 +223,7 @@ void LabelChip::paintEvent(QPaintEvent*)
 LabelChips::LabelChips(std::vector<TaskLabel> labels, QWidget* parent) : QWidget(parent)
 {
     setAccessibleName(qt(Copy::Labels::label));
+    AccessibleActions::on(*this).group();
     auto* flow = new FlowLayout(this, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     for (TaskLabel& label : labels) {

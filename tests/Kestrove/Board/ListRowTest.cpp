@@ -8,6 +8,7 @@
 #include "tests/Kestrove/ProjectScreen/ProjectListTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -216,6 +217,30 @@ TEST_F(ListRowTest, TheLabelColumnKeepsItsWidthOnlyWhileTheProjectHasLabels)
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->label().name, "Design");
     EXPECT_EQ(labelled.stageColumn()->x(), with.stageColumn()->x());
+}
+
+// A screen reader hears the row as it stands: every mark, the label, the stage and the owners
+// after the identifier and the title, in the row's order.
+TEST_F(ListRowTest, TheRowIsReadAsEverythingItShows)
+{
+    TaskSummary task = listTask(4);
+    task.openBlockerCount = 2;
+    task.label = TaskLabel{8, "Design", RouteColour::purple, 1, false};
+    app::ListRow row({task, 0, std::nullopt, true, false}, clock, nullptr, {});
+    row.resize(900, app::ListRow::rowHeight);
+    row.show();
+    QApplication::processEvents();
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_NE(read, nullptr);
+    const QString name = read->text(QAccessible::Name);
+    qsizetype from = 0;
+    for (const std::string& piece : {task.identifier, task.title, std::string("2 open Blockers"),
+                                     std::string("Readiness approved"), std::string("Label Design"), boardBacklog.name}) {
+        const qsizetype at = name.indexOf(QString::fromStdString(piece), from);
+        EXPECT_GE(at, from) << piece << " in " << name.toStdString();
+        if (at >= from) from = at + 1;
+    }
+    EXPECT_EQ(read->childCount(), 0) << "one button, its views read in its name";
 }
 
 TEST_F(ListRowTest, TheRowOpensOnAClickAndAnswersTheHelpOfWhatLiesUnderThePointer)

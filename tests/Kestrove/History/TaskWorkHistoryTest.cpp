@@ -332,6 +332,8 @@ TEST_F(TaskWorkHistoryTest, TheNewestHandOffStandsAtTopUntilTheCodeSummaryTellsI
     const auto updates = history.updateLines();
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates[0]->byline(), "You \u00B7 09:05Z");
+    // Heard as one line whose sentence keeps its own full stop.
+    EXPECT_EQ(updates[0]->accessibleName(), "Tried it on staging. You \u00B7 09:05Z. Unattributed");
 
     ASSERT_EQ(history.stepRows().size(), 2u);
     auto* older = history.stepRows()[0]->handOffStep();

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QWidget>
+#include <QFile>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -55,8 +57,6 @@ constexpr AuditException auditExceptions[] = {
      "Qt reads a text field's placeholder as its description, and a field keeps Qt's own reading, the only one with its text to edit: a field named by its prompt, or by a name that says it, hears the prompt again"},
     {AuditFault::descriptionRepeats, "CardLineEdit", "", "",
      "Qt reads a text field's placeholder as its description, and a field keeps Qt's own reading, the only one with its text to edit: an option's field named \"Option 2\" hears its prompt \"Option\" again"},
-    {AuditFault::titleReadTwice, "ThemedLabel", "Updating", "plugin-fixes",
-     "not yet mended: a plugin fix that is updating says so in a line and again as its held button's title"},
 };
 
 std::string auditTypeName(const QObject& object)
@@ -238,6 +238,11 @@ private:
             add(AuditFault::unnamed, *face);
         if (control && (role == QAccessible::NoRole || role == QAccessible::Client))
             add(AuditFault::noRole, *face);
+        if (role == QAccessible::StaticText && !name.isEmpty() &&
+            std::none_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+            add(AuditFault::symbolRead, *face);
+        if (role == QAccessible::Client && !name.isEmpty() && !control && holdsShownChild(*face))
+            add(AuditFault::nameNotHeard, *face, "read as a filler");
         if (!name.isEmpty())
             for (Named& ancestor : ancestors)
                 if (!ancestor.reported && auditSaysWithin(ancestor.name, name)) {
@@ -259,6 +264,13 @@ private:
     }
 
     static bool shown(QAccessibleInterface* face) { return face && face->isValid() && !face->state().invisible; }
+
+    static bool holdsShownChild(QAccessibleInterface& face)
+    {
+        for (int index = 0; index < face.childCount(); ++index)
+            if (shown(face.child(index))) return true;
+        return false;
+    }
 
     // The names of the controls within `levels` of `face`, `face` itself included.
     static void collectControlNames(QAccessibleInterface* face, int levels, std::map<QString, QAccessibleInterface*>& into)
@@ -327,6 +339,11 @@ private:
             add(AuditFault::stateNotTold, face,
                 std::string("shows ") + (button.isChecked() ? "checked" : "unchecked") + ", tells " +
                     (state.checkable ? (state.checked ? "checked" : "unchecked") : "nothing"));
+        const bool exclusive = button.autoExclusive() || (button.group() && button.group()->exclusive());
+        if (exclusive && face.role() != QAccessible::RadioButton && !state.selectable)
+            add(AuditFault::choiceReadAsCheck, face,
+                "shares its check with the others of its group, read as " +
+                    std::string(qAccessibleRoleString(face.role())));
         QAccessibleActionInterface* acting = face.actionInterface();
         if (!acting || !button.isEnabled()) return;
         const QStringList names = acting->actionNames();
@@ -536,6 +553,9 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::toggleIsNotAClick, "toggle is not a click"},
         {AuditFault::stateNotTold, "state not told"},
         {AuditFault::pageUnderOverlay, "page under overlay"},
+        {AuditFault::nameNotHeard, "name not heard"},
+        {AuditFault::choiceReadAsCheck, "choice read as a check box"},
+        {AuditFault::symbolRead, "symbol read"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

@@ -37,6 +37,14 @@ enum class AuditFault {
     stateNotTold,
     // An overlay covers the page and Tab still reaches the page beneath.
     pageUnderOverlay,
+    // A container named but read as a filler, which screen readers pass over: its name, the words
+    // that say what the controls inside it are for ("Show", "How to start"), is never heard.
+    nameNotHeard,
+    // One choice of several (its check is shared exclusively) read as a check box of its own.
+    choiceReadAsCheck,
+    // A text of no words (a separating dot, a drawn symbol's character) read aloud as its
+    // character's name.
+    symbolRead,
 };
 
 struct AuditFinding {

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,14 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
         {"a button with only a symbol", [](AuditPage& page) {
              page.column->addWidget(new QPushButton(page.window.get()));
          }, {{AuditFault::unnamed, "QPushButton"}}},
+        {"a separating dot read between two texts", [](AuditPage& page) {
+             auto* line = new QWidget(page.window.get());
+             auto* row = new QHBoxLayout(line);
+             row->addWidget(new QLabel(QStringLiteral("KV-18"), line));
+             row->addWidget(new QLabel(QStringLiteral("\u00B7"), line));
+             row->addWidget(new QLabel(QStringLiteral("Review"), line));
+             page.column->addWidget(line);
+         }, {{AuditFault::symbolRead, "QLabel"}}},
         {"a field with only a placeholder", [](AuditPage& page) {
              auto* field = new QLineEdit(page.window.get());
              field->setPlaceholderText(QStringLiteral("Title"));
@@ -91,7 +100,31 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              auto* line = new QHBoxLayout(row);
              line->addWidget(new QLabel(QStringLiteral("3 Tasks"), row));
              page.column->addWidget(row);
-         }, {{AuditFault::heardTwice, "QWidget"}}},
+         }, {{AuditFault::nameNotHeard, "QWidget"}, {AuditFault::heardTwice, "QWidget"}}},
+        {"a named picker whose choices are read and its name passed over", [](AuditPage& page) {
+             auto* picker = new QWidget(page.window.get());
+             picker->setAccessibleName(QStringLiteral("Show"));
+             (new QHBoxLayout(picker))->addWidget(new QPushButton(QStringLiteral("Formatted"), picker));
+             page.column->addWidget(picker);
+         }, {{AuditFault::nameNotHeard, "QWidget"}}},
+        {"the same picker read as a group", [](AuditPage& page) {
+             auto* picker = new QWidget(page.window.get());
+             picker->setAccessibleName(QStringLiteral("Show"));
+             (new QHBoxLayout(picker))->addWidget(new QPushButton(QStringLiteral("Formatted"), picker));
+             app::AccessibleActions::on(*picker).group();
+             page.column->addWidget(picker);
+         }, {}},
+        {"two segments of one choice read as check boxes", [](AuditPage& page) {
+             auto* choices = new QButtonGroup(page.window.get());
+             for (const char* title : {"Start a new company", "Join with a code"}) {
+                 auto* segment = new QPushButton(QString::fromUtf8(title), page.window.get());
+                 segment->setCheckable(true);
+                 QObject::connect(segment, &QPushButton::toggled, [] {});
+                 choices->addButton(segment);
+                 page.column->addWidget(segment);
+             }
+             choices->buttons().front()->setChecked(true);
+         }, {{AuditFault::choiceReadAsCheck, "QPushButton"}, {AuditFault::choiceReadAsCheck, "QPushButton"}}},
         {"the same container read as one element", [](AuditPage& page) {
              auto* row = new QWidget(page.window.get());
              row->setAccessibleName(QStringLiteral("Due today, 3 Tasks"));

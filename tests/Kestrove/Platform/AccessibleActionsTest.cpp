@@ -141,13 +141,14 @@ TEST(AccessibleTraits, AKeyCapIsNotReadAndALabelHiddenReadsNoText)
 }
 
 // One element without a name of its own says what its shown views say, in order: a button's text,
-// a named view's name rather than its insides, nothing of a hidden, unshown or wordless view; the
-// buttons inside it are its actions.
+// a named view's name rather than its insides, nothing of a hidden, unshown or wordless view, no
+// comma after a view's own full stop; the buttons inside it are its actions.
 TEST(AccessibleTraits, OneElementSaysWhatItShowsAndOffersItsButtons)
 {
     QWidget row;
     auto* line = new QHBoxLayout(&row);
     line->addWidget(new QLabel(QStringLiteral("\u00B7"), &row));
+    line->addWidget(new QLabel(QStringLiteral("Handed off the work."), &row));
     line->addWidget(new QLabel(QStringLiteral("Agent for Ada"), &row));
     auto* named = new QWidget(&row);
     named->setAccessibleName(QStringLiteral("Label: Urgent"));
@@ -168,7 +169,7 @@ TEST(AccessibleTraits, OneElementSaysWhatItShowsAndOffersItsButtons)
     AccessibleActions::on(row).oneElement(QAccessible::Button);
 
     QAccessibleInterface* read = traitsReadOf(row);
-    EXPECT_EQ(read->text(QAccessible::Name), "Agent for Ada, Label: Urgent, Developer, Open");
+    EXPECT_EQ(read->text(QAccessible::Name), "Handed off the work. Agent for Ada, Label: Urgent, Developer, Open");
     EXPECT_EQ(read->childCount(), 0);
     ASSERT_TRUE(traitsActionNames(row).contains(QStringLiteral("Open")));
     read->actionInterface()->doAction(QStringLiteral("Open"));

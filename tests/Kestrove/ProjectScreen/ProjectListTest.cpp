@@ -169,7 +169,8 @@ TEST_F(ProjectListTest, ScrollingReusesTheRowsThatLeaveAndAJumpBuildsTheViewFirs
     app::ListRow* row = list->rowView(1);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->inputs().task.id, 1);
-    EXPECT_EQ(row->accessibleName().toStdString(), many[0].identifier + " " + many[0].title);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name).startsWith(
+        QString::fromStdString(many[0].identifier + ", " + many[0].title)));
     QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
     EXPECT_EQ(list->selected(), 1);
     EXPECT_TRUE(row->selected());

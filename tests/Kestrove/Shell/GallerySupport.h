@@ -3,6 +3,7 @@
 // What the screen galleries share: the sample workspace in screenshot mode, pictures saved for
 // scripts/screenshots, and a canvas to lay a view on.
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -91,6 +92,8 @@ inline app::ThemedLabel* galleryCaption(const char* text, QWidget* parent)
 {
     auto* label = new app::ThemedLabel(QString::fromUtf8(text), Tokens::Palette::text3, parent);
     label->setFont(app::systemFont(11, QFont::DemiBold));
+    // It names the sample for the picture, not for a screen reader: the audit hears the views alone.
+    app::AccessibleActions::on(*label).hidden();
     return label;
 }
 

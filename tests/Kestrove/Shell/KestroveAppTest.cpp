@@ -31,6 +31,7 @@
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 
+#include <QAccessible>
 #include <QAbstractButton>
 #include <QAction>
 #include <QFontInfo>
@@ -417,7 +418,7 @@ TEST(KestroveAppCommandLine, VersionAndHelpAnswerAndAnythingElseStartsTheApp)
     EXPECT_TRUE(app::aboutHelpText().starts_with("Usage: Kestrove [OPTION]... [LINK]...\n"));
 }
 
-TEST(KestroveApp, SettingsWindowClosesWithEscapeAndCtrlW)
+TEST(KestroveApp, SettingsWindowReadsAsAWindowAndClosesWithEscapeAndCtrlW)
 {
     TemporaryFolder folder;
     app::FakeFramework::Log updates;
@@ -431,6 +432,11 @@ TEST(KestroveApp, SettingsWindowClosesWithEscapeAndCtrlW)
         for (const auto& [key, modifiers] : closers) {
             kestrove.openSettings();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
+            // Heard as a window of its title, as the main window is.
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&settings);
+            ASSERT_TRUE(face);
+            EXPECT_EQ(face->role(), QAccessible::Window);
+            EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Settings"));
             QTest::keyClick(&settings, key, modifiers);
             EXPECT_FALSE(settings.isVisible()) << QKeySequence(key | modifiers).toString().toStdString();
         }
