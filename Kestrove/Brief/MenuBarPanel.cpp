@@ -1,4 +1,5 @@
 #include "Kestrove/Brief/MenuBarPanel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Controls/KeyedRows.h"
 #include "KestroveKit/Wire/RecordCoder.h"
@@ -226,6 +227,8 @@ MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<v
         stack->addWidget(title, 0, Qt::AlignLeading);
         auto* display = new FlapDisplay(signal.display(), cell);
         stack->addWidget(display, 0, Qt::AlignLeading);
+        // The display is named by the title's words: they are heard once, with the count.
+        nameByTitle(*title, *display);
         cells->addWidget(cell, 1);
         boardTitles_.push_back(title);
         boardDisplays_.push_back(display);

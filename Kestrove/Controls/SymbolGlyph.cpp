@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/SaidBeside.h"
 
 #include <QDir>
 #include <QIcon>
@@ -427,9 +428,10 @@ SymbolView::SymbolView(std::string name, double size, ThemedColor colour, QWidge
     : QWidget(parent), name_(std::move(name)), size_(size), colour_(colour)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // Drawn for the eye: heard only where the view showing it names what it means.
+    // Drawn for the eye: heard only where the view showing it names what it means, and not where
+    // the words beside it say that already.
     AccessibleActions::on(*this).oneElement(QAccessible::Graphic).hiddenWhile([this] {
-        return accessibleName().isEmpty();
+        return accessibleName().isEmpty() || saidBeside(*this, accessibleName());
     });
 }
 

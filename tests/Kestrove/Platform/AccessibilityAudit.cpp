@@ -197,6 +197,8 @@ public:
         QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window_);
         walk(root, ancestors, 0);
         walkTitles(root, 0);
+        std::vector<QAccessibleInterface*> chain;
+        walkMarks(root, chain);
         walkOverlays(window_);
         return std::move(findings_);
     }
@@ -330,6 +332,36 @@ private:
             }
         }
         for (int index = 0; index < face->childCount(); ++index) walkTitles(face->child(index), depth + 1);
+    }
+
+    static bool holdsText(QAccessibleInterface* face, const QString& words, const QAccessibleInterface* besides, int levels)
+    {
+        if (!shown(face) || face == besides) return false;
+        if (face->role() == QAccessible::StaticText &&
+            auditSpoken(face->text(QAccessible::Name)).compare(words, Qt::CaseInsensitive) == 0)
+            return true;
+        if (levels == 0) return false;
+        for (int index = 0; index < face->childCount(); ++index)
+            if (holdsText(face->child(index), words, besides, levels - 1)) return true;
+        return false;
+    }
+
+    // A named mark with nothing inside it, and a text of its words within its parent's parent.
+    void walkMarks(QAccessibleInterface* face, std::vector<QAccessibleInterface*>& chain)
+    {
+        if (!shown(face) || chain.size() > 200) return;
+        const QAccessible::Role role = face->role();
+        // A text that tells a value (a count on tiles) is a mark too.
+        const bool mark = role == QAccessible::Client || role == QAccessible::Graphic ||
+                          (role == QAccessible::StaticText && !face->text(QAccessible::Value).isEmpty());
+        // Beside: within the parent's parent, a few levels down, short of the window's own rows.
+        if (mark && chain.size() >= 3 && !holdsShownChild(*face) && !auditIsControl(*face))
+            if (const QString name = auditSpoken(face->text(QAccessible::Name)); !name.isEmpty())
+                if (holdsText(chain[chain.size() - 2], name, face, 2))
+                    add(AuditFault::markReadTwice, *face, "beside a text of that name");
+        chain.push_back(face);
+        for (int index = 0; index < face->childCount(); ++index) walkMarks(face->child(index), chain);
+        chain.pop_back();
     }
 
     void checkButton(QAccessibleInterface& face, QAbstractButton& button, const QAccessible::State& state)
@@ -556,6 +588,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::nameNotHeard, "name not heard"},
         {AuditFault::choiceReadAsCheck, "choice read as a check box"},
         {AuditFault::symbolRead, "symbol read"},
+        {AuditFault::markReadTwice, "mark read twice"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

@@ -45,6 +45,8 @@ enum class AuditFault {
     // A text of no words (a separating dot, a drawn symbol's character) read aloud as its
     // character's name.
     symbolRead,
+    // A mark (a person's avatar, a count's tiles) named by the words of a text beside it, both read.
+    markReadTwice,
 };
 
 struct AuditFinding {

@@ -89,6 +89,17 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              row->addWidget(new QLabel(QStringLiteral("Review"), line));
              page.column->addWidget(line);
          }, {{AuditFault::symbolRead, "QLabel"}}},
+        {"a person's mark beside the person's name", [](AuditPage& page) {
+             auto* card = new QWidget(page.window.get());
+             auto* line = new QWidget(card);
+             (new QVBoxLayout(card))->addWidget(line);
+             auto* row = new QHBoxLayout(line);
+             auto* mark = new QWidget(line);
+             mark->setAccessibleName(QStringLiteral("Maya Okafor"));
+             row->addWidget(mark);
+             row->addWidget(new QLabel(QStringLiteral("Maya Okafor"), line));
+             page.column->addWidget(card);
+         }, {{AuditFault::markReadTwice, "QWidget"}}},
         {"a field with only a placeholder", [](AuditPage& page) {
              auto* field = new QLineEdit(page.window.get());
              field->setPlaceholderText(QStringLiteral("Title"));

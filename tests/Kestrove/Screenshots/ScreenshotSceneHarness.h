@@ -58,6 +58,7 @@ protected:
         mainWindow->setCentralWidget(new app::RootView(*model, mainWindow.get()));
         settingsWindow = std::make_unique<QWidget>();
         settingsWindow->setWindowTitle(QStringLiteral("Settings"));
+        app::AccessibleActions::on(*settingsWindow).readAs(QAccessible::Window);
         auto* settingsColumn = new QVBoxLayout(settingsWindow.get());
         settingsColumn->setContentsMargins(0, 0, 0, 0);
         settingsColumn->setSizeConstraint(QLayout::SetFixedSize);
