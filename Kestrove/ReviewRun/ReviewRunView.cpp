@@ -129,7 +129,11 @@ ReviewRunView::ReviewRunView(AppModel& model, QWidget* parent)
     column->addWidget(keys_);
     row->addWidget(content, 1);
     // Two levels: the key bar's own hint comes and goes in its fade too, its keys gliding.
-    keysMotion_ = new LayoutMotion(*content, {2});
+    // A stop comes and goes by its own transition, or by none under Reduce Motion.
+    keysMotion_ = new LayoutMotion(*content, {2, [this](const QWidget& widget) -> std::optional<ShiftFade> {
+        if (widget.parentWidget() == stopArea_) return std::nullopt;
+        return ShiftFade{};
+    }});
 
     prefetch_ = new KeyedTask<std::optional<std::string>>(
         *this, model_.executor(), std::nullopt,
@@ -231,7 +235,8 @@ void ReviewRunView::showStop(const std::optional<std::string>& key)
             stop_ = new DecisionDetail(model_, item, stopArea_);
         stopLayout_->addWidget(stop_);
         stop_->show();
-        if (!first) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*stop_, Animation::measured());
+        // Under Reduce Motion the new stop stands at once; only the leaving one fades.
+        if (!first && !reducesMotion()) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*stop_, Animation::measured());
     } else {
         auto* end = new ReviewRunEnd(model_, stopArea_);
         stop_ = end;
