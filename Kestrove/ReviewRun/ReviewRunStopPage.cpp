@@ -223,15 +223,26 @@ ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunS
     auto* verdicts = new QHBoxLayout();
     verdicts->setContentsMargins(16, 10, 10, 10);
     verdicts->setSpacing(24);
+    // The sentence and the warning are two forms in one place: one fades out where it stands as
+    // the other fades in, neither moving aside for the other's symbol.
     auto* hint = new QHBoxLayout();
-    hint->setSpacing(6);
-    auto* symbol = new SymbolView("exclamationmark.circle", 12, Palette::attention, box);
-    hintSymbol_ = symbol;
-    hint->addWidget(symbol, 0, Qt::AlignVCenter);
+    hint->setSpacing(0);
     hint_ = label(std::string(), systemFont(12), Palette::text3, box, true);
     hint_->setObjectName(QStringLiteral("hint"));
     hint_->setMaximumHeight(QFontMetrics(systemFont(12)).lineSpacing() * 2 + 2);
     hint->addWidget(hint_, 1);
+    warning_ = new QWidget(box);
+    warning_->setObjectName(QStringLiteral("hintWarning"));
+    auto* warningRow = new QHBoxLayout(warning_);
+    warningRow->setContentsMargins(0, 0, 0, 0);
+    warningRow->setSpacing(6);
+    warningRow->addWidget(new SymbolView("exclamationmark.circle", 12, Palette::attention, warning_), 0, Qt::AlignVCenter);
+    warningText_ = label(std::string(), systemFont(12), Palette::text1, warning_, true);
+    warningText_->setObjectName(QStringLiteral("hintWarningText"));
+    warningText_->setMaximumHeight(QFontMetrics(systemFont(12)).lineSpacing() * 2 + 2);
+    warningRow->addWidget(warningText_, 1);
+    warning_->hide();
+    hint->addWidget(warning_, 1);
     verdicts->addLayout(hint, 1);
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(8);
@@ -307,15 +318,18 @@ void ReviewRunStopPage::refresh()
     const bool warns = content_.noteNeeded && bodyBuilt_ && !shownWarning_;
     const Animation& warning = motion(Animation::quick(), reducesMotion());
     static_cast<ReviewBox*>(box_)->setWarning(content_.noteNeeded, warns && isVisible() ? &warning : nullptr);
-    const bool hintChanged = hint_->text() != qt(content_.hint);
-    // The form it had fades out where it stood as the warning fades in over it.
-    if (warns && hintChanged && isVisible()) fadeOutWhereItStood(*hint_, QSizeF(0, 0), warning, box_);
-    hint_->setText(qt(content_.hint));
-    hint_->setColour(content_.noteNeeded ? Palette::text1 : Palette::text3);
-    hintSymbol_->setVisible(content_.noteNeeded);
-    if (warns && hintChanged && isVisible()) {
-        ShiftFade{}.insert(*hint_, warning);
-        ShiftFade{}.insert(*hintSymbol_, warning);
+    // The sentence fades out where it stood as the warning fades in over it.
+    const bool fades = warns && isVisible() && hint_->isVisible();
+    if (fades) fadeOutWhereItStood(*hint_, QSizeF(0, 0), warning, box_);
+    (content_.noteNeeded ? warningText_ : hint_)->setText(qt(content_.hint));
+    hint_->setVisible(!content_.noteNeeded);
+    if (!content_.noteNeeded) {
+        settleLook(*warning_);
+        warning_->hide();
+    } else if (fades) {
+        ShiftFade{}.insert(*warning_, warning);
+    } else {
+        warning_->show();
     }
     shownWarning_ = content_.noteNeeded;
     // The session's note can change under the field only when no run is left to hold it.

@@ -70,7 +70,8 @@ private:
     QWidget* box_;
     QPlainTextEdit* note_;
     ThemedLabel* hint_;
-    QWidget* hintSymbol_;
+    QWidget* warning_;
+    ThemedLabel* warningText_;
     KeyedButton* sendBack_;
     KeyedButton* approve_;
     std::optional<std::string> lastNoteNeeded_;

@@ -206,6 +206,9 @@ TEST_F(ReviewRunViewTest, UnderReduceMotionTheSwitchOfStopsMovesThePlaceHighligh
     EXPECT_EQ(place->text(), "2 of 3");
     EXPECT_EQ(place->leavingText(), "");
     EXPECT_TRUE(runningDurations(*place).empty());
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(app::motionLookOf(*page()), app::MotionLook{}) << "the new stop stands at once";
+    EXPECT_TRUE(lookChangeDurations(*page()).empty());
 
     view->keys()->skipButton()->click();
     run();
@@ -333,7 +336,7 @@ TEST_F(ReviewRunViewTest, ARefusedSendBackWarnsUntilTheFirstCharacter)
     EXPECT_TRUE(page()->warns());
     EXPECT_EQ(page()->content().hint, "A note is needed to send it back.");
     // The outline turns orange and the warning fades in on the quick animation.
-    auto* hint = page()->findChild<QLabel*>(QStringLiteral("hint"));
+    auto* hint = page()->findChild<QWidget*>(QStringLiteral("hintWarning"));
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(app::motionLookOf(*hint).opacity, 0);
     EXPECT_EQ(page()->warningLevel(), 0);
@@ -354,6 +357,29 @@ TEST_F(ReviewRunViewTest, ARefusedSendBackWarnsUntilTheFirstCharacter)
     EXPECT_FALSE(page()->warns()) << "a space is enough to clear the warning";
     EXPECT_EQ(page()->warningLevel(), 0) << "and turns the outline back at once";
     EXPECT_EQ(session().noteNeeded, std::nullopt);
+}
+
+TEST_F(ReviewRunViewTest, TheWarningFadesInAtItsPlaceAndNoHintMovesAsideForItsSymbol)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    startThree();
+    showView();
+    QApplication::sendPostedEvents();
+    std::vector<std::string> hints;
+    for (const auto& finding : watchChange(*window, *executor, [&] {
+             page()->sendBackButton()->click();
+             run();
+         }))
+        if (finding.find("#hint") != std::string::npos) hints.push_back(finding);
+    EXPECT_EQ(hints, std::vector<std::string>{});
+    auto* text = page()->findChild<QLabel*>(QStringLiteral("hintWarningText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisibleTo(page()));
+    EXPECT_EQ(text->text(), QStringLiteral("A note is needed to send it back."));
+    EXPECT_FALSE(page()->findChild<QLabel*>(QStringLiteral("hint"))->isVisibleTo(page()));
+    QTest::keyClicks(page()->noteField(), "x");
+    EXPECT_FALSE(text->isVisibleTo(page())) << "the first character turns it back at once";
+    EXPECT_TRUE(page()->findChild<QLabel*>(QStringLiteral("hint"))->isVisibleTo(page()));
 }
 
 TEST_F(ReviewRunViewTest, TheNoteGrowsByItsWrappedLinesFromTwoToFive)
