@@ -106,20 +106,25 @@ void ShareThumbnail::loaded(std::int64_t pictureId, TaskImageCache::Picture imag
 {
     if (pictureId != picture_.id) return;
     image_ = std::move(image);
-    if (!image_) return;
+    // A picture that goes back to none fades out as a new one fades in.
+    if (!image_ && !drawn_) return;
+    if (image_) drawn_ = image_;
     if (!fadeIn_) {
         fadeIn_ = new QVariantAnimation(this);
         connect(fadeIn_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
             fade_ = value.toDouble();
             update();
         });
+        connect(fadeIn_, &QVariantAnimation::finished, this, [this] {
+            if (!image_) drawn_.reset();
+        });
     }
     const Animation& animation = motion(Animation::quick(), reducesMotion());
     fadeIn_->stop();
     fadeIn_->setDuration(durationMs(animation));
     fadeIn_->setEasingCurve(easingCurve(animation));
-    fadeIn_->setStartValue(0.0);
-    fadeIn_->setEndValue(1.0);
+    fadeIn_->setStartValue(image_ ? 0.0 : fade_);
+    fadeIn_->setEndValue(image_ ? 1.0 : 0.0);
     fadeIn_->start();
 }
 
@@ -131,14 +136,14 @@ void ShareThumbnail::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 4, 4);
     painter.fillPath(shape, resolve(SP::sunken, *this));
-    if (!image_ || image_->isNull()) return;
+    if (!drawn_ || drawn_->isNull()) return;
     painter.setClipPath(shape);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSizeF natural = image_->size();
+    const QSizeF natural = drawn_->size();
     const double scale = std::max(width() / natural.width(), height() / natural.height());
     const QSizeF drawn = natural * scale;
     painter.setOpacity(shownOpacity() * fade_);
-    painter.drawImage(QRectF(QPointF((width() - drawn.width()) / 2, 0), drawn), *image_);
+    painter.drawImage(QRectF(QPointF((width() - drawn.width()) / 2, 0), drawn), *drawn_);
 }
 
 } // namespace kestrove::app

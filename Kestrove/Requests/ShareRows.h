@@ -82,6 +82,8 @@ private:
     std::int64_t taskId_ = 0;
     TimelinePicture picture_;
     TaskImageCache::Picture image_;
+    // What is drawn over the fill: the picture, or the one that went while it fades out.
+    TaskImageCache::Picture drawn_;
     bool dimmed_ = false;
     double fade_ = 0;
     QVariantAnimation* fadeIn_ = nullptr;

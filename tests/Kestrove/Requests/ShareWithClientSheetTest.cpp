@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/Views/RefusalLine.h"
@@ -15,6 +16,7 @@
 #include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -379,6 +381,35 @@ TEST_F(ShareWithClientSheetTest, AThumbnailUsesTheCacheBeforeTheStoreAndKeepsThe
     run();
     EXPECT_TRUE(cached.image());
     EXPECT_TRUE(transport->requests(HTTPMethod::get, "tasks/60/images/92").empty());
+}
+
+TEST_F(ShareWithClientSheetTest, AThumbnailsPictureFadesOutWhenItGoesBackToNone)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    TimelinePicture picture;
+    picture.id = 93;
+    picture.filename = "board.png";
+    app::ShareThumbnail thumbnail(*model, 60, picture);
+    thumbnail.show();
+    QImage image(44, 28, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    // The green of the thumbnail's middle: none in the red picture, the fill's without it.
+    const auto green = [&thumbnail] { return thumbnail.grab().toImage().pixelColor(22, 14).green(); };
+    const int fill = green();
+    ASSERT_GT(fill, 100);
+    thumbnail.loaded(93, std::make_shared<const QImage>(image));
+    stepMotions(thumbnail, 1);
+    EXPECT_LT(green(), 10);
+
+    thumbnail.loaded(93, nullptr);
+    EXPECT_FALSE(thumbnail.image());
+    stepMotions(thumbnail, 0);
+    EXPECT_LT(green(), 10) << "it starts from the picture";
+    stepMotions(thumbnail, 0.5);
+    EXPECT_GT(green(), 10);
+    EXPECT_LT(green(), fill - 10) << "half way it still shows";
+    stepMotions(thumbnail, 1);
+    EXPECT_EQ(green(), fill);
 }
 
 } // namespace
