@@ -471,6 +471,20 @@ void TaskImageViewer::applyLoaded(std::int64_t imageId, TaskImageCache::Picture 
         viewing->images[static_cast<std::size_t>(shownImageIndex(*viewing))].id != imageId)
         return;
     if (picture) {
+        // The full picture fades in over the smaller one on the quick curve; over a step's
+        // cross-fade still running it takes the arriving side.
+        if (isVisible() && !leavingPicture_) {
+            leavingPicture_ = picture_;
+            leavingTarget_ = pictureTarget();
+            arriving_ = 0;
+            stopAnimations(*pictureFade_);
+            animate(pictureFade_, motion(Animation::quick(), reducesMotion()), 0, 0, 1,
+                    [this](double progress) {
+                        arriving_ = progress;
+                        update();
+                    },
+                    [this] { leavingPicture_ = nullptr; });
+        }
         picture_ = std::move(picture);
         failed_ = false;
     } else if (!picture_) {

@@ -111,6 +111,30 @@ TEST_F(TaskImageViewerTest, ASmallerCachedPictureShowsAtOnceAndTheFullOneReplace
     EXPECT_EQ(Cache::cached(scope(), 8300, Cache::Size::full), viewer->picture());
 }
 
+TEST_F(TaskImageViewerTest, TheFullPictureFadesInOverTheSmallerOneOnTheQuickCurve)
+{
+    auto red = std::make_shared<QImage>(400, 300, QImage::Format_RGB32);
+    red->fill(Qt::red);
+    Cache::store(scope(), 8390, Cache::Size::tile, std::shared_ptr<const QImage>(std::move(red)));
+    auto* viewer = open(viewedTask({"one.png", "two.png"}, 8390), 0);
+    stepMotions(window, 1);
+    const auto middle = [viewer] {
+        return viewer->grab().toImage().pixelColor(viewer->width() / 2, viewer->height() / 2 - 20);
+    };
+    ASSERT_EQ(middle(), QColor(Qt::red));
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(8390), 200, viewerPngBytes(3000, 1500)));
+    ASSERT_TRUE(executor->runUntil([&] { return !viewer->loading(); }));
+    EXPECT_EQ(runningDurations(*viewer), std::vector<int>(runningDurations(*viewer).size(), 120));
+    // Early in the curve, which covers most of its way in its first third.
+    stepMotions(window, 0.1);
+    const QColor between = middle();
+    EXPECT_GT(between.red(), 140) << "the smaller picture is still seen";
+    EXPECT_GT(between.blue(), 10) << "the full one is coming";
+    EXPECT_LT(between.blue(), 120);
+    stepMotions(window, 1);
+    EXPECT_EQ(middle(), QColor(Qt::darkMagenta));
+}
+
 TEST_F(TaskImageViewerTest, ALateResultForAnImageLeftDoesNotReplaceTheOneShown)
 {
     auto* viewer = open(viewedTask({"1.png", "2.png", "3.png"}, 8310), 0);
