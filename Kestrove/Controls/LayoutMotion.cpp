@@ -25,6 +25,7 @@ namespace {
 constexpr const char* layoutMotionPicture = "kestroveLayoutMotionPicture";
 constexpr const char* layoutMotionLeavingByItself = "kestroveLayoutMotionLeavingByItself";
 constexpr const char* layoutMotionTransition = "kestroveLayoutMotionTransition";
+constexpr const char* layoutMotionSizeFollows = "kestroveLayoutMotionSizeFollows";
 
 // Neither a picture of a widget that went nor a widget that goes by a motion of its own.
 bool layoutMotionFollows(const QWidget& widget)
@@ -190,6 +191,11 @@ void LayoutMotion::setTransition(QWidget& widget, const ShiftFade& transition)
     widget.setProperty(layoutMotionTransition, QList<QVariant>{transition.from, transition.to});
 }
 
+void LayoutMotion::setSizeFollows(QWidget& widget)
+{
+    widget.setProperty(layoutMotionSizeFollows, true);
+}
+
 LayoutMotion* LayoutMotion::roomOf(const QWidget& widget)
 {
     const QWidget* parent = widget.parentWidget();
@@ -317,7 +323,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     std::vector<Box> boxes;
     if (!reduce || holds)
         for (QWidget* widget : after) {
-            if (!kept(widget) || !widget->layout() || layoutMotionLeavesTo(*widget)) continue;
+            if (!kept(widget) || layoutMotionLeavesTo(*widget)) continue;
+            if (!widget->layout() && !widget->property(layoutMotionSizeFollows).toBool()) continue;
             const QSize from = before.at(widget).frame.size().toSize();
             if (from != widget->size()) boxes.push_back({widget, from, widget->size()});
         }

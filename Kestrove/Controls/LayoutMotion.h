@@ -64,6 +64,9 @@ public:
     static void setLeavingByItself(QWidget& widget, bool leaving);
     // How `widget` comes and goes in place of what the container's options say.
     static void setTransition(QWidget& widget, const ShiftFade& transition);
+    // Lets a widget without a layout of its own (a button whose title changes) follow the curve
+    // to its new size, as the boxes inside do.
+    static void setSizeFollows(QWidget& widget);
     // The motion that plays the changes of the room `widget` takes: the nearest container above it
     // that plays its layout changes and follows it that deep, when its parent's layout places it.
     static LayoutMotion* roomOf(const QWidget& widget);

@@ -6,6 +6,8 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LabelFade.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -219,7 +221,10 @@ InviteStop::InviteStop(AppModel& model, QWidget* parent) : QWidget(parent), mode
     frame->addWidget(page_);
 
     page_->content()->addSpacing(40);
-    auto* blocks = new QVBoxLayout;
+    blocks_ = new QWidget(page_);
+    blocks_->setObjectName(QStringLiteral("inviteBlocks"));
+    auto* blocks = new QVBoxLayout(blocks_);
+    blocks->setContentsMargins(0, 0, 0, 0);
     blocks->setSpacing(36);
     buildEditor();
     blocks->addWidget(editor_);
@@ -233,7 +238,13 @@ InviteStop::InviteStop(AppModel& model, QWidget* parent) : QWidget(parent), mode
     codeSlot_ = new QVBoxLayout;
     codeSlot_->setContentsMargins(0, 0, 0, 0);
     blocks->addLayout(codeSlot_);
-    page_->content()->addLayout(blocks);
+    page_->content()->addWidget(blocks_);
+    // The sent list takes the editor's place as it fades out, its lines rising in, and the code
+    // block below glides to its new place.
+    blocksMotion_ = new LayoutMotion(*blocks_, {2, [](const QWidget& widget) -> std::optional<ShiftFade> {
+        if (widget.objectName() == QLatin1String("sentList")) return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
+        return ShiftFade{};
+    }});
     page_->content()->addStretch(1);
 
     placeCode();
@@ -477,14 +488,25 @@ void InviteStop::finishSending(const std::vector<InviteRow>& filled,
     sending_ = false;
     // The editor shows the rows left.
     rows_ = std::move(outcome.rows);
-    placeRows(true);
-    if (!outcome.sent.empty()) {
+    if (outcome.sent.empty()) {
+        placeRows(true);
+        refresh();
+        return;
+    }
+    // The rows left stay behind the list, out of sight.
+    blocksMotion_->play(Animation::standard(), [&] {
+        placeRows(false);
         sent_ = std::move(outcome.sent);
         placeSent();
+        refresh();
+    });
+    // "Continue" takes the primary button's place, its width following the same curve.
+    buttonsMotion_->play(Animation::standard(), [this] {
         placeButtons();
-        const auto count = static_cast<std::int64_t>(sent_.size());
-        model_.answerSetupStop(InviteStopCopy::invitedCount(count), false);
-    }
+        refresh();
+    });
+    const auto count = static_cast<std::int64_t>(sent_.size());
+    model_.answerSetupStop(InviteStopCopy::invitedCount(count), false);
     refresh();
 }
 
@@ -503,7 +525,6 @@ void InviteStop::placeSent()
         if (auto* widget = item->widget()) widget->deleteLater();
         delete item;
     }
-    const Animation& animation = motion(Animation::standard(), reducesMotion());
     for (const auto& invitation : sent_) {
         auto* line = new InviteStopSentLine(sentList_);
         line->setObjectName(QStringLiteral("sentInvitation"));
@@ -530,7 +551,6 @@ void InviteStop::placeSent()
             row->addWidget(new SetupCopyButton(*invitation.code, std::nullopt, line));
         }
         column->addWidget(line);
-        ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*line, animation);
     }
     if (inviteStopShowsNotEmailedNote(sent_)) {
         column->addSpacing(10);
@@ -626,13 +646,15 @@ void InviteStop::placeButtons()
                                       },
                                       page_);
         page_->buttons()->addWidget(primary_);
+        LayoutMotion::setSizeFollows(*primary_);
+        buttonsMotion_ = new LayoutMotion(*page_->buttons()->parentWidget(), {1, {}, false});
     }
     const bool sending = sent_.empty();
     skip_->setVisible(sending);
     send_ = sending ? primary_ : nullptr;
     continue_ = sending ? nullptr : primary_;
-    if (continue_) {
-        continue_->setText(qt(Copy::Setup::continueButton));
+    if (continue_ && continue_->text() != qt(Copy::Setup::continueButton)) {
+        crossFadeLabel(*continue_, qt(Copy::Setup::continueButton), motion(Animation::standard(), reducesMotion()));
         continue_->setEnabled(true);
     }
 }

@@ -24,6 +24,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KeyedRows;
+class LayoutMotion;
 class KestroveTextField;
 class SetupPage;
 class StyledButton;
@@ -117,6 +118,9 @@ private:
     bool makingCode_ = false;
 
     SetupPage* page_ = nullptr;
+    QWidget* blocks_ = nullptr;
+    LayoutMotion* blocksMotion_ = nullptr;
+    LayoutMotion* buttonsMotion_ = nullptr;
     QWidget* editor_ = nullptr;
     QVBoxLayout* rowsColumn_ = nullptr;
     KeyedRows* keyedRows_ = nullptr;

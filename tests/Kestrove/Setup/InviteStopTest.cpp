@@ -11,6 +11,8 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
@@ -333,8 +335,8 @@ TEST_F(InviteStopTest, ThePrimaryButtonIsKeptAsItTurnsIntoContinue)
     QPointer<QWidget> pressed(stop->sendButton());
     stop->send();
     run();
-    std::vector<std::string> replaced;
-    for (const auto& finding : watchChange(host, *executor,
+    // Nothing is made again, and nothing jumps as the sent list and "Continue" come.
+    EXPECT_EQ(watchChange(host, *executor,
                           [&] {
                               ASSERT_TRUE(transport->respond(
                                   HTTPMethod::post, inviteStopPath, 201,
@@ -342,9 +344,8 @@ TEST_F(InviteStopTest, ThePrimaryButtonIsKeptAsItTurnsIntoContinue)
                               run();
                               answerEveryHeldRequest(*transport, *executor);
                               run();
-                          }))
-        if (finding.starts_with("replaced")) replaced.push_back(finding);
-    EXPECT_EQ(replaced, std::vector<std::string>{});
+                          }),
+              std::vector<std::string>{});
     ASSERT_EQ(stop->sent().size(), 1u);
     ASSERT_NE(stop->continueButton(), nullptr);
     EXPECT_EQ(stop->continueButton(), pressed.data());
@@ -353,6 +354,51 @@ TEST_F(InviteStopTest, ThePrimaryButtonIsKeptAsItTurnsIntoContinue)
     EXPECT_EQ(stop->sendButton(), nullptr);
     stop->continueButton()->click();
     EXPECT_NE(model->setupStop(), SetupStop::invite) << "Continue moves the journey on";
+}
+
+TEST_F(InviteStopTest, TheSentListTakesTheEditorsPlaceAndContinueItsWidthOnOneCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto* stop = showStop();
+    QApplication::sendPostedEvents();
+    type(*stop, 0, QStringLiteral("ben@example.com"));
+    stop->send();
+    run();
+    QWidget* button = stop->sendButton();
+    QApplication::sendPostedEvents();
+    const int sendWidth = button->width();
+    auto* editor = stop->findChild<QWidget*>(QStringLiteral("inviteEditor"));
+    auto* list = stop->findChild<QWidget*>(QStringLiteral("sentList"));
+    ASSERT_TRUE(editor && list);
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteStopPath, 201,
+                                   invitationAnswer(sentInvitation(22, "ben@example.com", "WXYZ-2345", false))));
+    run();
+    answerEveryHeldRequest(*transport, *executor);
+    run();
+    ASSERT_EQ(stop->continueButton(), button);
+    EXPECT_FALSE(editor->isVisibleTo(stop));
+    const auto lengths = runningDurations(*list->parentWidget());
+    ASSERT_FALSE(lengths.empty());
+    for (const int length : lengths) EXPECT_EQ(length, 180) << "on the settle curve";
+
+    stepMotions(host, 0.5);
+    QPointer<QWidget> going = leavingPicture(*list->parentWidget());
+    ASSERT_TRUE(going) << "the editor fades where it stood";
+    EXPECT_GT(app::motionLookOf(*going).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*going).opacity, 1);
+    EXPECT_GT(app::motionLookOf(*list).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*list).opacity, 1) << "the list fades in";
+    EXPECT_GT(app::motionLookOf(*list).offset.y(), 0) << "rising";
+    const int half = button->width();
+    stepMotions(host, 1);
+    QApplication::sendPostedEvents();
+    const int continueWidth = button->width();
+    ASSERT_NE(continueWidth, sendWidth);
+    EXPECT_EQ(app::motionLookOf(*list), app::MotionLook{});
+    EXPECT_TRUE(goneAfterMotions(host, going));
+
+    EXPECT_GT(half, std::min(sendWidth, continueWidth)) << "the width follows the curve";
+    EXPECT_LT(half, std::max(sendWidth, continueWidth));
 }
 
 TEST_F(InviteStopTest, SomeoneWhoIsNotTheAdminCannotSendOrMakeACode)
