@@ -646,7 +646,9 @@ void InviteStop::placeButtons()
                                       },
                                       page_);
         page_->buttons()->addWidget(primary_);
+        // The footnote beside the buttons gives or takes their room on the same curve.
         LayoutMotion::setSizeFollows(*primary_);
+        if (auto* footnote = page_->findChild<QWidget*>(QStringLiteral("footnote"))) LayoutMotion::setSizeFollows(*footnote);
         buttonsMotion_ = new LayoutMotion(*page_->buttons()->parentWidget(), {1, {}, false});
     }
     const bool sending = sent_.empty();
@@ -686,8 +688,10 @@ void InviteStop::refresh()
                                QStringLiteral("</span>"));
         projectCheck_->setAccessibleName(qt(InviteStopCopy::alsoAddTo(name)));
     }
-    if (send_) {
-        send_->setText(qt(inviteStopSendTitle(sending_, filled.size())));
+    if (send_ && sent_.empty()) {
+        // A new count or "Sending invitations" takes its width on the curve.
+        const QString title = qt(inviteStopSendTitle(sending_, filled.size()));
+        if (send_->text() != title) buttonsMotion_->play(Animation::standard(), [this, &title] { send_->setText(title); });
         send_->setEnabled(!sending_ && !filled.empty() && may);
     }
     if (auto* button = qobject_cast<StyledButton*>(codeButton_)) {
