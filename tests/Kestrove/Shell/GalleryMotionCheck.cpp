@@ -72,8 +72,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the requests page takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"unseen", "kestrove::app::RequestsPage#requestsPage", true, "RequestsPageGallery.EmptyPage",
          "not yet mended: in the requests page, what fades out has no room left in the middle of its fade"},
-        {"jumps", "kestrove::app::ReviewRunView#reviewRunView", true, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
-         "not yet mended: the review run view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::SetupView#setupView", true, "SetupJourneyGallery.EachStopBesideTheRail",
          "not yet mended: the setup view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "QToolBar > QWidget#pageActionsSpacer", false, "TaskInspectorPageGallery.TheSampleTaskPagesInBothAppearances",
