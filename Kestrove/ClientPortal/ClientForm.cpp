@@ -1,5 +1,7 @@
 #include "Kestrove/ClientPortal/ClientForm.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
+
 #include "Kestrove/ClientPortal/ClientFormDetails.h"
 #include "Kestrove/ClientPortal/ClientFormPeople.h"
 #include "Kestrove/ClientPortal/InviteClientSheet.h"
@@ -337,6 +339,8 @@ void ClientForm::build()
     companyWide_ = buildCompanyWideRow();
     closeRow_ = buildCloseRow();
     column_->addStretch(1);
+    // A refusal or note line opens and closes its room on the field frame's curve.
+    motion_ = new LayoutMotion(*this, {4});
 }
 
 QWidget* ClientForm::buildOpenRow()
@@ -439,6 +443,12 @@ void ClientForm::placeParts()
 }
 
 void ClientForm::refresh()
+{
+    if (!motion_) return showFrame();
+    motion_->play(Animation::quick(), [this] { showFrame(); });
+}
+
+void ClientForm::showFrame()
 {
     frame_ = clientFormFrame(project_, concourse_, state_);
     details_->refresh();

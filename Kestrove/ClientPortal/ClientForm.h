@@ -22,6 +22,7 @@ class AppModel;
 class ClientFormDetails;
 class ClientFormPeople;
 class KestroveSwitch;
+class LayoutMotion;
 class MessageSheet;
 class RefusalLine;
 class StyledButton;
@@ -85,6 +86,7 @@ private:
     QWidget* buildCloseRow();
     QWidget* buildCompanyWideRow();
     void placeParts();
+    void showFrame();
 
     QPointer<AppModel> model_;
     ProjectDetail project_;
@@ -93,6 +95,7 @@ private:
     ClientFormFrame frame_;
 
     QVBoxLayout* column_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     ClientFormDetails* details_ = nullptr;
     ClientFormPeople* people_ = nullptr;
     QWidget* openRow_ = nullptr;

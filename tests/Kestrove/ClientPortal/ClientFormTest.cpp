@@ -7,6 +7,10 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -178,6 +182,36 @@ TEST_F(ClientFormTest, ATestSiteRefusalShowsUnderTheFieldUntilItIsEdited)
 
     QTest::keyClicks(field(ClientFormField::testSite), QStringLiteral(".example"));
     EXPECT_FALSE(refusal->isVisibleTo(form()));
+}
+
+TEST_F(ClientFormTest, ARefusalLineOpensItsRoomAsTheFieldFrameTurnsAndTheRowsBelowGlide)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    showPane(ProjectRole::lead, clientTestConcourse());
+    type(ClientFormField::testSite, QStringLiteral("staging"));
+    QTest::keyClick(field(ClientFormField::testSite), Qt::Key_Return);
+    run();
+    EXPECT_EQ(watchChange(*pane, *executor,
+                          [&] { refuse(HTTPMethod::patch, settingsPath, "test_site_invalid", "Not a web address."); }),
+              std::vector<std::string>{});
+    auto* refusal = form()->details()->testSiteRefusal();
+    ASSERT_TRUE(refusal->isVisibleTo(form()));
+    // Typing again closes it on the same curve: its picture fades as its room closes.
+    QWidget* below = form()->openSwitch();
+    // Where it is drawn: its place and the glides of what holds it.
+    const auto drawnAt = [this, below] {
+        double y = below->mapTo(form(), QPoint()).y();
+        for (QWidget* at = below; at != form(); at = at->parentWidget()) y += app::motionLookOf(*at).offset.y();
+        return y;
+    };
+    const double rest = drawnAt();
+    QTest::keyClicks(field(ClientFormField::testSite), QStringLiteral(".example"));
+    EXPECT_FALSE(refusal->isVisibleTo(form()));
+    stepMotions(*form(), 0);
+    EXPECT_NE(leavingPicture(*form()), nullptr);
+    EXPECT_NEAR(drawnAt(), rest, 0.5) << "it starts where it was drawn";
+    stepMotions(*form(), 1);
+    EXPECT_LT(drawnAt(), rest);
 }
 
 TEST_F(ClientFormTest, GoingAwayWithARefusedEditReportsItAsAToast)
