@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <utility>
@@ -85,6 +87,17 @@ public:
     }
     // A quarter turn at 1.
     double turn() const noexcept { return turn_; }
+    // Turns on from where it stands now, with the toggle.
+    void turnTo(bool open, const Animation& animation)
+    {
+        const double to = open ? 1 : 0;
+        if (to == turn_) return;
+        stopAnimations(*this);
+        animate(this, animation, 0, turn_, to, [this](double turn) {
+            turn_ = turn;
+            update();
+        });
+    }
     // Turns from where a chevron stood before the card was drawn again, with the toggle.
     void turnFrom(double from, const Animation& animation)
     {
@@ -203,7 +216,7 @@ private:
 };
 
 // A header that is clickable over its whole area, washed while open or hovered. It is read as one
-// button named by its texts; `focusKey` finds it again in the card rebuilt by its toggle.
+// button named by its texts; `focusKey` finds it again in a card drawn anew for a new answer.
 class CodeRowHeader final : public CodeHoverTarget {
 public:
     CodeRowHeader(bool open, bool washes, const QString& focusKey, std::function<void()> toggle, QWidget* parent)
@@ -212,18 +225,28 @@ public:
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         setProperty(codeFocusKey, focusKey);
-        AccessibleActions::on(*this).oneElement(QAccessible::Button, qt(open ? Copy::Code::open : Copy::Code::closed));
+        AccessibleActions::on(*this).oneElement(QAccessible::Button).valued([this] {
+            return qt(open_ ? Copy::Code::open : Copy::Code::closed);
+        });
         // The hover wash fades on the hover animation.
         hover_ = new HoverFade(this, [this] { update(); });
     }
     bool isOpen() const noexcept { return open_; }
+    void setOpen(bool open, const Animation& animation)
+    {
+        if (open == open_) return;
+        open_ = open;
+        if (auto* chevron = dynamic_cast<CodeChevron*>(findChild<QWidget*>(QStringLiteral("codeChevron"))))
+            chevron->turnTo(open, animation);
+        update();
+    }
     double hoverLevel() const noexcept { return hover_->level(); }
 
 protected:
     void activate() override
     {
         if (!toggle_) return;
-        // The toggle rebuilds the card, this header with it.
+        // Held apart from the header, which a new answer may draw anew while it runs.
         auto toggle = toggle_;
         toggle();
     }
@@ -335,6 +358,91 @@ QWidget* codeHeaderRow(const CodeSummaryFacts& facts, QWidget* parent)
     return row;
 }
 
+// What an open area shows under its header.
+QWidget* codeAreaDetail(const CodeAreaFacts& area, QWidget* parent)
+{
+    auto* open = new QWidget(parent);
+    open->setObjectName(QStringLiteral("codeAreaDetail"));
+    auto* openColumn = new QVBoxLayout(open);
+    openColumn->setContentsMargins(12, 6, 12, 16);
+    openColumn->setSpacing(14);
+    openColumn->addWidget(codeText(area.detail, P::text2, brandFont(BrandFace::roman, 13), open, true, true));
+    for (const auto& commit : area.commits) {
+        auto* block = new QWidget(open);
+        auto* blockColumn = new QVBoxLayout(block);
+        blockColumn->setContentsMargins(0, 0, 0, 0);
+        blockColumn->setSpacing(0);
+        blockColumn->addWidget(new CodeHairline(block));
+        blockColumn->addSpacing(12);
+        auto* commitLine = new QHBoxLayout;
+        commitLine->setSpacing(10);
+        commitLine->addWidget(codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, block), 0,
+                              Qt::AlignTop);
+        commitLine->addWidget(codeText(commit.title, P::text1, brandFont(BrandFace::roman, 14), block, true, true), 1);
+        commitLine->addWidget(codeColumn(commit.time, P::text3, codeMono(12), 64, Qt::AlignRight, block), 0,
+                              Qt::AlignTop);
+        if (commit.link) commitLine->addWidget(new CodeLinkButton(*commit.link, P::text1, block), 0, Qt::AlignTop);
+        blockColumn->addLayout(commitLine);
+        blockColumn->addSpacing(8);
+        blockColumn->addWidget(codeFileList(commit.files, block));
+        openColumn->addWidget(block);
+    }
+    return open;
+}
+
+// What an open commit row shows under its header.
+QWidget* codeCommitDetail(const CodeCommitFacts& commit, QWidget* parent)
+{
+    auto* open = new QWidget(parent);
+    open->setObjectName(QStringLiteral("codeCommitDetail"));
+    auto* openColumn = new QVBoxLayout(open);
+    openColumn->setContentsMargins(0, 0, 0, 10);
+    openColumn->setSpacing(6);
+    openColumn->addWidget(codeFileList(commit.files, open));
+    if (commit.link) {
+        auto* linkRow = new QHBoxLayout;
+        linkRow->setContentsMargins(74, 0, 0, 0);
+        linkRow->addWidget(new CodeLinkButton(*commit.link, P::text1, open));
+        linkRow->addStretch(1);
+        openColumn->addLayout(linkRow);
+    }
+    return open;
+}
+
+// The card's rows without what they show while open.
+CodeSummaryFacts codeFrame(CodeSummaryFacts facts)
+{
+    for (auto& area : facts.areas) {
+        area.open = false;
+        area.detail.clear();
+        area.commits.clear();
+    }
+    for (auto& commit : facts.commits) {
+        commit.open = false;
+        commit.files.clear();
+        commit.link.reset();
+    }
+    return facts;
+}
+
+// Whether `now` differs from `was` only in what is open, or, in the commit list, in the rows that
+// Show more adds after the kept ones and in what stands under them.
+bool codeTakesInPlace(const CodeSummaryFacts& was, const CodeSummaryFacts& now)
+{
+    if (was.face != CodeFace::card || now.face != CodeFace::card) return false;
+    CodeSummaryFacts before = codeFrame(was);
+    CodeSummaryFacts after = codeFrame(now);
+    if (!before.body && !after.body) {
+        if (after.commits.size() < before.commits.size() ||
+            !std::equal(before.commits.begin(), before.commits.end(), after.commits.begin()))
+            return false;
+        after.commits.resize(before.commits.size());
+        after.showMore = before.showMore;
+        after.moreOnGitHub = before.moreOnGitHub;
+    }
+    return before == after;
+}
+
 } // namespace
 
 CodeSummaryCard::CodeSummaryCard(AppModel& model, std::int64_t taskId, std::string projectName,
@@ -346,6 +454,9 @@ CodeSummaryCard::CodeSummaryCard(AppModel& model, std::int64_t taskId, std::stri
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(0, topInset_, 0, 0);
     outer_->setSpacing(0);
+    // A toggle moves the card's rows: what it opens fades in as what follows glides down and the
+    // card grows, what it closes fades where it stood as its room closes.
+    motion_ = new LayoutMotion(*this, {3});
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::taskCommits || property == StoreProperty::connection) refresh();
     });
@@ -384,18 +495,28 @@ void CodeSummaryCard::refresh()
     auto next = codeSummaryFacts(answer, projectName_, repository_, view_,
                                  {model_.timeReference(), platform::currentZoneIdentifier(), platform::userLocale()});
     if (built_ && next == facts_) return;
-    facts_ = std::move(next);
+    const bool inPlace = built_ && body_ && codeTakesInPlace(facts_, next);
+    const CodeSummaryFacts before = std::exchange(facts_, std::move(next));
+    if (inPlace) {
+        takeInPlace(before);
+        return;
+    }
     rebuild();
     built_ = true;
 }
 
 void CodeSummaryCard::rebuild()
 {
-    // A header toggled from the keyboard is rebuilt with the card: the focus goes to the new one.
+    // An answer that changes more than what is open draws the card anew: the focus goes to the
+    // header that had it.
     QVariant focusKey;
     if (QWidget* focused = QApplication::focusWidget(); focused && body_ && body_->isAncestorOf(focused))
         focusKey = focused->property(codeFocusKey);
     const bool wasShown = isVisible();
+    motion_->finish();
+    parts_.clear();
+    partsColumn_ = nullptr;
+    tail_ = nullptr;
     QWidget* old = std::exchange(body_, nullptr);
     setVisible(facts_.face != CodeFace::none);
     if (facts_.face != CodeFace::none) {
@@ -429,7 +550,7 @@ void CodeSummaryCard::rebuild()
 
 void CodeSummaryCard::moveOn(QWidget& old)
 {
-    // A toggle's parts move from what the old body showed: an opened part fades in, a closed one
+    // The new body moves on from what the old one showed: a part opened fades in, a closed one
     // fades out where it stood, and the chevron turns.
     const Animation& toggle = motion(Animation::standard(), reducesMotion());
     const auto oldDetails = codeParts(&old, codeDetailKey);
@@ -468,30 +589,139 @@ void CodeSummaryCard::buildNotice()
     row->addWidget(howTo, 0, Qt::AlignVCenter);
 }
 
+QWidget* CodeSummaryCard::commitHeader(const CodeCommitFacts& commit, QWidget* parent)
+{
+    QPointer<CodeSummaryCard> self(this);
+    auto* header = new CodeRowHeader(commit.open, false, QStringLiteral("commit:") + qt(commit.sha), [self, sha = commit.sha] {
+        if (self) self->toggleCommit(sha);
+    }, parent);
+    header->setObjectName(QStringLiteral("codeCommitRow"));
+    header->setFixedHeight(32);
+    auto* line = new QHBoxLayout(header);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    line->addWidget(codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, header));
+    auto* title = codeText(commit.title, P::text1, brandFont(BrandFace::roman, 14), header, false);
+    title->setElided(true);
+    line->addWidget(title, 1);
+    line->addWidget(codeColumn(commit.fileCount, P::text3, codeMono(12), 64, Qt::AlignRight, header));
+    line->addWidget(new CodeChevron(commit.open, header));
+    parts_[header->property(codeFocusKey).toString()].header = header;
+    return header;
+}
+
+QWidget* CodeSummaryCard::areaHeader(std::size_t position, const CodeAreaFacts& area, QWidget* parent)
+{
+    QPointer<CodeSummaryCard> self(this);
+    auto* header = new CodeRowHeader(area.open, true, QStringLiteral("area:") + QString::number(position), [self, position] {
+        if (self) self->toggleArea(position);
+    }, parent);
+    header->setObjectName(QStringLiteral("codeAreaRow"));
+    auto* line = new QHBoxLayout(header);
+    line->setContentsMargins(12, 10, 12, 10);
+    line->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(codeText(area.title, P::text1, brandFont(BrandFace::medium, 14), header));
+    texts->addWidget(codeText(area.line, P::text2, brandFont(BrandFace::roman, 13), header));
+    line->addLayout(texts, 1);
+    line->addWidget(codeColumn(area.fileCount, P::text3, codeMono(12), 64, Qt::AlignRight, header));
+    line->addWidget(new CodeChevron(area.open, header));
+    parts_[header->property(codeFocusKey).toString()].header = header;
+    return header;
+}
+
+QWidget* CodeSummaryCard::listTail(QWidget* parent)
+{
+    if (facts_.showMore) {
+        QPointer<CodeSummaryCard> self(this);
+        auto* button = new QPushButton(qt(*facts_.showMore), parent);
+        button->setObjectName(QStringLiteral("codeShowMore"));
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFont(systemFont(13, QFont::Medium));
+        button->setFixedHeight(28);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
+        setInk(*button, resolve(P::text2, *this));
+        connect(button, &QPushButton::clicked, this, [self] {
+            if (self) self->showAll();
+        });
+        return button;
+    }
+    if (!facts_.moreOnGitHub) return nullptr;
+    auto* more = new QWidget(parent);
+    auto* line = new QHBoxLayout(more);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(new CodeLinkButton(*facts_.moreOnGitHub, P::text2, more));
+    line->addStretch(1);
+    return more;
+}
+
+void CodeSummaryCard::placeDetail(const QString& key, QWidget* detail)
+{
+    Part& part = parts_[key];
+    detail->setProperty(codeDetailKey, key);
+    part.detail = detail;
+    partsColumn_->insertWidget(partsColumn_->indexOf(part.header) + 1, detail);
+}
+
+void CodeSummaryCard::dropDetail(const QString& key)
+{
+    Part& part = parts_[key];
+    QWidget* detail = std::exchange(part.detail, nullptr);
+    if (!detail) return;
+    // The card's motion leaves its picture fading where it stood.
+    partsColumn_->removeWidget(detail);
+    detail->hide();
+    detail->deleteLater();
+}
+
+void CodeSummaryCard::takeInPlace(const CodeSummaryFacts& before)
+{
+    const Animation& toggle = motion(Animation::standard(), reducesMotion());
+    motion_->play(Animation::standard(), [&] {
+        const auto turn = [&](const QString& key, bool open) {
+            static_cast<CodeRowHeader*>(parts_[key].header)->setOpen(open, toggle);
+        };
+        for (std::size_t position = 0; position < facts_.areas.size(); ++position) {
+            const auto& area = facts_.areas[position];
+            const QString key = QStringLiteral("area:") + QString::number(position);
+            turn(key, area.open);
+            if (!area.open || area != before.areas[position]) dropDetail(key);
+            if (area.open && !parts_[key].detail) placeDetail(key, codeAreaDetail(area, partsColumn_->parentWidget()));
+        }
+        if (facts_.body) return;
+        auto* list = partsColumn_->parentWidget();
+        for (const auto& commit : facts_.commits) {
+            const QString key = QStringLiteral("commit:") + qt(commit.sha);
+            const auto was = std::find_if(before.commits.begin(), before.commits.end(),
+                                          [&commit](const CodeCommitFacts& row) { return row.sha == commit.sha; });
+            if (was == before.commits.end()) {
+                const int at = tail_ ? partsColumn_->indexOf(tail_) : partsColumn_->count();
+                partsColumn_->insertWidget(at, commitHeader(commit, list));
+            } else {
+                turn(key, commit.open);
+                if (!commit.open || commit != *was) dropDetail(key);
+            }
+            if (commit.open && !parts_[key].detail) placeDetail(key, codeCommitDetail(commit, list));
+        }
+        if (facts_.showMore == before.showMore && facts_.moreOnGitHub == before.moreOnGitHub) return;
+        if (QWidget* gone = std::exchange(tail_, nullptr)) {
+            partsColumn_->removeWidget(gone);
+            gone->hide();
+            gone->deleteLater();
+        }
+        tail_ = listTail(list);
+        if (tail_) partsColumn_->addWidget(tail_);
+    });
+    update();
+}
+
 void CodeSummaryCard::buildCard()
 {
     auto* stack = new QVBoxLayout(body_);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    QPointer<CodeSummaryCard> self(this);
-
-    auto commitHeader = [&](const CodeCommitFacts& commit, QWidget* parent) {
-        auto* header = new CodeRowHeader(commit.open, false, QStringLiteral("commit:") + qt(commit.sha), [self, sha = commit.sha] {
-            if (self) self->toggleCommit(sha);
-        }, parent);
-        header->setObjectName(QStringLiteral("codeCommitRow"));
-        header->setFixedHeight(32);
-        auto* line = new QHBoxLayout(header);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(10);
-        line->addWidget(codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, header));
-        auto* title = codeText(commit.title, P::text1, brandFont(BrandFace::roman, 14), header, false);
-        title->setElided(true);
-        line->addWidget(title, 1);
-        line->addWidget(codeColumn(commit.fileCount, P::text3, codeMono(12), 64, Qt::AlignRight, header));
-        line->addWidget(new CodeChevron(commit.open, header));
-        return header;
-    };
 
     if (facts_.body) {
         auto* top = new QWidget(body_);
@@ -507,66 +737,21 @@ void CodeSummaryCard::buildCard()
         if (facts_.areasBlock) {
             stack->addWidget(new CodeHairline(body_));
             auto* areas = new QWidget(body_);
-            auto* areaColumn = new QVBoxLayout(areas);
-            areaColumn->setContentsMargins(8, 4, 8, 4);
-            areaColumn->setSpacing(0);
+            partsColumn_ = new QVBoxLayout(areas);
+            partsColumn_->setContentsMargins(8, 4, 8, 4);
+            partsColumn_->setSpacing(0);
             for (std::size_t position = 0; position < facts_.areas.size(); ++position) {
                 const auto& area = facts_.areas[position];
-                auto* header = new CodeRowHeader(area.open, true, QStringLiteral("area:") + QString::number(position), [self, position] {
-                    if (self) self->toggleArea(position);
-                }, areas);
-                header->setObjectName(QStringLiteral("codeAreaRow"));
-                auto* line = new QHBoxLayout(header);
-                line->setContentsMargins(12, 10, 12, 10);
-                line->setSpacing(12);
-                auto* texts = new QVBoxLayout;
-                texts->setSpacing(3);
-                texts->addWidget(codeText(area.title, P::text1, brandFont(BrandFace::medium, 14), header));
-                texts->addWidget(codeText(area.line, P::text2, brandFont(BrandFace::roman, 13), header));
-                line->addLayout(texts, 1);
-                line->addWidget(codeColumn(area.fileCount, P::text3, codeMono(12), 64, Qt::AlignRight, header));
-                line->addWidget(new CodeChevron(area.open, header));
-                areaColumn->addWidget(header);
-                if (!area.open) continue;
-                auto* open = new QWidget(areas);
-                open->setObjectName(QStringLiteral("codeAreaDetail"));
-                open->setProperty(codeDetailKey, header->property(codeFocusKey));
-                auto* openColumn = new QVBoxLayout(open);
-                openColumn->setContentsMargins(12, 6, 12, 16);
-                openColumn->setSpacing(14);
-                openColumn->addWidget(codeText(area.detail, P::text2, brandFont(BrandFace::roman, 13), open, true, true));
-                for (const auto& commit : area.commits) {
-                    auto* block = new QWidget(open);
-                    auto* blockColumn = new QVBoxLayout(block);
-                    blockColumn->setContentsMargins(0, 0, 0, 0);
-                    blockColumn->setSpacing(0);
-                    blockColumn->addWidget(new CodeHairline(block));
-                    blockColumn->addSpacing(12);
-                    auto* commitLine = new QHBoxLayout;
-                    commitLine->setSpacing(10);
-                    commitLine->addWidget(codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, block),
-                                          0, Qt::AlignTop);
-                    commitLine->addWidget(codeText(commit.title, P::text1, brandFont(BrandFace::roman, 14), block, true, true),
-                                          1);
-                    commitLine->addWidget(codeColumn(commit.time, P::text3, codeMono(12), 64, Qt::AlignRight, block), 0,
-                                          Qt::AlignTop);
-                    if (commit.link) {
-                        auto* link = new CodeLinkButton(*commit.link, P::text1, block);
-                        commitLine->addWidget(link, 0, Qt::AlignTop);
-                    }
-                    blockColumn->addLayout(commitLine);
-                    blockColumn->addSpacing(8);
-                    blockColumn->addWidget(codeFileList(commit.files, block));
-                    openColumn->addWidget(block);
-                }
-                areaColumn->addWidget(open);
+                auto* header = areaHeader(position, area, areas);
+                partsColumn_->addWidget(header);
+                if (area.open) placeDetail(header->property(codeFocusKey).toString(), codeAreaDetail(area, areas));
             }
             if (facts_.moreOnGitHub) {
                 auto* more = new QHBoxLayout;
                 more->setContentsMargins(12, 0, 12, 0);
                 more->addWidget(new CodeLinkButton(*facts_.moreOnGitHub, P::text2, areas));
                 more->addStretch(1);
-                areaColumn->addLayout(more);
+                partsColumn_->addLayout(more);
             }
             stack->addWidget(areas);
         }
@@ -577,48 +762,16 @@ void CodeSummaryCard::buildCard()
         topColumn->addWidget(codeHeaderRow(facts_, top));
         stack->addWidget(top);
         auto* list = new QWidget(body_);
-        auto* listColumn = new QVBoxLayout(list);
-        listColumn->setContentsMargins(20, 0, 20, 8);
-        listColumn->setSpacing(0);
+        partsColumn_ = new QVBoxLayout(list);
+        partsColumn_->setContentsMargins(20, 0, 20, 8);
+        partsColumn_->setSpacing(0);
         for (const auto& commit : facts_.commits) {
             auto* header = commitHeader(commit, list);
-            listColumn->addWidget(header);
-            if (!commit.open) continue;
-            auto* open = new QWidget(list);
-            open->setObjectName(QStringLiteral("codeCommitDetail"));
-            open->setProperty(codeDetailKey, header->property(codeFocusKey));
-            auto* openColumn = new QVBoxLayout(open);
-            openColumn->setContentsMargins(0, 0, 0, 10);
-            openColumn->setSpacing(6);
-            openColumn->addWidget(codeFileList(commit.files, open));
-            if (commit.link) {
-                auto* linkRow = new QHBoxLayout;
-                linkRow->setContentsMargins(74, 0, 0, 0);
-                linkRow->addWidget(new CodeLinkButton(*commit.link, P::text1, open));
-                linkRow->addStretch(1);
-                openColumn->addLayout(linkRow);
-            }
-            listColumn->addWidget(open);
+            partsColumn_->addWidget(header);
+            if (commit.open) placeDetail(header->property(codeFocusKey).toString(), codeCommitDetail(commit, list));
         }
-        if (facts_.showMore) {
-            auto* button = new QPushButton(qt(*facts_.showMore), list);
-            button->setObjectName(QStringLiteral("codeShowMore"));
-            button->setFlat(true);
-            button->setCursor(Qt::PointingHandCursor);
-            button->setFont(systemFont(13, QFont::Medium));
-            button->setFixedHeight(28);
-            button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
-            setInk(*button, resolve(P::text2, *this));
-            connect(button, &QPushButton::clicked, this, [self] {
-                if (self) self->showAll();
-            });
-            listColumn->addWidget(button);
-        } else if (facts_.moreOnGitHub) {
-            auto* more = new QHBoxLayout;
-            more->addWidget(new CodeLinkButton(*facts_.moreOnGitHub, P::text2, list));
-            more->addStretch(1);
-            listColumn->addLayout(more);
-        }
+        tail_ = listTail(list);
+        if (tail_) partsColumn_->addWidget(tail_);
         stack->addWidget(list);
     }
 

@@ -8,7 +8,10 @@
 
 #include <QWidget>
 
+#include <QString>
+
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -17,6 +20,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 
 class CodeSummaryCard final : public QWidget {
 public:
@@ -39,6 +43,13 @@ private:
     void moveOn(QWidget& old);
     void buildCard();
     void buildNotice();
+    // A toggle, or an answer that changes only what is open, moves the rows the card shows.
+    void takeInPlace(const CodeSummaryFacts& before);
+    QWidget* areaHeader(std::size_t position, const CodeAreaFacts& area, QWidget* parent);
+    QWidget* commitHeader(const CodeCommitFacts& commit, QWidget* parent);
+    QWidget* listTail(QWidget* parent);
+    void placeDetail(const QString& key, QWidget* detail);
+    void dropDetail(const QString& key);
 
     AppModel& model_;
     std::int64_t taskId_;
@@ -50,6 +61,16 @@ private:
     bool built_ = false;
     QVBoxLayout* outer_ = nullptr;
     QWidget* body_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
+    // The rows that open, by their header's key, in the column that holds them.
+    struct Part {
+        QWidget* header = nullptr;
+        QWidget* detail = nullptr;
+    };
+    std::map<QString, Part> parts_;
+    QVBoxLayout* partsColumn_ = nullptr;
+    // Under the commit rows: "Show n more" or the link to the rest on GitHub.
+    QWidget* tail_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -12,6 +12,7 @@
 #include "Platform/Time.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAccessible>
@@ -188,6 +189,8 @@ TEST_F(CodeSummaryCardTest, TheCardFadesInAndAToggleFadesItsPartsAndTurnsItsChev
     EXPECT_EQ(runningDurations(card), std::vector<int>{180});
     stepMotions(stack, 1);
     EXPECT_EQ(app::motionLookOf(card), app::MotionLook{});
+    // It is drawn before anyone can press it.
+    QApplication::processEvents();
 
     const auto chevron = [&card](int area) {
         return card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[area]->findChild<QWidget*>(
@@ -214,6 +217,95 @@ TEST_F(CodeSummaryCardTest, TheCardFadesInAndAToggleFadesItsPartsAndTurnsItsChev
     EXPECT_EQ(app::motionLookOf(*card.findChild<QWidget*>(QStringLiteral("codeAreaDetail"))).opacity, 0);
     for (const int area : {0, 1}) EXPECT_EQ(runningDurations(*chevron(area)), std::vector<int>{180}) << area;
     EXPECT_TRUE(goneAfterMotions(card, closing));
+}
+
+// A toggle keeps the card's rows: what opens makes its room on the curve while the rows under it,
+// the footer and what follows the card glide down, what closes fades where it stood as its room
+// closes, and the header pressed from the keyboard keeps the focus.
+TEST_F(CodeSummaryCardTest, ATogglesRowsGlideWhileItsPartOpensOrClosesInPlace)
+{
+    auto withAreas = codeCardAnswer(CodeState::written, 2);
+    withAreas.summary = CodeSummary{"Adds retries.", withAreas.commits[1].sha, *platform::parseISO8601("2026-03-02T10:00:00Z"),
+                                    {{"Retries", "Backs off.", "Detail", {withAreas.commits[0].sha}},
+                                     {"Docs", "Explains.", "More", {withAreas.commits[1].sha}},
+                                     {"Tests", "Covers.", "Cases", {withAreas.commits[0].sha, withAreas.commits[1].sha}}}};
+    hold(4, withAreas);
+    auto listed = codeCardAnswer(CodeState::writing, 5);
+    listed.moreOnGithub = 2;
+    listed.compareUrl = URL{"https://github.com/acme/app/compare/a...b"};
+    hold(5, listed);
+
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto& areas = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &window);
+    auto& commits = *new app::CodeSummaryCard(*model, 5, "Orchard", "acme/app", 0, &window);
+    auto* follows = new QWidget(&window);
+    follows->setObjectName(QStringLiteral("follows"));
+    follows->setFixedHeight(40);
+    column->addWidget(&areas);
+    column->addWidget(&commits);
+    column->addWidget(follows);
+    column->addStretch(1);
+    window.resize(640, 1400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto row = [](app::CodeSummaryCard& card, const char* name, int index) {
+        return card.findChildren<QWidget*>(QString::fromLatin1(name))[index];
+    };
+    const std::vector<QPointer<QWidget>> kept{row(areas, "codeAreaRow", 0), row(areas, "codeAreaRow", 1),
+                                              row(areas, "codeAreaRow", 2), row(commits, "codeCommitRow", 0),
+                                              row(commits, "codeCommitRow", 2)};
+    const auto key = [](QWidget* header, Qt::Key pressed) {
+        header->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(header, pressed);
+    };
+    // Each toggle with the header whose key it presses; Show more is clicked.
+    const struct {
+        const char* toggle;
+        int header;
+        Qt::Key pressed;
+    } toggles[] = {
+        {"opening the second area", 1, Qt::Key_Space},
+        {"opening the first, which closes the second", 0, Qt::Key_Return},
+        {"closing the first", 0, Qt::Key_Space},
+        {"opening a commit", 3, Qt::Key_Space},
+        {"opening another commit", 4, Qt::Key_Space},
+        {"showing all commits", -1, Qt::Key_unknown},
+        {"closing the first commit", 3, Qt::Key_Return},
+    };
+    for (const auto& step : toggles) {
+        SCOPED_TRACE(step.toggle);
+        EXPECT_EQ(watchChange(window, *executor, [&] {
+                      if (step.header < 0) {
+                          QTest::mouseClick(commits.findChild<QWidget*>(QStringLiteral("codeShowMore")), Qt::LeftButton);
+                      } else {
+                          key(kept[static_cast<std::size_t>(step.header)], step.pressed);
+                      }
+                  }),
+                  std::vector<std::string>{});
+        for (const auto& header : kept) ASSERT_TRUE(header) << "a row pressed stays the same row";
+        if (step.header >= 0) EXPECT_EQ(QApplication::focusWidget(), kept[static_cast<std::size_t>(step.header)]);
+    }
+    EXPECT_EQ(areas.viewState().openArea, std::nullopt);
+    EXPECT_EQ(commits.findChildren<QWidget*>(QStringLiteral("codeCommitRow")).size(), 5u);
+    EXPECT_EQ(commits.findChildren<QWidget*>(QStringLiteral("codeCommitDetail")).size(), 1u);
+    EXPECT_EQ(commits.findChild<QWidget*>(QStringLiteral("codeShowMore")), nullptr);
+
+    // Halfway through an opening, the room under the header is half made: what follows stands
+    // between where it was and where it goes.
+    const int before = follows->y();
+    key(kept[2], Qt::Key_Space);
+    stepMotions(window, 0.5);
+    const int halfway = follows->y();
+    stepMotions(window, 1);
+    QApplication::processEvents();
+    const int after = follows->y();
+    EXPECT_GT(after, before + 40);
+    EXPECT_GT(halfway, before + 5);
+    EXPECT_LT(halfway, after - 5);
 }
 
 TEST_F(CodeSummaryCardTest, TheKeyboardAndAScreenReaderOpenAreasAndFollowLinks)

@@ -102,7 +102,8 @@ protected:
     void save(QWidget& widget, const QString& name, Appearance appearance)
     {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(50);
+        // A toggle's motion has come to rest.
+        QTest::qWait(250);
         saveGalleryShot(widget.grab().toImage(), QStringLiteral("code-summary-"), name, appearance);
     }
 };

@@ -30,8 +30,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the task inspector takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ClientSettingsPane#clientSettingsPane", true, "ClientSettingsGallery.Pane",
          "not yet mended: the client settings pane takes a change's new layout at once while a motion in it plays, so what stays jumps"},
-        {"jumps", "kestrove::app::CodeSummaryCard#codeSummaryCard", true, "CodeSummaryGalleryTest.EveryFaceOfTheCardInBothAppearances",
-         "not yet mended: the code summary card takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::CompanyDashboard#companyDashboard", true, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
          "not yet mended: the company dashboard takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ConcourseSettings#concourseSettings", true, "ConcourseSettingsGallery.ThePortalOnAndOffInBothAppearances",
