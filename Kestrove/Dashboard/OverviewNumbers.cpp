@@ -14,8 +14,6 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
-#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -319,15 +317,7 @@ void OverviewNumbers::rebuild()
 
 void OverviewNumbers::fadeIn()
 {
-    auto* effect = new QGraphicsOpacityEffect(this);
-    effect->setOpacity(0);
-    setGraphicsEffect(effect);
-    QPointer<QGraphicsOpacityEffect> fading(effect);
-    animate(this, motion(Animation::standard(), reducesMotion()), 0, 0, 1, [this, fading](double opacity) {
-        if (!fading) return;
-        fading->setOpacity(opacity);
-        if (opacity >= 1) setGraphicsEffect(nullptr);
-    });
+    changeLook(*this, {0, {}}, {}, motion(Animation::standard(), reducesMotion()));
 }
 
 int OverviewNumbers::wideWidth() const

@@ -36,10 +36,8 @@
 
 #include <QDialog>
 #include <QEasingCurve>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -188,7 +186,7 @@ void RootView::showScreen(bool animated)
     if (!leaving) return;
     // A screen whose fade-in has not begun was never seen: the next takes its place in the fade,
     // at once, as the journey does when it begins with the workspace a new account enters.
-    if (animated && fadingIn_ && fadingIn_->parent() == leaving && fadingIn_->currentTime() == 0) {
+    if (animated && motionLookOf(*leaving).opacity <= 0) {
         leaving->hide();
         leaving->deleteLater();
         fadeIn(*current_, motion(Animation::standard(), reducesMotion()));
@@ -249,25 +247,9 @@ void RootView::crossFade(QWidget* leaving, QWidget* entering)
 
 void RootView::fadeIn(QWidget& screen, const Animation& animation)
 {
-    auto* entering = &screen;
-    if (qobject_cast<SignInView*>(entering)) {
-        changeLook(*entering, {0, {}, signInScale}, {}, animation);
-        return;
-    }
-    const int duration = durationMs(animation);
-    const QEasingCurve curve = easingCurve(animation);
-    auto* effect = new QGraphicsOpacityEffect(entering);
-    effect->setOpacity(0.0);
-    entering->setGraphicsEffect(effect);
-    auto* in = new QPropertyAnimation(effect, "opacity", entering);
-    in->setDuration(duration);
-    in->setEasingCurve(curve);
-    in->setStartValue(0.0);
-    in->setEndValue(1.0);
-    // Drawn plainly again once it is in.
-    connect(in, &QAbstractAnimation::finished, entering, [entering] { entering->setGraphicsEffect(nullptr); });
-    in->start(QAbstractAnimation::DeleteWhenStopped);
-    fadingIn_ = in;
+    // Drawn through the app's fade, which shows each frame of what moves inside the screen.
+    const double from = qobject_cast<SignInView*>(&screen) ? signInScale : 1;
+    changeLook(screen, {0, {}, from}, {}, animation);
 }
 
 void RootView::moveBrandBullet(QWidget* leaving, QWidget* entering, int duration, const QEasingCurve& curve)

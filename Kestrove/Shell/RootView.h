@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QAbstractAnimation;
 class QEasingCurve;
 
 #include <functional>
@@ -98,8 +97,6 @@ private:
     RootScreen screen_ = RootScreen::launch;
     std::optional<SetupStop> shownStop_;
     QPointer<QWidget> current_;
-    // The fade-in of the screen that came last, while it runs.
-    QPointer<QAbstractAnimation> fadingIn_;
     QPointer<QDialog> dialog_;
     QPointer<CommandBar> commandBar_;
     QPointer<TaskImageViewer> imageViewer_;

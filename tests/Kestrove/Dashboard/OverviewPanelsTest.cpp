@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Dashboard/ConcourseOffer.h"
 #include "Kestrove/Dashboard/OfferPanel.h"
@@ -11,6 +12,7 @@
 #include "Kestrove/Model/ReviewRunSession.h"
 #include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Records/CompanyConcourse.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Dashboard/OverviewPanelsTestSupport.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
@@ -341,6 +343,10 @@ TEST_F(OverviewPanelsTest, NumbersCellsTakeTheUserToTheWork)
     numbers.setInputs(inputs);
     EXPECT_TRUE(numbers.quiet());
     EXPECT_TRUE(numbers.cells().empty());
+    // The quiet line comes with the app's own fade, which draws each frame of what moves inside.
+    EXPECT_EQ(app::motionLookOf(numbers).opacity, 0);
+    stepMotions(numbers, 1);
+    EXPECT_EQ(numbers.graphicsEffect(), nullptr);
     EXPECT_EQ(shownTexts(numbers, "numbersQuiet"),
               (std::vector<std::string>{"Nothing waits on you and nothing is blocked."}));
 }

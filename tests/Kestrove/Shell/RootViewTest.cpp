@@ -28,7 +28,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEasingCurve>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -321,13 +320,13 @@ TEST_F(RootViewTest, ANewAccountsJourneyTakesTheWorkspacesPlaceAtOnceInTheFadeFr
     EXPECT_TRUE(workspace.isNull() || workspace->isHidden()) << "the workspace goes unseen";
     const auto leaving = view->findChildren<app::ScreenSnapshot*>(QStringLiteral("leavingScreen"));
     ASSERT_EQ(leaving.size(), 1) << "only the sign-in screen fades out, no picture of the workspace";
-    auto* fading = qobject_cast<QGraphicsOpacityEffect*>(view->screenWidget()->graphicsEffect());
-    ASSERT_NE(fading, nullptr) << "the journey fades in over the sign-in screen";
+    QWidget& journey = *view->screenWidget();
+    EXPECT_EQ(app::motionLookOf(journey).opacity, 0) << "the journey fades in over the sign-in screen";
     stepMotions(*view, 0.5);
-    EXPECT_GT(fading->opacity(), 0);
-    EXPECT_LT(fading->opacity(), 1);
+    EXPECT_GT(app::motionLookOf(journey).opacity, 0);
+    EXPECT_LT(app::motionLookOf(journey).opacity, 1);
     stepMotions(*view, 1);
-    EXPECT_EQ(view->screenWidget()->graphicsEffect(), nullptr);
+    EXPECT_EQ(journey.graphicsEffect(), nullptr);
 }
 
 TEST_F(RootViewTest, TheImageViewerLiesOverTheWindowWhileTheModelHasOneOpen)
