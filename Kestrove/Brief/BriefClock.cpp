@@ -138,8 +138,7 @@ void BriefClock::scheduleMinute()
 
 void BriefClock::paintEvent(QPaintEvent*) {}
 
-BriefSignNote::BriefSignNote(AppModel& model, std::optional<std::string> text, QWidget* parent)
-    : QWidget(parent), text_(std::move(text))
+BriefSignNote::BriefSignNote(AppModel& model, std::optional<std::string> text, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("briefSignNote"));
     auto* row = new QHBoxLayout(this);
@@ -147,11 +146,22 @@ BriefSignNote::BriefSignNote(AppModel& model, std::optional<std::string> text, Q
     row->setSpacing(0);
     clock_ = new BriefClock(model, this);
     row->addWidget(clock_, 0, Qt::AlignVCenter);
-    if (text_) {
-        auto* note = new SignNote(*text_, this);
+    setText(std::move(text));
+}
+
+void BriefSignNote::setText(std::optional<std::string> text)
+{
+    text_ = std::move(text);
+    auto* note = static_cast<SignNote*>(findChild<QWidget*>(QStringLiteral("briefSignNoteText")));
+    // Kept while the text comes and goes: the same note takes the next one in place.
+    if (!note && text_) {
+        note = new SignNote(*text_, this);
         note->setObjectName(QStringLiteral("briefSignNoteText"));
-        row->addWidget(note, 0, Qt::AlignVCenter);
+        static_cast<QBoxLayout*>(layout())->addWidget(note, 0, Qt::AlignVCenter);
     }
+    if (!note) return;
+    if (text_) note->setNote(*text_);
+    note->setVisible(text_.has_value());
 }
 
 } // namespace kestrove::app

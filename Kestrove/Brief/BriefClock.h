@@ -73,6 +73,7 @@ public:
 
     BriefClock& clock() const noexcept { return *clock_; }
     const std::optional<std::string>& text() const noexcept { return text_; }
+    void setText(std::optional<std::string> text);
 
 private:
     BriefClock* clock_ = nullptr;

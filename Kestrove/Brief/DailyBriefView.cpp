@@ -34,7 +34,6 @@
 #include <QBoxLayout>
 #include <QVariant>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHideEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -209,13 +208,22 @@ void DailyBriefView::recompute(bool rebuild)
     *page_ = std::move(next);
     built_ = true;
     if (shownBrief_) setBriefIdentifierLane(*column_, briefLaneWidth(*shownBrief_));
-    if (topChanged) rebuildTop();
+    if (topChanged) rebuildTop(rebuild);
     rebuildBody();
     showMovement();
 }
 
-void DailyBriefView::rebuildTop()
+void DailyBriefView::rebuildTop(bool anew)
 {
+    // Another state or brief takes new texts in place: the sign and its note stay where they are.
+    if (sign_ && !anew) {
+        sign_->setTexts(std::string(Copy::Brief::dailyBrief), page_->title, page_->statement);
+        if (auto* note = sign_->findChild<QWidget*>(QStringLiteral("briefSignNote")))
+            static_cast<BriefSignNote*>(note)->setText(page_->note);
+        sign_->setRuleProgress(page_->followsArrival && frame_ ? std::optional<double>(frame_->rule) : std::nullopt);
+        movement_->setContentsMargins(0, 30, 0, page_->movementBottom);
+        return;
+    }
     if (sign_) {
         topStack_->removeWidget(sign_);
         sign_->hide();
@@ -439,21 +447,11 @@ void DailyBriefView::drawArrivalFrame()
 void DailyBriefView::fadeIn()
 {
     pageShown_ = false;
-    auto* effect = new QGraphicsOpacityEffect(column_);
-    effect->setOpacity(0);
-    column_->setGraphicsEffect(effect);
+    setMotionLook(*column_, {0, {}});
     model_.executor()->post([view = QPointer<DailyBriefView>(this)] {
         if (!view) return;
         view->pageShown_ = true;
-        QPointer<QWidget> column(view->column_);
-        animate(view->column_, Animation::reducedMotion(), 0, 0, 1, [column](double opacity) {
-            if (!column) return;
-            if (opacity >= 1) {
-                column->setGraphicsEffect(nullptr);
-            } else if (auto* fading = qobject_cast<QGraphicsOpacityEffect*>(column->graphicsEffect())) {
-                fading->setOpacity(opacity);
-            }
-        });
+        changeLook(*view->column_, {0, {}}, {}, Animation::reducedMotion());
     });
 }
 

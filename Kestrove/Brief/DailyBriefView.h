@@ -77,7 +77,8 @@ private:
     void appear();
     void disappear();
     void recompute(bool rebuild = false);
-    void rebuildTop();
+    // Anew: a sign made again, in the appearance shown now.
+    void rebuildTop(bool anew);
     void rebuildBody();
     void replaceMovementLine();
     void showMovement();

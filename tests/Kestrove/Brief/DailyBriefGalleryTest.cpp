@@ -54,6 +54,9 @@ protected:
     // The whole page: as tall as its content.
     void save(DailyBriefGalleryFrame& frame, const QString& name, Appearance appearance)
     {
+        // The window takes the page's height once the change has played: a window resized while
+        // the page moves would be a change of its own.
+        settle();
         const int content = frame.page->scrollArea()->widget()->sizeHint().height();
         frame.resize(1240, std::max(700, content + 60));
         // The split-flap counts flip on the executor's clock.

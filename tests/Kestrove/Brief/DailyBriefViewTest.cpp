@@ -262,6 +262,34 @@ TEST_F(DailyBriefViewTest, WithoutSplitFlapMotionThePageFadesInInstead)
     EXPECT_FALSE(arrivalRun().openedAt());
     run();
     EXPECT_TRUE(view->pageShown());
+    // The app's own fade, which draws each frame of what moves inside the page.
+    QWidget& content = *view->content();
+    EXPECT_EQ(app::motionLookOf(content).opacity, 0);
+    stepMotions(*view, 0.5);
+    EXPECT_GT(app::motionLookOf(content).opacity, 0);
+    EXPECT_LT(app::motionLookOf(content).opacity, 1);
+    stepMotions(*view, 1);
+    EXPECT_EQ(content.graphicsEffect(), nullptr);
+}
+
+// The sign stays as the page goes from loading to a brief and on to the next one: its texts and its
+// note change in place, so nothing under the pointer or the keyboard is made again.
+TEST_F(DailyBriefViewTest, TheSignTakesTheNextStateAndBriefInPlace)
+{
+    auto& page = open();
+    ASSERT_EQ(page.page().state, BriefPageState::loading);
+    const QPointer<app::KestroveSign> sign(page.sign());
+    const QPointer<QWidget> note(sign->findChild<QWidget*>(QStringLiteral("briefSignNote")));
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {1, 0, 0, 0, 0}));
+    model->store()->setBrief(decodeJSON<DailyBrief>(dailyBriefViewJSON("2026-03-05T07:30:00Z", {2, 1, 0, 0, 0}).dump()));
+    run();
+    ASSERT_EQ(page.page().state, BriefPageState::brief);
+    EXPECT_EQ(page.sign(), sign);
+    EXPECT_EQ(sign->findChild<QWidget*>(QStringLiteral("briefSignNote")), note);
+    EXPECT_EQ(sign->content().title, page.page().title);
+    EXPECT_EQ(sign->content().statement, page.page().statement);
+    EXPECT_EQ(static_cast<app::BriefSignNote*>(note.data())->text(), page.page().note);
 }
 
 TEST_F(DailyBriefViewTest, TheSameBriefAgainEndsTheArrivalWithoutPlayingIt)

@@ -47,6 +47,9 @@ protected:
 
     void save(CompanyDashboardGalleryFrame& frame, const QString& name, Appearance appearance)
     {
+        // The window takes the page's height once the change has played: a window resized while
+        // the page moves would be a change of its own.
+        settle();
         const int content = frame.page->findChild<QScrollArea*>()->widget()->sizeHint().height();
         frame.resize(1240, std::max(700, content + 60));
         advance(std::chrono::seconds(2));
