@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -135,6 +136,7 @@ TaskEditor::TaskEditor(TaskDetail task, std::optional<Draft> draft, std::functio
     buttons->addWidget(save_);
     column->addLayout(buttons);
 
+    motion_ = new LayoutMotion(*this);
     refresh();
     fitHeight();
 }
@@ -161,14 +163,11 @@ void TaskEditor::refresh()
     look_ = next;
     save_->setEnabled(look_.saveEnabled);
     if (!noticeChanged) return;
-    if (look_.showsReassessment) {
-        notice_->show();
-        ShiftFade{}.insert(*notice_, Animation::standard());
-    } else {
-        // It fades out as it came.
-        if (isVisible()) fadeOutWhereItStood(*notice_, QSizeF(0, 0), motion(Animation::standard(), reducesMotion()));
-        notice_->hide();
-    }
+    // The sheet takes its new height on the same curve as the notice fades, the buttons gliding.
+    motion_->play(Animation::standard(), [this] {
+        notice_->setVisible(look_.showsReassessment);
+        fitHeight();
+    });
 }
 
 void TaskEditor::accept()
@@ -199,7 +198,8 @@ bool TaskEditor::event(QEvent* event)
 void TaskEditor::fitHeight()
 {
     auto* column = layout();
-    if (column == nullptr) return;
+    // On its way the sheet's height follows the curve.
+    if (column == nullptr || (motion_ && motion_->playing())) return;
     column->activate();
     const int height = column->hasHeightForWidth() ? column->heightForWidth(sheetWidth) : column->sizeHint().height();
     if (height > 0 && height != this->height()) setFixedHeight(height);

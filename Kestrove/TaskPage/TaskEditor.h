@@ -16,6 +16,7 @@
 namespace kestrove::app {
 
 class KestroveTextField;
+class LayoutMotion;
 class StyledButton;
 class ThemedLabel;
 
@@ -85,6 +86,7 @@ private:
     KestroveTextField* description_ = nullptr;
     KestroveTextField* criteria_ = nullptr;
     QWidget* notice_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     StyledButton* save_ = nullptr;
     StyledButton* cancel_ = nullptr;
 };

@@ -78,8 +78,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the a plain box takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
          "not yet mended: the task detail view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
-        {"jumps", "kestrove::app::TaskEditor#taskEditor", true, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
-         "not yet mended: the task editor takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"unseen", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
          "not yet mended: in the task detail view, what fades out has no room left in the middle of its fade"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -95,6 +96,9 @@ protected:
             [this] { ++cancelled; }, nullptr);
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->show();
+        // Drawn once, as a sheet is before anyone types into it.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+        QApplication::processEvents();
         return editor;
     }
 
@@ -127,6 +131,31 @@ TEST_F(TaskEditorTest, TypingIntoAnApprovedTaskShowsTheNoticeAndSaveHandsTheText
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0], (TaskEditorDraft{"Lobby board", "", "- Shown", true}));
     EXPECT_EQ(cancelled, 0);
+}
+
+TEST_F(TaskEditorTest, TheSheetGrowsOnTheNoticesCurveWhileTheButtonsGlideDown)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto* editor = makeEditor(editorTask());
+    const int closed = editor->height();
+    QWidget* save = editor->saveButton();
+    // Where the button is drawn: its place and its glide.
+    const auto drawnAt = [save] { return save->y() + app::motionLookOf(*save).offset.y(); };
+    const double stood = drawnAt();
+    QTest::keyClicks(editor->descriptionField()->textEdit(), "Show it");
+    QApplication::processEvents();
+    stepMotions(*editor, 0);
+    EXPECT_EQ(editor->height(), closed) << "it starts at the height it had";
+    EXPECT_NEAR(drawnAt(), stood, 0.5);
+    stepMotions(*editor, 0.5);
+    QApplication::processEvents();
+    EXPECT_GT(editor->height(), closed);
+    EXPECT_GT(drawnAt(), stood);
+    const int halfway = editor->height();
+    stepMotions(*editor, 1);
+    QApplication::processEvents();
+    EXPECT_GT(editor->height(), halfway);
+    EXPECT_GT(drawnAt(), stood);
 }
 
 TEST_F(TaskEditorTest, WithoutEditPermissionTheCriteriaStayOutAndAsTheTaskHasThem)
