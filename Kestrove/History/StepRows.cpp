@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Board/HistoryStepBody.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Look/Appearance.h"
@@ -188,6 +189,8 @@ HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHist
     }
     column->addLayout(summary);
     column_ = column;
+    // The card makes and gives back its room on the reading's curve, what stands below following.
+    new LayoutMotion(*this);
     makeCard_ = [&model, handOff, person = HistoryPerson{entry.actor.id, entry.actor.personName()},
                  showsRemaining](QWidget* parent) -> QWidget* {
         auto* holder = new QWidget(parent);

@@ -359,6 +359,7 @@ TEST_F(TaskWorkHistoryTest, ReadingAHandOffOpensItsCardInPlaceWhileTheChevronTur
     TaskCommits code;
     code.state = CodeState::noPushes;
     setCode(code);
+    settleLayouts();
     ASSERT_EQ(history.stepRows().size(), 2u);
     QPointer<app::StepRow> row = history.stepRows()[0];
     auto* step = row->handOffStep();
@@ -387,6 +388,30 @@ TEST_F(TaskWorkHistoryTest, ReadingAHandOffOpensItsCardInPlaceWhileTheChevronTur
     EXPECT_TRUE(card.isNull());
     EXPECT_EQ(step->chevronTurn(), 0);
     EXPECT_EQ(step->readButton()->accessibleName(), QStringLiteral("Read the hand-off"));
+}
+
+TEST_F(TaskWorkHistoryTest, AnOpeningHandOffCardMakesItsRoomOnTheCurveAndTheStepsBelowFollow)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                 handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
+    settleLayouts();
+    ASSERT_EQ(history.stepRows().size(), 2u);
+    QWidget* below = history.stepRows()[1];
+    const auto top = [&] { return below->mapTo(&history, QPoint()).y(); };
+    const int stood = top();
+    history.stepRows()[0]->handOffStep()->readButton()->click();
+    stepMotions(history, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(top(), stood) << "it starts where it stood";
+    stepMotions(history, 0.05);
+    QApplication::processEvents();
+    const int halfway = top();
+    EXPECT_GT(halfway, stood);
+    stepMotions(history, 1);
+    settleLayouts();
+    EXPECT_GT(top(), halfway);
 }
 
 // A refresh (a new entry, the minute) keeps each step's row by its id: an open hand-off stays open

@@ -93,6 +93,9 @@ protected:
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
         settleGallery(*executor, 50);
+        // Tall enough for what it holds before anything in it moves.
+        frame.resize(760, column->totalHeightForWidth(760));
+        settleGallery(*executor, 50);
         if (arrange) arrange(*history);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         settleGallery(*executor, 50);

@@ -90,8 +90,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the controls row takes a filter's wider controls at once, the portal button moving aside in one frame"},
         {"jumps", "TimelineFoot#timelineFoot > kestrove::app::ThemedLabel", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
          "the foot's note narrows with the scroll bar that comes"},
-        {"jumps", "kestrove::app::TaskWorkHistory#taskWorkHistory", true, "WorkHistoryGallery.EveryStateInBothAppearances",
-         "not yet mended: the task work history takes a change's new layout at once while a motion in it plays, so what stays jumps"},
     };
     return known;
 }
