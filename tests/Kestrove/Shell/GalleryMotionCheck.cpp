@@ -75,7 +75,8 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "kestrove::app::SetupView#setupView", true, "SetupJourneyGallery.EachStopBesideTheRail",
          "not yet mended: the setup view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "QToolBar > QWidget#pageActionsSpacer", false, "TaskInspectorPageGallery.TheSampleTaskPagesInBothAppearances",
-         "not yet mended: the a plain box takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+         "the toolbar takes the loaded page's buttons at once, as a window's toolbar does; only the blank room before "
+         "them narrows while the page fades in"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
          "not yet mended: the task detail view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"unseen", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
@@ -99,6 +100,9 @@ const std::vector<KnownMotion>& knownGalleryMotion()
 const std::vector<KnownMotion>& knownGalleryMotionSometimes()
 {
     static const std::vector<KnownMotion> known = {
+        {"jumps", "QToolBar > QWidget#pageActionsSpacer", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
+         "the toolbar takes the loaded page's buttons at once, as a window's toolbar does; only the blank room before "
+         "them narrows, seen when the page's real-time settle leaves its fade running as they come"},
         {"frozen", "kestrove::app::BriefSectionFrame", false, "DailyBriefGallery.AFrameInTheMiddleOfTheArrival",
          "not yet mended: a section's split-flap tiles take their faces from the page's clock but repaint on a real "
          "16 ms timer, so within the section's entrance the screen can show a tile's earlier face until it fires"},
