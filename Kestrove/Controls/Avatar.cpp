@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/SaidBeside.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Person.h"
@@ -170,28 +171,10 @@ OwnershipPairLayout ownershipPairLayout(const Person& primary, const std::option
 
 namespace {
 
-// Whether a text beside `mark` (in the row that holds it, or the row around its frame) shows the
-// name the mark stands for.
-bool nameWrittenBeside(const QWidget& mark)
-{
-    const QString name = mark.accessibleName().simplified();
-    const auto writes = [&name](const QLabel* label, const QWidget& row) {
-        return label->isVisibleTo(&row) && label->text().simplified().compare(name, Qt::CaseInsensitive) == 0;
-    };
-    const QWidget* row = mark.parentWidget();
-    if (!row) return false;
-    for (const auto* label : row->findChildren<QLabel*>())
-        if (writes(label, *row)) return true;
-    if (const QWidget* around = row->parentWidget())
-        for (const auto* label : around->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-            if (writes(label, *around)) return true;
-    return false;
-}
-
 // A mark stands for the person or agent it names: read as that name, and not again beside it.
 void readAsNameMark(QWidget& mark)
 {
-    AccessibleActions::on(mark).readAs(QAccessible::StaticText).hiddenWhile([&mark] { return nameWrittenBeside(mark); });
+    AccessibleActions::on(mark).readAs(QAccessible::StaticText).hiddenWhile([&mark] { return saidBeside(mark, mark.accessibleName()); });
 }
 
 } // namespace

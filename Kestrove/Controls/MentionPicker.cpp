@@ -257,6 +257,8 @@ MentionPicker::MentionPicker(std::vector<MentionCandidate> onTask, std::vector<M
 {
     setObjectName(QStringLiteral("mentionPicker"));
     setAccessibleName(QStringLiteral("People to mention"));
+    // Its name says what the rows inside it are; a filler's would never be heard.
+    AccessibleActions::on(*this).group();
     setFixedWidth(pickerWidth);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(6, 6, 6, 6);

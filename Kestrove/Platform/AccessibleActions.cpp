@@ -308,6 +308,11 @@ public:
         state.pressed = button().isDown();
         if (const auto* push = qobject_cast<const QPushButton*>(&button())) state.defaultButton = push->isDefault();
         if (menu()) state.hasPopup = true;
+        // Made before the button turned checkable: it tells its check as Qt's reading would.
+        if (button().isCheckable()) {
+            state.checkable = true;
+            state.checked = button().isChecked();
+        }
         return state;
     }
     int childCount() const override { return 0; }
@@ -318,6 +323,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names;
+        if (button().isCheckable()) names << toggleAction();
         if (!menu() || splitMenu()) names << pressAction();
         if (menu()) names << showMenuAction();
         names += QAccessibleWidget::actionNames();
@@ -333,7 +339,9 @@ public:
     }
     void doAction(const QString& name) override
     {
-        if (name == pressAction() || (name == showMenuAction() && menu())) {
+        // A toggle does what a click does, so that the button's owner hears it.
+        if (name == pressAction() || (name == toggleAction() && button().isCheckable()) ||
+            (name == showMenuAction() && menu())) {
             if (!button().isEnabled()) return;
             if (name == showMenuAction()) {
                 if (auto* push = qobject_cast<QPushButton*>(&button()))

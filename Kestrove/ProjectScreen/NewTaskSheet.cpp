@@ -163,8 +163,11 @@ void NewTaskSheet::build()
         auto* stack = new QVBoxLayout(section);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(6);
-        stack->addWidget(newTaskSheetText(qt(Copy::Labels::label), 11, P::text2, section, QFont::Medium));
+        auto* labelsTitle = newTaskSheetText(qt(Copy::Labels::label), 11, P::text2, section, QFont::Medium);
+        stack->addWidget(labelsTitle);
         labels_ = new LabelChips(initial.labels, section);
+        // The chips' group is named by the title above it, heard once.
+        nameByTitle(*labelsTitle, *labels_);
         labels_->setObjectName(QStringLiteral("labelChips"));
         labels_->setSelection(fields_.label);
         labels_->onSelect([this](std::int64_t labelId) { chooseLabel(labelId); });

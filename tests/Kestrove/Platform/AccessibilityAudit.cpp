@@ -8,12 +8,11 @@
 #include <QFile>
 #include <QTextStream>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QWidget>
-#include <QFile>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -351,9 +350,11 @@ private:
     {
         if (!shown(face) || chain.size() > 200) return;
         const QAccessible::Role role = face->role();
-        // A text that tells a value (a count on tiles) is a mark too.
+        // A text that tells a value (a count on tiles) is a mark too, and so is a painted view read
+        // as the text it shows (an avatar says its person).
+        const bool painted = face->object() && !qobject_cast<QLabel*>(face->object());
         const bool mark = role == QAccessible::Client || role == QAccessible::Graphic ||
-                          (role == QAccessible::StaticText && !face->text(QAccessible::Value).isEmpty());
+                          (role == QAccessible::StaticText && (painted || !face->text(QAccessible::Value).isEmpty()));
         // Beside: within the parent's parent, a few levels down, short of the window's own rows.
         if (mark && chain.size() >= 3 && !holdsShownChild(*face) && !auditIsControl(*face))
             if (const QString name = auditSpoken(face->text(QAccessible::Name)); !name.isEmpty())

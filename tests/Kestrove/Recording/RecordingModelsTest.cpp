@@ -306,7 +306,7 @@ TEST(WorkPlaceTilesView, TheQuestionAndItsNoteAreOneHeading)
     ASSERT_TRUE(question);
     ASSERT_NE(question->parentWidget(), &tiles);
     expectReadings({{question->parentWidget(),
-                     "heading: Where does its work happen?, Pick any. Kestrove records what lands there., children not read"}});
+                     "heading: Where does its work happen? Pick any. Kestrove records what lands there., children not read"}});
 }
 
 TEST(WorkPlaceTilesModel, TilesShowTheirFlagAndNothingIsDashedOnlyWhileOff)
