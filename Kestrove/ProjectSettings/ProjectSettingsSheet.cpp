@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -227,6 +228,7 @@ ProjectSettingsSheet::ProjectSettingsSheet(AppModel& model, std::int64_t project
     rowsColumn_ = new QVBoxLayout;
     rowsColumn_->setSpacing(2);
     panelColumn->addLayout(rowsColumn_);
+    sectionRows_ = new KeyedRows(*rowsColumn_);
     panelColumn->addStretch(1);
     frame->addWidget(panel);
 
@@ -490,42 +492,49 @@ void ProjectSettingsSheet::refresh()
 void ProjectSettingsSheet::refreshColumn()
 {
     const ProjectDetail* shown = detail();
-    // The identity block.
-    delete identity_->layout();
-    for (auto* child : identity_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+    // The identity block: made once, so that a change of the Project shows in the same labels.
     identity_->setVisible(shown != nullptr);
     if (shown) {
-        auto* column = new QVBoxLayout(identity_);
-        column->setContentsMargins(6, 0, 0, 0);
-        column->setSpacing(6);
-        auto* keyLine = new QHBoxLayout;
-        keyLine->setSpacing(6);
-        keyLine->addWidget(new RouteDot(shown->routeColour, 9, identity_), 0, Qt::AlignVCenter);
-        auto* key = new ThemedLabel(qt(shown->key), P::text3, identity_);
-        key->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
-        keyLine->addWidget(key, 1, Qt::AlignVCenter);
-        column->addLayout(keyLine);
-        auto* name = new ThemedLabel(qt(shown->name), P::text1, identity_);
-        name->setObjectName(QStringLiteral("projectSettingsName"));
-        name->setFont(brandFont("HaasGrotTextTrial-75Bold", 18));
-        name->setWordWrap(true);
-        name->setMaximumHeight(QFontMetrics(name->font()).lineSpacing() * 2 + 2);
-        column->addWidget(name);
+        if (!identityName_) {
+            auto* column = new QVBoxLayout(identity_);
+            column->setContentsMargins(6, 0, 0, 0);
+            column->setSpacing(6);
+            auto* keyLine = new QHBoxLayout;
+            keyLine->setSpacing(6);
+            identityDot_ = new RouteDot(shown->routeColour, 9, identity_);
+            keyLine->addWidget(identityDot_, 0, Qt::AlignVCenter);
+            identityKey_ = new ThemedLabel(QString(), P::text3, identity_);
+            identityKey_->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+            keyLine->addWidget(identityKey_, 1, Qt::AlignVCenter);
+            column->addLayout(keyLine);
+            identityName_ = new ThemedLabel(QString(), P::text1, identity_);
+            identityName_->setObjectName(QStringLiteral("projectSettingsName"));
+            identityName_->setFont(brandFont("HaasGrotTextTrial-75Bold", 18));
+            identityName_->setWordWrap(true);
+            identityName_->setMaximumHeight(QFontMetrics(identityName_->font()).lineSpacing() * 2 + 2);
+            column->addWidget(identityName_);
+        }
+        identityDot_->setRoute(shown->routeColour);
+        identityKey_->setText(qt(shown->key));
+        identityName_->setText(qt(shown->name));
     }
 
     const auto shownList = sections();
     const auto current = section();
     if (shownList != rowSections_) {
-        for (auto* row : rows_) delete row;
-        rows_.clear();
         rowSections_ = shownList;
-        for (const auto listed : shownList) {
+        std::vector<std::int64_t> ids;
+        for (const auto listed : shownList) ids.push_back(static_cast<std::int64_t>(listed));
+        // A section that comes or goes leaves the rows of the others standing.
+        sectionRows_->setRows(rowKeys(ids), [this, &shownList](const RowKey&, std::size_t index) -> QWidget* {
+            const auto listed = shownList[index];
             auto* row = new SettingsSectionRow(listed, identity_->parentWidget());
             row->setObjectName(QString::fromUtf8("projectSettingsRow-") + qt(rawValue(listed)));
             connect(row, &QAbstractButton::clicked, this, [this, listed] { pickSection(listed); });
-            rowsColumn_->addWidget(row);
-            rows_.push_back(row);
-        }
+            return row;
+        });
+        rows_.clear();
+        for (QWidget* row : sectionRows_->rows()) rows_.push_back(static_cast<QAbstractButton*>(row));
     }
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         std::optional<std::int64_t> count;

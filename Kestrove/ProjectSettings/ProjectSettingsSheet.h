@@ -28,7 +28,9 @@ struct ProjectDetail;
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class RefusalLine;
+class RouteDot;
 class SettingsSectionBody;
 class StoreWatch;
 class StyledButton;
@@ -115,6 +117,10 @@ private:
     StoreWatch* watch_ = nullptr;
     KeyedTask<std::optional<std::string>>* loading_ = nullptr;
     QWidget* identity_ = nullptr;
+    RouteDot* identityDot_ = nullptr;
+    ThemedLabel* identityKey_ = nullptr;
+    ThemedLabel* identityName_ = nullptr;
+    KeyedRows* sectionRows_ = nullptr;
     QVBoxLayout* rowsColumn_ = nullptr;
     std::vector<QAbstractButton*> rows_;
     std::vector<ProjectSettingsSection> rowSections_;

@@ -193,11 +193,16 @@ void BoardPreview::showRouteColour(const QColor& colour)
 void BoardPreview::rebuild()
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
+    // What goes is hidden at once, so that it is neither drawn nor measured in the next frame.
+    const auto drop = [](QWidget* widget) {
+        widget->hide();
+        widget->deleteLater();
+    };
     while (auto* item = column->takeAt(0)) {
-        if (auto* widget = item->widget()) widget->deleteLater();
+        if (auto* widget = item->widget()) drop(widget);
         if (auto* inner = item->layout()) {
             while (auto* innerItem = inner->takeAt(0)) {
-                if (auto* widget = innerItem->widget()) widget->deleteLater();
+                if (auto* widget = innerItem->widget()) drop(widget);
                 delete innerItem;
             }
         }
@@ -235,6 +240,10 @@ void BoardPreview::rebuild()
         line->addWidget(repository, 1);
         column->addWidget(row);
     }
+    // Shown now rather than on the next turn, so the card takes its height in the frame it changes.
+    if (isVisible())
+        for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
     std::string spoken = values_.key + ", " + values_.name + ", " + firstProjectCopy::noTasksYet(values_.lead);
     if (values_.repository) spoken += ", " + *values_.repository;
     setAccessibleName(qt(spoken));
@@ -487,12 +496,16 @@ void FirstProjectStop::refresh()
     // The note comes with the answer, after the page for the created Project may already stand.
     const bool progressChanged = built_ && created.has_value() != builtCreated_;
     if (!built_ || progressChanged || (created && repositoryNote_ && !noteShown_)) rebuild();
-    // The form gives way to the created Project with the journey's own motion.
-    if (progressChanged)
-        changeLook(*content_, MotionLook{0, {}}, MotionLook{}, motion(Animation::standard(), reducesMotion()));
     const auto& store = model_.store();
     const auto& account = store ? store->account() : std::nullopt;
     preview_->setValues(firstProjectPreview(fields_, created, account ? account->name : std::string()));
+    // The form gives way to the created Project with the journey's own motion, what comes standing
+    // at its place from the first frame.
+    if (progressChanged) {
+        for (QWidget* at : {static_cast<QWidget*>(preview_), content_})
+            if (QLayout* layout = at->layout()) layout->activate();
+        changeLook(*content_, MotionLook{0, {}}, MotionLook{}, motion(Animation::standard(), reducesMotion()));
+    }
     if (created) {
         page_->setHeading(std::string(firstProjectCopy::heading), firstProjectCopy::onTheBoard(created->name),
                           std::nullopt);

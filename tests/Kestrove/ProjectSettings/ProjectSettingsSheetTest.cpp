@@ -125,6 +125,29 @@ TEST_F(ProjectSettingsSheetTest, AGuestSeesPeopleAndBoardOnlyAndReadsNoClientSet
               QStringLiteral("Two people work on Kestrel Vista. Guests see its Timeline and board."));
 }
 
+TEST_F(ProjectSettingsSheetTest, TheSideColumnKeepsItsWidgetsAsTheProjectAndItsSectionsChange)
+{
+    open(stored(ProjectRole::guest), app::ProjectSettingsSection::people, false);
+    auto* name = sheet->findChild<QLabel*>(QStringLiteral("projectSettingsName"));
+    ASSERT_TRUE(name);
+    const QPointer<QAbstractButton> people = sheet->sectionRows().at(0);
+    const QPointer<QAbstractButton> board = sheet->sectionRows().at(1);
+
+    auto renamed = stored(ProjectRole::lead);
+    renamed.name = "Kestrel Harbour";
+    model->store()->storeProjectDetail(renamed);
+    run();
+    advance(std::chrono::seconds(1));
+
+    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("projectSettingsName")), name);
+    EXPECT_EQ(name->text(), QStringLiteral("Kestrel Harbour"));
+    ASSERT_GT(rowTitles().size(), 2U);
+    EXPECT_EQ(rowTitles().front(), "People");
+    EXPECT_TRUE(people && board);
+    EXPECT_EQ(sheet->sectionRows().front(), people.data());
+    EXPECT_NE(std::find(sheet->sectionRows().begin(), sheet->sectionRows().end(), board.data()), sheet->sectionRows().end());
+}
+
 TEST_F(ProjectSettingsSheetTest, TheCurrentSectionRowIsReadSelectedAndTheHeaderAsOneHeading)
 {
     open(stored(ProjectRole::guest), app::ProjectSettingsSection::board, false);
