@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
@@ -14,7 +15,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTextDocumentFragment>
+#include <QValidator>
 #include <QToolButton>
 #include <QWidget>
 
@@ -409,6 +412,158 @@ public:
     }
 };
 
+// A text field read as Qt reads one, but for its prompt: Qt tells a placeholder as the field's
+// description whether it shows or not, so a field named by its prompt hears it twice and a field
+// that holds text hears a prompt no longer on screen. The prompt is told only while it shows and
+// the name does not say it already.
+class FieldAccessible final : public QAccessibleWidget,
+                              public QAccessibleTextInterface,
+                              public QAccessibleEditableTextInterface {
+public:
+    explicit FieldAccessible(QLineEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType kind) override
+    {
+        if (kind == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (kind == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(kind);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value) {
+            if (field().echoMode() == QLineEdit::Normal) return field().text();
+            if (field().echoMode() == QLineEdit::NoEcho) return {};
+            const QChar mask(field().style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &field()));
+            return QString(field().text().size(), mask);
+        }
+        if (kind == QAccessible::Description) {
+            const QString name = text(QAccessible::Name);
+            if (const QString told = toldDescription(field(), name); !told.isEmpty()) return told;
+            const QString prompt = field().placeholderText();
+            if (!field().text().isEmpty() || saysWords(spokenWords(name), spokenWords(prompt))) return {};
+            return prompt;
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    void setText(QAccessible::Text kind, const QString& text) override
+    {
+        if (kind != QAccessible::Value) {
+            QAccessibleWidget::setText(kind, text);
+            return;
+        }
+        QString typed = text;
+        int at = 0;
+        if (field().validator() && field().validator()->validate(typed, at) != QValidator::Acceptable) return;
+        field().setText(typed);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !field().isReadOnly();
+        state.readOnly = field().isReadOnly();
+        state.passwordEdit = field().echoMode() != QLineEdit::Normal;
+        state.selectableText = true;
+        return state;
+    }
+
+    // What it reads of its text.
+    void selection(int index, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (index != 0 || !field().hasSelectedText()) return;
+        *startOffset = field().selectionStart();
+        *endOffset = *startOffset + field().selectionLength();
+    }
+    int selectionCount() const override { return field().hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int index) override
+    {
+        if (index == 0) field().deselect();
+    }
+    void setSelection(int index, int startOffset, int endOffset) override
+    {
+        if (index == 0) field().setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return field().cursorPosition(); }
+    void setCursorPosition(int position) override { field().setCursorPosition(position); }
+    // A secret's text is not read out.
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset > endOffset || field().echoMode() != QLineEdit::Normal) return {};
+        return field().text().mid(startOffset, endOffset - startOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override
+    {
+        if (!readsOut(startOffset, endOffset)) return {};
+        return QAccessibleTextInterface::textBeforeOffset(at(offset), boundary, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override
+    {
+        if (!readsOut(startOffset, endOffset)) return {};
+        return QAccessibleTextInterface::textAfterOffset(at(offset), boundary, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override
+    {
+        if (!readsOut(startOffset, endOffset)) return {};
+        return QAccessibleTextInterface::textAtOffset(at(offset), boundary, startOffset, endOffset);
+    }
+    int characterCount() const override { return int(field().text().size()); }
+    // The character's box on screen, measured from where the cursor stands.
+    QRect characterRect(int offset) const override
+    {
+        const QString shown = field().displayText();
+        if (offset < 0 || offset >= shown.size()) return {};
+        const QFontMetrics metrics(field().font());
+        const QRect cursor = field().inputMethodQuery(Qt::ImCursorRectangle).toRectF().toRect();
+        const int x = cursor.left() + metrics.horizontalAdvance(shown.left(offset)) -
+                      metrics.horizontalAdvance(shown.left(field().cursorPosition()));
+        const QRect box(x, cursor.top(), metrics.horizontalAdvance(shown.mid(offset, 1)), metrics.height());
+        return box.translated(field().mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return field().cursorPositionAt(field().mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        field().setCursorPosition(endIndex);
+        field().setCursorPosition(startIndex);
+    }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+    // What it edits.
+    void deleteText(int startOffset, int endOffset) override
+    {
+        field().setText(field().text().remove(startOffset, endOffset - startOffset));
+    }
+    void insertText(int offset, const QString& text) override { field().setText(field().text().insert(offset, text)); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        field().setText(field().text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+private:
+    QLineEdit& field() const { return *static_cast<QLineEdit*>(widget()); }
+    // -2 stands for the cursor.
+    int at(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+    bool readsOut(int* startOffset, int* endOffset) const
+    {
+        if (field().echoMode() == QLineEdit::Normal) return true;
+        *startOffset = *endOffset = -1;
+        return false;
+    }
+};
+
 QAccessibleInterface* traitsFactory(const QString&, QObject* object)
 {
     if (!object || !object->isWidgetType()) return nullptr;
@@ -416,6 +571,7 @@ QAccessibleInterface* traitsFactory(const QString&, QObject* object)
         return new TraitsAccessible(static_cast<QWidget*>(object), *traits);
     if (auto* button = qobject_cast<QAbstractButton*>(object); button && !button->isCheckable())
         return new LabelledButtonAccessible(button);
+    if (auto* field = qobject_cast<QLineEdit*>(object)) return new FieldAccessible(field);
     // Qt's own reading of these is its bare one (a label's says its text), which tells a tooltip
     // that repeats the name.
     // Qt reads a view by the first of its own classes it derives from.

@@ -52,10 +52,6 @@ constexpr AuditException auditExceptions[] = {
      "an open question is a container named by its whole entry, so that its Answer button stays reachable"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
-    {AuditFault::descriptionRepeats, "QLineEdit", "", "",
-     "Qt reads a text field's placeholder as its description, and a field keeps Qt's own reading, the only one with its text to edit: a field named by its prompt, or by a name that says it, hears the prompt again"},
-    {AuditFault::descriptionRepeats, "CardLineEdit", "", "",
-     "Qt reads a text field's placeholder as its description, and a field keeps Qt's own reading, the only one with its text to edit: an option's field named \"Option 2\" hears its prompt \"Option\" again"},
 };
 
 std::string auditTypeName(const QObject& object)

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 
 namespace kestrove::test {
 namespace {
@@ -397,6 +398,63 @@ TEST(AccessibleTraits, AHelpLineIsHeardOnceAsItsControlsDescription)
     EXPECT_TRUE(traitsReadOf(*help)->state().invisible);
     names->hide();
     EXPECT_FALSE(traitsReadOf(*help)->state().invisible);
+}
+
+// A field's prompt is told after its name only while it shows in the empty field, and not when
+// the name already says it; the field stays the one Qt reads, with its text to read and edit.
+TEST(AccessibleTraits, AFieldTellsItsPromptOnceAndOnlyWhileItShows)
+{
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* cap = new QLineEdit(&form);
+    cap->setAccessibleName(QStringLiteral("Monthly cap"));
+    cap->setPlaceholderText(QStringLiteral("$50.00"));
+    auto* option = new QLineEdit(&form);
+    option->setAccessibleName(QStringLiteral("Option 2"));
+    option->setPlaceholderText(QStringLiteral("Option"));
+    auto* search = new QLineEdit(&form);
+    setFieldPrompt(*search, QStringLiteral("Search Tasks"));
+    auto* key = new QLineEdit(&form);
+    key->setAccessibleName(QStringLiteral("API key"));
+    key->setEchoMode(QLineEdit::Password);
+    key->setText(QStringLiteral("sk-12"));
+    for (QWidget* view : std::initializer_list<QWidget*>{cap, option, search, key}) column->addWidget(view);
+    form.show();
+
+    EXPECT_EQ(traitsReadOf(*cap)->text(QAccessible::Description), "$50.00");
+    EXPECT_EQ(traitsReadOf(*option)->text(QAccessible::Description), "");
+    EXPECT_EQ(traitsReadOf(*search)->text(QAccessible::Name), "Search Tasks");
+    EXPECT_EQ(traitsReadOf(*search)->text(QAccessible::Description), "");
+    cap->setText(QStringLiteral("$75.00"));
+    EXPECT_EQ(traitsReadOf(*cap)->text(QAccessible::Description), "") << "the prompt no longer shows";
+
+    QAccessibleInterface* read = traitsReadOf(*cap);
+    EXPECT_EQ(read->role(), QAccessible::EditableText);
+    EXPECT_TRUE(read->state().editable);
+    EXPECT_EQ(read->text(QAccessible::Value), "$75.00");
+    QAccessibleTextInterface* text = read->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 6);
+    EXPECT_EQ(text->text(1, 3), "75");
+    text->setSelection(0, 1, 3);
+    EXPECT_EQ(cap->selectedText(), "75");
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 3));
+    EXPECT_EQ(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end), "75.00");
+    ASSERT_NE(read->editableTextInterface(), nullptr);
+    read->editableTextInterface()->replaceText(1, 3, QStringLiteral("80"));
+    EXPECT_EQ(cap->text(), "$80.00");
+    read->setText(QAccessible::Value, QStringLiteral("$90.00"));
+    EXPECT_EQ(cap->text(), "$90.00");
+
+    // A secret is told as masks and its text is not read out.
+    QAccessibleInterface* secret = traitsReadOf(*key);
+    EXPECT_TRUE(secret->state().passwordEdit);
+    EXPECT_EQ(secret->text(QAccessible::Value).size(), 5);
+    EXPECT_NE(secret->text(QAccessible::Value), "sk-12");
+    EXPECT_EQ(secret->textInterface()->text(0, 5), "");
 }
 
 } // namespace
