@@ -59,18 +59,35 @@ Task<void> savePicks(QPointer<ColourRow> row, Duration delay)
     if (row) row->commit();
 }
 
-// The swatch as a plain button: the whole square takes the click.
+// The swatch as a plain button: the whole square takes the click. Tab reaches it as it reaches
+// the field beside it, and Return presses it as Space does; its ring shows where the keys are.
 class SwatchButton final : public QAbstractButton {
 public:
-    explicit SwatchButton(QWidget* parent) : QAbstractButton(parent)
+    explicit SwatchButton(QWidget* parent) : QAbstractButton(parent), swatch_(new Swatch(std::nullopt, 18, 4, this))
     {
         setFixedSize(18, 18);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
+        submitOnReturn(*this, [this] { click(); });
     }
 
+    Swatch* swatch() const noexcept { return swatch_; }
+
 protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QAbstractButton::focusInEvent(event);
+        swatch_->setRinged(true);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QAbstractButton::focusOutEvent(event);
+        swatch_->setRinged(false);
+    }
     void paintEvent(QPaintEvent*) override {}
+
+private:
+    Swatch* swatch_;
 };
 
 QIcon swatchIcon(const std::string& hex)
@@ -101,11 +118,12 @@ ColourRow::ColourRow(AppModel& model, ColourDraft& draft, std::optional<std::str
     auto* groupRow = new QHBoxLayout(group);
     groupRow->setContentsMargins(5, 0, 0, 0);
     groupRow->setSpacing(8);
-    swatchButton_ = new SwatchButton(group);
+    auto* swatchButton = new SwatchButton(group);
+    swatchButton_ = swatchButton;
     swatchButton_->setObjectName(QStringLiteral("swatchButton"));
     swatchButton_->setToolTip(qt(C::pickColour));
     swatchButton_->setAccessibleName(qt(C::pickColour));
-    swatch_ = new Swatch(std::nullopt, 18, 4, swatchButton_);
+    swatch_ = swatchButton->swatch();
     groupRow->addWidget(swatchButton_);
     field_ = framedLineEdit(group, 2);
     field_->setObjectName(QStringLiteral("colourField"));

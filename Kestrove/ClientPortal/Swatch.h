@@ -15,6 +15,8 @@ public:
 
     void setHex(std::optional<std::string> hex);
     const std::optional<std::string>& hex() const noexcept { return hex_; }
+    // The focus ring of the button it is the face of.
+    void setRinged(bool ringed);
     QSize sizeHint() const override { return {size_, size_}; }
 
 protected:
@@ -24,6 +26,7 @@ private:
     std::optional<std::string> hex_;
     int size_;
     double radius_;
+    bool ringed_ = false;
 };
 
 } // namespace kestrove::app

@@ -23,6 +23,7 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QScrollArea>
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <chrono>
 #include <fstream>
@@ -249,6 +251,26 @@ TEST_F(ConcourseSettingsTest, PicksAreSavedOnceSevenTenthsOfASecondAfterTheLast)
     advance(100ms);
     ASSERT_EQ(sent(HTTPMethod::patch, path), 2U);
     EXPECT_EQ(patchBody(transport->requests(HTTPMethod::patch, path).back()), R"({"colour":"#123456"})");
+    app::ColourWheel::shared().close(row.wheelOwner());
+}
+
+// The swatch is a button the keyboard reaches, the stop before the colour field, and Space or
+// Return on it opens the panel as a click does.
+TEST_F(ConcourseSettingsTest, TheKeyboardReachesTheSwatchAndOpensThePanelWithIt)
+{
+    showLoadedPane();
+    app::ColourRow& row = *pane->brandCard()->colourRow();
+    QAbstractButton* swatchButton = row.swatchButton();
+    auto* field = pane->findChild<QLineEdit*>(QStringLiteral("colourField"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(pane->focusWidget(), swatchButton);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        app::ColourWheel::shared().close(row.wheelOwner());
+        QTest::keyClick(swatchButton, key);
+        EXPECT_EQ(app::ColourWheel::shared().owner(), row.wheelOwner()) << "key " << key;
+    }
     app::ColourWheel::shared().close(row.wheelOwner());
 }
 
