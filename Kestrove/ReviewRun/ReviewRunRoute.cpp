@@ -128,11 +128,12 @@ ReviewRunRoute::ReviewRunRoute(QWidget* parent) : QScrollArea(parent)
     place_->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
     ruled->setTrailing(place_);
     headerColumn->addWidget(ruled);
-    // It takes the focus to scroll by keys: a pane named by its ruled label, which is not read again.
+    // It takes the focus to scroll by keys: a pane named by the place its ruled label shows, which
+    // is not read again; the run's page around it is told by the label's title.
     AccessibleActions::on(*ruled).hidden();
     AccessibleActions::on(*this).readAs(QAccessible::Pane).named([this] {
         const QString place = place_->text();
-        return place.isEmpty() ? qt(Copy::ReviewRun::title) : qt(Copy::ReviewRun::title) + QStringLiteral(", ") + place;
+        return place.isEmpty() ? qt(Copy::ReviewRun::title) : place;
     });
     auto* texts = new QVBoxLayout();
     texts->setSpacing(8);

@@ -11,6 +11,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Model/ReviewRunSession.h"
 #include "Kestrove/Model/ReviewRunActions.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ReviewRun/ReviewRunEnd.h"
 #include "Kestrove/ReviewRun/ReviewRunEntry.h"
 #include "Kestrove/ReviewRun/ReviewRunKeyHandling.h"
@@ -108,8 +109,10 @@ FocusedText focusedText()
 ReviewRunView::ReviewRunView(AppModel& model, QWidget* parent)
     : QWidget(parent), model_(model), watch_(new StoreWatch(model, this))
 {
-    // The route's heading names the run: a page named so too would be heard saying it twice.
     setObjectName(QStringLiteral("reviewRunView"));
+    // A region named for the run, told as the focus comes into it; its views stay reachable.
+    setAccessibleName(qt(Copy::ReviewRun::title));
+    AccessibleActions::on(*this).group();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

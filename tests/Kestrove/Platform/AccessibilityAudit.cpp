@@ -50,6 +50,8 @@ constexpr AuditException auditExceptions[] = {
      "a record row is a container named by its whole entry, so that its statement, citations and answer stay reachable one by one"},
     {AuditFault::heardTwice, "OpenQuestionRow", "", "",
      "an open question is a container named by its whole entry, so that its Answer button stays reachable"},
+    {AuditFault::heardTwice, "ReviewRunView", "Review run", "review-run",
+     "the run's page is a region named for the run, told as the focus comes into it; a stop's stage pill \"Review\" inside it is another word that the name happens to hold"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
 };

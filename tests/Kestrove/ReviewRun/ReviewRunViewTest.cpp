@@ -116,6 +116,12 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     showView();
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->key(), "a");
+    // The page is one region named for the run, its route and stop read inside it.
+    const AccessibleRead region = accessibleRead(*view);
+    EXPECT_EQ(region.role, QAccessible::Grouping);
+    EXPECT_EQ(region.name, "Review run");
+    EXPECT_GT(region.children, 0);
+    EXPECT_EQ(accessibleRead(*view->route()).name, "1 of 3") << "the route says where the run is, not its name again";
     // A keyed button says its keys as this desktop names them, never its glyphs.
     const auto said = [](QWidget* button) {
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(button);
