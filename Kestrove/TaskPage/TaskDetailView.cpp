@@ -11,6 +11,7 @@
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KeyNames.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/PageActions.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -245,7 +246,9 @@ private:
         const int width = columnWidthFor(this->width());
         const int height = columnHeight(width);
         column_->setGeometry((this->width() - width) / 2, 0, width, std::max(height, column_->minimumHeight()));
-        if (minimumHeight() != height) setMinimumHeight(height);
+        // A column whose change plays keeps the height it has on its way.
+        const int standing = column_->height();
+        if (minimumHeight() != standing) setMinimumHeight(standing);
     }
 
     QWidget* column_;
@@ -421,6 +424,9 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
 
     holdSlot_ = taskPageBlock("holdSlot", column_, 0);
     holdSlot_->hide();
+    // The hold notice comes and goes 6 points above its place while the page below glides.
+    LayoutMotion::setTransition(*holdSlot_, ShiftFade{QSizeF(0, -6), QSizeF(0, -6)});
+    columnMotion_ = new LayoutMotion(*column_);
 
     plan_ = taskPageBlock("planBlock", column_, 44);
     auto* planColumn = static_cast<QVBoxLayout*>(plan_->layout());
@@ -942,11 +948,9 @@ void TaskDetailView::applyHold()
         if (hold_) {
             QPointer<HoldCallout> leaving = hold_;
             hold_ = nullptr;
-            ShiftFade{QSizeF(0, -6), QSizeF(0, -6)}.remove(*leaving, motion(Animation::standard(), reducesMotion()),
-                                                            [leaving, slot = QPointer<QWidget>(holdSlot_)] {
-                                                                if (leaving) leaving->deleteLater();
-                                                                if (slot) slot->hide();
-                                                            });
+            columnMotion_->play(Animation::standard(), [this] { holdSlot_->hide(); });
+            leaving->hide();
+            leaving->deleteLater();
         }
         return;
     }
@@ -977,9 +981,11 @@ void TaskDetailView::applyHold()
     auto* callout = new HoldCallout(*notice, std::move(setup), model_.executor(), holdSlot_);
     callout->setObjectName(QStringLiteral("pageHoldCallout"));
     holdSlot_->layout()->addWidget(callout);
-    holdSlot_->show();
     hold_ = callout;
-    ShiftFade{QSizeF(0, -6), QSizeF(0, -6)}.insert(*callout, motion(Animation::standard(), reducesMotion()));
+    columnMotion_->play(Animation::standard(), [this, callout] {
+        callout->show();
+        holdSlot_->show();
+    });
 }
 
 void TaskDetailView::playArrival()

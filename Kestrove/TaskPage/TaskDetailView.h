@@ -42,6 +42,7 @@ class DeleteTaskConfirmation;
 class HoldCallout;
 class HumanUpdateComposer;
 class KeyedTaskBase;
+class LayoutMotion;
 class TaskCommitsLoader;
 class NextStepBar;
 class TaskEditor;
@@ -198,6 +199,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* column_ = nullptr;
     QVBoxLayout* stack_ = nullptr;
+    LayoutMotion* columnMotion_ = nullptr;
     TaskSign* sign_ = nullptr;
     TaskStanding* standing_ = nullptr;
     QScrollArea* previewScroll_ = nullptr;

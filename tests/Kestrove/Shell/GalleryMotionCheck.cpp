@@ -75,8 +75,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "QToolBar > QWidget#pageActionsSpacer", false, "TaskInspectorPageGallery.TheSampleTaskPagesInBothAppearances",
          "the toolbar takes the loaded page's buttons at once, as a window's toolbar does; only the blank room before "
          "them narrows while the page fades in"},
-        {"jumps", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
-         "not yet mended: the task detail view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"unseen", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
          "not yet mended: in the task detail view, what fades out has no room left in the middle of its fade"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",

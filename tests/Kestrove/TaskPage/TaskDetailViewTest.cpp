@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 
 #include <QScrollArea>
@@ -74,6 +75,17 @@ protected:
         page->resize(1100, 800);
         page->show();
         return page;
+    }
+
+    // Moves the page's Task to another stage, which the sample server refuses; none when there is none.
+    std::optional<Stage> refuseAMove(app::TaskDetailView& page)
+    {
+        const auto other = anotherStage(page);
+        if (other) {
+            page.moveTo(*other);
+            run();
+        }
+        return other;
     }
 
     // A stage of the page's Project other than its Task's.
@@ -197,10 +209,8 @@ TEST_F(TaskDetailViewTest, AMoveTheServerRefusesShowsAHeldNoticeOnThePage)
     loadSampleProject();
     auto page = showPage(17);
     run();
-    const auto other = anotherStage(*page);
+    const auto other = refuseAMove(*page);
     ASSERT_TRUE(other);
-    page->moveTo(*other);
-    run();
     ASSERT_TRUE(page->state().hold.has_value());
     EXPECT_EQ(page->state().hold->target.id, other->id);
     ASSERT_NE(page->holdCallout(), nullptr);
@@ -213,6 +223,49 @@ TEST_F(TaskDetailViewTest, AMoveTheServerRefusesShowsAHeldNoticeOnThePage)
     EXPECT_TRUE(page->state().hold.has_value());
     page->dismissHold(*page->state().hold);
     EXPECT_FALSE(page->state().hold.has_value());
+}
+
+TEST_F(TaskDetailViewTest, AHeldNoticeMakesItsRoomWhileTheBarBelowGlidesDownAndGivesItBackAsItFades)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    loadSampleProject();
+    auto page = showPage(17);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    run();
+    // A notice the sample server's refusal gave, shown again once the page is at rest.
+    ASSERT_TRUE(refuseAMove(*page));
+    ASSERT_TRUE(page->state().hold.has_value());
+    const app::HoldNotice notice = *page->state().hold;
+    page->dismissHold(notice);
+    for (int settling = 0; settling < 3; ++settling) {
+        run();
+        stepMotions(*page, 1);
+        QApplication::processEvents();
+    }
+    QWidget* bar = page->nextStepBar();
+    ASSERT_NE(bar, nullptr);
+    // Where the bar is drawn: its place and its glide.
+    const auto drawnAt = [bar] { return bar->y() + app::motionLookOf(*bar).offset.y(); };
+    const double stood = drawnAt();
+
+    page->showHold(notice);
+    ASSERT_NE(page->holdCallout(), nullptr);
+    QApplication::processEvents();
+    stepMotions(*page, 0);
+    EXPECT_NEAR(drawnAt(), stood, 0.5) << "it starts where it stood";
+    stepMotions(*page, 1);
+    QApplication::processEvents();
+    const double below = drawnAt();
+    EXPECT_GT(below, stood);
+
+    page->dismissHold(notice);
+    QApplication::processEvents();
+    EXPECT_NE(leavingPicture(*page->pageColumn()), nullptr) << "the notice fades where it stood";
+    stepMotions(*page, 0);
+    EXPECT_NEAR(drawnAt(), below, 0.5);
+    stepMotions(*page, 1);
+    QApplication::processEvents();
+    EXPECT_NEAR(drawnAt(), stood, 0.5);
 }
 
 TEST_F(TaskDetailViewTest, ANoticeThatReplacesAnotherOnThePageStillLeaves)
