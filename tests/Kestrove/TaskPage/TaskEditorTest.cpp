@@ -156,6 +156,7 @@ TEST_F(TaskEditorTest, TheSheetGrowsOnTheNoticesCurveWhileTheButtonsGlideDown)
     QApplication::processEvents();
     EXPECT_GT(editor->height(), halfway);
     EXPECT_GT(drawnAt(), stood);
+    editor->reject();
 }
 
 TEST_F(TaskEditorTest, WithoutEditPermissionTheCriteriaStayOutAndAsTheTaskHasThem)
