@@ -242,7 +242,8 @@ InviteStop::InviteStop(AppModel& model, QWidget* parent) : QWidget(parent), mode
     // The sent list takes the editor's place as it fades out, its lines rising in, and the code
     // block below glides to its new place.
     blocksMotion_ = new LayoutMotion(*blocks_, {2, [](const QWidget& widget) -> std::optional<ShiftFade> {
-        if (widget.objectName() == QLatin1String("sentList")) return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
+        if (widget.objectName() == QLatin1String("sentList") || widget.objectName() == QLatin1String("inviteRow"))
+            return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
         return ShiftFade{};
     }});
     page_->content()->addStretch(1);
@@ -308,8 +309,9 @@ void InviteStop::buildEditor()
     rowsColumn_ = new QVBoxLayout;
     rowsColumn_->setSpacing(8);
     column->addLayout(rowsColumn_);
-    keyedRows_ = new KeyedRows(*rowsColumn_, 0, KeyedRows::Motion{ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}, Animation::brisk()});
-    placeRows(false);
+    // The rows are kept; the stop's own layout motion moves them as they come and go.
+    keyedRows_ = new KeyedRows(*rowsColumn_);
+    placeRows();
 
     auto* tools = new QHBoxLayout;
     tools->setContentsMargins(0, 4, 0, 0);
@@ -337,7 +339,7 @@ void InviteStop::buildEditor()
 }
 
 // Rows are kept by id: one being typed in keeps its text, focus and cursor while others come and go.
-void InviteStop::placeRows(bool animated)
+void InviteStop::placeRows()
 {
     std::vector<RowKey> ids;
     for (const auto& row : rows_) ids.emplace_back(row.id);
@@ -348,7 +350,7 @@ void InviteStop::placeRows(bool animated)
             made.push_back(buildRow(rows_[index]));
             return made.back()->line;
         },
-        [](const RowKey&, QWidget&, std::size_t) { return true; }, animated);
+        [](const RowKey&, QWidget&, std::size_t) { return true; }, false);
     std::vector<std::unique_ptr<RowView>> views;
     for (const auto& row : rows_) {
         for (auto* held : {&rowViews_, &made}) {
@@ -363,12 +365,23 @@ void InviteStop::placeRows(bool animated)
     rowViews_ = std::move(views);
 }
 
+// A row comes rising in or fades where it stood as the editor makes or gives back its room, the
+// code block below and the remove buttons that come or go moving with it on one curve.
+void InviteStop::placeRowsMoving()
+{
+    blocksMotion_->play(Animation::brisk(), [this] {
+        placeRows();
+        refresh();
+    });
+}
+
 std::unique_ptr<InviteStop::RowView> InviteStop::buildRow(const InviteRow& row)
 {
     auto owned = std::make_unique<RowView>();
     auto* view = owned.get();
     view->id = row.id;
     view->line = new QWidget(editor_);
+    view->line->setObjectName(QStringLiteral("inviteRow"));
     auto* line = new QHBoxLayout(view->line);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
@@ -431,16 +444,14 @@ void InviteStop::addRow()
 {
     InviteRow row{nextRowId_++, "", CompanyRole::member};
     rows_.push_back(row);
-    placeRows(true);
+    placeRowsMoving();
     rowViews_.back()->field->focusInput();
-    refresh();
 }
 
 void InviteStop::removeRow(std::int64_t rowId)
 {
     std::erase_if(rows_, [rowId](const InviteRow& row) { return row.id == rowId; });
-    placeRows(true);
-    refresh();
+    placeRowsMoving();
 }
 
 void InviteStop::setRowEmail(std::int64_t rowId, std::string email)
@@ -489,13 +500,13 @@ void InviteStop::finishSending(const std::vector<InviteRow>& filled,
     // The editor shows the rows left.
     rows_ = std::move(outcome.rows);
     if (outcome.sent.empty()) {
-        placeRows(true);
+        placeRows();
         refresh();
         return;
     }
     // The rows left stay behind the list, out of sight.
     blocksMotion_->play(Animation::standard(), [&] {
-        placeRows(false);
+        placeRows();
         sent_ = std::move(outcome.sent);
         placeSent();
         refresh();

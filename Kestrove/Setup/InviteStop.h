@@ -100,7 +100,8 @@ private:
     struct RowView;
 
     void buildEditor();
-    void placeRows(bool animated);
+    void placeRows();
+    void placeRowsMoving();
     std::unique_ptr<RowView> buildRow(const InviteRow& row);
     void placeSent();
     void placeCode();

@@ -180,6 +180,23 @@ TEST_F(InviteStopTest, RowsAreAddedAndRemovedAndOnlyFilledOnesCount)
     EXPECT_FALSE(stop->sendButton()->isEnabled());
 }
 
+// A row that comes or goes makes or gives back its room on the curve: the code block below and the
+// page around the editor glide with it rather than jumping.
+TEST_F(InviteStopTest, ARowThatComesOrGoesMovesWhatFollowsOnTheCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto* stop = showStop();
+    QApplication::sendPostedEvents();
+    type(*stop, 0, QStringLiteral("ana@example.com"));
+    EXPECT_EQ(watchChange(host, *executor, [&] { stop->addRow(); }), std::vector<std::string>{});
+    EXPECT_EQ(watchChange(host, *executor, [&] { stop->addRow(); }), std::vector<std::string>{});
+    ASSERT_EQ(stop->rows().size(), 3u);
+    EXPECT_EQ(watchChange(host, *executor,
+                          [&] { static_cast<QAbstractButton*>(stop->removeButton(1))->click(); }),
+              std::vector<std::string>{});
+    EXPECT_EQ(stop->rows().size(), 2u);
+}
+
 // The role picker says its name and, as its value, the role it shows; the e-mail field is named by
 // its column's heading, not by the sample address it shows while empty.
 TEST_F(InviteStopTest, TheRolePickerTellsTheRoleItShows)

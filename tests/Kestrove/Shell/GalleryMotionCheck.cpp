@@ -46,8 +46,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: a day group whose entries change with the bucket takes its new height at once while its rows move"},
         {"unseen", "DecisionsQueueSection#decisionsDay", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
          "not yet mended: a day group that goes with the bucket it belonged to has no room left in the middle of its fade"},
-        {"jumps", "kestrove::app::InviteStop#inviteStop", true, "InviteSheetsGallery.InviteStopEditingAndSent",
-         "not yet mended: the invite stop takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "QWidget > QWidget", false, "KnowledgeRailGallery.SourcesColumnRows",
          "not yet mended: the a plain box takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::OpenQuestionRow#openQuestionRow", true, "KnowledgeRecordGallery.AnsweringAnOpenQuestion",
