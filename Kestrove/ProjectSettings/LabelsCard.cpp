@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/InlineValueField.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -28,7 +29,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QAbstractAnimation>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -116,50 +116,6 @@ protected:
 private:
     RouteColour colour_;
 };
-
-// The new-label row opens and closes over its content, which keeps its full height meanwhile.
-class LabelsCardNewRow final : public QWidget {
-public:
-    static constexpr int fullHeight = 40;
-
-    explicit LabelsCardNewRow(QWidget* parent) : QWidget(parent), content_(new QWidget(this))
-    {
-        setObjectName(QStringLiteral("newLabelRow"));
-        content_->setFixedHeight(fullHeight);
-        setOpenness(0);
-    }
-    QWidget& content() const noexcept { return *content_; }
-    double openness() const noexcept { return openness_; }
-    // How far below its place the closed row is drawn.
-    void setRise(QPointF rise)
-    {
-        rise_ = rise;
-        setOpenness(openness_);
-    }
-    void setOpenness(double openness)
-    {
-        openness_ = std::clamp(openness, 0.0, 1.0);
-        setFixedHeight(static_cast<int>(std::lround(fullHeight * openness_)));
-        setMotionLook(*this, {openness_, rise_ * (1 - openness_)});
-    }
-    QSize sizeHint() const override { return {content_->sizeHint().width(), height()}; }
-    QSize minimumSizeHint() const override { return {content_->minimumSizeHint().width(), 0}; }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { content_->setGeometry(0, 0, width(), fullHeight); }
-
-private:
-    QWidget* content_;
-    double openness_ = 0;
-    QPointF rise_;
-};
-
-// Ends what still runs on `owner` of its own motion, so the next change starts from where it is.
-void labelsCardStopMotion(QObject& owner)
-{
-    for (auto* running : owner.findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly))
-        running->stop();
-}
 
 ThemedLabel* labelsCardMarker(std::string_view text, std::string_view hint, QWidget* parent)
 {
@@ -404,15 +360,18 @@ void LabelsCard::rebuild()
     confirmAdd_ = nullptr;
     box_ = settingsBox(boxHolder_);
     box_->setSeparators(0, true);
+    // The box plays its changes itself: a row, or the new-label row, that comes rises in as the box
+    // makes its room, one that goes fades where it stood as the room closes, and the box's size,
+    // with the cards below it, follows the same curve.
+    motion_ = new LayoutMotion(*box_, {1, [](const QWidget&) -> std::optional<ShiftFade> {
+        return ShiftFade{labelsCardRise, QSizeF(0, 0)};
+    }});
     keyed_ = new KeyedRows(*static_cast<QBoxLayout*>(box_->layout()));
     placeRows();
     if (canEdit_) {
         newRow_ = addRow(box_);
         box_->addRow(newRow_);
-        if (adding_)
-            static_cast<LabelsCardNewRow*>(newRow_)->setOpenness(1);
-        else
-            newRow_->hide();
+        newRow_->setVisible(adding_);
     }
     boxHolder_->layout()->addWidget(box_);
     refreshAddButton();
@@ -420,6 +379,12 @@ void LabelsCard::rebuild()
 
 void LabelsCard::placeRows()
 {
+    motion_->play(Animation::gentle(), [this] { listRows(); });
+}
+
+void LabelsCard::listRows()
+{
+    const std::vector<QWidget*> before = keyed_->rows();
     std::vector<std::int64_t> ids;
     for (const auto& label : labels_) ids.push_back(label.id);
     keyed_->setRows(
@@ -430,9 +395,13 @@ void LabelsCard::placeRows()
         [this](const RowKey&, QWidget& row, std::size_t index) {
             static_cast<LabelRow&>(row).setLabel(labels_[index], index, labels_.size());
             return true;
-        });
+        },
+        false);
     rows_.clear();
     for (QWidget* row : keyed_->rows()) rows_.push_back(static_cast<LabelRow*>(row));
+    // A row that went leaves its picture to the box's motion, fading where it stood.
+    for (QWidget* row : before)
+        if (std::find(rows_.begin(), rows_.end(), row) == rows_.end()) LayoutMotion::setLeavingByItself(*row, false);
     if (newRow_)
         if (auto* dot = dynamic_cast<LabelsCardDot*>(newRow_->findChild<QWidget*>(QStringLiteral("newLabelDot"))))
             dot->setColour(nextLabelColour(labels_));
@@ -442,8 +411,9 @@ void LabelsCard::placeRows()
 
 QWidget* LabelsCard::addRow(QWidget* parent)
 {
-    auto* frame = new LabelsCardNewRow(parent);
-    QWidget* row = &frame->content();
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("newLabelRow"));
+    row->setFixedHeight(40);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(6, 0, 10, 0);
     line->setSpacing(10);
@@ -478,26 +448,19 @@ QWidget* LabelsCard::addRow(QWidget* parent)
         if (confirmAdd_)
             confirmAdd_->setEnabled(!platform::trimmed(text.toStdString(), platform::WhiteSpace::horizontal).empty());
     });
-    return frame;
+    return row;
 }
 
 void LabelsCard::openNewRow(bool open)
 {
-    auto* frame = static_cast<LabelsCardNewRow*>(newRow_);
-    if (!frame) return;
-    labelsCardStopMotion(*frame);
+    if (!newRow_) return;
     // A closing row takes no clicks or typing.
-    frame->content().setEnabled(open);
-    if (open) frame->show();
-    QPointer<LabelsCardNewRow> held(frame);
-    const bool reduce = reducesMotion();
-    frame->setRise(motionShift(labelsCardRise, reduce));
-    animate(frame, labelsNewRowAnimation(reduce), 0, frame->openness(), open ? 1.0 : 0.0,
-            [held, open](double openness) {
-                if (!held) return;
-                held->setOpenness(openness);
-                if (!open && openness <= 0) held->hide();
-            });
+    newRow_->setEnabled(open);
+    // The field takes the keyboard as the row comes, so that its first frame already shows it.
+    motion_->play(labelsNewRowAnimation(reducesMotion()), [this, open] {
+        newRow_->setVisible(open);
+        if (open) newName_->setFocus();
+    });
 }
 
 bool LabelsCard::eventFilter(QObject* watched, QEvent* event)
@@ -532,7 +495,6 @@ void LabelsCard::startAdding()
     adding_ = true;
     newName_->clear();
     openNewRow(true);
-    newName_->setFocus();
     refreshAddButton();
 }
 

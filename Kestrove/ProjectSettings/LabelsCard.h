@@ -24,6 +24,7 @@ namespace kestrove::app {
 class GroupedFormSection;
 class InlineValueField;
 class KeyedRows;
+class LayoutMotion;
 class MessageSheet;
 class ProjectSettingsSheet;
 class StyledButton;
@@ -109,6 +110,7 @@ protected:
 private:
     void rebuild();
     void placeRows();
+    void listRows();
     void refreshAddButton();
     QWidget* addRow(QWidget* parent);
     void openNewRow(bool open);
@@ -123,6 +125,7 @@ private:
     GroupedFormSection* box_ = nullptr;
     QWidget* boxHolder_ = nullptr;
     KeyedRows* keyed_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     std::vector<LabelRow*> rows_;
     QWidget* newRow_ = nullptr;
     QLineEdit* newName_ = nullptr;

@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -288,7 +289,8 @@ protected:
     app::LabelsCard* shown()
     {
         auto* labels = open(ProjectRole::lead, three());
-        QApplication::sendPostedEvents();
+        // A turn of the event loop: the card has been drawn as it stands.
+        QCoreApplication::processEvents();
         return labels;
     }
     void relist(const std::vector<TaskLabel>& labels) { card()->setLabels(labels, {}, true); }
@@ -360,30 +362,27 @@ TEST_P(LabelsCardMotionTest, ARemovedLabelFadesWhereItStoodAndANewOneRisesIntoIt
     auto* labels = shown();
     ASSERT_TRUE(labels);
     const auto before = labels->rows();
-    QPointer<app::LabelRow> chore(before[1]);
+    QWidget* box = before.front()->parentWidget();
     const auto labelled = three();
     relist({labelled[0], labelled[2], boardCardsLabel(4, "Polish", RouteColour::green)});
     ASSERT_EQ(labels->rows().size(), 3U);
     auto* idea = labels->rows()[1];
     auto* polish = labels->rows()[2];
     EXPECT_EQ(idea, before[2]);
-    ASSERT_TRUE(chore);
-    EXPECT_TRUE(chore->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a leaving row takes no clicks";
+    QPointer<QWidget> chore = leavingPicture(*box);
+    ASSERT_TRUE(chore) << "the row that went leaves its picture";
     EXPECT_EQ(chore->geometry().top(), 38) << "where it stood";
-    EXPECT_EQ(motionLength(*chore), listLength());
-    EXPECT_EQ(motionLength(*polish), listLength());
+    EXPECT_TRUE(chore->testAttribute(Qt::WA_TransparentForMouseEvents)) << "it takes no clicks";
     for (const double fraction : {0.0, 0.5}) {
         at(fraction);
         EXPECT_NEAR(app::motionLookOf(*chore).opacity, 1 - eased(fraction), 0.02) << fraction;
         EXPECT_NEAR(app::motionLookOf(*polish).opacity, eased(fraction), 0.02) << fraction;
-        // Under Reduce Motion the leaving row keeps its room until it has faded.
-        EXPECT_NEAR(drawnTop(*polish), reduced() ? 114 : 76 + 6 * (1 - eased(fraction)), 0.6)
-            << "it comes in at its place, rising unless motion is reduced";
+        // Under Reduce Motion what stays waits where it stood until the picture has faded.
         EXPECT_NEAR(drawnTop(*idea), reduced() ? 76 : 76 - 38 * eased(fraction), 0.6) << fraction;
+        if (!reduced())
+            EXPECT_NEAR(drawnTop(*polish), 76 + 6 * (1 - eased(fraction)), 0.6) << "it comes in at its place, rising";
     }
-    at(1);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(chore.isNull()) << "gone once faded";
+    EXPECT_TRUE(goneAfterMotions(*card(), chore)) << "gone once faded";
     EXPECT_EQ(app::motionLookOf(*polish), app::MotionLook{});
     EXPECT_EQ(drawnTop(*idea), 38);
     EXPECT_EQ(drawnTop(*polish), 76);
@@ -394,15 +393,15 @@ TEST_P(LabelsCardMotionTest, TheBoxGivesBackARemovedRowsRoomWithTheMotion)
     auto* labels = shown();
     ASSERT_TRUE(labels);
     QWidget* box = labels->rows().front()->parentWidget();
-    const int full = box->sizeHint().height();
+    const int full = box->height();
     EXPECT_EQ(full, 3 * 38);
     const auto labelled = three();
     relist({labelled[0], labelled[1]});
     for (const double fraction : {0.0, 0.5, 1.0}) {
         at(fraction);
-        // Under Reduce Motion the leaving row keeps its room until it has faded.
+        // Under Reduce Motion the room stays until the row has faded.
         const double room = reduced() ? (fraction < 1 ? 0 : 38) : 38 * eased(fraction);
-        EXPECT_NEAR(box->sizeHint().height(), full - room, 1) << fraction;
+        EXPECT_NEAR(box->height(), full - room, 1) << fraction;
     }
 }
 
@@ -411,26 +410,33 @@ TEST_P(LabelsCardMotionTest, TheNewLabelRowOpensAndClosesInHeightAndOpacity)
     auto* labels = shown();
     ASSERT_TRUE(labels);
     ASSERT_FALSE(labels->newLabelRow()->isVisibleTo(sheet)) << "closed at first";
+    QWidget* box = labels->rows().front()->parentWidget();
+    const int closed = box->height();
     labels->addButton()->click();
     QWidget* row = labels->newLabelRow();
-    EXPECT_EQ(motionLength(*row), reduced() ? 120 : 180);
+    EXPECT_EQ(lookChangeDurations(*row), std::vector<int>{reduced() ? 120 : 180});
     for (const double fraction : {0.0, 0.5, 1.0}) {
         at(fraction);
-        EXPECT_NEAR(row->height(), 40 * eased(fraction), 1) << fraction;
+        // The box makes the row's room on the curve; under Reduce Motion it opens at once.
+        EXPECT_NEAR(box->height(), closed + (reduced() ? 40 : 40 * eased(fraction)), 1) << fraction;
         EXPECT_NEAR(app::motionLookOf(*row).opacity, eased(fraction), 0.02) << fraction;
         // It rises 6 points into its place as the rows do; under Reduce Motion it only fades.
         EXPECT_NEAR(app::motionLookOf(*row).offset.y(), reduced() ? 0 : 6 * (1 - eased(fraction)), 0.05) << fraction;
     }
     EXPECT_EQ(app::motionLookOf(*row), app::MotionLook{}) << "open and plain";
+    EXPECT_TRUE(labels->newNameField()->hasFocus() || !QApplication::activeWindow()) << "the field takes the keyboard";
 
     labels->cancelAdding();
-    EXPECT_EQ(motionLength(*row), reduced() ? 120 : 180);
+    EXPECT_FALSE(row->isVisibleTo(sheet)) << "it goes at once, its picture fading where it stood";
+    QPointer<QWidget> going = leavingPicture(*box);
+    ASSERT_TRUE(going);
+    EXPECT_EQ(lookChangeDurations(*going), std::vector<int>{reduced() ? 120 : 180});
     at(0.5);
-    EXPECT_NEAR(row->height(), 40 * (1 - eased(0.5)), 1);
-    EXPECT_NEAR(app::motionLookOf(*row).opacity, 1 - eased(0.5), 0.02);
+    EXPECT_NEAR(box->height(), closed + (reduced() ? 40 : 40 * (1 - eased(0.5))), 1);
+    EXPECT_NEAR(app::motionLookOf(*going).opacity, 1 - eased(0.5), 0.02);
     EXPECT_FALSE(labels->newNameField()->isEnabled()) << "a closing row takes no typing";
     at(1);
-    EXPECT_FALSE(row->isVisibleTo(sheet));
+    EXPECT_EQ(box->height(), closed);
 
     labels->startAdding();
     EXPECT_TRUE(labels->newNameField()->text().isEmpty()) << "opening again starts empty";
@@ -461,6 +467,36 @@ TEST_P(LabelsCardMotionTest, TheCardsGlideAsOneWhenAGroupAboveThemGrows)
             << fraction;
         for (std::size_t i = 0; i < rows.size(); ++i)
             EXPECT_EQ(rows[i]->geometry().top(), static_cast<int>(i) * 38) << fraction;
+    }
+}
+
+// What a user sees as the new-label row opens and closes and as labels come and go: the box makes
+// and gives back the room on the curve, the cards below it gliding with it, and nothing jumps.
+TEST_F(LabelsCardTest, TheBoxMakesAndGivesBackRoomOnTheCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto* labels = open(ProjectRole::lead, three());
+    QApplication::sendPostedEvents();
+    ASSERT_TRUE(labels);
+    app::setMotionExecutor(*sheet, executor);
+    const auto labelled = three();
+    const auto polish = boardCardsLabel(4, "Polish", RouteColour::green);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"open", [&] { labels->startAdding(); }},
+        {"close", [&] { labels->cancelAdding(); }},
+        {"a label comes", [&] { labels->setLabels({labelled[0], labelled[1], labelled[2], polish}, {}, true); }},
+        {"one goes", [&] { labels->setLabels({labelled[0], labelled[2], polish}, {}, true); }},
+        {"open again", [&] { labels->startAdding(); }},
+        {"a label comes while it is open",
+         [&] { labels->setLabels({labelled[0], labelled[1], labelled[2], polish}, {}, true); }},
+    };
+    for (const auto& [name, change] : changes) {
+        // What stays moves on the curve and what goes is seen going; a fade's own drawing of what
+        // changes inside it (a field's focus ring) is the fade's matter, not the box's.
+        std::vector<std::string> moved;
+        for (const auto& finding : watchChange(*sheet, *executor, change))
+            if (!finding.starts_with("frozen")) moved.push_back(finding);
+        EXPECT_EQ(moved, std::vector<std::string>{}) << name;
     }
 }
 
