@@ -192,7 +192,8 @@ void ReviewRunView::refresh()
     const auto current = session->run.current();
     const bool showsStop = current && session->item(current->key);
     // The key bar comes and goes in a fade inside the switch of stops, the stop's area following
-    // its room on the same curve.
+    // its room on the same curve; under Reduce Motion the switch, with all it carries, is not
+    // animated.
     keysMotion_->play(Animation::measured(), [&] {
         showStop(showsStop ? std::optional<std::string>(current->key) : std::nullopt);
         showKeys(current.has_value());
@@ -202,7 +203,7 @@ void ReviewRunView::refresh()
                                   : std::optional<std::string>(Copy::ReviewRun::settleHint);
             keys_->setContent(note, session->run.lastActed().has_value());
         }
-    });
+    }, !reducesMotion());
     prefetch_->setKey(current ? std::optional<std::string>(current->key) : std::nullopt);
 }
 

@@ -225,6 +225,35 @@ TEST_F(ReviewRunViewTest, UnderReduceMotionTheSwitchOfStopsMovesThePlaceHighligh
     EXPECT_TRUE(!bar || !bar->isVisibleTo(view)) << "the bar goes with the stop";
 }
 
+// Under Reduce Motion the switch of stops is not animated: the key bar's hint of a stop of another
+// kind stands at once, and the bar goes with the last stop at once, giving its room back with it;
+// only the stop that leaves fades.
+TEST_F(ReviewRunViewTest, UnderReduceMotionTheKeyBarChangesWithTheStopAtOnce)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    loaded({reviewTask(1, inReview())});
+    runOver({item("a", InboxKind::review, 1), item("q", InboxKind::decisionRequest, 4)});
+    showView();
+    QCoreApplication::processEvents();
+    press(Qt::Key_Right);
+    ASSERT_NE(view->keys(), nullptr);
+    QWidget* hint = view->keys()->note();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(app::motionLookOf(*hint), app::MotionLook{}) << "the hint stands at once";
+    EXPECT_TRUE(lookChangeDurations(*hint).empty());
+    QWidget* content = view->keys()->parentWidget();
+    EXPECT_EQ(leavingPicture(*content), nullptr) << "nothing of the bar fades";
+
+    QPointer<QWidget> bar = view->keys();
+    QCoreApplication::processEvents();
+    press(Qt::Key_Right);
+    ASSERT_NE(view->end(), nullptr);
+    EXPECT_TRUE(!bar || !bar->isVisibleTo(view));
+    EXPECT_EQ(leavingPicture(*content), nullptr) << "the bar goes at once";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->stop()->parentWidget()->height(), content->height()) << "its room given back at once";
+}
+
 TEST_F(ReviewRunViewTest, AVerdictTheServerRefusesComesBackWithItsNoteAndTheQueueGoesOn)
 {
     startThree();
