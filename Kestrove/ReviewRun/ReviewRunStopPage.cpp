@@ -30,6 +30,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -310,9 +311,16 @@ void ReviewRunStopPage::refresh()
     StopPageContent next = stopPageContent(item_, stop_, place_, total_, task, session.get(), clock);
     const bool bodyChanged = !bodyBuilt_ || next.hasTask != content_.hasTask || next.evidence != content_.evidence ||
                              next.criteria != content_.criteria || next.pillLabel != content_.pillLabel ||
-                             next.ownerLine != content_.ownerLine || next.when != content_.when;
+                             next.ownerLine != content_.ownerLine;
     content_ = std::move(next);
-    if (bodyChanged) rebuildBody();
+    if (bodyChanged) {
+        rebuildBody();
+    } else if (auto* when = bodyParts_->findChild<QLabel*>(QStringLiteral("when"))) {
+        // The relative time is worked out anew at each drawing: it takes its words in place, the
+        // rest of the body kept as it stands.
+        when->setText(qt(content_.when));
+        when->setToolTip(qt(content_.whenHelp));
+    }
     // A refused send-back turns the outline and the hint on the quick animation; the first
     // character typed turns them back at once.
     const bool warns = content_.noteNeeded && bodyBuilt_ && !shownWarning_;

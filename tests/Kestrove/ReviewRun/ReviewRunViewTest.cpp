@@ -417,6 +417,28 @@ TEST_F(ReviewRunViewTest, TheWarningFadesInAtItsPlaceAndNoHintMovesAsideForItsSy
     EXPECT_TRUE(page()->findChild<QLabel*>(QStringLiteral("hint"))->isVisibleTo(page()));
 }
 
+// The relative time takes its new words in place as the page is drawn again: typing a note minutes
+// later keeps the evidence as it stands rather than making the body again under the pointer.
+TEST_F(ReviewRunViewTest, ANewRelativeTimeKeepsTheBodyAsItStands)
+{
+    auto now = item("a", InboxKind::review, 1);
+    now.occurredAt = wall->now();
+    loaded({reviewTask(1, inReview())});
+    runOver({now});
+    showView();
+    auto* when = page()->findChild<QLabel*>(QStringLiteral("when"));
+    ASSERT_NE(when, nullptr);
+    EXPECT_EQ(when->text(), QStringLiteral("just now"));
+    // The body holds the pill line, the evidence and the criteria.
+    QPointer<QWidget> body = when->parentWidget();
+    wall->advance(std::chrono::minutes(5));
+    QTest::keyClicks(page()->noteField(), "x");
+    run();
+    EXPECT_TRUE(body) << "kept";
+    EXPECT_EQ(page()->findChild<QLabel*>(QStringLiteral("when")), when);
+    EXPECT_NE(when->text(), QStringLiteral("just now"));
+}
+
 TEST_F(ReviewRunViewTest, TheNoteGrowsByItsWrappedLinesFromTwoToFive)
 {
     startThree();
