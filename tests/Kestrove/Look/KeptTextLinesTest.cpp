@@ -43,22 +43,23 @@ TEST(KeptTextLines, DrawsEachTextAsThePainterWould)
     const QFont body = systemFont(13);
     const QFont caption = systemFont(11.5, QFont::DemiBold);
     const QFont brand = brandFont("HaasGrotTextTrial-75Bold", 28);
+    // Words no other test draws, so that what the others kept does not count here.
     const std::vector<Case> cases = {
-        {"left, centred in height", QStringLiteral("Ready for review"), Qt::AlignLeft | Qt::AlignVCenter,
+        {"left, centred in height", QStringLiteral("Ready for a kept review"), Qt::AlignLeft | Qt::AlignVCenter,
          QRectF(4, 10, 200, 30), body},
-        {"right, at the bottom", QStringLiteral("12"), Qt::AlignRight | Qt::AlignBottom, QRectF(10.5, 3, 61, 40), caption},
-        {"centred", QStringLiteral("KS-104 \u00B7 2d"), Qt::AlignCenter, QRectF(0, 0, 240, 60), caption},
+        {"right, at the bottom", QStringLiteral("1207"), Qt::AlignRight | Qt::AlignBottom, QRectF(10.5, 3, 61, 40), caption},
+        {"centred", QStringLiteral("KT-9104 \u00B7 2d"), Qt::AlignCenter, QRectF(0, 0, 240, 60), caption},
         {"clipped where it overflows", QStringLiteral("A title far too long for its room"),
          Qt::AlignLeft | Qt::AlignVCenter, QRectF(8, 8, 70, 12), body},
         {"drawn past its room without clipping", QStringLiteral("Overflowing"),
          Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, QRectF(30, 20, 20, 10), brand},
-        {"trailing spaces", QStringLiteral("Done  "), Qt::AlignRight | Qt::AlignVCenter, QRectF(0, 0, 120, 40), body},
-        {"a fraction of a point", QStringLiteral("Backlog"), Qt::AlignLeft | Qt::AlignTop, QRectF(3.25, 7.75, 90, 20), body},
+        {"trailing spaces", QStringLiteral("Kept done  "), Qt::AlignRight | Qt::AlignVCenter, QRectF(0, 0, 120, 40), body},
+        {"a fraction of a point", QStringLiteral("Kept backlog"), Qt::AlignLeft | Qt::AlignTop, QRectF(3.25, 7.75, 90, 20), body},
         {"a mnemonic, passed on", QStringLiteral("&Open"), Qt::AlignLeft | Qt::TextShowMnemonic, QRectF(0, 0, 100, 30), body, false},
         {"two lines, passed on", QStringLiteral("First\nSecond"), Qt::AlignLeft, QRectF(0, 0, 100, 60), body, false},
         {"wrapped, passed on", QStringLiteral("Words that wrap onto lines"), Qt::AlignLeft | Qt::TextWordWrap,
          QRectF(0, 0, 80, 60), body, false},
-        {"a mnemonic asked for in a text without one", QStringLiteral("Open"),
+        {"a mnemonic asked for in a text without one", QStringLiteral("Kept open"),
          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextExpandTabs, QRectF(0, 0, 100, 30), body},
         {"right to left, passed on", QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), Qt::AlignLeft, QRectF(0, 0, 100, 30), body, false},
     };

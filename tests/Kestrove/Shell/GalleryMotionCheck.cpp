@@ -32,8 +32,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the client settings pane takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "QScrollArea#companyDashboardScroll > QWidget#qt_scrollarea_viewport", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
-        {"jumps", "kestrove::app::ConcourseSettings#concourseSettings > QScrollArea#concoursePage", false, "ConcourseSettingsGallery.ThePortalOnAndOffInBothAppearances",
-         "the gallery makes the window as tall as the whole page in one step, as a resize of the window does"},
         {"jumps", "QScrollArea#dailyBriefScroll > QWidget#qt_scrollarea_viewport", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "QWidget#dailyBriefCentring", true, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
@@ -94,6 +92,9 @@ const std::vector<KnownMotion>& knownGalleryMotion()
 const std::vector<KnownMotion>& knownGalleryMotionSometimes()
 {
     static const std::vector<KnownMotion> known = {
+        {"jumps", "kestrove::app::ConcourseSettings#concourseSettings > QScrollArea#concoursePage", false, "ConcourseSettingsGallery.ThePortalOnAndOffInBothAppearances",
+         "the gallery makes the window as tall as the whole page in one step, as a resize of the window does; seen "
+         "only where a motion of the page still runs then, which the tests run before it decide"},
         {"jumps", "QToolBar > QWidget#pageActionsSpacer", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
          "the toolbar takes the loaded page's buttons at once, as a window's toolbar does; only the blank room before "
          "them narrows, seen when the page's real-time settle leaves its fade running as they come"},
