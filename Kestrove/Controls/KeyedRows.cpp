@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kestrove::app {
 namespace {
@@ -127,6 +128,43 @@ public:
 private:
     std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies_;
 };
+
+// The stops Tab makes inside `row`, in its order. A row's views follow it in the focus chain.
+std::vector<QWidget*> keyedRowsTabStops(QWidget& row)
+{
+    std::vector<QWidget*> stops;
+    if (row.focusPolicy() & Qt::TabFocus) stops.push_back(&row);
+    for (QWidget* at = row.nextInFocusChain(); at && at != &row && row.isAncestorOf(at); at = at->nextInFocusChain())
+        if (at->focusPolicy() & Qt::TabFocus) stops.push_back(at);
+    return stops;
+}
+
+// Tab goes through the rows in the order they stand: a row made later joins the focus chain at
+// its window's end, after whatever stands below the list, and a moved row keeps its old turn. A
+// new first row, before rows that were there already, goes where the list began.
+void keyedRowsFollowInTabOrder(const std::vector<QWidget*>& rows, bool newFirst)
+{
+    QWidget* last = nullptr;
+    if (newFirst && rows.size() > 1)
+        if (const auto next = keyedRowsTabStops(*rows[1]); !next.empty()) {
+            const std::set<QWidget*> listed(rows.begin(), rows.end());
+            const auto inList = [&listed](QWidget* widget) {
+                for (QWidget* at = widget; at; at = at->parentWidget())
+                    if (listed.count(at)) return true;
+                return false;
+            };
+            for (QWidget* at = next.front()->previousInFocusChain(); at && at != next.front(); at = at->previousInFocusChain())
+                if ((at->focusPolicy() & Qt::TabFocus) && !inList(at)) {
+                    last = at;
+                    break;
+                }
+        }
+    for (QWidget* row : rows)
+        for (QWidget* stop : keyedRowsTabStops(*row)) {
+            if (last) QWidget::setTabOrder(last, stop);
+            last = stop;
+        }
+}
 
 } // namespace
 
@@ -405,16 +443,21 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
             if (const auto was = stood.find(row.data()); was != stood.end()) row->setGeometry(was->second);
         }
     }
+    bool placed = !made.empty();
     for (std::size_t i = 0; i < order.size(); ++i) {
         const int at = first_ + static_cast<int>(i);
         const int index = layout_.indexOf(order[i]);
         if (index == at) continue;
+        placed = true;
         if (index >= 0) layout_.removeWidget(order[i]);
         putAt(at, *order[i]);
         // A row of a hidden list shows with it: shown on its own first, it would be laid out ahead
         // of the list and the list's owner would go on with the list's earlier size.
         if ((made.count(order[i]) || index < 0) && layout_.parentWidget()->isVisible()) order[i]->show();
     }
+    if (placed)
+        keyedRowsFollowInTabOrder(rows, !rows.empty() && made.count(rows.front()) &&
+                                            (rows.size() < 2 || !made.count(rows[1])));
     // A box gives back a leaving row's room over the motion; a flow closes up at once.
     if (box_) {
         if (!slack_) slack_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);

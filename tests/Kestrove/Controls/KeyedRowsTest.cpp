@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kestrove {
 namespace {
@@ -385,6 +386,27 @@ TEST_P(KeyedRowsTest, TheKeyboardGoesToNoLeavingRowSoOnlyListedRowsCommit)
     window.hide();
     EXPECT_EQ(committed["c"], 2);
     at(1);
+}
+
+// Tab goes through the rows in the order they stand, rows made or moved later too, and then on to
+// what stands below the list.
+TEST_P(KeyedRowsTest, TabGoesThroughTheRowsInTheOrderTheyStand)
+{
+    auto* under = new QLineEdit(&window);
+    under->setObjectName(QStringLiteral("under"));
+    column->addWidget(under);
+    list({"b", "c"});
+    show();
+    list({"b", "c", "d"});
+    list({"a", "b", "d", "c"});
+    at(1);
+    field("a")->setFocus();
+    std::vector<std::string> order;
+    for (int press = 0; press < 5; ++press) {
+        order.push_back(QApplication::focusWidget()->objectName().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "d", "c", "under"}));
 }
 
 // Under Reduce Motion a leaving row keeps its room after the row it followed, also when that one was
