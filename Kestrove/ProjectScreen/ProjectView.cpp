@@ -332,6 +332,7 @@ void ProjectView::changeEvent(QEvent* event)
     // The sign is drawn in the colours of the appearance it was made in.
     if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
         signKey_.clear();
+        shownHeader_.reset();
         if (project()) recompute();
     }
 }
@@ -443,35 +444,7 @@ void ProjectView::recompute()
     emit screenChanged();
 }
 
-void ProjectView::applyHeader(const ProjectDetail& project)
-{
-    auto* host = static_cast<ProjectContentHost*>(contentHost_);
-    host->hold(true);
-    // A change that takes over from one still running does not let the content go meanwhile.
-    changingHeader_ = true;
-    headerMotion_->play(Animation::standard(), [&] { changeHeader(project); });
-    changingHeader_ = false;
-    if (!headerMotion_->playing()) {
-        host->hold(false);
-    } else {
-        // A change that moves only boxes within the controls tells nothing at its end: the content
-        // is let go once the change is over in any case.
-        QTimer::singleShot(durationMs(Animation::standard()) + 40, this, [this] {
-            if (!headerMotion_->playing()) static_cast<ProjectContentHost*>(contentHost_)->hold(false);
-        });
-    }
-    // The header's blocks come in one after another when they first come on screen (after the
-    // change, which would otherwise settle them where they stand).
-    if (headerArrives_) {
-        headerArrives_ = false;
-        StaggeredAppear::apply(*sign_, 0);
-        auto* banner = header_->findChild<QWidget*>(QStringLiteral("workPlaceBannerHost"), Qt::FindDirectChildrenOnly);
-        if (banner && !banner->isHidden()) StaggeredAppear::apply(*banner, 1);
-        StaggeredAppear::apply(*controlsBlock_, 2);
-    }
-}
-
-void ProjectView::changeHeader(const ProjectDetail& project)
+ProjectHeaderShown ProjectView::headerShown(const ProjectDetail& project) const
 {
     const auto& store = model_.store();
     const auto& lists = store->taskLists();
@@ -496,11 +469,56 @@ void ProjectView::changeHeader(const ProjectDetail& project)
     in.reference = model_.timeReference();
     in.locale = QLocale().name().toStdString();
 
+    ProjectHeaderShown shown;
+    shown.mode = mode_;
+    shown.project = project;
+    shown.statement =
+        mode_ == ProjectMode::timeline ? ProjectTimelineView::summaryLine(projectId_, in.now, model_) : signStatement(in);
+    if (mode_ == ProjectMode::list)
+        shown.counts = statusCounts(
+            *visible_, store->hiddenCompleteCountIfListed(projectId_, static_cast<std::int64_t>(visible_->size())));
+    return shown;
+}
+
+void ProjectView::applyHeader(const ProjectDetail& project)
+{
+    auto shown = headerShown(project);
+    // A store change that leaves the header as it shows costs it nothing: no motion, no layout.
+    if (!headerArrival_.empty() && shownHeader_ == shown) return;
+    shownHeader_ = std::move(shown);
+    auto* host = static_cast<ProjectContentHost*>(contentHost_);
+    host->hold(true);
+    // A change that takes over from one still running does not let the content go meanwhile.
+    changingHeader_ = true;
+    headerMotion_->play(Animation::standard(), [&] { changeHeader(*shownHeader_); });
+    changingHeader_ = false;
+    if (!headerMotion_->playing()) {
+        host->hold(false);
+    } else {
+        // A change that moves only boxes within the controls tells nothing at its end: the content
+        // is let go once the change is over in any case.
+        QTimer::singleShot(durationMs(Animation::standard()) + 40, this, [this] {
+            if (!headerMotion_->playing()) static_cast<ProjectContentHost*>(contentHost_)->hold(false);
+        });
+    }
+    // The header's blocks come in one after another when they first come on screen (after the
+    // change, which would otherwise settle them where they stand).
+    if (headerArrives_) {
+        headerArrives_ = false;
+        StaggeredAppear::apply(*sign_, 0);
+        auto* banner = header_->findChild<QWidget*>(QStringLiteral("workPlaceBannerHost"), Qt::FindDirectChildrenOnly);
+        if (banner && !banner->isHidden()) StaggeredAppear::apply(*banner, 1);
+        StaggeredAppear::apply(*controlsBlock_, 2);
+    }
+}
+
+void ProjectView::changeHeader(const ProjectHeaderShown& shown)
+{
+    const ProjectDetail& project = shown.project;
     SignContent content;
     content.label = "Project \u00B7 " + project.key;
     content.title = project.name;
-    content.statement =
-        mode_ == ProjectMode::timeline ? ProjectTimelineView::summaryLine(projectId_, in.now, model_) : signStatement(in);
+    content.statement = shown.statement;
     content.size = 44;
     content.statementColor = Tokens::Palette::lineStrong;
     const auto note = projectNote(project);
@@ -563,8 +581,7 @@ void ProjectView::changeHeader(const ProjectDetail& project)
     auto* block = controlsBlock_;
 
     if (mode_ == ProjectMode::list) {
-        const auto counts = statusCounts(
-            *visible_, store->hiddenCompleteCountIfListed(projectId_, static_cast<std::int64_t>(visible_->size())));
+        const auto& counts = shown.counts;
         if (!statusFilter_) {
             // It fades in as the header makes room for it.
             statusFilter_ = new StatusFilter(model_, project, counts, block);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,17 @@ struct ProjectScreenSession {
 // session's exportFile and exporting). A failure is reported by the model; the session is left.
 Task<void> exportProjectTasks(QPointer<AppModel> model, std::shared_ptr<ProjectScreenSession> session,
                               ProjectDetail project, TaskExportFormat format);
+
+// What the Project's header shows: a change that leaves it alike leaves the header alone.
+struct ProjectHeaderShown {
+    ProjectMode mode = ProjectMode::board;
+    ProjectDetail project;
+    std::string statement;
+    // The status chips' counts, in the list mode.
+    std::map<StageCategory, std::int64_t> counts;
+
+    friend bool operator==(const ProjectHeaderShown&, const ProjectHeaderShown&) = default;
+};
 
 class ProjectView final : public QWidget {
     Q_OBJECT
@@ -116,8 +128,9 @@ protected:
 private:
     void presentSettings();
     void recompute();
+    ProjectHeaderShown headerShown(const ProjectDetail& project) const;
     void applyHeader(const ProjectDetail& project);
-    void changeHeader(const ProjectDetail& project);
+    void changeHeader(const ProjectHeaderShown& shown);
     void applyContent(const ProjectDetail& project);
     void applyToolbar();
     void stateChanged();
@@ -153,6 +166,7 @@ private:
     QWidget* sign_ = nullptr;
     std::string signKey_;
     std::string headerArrival_;
+    std::optional<ProjectHeaderShown> shownHeader_;
     // The header comes on screen with the change on its way.
     bool headerArrives_ = false;
     QWidget* controlsBlock_ = nullptr;

@@ -102,14 +102,18 @@ RecordingSignalPillView::RecordingSignalPillView(RecordingSignal signal, Recordi
 
 void RecordingSignalPillView::setValues(RecordingSignal signal, RecordingPopoverContent popover, bool canChange)
 {
+    const bool sameLook = signal == signal_;
     signal_ = std::move(signal);
     content_ = std::move(popover);
     canChange_ = canChange;
-    setText(line());
-    setToolTip(line());
-    setAccessibleName(line());
-    updateGeometry();
-    update();
+    // A capsule that would look the same is neither laid out nor drawn again.
+    if (const QString shown = line(); !sameLook || shown != text()) {
+        setText(shown);
+        setToolTip(shown);
+        setAccessibleName(shown);
+        updateGeometry();
+        update();
+    }
     // An open popover follows the state rather than keeping what it first showed.
     if (auto* open = dynamic_cast<RecordingPopover*>(popover_.data()); open && open->isVisible())
         open->setValues(signal_, content_, canChange_);

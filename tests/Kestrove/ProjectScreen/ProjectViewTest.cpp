@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kestrove::test {
 namespace {
 
@@ -268,6 +270,56 @@ TEST_F(ProjectViewTest, AnotherModeIsTakenInPlaceAndTheHeaderGlidesToItsHeightWi
     ASSERT_NE(screen->statusFilter(), nullptr);
     change(app::ProjectMode::board);
     EXPECT_EQ(screen->statusFilter(), nullptr);
+}
+
+// A Task renamed changes nothing the header shows: neither the header nor its recording pill is
+// laid out or drawn again, while a renamed Project still shows in its sign.
+TEST_F(ProjectViewTest, AStoreChangeThatLeavesTheHeaderAsItShowsLeavesItAlone)
+{
+    // The recording pill shows in the sign's note.
+    ProjectWork work;
+    work.answer = WorkAnswer::notAsked;
+    work.unrecorded = 3;
+    project.work = work;
+    show();
+    stepMotions(*screen, 1);
+    // The banner's fade ends in layouts that climb the header a turn at a time.
+    for (int pass = 0; pass < 10; ++pass) settle();
+    auto* header = screen->findChild<QWidget*>(QStringLiteral("projectHeader"));
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(header->findChild<QWidget*>(QStringLiteral("recordingPill")));
+    struct HeaderEvents : QObject {
+        QWidget* header = nullptr;
+        std::vector<std::string> seen;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            const auto type = event->type();
+            if (widget && (widget == header || header->isAncestorOf(widget)) &&
+                (type == QEvent::Paint || type == QEvent::LayoutRequest || type == QEvent::Move ||
+                 type == QEvent::Resize))
+                seen.push_back(widget->metaObject()->className() + (" " + widget->objectName().toStdString()) + " " +
+                               std::to_string(type));
+            return false;
+        }
+    } events;
+    events.header = header;
+    QApplication::instance()->installEventFilter(&events);
+    tasks[0].title = "Renamed while shown";
+    model->store()->storeServerList(tasks, 17);
+    settle();
+    QApplication::instance()->removeEventFilter(&events);
+    ASSERT_TRUE(std::ranges::any_of(screen->visible(), [](const TaskSummary& task) {
+        return task.title == "Renamed while shown";
+    }));
+    EXPECT_EQ(events.seen, std::vector<std::string>{});
+
+    project.name = "Renamed Project";
+    model->store()->storeProjectDetail(project);
+    settle();
+    auto* sign = screen->findChild<app::KestroveSign*>(QStringLiteral("projectSign"));
+    ASSERT_TRUE(sign);
+    EXPECT_EQ(sign->content().title, "Renamed Project");
 }
 
 TEST_F(ProjectViewTest, TheKnowledgeModeShowsTheProjectsKnowledgePage)
