@@ -544,8 +544,11 @@ void ProjectBoard::setInputs(ProjectDetail project, std::vector<TaskSummary> tas
 
 void ProjectBoard::setInputs(ProjectDetail project, SharedTasks tasks)
 {
+    const bool tasksChanged = !tasks_ || !tasks || *tasks_ != *tasks;
+    // The same inputs again change nothing on the board; the lists are compared once, here.
+    if (!tasksChanged && project == *project_) return;
     const bool otherProject = project.id != project_->id;
-    views_->tasksChanged = !tasks_ || !tasks || *tasks_ != *tasks;
+    views_->tasksChanged = tasksChanged;
     project_ = std::make_shared<const ProjectDetail>(std::move(project));
     tasks_ = std::move(tasks);
     if (otherProject) model_.carryOverHiddenColumns(*project_);

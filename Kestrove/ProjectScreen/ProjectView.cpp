@@ -646,9 +646,7 @@ void ProjectView::applyContent(const ProjectDetail& project)
         contentMode_ = mode_;
         return;
     }
-    if (auto* shown = board()) {
-        if (shown->project() != project || shown->tasks() != *visible_) shown->setInputs(project, visible_);
-    }
+    if (auto* shown = board()) shown->setInputs(project, visible_);
     if (auto* shown = list()) shown->setInputs(project, this->listed());
     if (auto* shown = dynamic_cast<ProjectKnowledgeView*>(content_)) shown->setProject(project);
     if (auto* shown = timeline()) shown->setProject(project);

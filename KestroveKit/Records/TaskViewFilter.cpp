@@ -164,10 +164,11 @@ bool TaskViewFilter::admitsOwner(const TaskSummary& task, std::optional<std::int
 
 bool TaskViewFilter::admitsLabel(const TaskSummary& task, const std::vector<TaskLabel>& projectLabels) const
 {
-    const std::set<std::string> active = activeLabels(projectLabels);
-    if (active.empty() || !task.label)
+    // Without label conditions nothing is hidden, and the Project's labels are not read for each Task.
+    if (labels.empty() || !task.label)
         return true;
-    return containsText(active, platform::lowercased(task.label->name));
+    const std::set<std::string> active = activeLabels(projectLabels);
+    return active.empty() || containsText(active, platform::lowercased(task.label->name));
 }
 
 std::map<StageCategory, std::int64_t> TaskViewFilter::categoryCounts(const std::vector<TaskSummary>& tasks)
