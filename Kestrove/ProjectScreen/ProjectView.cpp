@@ -483,8 +483,12 @@ ProjectHeaderShown ProjectView::headerShown(const ProjectDetail& project) const
 void ProjectView::applyHeader(const ProjectDetail& project)
 {
     auto shown = headerShown(project);
-    // A store change that leaves the header as it shows costs it nothing: no motion, no layout.
-    if (!headerArrival_.empty() && shownHeader_ == shown) return;
+    // A store change that leaves the header as it shows plays nothing and draws nothing again; what
+    // it laid out anew below (the content) still takes its place in the change's turn.
+    if (!headerArrival_.empty() && shownHeader_ == shown) {
+        headerMotion_->layOutNow();
+        return;
+    }
     shownHeader_ = std::move(shown);
     auto* host = static_cast<ProjectContentHost*>(contentHost_);
     host->hold(true);
