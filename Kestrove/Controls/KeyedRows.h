@@ -56,7 +56,8 @@ public:
     using Motion = KeyedRowsMotion;
 
     // The rows are the items of `layout` from `first` on; the items before them, and after them,
-    // are the owner's. In a box a leaving row's room closes over the motion; elsewhere at once.
+    // are the owner's. In a box a leaving row's room closes over the motion and a new row's opens;
+    // elsewhere they change at once.
     explicit KeyedRows(QLayout& layout, int first = 0, Motion motion = {});
 
     using Make = std::function<QWidget*(const RowKey& id, std::size_t index)>;

@@ -26,6 +26,7 @@ constexpr const char* layoutMotionPicture = "kestroveLayoutMotionPicture";
 constexpr const char* layoutMotionLeavingByItself = "kestroveLayoutMotionLeavingByItself";
 constexpr const char* layoutMotionTransition = "kestroveLayoutMotionTransition";
 constexpr const char* layoutMotionSizeFollows = "kestroveLayoutMotionSizeFollows";
+constexpr const char* layoutMotionPinnedAt = "kestroveLayoutMotionPinnedAt";
 
 // Neither a picture of a widget that went nor a widget that goes by a motion of its own.
 bool layoutMotionFollows(const QWidget& widget)
@@ -163,6 +164,21 @@ bool layoutMotionLeavesTo(const QWidget& widget)
     return widget.graphicsEffect() && motionLookOf(widget) == MotionLook{};
 }
 
+// A bound that is not the one pinned last was set by the container's owner on the way (a height it
+// fixes after each change): it is the one the container keeps once the change has played.
+void layoutMotionKeepOwnersBounds(const QWidget& container, Qt::Orientations axes, QSize& minimum, QSize& maximum)
+{
+    const QSize pinned = container.property(layoutMotionPinnedAt).toSize();
+    if (axes & Qt::Horizontal) {
+        if (container.minimumWidth() != pinned.width()) minimum.setWidth(container.minimumWidth());
+        if (container.maximumWidth() != pinned.width()) maximum.setWidth(container.maximumWidth());
+    }
+    if (axes & Qt::Vertical) {
+        if (container.minimumHeight() != pinned.height()) minimum.setHeight(container.minimumHeight());
+        if (container.maximumHeight() != pinned.height()) maximum.setHeight(container.maximumHeight());
+    }
+}
+
 } // namespace
 
 LayoutMotion::LayoutMotion(QWidget& container, Options options)
@@ -250,6 +266,18 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     stopAnimations(*this);
     release();
 
+    // A change made inside the change of a container that follows this one leaves its size to
+    // that one, which measures it whole and holds the layouts its size would go through.
+    bool enclosed = false;
+    int level = 1;
+    for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at && !enclosed;
+         at = at->isWindow() ? nullptr : at->parentWidget(), ++level)
+        for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            enclosed = enclosed || (other->changing_ && other->depth() >= level);
+    // Within a view that fades in or out as a whole, drawn from its picture, a size on its way is
+    // not seen: it is taken at once.
+    for (const QWidget* at = &container_; at && !enclosed; at = at->isWindow() ? nullptr : at->parentWidget())
+        enclosed = motionLookOf(*at).opacity < 1;
     changing_ = true;
     change();
     changing_ = false;
@@ -311,7 +339,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // The container keeps the size it was drawn with and follows the curve to its new one. What
     // it holds is measured as it stands then, so that a container whose place goes with its size
     // (one at the bottom or centre of its owner) carries its widgets along.
-    const bool follows = size != drawnSize && (!reduce || holds) && options_.followsSize;
+    // One shown in this same turn was never drawn at its old size: it takes its new one at once.
+    const bool follows = size != drawnSize && (!reduce || holds) && options_.followsSize && !justShown_ && !enclosed;
     if (follows) {
         target_ = size;
         axes_ = {};
@@ -416,7 +445,10 @@ void LayoutMotion::pin(QSize size)
         if (QLayout* layout = container_.layout()) layout->setEnabled(false);
         // A still widget is not drawn again as the container grows or shrinks around it.
         container_.setAttribute(Qt::WA_StaticContents);
+    } else {
+        layoutMotionKeepOwnersBounds(container_, axes_, minimum_, maximum_);
     }
+    container_.setProperty(layoutMotionPinnedAt, size);
     if (axes_ & Qt::Horizontal) {
         container_.setMinimumWidth(size.width());
         container_.setMaximumWidth(size.width());
@@ -454,6 +486,8 @@ void LayoutMotion::release()
         }
     }
     if (!pinned_) return;
+    layoutMotionKeepOwnersBounds(container_, axes_, minimum_, maximum_);
+    container_.setProperty(layoutMotionPinnedAt, QVariant());
     pinned_ = false;
     container_.setAttribute(Qt::WA_StaticContents, staticContents_);
     container_.setMinimumSize(minimum_);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -464,6 +465,53 @@ TEST_P(KeyedRowsTest, TheOwnersWidgetsUnderTheRowsGlideWithThem)
     at(1);
     EXPECT_EQ(drawnTop(*footer), stood + keyedRowsTestHeight);
     EXPECT_EQ(app::motionLookOf(*footer), MotionLook{});
+}
+
+// A box that holds only its rows, in a column with something under it: rows that come open their
+// room on the curve, and what follows the box glides down with it, as it glides up when rows go.
+TEST_P(KeyedRowsTest, NewRowsOpenTheirRoomOnTheCurveAndWhatFollowsTheBoxGlides)
+{
+    auto* box = new QWidget(&window);
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    column->insertWidget(1, box);
+    auto* below = new QWidget(&window);
+    below->setFixedHeight(20);
+    column->insertWidget(2, below);
+    auto* boxRows = new KeyedRows(*rows);
+    const auto listIn = [&](const std::vector<std::string>& names) {
+        boxRows->setRows(std::vector<RowKey>(names.begin(), names.end()), [&](const RowKey&, std::size_t) -> QWidget* {
+            auto* row = new QWidget(box);
+            row->setFixedHeight(keyedRowsTestHeight);
+            return row;
+        });
+        QApplication::sendPostedEvents();
+    };
+    const auto drawnBottom = [&] { return below->geometry().top() + app::motionLookOf(*below).offset.y(); };
+    listIn({"a"});
+    show();
+    const double stood = drawnBottom();
+    ASSERT_EQ(stood, 20 + keyedRowsTestHeight);
+    for (const auto& [names, shift] : std::vector<std::pair<std::vector<std::string>, int>>{
+             {{"a", "b", "c"}, 2 * keyedRowsTestHeight}, {{"c"}, 0}}) {
+        const double from = drawnBottom();
+        listIn(names);
+        at(0);
+        if (!reduced()) {
+            EXPECT_EQ(drawnBottom(), from) << names.size() << ": nothing under the box jumps as the change starts";
+            EXPECT_EQ(box->height(), from - 20) << names.size();
+            at(0.1);
+            EXPECT_GT(std::abs(drawnBottom() - from), 1) << names.size();
+            EXPECT_LT(std::abs(drawnBottom() - from), std::abs(stood + shift - from) - 1) << names.size();
+            EXPECT_EQ(box->height(), drawnBottom() - 20) << names.size() << ": the box's room goes with it";
+        }
+        at(1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        column->activate();
+        EXPECT_EQ(drawnBottom(), stood + shift) << names.size();
+        EXPECT_EQ(box->height(), shift + keyedRowsTestHeight) << names.size();
+    }
 }
 
 // Any layout that keeps its items in order takes rows: in a flow, a chip whose place changed glides
