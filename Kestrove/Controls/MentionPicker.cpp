@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -89,6 +90,10 @@ public:
             mark->setGeometry(markLeft, (MentionPicker::rowHeight - markSize) / 2, markSize, markSize);
         }
     }
+
+    const MentionCandidate& candidate() const noexcept { return candidate_; }
+    // Its place in the joined list, which a narrower list moves.
+    void setIndex(int index) { index_ = index; }
 
     void setSelected(bool selected)
     {
@@ -275,12 +280,11 @@ MentionPicker::MentionPicker(std::vector<MentionCandidate> onTask, std::vector<M
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    addSection("On this Task", onTask, content);
-    addSection("Project team", team, content);
     column->addStretch(1);
     list_->setWidget(content);
-    list_->setFixedHeight(mentionListHeight(onTask.size(), team.size()));
+    rows_ = new KeyedRows(*column);
     stack->addWidget(list_);
+    placeCandidates(std::move(onTask), std::move(team));
     stack->addWidget(keyHints(this));
 
     auto* shadow = new QGraphicsDropShadowEffect(this);
@@ -294,40 +298,88 @@ MentionPicker::MentionPicker(std::vector<MentionCandidate> onTask, std::vector<M
 
 MentionPicker::~MentionPicker() = default;
 
-void MentionPicker::addSection(const char* title, const std::vector<MentionCandidate>& candidates, QWidget* content)
+void MentionPicker::setCandidates(std::vector<MentionCandidate> onTask, std::vector<MentionCandidate> team,
+                                  int selection)
 {
-    if (candidates.empty()) return;
-    const int firstIndex = static_cast<int>(rows_.size());
-    auto* column = static_cast<QVBoxLayout*>(content->layout());
-    auto* header = new QLabel(QString::fromLatin1(title).toUpper(), content);
-    header->setTextFormat(Qt::PlainText);
-    header->setObjectName(QStringLiteral("mentionSectionHeader"));
-    AccessibleActions::on(*header).heading();
-    QFont font = brandFont("HaasGrotTextTrial-65Medium", 10);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
-    header->setFont(font);
-    setThemedInk(*header, ViewColor::text3);
-    header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    header->setContentsMargins(8, 0, 8, 4);
+    placeCandidates(std::move(onTask), std::move(team));
+    if (selection != selection_)
+        setSelection(selection);
+    else
+        markSelection();
+}
+
+void MentionPicker::placeCandidates(std::vector<MentionCandidate> onTask, std::vector<MentionCandidate> team)
+{
+    // The sections' headers, then each candidate under its identity: a candidate that still
+    // matches keeps its row, and with it the pointer's hover.
+    const std::string onTaskHeader = "section\nonTask";
+    const std::string teamHeader = "section\nteam";
+    std::vector<RowKey> keys;
+    std::vector<const MentionCandidate*> candidates;
+    const auto section = [&](const std::string& header, const std::vector<MentionCandidate>& members) {
+        if (members.empty()) return;
+        keys.emplace_back(header);
+        candidates.push_back(nullptr);
+        for (const MentionCandidate& candidate : members) {
+            keys.emplace_back(candidate.id());
+            candidates.push_back(&candidate);
+        }
+    };
+    section(onTaskHeader, onTask);
+    section(teamHeader, team);
+    // A candidate listed twice has a row for each place.
+    keys = distinctRowKeys(keys);
     // A later section gets 4 more points above its title.
-    header->setFixedHeight((firstIndex == 0 ? 18 : 22) + 4);
-    column->addWidget(header);
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
-        auto* row = new MentionRow(candidates[k], firstIndex + static_cast<int>(k), highlight_, choose_, content);
-        column->addWidget(row);
-        rows_.push_back(row);
-    }
+    const auto headerHeight = [&](const RowKey& key) {
+        return (key == RowKey(teamHeader) && !onTask.empty() ? 22 : 18) + 4;
+    };
+    QWidget* content = list_->widget();
+    // The list follows the text as it is typed, at once.
+    rows_->setRows(
+        keys,
+        [&](const RowKey& key, std::size_t at) -> QWidget* {
+            if (!candidates[at]) {
+                const char* title = key == RowKey(teamHeader) ? "Project team" : "On this Task";
+                auto* header = new QLabel(QString::fromLatin1(title).toUpper(), content);
+                header->setTextFormat(Qt::PlainText);
+                header->setObjectName(QStringLiteral("mentionSectionHeader"));
+                AccessibleActions::on(*header).heading();
+                QFont font = brandFont("HaasGrotTextTrial-65Medium", 10);
+                font.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
+                header->setFont(font);
+                setThemedInk(*header, ViewColor::text3);
+                header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+                header->setContentsMargins(8, 0, 8, 4);
+                header->setFixedHeight(headerHeight(key));
+                return header;
+            }
+            return new MentionRow(*candidates[at], 0, highlight_, choose_, content);
+        },
+        [&](const RowKey& key, QWidget& row, std::size_t at) {
+            if (!candidates[at]) {
+                row.setFixedHeight(headerHeight(key));
+                return true;
+            }
+            return static_cast<MentionRow&>(row).candidate() == *candidates[at];
+        },
+        false);
+    candidates_.clear();
+    for (std::size_t at = 0; at < keys.size(); ++at)
+        if (candidates[at]) candidates_.push_back(static_cast<MentionRow*>(rows_->rows()[at]));
+    for (std::size_t index = 0; index < candidates_.size(); ++index)
+        static_cast<MentionRow*>(candidates_[index])->setIndex(static_cast<int>(index));
+    list_->setFixedHeight(mentionListHeight(onTask.size(), team.size()));
 }
 
 void MentionPicker::markSelection()
 {
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        static_cast<MentionRow*>(rows_[i])->setSelected(static_cast<int>(i) == selection_);
+    for (std::size_t i = 0; i < candidates_.size(); ++i)
+        static_cast<MentionRow*>(candidates_[i])->setSelected(static_cast<int>(i) == selection_);
 }
 
 QWidget* MentionPicker::row(int index) const
 {
-    return index >= 0 && index < rowCount() ? rows_[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < rowCount() ? candidates_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 void MentionPicker::setSelection(int selection)

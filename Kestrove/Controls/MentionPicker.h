@@ -18,6 +18,8 @@ class QScrollArea;
 
 namespace kestrove::app {
 
+class KeyedRows;
+
 // The list's height: 32 per row, 22 for the "On this Task" header, 26 for a "Project team"
 // header below it or 22 for one that comes first; at most 256.
 int mentionListHeight(std::size_t onTaskCount, std::size_t teamCount);
@@ -47,10 +49,12 @@ public:
                   QWidget* parent = nullptr);
     ~MentionPicker() override;
 
+    // The candidates that match the text now: a candidate listed before keeps its row.
+    void setCandidates(std::vector<MentionCandidate> onTask, std::vector<MentionCandidate> team, int selection);
     // Marks the row and scrolls just far enough to show it.
     void setSelection(int selection);
     int selection() const noexcept { return selection_; }
-    int rowCount() const noexcept { return static_cast<int>(rows_.size()); }
+    int rowCount() const noexcept { return static_cast<int>(candidates_.size()); }
     QScrollArea* list() const noexcept { return list_; }
     // The row of the joined list at `index`.
     QWidget* row(int index) const;
@@ -60,13 +64,15 @@ protected:
 
 private:
     void markSelection();
-    void addSection(const char* title, const std::vector<MentionCandidate>& candidates, QWidget* content);
+    void placeCandidates(std::vector<MentionCandidate> onTask, std::vector<MentionCandidate> team);
 
     std::function<void(int)> highlight_;
     std::function<void(const MentionCandidate&)> choose_;
     int selection_ = 0;
     QScrollArea* list_ = nullptr;
-    std::vector<QWidget*> rows_;
+    KeyedRows* rows_ = nullptr;
+    // The candidates' rows in the joined list's order, the headers left out.
+    std::vector<QWidget*> candidates_;
 };
 
 // Gives the composer's field the picker's keys while the picker is open; the owner says how

@@ -694,18 +694,20 @@ void QuestionComposer::refreshPicker()
         placePicker();
         return;
     }
-    const bool replaced = picker_ && rows;
+    if (picker_ && rows) {
+        // The open panel takes the narrower list: a row that still matches stays under the pointer.
+        picker_->setCandidates(rows->lead, rows->other, state_->picker.selection);
+        pickerRows_ = rows;
+        picker_->adjustSize();
+        placePicker();
+        return;
+    }
     if (picker_) {
-        // The panel leaves in a fade; one replaced by a new list goes at once.
-        if (replaced) {
-            picker_->hide();
-            picker_->deleteLater();
-        } else {
-            picker_->setAttribute(Qt::WA_TransparentForMouseEvents);
-            ShiftFade{}.remove(*picker_, Animation::quick(), [gone = QPointer<MentionPicker>(picker_)] {
-                if (gone) gone->deleteLater();
-            });
-        }
+        // The panel leaves in a fade.
+        picker_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ShiftFade{}.remove(*picker_, Animation::quick(), [gone = QPointer<MentionPicker>(picker_)] {
+            if (gone) gone->deleteLater();
+        });
         picker_ = nullptr;
     }
     for (auto& ancestor : watchedAncestors_)
@@ -745,7 +747,7 @@ void QuestionComposer::refreshPicker()
     placePicker();
     picker_->show();
     picker_->raise();
-    if (!replaced) ShiftFade{}.insert(*picker_, Animation::quick());
+    ShiftFade{}.insert(*picker_, Animation::quick());
 }
 
 void QuestionComposer::placePicker()

@@ -196,6 +196,41 @@ TEST_F(MentionComposerTest, HoveringSelectsARowAndClickingChoosesIt)
     EXPECT_EQ(chosen, (std::vector<std::string>{"person-2", "person-11"}));
 }
 
+// Typing on narrows the list in the same panel: a candidate that still matches keeps its row, and
+// with it the pointer over it, at its new place; the headers and the list's height follow the list.
+TEST_F(MentionComposerTest, ANarrowerListKeepsTheRowsThatStillMatch)
+{
+    const QPointer<QWidget> kept = picker->row(3);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->accessibleName(), QStringLiteral("Person 11"));
+    picker->setCandidates({}, {team[1], team[2]}, 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(picker->rowCount(), 2);
+    EXPECT_EQ(picker->row(0), kept.data());
+    EXPECT_EQ(picker->row(1)->accessibleName(), QStringLiteral("Person 12"));
+    auto headers = picker->findChildren<QLabel*>(QStringLiteral("mentionSectionHeader"));
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers.front()->text(), QStringLiteral("PROJECT TEAM"));
+    EXPECT_EQ(headers.front()->height(), 22) << "the team header comes first at the shorter height";
+    EXPECT_EQ(picker->list()->height(), app::mentionListHeight(0, 2));
+    QEnterEvent enter(QPointF(5, 5), kept->mapToGlobal(QPointF(5, 5)), kept->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(kept, &enter);
+    EXPECT_EQ(state.selection, 0) << "the kept row highlights its new place";
+    QTest::mouseClick(picker->row(1), Qt::LeftButton);
+    EXPECT_EQ(chosen, std::vector<std::string>{"person-12"});
+
+    picker->setCandidates(onTask, {team[2]}, 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(kept.isNull()) << "a candidate no longer listed takes its row away";
+    headers = picker->findChildren<QLabel*>(QStringLiteral("mentionSectionHeader"));
+    ASSERT_EQ(headers.size(), 2);
+    for (QLabel* header : headers)
+        EXPECT_EQ(header->height(), header->text() == QStringLiteral("PROJECT TEAM") ? 26 : 22)
+            << "a later team header gets its room above";
+    EXPECT_EQ(picker->row(2)->accessibleName(), QStringLiteral("Person 12"));
+    EXPECT_EQ(picker->list()->height(), app::mentionListHeight(2, 1));
+}
+
 TEST(MentionPickerSectionsTest, WithNoOneOnTheTaskTheTeamHeaderComesFirstAtTheShorterHeight)
 {
     app::MentionPicker picker({}, people(2, 5), 0, nullptr, nullptr);

@@ -215,14 +215,24 @@ TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsk
     view->expand();
     type(*view, "Can @");
     ASSERT_NE(view->mentionPicker(), nullptr);
-    // It comes in a fade on the release motion; a narrower list replaces it without one.
+    // It comes in a fade on the release motion; a narrower list is shown in the same panel, the
+    // row of a candidate that still matches staying the same under the pointer.
     EXPECT_EQ(app::motionLookOf(*view->mentionPicker()).opacity, 0);
     EXPECT_EQ(runningDurations(*view->mentionPicker()), std::vector<int>{120});
     stepMotions(*view->mentionPicker(), 1);
     EXPECT_EQ(app::motionLookOf(*view->mentionPicker()), app::MotionLook{});
+    const QPointer<app::MentionPicker> opened = view->mentionPicker();
+    QPointer<QWidget> grace;
+    for (int i = 0; i < opened->rowCount(); ++i)
+        if (opened->row(i)->accessibleName().startsWith(QStringLiteral("Grace Hopper"))) grace = opened->row(i);
+    ASSERT_TRUE(grace);
+    ASSERT_GT(opened->rowCount(), 1);
     type(*view, "gr");
     ASSERT_NE(view->mentionPicker(), nullptr);
     auto* panel = view->mentionPicker();
+    EXPECT_EQ(panel, opened.data());
+    EXPECT_EQ(panel->rowCount(), 1);
+    EXPECT_EQ(panel->row(0), grace.data());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(app::motionLookOf(*panel), app::MotionLook{});
     // Under the editor, lined up with the text, as tall as its rows even in a laid-out window.
