@@ -485,6 +485,8 @@ void ProjectOverviewView::placeWhyParagraphs(const WhyBlockFace& face)
     if (!whyParagraph_) {
         whyParagraph_ = whyParagraph(face.shown.front(), 0, whyText_);
         whyParagraph_->installEventFilter(this);
+        // As More lifts its limit, it grows on the block's curve, showing its lines as they come.
+        LayoutMotion::setSizeFollows(*whyParagraph_);
         whyParagraphs_->addWidget(whyParagraph_);
     }
     whyParagraph_->setText(qt(face.shown.front()));

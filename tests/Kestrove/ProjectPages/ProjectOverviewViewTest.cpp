@@ -262,6 +262,41 @@ TEST_F(ProjectOverviewViewTest, MoreAndLessKeepTheirButtonAndTheFirstParagraphAn
     }
 }
 
+// A first paragraph cut after two lines takes its full height on the block's curve as More lifts
+// the limit, and gives it back on it as Less sets it again.
+TEST_F(ProjectOverviewViewTest, TheFirstParagraphGrowsAndShrinksOnTheBlocksCurve)
+{
+    const app::ManualReduceMotion still(false, QApplication::instance());
+    project.brief = "Every sign in the lobby is checked against the floor plan, translated, proofread by the "
+                    "client's team, printed on the agreed stock and fitted before the opening week begins, "
+                    "so that a guest who arrives late at night finds the lifts, the desk and the bar alone."
+                    "\n\nSignage is bilingual.";
+    model->store()->storeProjectDetail(project);
+    show(560);
+    settle();
+    settle();
+    const QPointer<app::LimitedLines> first = page->findChild<app::LimitedLines*>(QStringLiteral("whyParagraph"));
+    ASSERT_TRUE(first);
+    ASSERT_NE(page->whyToggle(), nullptr);
+    for (const bool expands : {true, false}) {
+        SCOPED_TRACE(expands);
+        const int from = first->height();
+        page->whyToggle()->click();
+        settle();
+        EXPECT_EQ(first->height(), from) << "nothing has moved yet";
+        test::stepMotions(*page, 0.5);
+        settle();
+        const int midway = first->height();
+        test::stepMotions(*page, 1);
+        settle();
+        ASSERT_TRUE(first);
+        const int to = first->height();
+        EXPECT_EQ(expands, to > from);
+        EXPECT_GT(midway, std::min(from, to));
+        EXPECT_LT(midway, std::max(from, to));
+    }
+}
+
 TEST_F(ProjectOverviewViewTest, TheWhyReadsAsTextWithItsButtonsAndHeadingsReadAsTheirLabels)
 {
     project.brief = "Guests find the lobby on their own.\n\nSignage is bilingual.";

@@ -56,8 +56,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the setup view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ProjectOverviewView#projectOverview", true, "ProjectOverviewGallery.AServerWithoutAHub",
          "not yet mended: the numbers take a server without a hub at once, their cells narrowing and stacking in the last frame while the page around them moves"},
-        {"jumps", "kestrove::app::ProjectOverviewView#projectOverview", true, "ProjectOverviewWhyGallery.TheWhyBlockOfALead",
-         "the why's first paragraph takes its full height at once as More lifts its two-line limit; the block around it follows the curve and shows its lines as it grows"},
         {"jumps", "QScrollArea#projectSettingsScroll > QWidget#qt_scrollarea_viewport", false, "ProjectSettingsGallery.EverySectionInLightAndDark",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "QScrollArea#projectSettingsScroll > QWidget#qt_scrollarea_viewport > QWidget", false, "ProjectSettingsGallery.EverySectionInLightAndDark",
