@@ -78,6 +78,9 @@ inline void fitGalleryHeight(QWidget& shown, ManualExecutor& executor)
     settleGallery(executor, 50);
     const int width = shown.width();
     shown.resize(width, shown.hasHeightForWidth() ? shown.heightForWidth(width) : shown.sizeHint().height());
+    // Laid out and drawn at that height before anything is staged on it: the new height is no
+    // frame of a motion staged next.
+    settleGallery(executor, 0);
 }
 
 // The pointer enters `widget`, as for its hovered look.
