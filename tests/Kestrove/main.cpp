@@ -7,6 +7,7 @@
 #include "tests/Kestrove/Shell/GalleryMotionCheck.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -50,10 +51,21 @@ class DragTargetReset : public testing::EmptyTestEventListener {
     Sink sink_;
 };
 
-// Each test starts with the screens the app installs at its start: one that took them out for its
-// own views would otherwise leave the next test's views without them.
+// Each test starts with the screens the app installs at its start and in the palette it starts
+// with: one that took the screens out for its own views, or ended in the dark appearance, would
+// otherwise leave the next test's views without them or dark.
 class AppScreens : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo&) override { kestrove::app::installAppScreens(); }
+public:
+    AppScreens() : palette_(QApplication::palette()) {}
+
+private:
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        kestrove::app::installAppScreens();
+        if (QApplication::palette() != palette_) QApplication::setPalette(palette_);
+    }
+
+    const QPalette palette_;
 };
 
 } // namespace
