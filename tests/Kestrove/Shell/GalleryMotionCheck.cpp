@@ -90,6 +90,9 @@ const std::vector<KnownMotion>& knownGalleryMotionSometimes()
         {"jumps", "QToolBar > QWidget#pageActionsSpacer", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
          "the toolbar takes the loaded page's buttons at once, as a window's toolbar does; only the blank room before "
          "them narrows, seen when the page's real-time settle leaves its fade running as they come"},
+        {"frozen", "QWidget#taskPageColumn > QWidget#holdSlot", false, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
+         "not yet understood: while the hold notice makes its room, the screen can show its slot as an earlier frame "
+         "drew it; seen only on a slow two-core run, where a repaint the page times on the real clock comes later"},
         {"frozen", "kestrove::app::BriefSectionFrame", false, "DailyBriefGallery.AFrameInTheMiddleOfTheArrival",
          "not yet mended: a section's split-flap tiles take their faces from the page's clock but repaint on a real "
          "16 ms timer, so within the section's entrance the screen can show a tile's earlier face until it fires"},
