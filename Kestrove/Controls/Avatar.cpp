@@ -174,7 +174,8 @@ namespace {
 // A mark stands for the person or agent it names: read as that name, and not again beside it.
 void readAsNameMark(QWidget& mark)
 {
-    AccessibleActions::on(mark).readAs(QAccessible::StaticText).hiddenWhile([&mark] { return saidBeside(mark, mark.accessibleName()); });
+    AccessibleActions::on(mark).readAs(QAccessible::StaticText);
+    hideWhileSaidBeside(mark);
 }
 
 } // namespace
