@@ -294,14 +294,15 @@ void KeyedRows::setRows(const std::vector<RowKey>& ids, const Make& make, const 
 void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool reduce)
 {
     keyedRowsHoldFocus(row);
-    // It fades where it stood, or goes at once: the glide of the rest leaves it be.
-    LayoutMotion::setLeavingByItself(row, true);
+    // Gone at once, it is what an owner's own motion around the list fades where it stood.
     if (!animated) {
         layout_.removeWidget(&row);
         row.hide();
         row.deleteLater();
         return;
     }
+    // It fades where it stood: the glide of the rest leaves it be.
+    LayoutMotion::setLeavingByItself(row, true);
     row.setAttribute(Qt::WA_TransparentForMouseEvents);
     KeyedRowsOutOfFocusChain::leave(row);
     leaving_[id] = &row;

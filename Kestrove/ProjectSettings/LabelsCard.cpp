@@ -384,7 +384,6 @@ void LabelsCard::placeRows()
 
 void LabelsCard::listRows()
 {
-    const std::vector<QWidget*> before = keyed_->rows();
     std::vector<std::int64_t> ids;
     for (const auto& label : labels_) ids.push_back(label.id);
     keyed_->setRows(
@@ -399,9 +398,6 @@ void LabelsCard::listRows()
         false);
     rows_.clear();
     for (QWidget* row : keyed_->rows()) rows_.push_back(static_cast<LabelRow*>(row));
-    // A row that went leaves its picture to the box's motion, fading where it stood.
-    for (QWidget* row : before)
-        if (std::find(rows_.begin(), rows_.end(), row) == rows_.end()) LayoutMotion::setLeavingByItself(*row, false);
     if (newRow_)
         if (auto* dot = dynamic_cast<LabelsCardDot*>(newRow_->findChild<QWidget*>(QStringLiteral("newLabelDot"))))
             dot->setColour(nextLabelColour(labels_));

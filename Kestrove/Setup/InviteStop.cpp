@@ -341,7 +341,6 @@ void InviteStop::buildEditor()
 // Rows are kept by id: one being typed in keeps its text, focus and cursor while others come and go.
 void InviteStop::placeRows()
 {
-    const std::vector<QWidget*> before = keyedRows_->rows();
     std::vector<RowKey> ids;
     for (const auto& row : rows_) ids.emplace_back(row.id);
     std::vector<std::unique_ptr<RowView>> made;
@@ -364,10 +363,6 @@ void InviteStop::placeRows()
         }
     }
     rowViews_ = std::move(views);
-    // A row that went leaves its picture to the stop's motion, fading where it stood.
-    for (QWidget* line : before)
-        if (std::find(keyedRows_->rows().begin(), keyedRows_->rows().end(), line) == keyedRows_->rows().end())
-            LayoutMotion::setLeavingByItself(*line, false);
 }
 
 // A row comes rising in or fades where it stood as the editor makes or gives back its room, the

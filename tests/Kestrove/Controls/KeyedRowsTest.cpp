@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/FlowLayout.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -56,7 +57,7 @@ protected:
     void TearDown() override { reduce.reset(); }
     bool reduced() const { return GetParam(); }
 
-    void list(const std::vector<std::string>& names)
+    void list(const std::vector<std::string>& names, bool animated = true)
     {
         std::vector<RowKey> ids(names.begin(), names.end());
         keyed->setRows(
@@ -73,7 +74,8 @@ protected:
                 const auto& name = std::get<std::string>(id);
                 ++updated[name];
                 return name != remade;
-            });
+            },
+            animated);
         QApplication::sendPostedEvents();
     }
     void show()
@@ -176,6 +178,32 @@ TEST_P(KeyedRowsTest, ARemovedRowStaysFadingWhereItStoodUntilItsMotionHasPassed)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(b.isNull()) << "gone once faded";
     EXPECT_EQ(field("c")->geometry().top(), 20 + keyedRowsTestHeight) << "the row below took its place";
+}
+
+// An owner that plays its own layout motion around the list changes the rows without their motion:
+// the row that went is the owner's to fade where it stood, while the row below glides into its room.
+TEST_P(KeyedRowsTest, ARowRemovedInsideTheOwnersLayoutMotionFadesThereAsAPicture)
+{
+    auto* owners = new app::LayoutMotion(window);
+    list({"a", "b", "c"});
+    show();
+    const QRect stood = field("b")->geometry();
+    owners->play(app::Animation::gentle(), [this] { list({"a", "c"}, false); });
+    EXPECT_TRUE(keyed->leaving().empty()) << "the list moves nothing of its own";
+    at(0.5);
+    QWidget* picture = test::leavingPicture(window);
+    ASSERT_TRUE(picture) << "the row that went leaves its picture";
+    EXPECT_EQ(picture->geometry(), stood);
+    EXPECT_GT(opacity(*picture), 0);
+    EXPECT_LT(opacity(*picture), 1);
+    if (!reduced()) {
+        EXPECT_GT(drawnTop(*field("c")), stood.top());
+        EXPECT_LT(drawnTop(*field("c")), stood.bottom());
+    }
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(test::leavingPicture(window));
+    EXPECT_EQ(drawnTop(*field("c")), stood.top());
 }
 
 TEST_P(KeyedRowsTest, UnderReduceMotionRowsOnlyFadeAndOtherwiseAMovedRowGlides)
