@@ -115,13 +115,15 @@ void OffMainAwaiter::start(std::coroutine_handle<> h, ContextPtr context)
         } catch (...) {
             job->error = std::current_exception();
         }
-        queue->push([job] {
+        // Counted until the outcome has run on the executor (or was dropped with its queue): a
+        // waiter woken by the post then sees the count it waits for without a further wake.
+        std::shared_ptr<void> counted(nullptr, [](void*) { inFlight.fetch_sub(1, std::memory_order_release); });
+        queue->push([job, counted = std::move(counted)] {
             if (auto waiter = job->waiter.lock()) {
                 static_cast<OffMainSuspension&>(*waiter).finished = true;
                 waiter->resumeLater();
             }
         });
-        inFlight.fetch_sub(1, std::memory_order_release);
     });
 }
 

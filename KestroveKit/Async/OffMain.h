@@ -72,8 +72,8 @@ template<class R> Task<R> awaitOffMain(std::shared_ptr<OffMainJob<R>> job)
 
 } // namespace detail
 
-// Blocking work handed to the worker pool whose outcome has not yet been posted back to its
-// executor. Tests wait for none before they end, so that no task is left suspended unseen.
+// Blocking work handed to the worker pool whose outcome has not yet run on its executor (nor
+// been dropped with it). Tests wait for none before they end, so that no task is left suspended unseen.
 std::size_t offMainWorkInFlight() noexcept;
 
 template<class F, class... Args>

@@ -372,14 +372,21 @@ TEST_F(CachedLoaderTest, ASnapshotReadOffMainIsShownUnlessTheCompanyLeftOrANewer
         log->clear();
         storeSnapshot("stored", "2026-03-01T09:00:00Z");
         std::promise<void> gate;
+        // The worker has read the file once it decodes: what happens meanwhile comes after the read.
+        auto reached = std::make_shared<std::promise<void>>();
+        auto reachedOnce = std::make_shared<std::atomic<bool>>(false);
+        auto decoding = reached->get_future();
         auto load = countingLoad(std::make_shared<int>(0));
         load.showCached = true;
-        load.endpoint.decode = [opened = gate.get_future().share(), decode = load.endpoint.decode](std::string_view body) {
+        load.endpoint.decode = [opened = gate.get_future().share(), reached, reachedOnce,
+                                decode = load.endpoint.decode](std::string_view body) {
+            if (!reachedOnce->exchange(true)) reached->set_value();
             opened.wait();
             return decode(body);
         };
         auto loading = start(store->loadCached(std::move(load)));
         run();
+        decoding.wait();
         EXPECT_EQ(transport->heldCount(), 0U) << "the request waits for the snapshot";
         testCase.meanwhile(loading);
         gate.set_value();
