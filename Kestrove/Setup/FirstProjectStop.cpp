@@ -6,6 +6,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -157,15 +158,51 @@ BoardPreview::BoardPreview(BoardPreviewValues values, QWidget* parent)
     column->setSpacing(14);
     // One element: its name says the card, its parts are not heard again.
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
-    rebuild();
+
+    auto* title = new QHBoxLayout;
+    title->setSpacing(10);
+    bullet_ = new ProjectKeyBullet(values_.key, values_.route, 30, this);
+    bullet_->setFill(routeColour_);
+    title->addWidget(bullet_, 0, Qt::AlignVCenter);
+    QFont nameFont = brandFont("HaasGrotTextTrial-75Bold", 22);
+    nameFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.88);
+    name_ = firstProjectLabel({}, nameFont, ThemedColor("#FFFFFF", 1), this, false);
+    name_->setObjectName(QStringLiteral("boardPreviewName"));
+    name_->setElided(true);
+    title->addWidget(name_, 1);
+    column->addLayout(title);
+    routeLine_ = new FirstProjectRouteLine(*this, this);
+    column->addWidget(routeLine_);
+    status_ = firstProjectLabel({}, systemFont(12), firstProjectPalette::text2, this, false);
+    status_->setObjectName(QStringLiteral("boardPreviewStatus"));
+    column->addWidget(status_);
+
+    repositoryRow_ = new FirstProjectRepositoryRow(this);
+    auto* line = new QHBoxLayout(repositoryRow_);
+    line->setContentsMargins(0, 12, 0, 0);
+    line->setSpacing(6);
+    line->addWidget(new SymbolView("folder", 11, firstProjectPalette::text2, repositoryRow_), 0, Qt::AlignVCenter);
+    repository_ = firstProjectLabel({}, systemFont(12, QFont::Normal, FontDesign::monospaced),
+                                    firstProjectPalette::text2, repositoryRow_, false);
+    repository_->setObjectName(QStringLiteral("boardPreviewRepository"));
+    repository_->setElided(true);
+    line->addWidget(repository_, 1);
+    column->addWidget(repositoryRow_);
+    motion_ = new LayoutMotion(*this);
+    showValues();
 }
 
 void BoardPreview::setValues(BoardPreviewValues values)
 {
     if (values == values_) return;
     const bool routeChanged = values.route != values_.route;
+    const bool lineChanged = values.repository.has_value() != values_.repository.has_value();
     values_ = std::move(values);
-    rebuild();
+    // The line's room opens and closes on the curve of the folder's panel beside the card.
+    if (lineChanged)
+        motion_->play(Animation::brisk(), [this] { showValues(); });
+    else
+        showValues();
     if (!routeChanged) return;
     // From the colour drawn now, so a change during another one does not jump.
     const QColor from = routeColour_;
@@ -190,60 +227,14 @@ void BoardPreview::showRouteColour(const QColor& colour)
     if (routeLine_) routeLine_->update();
 }
 
-void BoardPreview::rebuild()
+void BoardPreview::showValues()
 {
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    // What goes is hidden at once, so that it is neither drawn nor measured in the next frame.
-    const auto drop = [](QWidget* widget) {
-        widget->hide();
-        widget->deleteLater();
-    };
-    while (auto* item = column->takeAt(0)) {
-        if (auto* widget = item->widget()) drop(widget);
-        if (auto* inner = item->layout()) {
-            while (auto* innerItem = inner->takeAt(0)) {
-                if (auto* widget = innerItem->widget()) drop(widget);
-                delete innerItem;
-            }
-        }
-        delete item;
-    }
-    auto* title = new QHBoxLayout;
-    title->setSpacing(10);
-    bullet_ = new ProjectKeyBullet(values_.key, values_.route, 30, this);
-    bullet_->setFill(routeColour_);
-    title->addWidget(bullet_, 0, Qt::AlignVCenter);
-    QFont nameFont = brandFont("HaasGrotTextTrial-75Bold", 22);
-    nameFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.88);
-    auto* name = firstProjectLabel(values_.name, nameFont, ThemedColor("#FFFFFF", 1), this, false);
-    name->setObjectName(QStringLiteral("boardPreviewName"));
-    name->setElided(true);
-    title->addWidget(name, 1);
-    column->addLayout(title);
-    routeLine_ = new FirstProjectRouteLine(*this, this);
-    column->addWidget(routeLine_);
-    auto* status = firstProjectLabel(firstProjectCopy::noTasksYet(values_.lead), systemFont(12), firstProjectPalette::text2,
-                                     this, false);
-    status->setObjectName(QStringLiteral("boardPreviewStatus"));
-    column->addWidget(status);
-    if (values_.repository) {
-        auto* row = new FirstProjectRepositoryRow(this);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 12, 0, 0);
-        line->setSpacing(6);
-        auto* folder = new SymbolView("folder", 11, firstProjectPalette::text2, row);
-        line->addWidget(folder, 0, Qt::AlignVCenter);
-        auto* repository = firstProjectLabel(*values_.repository, systemFont(12, QFont::Normal, FontDesign::monospaced),
-                                             firstProjectPalette::text2, row, false);
-        repository->setObjectName(QStringLiteral("boardPreviewRepository"));
-        repository->setElided(true);
-        line->addWidget(repository, 1);
-        column->addWidget(row);
-    }
-    // Shown now rather than on the next turn, so the card takes its height in the frame it changes.
-    if (isVisible())
-        for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
+    bullet_->setKey(values_.key, values_.route);
+    name_->setText(qt(values_.name));
+    status_->setText(qt(firstProjectCopy::noTasksYet(values_.lead)));
+    // A line that goes keeps its last words while its picture fades.
+    if (values_.repository) repository_->setText(qt(*values_.repository));
+    repositoryRow_->setVisible(values_.repository.has_value());
     std::string spoken = values_.key + ", " + values_.name + ", " + firstProjectCopy::noTasksYet(values_.lead);
     if (values_.repository) spoken += ", " + *values_.repository;
     setAccessibleName(qt(spoken));

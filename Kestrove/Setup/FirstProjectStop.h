@@ -24,6 +24,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KestroveTextField;
+class LayoutMotion;
 class ProjectKeyBullet;
 class RouteColourPicker;
 class SetupPage;
@@ -51,7 +52,8 @@ BoardPreviewValues firstProjectPreview(const NewProjectFields& fields, const std
 // The form's changes: name, key, route and work answer, nothing else.
 ProjectChanges firstProjectChanges(const NewProjectFields& fields);
 
-// The Project's board card as it will look, always drawn dark. A new route colour eases in.
+// The Project's board card as it will look, always drawn dark. A new route colour eases in; the
+// repository line comes and goes with its room as the folder's panel does beside it.
 class BoardPreview final : public QWidget {
 public:
     explicit BoardPreview(BoardPreviewValues values, QWidget* parent = nullptr);
@@ -66,7 +68,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void rebuild();
+    void showValues();
     void showRouteColour(const QColor& colour);
 
     BoardPreviewValues values_;
@@ -74,6 +76,11 @@ private:
     QPointer<QObject> routeChange_;
     ProjectKeyBullet* bullet_ = nullptr;
     QWidget* routeLine_ = nullptr;
+    ThemedLabel* name_ = nullptr;
+    ThemedLabel* status_ = nullptr;
+    QWidget* repositoryRow_ = nullptr;
+    ThemedLabel* repository_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 class FirstProjectStop final : public QWidget {

@@ -538,6 +538,14 @@ void ProjectKeyBullet::setFill(const QColor& fill)
     update();
 }
 
+void ProjectKeyBullet::setKey(std::string key, RouteColour route)
+{
+    if (key == key_ && route == route_) return;
+    key_ = std::move(key);
+    route_ = route;
+    update();
+}
+
 void ProjectKeyBullet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -197,6 +197,7 @@ public:
     QSize sizeHint() const override;
     // Fills the disc with `fill` in place of the route's colour, for a colour on its way to it.
     void setFill(const QColor& fill);
+    void setKey(std::string key, RouteColour route);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -14,6 +14,7 @@
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -289,6 +290,24 @@ TEST_F(FirstProjectStopTest, AFolderThatCannotBeLinkedKeepsTheStopWithItsNote)
     ASSERT_NE(button(QStringLiteral("Continue")), nullptr);
     button(QStringLiteral("Continue"))->click();
     EXPECT_EQ(model->setupStop(), SetupStop::invite);
+}
+
+TEST_F(FirstProjectStopTest, TheCardOpensAndClosesTheRepositoryLinesRoomAsTheFolderComesAndGoes)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    show();
+    type(QStringLiteral("Website relaunch"));
+    const QWidget* name = stop->findChild<QWidget*>(QStringLiteral("boardPreviewName"));
+    const int bare = stop->preview()->height();
+    WorkPlaceChoice code;
+    code.code = true;
+    EXPECT_EQ(watchChange(*stop, *executor,
+                          [&] { stop->setWork(code, firstProjectTestFolder("tovra/site", std::nullopt)); }),
+              std::vector<std::string>{});
+    EXPECT_GT(stop->preview()->height(), bare);
+    EXPECT_EQ(watchChange(*stop, *executor, [&] { stop->setWork({}, std::nullopt); }), std::vector<std::string>{});
+    EXPECT_EQ(stop->preview()->height(), bare);
+    EXPECT_EQ(stop->findChild<QWidget*>(QStringLiteral("boardPreviewName")), name) << "the card keeps its parts";
 }
 
 TEST_F(FirstProjectStopTest, ARefusalKeepsTheFormAndSkipCreatesNothing)

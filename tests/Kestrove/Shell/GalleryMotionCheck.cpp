@@ -46,8 +46,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: a day group that goes with the bucket it belonged to has no room left in the middle of its fade"},
         {"jumps", "kestrove::app::ProjectSettingsSheet#projectSettingsSheet", true, "LabelsFieldsGallery.CardsMenusEditorAndARefusalInLightAndDark",
          "not yet mended: the project settings sheet takes a change's new layout at once while a motion in it plays, so what stays jumps"},
-        {"jumps", "kestrove::app::SetupView#setupView", true, "ProjectAgentsGallery.TheFirstProjectAndYourProjectsStops",
-         "not yet mended: the setup view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ProjectOverviewView#projectOverview", true, "ProjectOverviewGallery.AServerWithoutAHub",
          "not yet mended: the numbers take a server without a hub at once, their cells narrowing and stacking in the last frame while the page around them moves"},
         {"jumps", "QScrollArea#projectSettingsScroll > QWidget#qt_scrollarea_viewport", false, "ProjectSettingsGallery.EverySectionInLightAndDark",
