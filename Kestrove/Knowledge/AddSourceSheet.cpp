@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SegmentedControl.h"
@@ -350,12 +351,21 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
 
     outline_ = new DropOutline(this);
 
-    connect(files_.get(), &PendingSourceFiles::changed, this, [this] {
-        rebuildFileRows();
-        refresh();
-    });
     rebuildFileRows();
-    refresh();
+    showFields();
+    // The slim box and the Add button take their new sizes on the curve too.
+    LayoutMotion::setSizeFollows(*chooseBox_);
+    LayoutMotion::setSizeFollows(*add_);
+    // A file's row rises in as the list opens its room, as the list's own rows do elsewhere.
+    motion_ = new LayoutMotion(*this, {3, [](const QWidget& widget) -> std::optional<ShiftFade> {
+        return widget.objectName() == QLatin1String("fileRow") ? ShiftFade{QSizeF(0, 6), QSizeF(0, 0)} : ShiftFade{};
+    }});
+    connect(files_.get(), &PendingSourceFiles::changed, this, [this] {
+        motion_->play(Animation::brisk(), [this] {
+            rebuildFileRows();
+            showFields();
+        });
+    });
 }
 
 AddSourceSheet::~AddSourceSheet() = default;
@@ -391,8 +401,8 @@ QWidget* AddSourceSheet::buildFilesPanel()
     auto* rows = new QVBoxLayout(fileList_);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    // Files come and go with the sheet's settle motion.
-    fileRows_ = new KeyedRows(*rows, 0, KeyedRows::Motion{ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}, Animation::brisk()});
+    // Files come and go with the sheet's own motion.
+    fileRows_ = new KeyedRows(*rows);
     stack->addWidget(fileList_);
     chooseBox_ = new ChooseBox(panel);
     connect(chooseBox_, &QAbstractButton::clicked, this, &AddSourceSheet::chooseFiles);
@@ -534,7 +544,8 @@ void AddSourceSheet::rebuildFileRows()
             remove->setToolTip(qt(face.removeLabel));
             showRule(row, index);
             return true;
-        });
+        },
+        false);
     // A layout shows what it is given only on a later turn of the event loop; the sheet measures
     // its height now.
     for (QWidget* row : fileRows_->rows()) row->show();
@@ -602,6 +613,12 @@ QWidget* AddSourceSheet::fileRow(const PendingSourceFile& file, const PendingFil
 
 void AddSourceSheet::refresh()
 {
+    if (!motion_) return showFields();
+    motion_->play(Animation::brisk(), [this] { showFields(); });
+}
+
+void AddSourceSheet::showFields()
+{
     const bool listed = !files().empty();
     filesPanel_->setVisible(fields_.mode == AddSourceMode::files);
     pastePanel_->setVisible(fields_.mode == AddSourceMode::paste);
@@ -632,8 +649,10 @@ void AddSourceSheet::refresh()
     add_->setEnabled(canAdd());
 
     // The sheet is 560 points wide and as tall as what its mode shows. Parts that changed tell
-    // their layouts on a later turn of the event loop; that news is delivered before measuring.
+    // their layouts on a later turn of the event loop; that news is delivered before measuring,
+    // and the list and its panel, which a row that left at once may not have told, tell it again.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* part : {fileList_, filesPanel_}) part->updateGeometry();
     column_->activate();
     const int height = column_->hasHeightForWidth() ? column_->totalHeightForWidth(sheetWidth) : column_->sizeHint().height();
     setFixedSize(sheetWidth, height);
@@ -642,15 +661,9 @@ void AddSourceSheet::refresh()
 void AddSourceSheet::setMode(AddSourceMode mode)
 {
     if (mode == fields_.mode) return;
-    const auto panel = [this](AddSourceMode of) {
-        return of == AddSourceMode::files ? filesPanel_ : of == AddSourceMode::paste ? pastePanel_ : linkPanel_;
-    };
-    // The fields of the two modes cross-fade on the toggle motion.
-    const Animation& toggle = motion(Animation::brisk(), reducesMotion());
-    if (isVisible()) fadeOutWhereItStood(*panel(fields_.mode), QSizeF(0, 0), toggle);
+    // The fields of the two modes cross-fade as the sheet takes the new mode's height.
     fields_.mode = mode;
     refresh();
-    ShiftFade{}.insert(*panel(mode), Animation::brisk());
 }
 
 void AddSourceSheet::takeFiles(std::vector<std::filesystem::path> files)

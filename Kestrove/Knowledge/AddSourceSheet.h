@@ -31,6 +31,7 @@ namespace kestrove::app {
 class AppModel;
 class KestroveSwitch;
 class KeyedRows;
+class LayoutMotion;
 class KestroveTextField;
 class TextEditorBox;
 class SegmentedControl;
@@ -100,7 +101,10 @@ private:
     QWidget* buildLinkPanel();
     void rebuildFileRows();
     QWidget* fileRow(const PendingSourceFile& file, const PendingFileRowFace& face);
+    // The sheet shows its fields' change, the room of what comes and goes opening and closing and
+    // the sheet's height following on the toggle motion.
     void refresh();
+    void showFields();
     void setDropping(bool dropping);
     void showKindMenu(QWidget* anchor, SourceKind current, std::function<void(SourceKind)> choose);
 
@@ -131,6 +135,7 @@ private:
     StyledButton* cancel_ = nullptr;
     StyledButton* add_ = nullptr;
     DropOutline* outline_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 // Shows the sheet window-modal over `host` for the Project, lent the page's pending files; the task

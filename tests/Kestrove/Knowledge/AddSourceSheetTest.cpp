@@ -6,11 +6,13 @@
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/TextEditorBox.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Knowledge/SourceFixtures.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/support/kit/TaskFixtures.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -104,6 +106,8 @@ protected:
         sheet->onAdded = [this](std::int64_t id) { added.push_back(id); };
         sheet->open();
         run();
+        // A turn of the event loop passes once it shows, as in the app.
+        QCoreApplication::processEvents();
         return *sheet;
     }
 
@@ -383,6 +387,28 @@ TEST_F(AddSourceSheetTest, FilesTakenInLaterJoinTheListAndTheListedOnesKeepTheir
     EXPECT_EQ(kind->text(), QStringLiteral("Glossary"));
     EXPECT_TRUE(ruleShown(rowsNow()[1])) << "the row above the new one gets its hairline";
     EXPECT_FALSE(ruleShown(rowsNow()[2]));
+}
+
+TEST_F(AddSourceSheetTest, TheSheetTakesEachChangesHeightOnTheCurveAndNothingInItJumps)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    show(AddSourceMode::files);
+    const int empty = sheet->height();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"files come", [this] { files->append({pendingFile("a.md"), pendingFile("b.md")}); }},
+        {"one more", [this] { files->append({pendingFile("c.md")}); }},
+        {"one goes", [this] { sheet->removeFile(files->files()[1].id); }},
+        {"pasted text", [this] { sheet->setMode(AddSourceMode::paste); }},
+        {"a link", [this] { sheet->setMode(AddSourceMode::link); }},
+        {"files again", [this] { sheet->setMode(AddSourceMode::files); }},
+        {"every file goes", [this] { files->clear(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        const int before = sheet->height();
+        EXPECT_EQ(watchChange(*sheet, *executor, change), std::vector<std::string>{}) << name;
+        if (std::string_view(name) == "files come") EXPECT_GT(sheet->height(), before) << name;
+    }
+    EXPECT_EQ(sheet->height(), empty);
 }
 
 TEST_F(AddSourceSheetTest, RemovingEveryFileLeavesTheTallBoxAndNothingToAdd)

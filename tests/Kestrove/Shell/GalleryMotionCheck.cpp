@@ -24,8 +24,6 @@ constexpr int galleryFramesAtOnce = 240;
 const std::vector<KnownMotion>& knownGalleryMotion()
 {
     static const std::vector<KnownMotion> known = {
-        {"jumps", "kestrove::app::AddSourceSheet#addSourceSheet", true, "AddSourceSheetGallery.FilesInEveryState",
-         "not yet mended: the add source sheet takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::TaskInspector#taskInspector", true, "AgentContextInspectorGallery.TheSampleTaskInspectorEndsWithTheCard",
          "not yet mended: the task inspector takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ClientSettingsPane#clientSettingsPane", true, "ClientSettingsGallery.Pane",
