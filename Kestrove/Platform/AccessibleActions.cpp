@@ -27,17 +27,26 @@
 namespace kestrove::app {
 namespace {
 
+// A checkable button reads as Qt reads it: one choice of several when its check is shared
+// exclusively, a check box otherwise.
+QAccessible::Role checkRole(const QAbstractButton& button)
+{
+    if (qobject_cast<const QCheckBox*>(&button)) return QAccessible::CheckBox;
+    if (qobject_cast<const QRadioButton*>(&button)) return QAccessible::RadioButton;
+    return button.autoExclusive() || (button.group() && button.group()->exclusive()) ? QAccessible::RadioButton
+                                                                                     : QAccessible::CheckBox;
+}
+
 // The role Qt's own interface gives these views, unless the view's traits say another.
 QAccessible::Role traitsRole(const QWidget& view, const AccessibleActions& traits)
 {
     if (traits.role()) return *traits.role();
     if (qobject_cast<const QCheckBox*>(&view)) return QAccessible::CheckBox;
     if (qobject_cast<const QRadioButton*>(&view)) return QAccessible::RadioButton;
-    // A checkable button reads as Qt reads it, unless it stands for a choice of a list.
+    // Unless it stands for a choice of a list.
     if (const auto* button = qobject_cast<const QAbstractButton*>(&view);
         button && button->isCheckable() && !traits.selected())
-        return button->autoExclusive() || (button->group() && button->group()->exclusive()) ? QAccessible::RadioButton
-                                                                                             : QAccessible::CheckBox;
+        return checkRole(*button);
     if (traits.press() || qobject_cast<const QAbstractButton*>(&view)) return QAccessible::Button;
     if (qobject_cast<const QLabel*>(&view)) return QAccessible::StaticText;
     return QAccessible::Client;
@@ -281,8 +290,9 @@ private:
 
 // A button is read as one button: the views inside it (its words, a mark) are its label, said in
 // its name, and not read again one by one; a tooltip that says its name again is not told as well.
-// A button with a menu offers to show it. A checkable one keeps Qt's reading, whose toggle is mended
-// on its own.
+// A button with a menu offers to show it. Every answer is read from the button when asked, so a
+// button read before it turned checkable (or joined a group) reads as one made after: a check box
+// or a choice whose toggle does what a click does.
 class LabelledButtonAccessible final : public QAccessibleWidget {
 public:
     explicit LabelledButtonAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::Button)
@@ -290,7 +300,11 @@ public:
         addControllingSignal(QStringLiteral("clicked(bool)"));
     }
 
-    QAccessible::Role role() const override { return menu() ? QAccessible::ButtonMenu : QAccessible::Button; }
+    QAccessible::Role role() const override
+    {
+        if (menu()) return QAccessible::ButtonMenu;
+        return button().isCheckable() ? checkRole(button()) : QAccessible::Button;
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -311,10 +325,11 @@ public:
         state.pressed = button().isDown();
         if (const auto* push = qobject_cast<const QPushButton*>(&button())) state.defaultButton = push->isDefault();
         if (menu()) state.hasPopup = true;
-        // Made before the button turned checkable: it tells its check as Qt's reading would.
         if (button().isCheckable()) {
             state.checkable = true;
             state.checked = button().isChecked();
+            if (const auto* box = qobject_cast<const QCheckBox*>(&button()))
+                state.checkStateMixed = box->checkState() == Qt::PartiallyChecked;
         }
         return state;
     }
@@ -327,7 +342,8 @@ public:
     {
         QStringList names;
         if (button().isCheckable()) names << toggleAction();
-        if (!menu() || splitMenu()) names << pressAction();
+        // A choice is chosen by its toggle alone, as Qt offers it.
+        if ((!menu() || splitMenu()) && role() != QAccessible::RadioButton) names << pressAction();
         if (menu()) names << showMenuAction();
         names += QAccessibleWidget::actionNames();
         for (const auto& [name, inner] : innerButtons(button()))
@@ -569,8 +585,7 @@ QAccessibleInterface* traitsFactory(const QString&, QObject* object)
     if (!object || !object->isWidgetType()) return nullptr;
     if (const auto* traits = AccessibleActions::of(*object))
         return new TraitsAccessible(static_cast<QWidget*>(object), *traits);
-    if (auto* button = qobject_cast<QAbstractButton*>(object); button && !button->isCheckable())
-        return new LabelledButtonAccessible(button);
+    if (auto* button = qobject_cast<QAbstractButton*>(object)) return new LabelledButtonAccessible(button);
     if (auto* field = qobject_cast<QLineEdit*>(object)) return new FieldAccessible(field);
     // Qt's own reading of these is its bare one (a label's says its text), which tells a tooltip
     // that repeats the name.

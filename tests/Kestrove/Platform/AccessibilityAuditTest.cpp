@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -34,6 +35,33 @@ protected:
     void nextCheckState() override {}
     void paintEvent(QPaintEvent*) override {}
 };
+
+// A reading of it that flips it without a click, as Qt's own reading of a button does.
+class FlippingReading final : public QAccessibleWidget {
+public:
+    explicit FlippingReading(QWidget* view) : QAccessibleWidget(view, QAccessible::CheckBox) {}
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? button().text() : QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = button().isChecked();
+        return state;
+    }
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString&) override { button().toggle(); }
+
+private:
+    QAbstractButton& button() const { return *static_cast<QAbstractButton*>(widget()); }
+};
+
+QAccessibleInterface* flippingReadings(const QString&, QObject* object)
+{
+    return dynamic_cast<OwnedSwitch*>(object) ? new FlippingReading(static_cast<QWidget*>(object)) : nullptr;
+}
 
 // A page of `height` with a named field, over which `cover` may lay an overlay.
 struct AuditPage {
@@ -130,6 +158,7 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              for (const char* title : {"Start a new company", "Join with a code"}) {
                  auto* segment = new QPushButton(QString::fromUtf8(title), page.window.get());
                  segment->setCheckable(true);
+                 app::AccessibleActions::on(*segment).readAs(QAccessible::CheckBox);
                  QObject::connect(segment, &QPushButton::toggled, [] {});
                  choices->addButton(segment);
                  page.column->addWidget(segment);
@@ -183,14 +212,19 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              row->setAccessibleDescription(QStringLiteral("Answer"));
              page.column->addWidget(row);
          }, {}},
-        {"a switch that waits on its owner, flipped by Qt's toggle", [](AuditPage& page) {
+        {"a switch that waits on its owner, flipped by a toggle that is no click", [](AuditPage& page) {
+             QAccessible::installFactory(flippingReadings);
              page.column->addWidget(new OwnedSwitch(page.window.get()));
+             QAccessible::removeFactory(flippingReadings);
          }, {{AuditFault::toggleIsNotAClick, "OwnedSwitch"}}},
+        {"the same switch read as the app reads it", [](AuditPage& page) {
+             page.column->addWidget(new OwnedSwitch(page.window.get()));
+         }, {}},
         {"a check box whose owner hears its click", [](AuditPage& page) {
              auto* box = new QCheckBox(QStringLiteral("Mine only"), page.window.get());
              QObject::connect(box, &QCheckBox::clicked, [] {});
              page.column->addWidget(box);
-         }, {{AuditFault::toggleIsNotAClick, "QCheckBox"}}},
+         }, {}},
         {"a check box whose owner hears it toggle", [](AuditPage& page) {
              auto* box = new QCheckBox(QStringLiteral("Mine only"), page.window.get());
              QObject::connect(box, &QCheckBox::toggled, [] {});
@@ -223,6 +257,63 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
         c.build(page);
         page.show();
         EXPECT_EQ(auditedFaults(*page.window), c.found) << c.what;
+    }
+}
+
+// Drops what was read of every view of `window`, so that each is read again as it is now.
+void readAfresh(QWidget& window)
+{
+    std::vector<QWidget*> views{&window};
+    for (QWidget* view : window.findChildren<QWidget*>()) views.push_back(view);
+    for (QWidget* view : views)
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
+}
+
+// What a view tells does not depend on when it was first read: Qt keeps the reading it made of a
+// view as the view was put in its place, so one made before a change must follow the view as one
+// made after does.
+TEST(AccessibilityAudit, FindsTheSameWhetherAViewWasReadBeforeItChangedOrAfter)
+{
+    struct Case {
+        const char* what;
+        std::function<void(AuditPage&)> build;
+        std::function<void(AuditPage&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"two buttons that turn into the choices of one group",
+         [](AuditPage& page) {
+             for (const char* title : {"Start a new company", "Join with a code"})
+                 page.column->addWidget(new QPushButton(QString::fromUtf8(title), page.window.get()));
+         },
+         [](AuditPage& page) {
+             auto* choices = new QButtonGroup(page.window.get());
+             for (auto* segment : page.window->findChildren<QPushButton*>()) {
+                 segment->setCheckable(true);
+                 choices->addButton(segment);
+             }
+             choices->buttons().front()->setChecked(true);
+         }},
+        {"a button whose owner hears its click, turned checkable",
+         [](AuditPage& page) {
+             auto* button = new QPushButton(QStringLiteral("Mine only"), page.window.get());
+             QObject::connect(button, &QPushButton::clicked, [] {});
+             page.column->addWidget(button);
+         },
+         [](AuditPage& page) { page.window->findChild<QPushButton*>()->setCheckable(true); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<std::pair<AuditFault, std::string>>> found;
+        for (const bool readAfter : {false, true}) {
+            AuditPage page;
+            c.build(page);
+            page.show();
+            c.change(page);
+            if (readAfter) readAfresh(*page.window);
+            found.push_back(auditedFaults(*page.window));
+        }
+        EXPECT_EQ(found[0], found[1]) << c.what;
+        EXPECT_EQ(found[0], (std::vector<std::pair<AuditFault, std::string>>{})) << c.what;
     }
 }
 
