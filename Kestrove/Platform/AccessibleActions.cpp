@@ -1,5 +1,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 
+#include "Kestrove/Platform/SaidBeside.h"
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -115,12 +117,14 @@ QString spokenWords(const QString& text)
 
 // What a view tells after its name: the description given to it, or else its tooltip, as Qt
 // reads one, unless the tooltip only says again what the name says (an icon button's tooltip is
-// its name; an elided text's tooltip is the whole text).
+// its name; an elided text's tooltip is the whole text) or what a text beside it says (a disabled
+// button's help that the line beside it gives).
 QString toldDescription(const QWidget& view, const QString& name)
 {
     if (!view.accessibleDescription().isEmpty()) return view.accessibleDescription();
     const QString tip = spokenWords(view.toolTip());
     if (tip.isEmpty() || saysWords(spokenWords(name), tip)) return {};
+    if (labelBeside(view, [&tip](const QString& text) { return saysWords(spokenWords(text), tip); })) return {};
     return view.toolTip();
 }
 

@@ -7,20 +7,27 @@
 
 namespace kestrove::app {
 
-bool saidBeside(const QWidget& view, const QString& words)
+bool labelBeside(const QWidget& view, const std::function<bool(const QString& text)>& says)
 {
-    const QString said = words.simplified();
-    if (said.isEmpty()) return false;
     const QWidget* around = view.parentWidget();
     for (int level = 0; around && level < 2; ++level, around = around->parentWidget()) {
         for (const QLabel* label : around->findChildren<QLabel*>()) {
             if (label == &view || !label->isVisibleTo(view.window())) continue;
             if (const auto* traits = AccessibleActions::of(*label); traits && traits->isHidden()) continue;
-            if (label->text().simplified().compare(said, Qt::CaseInsensitive) == 0) return true;
+            if (says(label->text())) return true;
         }
         if (around->isWindow()) break;
     }
     return false;
+}
+
+bool saidBeside(const QWidget& view, const QString& words)
+{
+    const QString said = words.simplified();
+    if (said.isEmpty()) return false;
+    return labelBeside(view, [&said](const QString& text) {
+        return text.simplified().compare(said, Qt::CaseInsensitive) == 0;
+    });
 }
 
 void hideWhileSaidBeside(QWidget& view)

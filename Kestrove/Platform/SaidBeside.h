@@ -5,11 +5,17 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace kestrove::app {
 
-// Whether a shown label beside `view` (within its parent or its parent's parent) says `words`.
+// Whether a shown label beside `view` (within its parent or its parent's parent) has a text that
+// `says` holds true of.
+bool labelBeside(const QWidget& view, const std::function<bool(const QString& text)>& says);
+
+// Whether a shown label beside `view` says `words`.
 bool saidBeside(const QWidget& view, const QString& words);
 
 // `view` is not read while a label beside it says its name.

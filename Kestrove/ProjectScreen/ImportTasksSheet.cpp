@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/ImportFileReading.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -545,10 +546,14 @@ ImportTasksSheet::ImportTasksSheet(AppModel& model, std::int64_t projectId, QWid
     sectionsRow->addWidget(sectionsSwitch_, 0, Qt::AlignTop);
     auto* sectionsText = new QVBoxLayout;
     sectionsText->setSpacing(1);
-    sectionsText->addWidget(sheetLabel(ImportCopy::sectionsAsDeliverables, "sectionsLabel",
-                                             systemFont(12.5, QFont::Medium), ImportPalette::text1, sections_));
-    sectionsText->addWidget(sheetLabel(ImportCopy::sectionsAsDeliverablesNote, "sectionsNote",
-                                             systemFont(11.5), ImportPalette::text3, sections_, true));
+    auto* sectionsTitle = sheetLabel(ImportCopy::sectionsAsDeliverables, "sectionsLabel",
+                                     systemFont(12.5, QFont::Medium), ImportPalette::text1, sections_);
+    sectionsText->addWidget(sectionsTitle);
+    auto* sectionsNote = sheetLabel(ImportCopy::sectionsAsDeliverablesNote, "sectionsNote", systemFont(11.5),
+                                    ImportPalette::text3, sections_, true);
+    sectionsText->addWidget(sectionsNote);
+    nameByTitle(*sectionsTitle, *sectionsSwitch_);
+    describeByLine(*sectionsNote, *sectionsSwitch_);
     sectionsRow->addLayout(sectionsText, 1);
     column_->addWidget(sections_);
 

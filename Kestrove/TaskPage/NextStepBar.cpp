@@ -94,6 +94,10 @@ public:
         auto* title = new ThemedLabel(qt(NextStepWords::approveReadiness), Tokens::Palette::text1, this);
         title->setFont(brandFont(BrandFace::bold, 17));
         column->addWidget(title);
+        // A dialog named by its title, heard once as it opens: not again as a text before its
+        // button of the same words.
+        AccessibleActions::on(*this).readAs(QAccessible::Dialog);
+        nameByTitle(*title, *this);
         auto* words = new ThemedLabel(qt(NextStepWords::recordThat(identifier)), Tokens::Palette::text2, this);
         words->setFont(systemFont(12));
         words->setWordWrap(true);
