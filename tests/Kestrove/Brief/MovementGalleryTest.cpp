@@ -32,7 +32,6 @@ protected:
     }
     void shoot(QWidget& canvas, const char* name, Appearance appearance)
     {
-        if (qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR").isEmpty()) return;
         settleGallery(*executor);
         saveGalleryShot(canvas.grab().toImage(), QStringLiteral("brief-"), QString::fromUtf8(name), appearance);
     }

@@ -21,14 +21,6 @@
 namespace kestrove::test {
 namespace {
 
-// scripts/screenshots asks for the pictures.
-void saveTranscriptShot(QWidget& widget, const std::string& name)
-{
-    if (qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR").isEmpty()) return;
-    QTest::qWait(300);
-    saveGalleryPicture(widget.grab().toImage(), QString::fromStdString(name));
-}
-
 // The whole pane at that width, so the pictures show it without a scroll bar.
 int transcriptPaneHeight(app::TranscriptDecision& pane, int width)
 {
@@ -142,7 +134,7 @@ TEST_F(TranscriptQueueGallery, TheQueueAndEveryStateOfThePane)
             EXPECT_EQ(rows.front()->shown().age, "45 min. ago");
             EXPECT_EQ(pane->checklist()->shown().rows.size(), 4u);
             EXPECT_FALSE(pane->addButton()->isEnabled());
-            saveTranscriptShot(canvas, std::string("transcript-queue-") + suffix + ".png");
+            stageGalleryScreen(canvas, QStringLiteral("transcript-queue-%1.png").arg(QLatin1String(suffix)), 300);
         }
         {
             TranscriptGalleryCanvas canvas;
@@ -170,7 +162,7 @@ TEST_F(TranscriptQueueGallery, TheQueueAndEveryStateOfThePane)
             EXPECT_EQ(ticked->shown().placedMessage, "Transcript added to 2 Projects.");
             EXPECT_TRUE(working->working());
             EXPECT_EQ(working->addButton()->text().toStdString(), "Adding");
-            saveTranscriptShot(canvas, std::string("transcript-decision-states-") + suffix + ".png");
+            stageGalleryScreen(canvas, QStringLiteral("transcript-decision-states-%1.png").arg(QLatin1String(suffix)), 300);
         }
         // The answer on its way ends (refused), so the next pass can send it again.
         answerEveryHeldRequest(*transport, *executor);
@@ -197,7 +189,7 @@ TEST_F(TranscriptQueueGallery, TheQueueAndEveryStateOfThePane)
         run();
         ASSERT_NE(pane->checklist()->emptyLabel(), nullptr);
         EXPECT_FALSE(pane->addButton()->isEnabled());
-        saveTranscriptShot(canvas, std::string("transcript-decision-no-projects-") + suffix + ".png");
+        stageGalleryScreen(canvas, QStringLiteral("transcript-decision-no-projects-%1.png").arg(QLatin1String(suffix)), 300);
     }
 }
 

@@ -514,11 +514,13 @@ std::vector<AuditFinding> unexcused(std::vector<AuditFinding> findings, std::str
 
 namespace {
 
-// Each screen once a run: both appearances show the same views.
+// Each screen once a test, since both appearances show the same views. Not once a run: which of
+// two tests that stage a screen of one name comes first depends on the run's order and shards.
 bool auditFirstTime(const std::string& screen)
 {
-    static std::set<std::string> audited;
-    return audited.insert(screen).second;
+    static std::set<std::pair<std::string, std::string>> audited;
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    return audited.emplace(test ? std::string(test->test_suite_name()) + "." + test->name() : std::string(), screen).second;
 }
 
 void auditDumpFace(QAccessibleInterface* face, int depth, QTextStream& out)

@@ -66,8 +66,8 @@ std::vector<AuditFinding> auditAccessibility(QWidget& window);
 std::vector<AuditFinding> unexcused(std::vector<AuditFinding> findings, std::string_view screen);
 
 // Audits `window` as the screen a gallery or the screenshot mode stages under `picture` (its file
-// name, the appearance in it or not): once per screen a run stages, since both appearances show the
-// same views. An unexcused finding fails the running test.
+// name, the appearance in it or not): once per screen a test stages, since both appearances show
+// the same views. An unexcused finding fails the running test.
 void auditStagedScreen(QWidget& window, const QString& picture);
 // The same for every shown window.
 void auditShownScreens(const QString& picture);

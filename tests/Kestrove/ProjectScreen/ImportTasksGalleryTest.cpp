@@ -18,14 +18,6 @@ namespace {
 
 using json = nlohmann::json;
 
-// scripts/screenshots asks for pictures of the sheet as it goes.
-void saveImportScreenshot(QWidget& window, const std::string& name)
-{
-    if (qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR").isEmpty()) return;
-    QTest::qWait(400);
-    saveGalleryPicture(window.grab().toImage(), QString::fromStdString(name));
-}
-
 json importGalleryTask(std::string identifier, std::string title, std::optional<std::string> from,
                      std::optional<std::string> parent, std::string stage, std::string category)
 {
@@ -104,18 +96,18 @@ TEST_F(ImportTasksGallery, EmptyThenPreviewed)
         sheet->show();
         run();
         EXPECT_EQ(sheet->face().title, "Import Tasks into Kestrel Vista");
-        saveImportScreenshot(*sheet, std::string("import-tasks-") + suffix + ".png");
+        stageGalleryScreen(*sheet, QStringLiteral("import-tasks-%1.png").arg(QLatin1String(suffix)), 400);
 
         sheet->readFile(QString::fromStdString((files.path() / "kestrel-vista-asana.csv").string()));
         ASSERT_TRUE(executor->runUntil([&] { return transport->heldCount() > 0; }));
         run();
-        saveImportScreenshot(*sheet, std::string("import-tasks-reading-") + suffix + ".png");
+        stageGalleryScreen(*sheet, QStringLiteral("import-tasks-reading-%1.png").arg(QLatin1String(suffix)), 400);
         ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/1/tasks/import", 200, importGalleryDryRun().dump()));
         run();
         ASSERT_TRUE(sheet->face().preview);
         EXPECT_EQ(sheet->face().importTitle, "Import 7 Tasks");
         EXPECT_LE(sheet->height(), 760) << "the list scrolls rather than growing the sheet";
-        saveImportScreenshot(*sheet, std::string("import-tasks-preview-") + suffix + ".png");
+        stageGalleryScreen(*sheet, QStringLiteral("import-tasks-preview-%1.png").arg(QLatin1String(suffix)), 400);
         delete sheet.data();
     }
     EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());

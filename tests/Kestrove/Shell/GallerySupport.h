@@ -39,6 +39,15 @@ inline void saveGalleryPicture(const QImage& picture, const QString& fileName)
     EXPECT_TRUE(picture.save(file)) << file.toStdString();
 }
 
+// Stages what `view` shows, once its motions have played for `settle` ms, as the screen
+// `fileName`: audited in every run, its picture saved when asked for, so that what the audit finds
+// does not depend on whether pictures are wanted.
+inline void stageGalleryScreen(QWidget& view, const QString& fileName, int settle)
+{
+    QTest::qWait(settle);
+    saveGalleryPicture(view.grab().toImage(), fileName);
+}
+
 // Saves `picture` as <prefix><name>-<appearance>.png.
 inline void saveGalleryShot(const QImage& picture, const QString& prefix, const QString& name, Appearance appearance)
 {

@@ -24,14 +24,6 @@ namespace {
 
 using app::NextStepBar;
 
-// scripts/screenshots asks for the pictures.
-void saveNextStepScreenshot(QWidget& widget, const std::string& name)
-{
-    if (qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR").isEmpty()) return;
-    QTest::qWait(400);
-    saveGalleryPicture(widget.grab().toImage(), QString::fromStdString(name));
-}
-
 // The page's canvas behind the pieces.
 class NextStepCanvas final : public QWidget {
 protected:
@@ -135,14 +127,14 @@ TEST_F(NextStepGallery, EveryStepAndItsPopovers)
         EXPECT_EQ(bars[0]->look().key, "approve");
         EXPECT_EQ(bars[2]->look().key, "complete");
         EXPECT_NE(bars[2]->shareControl(), nullptr) << "the sample Project's portal is open and the share loaded";
-        saveNextStepScreenshot(canvas, std::string("next-step-bars-") + suffix + ".png");
+        stageGalleryScreen(canvas, QStringLiteral("next-step-bars-%1.png").arg(QLatin1String(suffix)), 400);
 
         // The approval popover, with a scope typed.
         bars[0]->button(NextStepBar::Button::Role::approve)->click();
         run();
         ASSERT_NE(bars[0]->approvalPopover(), nullptr);
         bars[0]->approvalPopover()->findChild<app::KestroveTextField*>()->setText("The arrival board only");
-        saveNextStepScreenshot(*bars[0]->approvalPopover(), std::string("next-step-approval-") + suffix + ".png");
+        stageGalleryScreen(*bars[0]->approvalPopover(), QStringLiteral("next-step-approval-%1.png").arg(QLatin1String(suffix)), 400);
         bars[0]->approvalPopover()->close();
         run();
 
@@ -152,7 +144,7 @@ TEST_F(NextStepGallery, EveryStepAndItsPopovers)
         unconfirmed->button(NextStepBar::Button::Role::addUpdate)->click();
         run();
         ASSERT_NE(unconfirmed->updatePopover(), nullptr);
-        saveNextStepScreenshot(*unconfirmed->updatePopover(), std::string("next-step-update-") + suffix + ".png");
+        stageGalleryScreen(*unconfirmed->updatePopover(), QStringLiteral("next-step-update-%1.png").arg(QLatin1String(suffix)), 400);
         unconfirmed->updatePopover()->close();
         run();
     }
@@ -192,7 +184,7 @@ TEST_F(NextStepGallery, TheComposerAndBothShareFaces)
         canvas.show();
         run();
         EXPECT_EQ(composer->kind(), HumanUpdateKind::completion);
-        saveNextStepScreenshot(canvas, std::string("next-step-composer-share-") + suffix + ".png");
+        stageGalleryScreen(canvas, QStringLiteral("next-step-composer-share-%1.png").arg(QLatin1String(suffix)), 400);
     }
     EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
 }
