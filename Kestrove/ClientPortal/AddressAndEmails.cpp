@@ -174,9 +174,9 @@ AddressAndEmails::AddressAndEmails(AppModel& model, CompanyConcourse concourse, 
     switch_->setToolTip(qt(C::sendWeeklyUpdate));
     switch_->setShowsOwnerValue(true);
     weeklyLine->addWidget(switch_);
-    day_ = pickerButton(std::string(C::weeklyUpdate), "weeklyDay", weekly);
+    day_ = pickerButton(std::string(C::weeklyUpdateDay), "weeklyDay", weekly);
     weeklyLine->addWidget(day_);
-    time_ = pickerButton(std::string(C::weeklyUpdate), "weeklyTime", weekly);
+    time_ = pickerButton(std::string(C::weeklyUpdateTime), "weeklyTime", weekly);
     nameByTitle(*weekly->label(), *day_);
     weeklyLine->addWidget(time_);
     weeklyNote_ = noteLabel({}, weekly);

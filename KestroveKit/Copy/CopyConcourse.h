@@ -47,6 +47,9 @@ inline constexpr std::string_view addressAndEmails = "Address and emails";
 inline constexpr std::string_view emailsComeFrom = "Emails come from";
 inline constexpr std::string_view emailsComeFromDetail = "A display name only. Clients write back in Concourse.";
 inline constexpr std::string_view weeklyUpdate = "Weekly update";
+// What the row's two pickers are named: each says what it picks.
+inline constexpr std::string_view weeklyUpdateDay = "Weekly update day";
+inline constexpr std::string_view weeklyUpdateTime = "Weekly update time";
 inline constexpr std::string_view weeklyUpdateDetail = "Skipped in a week with nothing to tell";
 inline constexpr std::string_view sendWeeklyUpdate = "Send clients a weekly update";
 inline constexpr std::string_view weeklyUpdateOff = "Off. Clients get no weekly email until you turn it on.";
