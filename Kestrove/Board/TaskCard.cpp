@@ -415,6 +415,7 @@ CardDrawnItem* TaskCard::keep(CardDrawnItem* item, Qt::Alignment alignment)
 
 void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
 {
+    ++built_;
     const auto& task = inputs_.task;
     auto* column = new QVBoxLayout(this);
     column->setSpacing(6);
@@ -664,6 +665,24 @@ void TaskCard::leaveEvent(QEvent* event)
     applyLift();
 }
 
+namespace {
+
+// The cards that keep a picture of themselves, the last drawn last: a board of hundreds keeps
+// pictures of about a screen's worth of them.
+void keepTaskCardPicture(TaskCard& card)
+{
+    constexpr std::size_t most = 48;
+    thread_local std::vector<QPointer<TaskCard>> keeping;
+    std::erase_if(keeping, [&card](const QPointer<TaskCard>& each) { return !each || each == &card; });
+    keeping.emplace_back(&card);
+    if (keeping.size() > most) {
+        keeping.front()->forgetPicture();
+        keeping.erase(keeping.begin());
+    }
+}
+
+} // namespace
+
 void TaskCard::paintEvent(QPaintEvent*)
 {
     const auto rest = taskCardFrameLook(false, false, true);
@@ -706,34 +725,61 @@ void TaskCard::paintEvent(QPaintEvent*)
     };
 
     QPainter painter(this);
-    // Filling rounded shapes is the costliest part of a board's frame; cards at rest of one size
-    // and look share one picture of it.
     if ((level != 0 && level != 1) || (selection != 0 && selection != 1) || shownHeight_) {
         paintFrame(painter);
-    } else {
-        const qreal ratio = devicePixelRatioF();
-        const QString key = QStringLiteral("taskcard:%1x%2:%3:%4:%5:%6:%7:%8")
-                                .arg(width())
-                                .arg(height())
-                                .arg(frame.top())
-                                .arg(inputs_.isSelected ? 1 : 0)
-                                .arg(level)
-                                .arg(surface.rgba())
-                                .arg(border.rgba())
-                                .arg(ratio);
-        QPixmap picture;
-        if (!QPixmapCache::find(key, &picture)) {
-            picture = QPixmap(size() * ratio);
-            picture.setDevicePixelRatio(ratio);
-            picture.fill(Qt::transparent);
-            QPainter offscreen(&picture);
-            paintFrame(offscreen);
-            offscreen.end();
-            QPixmapCache::insert(key, picture);
-        }
-        painter.drawPixmap(0, 0, picture);
+        for (const auto* item : drawnItems_) item->paint(painter, *this);
+        return;
     }
-    for (const auto* item : drawnItems_) item->paint(painter, *this);
+    const qreal ratio = devicePixelRatioF();
+    // What the card's picture shows follows from its record, its size, the place of each part,
+    // its look and the appearance's colours.
+    std::size_t key = qHashMulti(0, built_, width(), height(), ratio, frame.top(), level, selection, surface.rgba(),
+                                 border.rgba(), resolve(P::text1, *this).rgba());
+    for (const auto* item : drawnItems_) {
+        const QRect cell = item->geometry();
+        key = qHashMulti(key, cell.x(), cell.y(), cell.width(), cell.height());
+    }
+    if (picture_.isNull() || key != pictureKey_) {
+        picture_ = QPixmap(size() * ratio);
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(Qt::transparent);
+        pictureKey_ = key;
+        QPainter offscreen(&picture_);
+        offscreen.setFont(painter.font());
+        offscreen.setPen(painter.pen());
+        offscreen.setLayoutDirection(painter.layoutDirection());
+        // Filling rounded shapes is the costliest part of a card; cards at rest of one size and
+        // look share one picture of their frame.
+        const QString frameKey = QStringLiteral("taskcard:%1x%2:%3:%4:%5:%6:%7:%8")
+                                     .arg(width())
+                                     .arg(height())
+                                     .arg(frame.top())
+                                     .arg(inputs_.isSelected ? 1 : 0)
+                                     .arg(level)
+                                     .arg(surface.rgba())
+                                     .arg(border.rgba())
+                                     .arg(ratio);
+        QPixmap framePicture;
+        if (!QPixmapCache::find(frameKey, &framePicture)) {
+            framePicture = QPixmap(size() * ratio);
+            framePicture.setDevicePixelRatio(ratio);
+            framePicture.fill(Qt::transparent);
+            QPainter framePainter(&framePicture);
+            paintFrame(framePainter);
+            framePainter.end();
+            QPixmapCache::insert(frameKey, framePicture);
+        }
+        offscreen.drawPixmap(0, 0, framePicture);
+        for (const auto* item : drawnItems_) item->paint(offscreen, *this);
+        offscreen.end();
+        keepTaskCardPicture(*this);
+    }
+    painter.drawPixmap(0, 0, picture_);
+}
+
+void TaskCard::forgetPicture()
+{
+    picture_ = QPixmap();
 }
 
 bool TaskCard::event(QEvent* event)

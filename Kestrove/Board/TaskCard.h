@@ -13,8 +13,10 @@
 #include "Platform/Calendar.h"
 #include "Platform/Time.h"
 
+#include <QPixmap>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -179,6 +181,8 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // Lets go of the card's picture of itself; the next paint draws it afresh.
+    void forgetPicture();
 
 protected:
     bool event(QEvent* event) override;
@@ -207,6 +211,12 @@ private:
     HoverFade* hoverFade_ = nullptr;
     // The selection's tint and border fade in and out.
     HoverFade* selectionFade_ = nullptr;
+    // The card at rest as last drawn, and what it was drawn from: a card that has not changed is
+    // drawn again from it (a board's cards are drawn again under every page and picture that
+    // passes over them).
+    QPixmap picture_;
+    std::size_t pictureKey_ = 0;
+    int built_ = 0;
     // Owned by the card's layouts.
     std::vector<CardDrawnItem*> drawnItems_;
     CardDrawnItem* title_ = nullptr;

@@ -144,10 +144,8 @@ const LimitedLines::Measure& LimitedLines::measured(int width) const
     if (measures_.size() >= 4) measures_.erase(measures_.begin());
     Measure measure;
     measure.width = width;
-    measure.font = fittingFont(width);
+    measure.font = fittingFont(width, measure.runsOn);
     measure.lines = linesIn(measure.font, width);
-    measure.runsOn = maxLines_ > 0 && !text_.isEmpty() && width > 0 &&
-                     limitedLinesWrapCount(text_, measure.font, width) > maxLines_;
     measures_.push_back(std::move(measure));
     return measures_.back();
 }
@@ -157,14 +155,16 @@ QFont LimitedLines::fontAt(int width) const
     return measured(width).font;
 }
 
-QFont LimitedLines::fittingFont(int width) const
+QFont LimitedLines::fittingFont(int width, bool& runsOn) const
 {
     const QFont full = font();
-    if (minimumScale_ >= 1 || maxLines_ <= 0 || text_.isEmpty() || width <= 0 ||
-        limitedLinesWrapCount(text_, full, width) <= maxLines_)
-        return full;
+    runsOn = false;
+    if (maxLines_ <= 0 || text_.isEmpty() || width <= 0) return full;
+    runsOn = limitedLinesWrapCount(text_, full, width) > maxLines_;
+    if (minimumScale_ >= 1 || !runsOn) return full;
     const QFont smallest = limitedLinesFont(full, minimumScale_);
-    if (limitedLinesWrapCount(text_, smallest, width) > maxLines_) return smallest;
+    runsOn = limitedLinesWrapCount(text_, smallest, width) > maxLines_;
+    if (runsOn) return smallest;
     // The largest size between the two at which the whole text fits.
     double fits = minimumScale_;
     double runs = 1;

@@ -78,7 +78,8 @@ private:
     void forgetMeasures();
     std::vector<Line> lines(int width) const;
     std::vector<Line> linesIn(const QFont& font, int width) const;
-    QFont fittingFont(int width) const;
+    // The font the text fits `width` in, and whether it runs on past the last line even so.
+    QFont fittingFont(int width, bool& runsOn) const;
     int lineHeight() const;
     int lineHeight(const QFont& font) const;
     // The place in the text under `point`.

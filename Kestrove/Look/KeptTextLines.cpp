@@ -1,5 +1,6 @@
 #include "Kestrove/Look/KeptTextLines.h"
 
+#include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
@@ -73,9 +74,26 @@ struct KeptLine {
     qreal advance = 0;
 };
 
+// A line's layout is the text's in the painter's font as resolved for its device: one font is as
+// many pixels as the device's resolution makes its points, and glyphs are placed on its pixels.
+struct KeptLineKey {
+    QString text;
+    QFont font;
+    int dpi = 0;
+    qreal ratio = 1;
+    bool operator==(const KeptLineKey& other) const
+    {
+        return dpi == other.dpi && ratio == other.ratio && text == other.text && font == other.font;
+    }
+    friend size_t qHash(const KeptLineKey& key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.text, key.font, key.dpi, key.ratio);
+    }
+};
+
 struct KeptLines {
     static constexpr int most = 1500;
-    QHash<QString, std::shared_ptr<KeptLine>> lines;
+    QHash<KeptLineKey, std::shared_ptr<KeptLine>> lines;
 };
 
 KeptLines& keptLines()
@@ -84,23 +102,14 @@ KeptLines& keptLines()
     return kept;
 }
 
-// The painter's font is resolved for its device: one font is as many pixels as the device's
-// resolution makes its points.
 KeptLine& keptLine(const QPainter& painter, const QString& text)
 {
     KeptLines& kept = keptLines();
     const QPaintDevice* device = painter.device();
-    QString key = painter.font().key();
-    key += QChar(0);
-    key += QString::number(device ? device->logicalDpiY() : 0);
-    key += QChar(0);
-    // Glyphs are placed on the device's pixels.
-    key += QString::number(device ? device->devicePixelRatioF() : 1);
-    key += QChar(0);
-    key += text;
+    KeptLineKey key{text, painter.font(), device ? device->logicalDpiY() : 0, device ? device->devicePixelRatioF() : 1};
     if (const auto found = kept.lines.constFind(key); found != kept.lines.constEnd()) return **found;
     if (kept.lines.size() >= KeptLines::most) kept.lines.clear();
-    return **kept.lines.insert(key, std::make_shared<KeptLine>(text, painter.font()));
+    return **kept.lines.insert(std::move(key), std::make_shared<KeptLine>(text, painter.font()));
 }
 
 } // namespace

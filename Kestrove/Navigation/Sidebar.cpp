@@ -359,8 +359,16 @@ void Sidebar::refresh()
     // What a drag started from stays in place until the drag ends.
     if (DragRun::instance().running()) return;
     const Animation* motion = std::exchange(refreshMotion_, nullptr);
-    layout_ = sidebarLayout(sidebarInputs(model_, expanded_));
-    motion_->play(motion ? *motion : Animation::standard(), [this] { place(); }, motion != nullptr);
+    auto next = sidebarLayout(sidebarInputs(model_, expanded_));
+    // A change of the selection alone moves no row: the highlight slides by itself, and a motion
+    // still playing plays on.
+    const bool rowsStay = placedOnce_ && motion == &Animation::standard() && differsOnlyInSelection(next, layout_);
+    layout_ = std::move(next);
+    placedOnce_ = true;
+    if (rowsStay)
+        place();
+    else
+        motion_->play(motion ? *motion : Animation::standard(), [this] { place(); }, motion != nullptr);
     presentDeleteConfirmation();
 }
 

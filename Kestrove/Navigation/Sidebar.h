@@ -95,6 +95,7 @@ private:
     SidebarLayout layout_;
     bool refreshScheduled_ = false;
     const Animation* refreshMotion_ = nullptr;
+    bool placedOnce_ = false;
     LayoutMotion* motion_ = nullptr;
 
     QScrollArea* scroll_ = nullptr;

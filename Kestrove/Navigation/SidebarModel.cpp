@@ -118,6 +118,26 @@ std::optional<SidebarTrailing> inReviewTrailing(std::int64_t inReview)
     return SidebarTrailing{std::to_string(inReview), *meaning};
 }
 
+namespace {
+
+SidebarLayout unselectedSidebarLayout(SidebarLayout layout)
+{
+    for (auto& row : layout.navigation) row.selected = false;
+    for (auto& section : layout.sections)
+        for (auto& entry : section.entries) {
+            entry.selected = false;
+            for (auto& line : entry.deliverables) line.selected = false;
+        }
+    return layout;
+}
+
+} // namespace
+
+bool differsOnlyInSelection(const SidebarLayout& a, const SidebarLayout& b)
+{
+    return unselectedSidebarLayout(a) == unselectedSidebarLayout(b);
+}
+
 SidebarLayout sidebarLayout(const SidebarInputs& in)
 {
     SidebarLayout layout;

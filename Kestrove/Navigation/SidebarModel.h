@@ -170,6 +170,8 @@ struct SidebarLayout {
 };
 
 SidebarLayout sidebarLayout(const SidebarInputs& inputs);
+// Whether two layouts differ in nothing but which row is selected: every row stands where it did.
+bool differsOnlyInSelection(const SidebarLayout& a, const SidebarLayout& b);
 
 // ---- Menus ---------------------------------------------------------------------------------------
 

@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QtTest/QTest>
 
+#include <map>
+
 #include "Platform/NlohmannJSON.h"
 
 namespace kestrove::test {
@@ -197,6 +199,46 @@ TEST_F(SidebarViewTest, ARowTakesTheAppToItsPlaceAndAProjectShowsItsDeliverables
     ASSERT_NE(shown("row-deliverable-5-50"), nullptr);
     EXPECT_EQ(app::motionLookOf(*shown("row-deliverable-5-50")), (app::MotionLook{0, QPointF(0, -6)}));
     expectGlide("header-category-2", internalFolded);
+}
+
+TEST_F(SidebarViewTest, GoingToAnotherShownProjectMovesNoRowAndAGlideUnderWayPlaysOn)
+{
+    model->navigate(Destination::project(5));
+    settle();
+    model->navigate(Destination::project(6));
+    settle();
+    stepMotions(*sidebar, 1);
+    const std::vector<std::string> keys{"row-project-5", "row-deliverable-5-50", "row-project-6", "header-category-2",
+                                        "row-project-7"};
+    std::map<std::string, double> stood;
+    for (const auto& key : keys) stood[key] = placedTop(key);
+
+    // Only the selection changes: every row stays where it stands, and the new one shows selected.
+    model->navigate(Destination::project(5));
+    settle();
+    for (const auto& key : keys) {
+        ASSERT_NE(shown(key), nullptr) << key;
+        EXPECT_EQ(drawnTop(key), stood[key]) << key;
+        EXPECT_EQ(placedTop(key), stood[key]) << key;
+        EXPECT_EQ(app::motionLookOf(*shown(key)), app::MotionLook{}) << key;
+    }
+    EXPECT_TRUE(shown<app::SidebarRow>("row-project-5")->look().selected);
+    EXPECT_FALSE(shown<app::SidebarRow>("row-project-6")->look().selected);
+
+    // A glide under way when the selection moves goes on to its end.
+    auto* expand = qobject_cast<QAbstractButton*>(shown<app::SidebarRow>("row-project-5")->leading());
+    ASSERT_NE(expand, nullptr);
+    QTest::mouseClick(expand, Qt::LeftButton);
+    settle();
+    stepMotions(*sidebar, 0.5);
+    const double midway = drawnTop("header-category-2");
+    ASSERT_GT(midway, placedTop("header-category-2"));
+    model->navigate(Destination::project(6));
+    settle();
+    EXPECT_TRUE(shown<app::SidebarRow>("row-project-6")->look().selected);
+    EXPECT_EQ(drawnTop("header-category-2"), midway);
+    stepMotions(*sidebar, 1);
+    EXPECT_EQ(drawnTop("header-category-2"), placedTop("header-category-2"));
 }
 
 TEST_F(SidebarViewTest, TheCompanySwitcherShowsWithOrWithoutACompany)
