@@ -36,6 +36,7 @@
 #include <QAccessible>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
@@ -329,12 +330,26 @@ private:
     int height_ = 0;
 };
 
+// A board made again shows the same titles: each card of one title draws from one layout of it,
+// kept after the card goes (a bounded number, on the calling thread), so that it is shaped once.
+std::shared_ptr<TaskCardTitleText> keptTaskCardTitle(const QString& text, const QFont& font)
+{
+    constexpr qsizetype most = 600;
+    thread_local QHash<QString, std::shared_ptr<TaskCardTitleText>> kept;
+    QString key = font.key();
+    key += QChar(0);
+    key += text;
+    if (const auto found = kept.constFind(key); found != kept.constEnd()) return *found;
+    if (kept.size() >= most) kept.clear();
+    return *kept.insert(std::move(key), std::make_shared<TaskCardTitleText>(text, font));
+}
+
 // The title wraps onto at most three lines.
 CardDrawnItem* taskCardTitle(const std::string& text)
 {
     const QFont font = systemFont(13, QFont::Medium);
     const int most = static_cast<int>(std::ceil(QFontMetricsF(font).lineSpacing() * 3));
-    auto lines = std::make_shared<TaskCardTitleText>(qt(text), font);
+    auto lines = keptTaskCardTitle(qt(text), font);
     return CardDrawnItem::wrapping(
         std::min(lines->naturalWidth(), DragPreview::cardWidth), [lines, most](int width) { return std::min(lines->height(width), most); },
         [lines](QPainter& painter, const QRectF& frame, const QWidget& host) {
