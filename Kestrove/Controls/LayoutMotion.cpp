@@ -253,6 +253,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // Where everything is drawn now, mid-motion included.
     std::map<QWidget*, LayoutMotionDrawn> before;
     const QSize drawnSize = container_.size();
+    QWidget* const window = container_.window();
+    const QSize windowWas = window->size();
     const QPointF containerWas = layoutMotionDrawnAt(container_, &container_, container_);
     if (moves) {
         std::vector<QWidget*> shown;
@@ -341,12 +343,24 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // (one at the bottom or centre of its owner) carries its widgets along.
     // One shown in this same turn was never drawn at its old size: it takes its new one at once.
     const bool follows = size != drawnSize && (!reduce || holds) && options_.followsSize && !justShown_ && !enclosed;
+    const QSize windowEnd = window->size();
+    const QSize windowEndMinimum = window->minimumSize();
     if (follows) {
         target_ = size;
         axes_ = {};
         if (size.width() != drawnSize.width()) axes_ |= Qt::Horizontal;
         if (size.height() != drawnSize.height()) axes_ |= Qt::Vertical;
         pin(drawnSize);
+        // A window that grew to its new minimum to hold the change's end (a sheet as tall as what
+        // it holds) grows with the pinned size instead, as it would not shrink back by itself.
+        if (window != &container_) {
+            const auto grewToHold = [](int was, int end, int minimum) { return end > was && end == minimum; };
+            QSize back = window->size();
+            if (grewToHold(windowWas.width(), windowEnd.width(), windowEndMinimum.width())) back.setWidth(windowWas.width());
+            if (grewToHold(windowWas.height(), windowEnd.height(), windowEndMinimum.height()))
+                back.setHeight(windowWas.height());
+            if (back != window->size()) window->resize(back);
+        }
     }
     // A box inside that holds widgets of its own and takes another size follows the same curve.
     std::vector<Box> boxes;

@@ -49,12 +49,19 @@ protected:
             column->setContentsMargins(28, 20, 28, 28);
             auto* pane = new app::ClientSettingsPane(*model, clientTestProject(role), true, &canvas);
             column->addWidget(pane);
+            // As tall as the pane takes, as the sheet's scroll area lets it be, before and after
+            // the change is staged: a shorter canvas would squeeze its wrapped lines.
+            const auto fit = [&canvas] {
+                canvas.resize(640, canvas.hasHeightForWidth() ? canvas.heightForWidth(640) : canvas.sizeHint().height());
+            };
             canvas.resize(640, 400);
             canvas.show();
             settle(50);
+            fit();
+            settle(50);
             if (prepare) prepare(*pane);
             settle(50);
-            canvas.resize(640, canvas.hasHeightForWidth() ? canvas.heightForWidth(640) : canvas.sizeHint().height());
+            fit();
             settle();
             saveGalleryShot(canvas.grab().toImage(), QStringLiteral("client-settings-"), name, appearance);
         }

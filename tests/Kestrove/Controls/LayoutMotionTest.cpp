@@ -442,6 +442,43 @@ TEST(LayoutMotionDepthTest, ABoxInsideShrinksWithWhatGlidesInItSoNothingIsCutOff
     EXPECT_EQ(box->height(), 2 * layoutMotionRow);
 }
 
+// A window as tall as what it holds (a sheet that takes its content's height) grows with a box
+// inside it that makes a new row's room, on the box's curve, instead of taking the end's height at
+// once and leaving the box to grow inside it.
+TEST(LayoutMotionWindowTest, AWindowAsTallAsWhatItHoldsGrowsOnTheCurveOfTheBoxInside)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    QVBoxLayout* column = layoutMotionColumn(window);
+    auto* box = new QWidget(&window);
+    QVBoxLayout* rows = layoutMotionColumn(*box);
+    const auto addRow = [box, rows] {
+        auto* made = new QWidget(box);
+        made->setFixedHeight(layoutMotionRow);
+        rows->addWidget(made);
+    };
+    addRow();
+    column->addWidget(box);
+    LayoutMotion motion(*box);
+    window.resize(200, 1);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    ASSERT_EQ(window.height(), layoutMotionRow);
+
+    motion.play(app::Animation::gentle(), addRow);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(window.height(), layoutMotionRow) << "it starts at the height it was drawn";
+    test::stepMotions(window, 0.3);
+    QApplication::sendPostedEvents();
+    EXPECT_GT(window.height(), layoutMotionRow);
+    EXPECT_LT(window.height(), 2 * layoutMotionRow);
+    EXPECT_EQ(window.height(), box->height());
+    test::stepMotions(window, 1);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(window.height(), 2 * layoutMotionRow);
+}
+
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionTest, ::testing::Bool());
 
 } // namespace
