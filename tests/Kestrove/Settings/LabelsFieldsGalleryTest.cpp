@@ -3,7 +3,6 @@
 #include "Kestrove/ProjectSettings/FieldEditorSheet.h"
 #include "Kestrove/ProjectSettings/FieldsCard.h"
 #include "Kestrove/ProjectSettings/LabelsCard.h"
-#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 
 #include <QLineEdit>
@@ -41,6 +40,9 @@ protected:
 
     QImage cards(app::BoardSection& board)
     {
+        // The view is framed in one step, as a drag of its scroll bar does, once what the change
+        // set moving has played.
+        settle();
         if (auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("projectSettingsScroll"))) {
             scroll->ensureWidgetVisible(board.fieldsCard(), 0, 0);
             scroll->ensureWidgetVisible(board.labelsCard(), 0, 24);
@@ -90,8 +92,9 @@ TEST_F(LabelsFieldsGallery, CardsMenusEditorAndARefusalInLightAndDark)
         hoverInGallery(*fieldRow);
         saveGalleryShot(menuShot(*fieldRow->rowMenu(), *fieldRow), prefix, QStringLiteral("field-menu"), appearance);
 
+        // The row opens on its own motion, watched as it plays.
         board->labelsCard()->startAdding();
-        stepMotions(*board->labelsCard(), 1);
+        settle();
         board->labelsCard()->newNameField()->setText(QStringLiteral("Polish"));
         saveGalleryShot(cards(*board), prefix, QStringLiteral("adding-label"), appearance);
         board->labelsCard()->cancelAdding();

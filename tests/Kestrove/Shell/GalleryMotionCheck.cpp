@@ -44,8 +44,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the import sheet takes a read file's preview at once, its room opening in one frame and the buttons below it jumping"},
         {"replaced", "kestrove::app::ImportTasksSheet#importTasksSheet", true, "ImportTasksGallery.EmptyThenPreviewed",
          "not yet mended: the import sheet makes its result's lines again for each face, so a line that stays is made again where it was"},
-        {"jumps", "kestrove::app::ProjectSettingsSheet#projectSettingsSheet", true, "LabelsFieldsGallery.CardsMenusEditorAndARefusalInLightAndDark",
-         "not yet mended: the project settings sheet takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ProjectOverviewView#projectOverview", true, "ProjectOverviewGallery.AServerWithoutAHub",
          "not yet mended: the numbers take a server without a hub at once, their cells narrowing and stacking in the last frame while the page around them moves"},
         {"jumps", "QScrollArea#projectSettingsScroll > QWidget#qt_scrollarea_viewport", false, "ProjectSettingsGallery.EverySectionInLightAndDark",
