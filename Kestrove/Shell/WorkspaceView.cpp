@@ -265,8 +265,10 @@ void WorkspaceView::showDetail()
     auto* next = hasCompany ? static_cast<QWidget*>(new DestinationRoot(model_, model_.destination(), detailColumn_))
                             : new NoCompanyView(model_, detailColumn_);
     auto* column = static_cast<QVBoxLayout*>(detailColumn_->layout());
-    // A destination seen on screen gives way to the next one in a cross-fade on the quick motion.
-    const bool crossFades = detail_ && detail_->isVisible() && !shownPage_;
+    // A destination seen on screen gives way to the next one in a cross-fade on the quick motion;
+    // one whose workspace has not begun to fade in was never seen, and a picture of it costs a
+    // full paint of it.
+    const bool crossFades = detail_ && detail_->isVisible() && !shownPage_ && motionLookOf(*this).opacity > 0;
     if (crossFades) fadeOutLeavingDetail(*detail_);
     if (detail_) {
         column->removeWidget(detail_);

@@ -121,6 +121,25 @@ TEST_F(WorkspaceViewTest, AChangeOfDestinationCrossFadesOnTheQuickMotion)
     }
 }
 
+// The start lands on one destination and may go on to another before the workspace's fade-in has
+// drawn a frame: the page never seen has no picture to fade, and none is drawn for it.
+TEST_F(WorkspaceViewTest, OnlyADestinationTheWorkspaceHasBegunToShowCrossFadesAway)
+{
+    view->show();
+    const std::vector<std::pair<double, Destination>> cases = {{0, Destination::decisions()},
+                                                               {0.3, Destination::brief()}};
+    for (const auto& [opacity, destination] : cases) {
+        SCOPED_TRACE(opacity);
+        app::setMotionLook(*view, {opacity, {}, 1});
+        model->setDestination(destination);
+        const bool fades = view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingDestination")) != nullptr;
+        EXPECT_EQ(fades, opacity > 0);
+        EXPECT_EQ(app::motionLookOf(*view->detail()).opacity, fades ? 0 : 1);
+        stepMotions(*view, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The picture of the page that goes is what the window showed of it: a page that is leaving is
 // not drawn once more for it.
 TEST_F(WorkspaceViewTest, TheDestinationLeftFadesAsTheWindowShowedItWithoutBeingDrawnAgain)
