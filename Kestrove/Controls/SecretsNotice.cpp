@@ -27,7 +27,7 @@ SecretsNotice::SecretsNotice(AppModel& model, Source source, QWidget* parent)
     AccessibleActions::on(*symbol_).hidden();
     symbol_->setFont(systemFont(11, QFont::DemiBold));
     symbol_->setAccessibleName(QString());
-    text_ = new QLabel(this);
+    text_ = new MeasuredLabel(this);
     text_->setObjectName(QStringLiteral("secretsNoticeText"));
     text_->setTextFormat(Qt::PlainText);
     text_->setFont(systemFont(12));
