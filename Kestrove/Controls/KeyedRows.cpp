@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -356,6 +357,10 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     int oldExtent = 0;
     for (QWidget* widget : before) oldExtent = std::max(oldExtent, widget->geometry().bottom() + 1 - top);
     if (slack_) oldExtent += slack_->sizeHint().height();
+    // Where the rows that stay ended: a leaving row below them has nothing gliding over it.
+    int keptEnd = std::numeric_limits<int>::min();
+    for (QWidget* widget : before)
+        if (listed.count(keyOf.at(widget))) keptEnd = std::max(keptEnd, widget->geometry().bottom() + 1);
 
     // Rows that come back while fading out are kept again.
     std::vector<QPointer<QWidget>> back;
@@ -485,7 +490,12 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         if (made.count(widget)) entering_.emplace_back(widget, made.at(widget));
         newExtent = std::max(newExtent, widget->geometry().bottom() + 1 - top);
     }
-    if (slack_) giveBackRoom(reduce ? 0 : std::max(0, oldExtent - newExtent), reduce);
+    // A leaving row past every row that stays would be cut off by its room closing while it fades:
+    // the room waits for the fade.
+    const bool closesOnLeaving = std::any_of(leaving_.begin(), leaving_.end(), [keptEnd](const auto& entry) {
+        return entry.second && entry.second->geometry().top() >= keptEnd;
+    });
+    if (slack_) giveBackRoom(reduce ? 0 : std::max(0, oldExtent - newExtent), reduce, closesOnLeaving);
 }
 
 ShiftFade KeyedRows::transitionOf(const RowKey& id) const
@@ -494,16 +504,23 @@ ShiftFade KeyedRows::transitionOf(const RowKey& id) const
     return motion_.transition;
 }
 
-void KeyedRows::giveBackRoom(int height, bool reduce)
+void KeyedRows::giveBackRoom(int height, bool reduce, bool afterFade)
 {
     QSpacerItem* slack = slack_;
     QLayout* layout = &layout_;
     const auto keep = [slack, layout](double room) {
         slack->changeSize(0, static_cast<int>(std::lround(room)), QSizePolicy::Minimum, QSizePolicy::Fixed);
         layout->invalidate();
+        // The box and what holds it take the room in this frame, not a frame or two later; within
+        // a view drawn faded from its picture they wait for the next pass, which draws it again.
+        for (const QWidget* at = layout->parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
+            if (motionLookOf(*at).opacity < 1) return;
+        for (QWidget* at = layout->parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
+            if (QLayout* holding = at->layout()) holding->activate();
     };
     keep(height);
-    if (height > 0) animate(this, motion(motion_.animation, reduce), 0, height, 0, keep);
+    const Animation& moving = motion(motion_.animation, reduce);
+    if (height > 0) animate(this, moving, afterFade ? moving.duration : 0, height, 0, keep);
 }
 
 } // namespace kestrove::app

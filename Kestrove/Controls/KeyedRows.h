@@ -4,9 +4,10 @@
 // chips. A refresh keeps the widget of every id that stays (so its focus, selection, typed text,
 // open popovers and hover survive) and updates it in place, makes widgets only for new ids and lets
 // the leaving ones go, with whatever was typed in them and not yet committed. The change moves: new
-// rows fade in rising from below, leaving rows fade out where they stood, and rows that changed
-// places glide there on the shared layout motion, with the owner's widgets the change moves; under
-// Reduce Motion rows only fade. The view decides what the rows show; this only keeps, places and
+// rows fade in rising from below, leaving rows fade out where they stood (past the rows that stay,
+// in the room they keep until they have faded), and rows that changed places glide there on the
+// shared layout motion, with the owner's widgets the change moves; under Reduce Motion rows only
+// fade. The view decides what the rows show; this only keeps, places and
 // animates them.
 
 #include "Kestrove/Controls/Motion.h"
@@ -89,7 +90,8 @@ private:
     void takeOut(const RowKey& id, QWidget& row, bool animated, bool reduce);
     void forget(const RowKey& id, QWidget& gone);
     int slackIndex() const;
-    void giveBackRoom(int height, bool reduce);
+    // `afterFade`: the room closes once the leaving rows have faded.
+    void giveBackRoom(int height, bool reduce, bool afterFade);
     ShiftFade transitionOf(const RowKey& id) const;
 
     QLayout& layout_;

@@ -93,6 +93,30 @@ protected:
         QApplication::sendPostedEvents();
         column->activate();
     }
+    // A box of plain rows of its own under the header, listed by `listIn`.
+    struct Box {
+        QWidget* widget = nullptr;
+        KeyedRows* rows = nullptr;
+        void listIn(const std::vector<std::string>& names) const
+        {
+            QWidget* holder = widget;
+            rows->setRows(std::vector<RowKey>(names.begin(), names.end()), [holder](const RowKey&, std::size_t) -> QWidget* {
+                auto* row = new QWidget(holder);
+                row->setFixedHeight(keyedRowsTestHeight);
+                return row;
+            });
+            QApplication::sendPostedEvents();
+        }
+    };
+    Box makeBox()
+    {
+        auto* widget = new QWidget(&window);
+        auto* rows = new QVBoxLayout(widget);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        column->insertWidget(1, widget);
+        return {widget, new KeyedRows(*rows)};
+    }
     static double drawnTop(const QWidget& row) { return row.geometry().top() + app::motionLookOf(row).offset.y(); }
     static double opacity(const QWidget& row) { return app::motionLookOf(row).opacity; }
 };
@@ -499,23 +523,12 @@ TEST_P(KeyedRowsTest, TheOwnersWidgetsUnderTheRowsGlideWithThem)
 // room on the curve, and what follows the box glides down with it, as it glides up when rows go.
 TEST_P(KeyedRowsTest, NewRowsOpenTheirRoomOnTheCurveAndWhatFollowsTheBoxGlides)
 {
-    auto* box = new QWidget(&window);
-    auto* rows = new QVBoxLayout(box);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    column->insertWidget(1, box);
+    const Box rows = makeBox();
+    QWidget* box = rows.widget;
     auto* below = new QWidget(&window);
     below->setFixedHeight(20);
     column->insertWidget(2, below);
-    auto* boxRows = new KeyedRows(*rows);
-    const auto listIn = [&](const std::vector<std::string>& names) {
-        boxRows->setRows(std::vector<RowKey>(names.begin(), names.end()), [&](const RowKey&, std::size_t) -> QWidget* {
-            auto* row = new QWidget(box);
-            row->setFixedHeight(keyedRowsTestHeight);
-            return row;
-        });
-        QApplication::sendPostedEvents();
-    };
+    const auto listIn = [&rows](const std::vector<std::string>& names) { rows.listIn(names); };
     const auto drawnBottom = [&] { return below->geometry().top() + app::motionLookOf(*below).offset.y(); };
     listIn({"a"});
     show();
@@ -539,6 +552,43 @@ TEST_P(KeyedRowsTest, NewRowsOpenTheirRoomOnTheCurveAndWhatFollowsTheBoxGlides)
         column->activate();
         EXPECT_EQ(drawnBottom(), stood + shift) << names.size();
         EXPECT_EQ(box->height(), shift + keyedRowsTestHeight) << names.size();
+    }
+}
+
+// Rows that go from the end of a box, every row at once or the last ones, have nothing gliding over
+// them: they fade where they stood inside the room they keep, which closes once they have faded.
+TEST_P(KeyedRowsTest, RowsLeavingTheEndOfABoxFadeInTheirRoomBeforeItCloses)
+{
+    const Box rows = makeBox();
+    QWidget* box = rows.widget;
+    const auto listIn = [&rows](const std::vector<std::string>& names) { rows.listIn(names); };
+    for (const std::vector<std::string>& stays : {std::vector<std::string>{}, {"a"}}) {
+        listIn({"a", "b", "c"});
+        show();
+        at(1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        column->activate();
+        const int tall = box->height();
+        ASSERT_EQ(tall, 3 * keyedRowsTestHeight);
+        listIn(stays);
+        const std::vector<QWidget*> going = rows.rows->leaving();
+        ASSERT_EQ(going.size(), 3 - stays.size());
+        at(0.5);
+        for (QWidget* row : going) {
+            EXPECT_GT(opacity(*row), 0) << stays.size();
+            EXPECT_LT(opacity(*row), 1) << stays.size();
+            EXPECT_GE(box->height(), row->geometry().bottom() + 1) << stays.size() << ": seen whole while it fades";
+        }
+        const int closed = static_cast<int>(stays.size()) * keyedRowsTestHeight;
+        if (!reduced()) {
+            at(0.75);
+            EXPECT_GT(box->height(), closed + 1) << stays.size() << ": the room closes on a curve";
+            EXPECT_LT(box->height(), tall - 1) << stays.size();
+        }
+        at(1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        column->activate();
+        EXPECT_EQ(box->height(), closed) << stays.size();
     }
 }
 
