@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Views/OverviewActions.h"
 #include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/UprightRule.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/TimelineControls.h"
@@ -72,6 +73,8 @@ ProjectControlsRow::ProjectControlsRow(AppModel& model, std::function<void(Proje
     connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::taskViewFilter) follow();
     });
+    // A control that comes, goes or widens moves the others aside on one curve.
+    motion_ = new LayoutMotion(*this, {2});
 }
 
 void ProjectControlsRow::setInputs(const ProjectDetail& project, ProjectMode mode)
@@ -128,14 +131,17 @@ void ProjectControlsRow::setTimelineChoices(TimelineChoices choices)
 
 void ProjectControlsRow::timelineChoicesChanged()
 {
-    if (timeline_) timeline_->choicesChanged();
+    // Its controls are measured where they were drawn before a choice shows or hides one.
+    if (timeline_) motion_->play(Animation::standard(), [this] { timeline_->choicesChanged(); });
 }
 
 void ProjectControlsRow::follow()
 {
     mine_->setChecked(model_.taskViewFilter().onlyMine);
-    updateGeometry();
-    arrange();
+    motion_->play(Animation::standard(), [this] {
+        updateGeometry();
+        arrange();
+    });
 }
 
 std::vector<QWidget*> ProjectControlsRow::controls(bool wide) const

@@ -18,6 +18,7 @@ namespace kestrove::app {
 
 class AppModel;
 class ChipButton;
+class LayoutMotion;
 class ModePicker;
 class SeeInConcourseButton;
 class TaskFilterMenu;
@@ -75,6 +76,7 @@ private:
     SeeInConcourseButton* portal_ = nullptr;
     std::optional<TimelineChoices> timelineChoices_;
     TimelineControls* timeline_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 } // namespace kestrove::app

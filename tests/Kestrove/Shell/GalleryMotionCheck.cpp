@@ -59,8 +59,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the task discussion takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ProjectTimelineView#projectTimeline > QWidget#qt_scrollarea_viewport", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
-        {"jumps", "kestrove::app::ProjectControlsRow#controlsRow", true, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
-         "not yet mended: the controls row takes a filter's wider controls at once, the portal button moving aside in one frame"},
         {"jumps", "TimelineFoot#timelineFoot > kestrove::app::ThemedLabel", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
          "the foot's note narrows with the scroll bar that comes"},
     };
