@@ -11,6 +11,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/TextEditorBox.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -88,13 +89,11 @@ RecentTranscriptRow::RecentTranscriptRow(const CallTranscript& transcript, platf
     time->setFont(systemFont(11));
     head->addWidget(time, 0, Qt::AlignVCenter);
     column->addLayout(head);
-    std::string spoken = face_.title + ", " + face_.time;
     if (face_.statusLine) {
         auto* status = new ThemedLabel(qt(*face_.statusLine), P::text2, this);
         status->setFont(systemFont(11.5));
         status->setWordWrap(true);
         column->addWidget(status);
-        spoken += ", " + *face_.statusLine;
     }
     for (const auto& placement : face_.placements) {
         auto* line = new QHBoxLayout;
@@ -108,9 +107,9 @@ RecentTranscriptRow::RecentTranscriptRow(const CallTranscript& transcript, platf
         text->setWordWrap(true);
         line->addWidget(text, 1, Qt::AlignTop);
         column->addLayout(line);
-        spoken += ", " + placement.project + ", " + placement.line;
     }
-    setAccessibleName(qt(spoken));
+    // One element that says its texts in order, each once: its state symbol and dots are marks.
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 struct AddTranscriptSheet::Flows {

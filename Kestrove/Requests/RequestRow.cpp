@@ -57,7 +57,6 @@ void RequestRow::setRequest(ConcourseRequest request, Instant now)
     request_ = std::move(request);
     title_->setText(qt(request_.title));
     line_->setText(qt(requestRowLine(request_, now, QLocale().name().toStdString())));
-    setAccessibleName(qt(request_.title));
 }
 
 QString RequestRow::titleText() const { return title_->text(); }

@@ -7,6 +7,7 @@
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
 #include <QApplication>
@@ -247,6 +248,31 @@ TEST_F(AddTranscriptSheetTest, TheRecentSectionFollowsTheStore)
     run();
     EXPECT_EQ(rowOf(1), first.data());
     EXPECT_TRUE(rowOf(3));
+}
+
+// A recent call is one element that says each of its texts once, in the order they stand; its
+// state mark and the Projects' dots are not read.
+TEST_F(AddTranscriptSheetTest, ARecentCallIsHeardOnceAsOneElementOfItsTexts)
+{
+    auto placed = transcriptFixture(2, CallTranscriptStatus::sorted);
+    placed.placements = {placementFixture("Alpha", SourceReading::read, "Two Tasks"),
+                         placementFixture("Beta", SourceReading::read, "Done.")};
+    const struct {
+        const char* what;
+        CallTranscript transcript;
+        QString heard;
+    } cases[] = {
+        {"a status line", transcriptFixture(1, CallTranscriptStatus::sorted), QStringLiteral("Call 1, just now, Sorted.")},
+        {"placements", placed, QStringLiteral("Call 2, just now, Alpha, Two Tasks. Beta, Done.")},
+    };
+    for (const auto& c : cases) {
+        app::RecentTranscriptRow row(c.transcript, at("2026-03-05T10:00:00Z"), &host);
+        row.show();
+        const AccessibleRead read = accessibleRead(row);
+        EXPECT_EQ(read.role, QAccessible::StaticText) << c.what;
+        EXPECT_EQ(read.name, c.heard) << c.what;
+        EXPECT_EQ(read.children, 0) << c.what;
+    }
 }
 
 } // namespace
