@@ -326,6 +326,8 @@ void WhereWorkHappensSheet::refresh()
     auto* title = sheetLabel(WP::whereDoesWorkHappen(found->name), "title",
                              spacedBrandFont("HaasGrotTextTrial-75Bold", 24, -0.72), RCol::ink, body_, true);
     AccessibleActions::on(*title).heading();
+    // The sheet is announced by its question as it opens, as every sheet is by its title.
+    setWindowTitle(title->text());
     heading->addWidget(title);
     heading->addWidget(sheetLabel(WP::whatIsRecorded, "explanation", systemFont(13), RCol::secondary, body_, true));
     column->addLayout(heading);

@@ -352,12 +352,14 @@ void expectGlyphsUnheard(QWidget& root)
         if (glyph->isVisibleTo(&root)) EXPECT_TRUE(unheardIn(*glyph, root)) << glyph->name();
 }
 
-TEST_F(WhereWorkHappensSheetTest, TheTitleIsAHeadingGlyphsAreSilentAndTheInstructionsSayWhetherTheyAreOpen)
+TEST_F(WhereWorkHappensSheetTest, TheSheetIsNamedByItsTitleAHeadingGlyphsAreSilentAndTheInstructionsSayWhetherTheyAreOpen)
 {
     open(project(std::nullopt));
     const auto title = accessibleRead(*sheet->findChild<QWidget*>(QStringLiteral("title")));
     EXPECT_EQ(title.role, QAccessible::Heading);
     EXPECT_EQ(title.name, QStringLiteral("Where does Kestrel Vista's work happen?"));
+    // The sheet is announced by its question as it opens.
+    EXPECT_EQ(accessibleRead(*sheet).name, title.name);
     const auto others = accessibleRead(*sheet->findChild<QWidget*>(QStringLiteral("otherApps")));
     EXPECT_EQ(others.children, 0);
     EXPECT_EQ(others.name, QStringLiteral("Docs, spreadsheets and other apps, LATER"));
