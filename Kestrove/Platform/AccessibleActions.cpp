@@ -95,7 +95,8 @@ QString withoutMnemonic(const QString& text)
     return read;
 }
 
-// Whether `name` says `words` as words of its own, in any case.
+} // namespace
+
 bool saysWords(const QString& name, const QString& words)
 {
     if (words.isEmpty()) return false;
@@ -107,6 +108,8 @@ bool saysWords(const QString& name, const QString& words)
     }
     return false;
 }
+
+namespace {
 
 QString spokenWords(const QString& text)
 {

@@ -112,6 +112,10 @@ private:
 // "work. With", not "work., With".
 QString joinSpoken(const QStringList& parts, const QString& separator);
 
+// Whether `text` says `words` as words of its own, in any case: "Maya Okafor invited you." says
+// "Maya Okafor"; "Mayan" does not say "Maya".
+bool saysWords(const QString& text, const QString& words);
+
 // A button (or button-like view) standing for one choice of a list: `selected` is asked each time.
 void readAsSelectable(QWidget& view, std::function<bool()> selected);
 

@@ -25,9 +25,9 @@ bool saidBeside(const QWidget& view, const QString& words)
 {
     const QString said = words.simplified();
     if (said.isEmpty()) return false;
-    return labelBeside(view, [&said](const QString& text) {
-        return text.simplified().compare(said, Qt::CaseInsensitive) == 0;
-    });
+    // A sentence that names the person ("Maya Okafor invited you.") says it as much as the name
+    // alone does.
+    return labelBeside(view, [&said](const QString& text) { return saysWords(text.simplified(), said); });
 }
 
 void hideWhileSaidBeside(QWidget& view)

@@ -15,7 +15,7 @@ namespace kestrove::app {
 // `says` holds true of.
 bool labelBeside(const QWidget& view, const std::function<bool(const QString& text)>& says);
 
-// Whether a shown label beside `view` says `words`.
+// Whether a shown label beside `view` says `words`, alone or within a sentence.
 bool saidBeside(const QWidget& view, const QString& words);
 
 // `view` is not read while a label beside it says its name.

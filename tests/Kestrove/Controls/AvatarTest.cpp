@@ -36,7 +36,8 @@ TEST(Avatar, InitialsAndRingsByRole)
     EXPECT_EQ(avatar.accessibleName(), "Ada Lovelace");
 }
 
-// A person's or an agent's mark is read as their name, and not at all beside their written name.
+// A person's or an agent's mark is read as their name, and not at all beside their written name,
+// alone or in a sentence.
 TEST(Avatar, IsHeardAsTheNameOnceBesideIt)
 {
     QWidget page;
@@ -54,15 +55,26 @@ TEST(Avatar, IsHeardAsTheNameOnceBesideIt)
     (new QHBoxLayout(lines))->addWidget(new QLabel(QStringLiteral("Codex"), lines));
     agentLine->addWidget(besideName);
     agentLine->addWidget(lines);
+    // A sentence that names the person beside the mark says the name as much.
+    auto* sentenceRow = new QWidget(&page);
+    auto* sentenceLine = new QHBoxLayout(sentenceRow);
+    auto* inviter = new Avatar(ada, 20, AvatarRole::plain, sentenceRow);
+    sentenceLine->addWidget(inviter);
+    sentenceLine->addWidget(new QLabel(QStringLiteral("Ada Lovelace invited you. You are on one Project."), sentenceRow));
     auto* alone = new Avatar(ben, 26, AvatarRole::plain, &page);
     auto* agent = new AgentMark("Claude Code", 20, &page);
     column->addWidget(row);
     column->addWidget(agentRow);
+    column->addWidget(sentenceRow);
     column->addWidget(alone);
     column->addWidget(agent);
     page.show();
 
-    test::expectReadings({{named, "hidden"}, {besideName, "hidden"}, {alone, "text: Ben Ortiz"}, {agent, "text: Claude Code"}});
+    test::expectReadings({{named, "hidden"},
+                          {besideName, "hidden"},
+                          {inviter, "hidden"},
+                          {alone, "text: Ben Ortiz"},
+                          {agent, "text: Claude Code"}});
     EXPECT_EQ(test::accessibleRead(*alone).description, "");
 }
 
