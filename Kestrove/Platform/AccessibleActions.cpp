@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -24,7 +25,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace kestrove::app {
 namespace {
@@ -814,6 +818,91 @@ void describeByLine(QLabel& line, QWidget& control)
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(described.data());
         return face && saysWords(spokenWords(face->text(QAccessible::Description)), titleWords(*at));
     });
+}
+
+namespace {
+
+// The views `layout` holds, directly or through the layouts inside it, that are children of
+// `container`, in the layout's order.
+void laidOutViews(const QLayout& layout, const QWidget& container, std::vector<QWidget*>& views)
+{
+    for (int index = 0; index < layout.count(); ++index) {
+        QLayoutItem* item = layout.itemAt(index);
+        if (QWidget* view = item->widget(); view && view->parentWidget() == &container)
+            views.push_back(view);
+        else if (const QLayout* inner = item->layout())
+            laidOutViews(*inner, container, views);
+    }
+}
+
+bool takesTab(const QWidget& view) { return (view.focusPolicy() & Qt::TabFocus) != 0; }
+
+// The views inside `container` that Tab stops at, in the order Tab takes them now.
+std::vector<QWidget*> tabStopsInside(QWidget& container)
+{
+    std::vector<QWidget*> stops;
+    for (QWidget* at = container.nextInFocusChain(); at && at != &container; at = at->nextInFocusChain())
+        if (takesTab(*at) && container.isAncestorOf(at)) stops.push_back(at);
+    return stops;
+}
+
+} // namespace
+
+void followLayoutOrder(QWidget& container)
+{
+    QLayout* layout = container.layout();
+    if (!layout) return;
+    std::vector<QWidget*> laid;
+    laidOutViews(*layout, container, laid);
+    const std::set<QWidget*> held(laid.begin(), laid.end());
+    if (held.size() != laid.size()) return;
+
+    // Read: the views the layout holds go in its order, each with the views made just before it
+    // that it does not hold (a field's halo beneath the field), which stay beneath it; those
+    // after the last stay on top.
+    std::vector<QWidget*> children;
+    std::map<QWidget*, std::vector<QWidget*>> under;
+    std::vector<QWidget*> waiting;
+    for (QObject* object : container.children())
+        if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow()) {
+            children.push_back(child);
+            if (!held.count(child)) {
+                waiting.push_back(child);
+                continue;
+            }
+            under[child] = std::move(waiting);
+            waiting.clear();
+        }
+    std::vector<QWidget*> ordered;
+    for (QWidget* view : laid) {
+        ordered.insert(ordered.end(), under[view].begin(), under[view].end());
+        ordered.push_back(view);
+    }
+    ordered.insert(ordered.end(), waiting.begin(), waiting.end());
+    // A view raised goes last among its siblings, which is the order Qt reads them in.
+    if (ordered != children)
+        for (QWidget* child : ordered) child->raise();
+
+    // Tab: the stops of each view, in the layout's order, where the container's stops began.
+    const std::vector<QWidget*> stops = tabStopsInside(container);
+    if (stops.size() < 2) return;
+    std::vector<QWidget*> wanted;
+    for (QWidget* view : laid)
+        for (QWidget* stop : stops)
+            if (stop == view || view->isAncestorOf(stop)) wanted.push_back(stop);
+    for (QWidget* stop : stops)
+        if (std::find(wanted.begin(), wanted.end(), stop) == wanted.end()) wanted.push_back(stop);
+    if (wanted == stops) return;
+    QWidget* before = nullptr;
+    for (QWidget* at = stops.front()->previousInFocusChain(); at && at != stops.front(); at = at->previousInFocusChain())
+        if (takesTab(*at) && !container.isAncestorOf(at)) {
+            before = at;
+            break;
+        }
+    for (QWidget* stop : wanted) {
+        if (before) QWidget::setTabOrder(before, stop);
+        before = stop;
+    }
 }
 
 namespace {

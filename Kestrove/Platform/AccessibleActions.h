@@ -142,6 +142,12 @@ void nameByTitle(QLabel& title, QWidget& control);
 // the line while the control tells it: the help is heard once, with the control it is about.
 void describeByLine(QLabel& line, QWidget& control);
 
+// The views `container`'s layout holds are read, and reached by Tab, in the order the layout
+// places them: Qt reads a view's children, and Tab goes through them, in the order they were made,
+// so a view kept while the others around it are made again (a card's button) would come first.
+// Views the layout does not hold keep their places. Called once the layout is built again.
+void followLayoutOrder(QWidget& container);
+
 // Shows `prompt` in the empty field and names the field by it: Qt reads no placeholder as a name,
 // and a field without a title has no other. A name given to the field otherwise stays.
 void setFieldPrompt(QLineEdit& field, const QString& prompt);

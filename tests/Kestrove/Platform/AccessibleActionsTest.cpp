@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StatusPill.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -398,6 +399,41 @@ TEST(AccessibleTraits, AHelpLineIsHeardOnceAsItsControlsDescription)
     EXPECT_TRUE(traitsReadOf(*help)->state().invisible);
     names->hide();
     EXPECT_FALSE(traitsReadOf(*help)->state().invisible);
+}
+
+// A view kept while the views around it are made again is read, and reached by Tab, where its
+// layout places it; a view the layout does not hold (a halo drawn under its field) stays beneath
+// the view made after it.
+TEST(AccessibleTraits, ViewsAreReadAndReachedByTabInTheOrderTheirLayoutPlacesThem)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* above = new QLineEdit(&window);
+    above->setAccessibleName(QStringLiteral("Name"));
+    auto* card = new QWidget(&window);
+    auto* kept = new QPushButton(QStringLiteral("Change…"), card);
+    auto* halo = new QWidget(card);
+    auto* field = new QLineEdit(card);
+    field->setAccessibleName(QStringLiteral("Remote"));
+    auto* words = new QLabel(QStringLiteral("larkfield/kestrel-vista"), card);
+    auto* row = new QHBoxLayout(card);
+    row->addWidget(words);
+    row->addWidget(field);
+    row->addWidget(kept);
+    column->addWidget(above);
+    column->addWidget(card);
+    window.show();
+    ASSERT_EQ(heardInOrder(*card), (QStringList{"Change…", "Remote", "larkfield/kestrel-vista"}));
+    ASSERT_EQ(tabStopsIn(window), (std::vector<QWidget*>{above, kept, field}));
+
+    followLayoutOrder(*card);
+    EXPECT_EQ(heardInOrder(*card), (QStringList{"larkfield/kestrel-vista", "Remote", "Change…"}));
+    EXPECT_EQ(tabStopsIn(window), (std::vector<QWidget*>{above, field, kept}));
+    const QObjectList children = card->children();
+    EXPECT_EQ(children.indexOf(halo) + 1, children.indexOf(field)) << "the halo stays beneath its field";
+    followLayoutOrder(*card);
+    EXPECT_EQ(heardInOrder(*card), (QStringList{"larkfield/kestrel-vista", "Remote", "Change…"}));
+    EXPECT_EQ(tabStopsIn(window), (std::vector<QWidget*>{above, field, kept}));
 }
 
 // A field's prompt is told after its name only while it shows in the empty field, and not when

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,32 @@ inline std::ostream& operator<<(std::ostream& out, const AccessibleRead& read)
                << " children" << (read.presses ? ", presses" : "");
 }
 
+
+// What a screen reader reading `root` through says, in order: the name of every element it reaches
+// that has one, not stepping into what is not read.
+inline void heardInOrder(QAccessibleInterface* face, QStringList& heard)
+{
+    if (!face || !face->isValid() || face->state().invisible) return;
+    if (const QString name = face->text(QAccessible::Name).simplified(); !name.isEmpty()) heard << name;
+    for (int index = 0; index < face->childCount(); ++index) heardInOrder(face->child(index), heard);
+}
+inline QStringList heardInOrder(QWidget& root)
+{
+    QStringList heard;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&root);
+    if (!face) return heard;
+    for (int index = 0; index < face->childCount(); ++index) heardInOrder(face->child(index), heard);
+    return heard;
+}
+
+// The views inside `root` that Tab stops at, in the order Tab takes them.
+inline std::vector<QWidget*> tabStopsIn(QWidget& root)
+{
+    std::vector<QWidget*> stops;
+    for (QWidget* at = root.nextInFocusChain(); at && at != &root; at = at->nextInFocusChain())
+        if ((at->focusPolicy() & Qt::TabFocus) && at->isVisibleTo(&root) && root.isAncestorOf(at)) stops.push_back(at);
+    return stops;
+}
 
 inline std::string accessibleReading(QWidget& view)
 {

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Recording/RecordingSignalPill.h"
+#include "Kestrove/Recording/RepositoryLinkSection.h"
 #include "Kestrove/Recording/WorkPlaceBanner.h"
 #include "Kestrove/Recording/WorkPlaceTiles.h"
 #include "KestroveKit/Records/MacRecording.h"
@@ -12,6 +13,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace kestrove::test {
 namespace {
@@ -206,6 +209,56 @@ TEST_F(RecordingPillBannerTest, TilesToggleTheChoiceAndTakeOnlyRepositories)
     EXPECT_EQ(tiles.warning(), "Downloads isn\u2019t a git repository.");
     tiles.setNote(std::string("Taken."));
     EXPECT_EQ(tiles.warning(), "Taken.");
+}
+
+// The tiles and the folder cards are read, and reached by Tab, in the order they stand, however
+// often their words are made again around the buttons they keep.
+TEST_F(RecordingPillBannerTest, TheTilesAndTheFolderCardsAreReadAndReachedAsTheyStand)
+{
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* tiles = new app::WorkPlaceTiles("Kestrel Vista", "KV", &host);
+    auto* section =
+        new app::RepositoryLinkSection({"Kestrel Vista", "KV", false, "", std::nullopt}, app::RepositoryPick{}, {},
+                                       model->executor(), &host);
+    column->addWidget(tiles);
+    column->addWidget(section);
+    host.show();
+    const auto folder = readFolder(gitRepository("kv", "git@github.com:tovra/kestrel-vista.git"));
+    tiles->toggle(Tile::code);
+    tiles->take(folder);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QWidget* in;
+        QString first;
+        QString then;
+    } cases[] = {
+        {"the tiles, then their folder panel", [] {}, tiles, QStringLiteral("Code, A git repository"),
+         QStringLiteral("Choose folder…")},
+        {"the panel's folder, then its button", [] {}, tiles, QStringLiteral("tovra/kestrel-vista"),
+         QStringLiteral("Choose folder…")},
+        {"a card naming a folder that is no repository, then its button",
+         [&] { section->take(RepositoryFolder::Problem{"Downloads"}); }, section,
+         QStringLiteral("Downloads isn\u2019t a git repository."), QStringLiteral("Choose another…")},
+        {"a card naming the chosen repository, then its button", [&] { section->take(folder); }, section,
+         QStringLiteral("tovra/kestrel-vista"), QStringLiteral("Change…")},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        // Views made inside a shown view show once the events run.
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList heard = heardInOrder(*c.in);
+        EXPECT_GE(heard.indexOf(c.first), 0) << c.what << ": " << heard.join(" | ").toStdString();
+        EXPECT_LT(heard.indexOf(c.first), heard.indexOf(c.then)) << c.what << ": " << heard.join(" | ").toStdString();
+    }
+
+    // Tab takes the three tiles in their row, then the panel's button under them.
+    const auto stops = tabStopsIn(*tiles);
+    ASSERT_EQ(stops.size(), 4U);
+    EXPECT_EQ(stops.back(), button(*tiles, "chooseFolder"));
 }
 
 } // namespace

@@ -175,6 +175,29 @@ TEST_F(RequestDecisionSheetTest, JoinKeepsATypedTitleAndShowsItsRefusalUnderTheT
     EXPECT_TRUE(sheet->hint()->isVisibleTo(sheet));
 }
 
+// Each decision sheet is read as it stands: its heading, the field it opens in, then Cancel and
+// its confirm, whose row the frame made before the sheet's own content.
+TEST_F(RequestDecisionSheetTest, EachSheetIsReadAsItStandsWithItsButtonsLast)
+{
+    for (const auto decision : {app::RequestDecision::join, app::RequestDecision::ask, app::RequestDecision::decline}) {
+        SCOPED_TRACE(std::string(app::rawValue(decision)));
+        QPointer<app::RequestSheetFrame> sheet = active(
+            app::showRequestDecisionSheet(*model, decision, requestSheetRequest(), requestSheetProject(), window.get()));
+        QWidget* field = QApplication::focusWidget();
+        ASSERT_NE(field, nullptr);
+        const QStringList heard = heardInOrder(*sheet);
+        const auto title = heard.indexOf(sheet->windowTitle());
+        const auto typed = heard.indexOf(accessibleRead(*field).name);
+        const auto cancel = heard.indexOf(QStringLiteral("Cancel"));
+        EXPECT_GE(title, 0) << heard.join(" | ").toStdString();
+        EXPECT_LT(title, typed) << heard.join(" | ").toStdString();
+        EXPECT_LT(typed, cancel) << heard.join(" | ").toStdString();
+        EXPECT_EQ(cancel, heard.size() - 2) << heard.join(" | ").toStdString();
+        delete sheet.data();
+        run();
+    }
+}
+
 TEST_F(RequestDecisionSheetTest, AskSendsOnCtrlReturnOnlyAndKeepsItsOwnRefusalInPlace)
 {
     QPointer<app::RequestMessageSheet> sheet = active(static_cast<app::RequestMessageSheet*>(

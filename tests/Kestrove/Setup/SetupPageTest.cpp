@@ -7,12 +7,14 @@
 #include "KestroveKit/Records/SetupProgress.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QApplication>
 #include <QEasingCurve>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -149,6 +151,35 @@ TEST_F(SetupPageTest, PageShowsItsFootnoteOrPushesButtonsToTheEnd)
     auto* scroll = page.findChild<QScrollArea*>("setupPageScroll");
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(page.findChild<QWidget*>("setupFooter")->geometry().bottom(), page.height() - 1);
+}
+
+// A stop that changes its heading (the first Task's, once an agent is known) still has it read
+// first, before the content under it, and its buttons after.
+TEST_F(SetupPageTest, AHeadingMadeAgainIsStillReadBeforeTheContentUnderIt)
+{
+    signIn(9, 3, CompanyRole::admin);
+    app::SetupPage page(*model, {SetupStop::firstTask, "Put your first Task on the board.", "Name one thing.",
+                                 std::nullopt});
+    auto* field = new QLineEdit;
+    field->setAccessibleName(QStringLiteral("Task"));
+    page.content()->addWidget(field);
+    page.buttons()->addWidget(app::setupPrimaryButton("Add to the backlog", true, [] {}, &page));
+    page.resize(1000, 700);
+    page.show();
+    page.setHeading("Give Claude a Task.", "Watch it land on your board.", std::nullopt);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QStringList heard = heardInOrder(page);
+    const auto at = [&heard](const QString& start) {
+        for (qsizetype index = 0; index < heard.size(); ++index)
+            if (heard[index].startsWith(start)) return index;
+        return qsizetype(-1);
+    };
+    EXPECT_EQ(at(QStringLiteral("Put your first")), -1) << heard.join(" | ").toStdString();
+    EXPECT_GE(at(QStringLiteral("Give Claude a Task.")), 0) << heard.join(" | ").toStdString();
+    EXPECT_LT(at(QStringLiteral("Give Claude a Task.")), at(QStringLiteral("Task"))) << heard.join(" | ").toStdString();
+    EXPECT_LT(at(QStringLiteral("Task")), at(QStringLiteral("Add to the backlog"))) << heard.join(" | ").toStdString();
 }
 
 TEST_F(SetupPageTest, FooterStandsUnderTheColumnAtEveryWidth)
