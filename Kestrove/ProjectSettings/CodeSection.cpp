@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Recording/RepositoryLink.h"
@@ -28,6 +29,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -316,7 +318,11 @@ void CodeSection::rebuild(const ProjectDetail&)
     const auto& state = sheet().state();
 
     auto* repository = settingsBox(this);
-    repository->addRow(settingsRow(std::string(PS::remote), remoteTrailing(repository), false, repository));
+    QWidget* remoteRow = settingsRow(std::string(PS::remote), remoteTrailing(repository), false, repository);
+    // The typed remote's field is the row's control, named by its title.
+    if (auto* title = remoteRow->findChild<QLabel*>(QStringLiteral("settingsRowLabel")); title && field_)
+        nameByTitle(*title, *field_);
+    repository->addRow(remoteRow);
     if (lastPushText_) {
         auto* push = new ThemedLabel(qt(*lastPushText_), P::text2, repository);
         push->setObjectName(QStringLiteral("lastPush"));

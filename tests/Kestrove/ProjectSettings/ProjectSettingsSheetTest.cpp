@@ -320,6 +320,21 @@ TEST_F(ProjectSettingsSheetTest, APersonsEllipsisFollowsAChangeOfAppearance)
     EXPECT_EQ(inks.lightAgain, inks.light);
 }
 
+// The row's title names the typed remote's field: "Remote" is heard once, as the field's name.
+TEST_F(ProjectSettingsSheetTest, TheTypedRemoteIsNamedByItsRowsTitleHeardOnce)
+{
+    auto project = stored(ProjectRole::lead);
+    project.repositoryRemote = "git@github.com:tovra/kv.git";
+    open(project, app::ProjectSettingsSection::code);
+    QApplication::processEvents();
+    ASSERT_EQ(heardInOrder(*body<app::CodeSection>()).count(QStringLiteral("Remote")), 1);
+    body<app::CodeSection>()->chooseMenuItem(app::RemoteMenuItem::typeRemote);
+    QApplication::processEvents();
+    ASSERT_TRUE(body<app::CodeSection>()->remoteField());
+    EXPECT_EQ(accessibleRead(*body<app::CodeSection>()->remoteField()).name, QStringLiteral("Remote"));
+    EXPECT_EQ(heardInOrder(*body<app::CodeSection>()).count(QStringLiteral("Remote")), 1);
+}
+
 TEST_F(ProjectSettingsSheetTest, DoneCommitsATypedRemoteWithoutItsCredentialsAndStaysOpenWhenRefused)
 {
     auto project = stored(ProjectRole::lead);
