@@ -57,11 +57,31 @@ QEasingCurve revealEasing(RevealEase ease)
     return {};
 }
 
+// A motion's delay, stepped by the animation driver as the motion is. Qt waits out a pause on a
+// timer of its own, the driver stopped, whenever only pauses run (the rows of a staggered entrance
+// waiting their turn), and then moves every motion on by the time that took at once.
+class MotionDelay final : public QAbstractAnimation {
+public:
+    explicit MotionDelay(int milliseconds) : milliseconds_(milliseconds) {}
+    int duration() const override { return milliseconds_; }
+
+protected:
+    void updateCurrentTime(int) override {}
+
+private:
+    int milliseconds_;
+};
+
+void addDelay(QSequentialAnimationGroup& group, int milliseconds)
+{
+    if (milliseconds > 0) group.addAnimation(new MotionDelay(milliseconds));
+}
+
 void run(QObject* owner, int delay, int duration, const QEasingCurve& curve, double from, double to,
          std::function<void(double)> apply, std::function<void()> done = {})
 {
     auto* group = new QSequentialAnimationGroup(owner);
-    if (delay > 0) group->addPause(delay);
+    addDelay(*group, delay);
     auto* change = new QVariantAnimation(group);
     change->setStartValue(from);
     change->setEndValue(to);
@@ -323,7 +343,7 @@ void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, co
     QPointer<QWidget> guarded(&view);
     auto* group = new QSequentialAnimationGroup(&view);
     group->setObjectName(QString::fromLatin1(motionLookChange));
-    if (delay > 0) group->addPause(milliseconds(delay));
+    addDelay(*group, milliseconds(delay));
     auto* change = new QVariantAnimation(group);
     change->setStartValue(0.0);
     change->setEndValue(1.0);
@@ -352,7 +372,7 @@ void afterLookChange(QWidget& view, const Animation& animation, std::function<vo
     if (!done) return;
     auto* group = new QSequentialAnimationGroup(&view);
     group->setObjectName(QString::fromLatin1(motionLookChange));
-    group->addPause(std::max(1, milliseconds(animation.duration)));
+    addDelay(*group, std::max(1, milliseconds(animation.duration)));
     QObject::connect(group, &QAbstractAnimation::finished, &view, std::move(done));
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -4,6 +4,7 @@
 #include "MotionTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 
+#include <QAnimationDriver>
 #include <QCoreApplication>
 #include <QGraphicsEffect>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kestrove {
 namespace {
@@ -128,6 +130,50 @@ TEST(Motion, StaggeredRowsEnterOneAfterAnotherWithinAFreshArrival)
     EXPECT_EQ(S::look(true, false), (app::MotionLook{0, {0, 6}}));
     EXPECT_EQ(S::look(true, true), (app::MotionLook{0, {0, 0}})) << "under Reduce Motion it only fades";
     EXPECT_EQ(S::look(false, false), app::MotionLook{});
+}
+
+// Qt's animations stepped by the frames a test gives and by nothing else, as the galleries' check
+// steps them.
+class MotionFramesOnly final : public QAnimationDriver {
+public:
+    MotionFramesOnly() { install(); }
+    ~MotionFramesOnly() override { uninstall(); }
+    void frame()
+    {
+        elapsed_ += 16;
+        advance();
+    }
+    qint64 elapsed() const override { return elapsed_; }
+
+protected:
+    void start() override
+    {
+        elapsed_ = 0;
+        QAnimationDriver::start();
+    }
+
+private:
+    qint64 elapsed_ = 0;
+};
+
+TEST(Motion, ADelayedMotionWaitsOnTheAnimationFramesAlone)
+{
+    MotionFramesOnly frames;
+    QObject owner;
+    std::vector<double> seen;
+    // A staggered row waiting its turn, nothing else running.
+    app::animate(&owner, Animation::measured(), 0.1, 0, 1, [&seen](double value) { seen.push_back(value); });
+    // Qt starts its timers in queued steps.
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(frames.isRunning()) << "the frames step the wait too";
+    for (int i = 0; i < 5; ++i) frames.frame();
+    EXPECT_TRUE(seen.empty()) << "80 ms into a wait of 100";
+    for (int i = 0; i < 4; ++i) frames.frame();
+    ASSERT_FALSE(seen.empty()) << "under way 44 ms after its wait";
+    EXPECT_GT(seen.back(), 0);
+    EXPECT_LT(seen.back(), 1);
+    for (int i = 0; i < 20; ++i) frames.frame();
+    EXPECT_EQ(seen.back(), 1);
 }
 
 TEST(Motion, ShiftFadeOnlyFadesAndGlideJumpsUnderReduceMotion)

@@ -79,12 +79,6 @@ const std::vector<KnownMotion>& knownGalleryMotionSometimes()
         {"frozen", "QWidget#taskPageColumn > QWidget#holdSlot", false, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
          "not yet understood: while the hold notice makes its room, the screen can show its slot as an earlier frame "
          "drew it; seen only on a slow two-core run, where a repaint the page times on the real clock comes later"},
-        {"frozen", "kestrove::app::BriefSectionFrame", false, "DailyBriefGallery.AFrameInTheMiddleOfTheArrival",
-         "not yet mended: a section's split-flap tiles take their faces from the page's clock but repaint on a real "
-         "16 ms timer, so within the section's entrance the screen can show a tile's earlier face until it fires"},
-        {"frozen", "kestrove::app::BriefSectionFrame", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
-         "not yet mended: a section's split-flap tiles take their faces from the page's clock but repaint on a real "
-         "16 ms timer, so within the section's entrance the screen can show a tile's earlier face until it fires"},
     };
     return known;
 }
