@@ -12,6 +12,7 @@
 #include "Kestrove/Brief/WaitingList.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/PageActions.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -42,6 +43,8 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,6 +140,7 @@ DailyBriefView::DailyBriefView(AppModel& model, QWidget* parent)
     stack_->setSpacing(0);
     top_ = dailyBriefBlock("dailyBriefTop", column_);
     topStack_ = static_cast<QVBoxLayout*>(top_->layout());
+    topMotion_ = new LayoutMotion(*top_, {3});
     stack_->addWidget(top_);
     bodyHost_ = dailyBriefBlock("dailyBriefBodyHost", column_);
     stack_->addWidget(bodyHost_);
@@ -208,9 +212,14 @@ void DailyBriefView::recompute(bool rebuild)
     *page_ = std::move(next);
     built_ = true;
     if (shownBrief_) setBriefIdentifierLane(*column_, briefLaneWidth(*shownBrief_));
-    if (topChanged) rebuildTop(rebuild);
+    // The sign and the movement line take another state in place, on the body's curve; a sign made
+    // anew in another appearance is there at once.
+    const auto top = [&] {
+        if (topChanged) rebuildTop(rebuild);
+        showMovement();
+    };
+    topMotion_->play(Animation::gentle(), top, !rebuild);
     rebuildBody();
-    showMovement();
 }
 
 void DailyBriefView::rebuildTop(bool anew)
@@ -312,21 +321,28 @@ void DailyBriefView::rebuildBody()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         bodyRows_ = new KeyedRows(*column);
+        // The body plays its changes itself, the page following its height on the curve: what
+        // goes fades where it stood as its room closes, what stays glides, and what comes rises in.
+        bodyMotion_ = new LayoutMotion(*body_, {1, [](const QWidget&) -> std::optional<ShiftFade> {
+            return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
+        }});
         placeBody(*bodyHost_, *body_);
     }
-    // A new brief is a new arrival: its sections come in one after another. Settings that arrive
-    // later, or a change of the page around them, keep the sections that show the same: their open
-    // groups stay open and their entrance plays on.
+    // A new brief is a new arrival: its sections come in one after another while the last brief's
+    // leave. Settings that arrive later, or a change of the page around them, keep the sections
+    // that show the same: their open groups stay open and their entrance plays on.
     const std::string briefKey = shownBrief_ ? platform::formatISO8601(shownBrief_->generatedAt) : std::string();
-    const bool arrives = ArrivalScope::on(*column_).evaluate(ArrivalKey(briefKey));
+    ArrivalScope::on(*column_).evaluate(ArrivalKey(briefKey));
     std::vector<RowKey> ids;
     std::map<RowKey, std::function<QWidget*()>> makers;
+    // The rows made now, with their turns in the staggered entrance.
+    std::vector<std::pair<QPointer<QWidget>, int>> entering;
     if (shownBrief_) {
         for (const auto& numbered : page_->sections) {
             const RowKey id = "section:" + std::to_string(static_cast<int>(numbered.section)) + ":" +
                               std::to_string(numbered.number) + "@" + briefKey;
             ids.push_back(id);
-            makers[id] = [this, numbered]() -> QWidget* {
+            makers[id] = [this, numbered, &entering]() -> QWidget* {
                 const auto& brief = *shownBrief_;
                 QWidget* content = nullptr;
                 switch (numbered.section) {
@@ -338,16 +354,16 @@ void DailyBriefView::rebuildBody()
                 }
                 auto* frame = new BriefSectionFrame(numbered.number, numbered.section, content, body_);
                 frame->setProperty("briefSection", static_cast<int>(numbered.section));
-                StaggeredAppear::apply(*frame, numbered.number);
+                entering.emplace_back(frame, numbered.number);
                 return frame;
             };
         }
     }
     if (page_->legend) {
         ids.emplace_back(std::string("legend"));
-        makers[ids.back()] = [this]() -> QWidget* {
+        makers[ids.back()] = [this, &entering]() -> QWidget* {
             auto* legend = new BriefLegend(briefLegendStops(), body_);
-            StaggeredAppear::apply(*legend, 1);
+            entering.emplace_back(legend, 1);
             return legend;
         };
     }
@@ -374,16 +390,28 @@ void DailyBriefView::rebuildBody()
         };
     }
     const DailyBrief* drawn = drawnBrief_.get();
-    bodyRows_->setRows(
-        ids, [&makers](const RowKey& id, std::size_t) { return makers.at(id)(); },
-        [this, drawn](const RowKey&, QWidget& row, std::size_t) {
-            // A section of the same brief is drawn again only when what it lists changed.
-            const QVariant section = row.property("briefSection");
-            if (!section.isValid()) return true;
-            return drawn && shownBrief_ &&
-                   dailyBriefSameSection(static_cast<BriefSection>(section.toInt()), *drawn, *shownBrief_);
-        },
-        !arrives);
+    bodyMotion_->play(Animation::gentle(), [&] {
+        std::vector<std::pair<RowKey, QWidget*>> before;
+        for (std::size_t i = 0; i < bodyRows_->ids().size(); ++i)
+            before.emplace_back(bodyRows_->ids()[i], bodyRows_->rows()[i]);
+        bodyRows_->setRows(
+            ids, [&makers](const RowKey& id, std::size_t) { return makers.at(id)(); },
+            [this, drawn](const RowKey&, QWidget& row, std::size_t) {
+                // A section of the same brief is drawn again only when what it lists changed.
+                const QVariant section = row.property("briefSection");
+                if (!section.isValid()) return true;
+                return drawn && shownBrief_ &&
+                       dailyBriefSameSection(static_cast<BriefSection>(section.toInt()), *drawn, *shownBrief_);
+            },
+            false);
+        // A row that went leaves its picture to the body's motion; one drawn again takes its place.
+        const std::set<RowKey> listed(ids.begin(), ids.end());
+        for (const auto& [id, row] : before)
+            if (!listed.count(id)) LayoutMotion::setLeavingByItself(*row, false);
+    });
+    // Their own entrance takes the place of the body's rise, once the body has placed them.
+    for (const auto& [row, index] : entering)
+        if (row) StaggeredAppear::apply(*row, index);
     drawnBrief_ = shownBrief_ ? std::make_unique<DailyBrief>(*shownBrief_) : nullptr;
 }
 

@@ -30,6 +30,7 @@ struct DailyBriefInputs;
 struct DailyBriefPage;
 class KestroveSign;
 class KeyedRows;
+class LayoutMotion;
 class KeyedTaskBase;
 class MorningArrivalPlayer;
 class MovementLine;
@@ -97,6 +98,8 @@ private:
     QWidget* body_ = nullptr;
     // The body's sections, legend and closing line, kept while what they show stays.
     KeyedRows* bodyRows_ = nullptr;
+    LayoutMotion* bodyMotion_ = nullptr;
+    LayoutMotion* topMotion_ = nullptr;
     // The brief the body's sections show.
     std::unique_ptr<DailyBrief> drawnBrief_;
     KestroveSign* sign_ = nullptr;

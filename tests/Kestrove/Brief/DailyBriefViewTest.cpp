@@ -177,6 +177,8 @@ TEST_F(DailyBriefViewTest, LoadsTheBriefThenItsSettingsAndPlaysTheArrivalOnce)
 TEST_F(DailyBriefViewTest, SettingsThatArriveAfterTheBriefKeepItsSectionsAndTheirEntrance)
 {
     auto& page = open();
+    // A turn of the event loop: the page has been drawn as it stands.
+    QCoreApplication::processEvents();
     ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {2, 0, 1, 3, 4}));
     std::vector<QPointer<QWidget>> kept;
     for (auto* widget : page.findChildren<QWidget*>())
@@ -195,6 +197,69 @@ TEST_F(DailyBriefViewTest, SettingsThatArriveAfterTheBriefKeepItsSectionsAndThei
         EXPECT_TRUE(frame->isVisible());
     }
     EXPECT_EQ(app::motionLookOf(*kept.back()).opacity, entering) << "its entrance goes on from where it was";
+}
+
+TEST_F(DailyBriefViewTest, ANewBriefComesInWhileTheLastOnesSectionsLeaveTheirRoomOnTheCurve)
+{
+    auto& page = open();
+    ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {2, 0, 1, 3, 4}));
+    const auto settleLayouts = [] {
+        for (int round = 0; round < 8; ++round) QApplication::sendPostedEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    stepMotions(page, 1);
+    settleLayouts();
+    const auto sections = [&page] {
+        std::vector<QPointer<QWidget>> found;
+        for (auto* widget : page.findChildren<QWidget*>())
+            if (dynamic_cast<app::BriefSectionFrame*>(widget) && widget->isVisible()) found.emplace_back(widget);
+        return found;
+    };
+    ASSERT_EQ(sections().size(), 1U) << "what moved";
+    const int before = page.content()->height();
+
+    // Nothing moved in the next one: the legend takes the section's place.
+    model->store()->setBrief(decodeJSON<DailyBrief>(dailyBriefViewJSON("2026-03-05T07:30:00Z").dump()));
+    run();
+    ASSERT_TRUE(page.page().legend);
+    stepMotions(page, 1);
+    settleLayouts();
+    const int after = page.content()->height();
+    ASSERT_NE(after, before) << "the fixture changes the page's height";
+
+    // The same change again, watched on its way.
+    model->store()->setBrief(decodeJSON<DailyBrief>(dailyBriefViewJSON("2026-03-05T08:30:00Z", {2, 0, 1, 3, 4}).dump()));
+    run();
+    stepMotions(page, 1);
+    settleLayouts();
+    ASSERT_EQ(page.content()->height(), before);
+    const auto shown = sections();
+    ASSERT_EQ(shown.size(), 1U);
+    const QPoint stoodAt = shown.front()->mapTo(&page, QPoint());
+    model->store()->setBrief(decodeJSON<DailyBrief>(dailyBriefViewJSON("2026-03-05T09:30:00Z").dump()));
+    run();
+    QPointer<QWidget> coming;
+    for (auto* widget : page.findChildren<QWidget*>())
+        if (dynamic_cast<app::BriefLegend*>(widget)) coming = widget;
+    ASSERT_TRUE(coming);
+    EXPECT_EQ(drawnOpacity(*coming), 0) << "the legend waits for its turn in the entrance";
+    stepMotions(page, 0.5);
+    settleLayouts();
+    const QPointer<QWidget> going = leavingPicture(page);
+    ASSERT_TRUE(going) << "the section leaves its picture fading";
+    EXPECT_EQ(going->mapTo(&page, QPoint()), stoodAt) << "where it stood";
+    EXPECT_GT(drawnOpacity(*going), 0);
+    EXPECT_LT(drawnOpacity(*going), 1);
+    EXPECT_GT(drawnOpacity(*coming), 0);
+    EXPECT_LT(drawnOpacity(*coming), 1);
+    const int midway = page.content()->height();
+    EXPECT_GT(midway, std::min(before, after)) << "the page's height follows the curve";
+    EXPECT_LT(midway, std::max(before, after));
+    stepMotions(page, 1);
+    settleLayouts();
+    EXPECT_FALSE(going);
+    EXPECT_EQ(drawnOpacity(*coming), 1);
+    EXPECT_EQ(page.content()->height(), after);
 }
 
 TEST_F(DailyBriefViewTest, WhenTheArrivalIsDue)

@@ -28,10 +28,14 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the task inspector takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "QScrollArea#companyDashboardScroll > QWidget#qt_scrollarea_viewport", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
-        {"jumps", "QScrollArea#dailyBriefScroll > QWidget#qt_scrollarea_viewport", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
-         "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
-        {"jumps", "QWidget#dailyBriefCentring", true, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
-         "not yet mended: a new brief's sections take the place of the last brief's at once (only the new ones come in, one after another), so the page's height jumps while they enter; the top widens with the scroll bar that goes"},
+        {"jumps", "QWidget#dailyBriefTop > kestrove::app::KestroveSign", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
+         "the sign widens with the scroll bar that went, at once as the platform's own scroll bars give their room, "
+         "once the change that took the scroll bar away has played"},
+        {"jumps", "QWidget#dailyBriefTop > QWidget#dailyBriefMovement", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
+         "the movement line widens with the scroll bar that went, at once as the platform's own scroll bars give their "
+         "room, once the change that took the scroll bar away has played"},
+        {"jumps", "kestrove::app::BriefSignNote#briefSignNote > kestrove::app::SignNote", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
+         "the note's text takes another state's words at once, as a text does; the note glides to its new place"},
         {"jumps", "QScrollArea#decisionsQueue > QWidget#qt_scrollarea_viewport", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
