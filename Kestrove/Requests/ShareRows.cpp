@@ -98,8 +98,18 @@ ShareThumbnail::~ShareThumbnail() = default;
 
 void ShareThumbnail::setDimmed(bool dimmed)
 {
+    if (dimmed == dimmed_) return;
     dimmed_ = dimmed;
-    update();
+    stopAnimations(*this);
+    if (!isVisible()) {
+        drawnOpacity_ = shownOpacity();
+        update();
+        return;
+    }
+    animate(this, motion(Animation::quick(), reducesMotion()), 0, drawnOpacity_, shownOpacity(), [this](double opacity) {
+        drawnOpacity_ = opacity;
+        update();
+    });
 }
 
 void ShareThumbnail::loaded(std::int64_t pictureId, TaskImageCache::Picture image)
@@ -132,7 +142,7 @@ void ShareThumbnail::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(shownOpacity());
+    painter.setOpacity(drawnOpacity_);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 4, 4);
     painter.fillPath(shape, resolve(SP::sunken, *this));
@@ -142,7 +152,7 @@ void ShareThumbnail::paintEvent(QPaintEvent*)
     const QSizeF natural = drawn_->size();
     const double scale = std::max(width() / natural.width(), height() / natural.height());
     const QSizeF drawn = natural * scale;
-    painter.setOpacity(shownOpacity() * fade_);
+    painter.setOpacity(drawnOpacity_ * fade_);
     painter.drawImage(QRectF(QPointF((width() - drawn.width()) / 2, 0), drawn), *drawn_);
 }
 

@@ -65,7 +65,7 @@ public:
     ShareThumbnail(AppModel& model, std::int64_t taskId, TimelinePicture picture, QWidget* parent = nullptr);
     ~ShareThumbnail() override;
 
-    // A dimmed thumbnail stands for a picture left out.
+    // A dimmed thumbnail stands for a picture left out; it dims and brightens on the field motion.
     void setDimmed(bool dimmed);
     double shownOpacity() const noexcept { return dimmed_ ? 0.4 : 1.0; }
     const TaskImageCache::Picture& image() const noexcept { return image_; }
@@ -85,6 +85,8 @@ private:
     // What is drawn over the fill: the picture, or the one that went while it fades out.
     TaskImageCache::Picture drawn_;
     bool dimmed_ = false;
+    // The opacity drawn now, on its way to the shown one while a change runs.
+    double drawnOpacity_ = 1;
     double fade_ = 0;
     QVariantAnimation* fadeIn_ = nullptr;
     KeyedTask<std::int64_t>* load_ = nullptr;

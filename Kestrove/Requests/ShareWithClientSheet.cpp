@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
 #include "Kestrove/Views/AccessibleElement.h"
@@ -351,11 +352,22 @@ QWidget* ShareWithClientSheet::buildPictureRow(const ConcourseShare& share)
     pictureToggle_ = new StyledButton(GhostButtonStyle{}, rows_);
     pictureToggle_->setObjectName(QStringLiteral("sharePictureToggle"));
     pictureToggle_->setAutoDefault(false);
-    connect(pictureToggle_, &QPushButton::clicked, this, [this] {
+    // The caption field and "Left out" cross-fade as the button takes its new title's width and
+    // the thumbnail dims, on the field motion.
+    LayoutMotion::setSizeFollows(*pictureToggle_);
+    // The caption field comes and goes with its room only: a picture of it taken once it is hidden
+    // would leave its focus ring, which lives beside it, standing where it was.
+    auto* motion = new LayoutMotion(*row, {1, [](const QWidget& widget) -> std::optional<ShiftFade> {
+        if (dynamic_cast<const FieldFrame*>(&widget)) return std::nullopt;
+        return ShiftFade{};
+    }});
+    connect(pictureToggle_, &QPushButton::clicked, this, [this, motion] {
         if (!draft_) return;
-        takeFieldsIntoDraft();
-        draft_->showPicture = !draft_->showPicture;
-        refresh();
+        motion->play(Animation::quick(), [this] {
+            takeFieldsIntoDraft();
+            draft_->showPicture = !draft_->showPicture;
+            refresh();
+        });
     });
     line->addWidget(pictureToggle_);
     row->content()->addLayout(line);

@@ -4,6 +4,7 @@
 #include "Kestrove/Requests/JoinRequestSheet.h"
 #include "Kestrove/Requests/RequestMessageSheet.h"
 #include "Kestrove/Requests/ShareRows.h"
+#include "Kestrove/Requests/SheetTextEditor.h"
 #include "Kestrove/Requests/ShareWithClientSheet.h"
 #include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
 
 #include <functional>
 
@@ -110,6 +113,42 @@ TEST_F(RequestSheetsGallery, ShareSheets)
     shootShare(QStringLiteral("share-failed"), std::nullopt, [](app::ShareWithClientSheet& sheet) {
         sheet.draftFailed();
     });
+}
+
+// The share form's rows changing on the open sheet: the picture left out and shown again, the
+// steps typed in their box, and a new picture taking the row of the one before.
+TEST_F(RequestSheetsGallery, ShareRowsChangingOnTheOpenSheet)
+{
+    QImage other = requestGalleryPicture().mirrored(true, false);
+    app::TaskImageCache::store(app::TaskImageCache::scopeOf(*model->store()), 78, app::ShareThumbnail::size,
+                               std::make_shared<const QImage>(other));
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        model->store()->setConcourseShares({});
+        model->store()->storeConcourseShare(requestSheetShare(), 60);
+        auto sheet = std::make_unique<app::ShareWithClientSheet>(*model, app::ShareRequest{60, 12});
+        run();
+        shoot(*sheet, QStringLiteral("share-rows-opened"), appearance);
+        sheet->pictureToggle()->click();
+        settleGallery(*executor, 300);
+        saveGalleryShot(sheet->grab().toImage(), QStringLiteral("request-sheets-"), QStringLiteral("share-rows-left-out"),
+                        appearance);
+        sheet->pictureToggle()->click();
+        settleGallery(*executor, 300);
+        sheet->steps()->editor()->setFocus();
+        sheet->steps()->editor()->moveCursor(QTextCursor::End);
+        QTest::keyClick(sheet->steps()->editor(), Qt::Key_Return);
+        QTest::keyClicks(sheet->steps()->editor(), QStringLiteral("Watch the board change"));
+        settleGallery(*executor, 300);
+        saveGalleryShot(sheet->grab().toImage(), QStringLiteral("request-sheets-"), QStringLiteral("share-rows-typing"),
+                        appearance);
+        auto newer = requestSheetShare();
+        newer.picture->id = 78;
+        model->store()->storeConcourseShare(newer, 60);
+        run();
+        settleGallery(*executor, 300);
+        saveGalleryShot(sheet->grab().toImage(), QStringLiteral("request-sheets-"), QStringLiteral("share-rows-new-picture"),
+                        appearance);
+    }
 }
 
 } // namespace

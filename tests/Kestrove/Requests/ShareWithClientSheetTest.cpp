@@ -14,6 +14,7 @@
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,6 +63,18 @@ protected:
         return R"({"concourse_share":)" + writeJSON(coding::encodeValue(share)) + "}";
     }
 
+    // A shown thumbnail of the picture `pictureId` and a plain picture of `colour` loaded in it.
+    std::unique_ptr<app::ShareThumbnail> shownThumbnail(std::int64_t pictureId, QImage& image, Qt::GlobalColor colour)
+    {
+        TimelinePicture picture;
+        picture.id = pictureId;
+        picture.filename = "board.png";
+        auto thumbnail = std::make_unique<app::ShareThumbnail>(*model, 60, picture);
+        thumbnail->show();
+        image = QImage(44, 28, QImage::Format_ARGB32);
+        image.fill(colour);
+        return thumbnail;
+    }
     void answerDraft(const ConcourseShare& share)
     {
         EXPECT_TRUE(transport->respond(HTTPMethod::post, shareDraftPath, 200, shareJSON(share)));
@@ -386,13 +399,9 @@ TEST_F(ShareWithClientSheetTest, AThumbnailUsesTheCacheBeforeTheStoreAndKeepsThe
 TEST_F(ShareWithClientSheetTest, AThumbnailsPictureFadesOutWhenItGoesBackToNone)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    TimelinePicture picture;
-    picture.id = 93;
-    picture.filename = "board.png";
-    app::ShareThumbnail thumbnail(*model, 60, picture);
-    thumbnail.show();
-    QImage image(44, 28, QImage::Format_ARGB32);
-    image.fill(Qt::red);
+    QImage image;
+    const auto shown = shownThumbnail(93, image, Qt::red);
+    app::ShareThumbnail& thumbnail = *shown;
     // The green of the thumbnail's middle: none in the red picture, the fill's without it.
     const auto green = [&thumbnail] { return thumbnail.grab().toImage().pixelColor(22, 14).green(); };
     const int fill = green();
@@ -410,6 +419,40 @@ TEST_F(ShareWithClientSheetTest, AThumbnailsPictureFadesOutWhenItGoesBackToNone)
     EXPECT_LT(green(), fill - 10) << "half way it still shows";
     stepMotions(thumbnail, 1);
     EXPECT_EQ(green(), fill);
+}
+
+TEST_F(ShareWithClientSheetTest, LeavingThePictureOutCrossFadesItsRowAsTheThumbnailDims)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto sheet = open();
+    answerDraft(requestSheetShare());
+    QApplication::processEvents();
+    for (const double opacity : {0.4, 1.0}) {
+        EXPECT_EQ(watchChange(*sheet, *executor, [&] { sheet->pictureToggle()->click(); }), std::vector<std::string>{})
+            << opacity;
+        EXPECT_DOUBLE_EQ(sheet->thumbnail()->shownOpacity(), opacity);
+    }
+
+    QImage black;
+    const auto shown = shownThumbnail(94, black, Qt::black);
+    app::ShareThumbnail& thumbnail = *shown;
+    thumbnail.loaded(94, std::make_shared<const QImage>(black));
+    stepMotions(thumbnail, 1);
+    // The picture drawn in the thumbnail's middle, over what lies behind it.
+    const auto drawn = [&thumbnail] { return thumbnail.grab().toImage().pixelColor(22, 14).lightness(); };
+    const int full = drawn();
+    thumbnail.setDimmed(true);
+    stepMotions(thumbnail, 1);
+    const int dim = drawn();
+    ASSERT_GT(std::abs(full - dim), 20);
+    thumbnail.setDimmed(false);
+    stepMotions(thumbnail, 0);
+    EXPECT_EQ(drawn(), dim) << "it starts from the opacity drawn";
+    stepMotions(thumbnail, 0.5);
+    EXPECT_GT(std::abs(drawn() - dim), 5);
+    EXPECT_GT(std::abs(drawn() - full), 2) << "half way";
+    stepMotions(thumbnail, 1);
+    EXPECT_EQ(drawn(), full);
 }
 
 } // namespace
