@@ -34,16 +34,30 @@ bool layoutMotionFollows(const QWidget& widget)
     return !widget.property(layoutMotionPicture).toBool() && !widget.property(layoutMotionLeavingByItself).toBool();
 }
 
-// The widgets under `at` shown now, `depth` levels down; the pictures of leaving ones are not theirs.
-void layoutMotionShown(QWidget& at, int depth, std::vector<QWidget*>& into)
+using LayoutMotionHolders = std::set<const QWidget*>;
+
+// The widgets under `at` shown now, `depth` levels down and, deeper, those of the `holders`; the
+// pictures of leaving ones are not theirs.
+void layoutMotionShown(QWidget& at, int depth, std::vector<QWidget*>& into, const LayoutMotionHolders& holders = {})
 {
+    if (depth < 1 && !holders.count(&at)) return;
     for (QObject* object : at.children()) {
         if (!object->isWidgetType()) continue;
         auto* widget = static_cast<QWidget*>(object);
         if (widget->isWindow() || widget->isHidden() || !layoutMotionFollows(*widget)) continue;
         into.push_back(widget);
-        if (depth > 1) layoutMotionShown(*widget, depth - 1, into);
+        layoutMotionShown(*widget, depth - 1, into, holders);
     }
+}
+
+// Adds the widgets between `container` and `inner`, a shown container inside it.
+void layoutMotionHolding(const QWidget& container, const QWidget& inner, LayoutMotionHolders& holders)
+{
+    if (&inner == &container || !inner.isVisible()) return;
+    std::vector<const QWidget*> chain;
+    const QWidget* up = inner.parentWidget();
+    for (; up && up != &container && !up->isWindow(); up = up->parentWidget()) chain.push_back(up);
+    if (up == &container) holders.insert(chain.begin(), chain.end());
 }
 
 // Where `widget` is drawn in its window: its place, the offsets of the widgets from `below` up
@@ -141,15 +155,6 @@ bool layoutMotionMoved(QPointF offset)
     return std::abs(offset.x()) > 0.5 || std::abs(offset.y()) > 0.5;
 }
 
-struct LayoutMotionDrawn {
-    QPointer<QWidget> widget;
-    QWidget* parent = nullptr;
-    // Where it was drawn in its window.
-    QRectF frame;
-    // How it goes, asked before the change: one deleted by it cannot be asked after.
-    std::optional<ShiftFade> transition;
-};
-
 // How many steps `widget` stands below `container`.
 int layoutMotionLevel(const QWidget& widget, const QWidget& container)
 {
@@ -237,7 +242,18 @@ void LayoutMotion::layOutNow()
 void LayoutMotion::finish()
 {
     stopAnimations(*this);
+    running_ = false;
+    endTurn();
     release();
+}
+
+LayoutMotion* LayoutMotion::runningAround() const
+{
+    for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            if (other->running_ && !other->changing_) return other;
+    return nullptr;
 }
 
 void LayoutMotion::play(const Animation& animation, const std::function<void()>& change, bool animated)
@@ -246,36 +262,65 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         change();
         return;
     }
+    // A container around this one that still plays holds the layouts this change goes through:
+    // the change joins its motion, which measures it whole and moves on from where it is drawn.
+    if (LayoutMotion* around = runningAround()) {
+        const QWidget* joining = std::exchange(around->joining_, &container_);
+        around->play(around->animation_, [&] { play(animation, change, animated); });
+        around->joining_ = joining;
+        return;
+    }
     // A container shown in this same turn was never drawn as it was: it shows its change at once.
     const bool moves = animated && container_.isVisible() && (!justShown_ || options_.movesOnceShown);
     const int depth = std::max(1, options_.depth);
 
-    // Where everything is drawn now, mid-motion included.
-    std::map<QWidget*, LayoutMotionDrawn> before;
-    const QSize drawnSize = container_.size();
+    // Where everything is drawn now, mid-motion included: as the turn's first change found it.
+    const bool again = moves && turn_;
+    std::map<QWidget*, Drawn> before;
+    const QSize drawnSize = again ? turnSize_ : container_.size();
     QWidget* const window = container_.window();
     const QSize windowWas = window->size();
-    const QPointF containerWas = layoutMotionDrawnAt(container_, &container_, container_);
+    const QPointF containerWas = again ? turnAt_ : layoutMotionDrawnAt(container_, &container_, container_);
+    // The containers inside that still play, and the one whose change joins this one: what stands
+    // beside them on the way down moves with this change too.
+    LayoutMotionHolders holders;
     if (moves) {
+        if (joining_) layoutMotionHolding(container_, *joining_, holders);
+        for (const auto* inner : container_.findChildren<LayoutMotion*>())
+            if (inner->running_) layoutMotionHolding(container_, inner->container_, holders);
+    }
+    if (moves) {
+        if (again) before = turnBefore_;
         std::vector<QWidget*> shown;
-        layoutMotionShown(container_, depth, shown);
-        for (QWidget* widget : shown)
-            before.emplace(widget, LayoutMotionDrawn{widget, widget->parentWidget(),
-                                                     QRectF(layoutMotionDrawnAt(*widget, widget, container_),
-                                                            QSizeF(widget->size())),
-                                                     transitionOf(*widget)});
+        layoutMotionShown(container_, depth, shown, holders);
+        for (QWidget* widget : shown) {
+            if (before.count(widget)) continue;
+            QRectF frame(layoutMotionDrawnAt(*widget, widget, container_), QSizeF(widget->size()));
+            // Followed only now, below one the turn's first change moved: it was drawn with that one.
+            // One the turn brought was never drawn.
+            if (const auto parent = before.find(widget->parentWidget()); again && parent != before.end())
+                frame.moveTopLeft(parent->second.frame.topLeft() + QPointF(widget->pos()));
+            else if (again)
+                continue;
+            before.emplace(widget, Drawn{widget, widget->parentWidget(), frame, transitionOf(*widget)});
+        }
     }
     stopAnimations(*this);
     release();
+    running_ = false;
+    // What still plays inside stands at its end: this change measures it there and moves it on
+    // from where it is drawn.
+    if (moves)
+        for (auto* inner : container_.findChildren<LayoutMotion*>())
+            if (inner->running_) inner->finish();
 
-    // A change made inside the change of a container that follows this one leaves its size to
-    // that one, which measures it whole and holds the layouts its size would go through.
+    // A change made inside the change of a container around this one leaves its size to that
+    // one, which measures it whole and holds the layouts its size would go through.
     bool enclosed = false;
-    int level = 1;
     for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at && !enclosed;
-         at = at->isWindow() ? nullptr : at->parentWidget(), ++level)
+         at = at->isWindow() ? nullptr : at->parentWidget())
         for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
-            enclosed = enclosed || (other->changing_ && other->depth() >= level);
+            enclosed = enclosed || other->changing_;
     // Within a view that fades in or out as a whole, drawn from its picture, a size on its way is
     // not seen: it is taken at once.
     for (const QWidget* at = &container_; at && !enclosed; at = at->isWindow() ? nullptr : at->parentWidget())
@@ -293,7 +338,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         return;
     }
     layoutMotionShowAdded(container_, depth);
-    layoutMotionShown(container_, depth, after);
+    layoutMotionShown(container_, depth, after, holders);
 
     const bool reduce = reducesMotion();
     const Animation& moving = motion(animation, reduce);
@@ -312,6 +357,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         const bool within = parent != before.end() && !(parent->second.widget && shownNow.count(parent->first));
         if (within) continue;
         leaves = true;
+        if (!turnGone_.insert(key).second) continue;
         const auto transition = drawn.widget ? transitionOf(*drawn.widget) : drawn.transition;
         if (!transition || drawn.frame.isEmpty()) continue;
         // One the change deleted is gone with its paint: what its window last showed of it stands in.
@@ -332,6 +378,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                    [gone] {
                        if (gone) gone->deleteLater();
                    });
+    }
+    if (!again) {
+        turn_ = true;
+        turnBefore_ = before;
+        turnSize_ = drawnSize;
+        turnAt_ = containerWas;
+        QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
     }
     // Under Reduce Motion nothing moves: while what went fades, the rest waits where it was drawn.
     const bool holds = reduce && leaves;
@@ -366,7 +419,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     std::vector<Box> boxes;
     if (!reduce || holds)
         for (QWidget* widget : after) {
-            if (!kept(widget) || layoutMotionLeavesTo(*widget)) continue;
+            // One that plays its own layout changes takes its size on this curve, whatever draws it.
+            const bool nested = widget->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+            if (!kept(widget) || (layoutMotionLeavesTo(*widget) && !nested)) continue;
             if (!widget->layout() && !widget->property(layoutMotionSizeFollows).toBool()) continue;
             const QSize from = before.at(widget).frame.size().toSize();
             if (from != widget->size()) boxes.push_back({widget, from, widget->size()});
@@ -379,17 +434,25 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         picture->show();
     }
 
+    bool moved = false;
     std::map<QWidget*, QPointF> shifts;
     if (options_.ownFrame) shifts.emplace(&container_, containerWas - origin);
     for (QWidget* widget : after) {
         QWidget* parent = widget->parentWidget();
-        if (layoutMotionLeavesTo(*widget)) continue;
+        if (layoutMotionLeavesTo(*widget)) {
+            // What it holds glides within it, from where it was drawn there.
+            if (kept(widget))
+                shifts.emplace(widget, before.at(widget).frame.topLeft() - layoutMotionDrawnAt(*widget, nullptr, container_));
+            continue;
+        }
         if (!kept(widget)) {
             if (parent != &container_ && !kept(parent)) continue; // it comes with its parent
             // One that comes with an entrance of its own (a kept list's row rising in) keeps it.
             const auto transition = transitionOf(*widget);
-            if (transition && motionLookOf(*widget) == MotionLook{})
+            if (transition && motionLookOf(*widget) == MotionLook{}) {
                 changeLook(*widget, transition->look(ShiftFade::Phase::willAppear, reduce), {}, moving);
+                moved = true;
+            }
             continue;
         }
         const QPointF shift = before.at(widget).frame.topLeft() - layoutMotionDrawnAt(*widget, nullptr, container_);
@@ -399,6 +462,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         const MotionLook now = motionLookOf(*widget);
         if (holds) {
             if (!layoutMotionMoved(offset)) continue;
+            moved = true;
             QPointer<QWidget> held(widget);
             changeLook(*widget, {now.opacity, offset}, {1, offset}, moving, [held] {
                 if (held) settleLook(*held);
@@ -407,19 +471,38 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (!now.offset.isNull()) settleLook(*widget);
         } else if (layoutMotionMoved(offset) || !now.offset.isNull()) {
             changeLook(*widget, {now.opacity, offset}, {}, moving);
+            moved = true;
         }
     }
 
-    if (!follows && boxes_.empty()) return;
+    // The curve runs to its end even where no size follows it, so that a change made inside
+    // meanwhile joins the glides.
+    const bool sizes = follows || !boxes_.empty();
+    if (!sizes && !moved && pictures.empty()) return;
+    running_ = true;
+    animation_ = animation;
     const QSize from = drawnSize;
     animate(
         this, moving, 0, 0, 1,
-        [this, from, size, holds, follows](double progress) {
-            if (holds) return;
+        [this, from, size, holds, follows, sizes](double progress) {
+            // A frame on the way is drawn.
+            if (progress > 0) endTurn();
+            if (holds || !sizes) return;
             if (follows) pin(layoutMotionBetween(from, size, progress));
             sizeBoxes(progress);
         },
-        [this] { release(); });
+        [this] {
+            running_ = false;
+            endTurn();
+            release();
+        });
+}
+
+void LayoutMotion::endTurn()
+{
+    turn_ = false;
+    turnBefore_.clear();
+    turnGone_.clear();
 }
 
 void LayoutMotion::holdBoxes(std::vector<Box> boxes)
@@ -506,8 +589,14 @@ void LayoutMotion::release()
     container_.setAttribute(Qt::WA_StaticContents, staticContents_);
     container_.setMinimumSize(minimum_);
     container_.setMaximumSize(maximum_);
+    // The container takes its size before its widgets are laid out in it: a change made in this
+    // same turn measures them as they will stand.
     QWidget* parent = container_.parentWidget();
-    if (!parent || !parent->layout() || !layoutMotionPlaces(*parent->layout(), container_)) container_.resize(target_);
+    if (!parent || !parent->layout() || !layoutMotionPlaces(*parent->layout(), container_))
+        container_.resize(target_);
+    else
+        for (QWidget* at = parent; at; at = at->isWindow() ? nullptr : at->parentWidget())
+            if (QLayout* layout = at->layout()) layout->activate();
     if (QLayout* layout = container_.layout()) {
         layout->setEnabled(true);
         layout->invalidate();

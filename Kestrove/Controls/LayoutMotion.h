@@ -10,16 +10,22 @@
 // taken in the window, so a container that moves with its change (one kept at the bottom of its
 // owner) glides its widgets from where they were drawn all the same. A widget drawn through an
 // effect of its own (a transition of its own), or one that comes with an entrance of its own, is
-// left to it.
+// left to it. Containers inside one another cooperate: a change made in one while a container
+// around it plays joins that one's motion, which plays on from where everything is drawn to the
+// new end, and a container that plays takes over the changes still playing inside it.
 
 #include "Kestrove/Controls/Motion.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QSize>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QWidget;
@@ -89,16 +95,38 @@ private:
         QSize from;
         QSize to;
     };
+    struct Drawn {
+        QPointer<QWidget> widget;
+        QWidget* parent = nullptr;
+        // Where it was drawn in its window.
+        QRectF frame;
+        // How it goes, asked before the change: one deleted by it cannot be asked after.
+        std::optional<ShiftFade> transition;
+    };
 
     std::optional<ShiftFade> transitionOf(const QWidget& widget) const;
+    LayoutMotion* runningAround() const;
     void pin(QSize size);
     void holdBoxes(std::vector<Box> boxes);
     void sizeBoxes(double progress);
     void release();
+    void endTurn();
 
     QWidget& container_;
     Options options_;
     bool changing_ = false;
+    // From a change that moves to the end of its curve.
+    bool running_ = false;
+    Animation animation_;
+    // The container inside whose change is joining this one's.
+    const QWidget* joining_ = nullptr;
+    // What the first change of this turn found drawn: nothing is drawn again before the turn
+    // ends, so a later change of the same turn moves from there, and what went then is gone.
+    bool turn_ = false;
+    std::map<QWidget*, Drawn> turnBefore_;
+    std::set<QWidget*> turnGone_;
+    QSize turnSize_;
+    QPointF turnAt_;
     bool justShown_ = false;
     bool pinned_ = false;
     bool staticContents_ = false;

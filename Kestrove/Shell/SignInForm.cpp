@@ -662,7 +662,9 @@ void SignInForm::placeParts(QWidget& holder, const Parts& parts, const std::set<
 {
     // The boxes inside first: each closes or opens its room before its holder measures its own change,
     // so that a box that moves with the holder's change carries what it holds along.
-    for (QObject* child : holder.children()) {
+    // A box's change can join its holder's, which then makes its pictures among these children.
+    const QObjectList children = holder.children();
+    for (QObject* child : children) {
         auto* box = child->isWidgetType() ? static_cast<QWidget*>(child) : nullptr;
         if (box && box != subtitle_ && box->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
             placeParts(*box, parts, hiddenBefore, animated);

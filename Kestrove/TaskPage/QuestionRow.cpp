@@ -237,7 +237,9 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     statusText_->setObjectName(QStringLiteral("questionStatusText"));
     statusText_->setWordWrap(true);
     statusText_->setMaximumHeight(QFontMetrics(systemFont(12.5)).lineSpacing() * 2 + 2);
-    // The text takes the room the actions leave; it wraps only when that is too little.
+    // The text takes the room the actions leave; it wraps only when that is too little, and
+    // widens or narrows on the row's curve as an action comes or goes.
+    LayoutMotion::setSizeFollows(*statusText_);
     statusRow->addWidget(statusText_, 1, Qt::AlignVCenter);
     statusRow->addSpacing(8);
     auto* actions = new QHBoxLayout;
@@ -303,8 +305,9 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
 
     // The row plays the changes of its parts: the answer field comes down from 4 points above as it
     // fades in and goes back up, while the row opens and closes its room on the same curve. What it
-    // draws is the container, so that what goes is dimmed with the rest.
-    motion_ = new LayoutMotion(*drawn, {1, [this](const QWidget& widget) -> std::optional<ShiftFade> {
+    // draws is the container, so that what goes is dimmed with the rest. The status line's
+    // buttons glide aside as the Answer button among them goes or comes.
+    motion_ = new LayoutMotion(*drawn, {2, [this](const QWidget& widget) -> std::optional<ShiftFade> {
                                           if (&widget == answerBox_) return ShiftFade{QSizeF(0, -4), QSizeF(0, -4)};
                                           return ShiftFade{};
                                       }});

@@ -479,6 +479,81 @@ TEST(LayoutMotionWindowTest, AWindowAsTallAsWhatItHoldsGrowsOnTheCurveOfTheBoxIn
     EXPECT_EQ(window.height(), 2 * layoutMotionRow);
 }
 
+// A box of rows that plays its changes, whose first row holds a part that plays its own (as a
+// question holds its answer field): both change in one turn, one after the other, and the row below
+// glides on one curve to where both changes put it, the part and its row opening their room with it.
+TEST(LayoutMotionNestedTest, AChangeInsideAndOneAroundItPlayTogether)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    for (const bool insideFirst : {false, true}) {
+        SCOPED_TRACE(insideFirst ? "the part changes first" : "the box changes first");
+        QWidget window;
+        layoutMotionColumn(window);
+        auto* box = new QWidget(&window);
+        QVBoxLayout* rows = layoutMotionColumn(*box);
+        window.layout()->addWidget(box);
+        static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
+        auto* card = new QWidget(box);
+        QVBoxLayout* cardColumn = layoutMotionColumn(*card);
+        auto* part = new QWidget(card);
+        QVBoxLayout* partColumn = layoutMotionColumn(*part);
+        cardColumn->addWidget(part);
+        const auto fixed = [](QWidget* parent, QVBoxLayout* column) {
+            auto* made = new QWidget(parent);
+            made->setFixedHeight(layoutMotionRow);
+            column->addWidget(made);
+            return made;
+        };
+        fixed(part, partColumn);
+        QWidget* field = fixed(part, partColumn);
+        field->hide();
+        rows->addWidget(card);
+        QWidget* below = fixed(box, rows);
+        LayoutMotion around(*box);
+        LayoutMotion inside(*part);
+        window.resize(200, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        ASSERT_EQ(below->y(), layoutMotionRow);
+
+        const auto openField = [&] { inside.play(app::Animation::gentle(), [&] { field->show(); }); };
+        const auto addRow = [&] { around.play(app::Animation::gentle(), [&] { fixed(box, rows); }); };
+        if (insideFirst) {
+            openField();
+            addRow();
+        } else {
+            addRow();
+            openField();
+        }
+        QApplication::sendPostedEvents();
+        double last = layoutMotionRow;
+        for (const double fraction : {0.0, 0.25, 0.5, 0.75}) {
+            test::stepMotions(window, fraction);
+            QApplication::sendPostedEvents();
+            const double drawn = below->y() + app::motionLookOf(*below).offset.y();
+            EXPECT_GE(drawn, last) << fraction;
+            last = drawn;
+            if (fraction == 0.5) {
+                EXPECT_GT(drawn, layoutMotionRow) << "the row below glides down";
+                EXPECT_LT(drawn, 2 * layoutMotionRow);
+                EXPECT_GT(part->height(), layoutMotionRow) << "the part opens its room on the curve";
+                EXPECT_LT(part->height(), 2 * layoutMotionRow);
+                EXPECT_EQ(card->height(), part->height()) << "and its row with it";
+            }
+            EXPECT_GE(card->height(), part->height()) << "nothing of the part is cut off: " << fraction;
+        }
+        test::stepMotions(window, 1);
+        QApplication::sendPostedEvents();
+        EXPECT_EQ(below->geometry(), QRect(0, 2 * layoutMotionRow, 200, layoutMotionRow));
+        EXPECT_EQ(app::motionLookOf(*below), MotionLook{});
+        EXPECT_EQ(part->height(), 2 * layoutMotionRow);
+        EXPECT_EQ(box->height(), 4 * layoutMotionRow);
+        EXPECT_FALSE(around.playing());
+        EXPECT_FALSE(inside.playing());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionTest, ::testing::Bool());
 
 } // namespace

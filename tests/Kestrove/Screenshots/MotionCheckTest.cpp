@@ -25,6 +25,9 @@ const std::vector<KnownMotion>& knownMotion()
          "a scroll bar that comes takes its room at once, as the platform's own do"},
         {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "",
          "the day label narrows with the scroll bar that comes"},
+        {"jumps", "QWidget#decisionsHeader", true, "13-decisions-taken-over-",
+         "the header's lines narrow at once with the scroll bar that comes, while the header's own width "
+         "follows the change's curve"},
         {"jumps", "QMainWindow#main > QMenuBar", false, "after start",
          "the screenshot mode gives the window its picture size as the first screen fades in"},
         {"jumps", "QMainWindow#main > kestrove::app::RootView", false, "after start",

@@ -59,8 +59,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: in the task detail view, what fades out has no room left in the middle of its fade"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
          "not yet mended: the task detail view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
-        {"jumps", "kestrove::app::TaskDiscussion#taskDiscussion", true, "TaskSectionsGalleryTest.DiscussionCriteriaAndDatesDrawInBothAppearances",
-         "not yet mended: the task discussion takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "kestrove::app::ProjectTimelineView#projectTimeline > QWidget#qt_scrollarea_viewport", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "TimelineFoot#timelineFoot > kestrove::app::ThemedLabel", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
