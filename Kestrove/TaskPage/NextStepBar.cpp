@@ -598,11 +598,14 @@ void NextStepBar::refresh()
     face_->setGeometry(rect().adjusted(padding, padding, -padding, -padding));
     updateGeometry();
     if (leaving) {
-        const double push = std::max(height(), 40);
-        ShiftFade{QSizeF(0, push), QSizeF(0, -push)}.remove(*leaving, Animation::standard(), [leaving] {
+        // Each face travels its own height, so the one that goes is still seen, going up, in the
+        // middle of its fade, and the one that comes rises in from the bar's bottom edge.
+        const double out = std::max(leaving->height(), 1);
+        ShiftFade{QSizeF(0, out), QSizeF(0, -out)}.remove(*leaving, Animation::standard(), [leaving] {
             if (leaving) leaving->deleteLater();
         });
-        ShiftFade{QSizeF(0, push), QSizeF(0, -push)}.insert(*face_, Animation::standard());
+        const double in = std::max(face_->height(), 1);
+        ShiftFade{QSizeF(0, in), QSizeF(0, -in)}.insert(*face_, Animation::standard());
     } else {
         face_->show();
     }

@@ -55,10 +55,10 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "QToolBar > QWidget#pageActionsSpacer", false, "TaskInspectorPageGallery.TheSampleTaskPagesInBothAppearances",
          "the toolbar takes the loaded page's buttons at once, as a window's toolbar does; only the blank room before "
          "them narrows while the page fades in"},
-        {"unseen", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
-         "not yet mended: in the task detail view, what fades out has no room left in the middle of its fade"},
-        {"jumps", "kestrove::app::TaskDetailView#taskDetailView", true, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
-         "not yet mended: the task detail view takes a change's new layout at once while a motion in it plays, so what stays jumps"},
+        {"jumps", "kestrove::app::TaskDetailView#taskDetailView", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
+         "the unavailable notice has no toolbar: the toolbar, which holds only the inspector toggle while the Task "
+         "loads, goes with the spinner in one frame and the page takes its room as the notice fades in at its place, "
+         "so nothing seen moves"},
         {"jumps", "kestrove::app::ProjectTimelineView#projectTimeline > QWidget#qt_scrollarea_viewport", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "TimelineFoot#timelineFoot > kestrove::app::ThemedLabel", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",

@@ -6,11 +6,14 @@
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
 #include "KestroveKit/Records/CompanyConcourse.h"
 #include "KestroveKit/Wire/RecordCoder.h"
+#include "Kestrove/Controls/Motion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/NextStepTestSupport.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QtTest/QTest>
@@ -473,6 +476,41 @@ TEST_F(NextStepBarTest, TheStepFollowsTheRecordAndEqualInputsChangeNothing)
     EXPECT_EQ(bar.button(Role::approve), nullptr);
     ASSERT_NE(bar.button(Role::startWork), nullptr);
     EXPECT_EQ(bar.scope(), "Draft") << "the scope belongs to the bar, not the step";
+}
+
+// A new step pushes the last one out of the top edge as both fade: in the middle of the change
+// the face that goes is still seen, going up, and the one that comes rises in from below.
+TEST_F(NextStepBarTest, ANewStepPushesTheLastUpWhileItIsStillSeen)
+{
+    TaskDetail task = nextTask(nextBacklog);
+    task.readinessStatus = ReadinessStatus::notApproved;
+    auto& bar = show(task);
+    const auto faces = [&bar] {
+        std::vector<QWidget*> shown;
+        for (auto* child : bar.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) shown.push_back(child);
+        return shown;
+    };
+    ASSERT_EQ(faces().size(), 1u);
+    QPointer<QWidget> last = faces().front();
+    TaskDetail approved = task;
+    approved.readinessStatus = ReadinessStatus::approved;
+    bar.setInputs(approved, nextProject());
+    ASSERT_EQ(bar.look().key, "ready");
+    ASSERT_EQ(faces().size(), 2u);
+    QWidget* next = faces().front() == last ? faces().back() : faces().front();
+    const auto drawn = [](QWidget& face) {
+        return QRectF(face.geometry()).translated(app::motionLookOf(face).offset);
+    };
+    stepMotions(bar, 0.5);
+    const QRectF inside(bar.rect());
+    ASSERT_TRUE(last);
+    EXPECT_LT(drawn(*last).top(), last->y()) << "it goes up";
+    EXPECT_GT(drawn(*last).intersected(inside).height(), 1) << "and is still seen";
+    EXPECT_GT(app::motionLookOf(*last).opacity, 0);
+    EXPECT_GT(drawn(*next).top(), next->y()) << "the new one rises in";
+    EXPECT_TRUE(goneAfterMotions(bar, last));
+    EXPECT_EQ(app::motionLookOf(*next), app::MotionLook{});
 }
 
 TEST_F(NextStepBarTest, ACompleteTaskShowsTheShareOnceThePortalAndShareAreLoaded)
