@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -196,6 +197,7 @@ AgentContextCard::AgentContextCard(AppModel& model, AgentContextTask task, QWidg
     padded->addWidget(actions_);
     column->addLayout(padded);
     stack->addWidget(content_);
+    swap_ = new LayoutMotion(*this);
 
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::contextPacks || property == StoreProperty::connection) refresh();
@@ -286,20 +288,13 @@ void AgentContextCard::refresh()
     }
     const bool loaded = shown != nullptr;
     if (shownLoaded_ == loaded) return;
-    const bool arriving = loaded && shownLoaded_.has_value();
     shownLoaded_ = loaded;
-    // The loading row and the loaded content swap in a fade: the one that goes fades where it stood.
-    const Animation& swap = motion(Animation::standard(), reducesMotion());
-    if (isVisible()) fadeOutWhereItStood(loaded ? *loadingRow_ : *content_, QSizeF(0, 0), swap);
-    loadingRow_->setVisible(!loaded);
-    if (!loaded) {
-        content_->hide();
-        if (isVisible()) ShiftFade{}.insert(*loadingRow_, Animation::standard());
-    } else if (arriving && isVisible()) {
-        ShiftFade{{0, 0}, {0, 0}}.insert(*content_, Animation::standard());
-    } else {
-        content_->show();
-    }
+    // The loading row and the loaded content swap in a fade: the one that goes fades where it
+    // stood as the card takes its new height on the same curve.
+    swap_->play(Animation::standard(), [this, loaded] {
+        loadingRow_->setVisible(!loaded);
+        content_->setVisible(loaded);
+    });
 }
 
 void AgentContextCard::copy()

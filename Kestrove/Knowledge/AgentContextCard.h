@@ -29,6 +29,8 @@ class WorkspaceStore;
 
 namespace kestrove::app {
 
+class LayoutMotion;
+
 class AppModel;
 class FirstFit;
 class KeyedTaskBase;
@@ -146,6 +148,8 @@ private:
     // Whether the loaded content or the loading row shows; none before the first refresh.
     std::optional<bool> shownLoaded_;
     KeyedTaskBase* load_ = nullptr;
+    // Plays the swap of the loading row and the content, the card's height following.
+    LayoutMotion* swap_ = nullptr;
     QWidget* loadingRow_ = nullptr;
     QWidget* content_ = nullptr;
     TokenBudgetBar* bar_ = nullptr;

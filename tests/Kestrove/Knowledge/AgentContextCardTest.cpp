@@ -116,7 +116,10 @@ TEST_F(AgentContextCardTest, LoadsPerUpdatedAtAndDropsTheAnswerOfAReplacedLoad)
     EXPECT_FALSE(card.loadingRow()->isHidden());
     EXPECT_TRUE(card.content()->isHidden());
 
+    // The turn it was shown in is over.
+    QApplication::processEvents();
     const QRect loadingStood = card.loadingRow()->geometry();
+    const int loadingHeight = card.height();
     ASSERT_TRUE(answerLoad(cardPack(1240, 8000)));
     EXPECT_TRUE(card.loadingRow()->isHidden());
     EXPECT_FALSE(card.content()->isHidden());
@@ -127,7 +130,16 @@ TEST_F(AgentContextCardTest, LoadsPerUpdatedAtAndDropsTheAnswerOfAReplacedLoad)
     EXPECT_EQ(loadingGoing->geometry(), loadingStood);
     EXPECT_EQ(runningDurations(*loadingGoing), std::vector<int>{180});
     EXPECT_EQ(app::motionLookOf(*card.content()).opacity, 0);
+    // The card grows to the content's height on the same curve rather than in one frame.
+    const int loadedHeight = card.content()->height();
+    ASSERT_GT(loadedHeight, loadingHeight);
+    EXPECT_EQ(card.height(), loadingHeight);
+    stepMotions(card, 0.5);
+    QApplication::sendPostedEvents();
+    EXPECT_GT(card.height(), loadingHeight);
+    EXPECT_LT(card.height(), loadedHeight);
     EXPECT_TRUE(goneAfterMotions(card, loadingGoing));
+    EXPECT_EQ(card.height(), loadedHeight);
     EXPECT_EQ(app::motionLookOf(*card.content()), app::MotionLook{});
 
     card.setTask(kv42());

@@ -24,8 +24,6 @@ constexpr int galleryFramesAtOnce = 240;
 const std::vector<KnownMotion>& knownGalleryMotion()
 {
     static const std::vector<KnownMotion> known = {
-        {"jumps", "kestrove::app::TaskInspector#taskInspector", true, "AgentContextInspectorGallery.TheSampleTaskInspectorEndsWithTheCard",
-         "not yet mended: the task inspector takes a change's new layout at once while a motion in it plays, so what stays jumps"},
         {"jumps", "QScrollArea#companyDashboardScroll > QWidget#qt_scrollarea_viewport", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "QWidget#dailyBriefTop > kestrove::app::KestroveSign", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
