@@ -754,15 +754,7 @@ void TaskCard::paintEvent(QPaintEvent*)
         const QRect cell = item->geometry();
         key = qHashMulti(key, cell.x(), cell.y(), cell.width(), cell.height());
     }
-    if (picture_.isNull() || key != pictureKey_) {
-        picture_ = QPixmap(size() * ratio);
-        picture_.setDevicePixelRatio(ratio);
-        picture_.fill(Qt::transparent);
-        pictureKey_ = key;
-        QPainter offscreen(&picture_);
-        offscreen.setFont(painter.font());
-        offscreen.setPen(painter.pen());
-        offscreen.setLayoutDirection(painter.layoutDirection());
+    const auto paintAtRest = [&](QPainter& target) {
         // Filling rounded shapes is the costliest part of a card; cards at rest of one size and
         // look share one picture of their frame.
         const QString frameKey = QStringLiteral("taskcard:%1x%2:%3:%4:%5:%6:%7:%8")
@@ -784,8 +776,25 @@ void TaskCard::paintEvent(QPaintEvent*)
             framePainter.end();
             QPixmapCache::insert(frameKey, framePicture);
         }
-        offscreen.drawPixmap(0, 0, framePicture);
-        for (const auto* item : drawnItems_) item->paint(offscreen, *this);
+        target.drawPixmap(0, 0, framePicture);
+        for (const auto* item : drawnItems_) item->paint(target, *this);
+    };
+    // A look drawn once is drawn straight: only one drawn again unchanged is worth its picture.
+    if (key != pictureKey_) {
+        pictureKey_ = key;
+        picture_ = QPixmap();
+        paintAtRest(painter);
+        return;
+    }
+    if (picture_.isNull()) {
+        picture_ = QPixmap(size() * ratio);
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(Qt::transparent);
+        QPainter offscreen(&picture_);
+        offscreen.setFont(painter.font());
+        offscreen.setPen(painter.pen());
+        offscreen.setLayoutDirection(painter.layoutDirection());
+        paintAtRest(offscreen);
         offscreen.end();
         keepTaskCardPicture(*this);
     }
