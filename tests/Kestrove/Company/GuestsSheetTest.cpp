@@ -245,8 +245,12 @@ TEST_F(GuestsSheetTest, AGuestAndAnInvitationOfTheSameIdAreTwoRows)
     none[5] = {};
     model->store()->setGuestInvitations(none);
     answerReloads();
-    // The list closes the row's room as it fades, and keeps none of it once it has gone.
+    // The last row keeps its room while it fades, then the room closes on the curve, and none of it
+    // stays once the row has gone.
     stepMotions(sheet, 0.1);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(list->height(), twoRows);
+    stepMotions(sheet, 0.6);
     QApplication::sendPostedEvents();
     EXPECT_LT(list->height(), twoRows);
     EXPECT_GT(list->height(), 40);

@@ -336,7 +336,8 @@ TEST_F(QuestionComposerTest, ARefusalToRewordStandsUnderTheFieldUntilTheNextKeys
     view->editor()->layout()->activate();
     const int tall = view->editor()->sizeHint().height();
 
-    // The next keystroke takes it away: it fades where it stood while its room closes.
+    // The next keystroke takes it away: it fades where it stood in the room it keeps, which then
+    // closes.
     QPointer<QWidget> line = view->problemLine();
     const QRect stood = line->geometry();
     type(*view, " ");
@@ -350,6 +351,10 @@ TEST_F(QuestionComposerTest, ARefusalToRewordStandsUnderTheFieldUntilTheNextKeys
     EXPECT_EQ(line->geometry(), stood);
     EXPECT_GT(app::motionLookOf(*line).opacity, 0);
     EXPECT_LT(app::motionLookOf(*line).opacity, 1);
+    EXPECT_EQ(view->editor()->sizeHint().height(), tall);
+    stepMotions(*view, 0.6);
+    QApplication::sendPostedEvents();
+    view->editor()->layout()->activate();
     const int closing = view->editor()->sizeHint().height();
     EXPECT_LT(closing, tall);
     EXPECT_TRUE(goneAfterMotions(*view, line));
