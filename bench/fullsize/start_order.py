@@ -7,9 +7,12 @@ under callgrind, on the large workspace's board as start_bench.py starts it, unt
 and SETTLE seconds more (the cards below the first screen, the entrance, the failed refresh), and
 writes every function of the program it ran, one symbol a line, sorted, to OUT. Needs valgrind and
 Xvfb. Run it again when the start's code has changed much; a function missing from the list only
-costs its block of resident code.
+costs its block of resident code. The Release build with unity batches (KESTROVE_UNITY) inlines
+otherwise than the plain one, so their starts run functions of other names: with --add, the
+functions are added to those OUT already holds, and one list serves both builds (a name the program
+lacks costs nothing).
 
-    start_order.py --app build/release/cmd/kestrove/Kestrove [--out Kestrove/start-functions.txt]
+    start_order.py --app build/release/cmd/kestrove/Kestrove [--out Kestrove/start-functions.txt] [--add]
 """
 
 import argparse
@@ -90,6 +93,7 @@ def main():
     parser.add_argument("--app", required=True)
     parser.add_argument("--out", default=str(HERE.parent.parent / "Kestrove" / "start-functions.txt"))
     parser.add_argument("--settle", type=float, default=20.0, help="seconds under callgrind after the first frame")
+    parser.add_argument("--add", action="store_true", help="keep the functions OUT already names")
     arguments = parser.parse_args()
     program = os.path.realpath(arguments.app)
 
@@ -107,7 +111,10 @@ def main():
         finally:
             xvfb.terminate()
             xvfb.wait()
-        names = sorted(functions_run(dump, program) & defined_functions(program))
+        names = functions_run(dump, program) & defined_functions(program)
+        if arguments.add and Path(arguments.out).exists():
+            names |= set(Path(arguments.out).read_text().split())
+        names = sorted(names)
         Path(arguments.out).write_text("".join(name + "\n" for name in names))
         print(f"{len(names)} functions written to {arguments.out}")
     finally:
