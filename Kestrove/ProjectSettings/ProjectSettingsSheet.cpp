@@ -63,7 +63,11 @@ public:
             current_ = current;
             AccessibleActions::selectionChanged(*this);
         }
-        count_ = count;
+        if (count != count_) {
+            count_ = count;
+            // The count it shows is heard after its title: "People, 3".
+            setAccessibleName(count_ ? joinSpoken({text(), QString::number(*count_)}, QStringLiteral(", ")) : text());
+        }
         update();
     }
     bool current() const noexcept { return current_; }

@@ -148,9 +148,14 @@ TEST_F(ProjectSettingsSheetTest, TheSideColumnKeepsItsWidgetsAsTheProjectAndItsS
     EXPECT_NE(std::find(sheet->sectionRows().begin(), sheet->sectionRows().end(), board.data()), sheet->sectionRows().end());
 }
 
-TEST_F(ProjectSettingsSheetTest, TheCurrentSectionRowIsReadSelectedAndTheHeaderAsOneHeading)
+TEST_F(ProjectSettingsSheetTest, TheSectionRowsReadTheirTitleAndCountTheCurrentOneSelectedAndTheHeaderAsOneHeading)
 {
     open(stored(ProjectRole::guest), app::ProjectSettingsSection::board, false);
+    // The People row's count, drawn beside its title, is heard with it.
+    std::vector<std::string> heard;
+    for (auto* row : sheet->sectionRows())
+        heard.push_back(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name).toStdString());
+    EXPECT_EQ(heard, (std::vector<std::string>{"People, 2", "Board"}));
     const auto selectedRows = [this] {
         std::vector<std::string> titles;
         for (auto* row : sheet->sectionRows())
