@@ -529,7 +529,11 @@ void ShareWithClientSheet::refresh()
 void ShareWithClientSheet::refreshTitle()
 {
     const ConcourseShare* current = share();
-    if (title_ && current) title_->setText(shareTitleHtml(*current, *this));
+    if (!title_ || !current) return;
+    title_->setText(shareTitleHtml(*current, *this));
+    // The sheet is announced by its question as it opens, as every sheet is by its title.
+    const ShareTitle words = shareTitle(*current);
+    setWindowTitle(qt(words.lead + " " + words.rest));
 }
 
 void ShareWithClientSheet::focusChanged()

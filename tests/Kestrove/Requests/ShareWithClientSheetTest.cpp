@@ -112,10 +112,12 @@ TEST_F(ShareWithClientSheetTest, AHeldShareShowsAtOnceAndANewerOneReplacesOnlyUn
     EXPECT_EQ(sheet->headlineField()->text(), QStringLiteral("Gates change in seconds!"));
 }
 
-TEST_F(ShareWithClientSheetTest, TheTitleAndTheCardLabelAreHeadingsAndPlaceholdersAreNotReadAgain)
+TEST_F(ShareWithClientSheetTest, TheSheetIsNamedByItsTitleTheTitleAndTheCardLabelAreHeadingsAndPlaceholdersAreNotReadAgain)
 {
     auto sheet = open();
     ASSERT_TRUE(sheet->steps());
+    // The sheet is announced by its question as it opens, not by the card's label.
+    EXPECT_EQ(accessibleRead(*sheet).name, QStringLiteral("Show this to Harbour Hotels? They see nothing until you share it."));
     // Emptied, so that their placeholders show.
     sheet->bodyField()->clear();
     sheet->steps()->setText(QString());
