@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Model/AppModelTypes.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Recording/RecordingLook.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Records/MacRecording.h"
@@ -42,7 +43,10 @@ class RecordingMark final : public QWidget {
 public:
     RecordingMark(RecordingPillLook look, QWidget* parent) : QWidget(parent), look_(std::move(look))
     {
+        setObjectName(QStringLiteral("recordingMark"));
         setFixedSize(8, 8);
+        // The line beside it says what it shows.
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:

@@ -51,6 +51,10 @@ TEST_F(RecordingPillBannerTest, ThePillShowsNothingForAGuestAndOpensThePopoverWi
     for (auto* widget : QApplication::topLevelWidgets())
         if (widget->objectName() == QStringLiteral("recordingPopover") && widget->isVisible()) shown = widget;
     ASSERT_NE(shown, nullptr);
+    // Its mark is not read: the line beside it says what it shows.
+    auto* mark = shown->findChild<QWidget*>(QStringLiteral("recordingMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(unheardIn(*mark, *shown));
     auto* change = button(*shown, "change");
     ASSERT_NE(change, nullptr);
     change->click();
