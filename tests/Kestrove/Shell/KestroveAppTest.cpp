@@ -26,6 +26,7 @@
 #include "Kestrove/Shell/RootView.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "Platform/Keyring.h"
+#include "tests/Kestrove/Platform/AccessibilityAudit.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
@@ -46,13 +47,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
 
-// scripts/screenshots asks for pictures of the screens passed on the way.
+// Each screen passed on the way is audited for what it tells assistive technologies, and
+// scripts/screenshots asks for pictures of them.
 void saveScreenshot(QWidget& window, const char* name)
 {
+    auditStagedScreen(window, QLatin1String(name));
     const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
     if (folder.isEmpty()) return;
     QTest::qWait(1500); // lets the screen's entrance settle
@@ -172,10 +177,12 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
         ASSERT_TRUE(QTest::qWaitFor([&] { return shownBoard() && !shownBoard()->tasks().empty(); }, 10000));
         EXPECT_EQ(shownBoard()->board().columns.size(), 5u);
         kestrove.model().navigate(app::Destination::overview());
-        if (!qEnvironmentVariableIsEmpty("KESTROVE_SCREENSHOTS_DIR")) {
-            // The same screens, the panel and a message sheet in both appearances.
-            for (const auto& [preference, suffix] : {std::pair{app::AppearancePreference::light, "light"},
-                                                    std::pair{app::AppearancePreference::dark, "dark"}}) {
+        // The same screens, the panel and a message sheet: audited in one appearance, since both
+        // show the same views, and pictured in both when pictures are asked for.
+        std::vector<std::pair<app::AppearancePreference, const char*>> appearances{{app::AppearancePreference::light, "light"}};
+        if (!qEnvironmentVariableIsEmpty("KESTROVE_SCREENSHOTS_DIR")) appearances.emplace_back(app::AppearancePreference::dark, "dark");
+        {
+            for (const auto& [preference, suffix] : appearances) {
                 kestrove.model().setAppearance(preference);
                 saveScreenshot(window, (std::string("workspace-") + suffix + ".png").c_str());
                 auto& panel = kestrove.menuBarExtra().panel();
@@ -202,8 +209,7 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
             // The sidebar with a Project open (its Deliverables shown), then as an admin of real
             // data sees it while naming a new category: every category, the empty one's hint.
             auto& model = kestrove.model();
-            for (const auto& [preference, suffix] : {std::pair{app::AppearancePreference::light, "light"},
-                                                    std::pair{app::AppearancePreference::dark, "dark"}}) {
+            for (const auto& [preference, suffix] : appearances) {
                 model.setAppearance(preference);
                 model.navigate(app::Destination::project(1));
                 saveScreenshot(window, (std::string("sidebar-") + suffix + ".png").c_str());
@@ -215,8 +221,7 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
                 model.navigate(app::Destination::overview());
             }
             // The sample Project's board, then with two cards selected and a hold notice at a card.
-            for (const auto& [preference, suffix] : {std::pair{app::AppearancePreference::light, "light"},
-                                                    std::pair{app::AppearancePreference::dark, "dark"}}) {
+            for (const auto& [preference, suffix] : appearances) {
                 model.setAppearance(preference);
                 model.navigate(app::Destination::project(1));
                 ASSERT_TRUE(QTest::qWaitFor([&] { return shownBoard() && !shownBoard()->tasks().empty(); }, 10000));
@@ -253,8 +258,7 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
             }
             // The Project screen's header with filters chosen: a Deliverable, a label, "Mine" and, in
             // list mode, a status chip; then the filter menu open over it.
-            for (const auto& [preference, suffix] : {std::pair{app::AppearancePreference::light, "light"},
-                                                    std::pair{app::AppearancePreference::dark, "dark"}}) {
+            for (const auto& [preference, suffix] : appearances) {
                 model.setAppearance(preference);
                 model.navigate(app::Destination::project(1));
                 ASSERT_TRUE(QTest::qWaitFor([&] { return shownBoard() && !shownBoard()->tasks().empty(); }, 10000));
