@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -228,15 +229,18 @@ OverviewNumbers::OverviewNumbers(AppModel& model, Inputs inputs, QWidget* parent
     // The cells, identified by their ids, then the room they leave.
     cells_ = new KeyedRows(*layout_, 1);
     layout_->addStretch(0);
-    rebuild();
+    // Which cells stand, their widths and whether they stand in a row or a column change on one
+    // curve, the rules and the room around them with them.
+    motion_ = new LayoutMotion(*this, {2});
+    rebuild(false);
 }
 
 OverviewNumbers::~OverviewNumbers() = default;
 
-void OverviewNumbers::setInputs(Inputs inputs)
+void OverviewNumbers::setInputs(Inputs inputs, bool animated)
 {
     inputs_ = std::move(inputs);
-    rebuild();
+    rebuild(animated);
 }
 
 void OverviewNumbers::openWaiting()
@@ -288,7 +292,7 @@ std::vector<NumberCell*> OverviewNumbers::cells() const
     return cells;
 }
 
-void OverviewNumbers::rebuild()
+void OverviewNumbers::rebuild(bool animated)
 {
     const bool quiet = inputs_.content.quiet();
     const std::vector<NumberCellContent> contents =
@@ -301,18 +305,26 @@ void OverviewNumbers::rebuild()
 
     std::vector<RowKey> ids;
     for (const NumberCellContent& content : contents) ids.emplace_back(content.id);
-    cells_->setRows(
-        ids,
-        [this, &contents](const RowKey&, std::size_t index) -> QWidget* {
-            const NumberAction action = contents[index].action;
-            return new NumberSlot(new NumberCell(contents[index], [this, action] { run(action); }), this);
+    motion_->play(
+        Animation::standard(),
+        [&] {
+            cells_->setRows(
+                ids,
+                [this, &contents](const RowKey&, std::size_t index) -> QWidget* {
+                    const NumberAction action = contents[index].action;
+                    auto* slot = new NumberSlot(new NumberCell(contents[index], [this, action] { run(action); }), this);
+                    // It rises in as a kept row does, whichever motion plays the change.
+                    LayoutMotion::setTransition(*slot, KeyedRowsMotion{}.transition);
+                    return slot;
+                },
+                [&contents](const RowKey&, QWidget& slot, std::size_t index) {
+                    static_cast<NumberSlot&>(slot).cell().setContent(contents[index]);
+                    return true;
+                },
+                false);
+            arrange(wideWidth() <= width() || width() == 0);
         },
-        [&contents](const RowKey&, QWidget& slot, std::size_t index) {
-            static_cast<NumberSlot&>(slot).cell().setContent(contents[index]);
-            return true;
-        },
-        !swapped);
-    arrange(wideWidth() <= width() || width() == 0);
+        animated && !swapped);
 }
 
 void OverviewNumbers::fadeIn()

@@ -22,6 +22,7 @@ namespace kestrove::app {
 class AppModel;
 class FlapDisplay;
 class KeyedRows;
+class LayoutMotion;
 class StyledButton;
 class ThemedLabel;
 
@@ -75,7 +76,8 @@ public:
     OverviewNumbers(AppModel& model, Inputs inputs, QWidget* parent = nullptr);
     ~OverviewNumbers() override;
 
-    void setInputs(Inputs inputs);
+    // `animated` false inside an owner's layout motion, which then plays the cells' change with its own.
+    void setInputs(Inputs inputs, bool animated = true);
     const Inputs& inputs() const noexcept { return inputs_; }
 
     // The cells' actions.
@@ -95,7 +97,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void rebuild();
+    void rebuild(bool animated);
     void arrange(bool wide);
     int wideWidth() const;
     void run(NumberAction action);
@@ -107,6 +109,7 @@ private:
     QBoxLayout* layout_ = nullptr;
     QWidget* quiet_ = nullptr;
     KeyedRows* cells_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     bool wide_ = true;
     std::optional<bool> shownQuiet_;
 };

@@ -233,7 +233,7 @@ ProjectOverviewView::ProjectOverviewView(AppModel& model, ProjectDetail project,
     why_->setObjectName(QStringLiteral("whyBlock"));
     column_->addLayout(inset(why_, pageMargin - toggleShift, pageMargin));
     // What follows the why block glides with it as it opens and closes.
-    whyMotion_ = new LayoutMotion(*content, {3});
+    pageMotion_ = new LayoutMotion(*content, {5});
     numbers_ = new OverviewNumbers(model_, OverviewNumbers::Inputs{}, content);
     column_->addLayout(inset(numbers_, pageMargin, pageMargin));
 
@@ -355,7 +355,7 @@ void ProjectOverviewView::toggleWhy()
 {
     whyExpanded_ = !whyExpanded_;
     // The first paragraph and the toggle stay, the others fade, and the block follows the curve.
-    whyMotion_->play(Animation::standard(), [this] { applyWhy(); });
+    pageMotion_->play(Animation::standard(), [this] { applyWhy(); });
 }
 
 void ProjectOverviewView::editWhy()
@@ -383,8 +383,12 @@ void ProjectOverviewView::recompute()
     conditions_ = overviewConditions(project_, facts);
     if (concourseLoad_)
         static_cast<KeyedTask<std::string>*>(concourseLoad_)->setKey(concourseLoadKey(project_, canManage));
-    applyWhy();
-    applyPanels();
+    // The page takes what the store brings on one curve: the numbers' cells and the panels glide,
+    // come and go together, and what follows them glides with them.
+    pageMotion_->play(Animation::standard(), [this] {
+        applyWhy();
+        applyPanels();
+    });
 }
 
 void ProjectOverviewView::applyWhy()
@@ -574,7 +578,7 @@ void ProjectOverviewView::applyPanels()
     numbers.content = OverviewNumbers::Content::forProject(project_, hub, tasks, inboxItems);
     numbers.now = now;
     numbers.calendar = calendar;
-    numbers_->setInputs(std::move(numbers));
+    numbers_->setInputs(std::move(numbers), false);
 
     OverviewSide::Inputs side;
     side.project = project_;

@@ -109,8 +109,8 @@ private:
     QScrollArea* scroll_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QWidget* why_ = nullptr;
-    // Plays "More" and "Less".
-    LayoutMotion* whyMotion_ = nullptr;
+    // Plays "More" and "Less" and what the store brings, down to What moved's rows.
+    LayoutMotion* pageMotion_ = nullptr;
     // The text column and its paragraphs, kept while the block shows paragraphs.
     QWidget* whyText_ = nullptr;
     QVBoxLayout* whyParagraphs_ = nullptr;

@@ -10,6 +10,7 @@
 #include "Kestrove/Dashboard/RecordingOffer.h"
 #include "Kestrove/Dashboard/OverviewHeading.h"
 #include "Kestrove/Model/ReviewRunSession.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Records/CompanyConcourse.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -18,6 +19,7 @@
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -394,6 +397,78 @@ TEST_F(OverviewPanelsTest, ANumberCellTakesItsChangesInPlace)
     EXPECT_EQ(cell.button(), nullptr);
     ASSERT_NE(slot(), nullptr);
     EXPECT_TRUE(slot()->isVisible());
+}
+
+// What a user sees as the counts change: a cell that comes rises in, the cells that stay glide to
+// their places in the row or the column on the change's curve, and what follows the panel glides
+// with its height. A cell whose id stays is the same cell, and its tiles turn on.
+TEST_F(OverviewPanelsTest, TheCellsChangeOnTheCurveAndKeepWhoTheyAre)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget host;
+    app::setMotionExecutor(host, executor);
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    app::OverviewNumbers::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.now = at("2026-03-05T10:00:00Z");
+    inputs.content.blocked = 2;
+    inputs.content.waitingItems = {inboxItem("q1", InboxKind::question, "2026-03-02T10:00:00Z")};
+    auto* numbers = new app::OverviewNumbers(*model, inputs, &host);
+    column->addWidget(numbers);
+    auto* follows = new QWidget(&host);
+    follows->setObjectName(QStringLiteral("follows"));
+    follows->setFixedHeight(40);
+    column->addWidget(follows);
+    column->addStretch(1);
+    host.resize(2000, 600);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::sendPostedEvents();
+    // Just wide enough for the row of two cells.
+    const QWidget* last = numbers->cells().back()->parentWidget();
+    host.resize(last->geometry().right() + 40, 600);
+    QApplication::sendPostedEvents();
+    ASSERT_TRUE(numbers->wide());
+
+    const auto cells = numbers->cells();
+    const std::vector<QPointer<app::NumberCell>> kept(cells.begin(), cells.end());
+    const QPointer<app::FlapDisplay> tiles = kept[1]->display();
+    ASSERT_NE(tiles, nullptr);
+    const auto withRequests = [&inputs](std::optional<std::int64_t> requests, std::int64_t blocked) {
+        auto changed = inputs;
+        changed.content.requests = requests;
+        changed.content.blocked = blocked;
+        return changed;
+    };
+    const struct {
+        const char* change;
+        app::OverviewNumbers::Inputs inputs;
+        std::size_t cells;
+        bool wide;
+    } steps[] = {
+        {"a cell comes and the row no longer fits: the cells stack", withRequests(3, 2), 3, false},
+        {"a count changes: its tiles turn where the cell stands", withRequests(3, 5), 3, false},
+        {"the cell goes: the others stand in a row again", withRequests(std::nullopt, 5), 2, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        const int drawn = numbers->height();
+        int starts = 0;
+        EXPECT_EQ(watchChange(host, *executor,
+                              [&] {
+                                  numbers->setInputs(step.inputs);
+                                  QApplication::sendPostedEvents();
+                                  starts = numbers->height();
+                              }),
+                  std::vector<std::string>{});
+        EXPECT_EQ(starts, drawn) << "the height follows the curve from where it was drawn";
+        ASSERT_EQ(numbers->cells().size(), step.cells);
+        EXPECT_EQ(numbers->wide(), step.wide);
+        for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(numbers->cells()[i], kept[i].data());
+        EXPECT_EQ(kept[1]->display(), tiles.data()) << "the tiles are not made again";
+    }
+    EXPECT_EQ(tiles->content().value, "5");
 }
 
 TEST_F(OverviewPanelsTest, RecordingOfferAcceptsAndDeclines)

@@ -42,8 +42,9 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: the import sheet takes a read file's preview at once, its room opening in one frame and the buttons below it jumping"},
         {"replaced", "kestrove::app::ImportTasksSheet#importTasksSheet", true, "ImportTasksGallery.EmptyThenPreviewed",
          "not yet mended: the import sheet makes its result's lines again for each face, so a line that stays is made again where it was"},
-        {"jumps", "kestrove::app::ProjectOverviewView#projectOverview", true, "ProjectOverviewGallery.AServerWithoutAHub",
-         "not yet mended: the numbers take a server without a hub at once, their cells narrowing and stacking in the last frame while the page around them moves"},
+        {"jumps", "kestrove::app::OverviewHeading#overviewHeading > QWidget#overviewHeadingTitle", false, "ProjectOverviewGallery.AServerWithoutAHub",
+         "What moved's heading drops its note of when the user last looked at once, as a text takes other words; the "
+         "heading stands where it is"},
         {"jumps", "QScrollArea#projectSettingsScroll > QWidget#qt_scrollarea_viewport", false, "ProjectSettingsGallery.EverySectionInLightAndDark",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "QScrollArea#projectSettingsScroll > QWidget#qt_scrollarea_viewport > QWidget", false, "ProjectSettingsGallery.EverySectionInLightAndDark",
