@@ -3,8 +3,6 @@
 #include "Kestrove/Controls/Motion.h"
 
 #include <QBackingStore>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -31,8 +29,8 @@ QPixmap shownPicture(QWidget& view)
 {
     QWidget* window = view.window();
     if (!view.isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed()) return view.grab();
-    // The window paints what is due before it is read, so that the copy is what the screen shows.
-    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+    // The window's store holds the frame the screen shows: what is due and not yet painted has not
+    // been seen, and painting it for a view about to go would be wasted.
     QPixmap picture = shownArea(*window, QRect(view.mapTo(window, QPoint(0, 0)), view.size()));
     return picture.isNull() ? view.grab() : picture;
 }
