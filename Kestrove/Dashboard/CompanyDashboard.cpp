@@ -259,7 +259,7 @@ void CompanyDashboard::addPageActions(QToolBar& toolbar)
     }
     if (model_.canCreateProjects()) {
         auto* create = toolbarButton("newProject", "plus", qt(Copy::Overview::newProject), &toolbar);
-        create->setToolTip(qt(Copy::Overview::newProjectHelp));
+        create->setToolTip(QString::fromStdString(platformKeyNames(Copy::Overview::newProjectHelp)));
         connect(create, &QAbstractButton::clicked, this,
                 [this] { model_.setSheet(WorkspaceSheet{WorkspaceSheet::NewProject{}}); });
         actions.push_back(create);

@@ -97,6 +97,14 @@ bool auditRepeats(const QString& words, const QString& description)
            auditSaysWithin(words, description, Qt::CaseSensitive);
 }
 
+// Whether `text` holds one of the Mac's modifier glyphs: ⌘ ⇧ ⌥ ⌃.
+bool auditHoldsMacKeys(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == QChar(0x2318) || c == QChar(0x21E7) || c == QChar(0x2325) || c == QChar(0x2303);
+    });
+}
+
 bool auditIsWindowRole(QAccessible::Role role)
 {
     return role == QAccessible::Window || role == QAccessible::Dialog || role == QAccessible::Application ||
@@ -254,6 +262,11 @@ private:
         if (const QString description = auditSpoken(face->text(QAccessible::Description));
             !description.isEmpty() && !name.isEmpty() && auditRepeats(name, description))
             add(AuditFault::descriptionRepeats, *face, "its description says \"" + description.toStdString() + "\" again");
+        for (const QAccessible::Text text : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+            if (const QString said = face->text(text); auditHoldsMacKeys(said)) {
+                add(AuditFault::macKeysHeard, *face, "says \"" + said.simplified().toStdString() + "\"");
+                break;
+            }
         if (auto* button = qobject_cast<QAbstractButton*>(face->object())) checkButton(*face, *button, state);
 
         const bool named = !name.isEmpty() && !auditIsWindowRole(role);
@@ -590,6 +603,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::choiceReadAsCheck, "choice read as a check box"},
         {AuditFault::symbolRead, "symbol read"},
         {AuditFault::markReadTwice, "mark read twice"},
+        {AuditFault::macKeysHeard, "Mac keys heard"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

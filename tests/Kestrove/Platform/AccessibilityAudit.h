@@ -47,6 +47,9 @@ enum class AuditFault {
     symbolRead,
     // A mark (a person's avatar, a count's tiles) named by the words of a text beside it, both read.
     markReadTwice,
+    // A key hint in the Mac's modifier glyphs ("⇧⌘N"): read as the glyphs' names, not as the keys
+    // this platform presses.
+    macKeysHeard,
 };
 
 struct AuditFinding {

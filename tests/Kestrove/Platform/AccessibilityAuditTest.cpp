@@ -128,6 +128,14 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              row->addWidget(new QLabel(QStringLiteral("Maya Okafor"), line));
              page.column->addWidget(card);
          }, {{AuditFault::markReadTwice, "QWidget"}}},
+        {"a button whose hint names its keys in the Mac's glyphs", [](AuditPage& page) {
+             auto* button = new QPushButton(QStringLiteral("New Project"), page.window.get());
+             button->setToolTip(QStringLiteral("Start a Project (\u21E7\u2318N)"));
+             page.column->addWidget(button);
+             auto* spelled = new QPushButton(QStringLiteral("New Task"), page.window.get());
+             spelled->setToolTip(QStringLiteral("New Task (Ctrl+N)"));
+             page.column->addWidget(spelled);
+         }, {{AuditFault::macKeysHeard, "QPushButton"}}},
         {"a field with only a placeholder", [](AuditPage& page) {
              auto* field = new QLineEdit(page.window.get());
              field->setPlaceholderText(QStringLiteral("Title"));
