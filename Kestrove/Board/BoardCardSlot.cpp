@@ -5,17 +5,33 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 
-#include <QPointer>
-
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QLayout>
+#include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace kestrove::app {
+
+namespace {
+
+// The card as it draws itself, on nothing: the column's ground shows around its frame.
+QPixmap pictureOf(QWidget& card)
+{
+    const qreal ratio = card.devicePixelRatioF();
+    QPixmap picture((QSizeF(card.size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    card.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
+} // namespace
 
 BoardCardSlot::BoardCardSlot(std::int64_t taskId, QWidget* card, int frameBottomInset, QWidget* parent, int width)
     : QWidget(parent), taskId_(taskId), card_(card), frameBottomInset_(frameBottomInset)
@@ -53,6 +69,7 @@ void BoardCardSlot::setCallout(HoldCallout* callout)
             callout_->deleteLater();
         }
     }
+    settleWidth();
     callout_ = callout;
     if (callout_) {
         callout_->setParent(this);
@@ -89,6 +106,13 @@ int BoardCardSlot::neededHeight(int width) const
 
 void BoardCardSlot::fitHeight()
 {
+    if (widthChange_) {
+        const auto& change = *widthChange_;
+        const int shown = static_cast<int>(
+            std::lround(change.fromHeight + (change.toHeight - change.fromHeight) * change.progress));
+        if (minimumHeight() != shown || maximumHeight() != shown) setFixedHeight(shown);
+        return;
+    }
     const int width = std::max(this->width(), 1);
     const int wanted = neededHeight(width);
     // The list lays the slot out at its minimum (its height policy is fixed); a shrinking card's
@@ -103,6 +127,8 @@ void BoardCardSlot::fitHeight()
 
 void BoardCardSlot::place()
 {
+    // The card stands hidden at its new width meanwhile.
+    if (widthChange_) return;
     const int width = this->width();
     card_->setGeometry(0, 0, width, std::max(cardHeight(width), reach_));
     if (callout_) callout_->setGeometry(0, calloutTop(width), width, height() - calloutTop(width));
@@ -110,6 +136,7 @@ void BoardCardSlot::place()
 
 void BoardCardSlot::cardChanged(const Animation& animation, bool animated)
 {
+    settleWidth();
     auto* card = dynamic_cast<TaskCard*>(card_);
     // A change that takes over from one still running starts from the height drawn now.
     delete heightMotion_;
@@ -140,6 +167,79 @@ void BoardCardSlot::cardChanged(const Animation& animation, bool animated)
             self->fitHeight();
             self->place();
         });
+}
+
+void BoardCardSlot::followWidth(int width, const Animation* animation)
+{
+    if (animation && widthChange_ && widthChange_->width == width) return;
+    settleWidth();
+    QWidget* focused = QApplication::focusWidget();
+    const bool glides = animation && isVisible() && !reducesMotion() && width > 0 && width != this->width() &&
+                        !callout_ && !heightMotion_ && !(focused && isAncestorOf(focused));
+    if (!glides) return;
+    WidthChange change;
+    change.width = width;
+    change.fromHeight = height();
+    change.from = pictureOf(*card_);
+    change.toHeight = cardHeight(width);
+    // Its one layout at the new width: the slot keeps it until the column gets there.
+    card_->setGeometry(0, 0, width, change.toHeight);
+    if (QLayout* layout = card_->layout()) layout->activate();
+    change.to = pictureOf(*card_);
+    card_->hide();
+    change.motion = new QObject(this);
+    QPointer<BoardCardSlot> self(this);
+    QPointer<QObject> motion(change.motion);
+    widthChange_ = std::move(change);
+    update();
+    animate(
+        motion, *animation, 0, 0, 1,
+        [self, motion](double progress) {
+            if (!self || !self->widthChange_ || self->widthChange_->motion != motion) return;
+            self->widthChange_->progress = progress;
+            self->fitHeight();
+            self->update();
+        },
+        [self, motion] {
+            if (self && self->widthChange_ && self->widthChange_->motion == motion) self->settleWidth();
+        });
+}
+
+void BoardCardSlot::settleWidth()
+{
+    if (!widthChange_) return;
+    QObject* motion = widthChange_->motion;
+    widthChange_.reset();
+    stopAnimations(*motion);
+    motion->deleteLater();
+    card_->show();
+    fitHeight();
+    place();
+    update();
+}
+
+void BoardCardSlot::paintEvent(QPaintEvent*)
+{
+    if (!widthChange_) return;
+    const auto& change = *widthChange_;
+    // The two pictures dissolve into each other at the slot's size: a plain blend of the two
+    // keeps the card's frame opaque all the way.
+    const qreal ratio = devicePixelRatioF();
+    QImage blend((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    blend.setDevicePixelRatio(ratio);
+    blend.fill(Qt::transparent);
+    {
+        QPainter mixing(&blend);
+        mixing.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF drawn(QPointF(0, 0), QSizeF(size()));
+        mixing.setOpacity(1 - change.progress);
+        mixing.drawPixmap(drawn, change.from, QRectF(change.from.rect()));
+        mixing.setCompositionMode(QPainter::CompositionMode_Plus);
+        mixing.setOpacity(change.progress);
+        mixing.drawPixmap(drawn, change.to, QRectF(change.to.rect()));
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), blend);
 }
 
 void BoardCardSlot::resizeEvent(QResizeEvent* event)

@@ -4,9 +4,11 @@
 // is held, the hold callout under it, its body 2 points below the card's frame and its pointer
 // reaching up into the gap. The card stays the same widget while the callout comes and goes.
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 namespace kestrove::app {
 
@@ -38,15 +40,24 @@ public:
     // Motion, or off screen, the new height is taken at once.
     void cardChanged(const Animation& animation, bool animated);
 
+    // Its column gives it `width` on `animation` (none: at once): its width follows the column's
+    // and its height the same curve, to the one the card needs there. The card is laid out once at
+    // its new width and drawn meanwhile from a picture of how it stood dissolving into one of how
+    // it will stand. A card that holds the focus, a notice or a change of its height is laid out
+    // at each width instead. One asked for the width it is on its way to goes on.
+    void followWidth(int width, const Animation* animation);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int cardHeight(int width) const;
     int calloutTop(int width) const;
     void place();
     void fitHeight();
+    void settleWidth();
 
     std::int64_t taskId_;
     QWidget* card_;
@@ -56,6 +67,18 @@ private:
     int reach_ = 0;
     // Owns the running change of the card's height.
     QObject* heightMotion_ = nullptr;
+    // A change of width under way: the heights it goes between and the card's two pictures.
+    struct WidthChange {
+        int width = 0;
+        int fromHeight = 0;
+        int toHeight = 0;
+        double progress = 0;
+        QPixmap from;
+        QPixmap to;
+        // Owns the running change.
+        QObject* motion = nullptr;
+    };
+    std::optional<WidthChange> widthChange_;
 };
 
 } // namespace kestrove::app

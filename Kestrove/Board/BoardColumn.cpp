@@ -1,5 +1,7 @@
 #include "Kestrove/Board/BoardColumn.h"
 
+#include "Kestrove/Board/BoardCardSlot.h"
+
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
@@ -401,7 +403,16 @@ void BoardColumn::setWidth(int width, const Animation* animation, int from)
         list_->widget()->setMinimumWidth(0);
         list_->widget()->setMaximumWidth(QWIDGETSIZE_MAX);
     }
-    followBoardWidth(*this, width, animation, from, held, 2 * (bleed - cardOutset), widthMotion_);
+    const int margins = 2 * (bleed - cardOutset);
+    followBoardWidth(*this, width, animation, from, held, margins, widthMotion_);
+    // Its cards follow on the same curve, each laid out once at its new width; at once when the
+    // column's width is taken at once or its cards are held. A pass that asks for no curve lets a
+    // running change go on.
+    if (!held && widthMotion_ && !animation) return;
+    const Animation* follows = widthMotion_ && !held ? animation : nullptr;
+    for (QWidget* card : cards_)
+        if (auto* slot = dynamic_cast<BoardCardSlot*>(card); slot && slot->parentWidget() == list_->widget())
+            slot->followWidth(width - margins, follows);
 }
 
 void BoardColumn::registerWithScroller()

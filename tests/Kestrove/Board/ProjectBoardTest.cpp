@@ -1379,5 +1379,91 @@ TEST_F(ProjectBoardFramesTest, ALiveChangeRepaintsOnlyTheCardsItChangesOrMoves)
     }
 }
 
+struct ResizeCount : QObject {
+    std::map<const QObject*, int> resizes;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) ++resizes[watched];
+        return false;
+    }
+};
+
+// A column that widens or narrows as another is hidden or shown gives its cards their new width
+// and height on its own curve: no card's place or size takes more than half its way in one frame,
+// and the cards are drawn from pictures meanwhile, not laid out at each width.
+TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeightOnItsCurve)
+{
+    auto changed = tasks;
+    // Long enough to wrap once more in the narrower column.
+    for (auto& task : changed) {
+        if (task.id == 1) task.title = "Move the nightly export onto the new storage layer and keep the old path as a fallback";
+        if (task.id == 5) task.title = "Move the nightly export onto the new storage";
+    }
+    tasks = changed;
+    board->setInputs(project, changed);
+    frames(2s);
+    struct Path {
+        std::vector<QRect> frames;
+        // The largest step of one coordinate in one frame, and its whole way.
+        std::pair<int, int> worst() const
+        {
+            std::pair<int, int> found{0, 0};
+            for (const auto coordinate : {&QRect::x, &QRect::y, &QRect::width, &QRect::height}) {
+                int whole = 0;
+                int largest = 0;
+                for (std::size_t i = 1; i < frames.size(); ++i) {
+                    const int step = std::abs((frames[i].*coordinate)() - (frames[i - 1].*coordinate)());
+                    whole += step;
+                    largest = std::max(largest, step);
+                }
+                if (whole >= 4 && largest * found.second >= found.first * whole) found = {largest, whole};
+            }
+            return found;
+        }
+    };
+    const auto watch = [&](app::HiddenColumnsChange change, const char* what) {
+        std::map<std::int64_t, Path> paths;
+        const auto record = [&] {
+            for (const std::int64_t id : {1, 2, 5}) {
+                QWidget* slot = board->cardView(id)->parentWidget();
+                paths[id].frames.push_back(QRect(slot->mapTo(board.get(), QPoint(0, 0)), slot->size()));
+            }
+        };
+        record();
+        ResizeCount resizes;
+        for (const std::int64_t id : {1, 2, 5}) board->cardView(id)->installEventFilter(&resizes);
+        model->setHiddenColumns(project, std::move(change));
+        for (int frame = 0; frame < 30; ++frame) {
+            frames(16ms);
+            record();
+        }
+        int heightChanges = 0;
+        for (const auto& [id, path] : paths) {
+            ASSERT_GT(std::abs(path.frames.back().width() - path.frames.front().width()), 20) << what << ": card " << id;
+            heightChanges += path.frames.back().height() != path.frames.front().height();
+            const auto [largest, whole] = path.worst();
+            EXPECT_LE(largest * 2, whole) << what << ": card " << id << " takes " << largest << " of " << whole
+                                          << " points in one frame";
+            EXPECT_LE(resizes.resizes[board->cardView(id)], 2) << what << ": card " << id << " is laid out once";
+        }
+        ASSERT_GT(heightChanges, 0) << what << ": a card wraps anew";
+    };
+    watch(app::HiddenColumnsChange::hide(boardDoing.id), "hidden");
+    watch(app::HiddenColumnsChange::replace({}), "shown");
+
+    // Under Reduce Motion the cards take the column's new width at once, laid out there.
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    QWidget* card = board->cardView(5);
+    const QSize before = card->parentWidget()->size();
+    model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardDoing.id));
+    frames(16ms);
+    const QSize first = card->parentWidget()->size();
+    frames(1s);
+    EXPECT_NE(first, before);
+    EXPECT_EQ(first, card->parentWidget()->size());
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->size(), card->parentWidget()->size());
+}
+
 } // namespace
 } // namespace kestrove::test

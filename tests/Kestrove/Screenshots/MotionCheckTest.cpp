@@ -38,9 +38,6 @@ const std::vector<KnownMotion>& knownMotion()
          "drawing does); an event loop runs them before the next frame"},
         {"jumps", "QScrollArea#columnList > QWidget#qt_scrollarea_viewport > QWidget", false, "33-project-overview-",
          "a column's list grows below what it shows as the board's entrance builds its cards there: nothing seen moves"},
-        {"jumps", "QScrollArea#columnList > QWidget#qt_scrollarea_viewport > kestrove::app::BoardCardSlot", true, "",
-         "not yet mended: a column's cards take its new width, and so their new height, at once while the "
-         "column's own width follows the curve"},
     };
     return known;
 }
