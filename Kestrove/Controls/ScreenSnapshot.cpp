@@ -35,12 +35,39 @@ QPixmap shownPicture(QWidget& view)
     return picture.isNull() ? view.grab() : picture;
 }
 
-ScreenSnapshot::ScreenSnapshot(QWidget& screen, QWidget* parent, Picture picture)
-    : QWidget(parent)
-    , pixmap_(picture == Picture::shown ? shownPicture(screen) : screen.grab())
+namespace {
+
+// The part of `screen` its children cover; the whole screen where that part would not start on a
+// device pixel, since the picture drawn there would then be resampled.
+QRect childrenArea(const QWidget& screen)
 {
+    const double ratio = screen.devicePixelRatioF();
+    const QRect area = screen.childrenRect() & screen.rect();
+    const QPointF corner = QPointF(area.topLeft()) * ratio;
+    return corner == corner.toPoint() ? area : screen.rect();
+}
+
+} // namespace
+
+ScreenSnapshot::ScreenSnapshot(QWidget& screen, QWidget* parent, Picture picture) : QWidget(parent)
+{
+    switch (picture) {
+    case Picture::shown: pixmap_ = shownPicture(screen); break;
+    case Picture::children: {
+        const QRect area = childrenArea(screen);
+        at_ = area.topLeft();
+        if (!area.isEmpty()) pixmap_ = screen.grab(area);
+        break;
+    }
+    case Picture::drawn: pixmap_ = screen.grab(); break;
+    }
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(screen.geometry());
+}
+
+QRect ScreenSnapshot::pictureArea() const
+{
+    return QRect(at_, pixmap_.deviceIndependentSize().toSize());
 }
 
 void ScreenSnapshot::setOpacity(double opacity)
@@ -69,7 +96,7 @@ void ScreenSnapshot::paintEvent(QPaintEvent*)
         painter.translate(-centre);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
-    painter.drawPixmap(0, 0, pixmap_);
+    painter.drawPixmap(at_, pixmap_);
 }
 
 ScreenSnapshot* fadeOutSnapshot(QWidget& leaving, QWidget& parent, const Animation& animation,

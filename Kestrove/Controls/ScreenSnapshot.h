@@ -13,8 +13,10 @@ class ScreenSnapshot final : public QWidget {
 public:
     // How the picture is taken: `drawn` draws the screen's tree again; `shown` copies what its
     // window shows of it, which costs no paint of a screen about to go (drawn all the same when the
-    // window holds no picture of it).
-    enum class Picture { drawn, shown };
+    // window holds no picture of it); `children` draws only the children of a screen that draws
+    // nothing itself, and the picture covers them, not the whole screen: a window-sized picture,
+    // and blending it at every frame of the fade, for the few widgets it shows.
+    enum class Picture { drawn, shown, children };
 
     // A picture of `screen` as it looks now, at its device pixel ratio.
     ScreenSnapshot(QWidget& screen, QWidget* parent, Picture picture = Picture::drawn);
@@ -24,11 +26,14 @@ public:
     // About its centre.
     double scale() const noexcept { return scale_; }
     void setScale(double scale);
+    // Where the picture stands, in the snapshot's coordinates.
+    QRect pictureArea() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPoint at_;
     QPixmap pixmap_;
     double opacity_ = 1;
     double scale_ = 1;

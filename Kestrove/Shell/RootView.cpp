@@ -217,8 +217,11 @@ void RootView::crossFade(QWidget* leaving, QWidget* entering)
     const QEasingCurve curve = easingCurve(animation);
     // Before the snapshot: the leaving bullet is already off, the flying one stands for it.
     moveBrandBullet(leaving, entering, duration, curve);
-    // The leaving screen fades as a picture of itself; its live tree goes at once.
-    auto* snapshot = new ScreenSnapshot(*leaving, this);
+    // The leaving screen fades as a picture of itself; its live tree goes at once. The launch
+    // screen draws nothing of its own: a picture of its tiles stands for it.
+    auto* snapshot = new ScreenSnapshot(*leaving, this,
+                                        qobject_cast<LaunchView*>(leaving) ? ScreenSnapshot::Picture::children
+                                                                           : ScreenSnapshot::Picture::drawn);
     snapshot->setObjectName(QStringLiteral("leavingScreen"));
     snapshot->stackUnder(entering);
     snapshot->show();

@@ -144,6 +144,30 @@ TEST_F(RootViewTest, AScreenChosenAgainIsANewOneAndTheOldOneGoes)
     EXPECT_EQ(view->findChildren<app::WorkspaceView*>().size(), 1);
 }
 
+// The launch screen draws nothing of its own: it fades out as a picture of its tiles alone, which
+// shows what a picture of the whole screen shows.
+TEST_F(RootViewTest, TheLaunchScreenFadesOutAsAPictureOfItsTilesAlone)
+{
+    signIn();
+    makeView();
+    view->show();
+    QWidget* launch = view->screenWidget();
+    ASSERT_TRUE(qobject_cast<app::LaunchView*>(launch));
+    const QRect tilesArea = launch->childrenRect();
+    app::ScreenSnapshot whole(*launch, nullptr);
+    app::ScreenSnapshot tiles(*launch, nullptr, app::ScreenSnapshot::Picture::children);
+    EXPECT_EQ(whole.pictureArea(), launch->rect());
+    EXPECT_EQ(tiles.pictureArea(), tilesArea);
+    EXPECT_LT(tilesArea.width() * tilesArea.height() * 4, launch->width() * launch->height());
+    EXPECT_EQ(tiles.grab().toImage(), whole.grab().toImage());
+
+    model->setPhase(AppPhase::workspace);
+    auto* leaving = view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingScreen"));
+    ASSERT_TRUE(leaving);
+    EXPECT_EQ(leaving->geometry(), view->rect());
+    EXPECT_EQ(leaving->pictureArea(), tilesArea);
+}
+
 // A journey finished by its user fades away; one that belongs to another company than the one the
 // store turned to goes with the rest of the workspace's reset, at once.
 TEST_F(RootViewTest, TheJourneyOfAnotherCompanyGoesWithoutMotionWhenTheCompanyChanges)
