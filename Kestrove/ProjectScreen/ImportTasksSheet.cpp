@@ -2,6 +2,8 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlButton.h"
+#include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/Motion.h"
@@ -23,6 +25,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDropEvent>
@@ -41,6 +44,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -99,13 +103,6 @@ ImportTasksFace importTasksFace(const ImportTasksState& state, const ProjectDeta
 
 namespace {
 
-// A layout shows the widgets added to a shown parent only on a later turn of the event loop; the
-// sheet measures its height now, so they are shown at once.
-void showMadeChildren(QWidget& parent)
-{
-    for (auto* child : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->show();
-}
-
 // The spinner of a dry run in flight: an arc that turns.
 class ImportSpinner final : public QWidget {
 public:
@@ -145,10 +142,18 @@ class ImportRowsView final : public QWidget {
 public:
     static constexpr int rowHeight = 32;
 
-    ImportRowsView(std::vector<ImportedTaskRow> rows, QWidget* parent) : QWidget(parent), rows_(std::move(rows))
+    explicit ImportRowsView(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("importRows"));
+        setFixedHeight(0);
+    }
+
+    void setRows(std::vector<ImportedTaskRow> rows)
+    {
+        if (rows == rows_) return;
+        rows_ = std::move(rows);
         setFixedHeight(static_cast<int>(rows_.size()) * rowHeight);
+        update();
     }
 
 protected:
@@ -212,7 +217,6 @@ public:
     ImportRowsWell(std::vector<ImportedTaskRow> rows, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("importList"));
-        const int count = static_cast<int>(rows.size());
         auto* frame = new QVBoxLayout(this);
         frame->setContentsMargins(6, 6, 6, 6);
         auto* scroll = new QScrollArea(this);
@@ -221,9 +225,17 @@ public:
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         scroll->setWidgetResizable(true);
         scroll->viewport()->setAutoFillBackground(false);
-        scroll->setWidget(new ImportRowsView(std::move(rows), scroll));
-        scroll->widget()->setAutoFillBackground(false);
+        view_ = new ImportRowsView(scroll);
+        scroll->setWidget(view_);
+        view_->setAutoFillBackground(false);
         frame->addWidget(scroll);
+        setRows(std::move(rows));
+    }
+
+    void setRows(std::vector<ImportedTaskRow> rows)
+    {
+        const int count = static_cast<int>(rows.size());
+        view_->setRows(std::move(rows));
         // At most 240 points with its padding; shorter lists take only their rows' height.
         setFixedHeight(std::min(240, count * ImportRowsView::rowHeight + 12));
     }
@@ -238,7 +250,97 @@ protected:
         painter.setBrush(resolve(ImportPalette::sunken, *this));
         painter.drawRoundedRect(shape, Tokens::Radius::r10, Tokens::Radius::r10);
     }
+
+private:
+    ImportRowsView* view_ = nullptr;
 };
+
+// One line of the result: what it is kept by, how it is made and how it takes a new face in place.
+struct ImportResultLine {
+    RowKey key;
+    std::function<QWidget*()> make;
+    std::function<void(QWidget&)> update;
+};
+
+// A line of one text, which it takes in place.
+ImportResultLine importTextLine(RowKey key, const std::string& text, const char* name, QWidget& sheet)
+{
+    return {std::move(key),
+            [&sheet, text, name] {
+                return sheetLabel(text, name, systemFont(12), ImportPalette::text2, &sheet, true);
+            },
+            [text](QWidget& line) { static_cast<ThemedLabel&>(line).setText(qt(text)); }};
+}
+
+// A line of pieces side by side, `spacing` apart.
+std::pair<QWidget*, QHBoxLayout*> importRowLine(QWidget& sheet, const char* name, int spacing)
+{
+    auto* line = new QWidget(&sheet);
+    line->setObjectName(QLatin1String(name));
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    return {line, row};
+}
+
+// The lines a face's result shows, top to bottom.
+std::vector<ImportResultLine> importResultLines(const ImportTasksFace& face, QWidget& sheet)
+{
+    std::vector<ImportResultLine> lines;
+    if (face.reading) {
+        lines.push_back({RowKey(std::string("reading")),
+                         [&sheet] {
+                             auto [line, row] = importRowLine(sheet, "readingLine", 8);
+                             row->addWidget(new ImportSpinner(line), 0, Qt::AlignVCenter);
+                             row->addWidget(sheetLabel(ImportCopy::reading, "reading", systemFont(12),
+                                                       ImportPalette::text2, line),
+                                            1, Qt::AlignVCenter);
+                             return line;
+                         },
+                         [](QWidget&) {}});
+        return lines;
+    }
+    if (!face.preview) return lines;
+    const ImportPreviewFace& preview = *face.preview;
+    lines.push_back({RowKey(std::string("summary")),
+                     [&sheet, summary = preview.summary, sourceLine = preview.sourceLine] {
+                         auto [line, row] = importRowLine(sheet, "summaryLine", 12);
+                         row->addWidget(sheetLabel(summary, "summary", brandFont(BrandFace::medium, 15),
+                                                   ImportPalette::text1, line),
+                                        0, Qt::AlignBaseline);
+                         auto* source = sheetLabel(sourceLine, "sourceLine", systemFont(11.5), ImportPalette::text3, line);
+                         source->setElided(true);
+                         source->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                         row->addWidget(source, 1, Qt::AlignBaseline);
+                         return line;
+                     },
+                     [summary = preview.summary, sourceLine = preview.sourceLine](QWidget& line) {
+                         line.findChild<ThemedLabel*>(QStringLiteral("summary"))->setText(qt(summary));
+                         line.findChild<ThemedLabel*>(QStringLiteral("sourceLine"))->setText(qt(sourceLine));
+                     }});
+    if (preview.alreadyHere)
+        lines.push_back(importTextLine(RowKey(std::string("alreadyHere")), *preview.alreadyHere, "alreadyHere", sheet));
+    if (preview.newDeliverables)
+        lines.push_back(
+            importTextLine(RowKey(std::string("newDeliverables")), *preview.newDeliverables, "newDeliverables", sheet));
+    if (!preview.rows.empty())
+        lines.push_back({RowKey(std::string("list")),
+                         [&sheet, &rows = preview.rows] { return new ImportRowsWell(rows, &sheet); },
+                         [&rows = preview.rows](QWidget& line) { static_cast<ImportRowsWell&>(line).setRows(rows); }});
+    // A warning's words are what it is kept by.
+    for (const auto& warning : preview.warnings)
+        lines.push_back({RowKey("warning " + warning),
+                         [&sheet, warning] {
+                             auto [line, row] = importRowLine(sheet, "warningLine", 6);
+                             row->addWidget(new SymbolView("exclamationmark.circle", 12, ImportPalette::attention, line),
+                                            0, Qt::AlignTop);
+                             row->addWidget(
+                                 sheetLabel(warning, "warning", systemFont(12), ImportPalette::text2, line, true), 1);
+                             return line;
+                         },
+                         [](QWidget&) {}});
+    return lines;
+}
 
 } // namespace
 
@@ -522,8 +624,17 @@ ImportTasksSheet::ImportTasksSheet(AppModel& model, std::int64_t projectId, QWid
 
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
-    titleRow_ = new QWidget(this);
-    header->addWidget(titleRow_);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(10);
+    // The dot shows once the Project is loaded; the title takes its name in place.
+    routeDot_ = new RouteDot(RouteColour::unknown, 9, this);
+    routeDot_->hide();
+    titleRow->addWidget(routeDot_, 0, Qt::AlignVCenter);
+    title_ = sheetLabel({}, "title", brandFont(BrandFace::bold, 20), ImportPalette::text1, this);
+    title_->setElided(true);
+    titleRow->addWidget(title_, 1, Qt::AlignVCenter);
+    header->addLayout(titleRow);
     header->addWidget(sheetLabel(ImportCopy::importExplanation, "introduction", systemFont(12), ImportPalette::text2, this,
                                        true));
     column_->addLayout(header);
@@ -557,8 +668,14 @@ ImportTasksSheet::ImportTasksSheet(AppModel& model, std::int64_t projectId, QWid
     sectionsRow->addLayout(sectionsText, 1);
     column_->addWidget(sections_);
 
-    result_ = new QWidget(this);
-    column_->addWidget(result_);
+    // The result's lines stand in the sheet itself, not in a box of their own: a box would open
+    // its room on the curve and cut off the lines at its bottom while they fade in.
+    result_ = new QVBoxLayout;
+    result_->setContentsMargins(0, 0, 0, 0);
+    result_->setSpacing(10);
+    column_->addLayout(result_);
+    // The sheet's own motion moves the lines that come and go.
+    lines_ = new KeyedRows(*result_);
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(8);
@@ -573,7 +690,10 @@ ImportTasksSheet::ImportTasksSheet(AppModel& model, std::int64_t projectId, QWid
     connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::projectDetails || property == StoreProperty::connection) showFace();
     });
-    showFace();
+    showFaceNow();
+    // The import button takes a new title's width on the curve too.
+    LayoutMotion::setSizeFollows(*importButton_);
+    motion_ = new LayoutMotion(*this, {3});
 }
 
 ImportTasksSheet::~ImportTasksSheet() = default;
@@ -674,24 +794,20 @@ void ImportTasksSheet::setDropTargeted(bool over)
 
 void ImportTasksSheet::showFace()
 {
+    if (!motion_) return showFaceNow();
+    motion_->play(Animation::brisk(), [this] { showFaceNow(); });
+}
+
+void ImportTasksSheet::showFaceNow()
+{
     const auto shownProject = project();
     face_ = importTasksFace(state_, shownProject ? &*shownProject : nullptr);
     const ImportTasksFace& face = face_;
     setWindowTitle(qt(face.title));
 
-    if (!shown_ || shown_->title != face.title || shown_->routeDot != face.routeDot) {
-        delete titleRow_->layout();
-        for (auto* child : titleRow_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
-        auto* row = new QHBoxLayout(titleRow_);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
-        if (face.routeDot) row->addWidget(new RouteDot(*face.routeDot, 9, titleRow_), 0, Qt::AlignVCenter);
-        auto* title = (
-            sheetLabel(face.title, "title", brandFont(BrandFace::bold, 20), ImportPalette::text1, titleRow_));
-        title->setElided(true);
-        row->addWidget(title, 1, Qt::AlignVCenter);
-        showMadeChildren(*titleRow_);
-    }
+    title_->setText(qt(face.title));
+    if (face.routeDot) routeDot_->setRoute(*face.routeDot);
+    routeDot_->setVisible(face.routeDot.has_value());
 
     dropZone_->setFace(face);
     dropZone_->setTargeted(state_.dropTargeted);
@@ -703,60 +819,37 @@ void ImportTasksSheet::showFace()
         sectionsSwitch_->setChecked(state_.sectionsAsDeliverables);
     }
 
-    if (!shown_ || shown_->reading != face.reading || shown_->preview != face.preview) {
-        delete result_->layout();
-        for (auto* child : result_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
-        auto* area = new QVBoxLayout(result_);
-        area->setContentsMargins(0, 0, 0, 0);
-        area->setSpacing(10);
-        if (face.reading) {
-            auto* row = new QHBoxLayout;
-            row->setSpacing(8);
-            row->addWidget(new ImportSpinner(result_), 0, Qt::AlignVCenter);
-            row->addWidget(sheetLabel(ImportCopy::reading, "reading", systemFont(12), ImportPalette::text2, result_), 1,
-                           Qt::AlignVCenter);
-            area->addLayout(row);
-        } else if (face.preview) {
-            const auto& preview = *face.preview;
-            auto* summary = new QHBoxLayout;
-            summary->addWidget(sheetLabel(preview.summary, "summary", brandFont(BrandFace::medium, 15), ImportPalette::text1,
-                                                result_),
-                               0, Qt::AlignBaseline);
-            summary->setSpacing(12);
-            auto* source = (
-                sheetLabel(preview.sourceLine, "sourceLine", systemFont(11.5), ImportPalette::text3, result_));
-            source->setElided(true);
-            source->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            summary->addWidget(source, 1, Qt::AlignBaseline);
-            area->addLayout(summary);
-            if (preview.alreadyHere)
-                area->addWidget(sheetLabel(*preview.alreadyHere, "alreadyHere", systemFont(12), ImportPalette::text2,
-                                                 result_, true));
-            if (preview.newDeliverables)
-                area->addWidget(sheetLabel(*preview.newDeliverables, "newDeliverables", systemFont(12), ImportPalette::text2,
-                                                 result_, true));
-            if (!preview.rows.empty()) area->addWidget(new ImportRowsWell(preview.rows, result_));
-            for (const auto& warning : preview.warnings) {
-                auto* row = new QHBoxLayout;
-                row->setSpacing(6);
-                auto* symbol = new SymbolView("exclamationmark.circle", 12, ImportPalette::attention, result_);
-                row->addWidget(symbol, 0, Qt::AlignTop);
-                row->addWidget(sheetLabel(warning, "warning", systemFont(12), ImportPalette::text2, result_, true), 1);
-                area->addLayout(row);
-            }
-        }
-        showMadeChildren(*result_);
-        result_->setVisible(face.reading || face.preview.has_value());
-    }
+    if (!shown_ || shown_->reading != face.reading || shown_->preview != face.preview) showResult(face);
 
     importButton_->setText(qt(face.importTitle));
     importButton_->setEnabled(face.importEnabled);
     shown_ = face;
 
-    // The sheet is 600 points wide and as tall as what it shows.
+    // The sheet is 600 points wide and as tall as what it shows. Parts that changed tell their
+    // layouts on a later turn of the event loop; that news is delivered before measuring, and the
+    // result, which a line that left at once may not have told, tells it again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    result_->invalidate();
     column_->activate();
     const int height = column_->hasHeightForWidth() ? column_->totalHeightForWidth(600) : column_->sizeHint().height();
     setFixedSize(600, height);
+}
+
+void ImportTasksSheet::showResult(const ImportTasksFace& face)
+{
+    const std::vector<ImportResultLine> lines = importResultLines(face, *this);
+    std::vector<RowKey> keys;
+    for (const auto& line : lines) keys.push_back(line.key);
+    lines_->setRows(
+        distinctRowKeys(keys), [&lines](const RowKey&, std::size_t index) { return lines[index].make(); },
+        [&lines](const RowKey&, QWidget& line, std::size_t index) {
+            lines[index].update(line);
+            return true;
+        },
+        false);
+    // A layout shows what it is given only on a later turn of the event loop; the sheet measures
+    // its height now.
+    for (QWidget* line : lines_->rows()) line->show();
 }
 
 } // namespace kestrove::app

@@ -26,8 +26,12 @@ namespace kestrove::app {
 
 class AppModel;
 class ImportDropZone;
+class KeyedRows;
+class LayoutMotion;
+class RouteDot;
 class StyledButton;
 class KestroveSwitch;
+class ThemedLabel;
 
 // The sheet's state; every member starts as a new sheet has it.
 struct ImportTasksState {
@@ -129,7 +133,11 @@ private:
     struct Flows;
 
     void update(ImportTasksState state);
+    // Shows the face's change: what comes and goes fades as its room opens and closes, and the
+    // sheet's height and what follows glide on the curve.
     void showFace();
+    void showFaceNow();
+    void showResult(const ImportTasksFace& face);
     std::optional<ProjectDetail> project() const;
 
     AppModel& model_;
@@ -140,12 +148,17 @@ private:
     ImportTasksFace face_;
 
     ImportDropZone* dropZone_ = nullptr;
-    QWidget* titleRow_ = nullptr;
+    RouteDot* routeDot_ = nullptr;
+    ThemedLabel* title_ = nullptr;
     QWidget* sections_ = nullptr;
     KestroveSwitch* sectionsSwitch_ = nullptr;
-    QWidget* result_ = nullptr;
+    // Where the result stands in the sheet's column.
+    QBoxLayout* result_ = nullptr;
+    // The result's lines, kept by what each says (reading, summary, the list, each warning).
+    KeyedRows* lines_ = nullptr;
     StyledButton* importButton_ = nullptr;
     QBoxLayout* column_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     std::optional<ImportTasksFace> shown_;
 };
 

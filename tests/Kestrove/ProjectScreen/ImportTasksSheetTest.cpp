@@ -1,14 +1,19 @@
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
 
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/ImportFileReading.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Copy/CopyTaskTransfer.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "Platform/NlohmannJSON.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -263,6 +268,27 @@ protected:
     }
     app::StyledButton* importButton() const { return shownChild<app::StyledButton>(*sheet, "import"); }
 
+    // What a change shows frame by frame on the virtual clock: what the watch finds, and where
+    // each of `followed` is drawn in the sheet in every frame, its motion offsets included.
+    struct Played {
+        std::vector<std::string> findings;
+        std::vector<std::vector<QRectF>> drawn;
+    };
+    Played play(const std::vector<QWidget*>& followed, const std::function<void()>& change)
+    {
+        Played played;
+        played.drawn.resize(followed.size());
+        played.findings = watchChange(*sheet, *executor, change, [&] {
+            for (std::size_t i = 0; i < followed.size(); ++i) {
+                QPointF at;
+                for (const QWidget* on = followed[i]; on && on != sheet; on = on->parentWidget())
+                    at += QPointF(on->pos()) + app::motionLookOf(*on).offset;
+                played.drawn[i].emplace_back(at, QSizeF(followed[i]->size()));
+            }
+        });
+        return played;
+    }
+
     void TearDown() override
     {
         delete sheet.data();
@@ -319,6 +345,80 @@ TEST_F(ImportTasksSheetTest, AFileIsPreviewedThenImportedAndTheSheetCloses)
     ASSERT_TRUE(sheet);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
+// The longest step of `path` in one frame, and its whole length.
+std::pair<double, double> longestStepAndPath(const std::vector<QRectF>& path)
+{
+    double longest = 0;
+    double whole = 0;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const double step = std::abs(path[i].x() - path[i - 1].x()) + std::abs(path[i].y() - path[i - 1].y()) +
+                            std::abs(path[i].width() - path[i - 1].width()) +
+                            std::abs(path[i].height() - path[i - 1].height());
+        longest = std::max(longest, step);
+        whole += step;
+    }
+    return {longest, whole};
+}
+
+TEST_F(ImportTasksSheetTest, TheTitleTakesTheProjectsNameInPlace)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    show(false);
+    QCoreApplication::processEvents();
+    const QPointer<app::ThemedLabel> title = shownChild<app::ThemedLabel>(*sheet, "title");
+    ASSERT_TRUE(title);
+    // The same line with the new words, and the dot comes beside it.
+    EXPECT_EQ(play({}, [&] { model->store()->setProjectDetails({{7, importSheetProject()}}); }).findings,
+              std::vector<std::string>{});
+    ASSERT_TRUE(title);
+    EXPECT_EQ(shownChild<app::ThemedLabel>(*sheet, "title"), title.data());
+    EXPECT_EQ(title->text(), QStringLiteral("Import Tasks into Website"));
+    EXPECT_TRUE(shownChild<app::RouteDot>(*sheet));
+}
+
+TEST_F(ImportTasksSheetTest, TheResultOpensAndClosesItsRoomOnTheCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    show();
+    QCoreApplication::processEvents();
+    auto* cancel = shownChild<QWidget>(*sheet, "cancel");
+    ASSERT_TRUE(cancel);
+    // Reading, then the preview: the room opens on the curve and the buttons below glide down.
+    const auto glides = [&](const Played& played, const char* change) {
+        EXPECT_EQ(played.findings, std::vector<std::string>{}) << change;
+        for (std::size_t i = 0; i < played.drawn.size(); ++i) {
+            const auto [longest, whole] = longestStepAndPath(played.drawn[i]);
+            EXPECT_GT(whole, 8) << change << ": the room opens under the buttons";
+            EXPECT_LE(longest, whole / 2) << change << ": button " << i << " jumps";
+        }
+    };
+    const QString path = file("asana.csv", "Name,Section\nLobby board,Doing\n");
+    glides(play({cancel, importButton()},
+                [&] {
+                    sheet->readFile(path);
+                    ASSERT_TRUE(executor->runUntil([&] { return sentImports() > 0; }));
+                    run();
+                }),
+           "reading");
+    ASSERT_TRUE(sheet->face().reading);
+    json preview = importSheetAnswer({importSheetTaskJSON("WEB-12", "Lobby board", "LOBBY-1"),
+                                      importSheetTaskJSON("WEB-13", "Arrivals", std::nullopt, "Lobby board")},
+                                     1);
+    preview["import"]["warnings"] = json::array({"Row 4 has no name."});
+    glides(play({cancel, importButton()}, [&] { ASSERT_TRUE(answer(preview)); }), "previewed");
+    ASSERT_TRUE(sheet->face().preview);
+    for (const char* line : {"summary", "alreadyHere", "importList", "warning"})
+        EXPECT_TRUE(shownChild<QWidget>(*sheet, line)) << line;
+    EXPECT_FALSE(shownChild<QWidget>(*sheet, "reading"));
+
+    // Read again, then refused: the preview's room closes to the reading line, then shuts.
+    glides(play({cancel, importButton()}, [&] { sheet->setSectionsAsDeliverables(false); }), "read again");
+    ASSERT_TRUE(sheet->face().reading);
+    const json refusal = {{"error", {{"code", "invalid_import"}, {"message", "The file has no Name column."}}}};
+    glides(play({cancel, importButton()}, [&] { ASSERT_TRUE(answer(refusal, 422)); }), "refused");
+    EXPECT_FALSE(shownChild<QWidget>(*sheet, "reading"));
 }
 
 TEST_F(ImportTasksSheetTest, OnlyTheLatestDryRunIsShownWhateverOrderTheAnswersCome)

@@ -38,10 +38,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
          "the day label narrows and widens with the scroll bar that comes and goes, its words wrapping"},
-        {"jumps", "kestrove::app::ImportTasksSheet#importTasksSheet", true, "ImportTasksGallery.EmptyThenPreviewed",
-         "not yet mended: the import sheet takes a read file's preview at once, its room opening in one frame and the buttons below it jumping"},
-        {"replaced", "kestrove::app::ImportTasksSheet#importTasksSheet", true, "ImportTasksGallery.EmptyThenPreviewed",
-         "not yet mended: the import sheet makes its result's lines again for each face, so a line that stays is made again where it was"},
         {"jumps", "kestrove::app::OverviewHeading#overviewHeading > QWidget#overviewHeadingTitle", false, "ProjectOverviewGallery.AServerWithoutAHub",
          "What moved's heading drops its note of when the user last looked at once, as a text takes other words; the "
          "heading stands where it is"},

@@ -19,26 +19,35 @@
 namespace kestrove::test {
 
 // Makes `change` in `window` (shown and laid out) and plays what it starts to its end; what the
-// watch finds, each described.
+// watch finds, each described. `seen` runs after each frame is recorded, the one before the change
+// first.
 inline std::vector<std::string> watchChange(QWidget& window, ManualExecutor& executor,
-                                            const std::function<void()>& change)
+                                            const std::function<void()>& change,
+                                            const std::function<void()>& seen = {})
 {
     AnimationClock clock(executor);
+    // A looping motion that ran on the real clock until now (a spinner) left Qt's last frame some
+    // real time behind: a frame now has the first frame of the change last 16 ms, not more.
+    clock.advance();
     const auto settle = [] {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     settle();
     MotionWatch watch({&window});
-    watch.frame("before");
+    const auto record = [&watch, &seen](const char* scene) {
+        watch.frame(scene);
+        if (seen) seen();
+    };
+    record("before");
     change();
     settle();
-    watch.frame("change");
+    record("change");
     for (int frame = 0; frame < 240 && watch.motionRuns(); ++frame) {
         executor.advance(std::chrono::milliseconds(16));
         clock.advance();
         settle();
-        watch.frame("change");
+        record("change");
     }
     watch.finish();
     std::vector<std::string> found;
