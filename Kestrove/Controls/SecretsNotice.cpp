@@ -41,9 +41,9 @@ SecretsNotice::SecretsNotice(AppModel& model, Source source, QWidget* parent)
     row->addWidget(dismiss_, 0, Qt::AlignVCenter);
     connect(dismiss_, &QPushButton::clicked, this, &SecretsNotice::dismiss);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    hide();
     connect(&model_, &AppModel::changed, this, [this](AppProperty) { follow(); });
     follow();
+    if (!shown_) hide();
 }
 
 void SecretsNotice::dismiss()
@@ -59,6 +59,11 @@ void SecretsNotice::follow()
     if (next == shown_) return;
     shown_ = std::move(next);
     if (shown_) text_->setText(QString::fromStdString(*shown_));
+    // Made inside a view not shown yet, the strip comes with that view: shown now, it would lay
+    // its wrapped line out at the size of a widget never placed, and again at each size its view
+    // passes through before it is shown.
+    if (shown_ && !testAttribute(Qt::WA_WState_ExplicitShowHide) && parentWidget() && !parentWidget()->isVisible())
+        return;
     setVisible(shown_.has_value());
 }
 

@@ -44,5 +44,22 @@ TEST_F(SecretsNoticeTest, TheNoticeShowsOnceTheFileIsChosenAndStaysAwayOnceDismi
     EXPECT_TRUE(again.isHidden());
 }
 
+TEST_F(SecretsNoticeTest, AStripMadeInsideAViewNotShownYetComesWithIt)
+{
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "a notice to tell" : "none");
+        QWidget view;
+        std::optional<std::string> notice;
+        if (told) notice = secretsFileNotice;
+        auto* strip = new app::SecretsNotice(*model, [&notice] { return notice; }, &view);
+        view.resize(900, 40);
+        view.show();
+        EXPECT_EQ(strip->isVisible(), told);
+        // Gone once dismissed, and back for a notice told after the view was shown.
+        if (told) strip->dismissButton()->click();
+        EXPECT_FALSE(strip->isVisible());
+    }
+}
+
 } // namespace
 } // namespace kestrove::test
