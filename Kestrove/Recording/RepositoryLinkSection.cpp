@@ -12,6 +12,7 @@
 #include "Kestrove/Views/DiscardItems.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopySetup.h"
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
 #include "Platform/Paths.h"
 
@@ -251,7 +252,10 @@ QWidget* RepositoryLinkSection::makeManual()
     steps->addWidget(mixedLabel(escaped(First::saveAs) + codeSpan(First::projectFileName) + escaped(First::inTopFolder) +
                                     codeSpan(".git") + escaped(First::andCommit),
                                 "saveAs", RCol::muted, manual_));
-    steps->addWidget(new CommandBox(projectFileText(inputs_.key), true, executor_, manual_));
+    auto* file = new CommandBox(projectFileText(inputs_.key), true, executor_, manual_);
+    file->setObjectName(QStringLiteral("projectFile"));
+    file->setCopyName(std::string(Copy::Setup::copy));
+    steps->addWidget(file);
     return manual_;
 }
 

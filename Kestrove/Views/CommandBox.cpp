@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -124,12 +125,18 @@ Task<void> CommandBox::resetLater(QPointer<CommandBox> box)
     if (box) box->setCopied(false);
 }
 
+void CommandBox::setCopyName(std::string name)
+{
+    copyName_ = std::move(name);
+    setCopied(copied_);
+}
+
 void CommandBox::setCopied(bool copied)
 {
     const bool changed = copied != copied_;
     copied_ = copied;
     if (!button_) return;
-    button_->setAccessibleName(qt(commandBoxFace(copied_).accessibleName));
+    button_->setAccessibleName(qt(!copied_ && !copyName_.empty() ? copyName_ : commandBoxFace(copied_).accessibleName));
     if (!changed) return;
     // The symbol is replaced with a short fade, on the copy's curve or the release's.
     const Animation& animation = motion(copied ? Animation::brisk() : Animation::quick(), reducesMotion());

@@ -46,6 +46,9 @@ public:
 
     // Puts the text on the clipboard and shows the check mark; every copy starts its own reset.
     void copy();
+    // What the copy button is called until a copy, for a text that is no command (a file's
+    // lines are copied by "Copy", not by "Copy command").
+    void setCopyName(std::string name);
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
@@ -62,6 +65,7 @@ private:
     int textWidth(int width) const;
 
     std::string text_;
+    std::string copyName_;
     std::shared_ptr<Executor> executor_;
     QLabel* label_ = nullptr;
     QAbstractButton* button_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Views/CommandBox.h"
 #include "Kestrove/Recording/RecordThisMacSheet.h"
 #include "Kestrove/Recording/RepositoryLinkSection.h"
 #include "Kestrove/Recording/WhereWorkHappensSheet.h"
@@ -373,6 +374,11 @@ TEST_F(WhereWorkHappensSheetTest, TheSheetIsNamedByItsTitleAHeadingGlyphsAreSile
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(accessibleRead(*sheet->findChild<QWidget*>(QStringLiteral("addFileYourself"))).value,
               QStringLiteral("Expanded"));
+    // The file's lines are copied by "Copy": they are no command.
+    auto* file = dynamic_cast<app::CommandBox*>(sheet->findChild<QWidget*>(QStringLiteral("projectFile")));
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->copyButton(), nullptr);
+    EXPECT_EQ(accessibleRead(*file->copyButton()).name, QStringLiteral("Copy"));
 
     // A chosen folder shows its badge, the ready mark and the status lines: none of their glyphs is heard.
     sheet->linkSection()->take(readFolder(gitRepository("kv", "git@github.com:tovra/kestrel-vista.git")));

@@ -61,6 +61,19 @@ TEST_F(CommandBoxTest, CopyPutsTheCommandAloneAndTheCheckMarkGoesAfterTheFirstWa
     EXPECT_FALSE(box.copied());
 }
 
+// A text that is no command is copied by the name it is given, and is "Copied" for as long.
+TEST_F(CommandBoxTest, ANamedCopyKeepsItsNameAroundTheCheckMark)
+{
+    CommandBox box(R"({ "project": "KV" })", true, executor);
+    box.setCopyName("Copy");
+    ASSERT_NE(box.copyButton(), nullptr);
+    EXPECT_EQ(box.copyButton()->accessibleName(), QStringLiteral("Copy"));
+    box.copy();
+    EXPECT_EQ(box.copyButton()->accessibleName(), QStringLiteral("Copied"));
+    advance(2s);
+    EXPECT_EQ(box.copyButton()->accessibleName(), QStringLiteral("Copy"));
+}
+
 TEST_F(CommandBoxTest, ABoxThatGoesBeforeItsResetIsLeftAlone)
 {
     auto* box = new CommandBox("ls", true, executor);
