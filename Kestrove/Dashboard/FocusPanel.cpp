@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -103,6 +104,10 @@ FocusPanel::FocusPanel(AppModel& model, FocusPanelInputs inputs, QWidget* parent
     host->setSpacing(0);
     column->addWidget(listHost_);
 
+    motion_ = new LayoutMotion(*this);
+    // The title narrows or widens to its new words on the curve, the count beside it gliding along.
+    LayoutMotion::setSizeFollows(*title_);
+
     watch_ = new StoreWatch(model_, this);
     connect(watch_, &StoreWatch::storeChanged, this, [this] { render(false); });
     render(true);
@@ -114,7 +119,7 @@ void FocusPanel::setInputs(FocusPanelInputs inputs)
 {
     if (inputs == inputs_) return;
     inputs_ = inputs;
-    render(true);
+    motion_->play(Animation::standard(), [this] { render(true); });
 }
 
 void FocusPanel::render(bool focusChanged)
@@ -142,6 +147,8 @@ void FocusPanel::render(bool focusChanged)
 
 void FocusPanel::renderHeader(bool fades)
 {
+    // The title cross-fades: the words that go fade where they stood as the new ones come.
+    if (fades && title_->text() != qt(content_->title)) fadeOutWhereItStood(*title_, {}, Animation::standard(), this);
     title_->setText(qt(content_->title));
     if (fades) ShiftFade{}.insert(*title_, Animation::standard());
     count_->setVisible(content_->count.has_value());

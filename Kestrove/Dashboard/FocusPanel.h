@@ -19,6 +19,7 @@ namespace kestrove::app {
 class AppModel;
 class DecisionRow;
 class KeyedRows;
+class LayoutMotion;
 class StoreWatch;
 class StyledButton;
 class TaskLine;
@@ -70,6 +71,8 @@ private:
     FocusPanelInputs inputs_;
     std::unique_ptr<FocusPanelContent> content_;
     StoreWatch* watch_ = nullptr;
+    // Plays a change of focus: the header's texts and the panel's height move on its curve.
+    LayoutMotion* motion_ = nullptr;
     ThemedLabel* title_ = nullptr;
     ThemedLabel* count_ = nullptr;
     StyledButton* seeAll_ = nullptr;

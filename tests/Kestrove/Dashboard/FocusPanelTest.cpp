@@ -12,8 +12,10 @@
 #include "tests/Kestrove/Dashboard/OverviewPanelsTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
@@ -193,5 +195,46 @@ TEST_F(FocusPanelView, TaskLinesOpenTheirTaskAndAChangedSignalReplacesTheList)
     EXPECT_FALSE(shown->count()->isVisibleTo(shown));
 }
 
+// What a user sees as the focus moves: the title's words cross-fade, the count beside them glides to
+// its new place, and the panel's height and what follows it move on the change's curve.
+TEST_F(FocusPanelView, AChangeOfFocusCrossFadesTheTitleAndMovesWhatFollowsOnTheCurve)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    app::setMotionExecutor(*window, executor);
+    waiting(3);
+    Overview overview;
+    overview.projects.resize(1);
+    overview.projects[0].id = 7;
+    model->store()->setOverview(overview);
+    model->store()->setTaskLists({{7, {overviewTask(3, StageCategory::review), overviewTask(5, StageCategory::review)}}});
+    auto* shown = panel(OverviewSignal::decisions);
+    auto* follows = new QWidget(window.get());
+    follows->setFixedHeight(30);
+    auto* column = static_cast<QVBoxLayout*>(window->layout());
+    column->addWidget(follows);
+    column->addStretch(1);
+    QApplication::sendPostedEvents();
+
+    for (const OverviewSignal focus : {OverviewSignal::inReview, OverviewSignal::unconfirmed, OverviewSignal::decisions}) {
+        SCOPED_TRACE(static_cast<int>(focus));
+        EXPECT_EQ(watchChange(*window, *executor, [&] { shown->setInputs({focus}); }), std::vector<std::string>{});
+    }
+
+    const QPoint countWas = shown->count()->pos();
+    shown->setInputs({OverviewSignal::inReview});
+    QApplication::sendPostedEvents();
+    stepMotions(*shown, 0.5);
+    QLabel* gone = nullptr;
+    for (auto* picture : shown->findChildren<QLabel*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
+        if (picture->geometry().topLeft() == shown->title()->pos()) gone = picture;
+    ASSERT_NE(gone, nullptr) << "the words that go fade where they stood";
+    EXPECT_GT(app::motionLookOf(*gone).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*shown->title()).opacity, 1);
+    const double countDrawn = shown->count()->x() + app::motionLookOf(*shown->count()).offset.x();
+    EXPECT_LT(countDrawn, countWas.x()) << "the count glides after the shorter title";
+    EXPECT_GT(countDrawn, shown->count()->x());
+}
+
 } // namespace
 } // namespace kestrove::test
+

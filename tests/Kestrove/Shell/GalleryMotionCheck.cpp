@@ -24,8 +24,9 @@ constexpr int galleryFramesAtOnce = 240;
 const std::vector<KnownMotion>& knownGalleryMotion()
 {
     static const std::vector<KnownMotion> known = {
-        {"jumps", "QScrollArea#companyDashboardScroll > QWidget#qt_scrollarea_viewport", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
-         "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
+        {"jumps", "kestrove::app::FocusPanel#focusPanel > kestrove::app::Hairline", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
+         "the rule under the focus panel's header widens with the scroll bar that goes as the list gets shorter, at once "
+         "as the platform's own scroll bars give their room"},
         {"jumps", "QWidget#dailyBriefTop > kestrove::app::KestroveSign", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
          "the sign widens with the scroll bar that went, at once as the platform's own scroll bars give their room, "
          "once the change that took the scroll bar away has played"},
