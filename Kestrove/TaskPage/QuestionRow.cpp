@@ -391,8 +391,9 @@ void QuestionRow::refresh()
     else
         showLook();
 
-    // A change of dimming fades on the same curve.
-    const Animation& change = motion(Animation::standard(), reducesMotion());
+    // A change of dimming fades on the same curve; it follows the question's state, not a user's
+    // act, so Reduce Motion keeps that curve.
+    const Animation& change = Animation::standard();
     const double target = look_.opacity;
     if (target == opacityTarget_) return;
     const double from = opacity_->isEnabled() ? opacity_->opacity() : 1;

@@ -183,6 +183,30 @@ TEST_F(TaskDiscussionTest, TheAnswerFieldFadesInAndOutAndAnAnsweredRowDimsOnTheC
     EXPECT_TRUE(dimming->isEnabled());
 }
 
+// A row's dimming follows whether its question still asks for an answer, so Reduce Motion leaves
+// its curve as it is: an answered row dims over 0.18 s on the app's strong ease-out.
+TEST_F(TaskDiscussionTest, UnderReduceMotionAnAnsweredRowStillDimsOnItsCurve)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    QWidget host;
+    auto* view = new TaskDiscussion(*model, discussedTask({sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z")}),
+                                    &host);
+    (new QVBoxLayout(&host))->addWidget(view);
+    host.resize(600, 700);
+    host.show();
+    QApplication::sendPostedEvents();
+    auto* row = view->rows().at(0);
+    view->setTask(discussedTask({closedQuestion(88, "2026-03-05T08:00:00Z")}));
+    ASSERT_EQ(view->rows().at(0), row);
+    auto* dimming = row->findChild<QGraphicsOpacityEffect*>();
+    ASSERT_TRUE(dimming);
+    EXPECT_EQ(runningDurations(*dimming), std::vector<int>{180});
+    stepMotions(host, 0.5);
+    EXPECT_NEAR(dimming->opacity(), 1 - 0.45 * Tokens::Motion::easeOutStrong.value(0.5), 0.01);
+    stepMotions(host, 1);
+    EXPECT_DOUBLE_EQ(dimming->opacity(), 0.55);
+}
+
 // The answer field's room opens and closes on its curve: the question below glides instead of
 // jumping, and the field is drawn on its way from 4 points above.
 TEST_F(TaskDiscussionTest, TheAnswerFieldsRoomOpensAndClosesOnTheCurve)
