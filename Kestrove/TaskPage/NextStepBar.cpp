@@ -599,13 +599,17 @@ void NextStepBar::refresh()
     updateGeometry();
     if (leaving) {
         // Each face travels its own height, so the one that goes is still seen, going up, in the
-        // middle of its fade, and the one that comes rises in from the bar's bottom edge.
+        // middle of its fade, and the one that comes rises in from the bar's bottom edge. The push
+        // is the step's change itself, so Reduce Motion keeps its travel and its curve.
         const double out = std::max(leaving->height(), 1);
-        ShiftFade{QSizeF(0, out), QSizeF(0, -out)}.remove(*leaving, Animation::standard(), [leaving] {
-            if (leaving) leaving->deleteLater();
+        changeLook(*leaving, MotionLook{}, MotionLook{0, QPointF(0, -out)}, Animation::standard(), [leaving] {
+            if (!leaving) return;
+            leaving->hide();
+            leaving->deleteLater();
         });
         const double in = std::max(face_->height(), 1);
-        ShiftFade{QSizeF(0, in), QSizeF(0, -in)}.insert(*face_, Animation::standard());
+        face_->show();
+        changeLook(*face_, MotionLook{0, QPointF(0, in)}, MotionLook{}, Animation::standard());
     } else {
         face_->show();
     }

@@ -480,37 +480,47 @@ TEST_F(NextStepBarTest, TheStepFollowsTheRecordAndEqualInputsChangeNothing)
 
 // A new step pushes the last one out of the top edge as both fade: in the middle of the change
 // the face that goes is still seen, going up, and the one that comes rises in from below.
+// The push is the step's own change, so Reduce Motion leaves it as it is: 0.18 s on the strong
+// ease-out, each face travelling its height.
 TEST_F(NextStepBarTest, ANewStepPushesTheLastUpWhileItIsStillSeen)
 {
-    TaskDetail task = nextTask(nextBacklog);
-    task.readinessStatus = ReadinessStatus::notApproved;
-    auto& bar = show(task);
-    const auto faces = [&bar] {
-        std::vector<QWidget*> shown;
-        for (auto* child : bar.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (child->isVisible()) shown.push_back(child);
-        return shown;
-    };
-    ASSERT_EQ(faces().size(), 1u);
-    QPointer<QWidget> last = faces().front();
-    TaskDetail approved = task;
-    approved.readinessStatus = ReadinessStatus::approved;
-    bar.setInputs(approved, nextProject());
-    ASSERT_EQ(bar.look().key, "ready");
-    ASSERT_EQ(faces().size(), 2u);
-    QWidget* next = faces().front() == last ? faces().back() : faces().front();
-    const auto drawn = [](QWidget& face) {
-        return QRectF(face.geometry()).translated(app::motionLookOf(face).offset);
-    };
-    stepMotions(bar, 0.5);
-    const QRectF inside(bar.rect());
-    ASSERT_TRUE(last);
-    EXPECT_LT(drawn(*last).top(), last->y()) << "it goes up";
-    EXPECT_GT(drawn(*last).intersected(inside).height(), 1) << "and is still seen";
-    EXPECT_GT(app::motionLookOf(*last).opacity, 0);
-    EXPECT_GT(drawn(*next).top(), next->y()) << "the new one rises in";
-    EXPECT_TRUE(goneAfterMotions(bar, last));
-    EXPECT_EQ(app::motionLookOf(*next), app::MotionLook{});
+    for (const bool reduced : {false, true}) {
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        TaskDetail task = nextTask(nextBacklog);
+        task.readinessStatus = ReadinessStatus::notApproved;
+        auto& bar = show(task);
+        const auto faces = [&bar] {
+            std::vector<QWidget*> shown;
+            for (auto* child : bar.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (child->isVisible()) shown.push_back(child);
+            return shown;
+        };
+        ASSERT_EQ(faces().size(), 1u) << reduced;
+        QPointer<QWidget> last = faces().front();
+        TaskDetail approved = task;
+        approved.readinessStatus = ReadinessStatus::approved;
+        bar.setInputs(approved, nextProject());
+        ASSERT_EQ(bar.look().key, "ready");
+        ASSERT_EQ(faces().size(), 2u) << reduced;
+        QWidget* next = faces().front() == last ? faces().back() : faces().front();
+        EXPECT_EQ(lookChangeDurations(*last), std::vector<int>{180}) << reduced;
+        EXPECT_EQ(lookChangeDurations(*next), std::vector<int>{180}) << reduced;
+        const auto drawn = [](QWidget& face) {
+            return QRectF(face.geometry()).translated(app::motionLookOf(face).offset);
+        };
+        stepMotions(bar, 0.5);
+        const QRectF inside(bar.rect());
+        const double eased = Tokens::Motion::easeOutStrong.value(0.5);
+        ASSERT_TRUE(last);
+        EXPECT_NEAR(drawn(*last).top(), last->y() - eased * last->height(), 0.6) << "it goes up, " << reduced;
+        EXPECT_GT(drawn(*last).intersected(inside).height(), 1) << "and is still seen, " << reduced;
+        EXPECT_NEAR(app::motionLookOf(*last).opacity, 1 - eased, 0.02) << reduced;
+        EXPECT_NEAR(drawn(*next).top(), next->y() + (1 - eased) * next->height(), 0.6) << "the new one rises in, "
+                                                                                     << reduced;
+        EXPECT_NEAR(app::motionLookOf(*next).opacity, eased, 0.02) << reduced;
+        EXPECT_TRUE(goneAfterMotions(bar, last)) << reduced;
+        EXPECT_EQ(app::motionLookOf(*next), app::MotionLook{}) << reduced;
+    }
 }
 
 TEST_F(NextStepBarTest, ACompleteTaskShowsTheShareOnceThePortalAndShareAreLoaded)
