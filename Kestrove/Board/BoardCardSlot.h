@@ -46,6 +46,9 @@ public:
     // it will stand. A card that holds the focus, a notice or a change of its height is laid out
     // at each width instead. One asked for the width it is on its way to goes on.
     void followWidth(int width, const Animation* animation);
+    // Ends a change of width at once: the card stands shown at the width it was going to, so
+    // that a new record it takes fades its marks on screen.
+    void settleWidth();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -57,7 +60,6 @@ private:
     int calloutTop(int width) const;
     void place();
     void fitHeight();
-    void settleWidth();
 
     std::int64_t taskId_;
     QWidget* card_;

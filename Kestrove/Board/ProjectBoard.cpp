@@ -992,6 +992,7 @@ void ProjectBoard::applyColumns()
                 // A new record of a card that stays in its column is taken in place: its marks
                 // fade, its step riffles and its frame follows the cards that glide around it.
                 card.slot = found->second.slot;
+                card.slot->settleWidth();
                 auto* taskCard = static_cast<TaskCard*>(card.slot->card());
                 const Animation& change = views.tasksChanged ? Animation::gentle() : Animation::standard();
                 taskCard->setInputs(model_, cardInputs(task, CardUse::column), clock, change);

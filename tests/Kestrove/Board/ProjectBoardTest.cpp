@@ -1451,6 +1451,21 @@ TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeigh
     watch(app::HiddenColumnsChange::hide(boardDoing.id), "hidden");
     watch(app::HiddenColumnsChange::replace({}), "shown");
 
+    // A new record that comes while the column glides shows on the card, its marks fading in.
+    model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardDoing.id));
+    frames(48ms);
+    auto processing = tasks;
+    for (auto& task : processing)
+        if (task.id == 5) task.processing = true;
+    tasks = processing;
+    board->setInputs(project, processing);
+    EXPECT_TRUE(board->cardView(5)->isVisible());
+    const auto* status = board->cardView(5)->findChild<app::DepartureBoardStatus*>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_LT(app::motionLookOf(*status).opacity, 1) << "\"Processing\" fades in";
+    model->setHiddenColumns(project, app::HiddenColumnsChange::replace({}));
+    frames(1s);
+
     // Under Reduce Motion the cards take the column's new width at once, laid out there.
     app::ManualReduceMotion reduce(true, QApplication::instance());
     QWidget* card = board->cardView(5);
