@@ -3,12 +3,13 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Dashboard/OverviewHeading.h"
-#include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/DateFormatting.h"
@@ -192,7 +193,8 @@ OverviewMoved::OverviewMoved(AppModel& model, Inputs inputs, QWidget* parent)
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     column->addWidget(body_);
-    rebuild();
+    rows_ = new KeyedRows(*layout_);
+    rebuild(false);
 }
 
 OverviewMoved::~OverviewMoved()
@@ -201,10 +203,10 @@ OverviewMoved::~OverviewMoved()
     heading_->removeEventFilter(this);
 }
 
-void OverviewMoved::setInputs(Inputs inputs)
+void OverviewMoved::setInputs(Inputs inputs, bool animated)
 {
     inputs_ = std::move(inputs);
-    rebuild();
+    rebuild(animated);
 }
 
 bool OverviewMoved::eventFilter(QObject* watched, QEvent* event)
@@ -244,12 +246,11 @@ void OverviewMoved::openLine(const HubLine& line)
 std::vector<MovedRow*> OverviewMoved::rows() const
 {
     std::vector<MovedRow*> rows;
-    for (int i = 0; i < layout_->count(); ++i)
-        if (auto* row = qobject_cast<MovedRow*>(layout_->itemAt(i)->widget())) rows.push_back(row);
+    for (QWidget* row : rows_->rows()) rows.push_back(static_cast<MovedRow*>(row));
     return rows;
 }
 
-void OverviewMoved::rebuild()
+void OverviewMoved::rebuild(bool animated)
 {
     showHeading(inputs_.now);
 
@@ -258,36 +259,60 @@ void OverviewMoved::rebuild()
     if (body == MovedBody::rows)
         shown += (inputs_.hub->latest ? "|latest|" : "|") + encodeJSON(inputs_.hub->lines) +
                  (inputs_.clock ? std::string() : "|" + std::to_string(inputs_.now.time_since_epoch().count()));
-    if (layout_->count() > 0 && shown == shownBody_) {
+    if (!shownBody_.empty() && shown == shownBody_) {
         followClock();
         return;
     }
     shownBody_ = std::move(shown);
-    discardItems(*layout_);
+
+    if (message_) {
+        layout_->removeWidget(message_);
+        message_->hide();
+        message_->deleteLater();
+        message_ = nullptr;
+    }
+    const std::vector<HubLine> none;
+    const std::vector<HubLine>& lines = body == MovedBody::rows ? inputs_.hub->lines : none;
+    const bool quiet = body == MovedBody::rows && inputs_.hub->latest;
+    std::vector<RowKey> ids;
+    for (const HubLine& line : lines) ids.emplace_back(line.id());
+    rows_->setRows(
+        ids,
+        [this, &lines, quiet](const RowKey&, std::size_t index) -> QWidget* {
+            const HubLine& line = lines[index];
+            auto* row = new MovedRow(line, quiet, inputs_.now, [this, line] { openLine(line); }, body_);
+            if (inputs_.clock) row->setClock(inputs_.clock);
+            row->setShowsHairline(index + 1 < lines.size());
+            // It rises in as a kept row does, whichever motion plays the change.
+            LayoutMotion::setTransition(*row, KeyedRowsMotion{}.transition);
+            StaggeredAppear::apply(*row, static_cast<int>(index) + 3);
+            return row;
+        },
+        [this, &lines, quiet](const RowKey&, QWidget& shownRow, std::size_t index) {
+            auto& row = static_cast<MovedRow&>(shownRow);
+            const HubLine& line = lines[index];
+            // A line that says something else is made again; without a clock its time is `now`'s.
+            if (row.quiet() != quiet || encodeJSON(row.line()) != encodeJSON(line)) return false;
+            if (!inputs_.clock &&
+                row.content() != movedRowContent(line, quiet, inputs_.now, platform::userLocale()))
+                return false;
+            row.setShowsHairline(index + 1 < lines.size());
+            return true;
+        },
+        animated);
 
     const auto message = [this](std::string_view text) {
         auto* label = sheetLabel(text, "movedMessage", systemFont(13), P::text3, body_, true);
         label->setContentsMargins(bleed, 16, bleed, 0);
         layout_->addWidget(label);
+        message_ = label;
     };
     switch (body) {
-    case MovedBody::nothing: break;
     case MovedBody::unavailable: message(PO::serverTooOld); break;
     case MovedBody::nothingMoved: message(PO::nothingMovedThirtyDays); break;
-    case MovedBody::rows: {
-        const auto& lines = inputs_.hub->lines;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const HubLine& line = lines[i];
-            auto* row = new MovedRow(line, inputs_.hub->latest, inputs_.now, [this, line] { openLine(line); }, body_);
-            if (inputs_.clock) row->setClock(inputs_.clock);
-            row->setShowsHairline(i + 1 < lines.size());
-            layout_->addWidget(row);
-            StaggeredAppear::apply(*row, static_cast<int>(i) + 3);
-        }
-        break;
+    case MovedBody::nothing:
+    case MovedBody::rows: break;
     }
-    }
-    body_->setVisible(layout_->count() > 0);
     followClock();
 }
 

@@ -26,6 +26,8 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+class KeyedRows;
+
 class AppModel;
 class OverviewHeading;
 
@@ -43,6 +45,8 @@ public:
              QWidget* parent = nullptr);
 
     const MovedRowContent& content() const noexcept { return content_; }
+    const HubLine& line() const noexcept { return line_; }
+    bool quiet() const noexcept { return quiet_; }
     // The row's time is worked out again from `clock` whenever it is drawn.
     void setClock(std::function<platform::Instant()> clock);
     // Reads the clock now rather than at the next drawing.
@@ -95,7 +99,8 @@ public:
     OverviewMoved(AppModel& model, Inputs inputs, QWidget* parent = nullptr);
     ~OverviewMoved() override;
 
-    void setInputs(Inputs inputs);
+    // `animated` false inside an owner's layout motion, which then plays the rows' change with its own.
+    void setInputs(Inputs inputs, bool animated = true);
     const Inputs& inputs() const noexcept { return inputs_; }
 
     // Opens the Task the line names, else its client request in this Project; else nothing.
@@ -108,7 +113,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void rebuild();
+    void rebuild(bool animated);
     void showHeading(platform::Instant now);
     // Brings the times up to the clock, then again at the next minute.
     void followClock();
@@ -119,6 +124,10 @@ private:
     OverviewHeading* heading_ = nullptr;
     QWidget* body_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
+    // The rows, kept by their lines' ids, so that a row keeps its hover and focus while lines come
+    // and go around it; then the message in their place.
+    KeyedRows* rows_ = nullptr;
+    QWidget* message_ = nullptr;
     // What the body was built from: a store change that leaves it the same keeps its rows, with
     // their hover, focus and a press under way.
     std::string shownBody_;

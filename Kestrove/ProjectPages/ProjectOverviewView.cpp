@@ -627,7 +627,7 @@ void ProjectOverviewView::applyPanels()
         moved.calendar = calendar;
         moved.showTimeline = actions_.showTimeline;
         if (moved_) {
-            moved_->setInputs(std::move(moved));
+            moved_->setInputs(std::move(moved), false);
         } else {
             moved_ = new OverviewMoved(model_, std::move(moved), main);
             movedSlot_->addItem(new OwnHeightItem(moved_));

@@ -177,6 +177,51 @@ TEST_F(OverviewPanelsTest, ChangesThatLeaveWhatMovedAndTheSidePanelTheSameKeepTh
     EXPECT_EQ(model->path().front().id, 4);
 }
 
+// Lines that come and go around others leave the rows of the lines that stay as they are, so their
+// hover and focus survive: a new line rises in at the top and the rows below glide down to make its
+// room; one that goes fades where it stood while the rows after it glide up.
+TEST_F(OverviewPanelsTest, WhatMovedKeepsTheRowsOfTheLinesThatStay)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    const platform::Instant now = at("2026-03-05T10:00:00Z");
+    const auto hub = [now](std::vector<HubLine> lines) {
+        return ProjectHub(now, at("2026-03-05T06:00:00Z"), 1, false, std::move(lines), {}, std::nullopt, std::nullopt);
+    };
+    const HubLine first = hubLine(HubLineKind::review, "2026-03-05T09:00:00Z", 4);
+    const HubLine second = hubLine(HubLineKind::complete, "2026-03-05T08:00:00Z", 5);
+    const HubLine arriving = hubLine(HubLineKind::question, "2026-03-05T09:30:00Z", 6);
+    app::OverviewMoved::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.hub = hub({first, second});
+    inputs.now = now;
+    inputs.clock = [now] { return now; };
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* moved = new app::OverviewMoved(*model, inputs, &host);
+    column->addWidget(moved);
+    column->addStretch(1);
+    host.resize(900, 500);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QPointer<app::MovedRow> kept = moved->rows()[0];
+    const QPointer<app::MovedRow> last = moved->rows()[1];
+
+    inputs.hub = hub({arriving, first, second});
+    EXPECT_EQ(watchChange(host, *executor, [&] { moved->setInputs(inputs); }), std::vector<std::string>{});
+    ASSERT_EQ(moved->rows().size(), 3u);
+    EXPECT_EQ(moved->rows()[1], kept.data());
+    EXPECT_EQ(moved->rows()[2], last.data());
+    EXPECT_TRUE(moved->rows()[0]->showsHairline());
+    EXPECT_FALSE(last->showsHairline());
+
+    inputs.hub = hub({arriving, second});
+    EXPECT_EQ(watchChange(host, *executor, [&] { moved->setInputs(inputs); }), std::vector<std::string>{});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(moved->rows().size(), 2u);
+    EXPECT_TRUE(kept.isNull());
+    EXPECT_EQ(moved->rows()[1], last.data());
+}
+
 TEST_F(OverviewPanelsTest, WhatMovedTimesAreReadFromTheClockWhenDrawn)
 {
     platform::Instant now = at("2026-03-05T10:00:30Z");
