@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QTextStream>
 #include <QKeyEvent>
 #include <QLabel>
@@ -204,6 +205,7 @@ public:
         walkTitles(root, 0);
         std::vector<QAccessibleInterface*> chain;
         walkMarks(root, chain);
+        walkSheets(root);
         walkOverlays(window_);
         return std::move(findings_);
     }
@@ -354,6 +356,41 @@ private:
         for (int index = 0; index < face->childCount(); ++index)
             if (holdsText(face->child(index), words, besides, levels - 1)) return true;
         return false;
+    }
+
+    // A sheet named by one of its headings while a larger one, its title, stands in it.
+    void walkSheets(QAccessibleInterface* face)
+    {
+        if (!shown(face)) return;
+        if (face->role() == QAccessible::Dialog) {
+            std::vector<QAccessibleInterface*> headings;
+            for (int index = 0; index < face->childCount(); ++index) collectHeadings(face->child(index), headings);
+            const QString name = auditSpoken(face->text(QAccessible::Name));
+            const auto size = [](QAccessibleInterface* heading) {
+                // A font sized in pixels has no point size: its line's height tells which is larger.
+                return QFontMetricsF(static_cast<QWidget*>(heading->object())->font()).height();
+            };
+            const auto named = std::find_if(headings.begin(), headings.end(), [&](QAccessibleInterface* heading) {
+                return auditSpoken(heading->text(QAccessible::Name)).compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (!name.isEmpty() && named != headings.end())
+                for (QAccessibleInterface* heading : headings)
+                    if (size(heading) > size(*named)) {
+                        add(AuditFault::sheetNotNamedByTitle, *face,
+                            "its title \"" + auditSpoken(heading->text(QAccessible::Name)).toStdString() +
+                                "\" is a larger heading");
+                        break;
+                    }
+        }
+        for (int index = 0; index < face->childCount(); ++index) walkSheets(face->child(index));
+    }
+
+    // The shown headings drawn by a label, short of a sheet inside this one.
+    static void collectHeadings(QAccessibleInterface* face, std::vector<QAccessibleInterface*>& into)
+    {
+        if (!shown(face) || face->role() == QAccessible::Dialog) return;
+        if (face->role() == QAccessible::Heading && qobject_cast<QLabel*>(face->object())) into.push_back(face);
+        for (int index = 0; index < face->childCount(); ++index) collectHeadings(face->child(index), into);
     }
 
     // A named mark with nothing inside it, and a text of its words within its parent's parent.
@@ -604,6 +641,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::symbolRead, "symbol read"},
         {AuditFault::markReadTwice, "mark read twice"},
         {AuditFault::macKeysHeard, "Mac keys heard"},
+        {AuditFault::sheetNotNamedByTitle, "sheet not named by its title"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

@@ -50,6 +50,9 @@ enum class AuditFault {
     // A key hint in the Mac's modifier glyphs ("⇧⌘N"): read as the glyphs' names, not as the keys
     // this platform presses.
     macKeysHeard,
+    // A sheet announced by a heading of its own that is not its title: the words it opens with are
+    // a label inside it, not what it asks or is about.
+    sheetNotNamedByTitle,
 };
 
 struct AuditFinding {

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -265,6 +266,29 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
         c.build(page);
         page.show();
         EXPECT_EQ(auditedFaults(*page.window), c.found) << c.what;
+    }
+}
+
+// A sheet is announced by its title, its largest heading, not by a smaller heading inside it.
+TEST(AccessibilityAudit, FindsASheetNamedByAHeadingOtherThanItsTitle)
+{
+    for (const auto& [named, found] : {std::pair{"What the client will read", true},
+                                       std::pair{"Show this to Harbour Hotels?", false}}) {
+        QDialog sheet;
+        sheet.setWindowTitle(QString::fromUtf8(named));
+        auto* column = new QVBoxLayout(&sheet);
+        for (const auto& [words, size] : {std::pair{"Show this to Harbour Hotels?", 28}, std::pair{"What the client will read", 11}}) {
+            auto* heading = new QLabel(QString::fromUtf8(words), &sheet);
+            QFont font = heading->font();
+            font.setPointSize(size);
+            heading->setFont(font);
+            app::AccessibleActions::on(*heading).heading();
+            column->addWidget(heading);
+        }
+        sheet.show();
+        const auto faults = auditedFaults(sheet);
+        EXPECT_EQ(faults.size(), found ? 1U : 0U) << named;
+        if (found && faults.size() == 1) EXPECT_EQ(faults.front().first, AuditFault::sheetNotNamedByTitle);
     }
 }
 
