@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/FlapFace.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/MotionFrames.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Design/FlapPlan.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -34,7 +34,6 @@ constexpr std::array<FlapMeasures, 7> sizeTable{{
 // The upper flap falls accelerating.
 constexpr Tokens::Motion::Curve fallCurve{0.55, 0, 0.75, 0.2};
 constexpr double landDamping = 0.72;
-constexpr double frameInterval = 16; // ms
 
 // A spring from 1 to 0 with no starting speed: `response` seconds per swing, damped by `damping`.
 double spring(double t, double response, double damping)
@@ -89,15 +88,10 @@ FlapCell::FlapCell(Character character, Options options, QWidget* parent)
     , settled_(character_)
 {
     setFixedSize(sizeHint());
-    frames_ = new QTimer(this);
-    frames_->setInterval(static_cast<int>(frameInterval));
-    connect(frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    frames_ = MotionFrames::repainting(*this);
 }
 
-FlapCell::~FlapCell()
-{
-    settles_.cancel();
-}
+FlapCell::~FlapCell() = default;
 
 void FlapCell::setOptions(Options options)
 {
@@ -110,8 +104,7 @@ void FlapCell::setCharacter(Character character)
 {
     if (character == character_) return;
     Character old = std::exchange(character_, std::move(character));
-    settles_.cancel();
-    frames_->stop();
+    frames_->halt();
     if (flapMotionStill(*this)) {
         fading_ = incoming_ ? *incoming_ : settled_;
         settled_ = character_;
@@ -127,13 +120,7 @@ void FlapCell::setCharacter(Character character)
     }
     settled_ = std::move(old);
     incoming_ = character_;
-    clock_ = motionExecutor(*this);
-    flipStart_ = clock_->now();
-    const auto after = std::chrono::duration<double>(FlapFlip::settlesAfter(options_.delay, options_.flipDuration));
-    settles_ = clock_->postAfter(std::chrono::duration_cast<Duration>(after), [cell = QPointer<FlapCell>(this)] {
-        if (cell) cell->settle();
-    });
-    frames_->start();
+    frames_->play(FlapFlip::settlesAfter(options_.delay, options_.flipDuration), [this] { settle(); });
     update();
 }
 
@@ -141,14 +128,14 @@ void FlapCell::settle()
 {
     settled_ = character_;
     incoming_.reset();
-    frames_->stop();
+    frames_->halt();
     update();
 }
 
 FlapFlip::Angles FlapCell::angles() const
 {
-    if (!incoming_ || !clock_) return {};
-    return FlapFlip::anglesAt(secondsBetween(flipStart_, clock_->now()), options_.delay, options_.flipDuration);
+    if (!incoming_) return {};
+    return FlapFlip::anglesAt(frames_->elapsed(), options_.delay, options_.flipDuration);
 }
 
 QSize FlapCell::sizeHint() const
@@ -203,9 +190,8 @@ void FlapCell::paintEvent(QPaintEvent*)
 void FlapCell::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    // The flip ends where it stands; the tile keeps its state.
-    settles_.cancel();
-    frames_->stop();
+    // No frames are played unseen: the tile rests on its character, as it would be seen again.
+    if (incoming_) settle();
 }
 
 // ---- The display -----------------------------------------------------------------------------------

@@ -21,9 +21,10 @@
 #include <string_view>
 #include <vector>
 
-class QTimer;
 
 namespace kestrove::app {
+
+class MotionFrames;
 
 enum class FlapSize { card, small, medium, large, hero, sign, board };
 
@@ -69,7 +70,7 @@ inline bool showsLand(double angle) { return angle < 89; }
 
 } // namespace FlapFlip
 
-// One split-flap tile. Its flips run on the motion executor's clock (Motion.h).
+// One split-flap tile. Its flips play on the animation frames (MotionFrames.h).
 class FlapCell final : public QWidget {
     Q_OBJECT
 
@@ -116,10 +117,7 @@ private:
     // What a cross-fade fades out, and how far it is in.
     std::optional<Character> fading_;
     double fade_ = 1;
-    std::shared_ptr<Executor> clock_;
-    TimePoint flipStart_{};
-    TimerHandle settles_;
-    QTimer* frames_ = nullptr;
+    MotionFrames* frames_ = nullptr;
 };
 
 // ---- The display -----------------------------------------------------------------------------------

@@ -2,12 +2,11 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/FlapFace.h"
-#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/MotionFrames.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontDatabase>
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -72,15 +71,7 @@ FlapTile::FlapTile(Character character, const TileStyle& style, double flip, QWi
     , to_(std::move(character))
 {
     setFixedSize(sizeHint());
-    frames_ = new QTimer(this);
-    frames_->setInterval(16);
-    connect(frames_, &QTimer::timeout, this, [this] {
-        if (progress() >= flips_) {
-            animating_ = false;
-            frames_->stop();
-        }
-        update();
-    });
+    frames_ = MotionFrames::repainting(*this);
 }
 
 FlapTile::~FlapTile() = default;
@@ -92,11 +83,12 @@ void FlapTile::setCharacter(Character character)
     flips_ += 1;
     animating_ = !still_ && flip_ > 0;
     if (animating_) {
-        clock_ = motionExecutor(*this);
-        flipStart_ = clock_->now();
-        frames_->start();
+        frames_->play(flip_, [this] {
+            animating_ = false;
+            update();
+        });
     } else {
-        frames_->stop();
+        frames_->halt();
     }
     update();
 }
@@ -110,10 +102,9 @@ void FlapTile::setDimmed(bool dimmed)
 
 double FlapTile::progress() const
 {
-    if (!animating_ || !clock_) return flips_;
+    if (!animating_) return flips_;
     // Linear over one flip, from where the last flip began.
-    const double elapsed = secondsBetween(flipStart_, clock_->now());
-    return flips_ - 1 + std::clamp(elapsed / flip_, 0.0, 1.0);
+    return flips_ - 1 + std::clamp(frames_->elapsed() / flip_, 0.0, 1.0);
 }
 
 QSize FlapTile::sizeHint() const

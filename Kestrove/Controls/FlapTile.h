@@ -3,7 +3,6 @@
 // Small split-flap tiles for short words: one tile whose upper flap falls when its character
 // changes, and the styles of the status, mark and step tiles.
 
-#include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Design/Character.h"
 #include "KestroveKit/Design/RGBA.h"
 
@@ -11,11 +10,10 @@
 #include <QSizeF>
 #include <QWidget>
 
-#include <memory>
-
-class QTimer;
 
 namespace kestrove::app {
+
+class MotionFrames;
 
 enum class TileSize { status, mark };
 
@@ -51,7 +49,7 @@ Flap flap(double phase);
 
 } // namespace TileFace
 
-// One tile. Its flips run on the motion executor's clock (Motion.h).
+// One tile. Its flips play on the animation frames (MotionFrames.h).
 class FlapTile final : public QWidget {
     Q_OBJECT
 
@@ -69,7 +67,7 @@ public:
     const Character& from() const noexcept { return from_; }
     bool dimmed() const noexcept { return dimmed_; }
     double flips() const noexcept { return flips_; }
-    // The animated copy of flips() at the executor's time.
+    // The animated copy of flips() at the frame played last.
     double progress() const;
 
     QSize sizeHint() const override;
@@ -85,10 +83,8 @@ private:
     Character from_;
     Character to_;
     double flips_ = 0;
-    std::shared_ptr<Executor> clock_;
-    TimePoint flipStart_{};
     bool animating_ = false;
-    QTimer* frames_ = nullptr;
+    MotionFrames* frames_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/FlapFace.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/MotionFrames.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Copy/CopyWeekSign.h"
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +23,9 @@ namespace kestrove::app {
 namespace {
 
 namespace WSM = WeekSignMeasure;
+
+// Long past the last flip: every count at rest.
+constexpr double longPastTheFlips = 1e9;
 
 // Spacing of the body's column and of its parts.
 constexpr double sectionGap = 52;
@@ -425,8 +428,7 @@ QImage renderWeekSign(const WeekSignContent& content)
     if (image.isNull()) return image;
     image.fill(ground());
     QPainter painter(&image);
-    // Long past the last flip: every count at rest.
-    paintWeekSign(painter, content, fitWeekSignBody(content), 1e9);
+    paintWeekSign(painter, content, fitWeekSignBody(content), longPastTheFlips);
     return image;
 }
 
@@ -438,14 +440,7 @@ WeekSignView::WeekSignView(WeekSignContent content, bool countsShown, double sca
     setObjectName(QStringLiteral("weekSignView"));
     setFixedSize(sizeHint());
     setAccessibleName(qt(content_.accessibilityText()));
-    frames_ = new QTimer(this);
-    frames_->setInterval(16);
-    connect(frames_, &QTimer::timeout, this, [this] {
-        const auto elapsed = revealed();
-        const double last = static_cast<double>(content_.stops.size()) * WSM::stopStagger;
-        if (!elapsed || *elapsed >= FlapFlip::settlesAfter(last, WSM::flip)) frames_->stop();
-        update();
-    });
+    frames_ = MotionFrames::repainting(*this);
     setCountsShown(countsShown);
 }
 
@@ -464,21 +459,19 @@ void WeekSignView::setCountsShown(bool shown)
 {
     if (shown == countsShown_) return;
     countsShown_ = shown;
-    revealStart_.reset();
-    frames_->stop();
-    if (shown) {
-        clock_ = motionExecutor(*this);
-        // Without motion the counts are simply there.
-        revealStart_ = flapMotionStill(*this) ? clock_->now() - std::chrono::hours(1) : clock_->now();
-        frames_->start();
+    frames_->halt();
+    // Without motion the counts are simply there.
+    if (shown && !flapMotionStill(*this)) {
+        const double last = static_cast<double>(content_.stops.size()) * WSM::stopStagger;
+        frames_->play(FlapFlip::settlesAfter(last, WSM::flip));
     }
     update();
 }
 
 std::optional<double> WeekSignView::revealed() const
 {
-    if (!revealStart_ || !clock_) return std::nullopt;
-    return secondsBetween(*revealStart_, clock_->now());
+    if (!countsShown_) return std::nullopt;
+    return frames_->playing() ? frames_->elapsed() : longPastTheFlips;
 }
 
 void WeekSignView::setCornerRadius(double radius)

@@ -4,7 +4,6 @@
 // it: scaled down for the sheet's preview, 1:1 for the exported picture. Its colours are its own
 // and the same in both appearances.
 
-#include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Records/WeekSign.h"
 
 #include <QImage>
@@ -12,16 +11,16 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QFont;
 class QPainter;
-class QTimer;
 
 namespace kestrove::app {
+
+class MotionFrames;
 
 namespace WeekSignMeasure {
 inline constexpr int width = 1080;
@@ -75,7 +74,7 @@ void paintWeekSign(QPainter& painter, const WeekSignContent& content, const Week
 QImage renderWeekSign(const WeekSignContent& content);
 
 // The sign as a widget at `scale` (1 for the full size). Its counts are blank until
-// `setCountsShown(true)`, then flip in stop by stop on the motion clock, at once without motion.
+// `setCountsShown(true)`, then flip in stop by stop on the animation frames, at once without motion.
 class WeekSignView final : public QWidget {
     Q_OBJECT
 
@@ -88,7 +87,8 @@ public:
     bool countsShown() const noexcept { return countsShown_; }
     void setCountsShown(bool shown);
     const WeekSignBody& body() const noexcept { return body_; }
-    // Seconds since the counts began to flip in; none while they are blank.
+    // Seconds since the counts began to flip in, as the frames played them; none while they are
+    // blank, long past the last flip once they rest.
     std::optional<double> revealed() const;
 
     // Rounds the picture's corners by `radius` of the sign's points.
@@ -105,9 +105,7 @@ private:
     bool countsShown_ = false;
     double scale_ = 1;
     double cornerRadius_ = 0;
-    std::shared_ptr<Executor> clock_;
-    std::optional<TimePoint> revealStart_;
-    QTimer* frames_ = nullptr;
+    MotionFrames* frames_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -1,26 +1,15 @@
 #include "Kestrove/ProjectPages/RiseInTurn.h"
 
+#include "Kestrove/Controls/MotionFrames.h"
+
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
 
 namespace kestrove::app {
-
-namespace {
-
-constexpr int frameInterval = 16;
-
-Duration riseInTurnSeconds(double value)
-{
-    return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(value));
-}
-
-} // namespace
 
 RiseInTurn::Entrance RiseInTurn::entrance(int index, bool reduceMotion)
 {
@@ -57,16 +46,13 @@ RiseInTurn::RiseInTurn(QWidget& block, int index) : QObject(&block), block_(bloc
     if (block_.isVisible()) start();
 }
 
-RiseInTurn::~RiseInTurn()
-{
-    settles_.cancel();
-}
+RiseInTurn::~RiseInTurn() = default;
 
 MotionLook RiseInTurn::lookNow() const
 {
     if (shown_) return {};
     if (!started_) return look(entrance(index_, reduceMotion_), reduceMotion_, 0);
-    return look(entrance_, reduceMotion_, secondsBetween(start_, clock_->now()));
+    return look(entrance_, reduceMotion_, frames_->elapsed());
 }
 
 bool RiseInTurn::eventFilter(QObject* watched, QEvent* event)
@@ -80,36 +66,23 @@ void RiseInTurn::start()
     started_ = true;
     reduceMotion_ = reducesMotion();
     entrance_ = entrance(index_, reduceMotion_);
-    clock_ = motionExecutor(block_);
-    start_ = clock_->now();
-    setMotionLook(block_, lookNow());
-    settles_ = clock_->postAfter(riseInTurnSeconds(entrance_.delay + entrance_.animation.duration),
-                                 [self = QPointer<RiseInTurn>(this)] {
-                                     if (self) self->finish();
-                                 });
-    frames_ = new QTimer(this);
-    frames_->setInterval(frameInterval);
-    connect(frames_, &QTimer::timeout, this, [this] { step(); });
-    frames_->start();
-}
-
-void RiseInTurn::step()
-{
-    if (shown_) return;
-    setMotionLook(block_, lookNow());
+    frames_ = new MotionFrames(*this, [this] {
+        if (!shown_) setMotionLook(block_, lookNow());
+    });
+    frames_->play(entrance_.delay + entrance_.animation.duration, [this] { finish(); });
 }
 
 void RiseInTurn::settle()
 {
     started_ = true;
-    settles_.cancel();
+    if (frames_) frames_->halt();
     finish();
 }
 
 void RiseInTurn::finish()
 {
     shown_ = true;
-    if (frames_) frames_->stop();
+    if (frames_) frames_->halt();
     setMotionLook(block_, {});
 }
 

@@ -2,15 +2,16 @@
 
 // The entrance of the unfolded on-the-way strip: each block fades in and rises 6 points into place
 // when it first comes on screen, one turn after another, so the strip fills from the top down.
-// Timed on the motion executor's clock.
+// Played on the animation frames.
 
 #include "Kestrove/Controls/Motion.h"
 
 #include <QObject>
 
-class QTimer;
 
 namespace kestrove::app {
+
+class MotionFrames;
 
 class RiseInTurn final : public QObject {
     Q_OBJECT
@@ -50,7 +51,6 @@ protected:
 private:
     RiseInTurn(QWidget& block, int index);
     void start();
-    void step();
     void finish();
 
     QWidget& block_;
@@ -59,10 +59,7 @@ private:
     bool shown_ = false;
     bool reduceMotion_ = false;
     Entrance entrance_;
-    TimePoint start_{};
-    std::shared_ptr<Executor> clock_;
-    TimerHandle settles_;
-    QTimer* frames_ = nullptr;
+    MotionFrames* frames_ = nullptr;
 };
 
 } // namespace kestrove::app

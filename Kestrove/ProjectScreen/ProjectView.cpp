@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/MotionFrames.h"
 #include "Kestrove/Controls/PageActions.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -52,7 +53,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -501,7 +501,8 @@ void ProjectView::applyHeader(const ProjectDetail& project)
     } else {
         // A change that moves only boxes within the controls tells nothing at its end: the content
         // is let go once the change is over in any case.
-        QTimer::singleShot(durationMs(Animation::standard()) + 40, this, [this] {
+        if (!contentRelease_) contentRelease_ = new MotionFrames(*this, {});
+        contentRelease_->play(Animation::standard().duration + 0.04, [this] {
             if (!headerMotion_->playing()) static_cast<ProjectContentHost*>(contentHost_)->hold(false);
         });
     }

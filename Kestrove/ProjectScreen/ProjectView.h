@@ -27,6 +27,7 @@ namespace kestrove::app {
 class AppModel;
 class KeyedTaskBase;
 class LayoutMotion;
+class MotionFrames;
 class ModePicker;
 class ProjectSettingsSheet;
 class NewTaskSheet;
@@ -162,6 +163,8 @@ private:
     // Plays the header's changes: the controls glide, the header's height follows, and the rule
     // and the content under it move with it.
     LayoutMotion* headerMotion_ = nullptr;
+    // Lets the content go once a change of the header is over, on the frames that play it.
+    MotionFrames* contentRelease_ = nullptr;
     bool changingHeader_ = false;
     QWidget* sign_ = nullptr;
     std::string signKey_;

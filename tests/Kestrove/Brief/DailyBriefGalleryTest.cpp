@@ -59,7 +59,10 @@ protected:
         settle();
         const int content = frame.page->scrollArea()->widget()->sizeHint().height();
         frame.resize(1240, std::max(700, content + 60));
-        // The split-flap counts flip on the executor's clock.
+        // Laid out and drawn at that height before the counts flip: the resize is no frame of
+        // their flips.
+        settle(0);
+        // The split-flap counts start their flips on the executor's clock.
         advance(std::chrono::seconds(2));
         settle(500);
         saveGalleryShot(frame.grab().toImage(), QStringLiteral("daily-brief-"), name, appearance);

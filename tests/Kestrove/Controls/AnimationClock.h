@@ -19,6 +19,7 @@
 
 #include <QAbstractAnimation>
 #include <QAnimationDriver>
+#include <QCoreApplication>
 
 #include <chrono>
 
@@ -70,5 +71,19 @@ private:
     TimePoint origin_;
     Endless running_;
 };
+
+// One frame `by` long, as an event loop plays it: the animations asked for start where the clock
+// stands, then the executor's time and every running animation move on by `by`, and what that
+// changed is laid out and painted.
+inline void playFrame(ManualExecutor& executor, AnimationClock& clock, Duration by)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        clock.advance();
+        QCoreApplication::processEvents();
+    }
+    executor.advance(by);
+    clock.advance();
+    QCoreApplication::processEvents();
+}
 
 } // namespace kestrove::test

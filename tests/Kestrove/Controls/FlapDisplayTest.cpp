@@ -1,13 +1,18 @@
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/FlapTile.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/MotionFrames.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Design/FlapPlan.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -119,9 +124,11 @@ TEST(FlapFlip, TheUpperFlapFallsThenTheLowerLandsWithABounce)
 class FlapCellTest : public ::testing::Test {
 protected:
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    test::AnimationClock clock{*executor};
     QWidget host;
 
     void SetUp() override { app::setMotionExecutor(host, executor); }
+    void play(Duration by) { test::playFrame(*executor, clock, by); }
     FlapCell& cell(double delay = 0)
     {
         FlapCell::Options options;
@@ -138,13 +145,13 @@ TEST_F(FlapCellTest, AFlipWaitsItsDelayAndSettlesAfterOneAndAFifthFlips)
     tile.setCharacter(Character("B"));
     EXPECT_EQ(tile.settled(), Character("A"));
     EXPECT_EQ(tile.incoming(), Character("B"));
-    executor->advance(50ms);
+    play(50ms);
     EXPECT_DOUBLE_EQ(tile.angles().fall, 0);
-    executor->advance(80ms);
+    play(80ms);
     EXPECT_LT(tile.angles().fall, 0);
-    executor->advance(257ms);
+    play(257ms);
     EXPECT_TRUE(tile.isFlipping());
-    executor->advance(2ms);
+    play(2ms);
     EXPECT_FALSE(tile.isFlipping());
     EXPECT_EQ(tile.settled(), Character("B"));
     EXPECT_DOUBLE_EQ(tile.angles().fall, 0);
@@ -155,14 +162,14 @@ TEST_F(FlapCellTest, AChangeDuringAFlipStartsOverFromTheCharacterItReplaced)
 {
     auto& tile = cell();
     tile.setCharacter(Character("B"));
-    executor->advance(100ms);
+    play(100ms);
     tile.setCharacter(Character("C"));
     EXPECT_EQ(tile.settled(), Character("B"));
     EXPECT_EQ(tile.incoming(), Character("C"));
     EXPECT_DOUBLE_EQ(tile.angles().fall, 0) << "the half-finished flap is replaced at once";
-    executor->advance(287ms);
+    play(287ms);
     EXPECT_TRUE(tile.isFlipping()) << "the first flip's end does not cut the second short";
-    executor->advance(2ms);
+    play(2ms);
     EXPECT_EQ(tile.settled(), Character("C"));
 }
 
@@ -176,7 +183,7 @@ TEST_F(FlapCellTest, WithoutSplitFlapMotionOrUnderReduceMotionAChangeCrossFades)
         tile.setCharacter(Character("B"));
         EXPECT_FALSE(tile.isFlipping());
         EXPECT_EQ(tile.settled(), Character("B"));
-        EXPECT_FALSE(executor->hasPendingTimers()) << "no flip is started";
+        EXPECT_FALSE(tile.findChild<app::MotionFrames*>()->playing()) << "no flip is started";
     }
 }
 
@@ -192,7 +199,7 @@ TEST_F(FlapCellTest, DisplayFlipsOnlyTheChangedTilesOneAfterAnother)
     EXPECT_TRUE(display->cells()[3]->isFlipping());
     EXPECT_NEAR(display->cells()[3]->options().delay, 3 * FlapSequence::stagger(4), 1e-12);
 
-    executor->advance(250ms);
+    play(250ms);
     EXPECT_FALSE(display->grab().toImage().isNull()) << "tiles draw mid-flip";
 
     display->setValue("12:07Z");
@@ -201,7 +208,7 @@ TEST_F(FlapCellTest, DisplayFlipsOnlyTheChangedTilesOneAfterAnother)
     EXPECT_FALSE(display->cells()[5]->isFlipping()) << "added tiles appear without a flip";
     display->setValue("1");
     EXPECT_EQ(display->cells().size(), 1u) << "tiles no longer needed go";
-    executor->advance(1s);
+    play(1s);
     EXPECT_EQ(display->cells()[0]->settled(), Character("1"));
 }
 

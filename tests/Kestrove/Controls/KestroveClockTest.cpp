@@ -5,6 +5,7 @@
 #include "Kestrove/Shell/LaunchView.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "KestroveKit/Copy/KestroveTime.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QLabel>
@@ -49,6 +50,7 @@ class KestroveClockTest : public test::AppModelTest {};
 
 TEST_F(KestroveClockTest, AClickSwitchesTheWholeAppsReferenceAndTheMinuteFlipsTheLastDigit)
 {
+    test::AnimationClock animations{*executor};
     ASSERT_EQ(model->timeReference(), TimeReference::local);
     KestroveClock clock(*model, app::FlapSize::small, KestroveClock::Arrangement::stacked, Tokens::Palette::text3);
     EXPECT_EQ(clock.toolTip(), "Show Zulu time (UTC)");
@@ -62,7 +64,8 @@ TEST_F(KestroveClockTest, AClickSwitchesTheWholeAppsReferenceAndTheMinuteFlipsTh
     EXPECT_EQ(clock.accessibleName(), "Zulu time, 10:00Z");
 
     wall->set(kestrove::at("2026-03-05T10:00:59Z"));
-    advance(59s);
+    test::playFrame(*executor, animations, 59s);
+    run();
     EXPECT_EQ(clock.tiles().content().value, "10:00Z");
     wall->set(kestrove::at("2026-03-05T10:01:00Z"));
     advance(1s);

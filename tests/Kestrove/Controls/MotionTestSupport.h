@@ -14,12 +14,19 @@
 
 namespace kestrove::test {
 
-// Puts every running animation under `root` at `fraction` of its length; 1 ends it.
-inline void stepMotions(QObject& root, double fraction)
+// Puts every running animation under `root` at `fraction` of its length; 1 ends it. Those under
+// `sparing` play on.
+inline void stepMotions(QObject& root, double fraction, const QObject* sparing = nullptr)
 {
+    const auto spared = [sparing](const QObject* animation) {
+        for (const QObject* at = animation; sparing && at; at = at->parent())
+            if (at == sparing) return true;
+        return false;
+    };
     std::vector<QPointer<QAbstractAnimation>> running;
     for (auto* animation : root.findChildren<QAbstractAnimation*>())
-        if (!animation->group() && animation->state() == QAbstractAnimation::Running) running.emplace_back(animation);
+        if (!animation->group() && animation->state() == QAbstractAnimation::Running && !spared(animation))
+            running.emplace_back(animation);
     for (const auto& animation : running)
         if (animation) animation->setCurrentTime(static_cast<int>(animation->totalDuration() * fraction));
 }

@@ -7,6 +7,7 @@
 #include "Kestrove/History/WeekSignView.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/History/WeekSignTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -326,6 +327,7 @@ TEST_F(WeekSignSheetTest, CopyImageCrossFadesToCopiedAndBack)
 
 TEST_F(WeekSignSheetTest, WithoutSplitFlapMotionThePreviewShowsItsCountsAtOnce)
 {
+    AnimationClock clock{*executor};
     for (const bool motion : {true, false}) {
         SCOPED_TRACE(motion);
         sheet = std::make_unique<WeekSignSheet>(*model);

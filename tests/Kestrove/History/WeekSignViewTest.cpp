@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/History/WeekSignTestSupport.h"
 
 #include <QFontDatabase>
@@ -172,19 +173,21 @@ TEST(WeekSignPictureTest, TheExportIsOpaqueFullSizeWithCountsAndTheSameInEitherA
               picture.copy(QRect(0, tiles.bottom() + 1, M::width, M::height - 601)));
 }
 
-TEST(WeekSignPictureTest, CountsFlipInOnTheMotionClockOrShowAtOnceWithoutMotion)
+TEST(WeekSignPictureTest, CountsFlipInOnTheAnimationFramesOrShowAtOnceWithoutMotion)
 {
-    auto executor = std::make_shared<ManualExecutor>();
+    ManualExecutor executor;
+    AnimationClock clock{executor};
     QWidget holder;
-    app::setMotionExecutor(holder, executor);
     auto* view = new app::WeekSignView(signContent(1), false, 0.36, &holder);
     EXPECT_EQ(view->size(), QSize(389, 486));
     EXPECT_EQ(view->revealed(), std::nullopt);
     view->setCountsShown(true);
     ASSERT_TRUE(view->revealed());
     EXPECT_DOUBLE_EQ(*view->revealed(), 0);
-    executor->advance(std::chrono::milliseconds(100));
+    playFrame(executor, clock, std::chrono::milliseconds(100));
     EXPECT_NEAR(*view->revealed(), 0.1, 1e-9);
+    playFrame(executor, clock, std::chrono::seconds(5));
+    EXPECT_GT(*view->revealed(), 60) << "every count rests once the last has landed";
     view->setCountsShown(false);
     EXPECT_EQ(view->revealed(), std::nullopt);
 

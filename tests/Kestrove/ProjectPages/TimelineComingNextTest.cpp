@@ -8,6 +8,7 @@
 #include "Kestrove/ProjectPages/RiseInTurn.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/ProjectPages/ComingNextTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -180,6 +181,7 @@ TEST_F(TimelineComingNextTest, HoverWashesAnOpenableRow)
 
 TEST_F(TimelineComingNextTest, BlocksRiseOneTurnAfterAnotherOnTheClock)
 {
+    AnimationClock clock{*executor};
     auto strip = shown(inputs());
     strip->toggle();
     // Summary 0; Review header 0, rows 1 and 2, more line 3; in progress header 3, rows 4 and 5.
@@ -193,19 +195,19 @@ TEST_F(TimelineComingNextTest, BlocksRiseOneTurnAfterAnotherOnTheClock)
     EXPECT_EQ(entrance(*rows[3]->trailingColumn()).index(), 5);
     for (auto* block : risers(*strip)) EXPECT_EQ(entrance(*block).lookNow(), (app::MotionLook{0, QPointF(0, 6)}));
 
-    executor->advance(60ms);
+    playFrame(*executor, clock, 60ms);
     EXPECT_GT(entrance(*summary).lookNow().opacity, 0);
     EXPECT_GT(entrance(*rows[0]->textColumn()).lookNow().opacity, 0);
     EXPECT_EQ(entrance(*rows[1]->textColumn()).lookNow().opacity, 0);
 
-    executor->advance(100ms);
+    playFrame(*executor, clock, 100ms);
     // Turn 3 and every later turn start together.
     const auto third = entrance(*more).lookNow();
     EXPECT_GT(third.opacity, 0);
     EXPECT_EQ(entrance(*rows[3]->trailingColumn()).lookNow(), third);
     EXPECT_EQ(entrance(*rows[2]->textColumn()).lookNow(), third);
 
-    executor->advance(144ms + 220ms - 160ms);
+    playFrame(*executor, clock, 144ms + 220ms - 160ms);
     for (auto* block : risers(*strip)) {
         EXPECT_TRUE(entrance(*block).shown());
         EXPECT_EQ(app::motionLookOf(*block), app::MotionLook{});
@@ -261,19 +263,20 @@ TEST_F(TimelineComingNextTest, WhatFollowsTheStripMovesWithItsHeightAndTheKeyboa
 
 TEST_F(TimelineComingNextTest, ReducedMotionFadesEverythingAtOnceAndNothingGlides)
 {
+    AnimationClock clock{*executor};
     app::ManualReduceMotion reduce(true, QCoreApplication::instance());
     auto strip = shown(inputs());
     strip->toggle();
     for (auto* row : strip->rows()) EXPECT_EQ(app::motionLookOf(*row->mark()), app::MotionLook{});
     EXPECT_TRUE(gliding(*strip).empty());
-    executor->advance(60ms);
+    playFrame(*executor, clock, 60ms);
     const auto first = entrance(*byName(*strip, "comingNextSummary")).lookNow();
     EXPECT_GT(first.opacity, 0);
     for (auto* block : risers(*strip)) {
         EXPECT_EQ(entrance(*block).lookNow(), first);
         EXPECT_EQ(entrance(*block).lookNow().offset, QPointF());
     }
-    executor->advance(60ms);
+    playFrame(*executor, clock, 60ms);
     for (auto* block : risers(*strip)) EXPECT_TRUE(entrance(*block).shown());
 }
 
@@ -303,9 +306,10 @@ TEST_F(TimelineComingNextTest, MarksGlideBetweenTheLineAndTheirRows)
 
 TEST_F(TimelineComingNextTest, NewInputsKeepTheStripOpenAndShownRowsStill)
 {
+    AnimationClock clock{*executor};
     auto strip = shown(inputs());
     strip->toggle();
-    executor->advance(1s);
+    playFrame(*executor, clock, 1s);
     auto next = inputs();
     next.now += 2h;
     next.items.push_back(comingNextItem(9, NextStage::inProgress));

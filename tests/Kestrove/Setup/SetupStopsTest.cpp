@@ -528,7 +528,7 @@ TEST_F(SetupStopsTest, TheFirstTaskStopTakesAnAgentInPlaceWhileTheIdentifierFlip
     ASSERT_TRUE(display->cells().front()->isFlipping());
     QPointer<QWidget> board = stop->findChild<QWidget*>(QStringLiteral("boardCard"));
     ASSERT_TRUE(board);
-    stepMotions(*stop->findChild<QWidget*>(QStringLiteral("firstTaskParts")), 1);
+    stepMotions(*stop->findChild<QWidget*>(QStringLiteral("firstTaskParts")), 1, display.data());
     const double stood = setupDrawnTop(*board, *stop);
 
     AgentConnection claude;
