@@ -78,7 +78,11 @@ TEST_F(ConcourseSettingsGallery, ThePortalOnAndOffInBothAppearances)
         QTemporaryDir folder;
         const std::string big = folder.filePath(QStringLiteral("huge.png")).toStdString();
         std::ofstream(big, std::ios::binary) << std::string(1'100'000, 'x');
-        pane->brandCard()->logoRow()->upload(big);
+        app::LogoRow& logo = *pane->brandCard()->logoRow();
+        logo.upload(big);
+        // The file is read off the GUI thread: its refusal comes in before the page's motions are
+        // waited out, not at whatever time the read takes.
+        ASSERT_TRUE(executor->runUntil([&logo] { return !logo.uploading(); }));
         settle();
         saveGalleryShot(wholePage(), QStringLiteral("concourse-settings-"), QStringLiteral("off"), appearance);
         pane.reset();

@@ -68,9 +68,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
 const std::vector<KnownMotion>& knownGalleryMotionSometimes()
 {
     static const std::vector<KnownMotion> known = {
-        {"jumps", "kestrove::app::ConcourseSettings#concourseSettings > QScrollArea#concoursePage", false, "ConcourseSettingsGallery.ThePortalOnAndOffInBothAppearances",
-         "the gallery makes the window as tall as the whole page in one step, as a resize of the window does; seen "
-         "only where a motion of the page still runs then, which the tests run before it decide"},
         {"jumps", "QToolBar > QWidget#pageActionsSpacer", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
          "the toolbar takes the loaded page's buttons at once, as a window's toolbar does; only the blank room before "
          "them narrows, seen when the page's real-time settle leaves its fade running as they come"},
