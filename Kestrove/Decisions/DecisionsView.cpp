@@ -330,7 +330,9 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     rowStack_ = new QVBoxLayout(rows_);
     rowStack_->setContentsMargins(0, 0, 0, 20);
     rowStack_->setSpacing(0);
-    days_ = new KeyedRows(*rowStack_, 0, KeyedRows::Motion{decisionsEntryMotion, Animation::gentle()});
+    // A section only fades as it comes or goes: its day label stands, and its entries carry the
+    // entries' own shift (shiftEntries).
+    days_ = new KeyedRows(*rowStack_, 0, KeyedRows::Motion{ShiftFade{}, Animation::gentle()});
     content->addWidget(rows_);
     content->addStretch(1);
     queue_->setWidget(queueContent_);
@@ -720,6 +722,21 @@ void DecisionsView::buildRows()
                 return true;
             });
     };
+    // The entries of a section that comes or goes drop in or slide away as a single entry does,
+    // while the section's fade fades them and its label.
+    const bool shifts = !first && rows_->isVisible();
+    const auto shiftEntries = [](DecisionsQueueSection& section, ShiftFade::Phase phase) {
+        const bool reduce = reducesMotion();
+        const bool coming = phase == ShiftFade::Phase::willAppear;
+        const MotionLook shifted{1, decisionsEntryMotion.look(phase, reduce).offset};
+        for (QWidget* entry : section.entries().rows())
+            changeLook(*entry, coming ? shifted : MotionLook{}, coming ? MotionLook{} : shifted,
+                       motion(Animation::gentle(), reduce));
+    };
+    if (shifts)
+        for (std::size_t i = 0; i < days_->ids().size(); ++i)
+            if (std::find(sectionIds.begin(), sectionIds.end(), days_->ids()[i]) == sectionIds.end())
+                shiftEntries(static_cast<DecisionsQueueSection&>(*days_->rows()[i]), ShiftFade::Phase::didDisappear);
     days_->setRows(
         sectionIds,
         [&](const RowKey&, std::size_t index) -> QWidget* {
@@ -730,6 +747,7 @@ void DecisionsView::buildRows()
                 section->stack().setContentsMargins(4, 0, 4, 0);
                 section->label().setContentsMargins(20, 22, 20, 6);
                 listTranscripts(*section);
+                if (shifts) shiftEntries(*section, ShiftFade::Phase::willAppear);
                 return section;
             }
             auto* section = new DecisionsQueueSection("decisionsDay", group->label, rows_);
@@ -737,6 +755,7 @@ void DecisionsView::buildRows()
             listEntries(*section, *group);
             // The days come in one after another as the queue first arrives.
             if (first) StaggeredAppear::apply(*section, group->stagger);
+            if (shifts) shiftEntries(*section, ShiftFade::Phase::willAppear);
             return section;
         },
         [&](const RowKey&, QWidget& row, std::size_t index) {

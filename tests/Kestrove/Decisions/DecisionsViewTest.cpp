@@ -578,3 +578,67 @@ TEST_F(DecisionsViewTest, ALeftReviewRunFadesWhereItStoodWhileTheQueueComesBack)
 
 } // namespace
 } // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// A day group that comes or goes: its label fades where it stands, while its entries drop in from
+// 6 points above or slide 24 points to the right as they fade, as a single entry does.
+TEST_F(DecisionsViewTest, ADayGroupFadesItsLabelInPlaceWhileItsEntriesShift)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    // Two Tasks to review today keep the Review run's entry above the rows throughout.
+    auto with = viewInbox();
+    with.items.push_back(waitingItem("review-3", InboxKind::review, "2026-03-05T08:00:00Z", 19));
+    auto without = with;
+    std::erase_if(without.items, [](const InboxItem& item) { return item.key == "past-due-2"; });
+    model->store()->setReceivedInbox(without);
+    model->setFocusedInboxKey("review-1");
+    showView();
+    QApplication::sendPostedEvents();
+    stepMotions(*view, 1);
+    run();
+    const auto earlier = [this]() -> app::DayLabel* {
+        for (auto* label : view->findChildren<app::DayLabel*>())
+            if (label->isVisibleTo(view.get()) && label->text().compare(QStringLiteral("Earlier"), Qt::CaseInsensitive) == 0)
+                return label;
+        return nullptr;
+    };
+    ASSERT_FALSE(earlier()) << "nothing earlier yet";
+    const double eased = Tokens::Motion::easeOutStrong.value(0.5);
+    for (const bool coming : {true, false}) {
+        const auto pastDue = [this]() -> app::QueueRow* {
+            for (app::QueueRow* row : view->queueRows())
+                if (row->item().key == "past-due-2") return row;
+            return nullptr;
+        };
+        // What goes is found before it goes, what comes after it came.
+        QPointer<app::DayLabel> label = earlier();
+        QPointer<app::QueueRow> entry = pastDue();
+        model->store()->setReceivedInbox(coming ? with : without);
+        run();
+        if (coming) {
+            label = earlier();
+            entry = pastDue();
+        }
+        ASSERT_TRUE(label) << coming;
+        ASSERT_TRUE(entry) << coming;
+        stepMotions(*view, 1e-9);
+        const QPointF labelAt = decisionsDrawnAt(*label, *view);
+        const QPointF entryAt = decisionsDrawnAt(*entry, *view) - app::motionLookOf(*entry).offset;
+        stepMotions(*view, 0.5);
+        ASSERT_TRUE(label) << coming;
+        EXPECT_EQ(decisionsDrawnAt(*label, *view), labelAt) << "the label stands, " << coming;
+        EXPECT_NEAR(drawnOpacity(*label), coming ? eased : 1 - eased, 0.02) << coming;
+        const QPointF shift = decisionsDrawnAt(*entry, *view) - entryAt;
+        EXPECT_NEAR(shift.x(), coming ? 0 : 24 * eased, 0.6) << coming;
+        EXPECT_NEAR(shift.y(), coming ? -6 * (1 - eased) : 0, 0.6) << coming;
+        EXPECT_NEAR(drawnOpacity(*entry), coming ? eased : 1 - eased, 0.02) << "faded once, " << coming;
+        stepMotions(*view, 1);
+        run();
+    }
+    EXPECT_FALSE(earlier()) << "gone again";
+}
+
+} // namespace
+} // namespace kestrove::test
