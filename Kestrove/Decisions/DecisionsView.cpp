@@ -71,6 +71,8 @@ public:
     QVBoxLayout& stack() const { return *stack_; }
     DayLabel& label() const { return *label_; }
     KeyedRows& entries() const { return *entries_; }
+    // Its entries slide away with it as it goes; one that comes back brings them back.
+    bool entriesAway = false;
 
 private:
     QVBoxLayout* stack_;
@@ -729,9 +731,20 @@ void DecisionsView::buildRows()
         const bool reduce = reducesMotion();
         const bool coming = phase == ShiftFade::Phase::willAppear;
         const MotionLook shifted{1, decisionsEntryMotion.look(phase, reduce).offset};
+        section.entriesAway = !coming;
         for (QWidget* entry : section.entries().rows())
             changeLook(*entry, coming ? shifted : MotionLook{}, coming ? MotionLook{} : shifted,
                        motion(Animation::gentle(), reduce));
+    };
+    const auto bringEntriesBack = [shifts](DecisionsQueueSection& section) {
+        if (!section.entriesAway) return;
+        section.entriesAway = false;
+        for (QWidget* entry : section.entries().rows()) {
+            if (shifts)
+                changeLook(*entry, motionLookOf(*entry), {}, motion(Animation::gentle(), reducesMotion()));
+            else
+                settleLook(*entry);
+        }
     };
     if (shifts)
         for (std::size_t i = 0; i < days_->ids().size(); ++i)
@@ -760,6 +773,7 @@ void DecisionsView::buildRows()
         },
         [&](const RowKey&, QWidget& row, std::size_t index) {
             auto& section = static_cast<DecisionsQueueSection&>(row);
+            bringEntriesBack(section);
             if (const DecisionsSection* group = groupAt(index))
                 listEntries(section, *group);
             else

@@ -605,13 +605,13 @@ TEST_F(DecisionsViewTest, ADayGroupFadesItsLabelInPlaceWhileItsEntriesShift)
         return nullptr;
     };
     ASSERT_FALSE(earlier()) << "nothing earlier yet";
+    const auto pastDue = [this]() -> app::QueueRow* {
+        for (app::QueueRow* row : view->queueRows())
+            if (row->item().key == "past-due-2") return row;
+        return nullptr;
+    };
     const double eased = Tokens::Motion::easeOutStrong.value(0.5);
     for (const bool coming : {true, false}) {
-        const auto pastDue = [this]() -> app::QueueRow* {
-            for (app::QueueRow* row : view->queueRows())
-                if (row->item().key == "past-due-2") return row;
-            return nullptr;
-        };
         // What goes is found before it goes, what comes after it came.
         QPointer<app::DayLabel> label = earlier();
         QPointer<app::QueueRow> entry = pastDue();
@@ -638,6 +638,24 @@ TEST_F(DecisionsViewTest, ADayGroupFadesItsLabelInPlaceWhileItsEntriesShift)
         run();
     }
     EXPECT_FALSE(earlier()) << "gone again";
+
+    // A group that comes back while it goes brings its entries back to their place.
+    model->store()->setReceivedInbox(with);
+    run();
+    stepMotions(*view, 1);
+    run();
+    QPointer<app::QueueRow> entry = pastDue();
+    ASSERT_TRUE(entry);
+    model->store()->setReceivedInbox(without);
+    run();
+    stepMotions(*view, 0.5);
+    model->store()->setReceivedInbox(with);
+    run();
+    stepMotions(*view, 1);
+    run();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(pastDue(), entry.data()) << "the same row";
+    EXPECT_EQ(app::motionLookOf(*entry), app::MotionLook{}) << "at its place";
 }
 
 } // namespace
