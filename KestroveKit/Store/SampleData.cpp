@@ -155,6 +155,11 @@ std::optional<std::string> SampleFiles::knowledgeItemData(std::string_view id) c
     return sampleListElement(fileData("knowledge_items"), "items", "item", id);
 }
 
+std::optional<std::string> SampleFiles::requestData(std::string_view id) const
+{
+    return sampleListElement(fileData("concourse_requests"), "requests", "concourse_request", id);
+}
+
 namespace {
 
 std::optional<std::string> sampleListElement(const std::optional<std::string>& bytes, std::string_view listKey,

@@ -64,6 +64,8 @@ public:
     std::optional<std::string> taskFileData(std::string_view key) const;
     // {"item": ...} around the item of "knowledge_items" whose "id", as plain text, is `id`.
     std::optional<std::string> knowledgeItemData(std::string_view id) const;
+    // A client request of the sample list by its id, as its own page answers it.
+    std::optional<std::string> requestData(std::string_view id) const;
 
 private:
     std::optional<std::filesystem::path> folder_;

@@ -309,7 +309,12 @@ HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector
         auto item = files_.knowledgeItemData(segments[2]);
         return item ? ok(std::move(*item)) : notFound();
     }
-    if (matches(segments, {"concourse_requests", any})) return fileAnswer("concourse_request", 200);
+    if (matches(segments, {"concourse_requests", any})) {
+        // The request the list shows under that id; any other id keeps the one sample request.
+        auto request = files_.requestData(segments[1]);
+        if (!request) return fileAnswer("concourse_request", 200);
+        return ok(asGuest_ ? guestView(*request, "concourse_request") : std::move(*request));
+    }
     if (matches(segments, {"tasks", any})) {
         auto task = files_.taskFileData(segments[1]);
         if (!task) return fileAnswer("task", 200);

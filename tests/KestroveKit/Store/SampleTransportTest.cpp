@@ -58,7 +58,8 @@ std::string errorCode(const HTTPResponse& response)
 }
 
 // What a route answers, by kind: "file:<name>" (the sample file, in the guest's form for guests),
-// "error:<code>", "project", "hub", "timeline", "changes", "image", "item:<id>", "raw:<body>",
+// "error:<code>", "project", "hub", "timeline", "changes", "image", "item:<id>", "request:<id>" (that
+// request of the sample list), "raw:<body>",
 // "read_at" or "since" (the moment of the request).
 struct Route {
     bool asGuest;
@@ -86,8 +87,10 @@ void expectAnswer(const Route& route, const HTTPResponse& response)
         EXPECT_EQ(errorCode(response), kind.substr(6));
     } else if (kind.starts_with("raw:")) {
         EXPECT_EQ(response.body, kind.substr(4));
-    } else if (kind.starts_with("item:")) {
-        EXPECT_EQ(json::parse(response.body)["item"]["id"], std::stoi(kind.substr(5)));
+    } else if (kind.starts_with("item:") || kind.starts_with("request:")) {
+        const auto colon = kind.find(':');
+        const std::string envelope = kind.starts_with("item:") ? "item" : "concourse_request";
+        EXPECT_EQ(json::parse(response.body)[envelope]["id"], std::stoi(kind.substr(colon + 1)));
         EXPECT_EQ(json::parse(response.body).size(), 1u);
     } else if (kind == "project") {
         EXPECT_EQ(response.body, guestFile("project", SampleData::projectData()));
@@ -106,9 +109,10 @@ void expectAnswer(const Route& route, const HTTPResponse& response)
     }
 }
 
-// The share and the client request are the sample files as they are, whichever Task or request
-// is asked about.
-TEST(SampleTransportTest, TheShareAndTheRequestAreTheSampleFilesForEveryId)
+// The share is the sample file as it is, whichever Task is asked about; a client request is the
+// one the sample list shows under that id, so its page says what its row does, and any other id
+// is the sample request.
+TEST(SampleTransportTest, TheShareIsTheSampleFileForEveryTaskAndARequestIsTheOneListed)
 {
     const SampleTransport sample = transport(false);
     for (const char* task : {"24", "60", "999"})
@@ -119,10 +123,18 @@ TEST(SampleTransportTest, TheShareAndTheRequestAreTheSampleFilesForEveryId)
             EXPECT_EQ(answer.status, 200) << path;
             EXPECT_EQ(answer.body, bundledSample("concourse_share")) << path;
         }
-    for (const char* request : {"5", "128", "951"}) {
+    for (const char* request : {"5", "951"}) {
         const auto answer = sample.answer(M::get, server + "/api/v1/concourse_requests/" + request);
         EXPECT_EQ(answer.status, 200) << request;
         EXPECT_EQ(answer.body, bundledSample("concourse_request")) << request;
+    }
+    const auto listed = json::parse(bundledSample("concourse_requests"))["requests"];
+    ASSERT_GE(listed.size(), 2u);
+    for (const auto& entry : listed) {
+        const std::string id = std::to_string(entry["id"].get<int>());
+        const auto answer = sample.answer(M::get, server + "/api/v1/concourse_requests/" + id);
+        EXPECT_EQ(answer.status, 200) << id;
+        EXPECT_EQ(json::parse(answer.body), json({{"concourse_request", entry}})) << id;
     }
 }
 
@@ -177,6 +189,8 @@ TEST(SampleTransportTest, RoutesByMethodAndPath)
         {false, M::get, "/api/v1/knowledge/items/12", 200, "item:12"},
         {false, M::get, "/api/v1/knowledge/items/999", 404, "error:not_found"},
         {false, M::get, "/api/v1/concourse_requests/5", 200, "file:concourse_request"},
+        {false, M::get, "/api/v1/concourse_requests/131", 200, "request:131"},
+        {false, M::get, "/api/v1/concourse_requests/126", 200, "request:126"},
         {false, M::get, "/api/v1/concourse_requests/128/files/951", 404, "error:not_found"},
         {false, M::get, "/api/v1/tasks/17", 200, "file:task_17"},
         {false, M::get, "/api/v1/tasks/kv-24", 200, "file:task_24"},
