@@ -3,6 +3,8 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Views/OverviewActions.h"
@@ -105,6 +107,13 @@ void StartRow::arrange(bool wide)
     updateGeometry();
 }
 
+void StartRow::setNumber(int number)
+{
+    if (number == number_) return;
+    number_ = number;
+    static_cast<ThemedLabel*>(numberLabel_)->setText(qt(startNumber(number)));
+}
+
 void StartRow::setShowsHairline(bool shows)
 {
     hairline_ = shows;
@@ -161,15 +170,16 @@ OverviewStartHere::OverviewStartHere(AppModel& model, Inputs inputs, QWidget* pa
     heading_ = new OverviewHeading(std::string(PO::startHere), std::nullopt, nullptr, this);
     layout_->addWidget(heading_);
     StaggeredAppear::apply(*heading_, 2);
-    rebuild();
+    rows_ = new KeyedRows(*layout_, 1);
+    rebuild(false);
 }
 
 OverviewStartHere::~OverviewStartHere() = default;
 
-void OverviewStartHere::setInputs(Inputs inputs)
+void OverviewStartHere::setInputs(Inputs inputs, bool animated)
 {
     inputs_ = std::move(inputs);
-    rebuild();
+    rebuild(animated);
 }
 
 std::vector<OverviewStartHere::Step> OverviewStartHere::steps(const Inputs& inputs)
@@ -180,38 +190,54 @@ std::vector<OverviewStartHere::Step> OverviewStartHere::steps(const Inputs& inpu
 std::vector<StartRow*> OverviewStartHere::rows() const
 {
     std::vector<StartRow*> rows;
-    for (int i = 0; i < layout_->count(); ++i)
-        if (auto* row = qobject_cast<StartRow*>(layout_->itemAt(i)->widget())) rows.push_back(row);
+    for (QWidget* row : rows_->rows()) rows.push_back(static_cast<StartRow*>(row));
     return rows;
 }
 
-void OverviewStartHere::rebuild()
+void OverviewStartHere::rebuild(bool animated)
 {
     const std::vector<Step> shown = steps(inputs_);
     heading_->setNote(PO::stepsCount(static_cast<std::int64_t>(shown.size())));
-    for (StartRow* row : rows()) {
-        layout_->removeWidget(row);
-        row->hide();
-        row->deleteLater();
+    std::vector<StartStepContent> contents;
+    std::vector<RowKey> ids;
+    for (const Step step : shown) {
+        contents.push_back(startStepContent(step, inputs_.project, inputs_.capturePrimary));
+        ids.emplace_back(static_cast<std::int64_t>(step));
     }
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const StartStepContent content = startStepContent(shown[i], inputs_.project, inputs_.capturePrimary);
-        auto* actions = new QWidget;
-        auto* buttons = new QHBoxLayout(actions);
-        buttons->setContentsMargins(0, 0, 0, 0);
-        buttons->setSpacing(4);
-        for (const StartButton& button : content.buttons) {
-            auto* made = new StyledButton(startButtonBody(button.style), actions);
-            made->setObjectName(QStringLiteral("startButton"));
-            made->setText(qt(button.title));
-            connect(made, &QAbstractButton::clicked, this, [this, action = button.action] { run(action); });
-            buttons->addWidget(made);
-        }
-        auto* row = new StartRow(static_cast<int>(i) + 1, content.title, content.detail, actions, this);
-        row->setShowsHairline(i + 1 < shown.size());
-        layout_->addWidget(row);
-        StaggeredAppear::apply(*row, static_cast<int>(i) + 3);
-    }
+    const auto last = shown.size();
+    rows_->setRows(
+        ids,
+        [this, &contents, last](const RowKey&, std::size_t i) -> QWidget* {
+            const StartStepContent& content = contents[i];
+            auto* actions = new QWidget;
+            auto* buttons = new QHBoxLayout(actions);
+            buttons->setContentsMargins(0, 0, 0, 0);
+            buttons->setSpacing(4);
+            for (const StartButton& button : content.buttons) {
+                auto* made = new StyledButton(startButtonBody(button.style), actions);
+                made->setObjectName(QStringLiteral("startButton"));
+                made->setText(qt(button.title));
+                connect(made, &QAbstractButton::clicked, this, [this, action = button.action] { run(action); });
+                buttons->addWidget(made);
+            }
+            auto* row = new StartRow(static_cast<int>(i) + 1, content.title, content.detail, actions, this);
+            row->setShowsHairline(i + 1 < last);
+            // It rises in as a kept row does, whichever motion plays the change.
+            LayoutMotion::setTransition(*row, KeyedRowsMotion{}.transition);
+            StaggeredAppear::apply(*row, static_cast<int>(i) + 3);
+            return row;
+        },
+        [this, &shown, &contents, last](const RowKey&, QWidget& made, std::size_t i) {
+            const auto was = shown_.find(shown[i]);
+            if (was == shown_.end() || was->second != contents[i]) return false;
+            auto& row = static_cast<StartRow&>(made);
+            row.setNumber(static_cast<int>(i) + 1);
+            row.setShowsHairline(i + 1 < last);
+            return true;
+        },
+        animated);
+    shown_.clear();
+    for (std::size_t i = 0; i < shown.size(); ++i) shown_.emplace(shown[i], contents[i]);
 }
 
 void OverviewStartHere::run(StartAction action)

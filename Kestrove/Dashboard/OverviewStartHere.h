@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class OverviewHeading;
 
 // One numbered step: its number, what to do and why, and its buttons beside the texts when the
@@ -35,6 +37,7 @@ public:
     StartRow(int number, std::string title, std::string detail, QWidget* actions, QWidget* parent = nullptr);
 
     int number() const noexcept { return number_; }
+    void setNumber(int number);
     QWidget* actions() const noexcept { return actions_; }
     // The buttons stand beside the texts.
     bool wide() const noexcept { return wide_; }
@@ -86,7 +89,8 @@ public:
     OverviewStartHere(AppModel& model, Inputs inputs, QWidget* parent = nullptr);
     ~OverviewStartHere() override;
 
-    void setInputs(Inputs inputs);
+    // `animated` false inside an owner's layout motion, which then plays the rows' change with its own.
+    void setInputs(Inputs inputs, bool animated = true);
     const Inputs& inputs() const noexcept { return inputs_; }
 
     // Capture, then link and client when offered.
@@ -100,13 +104,17 @@ public:
     std::vector<StartRow*> rows() const;
 
 private:
-    void rebuild();
+    void rebuild(bool animated);
     void run(StartAction action);
 
     AppModel& model_;
     Inputs inputs_;
     OverviewHeading* heading_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
+    // The rows, kept by their steps so that a step that stays keeps its buttons' hover and focus.
+    KeyedRows* rows_ = nullptr;
+    // What each kept row shows.
+    std::map<StartStep, StartStepContent> shown_;
 };
 
 } // namespace kestrove::app

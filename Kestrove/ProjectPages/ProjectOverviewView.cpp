@@ -606,7 +606,7 @@ void ProjectOverviewView::applyPanels()
         start.newTask = actions_.newTask;
         start.openSettings = actions_.openSettings;
         if (startHere_) {
-            startHere_->setInputs(std::move(start));
+            startHere_->setInputs(std::move(start), false);
         } else {
             startHere_ = new OverviewStartHere(model_, std::move(start), main);
             startSlot_->addItem(new OwnHeightItem(startHere_));

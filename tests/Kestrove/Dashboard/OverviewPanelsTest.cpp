@@ -316,6 +316,39 @@ TEST_F(OverviewPanelsTest, StartHereStepsActAndAnswer)
     EXPECT_EQ(start.heading()->note(), "One thing");
 }
 
+// A step that is done goes and the steps that stay keep their rows, numbered anew, so the keyboard
+// stays on the button it was on; the rows after the one that goes glide up to its room.
+TEST_F(OverviewPanelsTest, StartHereKeepsTheRowsOfTheStepsThatStay)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    app::OverviewStartHere::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.offersRecording = true;
+    inputs.offersConcourse = true;
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* start = new app::OverviewStartHere(*model, inputs, &host);
+    column->addWidget(start);
+    column->addStretch(1);
+    host.resize(900, 600);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const QPointer<app::StartRow> capture = start->rows()[0];
+    const QPointer<app::StartRow> client = start->rows()[2];
+    const QPointer<app::StyledButton> open = button(*start, "Open to a client\u2026");
+    ASSERT_TRUE(open);
+    open->setFocus();
+
+    inputs.offersRecording = false;
+    EXPECT_EQ(watchChange(host, *executor, [&] { start->setInputs(inputs); }), std::vector<std::string>{});
+    ASSERT_EQ(start->rows().size(), 2u);
+    EXPECT_EQ(start->rows()[0], capture.data());
+    EXPECT_EQ(start->rows()[1], client.data());
+    EXPECT_EQ(shownTexts(*start, "startNumber"), (std::vector<std::string>{"01", "02"}));
+    EXPECT_EQ(QApplication::focusWidget(), open.data());
+}
+
 TEST_F(OverviewPanelsTest, StartRowPutsItsButtonsBelowWhenNarrow)
 {
     app::OverviewStartHere::Inputs inputs;
