@@ -9,7 +9,6 @@
 
 #include <QDialog>
 #include <QEnterEvent>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
 
@@ -200,7 +199,6 @@ void StyledButton::paintEvent(QPaintEvent*)
     const QRectF bounds(rect());
     paintRoundedBody(painter, bounds, metrics.radius, *this, look.fill, look.border, 1);
 
-    const QFontMetricsF text(font());
     const QRectF inner = bounds.adjusted(metrics.padding, 0, -metrics.padding, 0);
     const bool hasIcon = !icon().isNull() || !leadingSymbol_.empty();
     const double iconWidth = !icon().isNull() ? iconSize().width() : leadingSymbol_.empty() ? 0 : leadingSide();
@@ -211,8 +209,9 @@ void StyledButton::paintEvent(QPaintEvent*)
         painter.save();
         painter.setOpacity(look.opacity * opacity);
         const double gap = hasIcon && !full.isEmpty() ? iconSpacing : 0;
-        const QString label = text.elidedText(full, Qt::ElideRight, std::max(0.0, inner.width() - iconWidth - gap - trailing));
-        const double contentWidth = iconWidth + gap + text.horizontalAdvance(label) + trailing;
+        const QString label = elidedText(font(), full, Qt::ElideRight, std::max(0.0, inner.width() - iconWidth - gap - trailing));
+        const double labelWidth = textAdvance(font(), label);
+        const double contentWidth = iconWidth + gap + labelWidth + trailing;
         double x = inner.center().x() - contentWidth / 2;
         if (hasIcon) {
             if (!icon().isNull()) {
@@ -231,7 +230,7 @@ void StyledButton::paintEvent(QPaintEvent*)
         drawKeptText(painter, QRectF(x, bounds.top(), inner.right() - x, bounds.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
         if (!trailingSymbol_.empty()) {
-            const double after = x + text.horizontalAdvance(label) + trailingGap_;
+            const double after = x + labelWidth + trailingGap_;
             painter.setRenderHint(QPainter::Antialiasing);
             drawSymbol(painter, trailingSymbol_, QRectF(after, bounds.center().y() - trailingSide_ / 2, trailingSide_, trailingSide_),
                        withOpacity(ink, trailingOpacity_), 1.3);

@@ -132,6 +132,14 @@ QString elidedText(const QWidget& widget, const QString& text, Qt::TextElideMode
                      [&] { return widget.fontMetrics().elidedText(text, mode, width); });
 }
 
+QString elidedText(const QFont& font, const QString& text, Qt::TextElideMode mode, double width)
+{
+    thread_local KeptMeasures<QString, QString> known;
+    // The width in its shortest exact form, ahead of the text.
+    return known.get(textMeasureKey(font, QString::number(width, 'g', 17) + QChar(0) + text, {static_cast<int>(mode)}),
+                     [&] { return QFontMetricsF(font).elidedText(text, mode, width); });
+}
+
 // All that QLabel's measures read: the text and how it is set, the font (at the screen's
 // resolution, which the label's font carries), the margins and frame around it.
 struct MeasuredLabel::MeasureKey {

@@ -41,6 +41,8 @@ int keptMeasure(QString key, const std::function<int()>& measure);
 // `text` cut with an ellipsis to fit `width` in the widget's font, kept in the same way: cutting a
 // text shapes it whole, and the same names are cut at the same widths on every paint.
 QString elidedText(const QWidget& widget, const QString& text, Qt::TextElideMode mode, int width);
+// The same in `font` at a fractional `width`, as QFontMetricsF cuts it.
+QString elidedText(const QFont& font, const QString& text, Qt::TextElideMode mode, double width);
 
 // The face of section headers and empty states: the brand's medium face at 15 points.
 QFont brandTitleFont();

@@ -94,6 +94,10 @@ TEST(ElidedText, KeptCutsAreTheFontMetricsOwnForEachTextFaceWidthAndSide)
             SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
             widget.setFont(c.font);
             EXPECT_EQ(elidedText(widget, c.text, c.mode, c.width), widget.fontMetrics().elidedText(c.text, c.mode, c.width));
+            // A fractional width is cut at itself, not at a width near it kept before.
+            for (double width = c.width; width < c.width + 2; width += 0.25)
+                EXPECT_EQ(elidedText(c.font, c.text, c.mode, width), QFontMetricsF(c.font).elidedText(c.text, c.mode, width))
+                    << width;
         }
 }
 
