@@ -3,6 +3,7 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -99,6 +100,8 @@ TEST_F(TaskInspectorPageTest, TheToolbarToggleHidesAndShowsTheColumnInEveryState
     // The menu command sets the same flag: it slides back in from nothing, under Reduce Motion on
     // the short ease-in-out.
     const auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
+    // On the virtual clock, so that a late turn of a loaded machine's event loop does not move it on.
+    AnimationClock animations{*executor};
     model->setIsInspectorPresented(true);
     EXPECT_TRUE(column->isVisibleTo(page.get()));
     QApplication::processEvents();
