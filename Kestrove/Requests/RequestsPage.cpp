@@ -104,6 +104,8 @@ RequestsPage::RequestsPage(AppModel& model, ProjectDetail project, QWidget* pare
     listColumn->setSpacing(0);
     listColumn->addStretch(1);
     listScroll_->setWidget(listHost_);
+    // The scroll area fills what it holds with the window colour; the page's ground shows instead.
+    listHost_->setAutoFillBackground(false);
     row->addWidget(listScroll_, 0);
 
     detailScroll_ = requestsColumnScroll(this);
@@ -114,6 +116,7 @@ RequestsPage::RequestsPage(AppModel& model, ProjectDetail project, QWidget* pare
     detailColumn->setSpacing(0);
     detailColumn->addStretch(1);
     detailScroll_->setWidget(detailHost_);
+    detailHost_->setAutoFillBackground(false);
     row->addWidget(detailScroll_, 1);
 
     auto* watch = new StoreWatch(model_, this);

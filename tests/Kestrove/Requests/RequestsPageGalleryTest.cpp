@@ -105,6 +105,11 @@ TEST_F(RequestsPageGallery, PageWithSelection)
         showPage(appearance);
         ASSERT_FALSE(page->rows().empty());
         ASSERT_NE(page->detail(), nullptr);
+        // Below the list and the detail, the page's own ground shows, in either appearance.
+        const QImage shot = canvas->grab().toImage();
+        const QColor ground = app::resolve(Tokens::Palette::canvas, *canvas);
+        for (const QPoint at : {QPoint(200, 900), QPoint(900, 900)})
+            EXPECT_EQ(shot.pixelColor(at * shot.devicePixelRatio()).rgb(), ground.rgb()) << at.x();
         save("page", appearance, *canvas);
         // The waiting request chosen.
         page->rows().back()->click();
