@@ -113,7 +113,7 @@ HoldCalloutLook HoldCalloutLook::of(const HoldNotice& notice, bool offersOpenTas
     look.title = notice.title;
     look.detail = notice.detail;
     for (const auto& name : notice.waitingOn) look.chips.push_back({name, Copy::Holds::open(name)});
-    look.spoken = notice.heading + ". " + notice.title;
+    look.spoken = notice.spoken();
     if (!notice.action || !notice.actionLabel) return look;
     if (*notice.action == HoldNotice::Action::openTask) {
         if (!offersOpenTask) return look;
@@ -232,9 +232,9 @@ void HoldCallout::rebuild()
     stack->addWidget(title);
     auto* detail = holdWrappedLabel(look_.detail, systemFont(12), ViewColor::text2, content_);
     stack->addWidget(detail);
-    // One group named by its heading and title, which are not read again; the detail, the chips
-    // and the buttons are read inside it.
-    AccessibleActions::on(*this).group({heading, title});
+    // One group named by what the notice says, whose words are not read again; the chips and the
+    // buttons are read inside it.
+    AccessibleActions::on(*this).group({heading, title, detail});
 
     if (!look_.chips.empty()) {
         auto* chips = new QWidget(content_);

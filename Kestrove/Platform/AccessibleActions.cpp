@@ -122,6 +122,19 @@ QString spokenWords(const QString& text)
     return words;
 }
 
+// Its words with one space where any run of stops and signs stood between them.
+QString wordsAlone(const QString& text)
+{
+    QString words;
+    for (const QChar c : spokenWords(text)) {
+        if (c.isLetterOrNumber())
+            words += c;
+        else if (!words.isEmpty() && !words.endsWith(QLatin1Char(' ')))
+            words += QLatin1Char(' ');
+    }
+    return words.trimmed();
+}
+
 // What a view tells after its name: the description given to it, or else its tooltip, as Qt
 // reads one, unless the tooltip only says again what the name says (an icon button's tooltip is
 // its name; an elided text's tooltip is the whole text) or what a text beside it says (a disabled
@@ -130,7 +143,8 @@ QString toldDescription(const QWidget& view, const QString& name)
 {
     if (!view.accessibleDescription().isEmpty()) return view.accessibleDescription();
     const QString tip = spokenWords(view.toolTip());
-    if (tip.isEmpty() || saysWords(spokenWords(name), tip)) return {};
+    // Its stops may differ ("Copy branch name: x" beside "Copy branch name, x"): the words are heard.
+    if (tip.isEmpty() || saysWords(wordsAlone(name), wordsAlone(tip))) return {};
     if (labelBeside(view, [&tip](const QString& text) { return saysWords(spokenWords(text), tip); })) return {};
     return view.toolTip();
 }

@@ -83,7 +83,7 @@ TEST(HoldCalloutLook, TheOfferShowsAsTheScreenAllows)
         EXPECT_EQ(look.mainEnabled, c.mainEnabled);
         EXPECT_EQ(look.openLabel, c.openLabel);
         EXPECT_EQ(look.heading, "NOT MOVED TO DOING");
-        EXPECT_EQ(look.spoken, c.notice.heading + ". " + c.notice.title);
+        EXPECT_EQ(look.spoken, c.notice.heading + ". " + c.notice.title + ". " + c.notice.detail);
     }
 }
 
@@ -337,7 +337,7 @@ TEST_F(HoldCalloutTest, ButtonsCallTheScreensActions)
     EXPECT_EQ(performed, std::vector<Action>{Action::openTask});
     EXPECT_EQ(opened, (std::vector<std::string>{"KV-1", "KV-3"}));
     EXPECT_EQ(dismissed, 1);
-    EXPECT_EQ(board.accessibleName().toStdString(), board.notice().heading + ". " + board.notice().title);
+    EXPECT_EQ(board.accessibleName().toStdString(), board.notice().spoken());
     EXPECT_EQ(board.pointerReserve(), 7);
 
     // The Task page offers no way to the page it is on.

@@ -53,6 +53,8 @@ constexpr AuditException auditExceptions[] = {
      "an open question is a container named by its whole entry, so that its Answer button stays reachable"},
     {AuditFault::heardTwice, "ReviewRunView", "Review run", "review-run",
      "the run's page is a region named for the run, told as the focus comes into it; a stop's stage pill \"Review\" inside it is another word that the name happens to hold"},
+    {AuditFault::heardTwice, "HoldCallout", "", "",
+     "a hold notice is a group named by all it says, told as the focus comes into it; its detail may name the button that acts on it (\"Approve readiness\")"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
 };
@@ -94,8 +96,17 @@ bool auditSaysWithin(const QString& whole, const QString& part, Qt::CaseSensitiv
 // ("Answer" after "waits for your answer").
 bool auditRepeats(const QString& words, const QString& description)
 {
+    // Other stops between the same words ("Copy branch name: x" after "Copy branch name, x") are
+    // not heard as other words.
+    const auto wordsAlone = [](const QString& text) {
+        QString alone;
+        for (const QChar c : text)
+            alone += c.isLetterOrNumber() ? c : QLatin1Char(' ');
+        return alone.simplified();
+    };
     return words.compare(description, Qt::CaseInsensitive) == 0 ||
-           auditSaysWithin(words, description, Qt::CaseSensitive);
+           auditSaysWithin(words, description, Qt::CaseSensitive) ||
+           wordsAlone(words).compare(wordsAlone(description), Qt::CaseInsensitive) == 0;
 }
 
 // Whether `text` holds one of the Mac's modifier glyphs: ⌘ ⇧ ⌥ ⌃.

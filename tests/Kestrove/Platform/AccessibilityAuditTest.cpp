@@ -202,6 +202,12 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              button->setAccessibleDescription(QStringLiteral("Remove"));
              page.column->addWidget(button);
          }, {{AuditFault::descriptionRepeats, "QPushButton"}}},
+        {"a description that says the name's words between other stops", [](AuditPage& page) {
+             auto* button = new QPushButton(page.window.get());
+             button->setAccessibleName(QStringLiteral("Copy branch name, kes-41-signs"));
+             button->setAccessibleDescription(QStringLiteral("Copy branch name: kes-41-signs"));
+             page.column->addWidget(button);
+         }, {{AuditFault::descriptionRepeats, "QPushButton"}}},
         {"a help line read beside the switch that tells it as its description", [](AuditPage& page) {
              auto* help = new QLabel(QStringLiteral("Turn off to share outside the company."), page.window.get());
              page.column->addWidget(help);

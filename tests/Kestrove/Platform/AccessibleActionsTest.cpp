@@ -373,11 +373,14 @@ TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
     marked->setAccessibleName(QStringLiteral("Maya Okafor, accountable"));
     marked->setToolTip(QStringLiteral("Maya Okafor"));
     AccessibleActions::on(*marked).oneElement(QAccessible::StaticText);
-    for (QWidget* view : std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked})
+    auto* branch = new QPushButton(&page);
+    branch->setAccessibleName(QStringLiteral("Copy branch name, kes-41-signs"));
+    branch->setToolTip(QStringLiteral("Copy branch name: kes-41-signs"));
+    for (QWidget* view : std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked, branch})
         column->addWidget(view);
     page.show();
 
-    for (QWidget* view : std::initializer_list<QWidget*>{remove, holding, cut, avatar, marked})
+    for (QWidget* view : std::initializer_list<QWidget*>{remove, holding, cut, avatar, marked, branch})
         EXPECT_EQ(traitsReadOf(*view)->text(QAccessible::Description), "") << traitsReadOf(*view)->text(QAccessible::Name).toStdString();
     EXPECT_EQ(traitsReadOf(*refresh)->text(QAccessible::Description), "Refresh (Ctrl+R)");
     EXPECT_EQ(traitsReadOf(*cut)->role(), QAccessible::StaticText);
