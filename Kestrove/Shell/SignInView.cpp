@@ -227,8 +227,9 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         bullet_ = new KBullet(28.9, std::nullopt, this);
-        // What the panel paints is heard where it is painted, in reading order.
-        header_ = paintedText(*this, headerText());
+        // What the panel paints is heard where it is painted, in reading order. The header is
+        // heard before the clock at its end, which is the panel's: so is the header's stand-in.
+        header_ = paintedText(*parent, headerText());
         QStringList lines;
         for (const char* line : headlineLines) lines << QString::fromUtf8(line);
         headline_ = paintedText(*this, lines.join(QLatin1Char(' ')));
@@ -399,6 +400,8 @@ public:
         words_ = new PanelWords(this);
         clock_ = new KestroveClock(model, FlapSize::small, KestroveClock::Arrangement::stacked, Tokens::Palette::text3, this);
         clock_->setObjectName(QStringLiteral("signClock"));
+        // The words, which take no clicks, over the clock: read after it, as the panel shows them.
+        words_->raise();
     }
 
     void setArrival(bool revealed, bool overVideo)
@@ -429,7 +432,6 @@ private:
         const double bottom = PanelWords::ruleTopIn(column) - 10;
         clock_->setGeometry(static_cast<int>(column.right() - clock.width()), static_cast<int>(bottom - clock.height()),
                             clock.width(), clock.height());
-        clock_->raise();
     }
 
     SignBackdrop* backdrop_ = nullptr;

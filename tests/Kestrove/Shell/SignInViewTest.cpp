@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace kestrove::test {
@@ -237,6 +238,20 @@ TEST_F(SignInViewTest, ThePanelsPaintedLinesAreHeardInOrder)
                                                "Kestrove by Tovra",
                                                "A workspace for coordinating people, agents and delivery."}));
     EXPECT_EQ(accessibleRead(*panel).name, "");
+
+    // As a reader walks the panel: the clock at the header's end comes after the header.
+    std::vector<std::string> walked;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* face) {
+        if (!face || face->state().invisible) return;
+        if (const QString name = face->text(QAccessible::Name); !name.isEmpty())
+            walked.push_back(face->object() == child("signClock") ? "clock" : name.toStdString());
+        for (int index = 0; index < face->childCount(); ++index) walk(face->child(index));
+    };
+    ASSERT_TRUE(child("signClock")->isVisible());
+    walk(QAccessible::queryAccessibleInterface(panel));
+    EXPECT_EQ(walked, (std::vector<std::string>{"PEOPLE. AGENTS. SHARED DIRECTION.", "clock",
+                                                "Your platform for what comes next.", "Kestrove by Tovra",
+                                                "A workspace for coordinating people, agents and delivery."}));
 }
 
 TEST_F(SignInViewTest, TheVideoPlaysOverTheWholeWindowAndItsEndRevealsTheForm)
