@@ -240,6 +240,8 @@ int HistoryStepBody::heightForWidth(int width) const { return layout()->totalHei
 StepSymbol::StepSymbol(std::optional<std::string> name, QWidget* parent) : QWidget(parent), name_(std::move(name))
 {
     setFixedSize(16, 22);
+    // It only marks the line, whose words say what happened.
+    AccessibleActions::on(*this).hidden();
 }
 
 void StepSymbol::paintEvent(QPaintEvent*)

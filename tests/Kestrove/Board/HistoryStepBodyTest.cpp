@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/support/TestTime.h"
 
@@ -96,6 +97,13 @@ TEST(HistoryStepBodyView, AStageMoveAndLinkedCodeAreDrawnAsMarksAndChips)
     const auto* mark = boardChild<app::StageMoveMark>(moved);
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->accessibleName().toStdString(), "Ready to In Progress");
+    // The step's symbol only marks the line: on screen it is not read.
+    app::HistoryStepBody shown(historyEntry("task.stage_changed", "Moved from Ready to In Progress.", leePark), 9,
+                               RouteColour::green, true, true);
+    shown.show();
+    ASSERT_NE(boardChild<app::StepSymbol>(shown), nullptr);
+    EXPECT_TRUE(accessibleRead(*boardChild<app::StepSymbol>(shown)).hidden);
+    EXPECT_FALSE(accessibleRead(*boardChild<app::StageMoveMark>(shown)).hidden);
 
     const app::HistoryStepBody linked(
         historyEntry("task.code_linked", "Linked a branch.", leePark, Attribution::observed,
