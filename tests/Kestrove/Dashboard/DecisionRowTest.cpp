@@ -3,12 +3,14 @@
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/Brief/BriefTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/support/TestTime.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
@@ -162,6 +164,57 @@ TEST_F(DecisionRowView, HoveringAPlainRowWashesItAndBrightensItsActionButNotTheP
     EXPECT_EQ(plain->fade().target().fill, app::ControlPalette::hoverWash);
     EXPECT_EQ(plain->fade().target().ink, Tokens::Palette::text1);
     EXPECT_TRUE(plain->fade().running().has_value()) << "the wash fades in";
+}
+
+// What the screen shows of a plain row's action as the pointer comes and goes: its words brighten
+// to the primary ink on the hover's curve and back, with the wash.
+TEST_F(DecisionRowView, APlainRowsActionBrightensOnScreenAsItIsHovered)
+{
+    ManualExecutor executor;
+    AnimationClock clock(executor);
+    auto* plain = row(false, false);
+    showActive();
+    QLabel* action = nullptr;
+    for (auto* label : plain->findChildren<QLabel*>())
+        if (label->text() == QString::fromStdString(plain->content().actionLabel)) action = label;
+    ASSERT_NE(action, nullptr);
+    // The darkest point of the action's words on the screen.
+    const auto ink = [&] {
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        const QRect area(action->mapTo(&window, QPoint(0, 0)) * shown.devicePixelRatio(),
+                         action->size() * shown.devicePixelRatio());
+        int darkest = 255;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+        return darkest;
+    };
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) playFrame(executor, clock, 16ms);
+    };
+    const auto pointer = [&](bool over) {
+        if (over) {
+            QEnterEvent enter(QPointF(5, 5), plain->mapToGlobal(QPointF(5, 5)), plain->mapToGlobal(QPointF(5, 5)));
+            QApplication::sendEvent(plain, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(plain, &leave);
+        }
+    };
+    frames(2);
+    const int rest = ink();
+    pointer(true);
+    frames(2);
+    const int midway = ink();
+    frames(12);
+    const int hovered = ink();
+    EXPECT_LT(hovered, rest - 20) << "the primary ink stands out from the secondary one";
+    EXPECT_LT(midway, rest) << "on its way";
+    EXPECT_GT(midway, hovered);
+    pointer(false);
+    frames(2);
+    EXPECT_GT(ink(), hovered) << "on its way back";
+    frames(12);
+    EXPECT_EQ(ink(), rest);
 }
 
 } // namespace
