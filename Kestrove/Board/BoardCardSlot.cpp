@@ -33,6 +33,22 @@ QPixmap pictureOf(QWidget& card)
 
 } // namespace
 
+// The card's drawing while its slot glides to a new width: the glide's picture instead of the card
+// and what is inside it, which stand laid out at the new width meanwhile.
+class BoardCardSlot::GlideLook final : public QGraphicsEffect {
+public:
+    GlideLook(const BoardCardSlot& slot, QWidget& card) : QGraphicsEffect(&card), slot_(&slot) {}
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        if (slot_) slot_->paintGlide(*painter);
+    }
+
+private:
+    QPointer<const BoardCardSlot> slot_;
+};
+
 BoardCardSlot::BoardCardSlot(std::int64_t taskId, QWidget* card, int frameBottomInset, QWidget* parent, int width)
     : QWidget(parent), taskId_(taskId), card_(card), frameBottomInset_(frameBottomInset)
 {
@@ -127,8 +143,11 @@ void BoardCardSlot::fitHeight()
 
 void BoardCardSlot::place()
 {
-    // The card stands hidden at its new width meanwhile.
-    if (widthChange_) return;
+    // The card stands laid out at its new width meanwhile, over the room the slot has now.
+    if (widthChange_) {
+        card_->setGeometry(rect());
+        return;
+    }
     const int width = this->width();
     card_->setGeometry(0, 0, width, std::max(cardHeight(width), reach_));
     if (callout_) callout_->setGeometry(0, calloutTop(width), width, height() - calloutTop(width));
@@ -174,31 +193,43 @@ void BoardCardSlot::followWidth(int width, const Animation* animation)
     if (animation && widthChange_ && widthChange_->width == width) return;
     settleWidth();
     QWidget* focused = QApplication::focusWidget();
+    QLayout* layout = card_->layout();
     const bool glides = animation && isVisible() && !reducesMotion() && width > 0 && width != this->width() &&
-                        !callout_ && !heightMotion_ && !(focused && isAncestorOf(focused));
+                        !callout_ && !heightMotion_ && !(focused && isAncestorOf(focused)) && layout &&
+                        !card_->graphicsEffect();
     if (!glides) return;
     WidthChange change;
     change.width = width;
     change.fromHeight = height();
     change.from = pictureOf(*card_);
     change.toHeight = cardHeight(width);
-    // Its one layout at the new width: the slot keeps it until the column gets there.
+    // Its one layout at the new width: the card keeps it until the column gets there, following
+    // the slot's room without laying out again.
     card_->setGeometry(0, 0, width, change.toHeight);
-    if (QLayout* layout = card_->layout()) layout->activate();
+    layout->activate();
     change.to = pictureOf(*card_);
-    card_->hide();
+    layout->setEnabled(false);
+    // Laid out where the card is on its way to, and drawn in the pictures only.
+    for (QWidget* part : card_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (part->isHidden()) continue;
+        change.inside.emplace_back(part);
+        part->hide();
+    }
+    card_->setGeometry(rect());
+    change.look = new GlideLook(*this, *card_);
+    card_->setGraphicsEffect(change.look);
     change.motion = new QObject(this);
     QPointer<BoardCardSlot> self(this);
     QPointer<QObject> motion(change.motion);
     widthChange_ = std::move(change);
-    update();
+    card_->update();
     animate(
         motion, *animation, 0, 0, 1,
         [self, motion](double progress) {
             if (!self || !self->widthChange_ || self->widthChange_->motion != motion) return;
             self->widthChange_->progress = progress;
             self->fitHeight();
-            self->update();
+            self->card_->update();
         },
         [self, motion] {
             if (self && self->widthChange_ && self->widthChange_->motion == motion) self->settleWidth();
@@ -209,16 +240,25 @@ void BoardCardSlot::settleWidth()
 {
     if (!widthChange_) return;
     QObject* motion = widthChange_->motion;
+    const QPointer<QGraphicsEffect> look = widthChange_->look;
+    const auto inside = std::move(widthChange_->inside);
     widthChange_.reset();
     stopAnimations(*motion);
     motion->deleteLater();
-    card_->show();
+    if (look && card_->graphicsEffect() == look) card_->setGraphicsEffect(nullptr);
+    for (const auto& part : inside)
+        if (part) part->show();
+    QLayout* layout = card_->layout();
+    layout->setEnabled(true);
     fitHeight();
     place();
-    update();
+    // What it holds comes back where it was laid out, at the width the glide ends at.
+    layout->activate();
+    if (layout->geometry() != card_->contentsRect()) layout->setGeometry(card_->contentsRect());
+    card_->update();
 }
 
-void BoardCardSlot::paintEvent(QPaintEvent*)
+void BoardCardSlot::paintGlide(QPainter& painter) const
 {
     if (!widthChange_) return;
     const auto& change = *widthChange_;
@@ -238,7 +278,6 @@ void BoardCardSlot::paintEvent(QPaintEvent*)
         mixing.setOpacity(change.progress);
         mixing.drawPixmap(drawn, change.to, QRectF(change.to.rect()));
     }
-    QPainter painter(this);
     painter.drawImage(QPointF(0, 0), blend);
 }
 

@@ -4,11 +4,16 @@
 // is held, the hold callout under it, its body 2 points below the card's frame and its pointer
 // reaching up into the gap. The card stays the same widget while the callout comes and goes.
 
+#include <QGraphicsEffect>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+class QPainter;
 
 namespace kestrove::app {
 
@@ -43,8 +48,10 @@ public:
     // Its column gives it `width` on `animation` (none: at once): its width follows the column's
     // and its height the same curve, to the one the card needs there. The card is laid out once at
     // its new width and drawn meanwhile from a picture of how it stood dissolving into one of how
-    // it will stand. A card that holds the focus, a notice or a change of its height is laid out
-    // at each width instead. One asked for the width it is on its way to goes on.
+    // it will stand; it stays shown over the slot's whole room meanwhile, so the pointer and
+    // assistive technologies find it (what it holds is one element with it, so put away). A card that holds the focus, a notice, a change of its height
+    // or a look of its own is laid out at each width instead. One asked for the width it is on its
+    // way to goes on.
     void followWidth(int width, const Animation* animation);
     // Ends a change of width at once: the card stands shown at the width it was going to, so
     // that a new record it takes fades its marks on screen.
@@ -53,9 +60,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
+    class GlideLook;
+    // Draws the glide's picture in the card's place.
+    void paintGlide(QPainter& painter) const;
     int cardHeight(int width) const;
     int calloutTop(int width) const;
     void place();
@@ -79,6 +88,10 @@ private:
         QPixmap to;
         // Owns the running change.
         QObject* motion = nullptr;
+        // Draws the card meanwhile; the card owns it.
+        QPointer<QGraphicsEffect> look;
+        // What the card holds, drawn in the pictures and put away meanwhile.
+        std::vector<QPointer<QWidget>> inside;
     };
     std::optional<WidthChange> widthChange_;
 };

@@ -1487,6 +1487,10 @@ void ProjectBoard::applyFlights()
     const auto advance = [self](bool animated) {
         if (!self) return;
         Views& shown = *self->views_;
+        // A card in flight is drawn by the flight alone, as it stands, not by a glide of its
+        // column's width.
+        for (auto& [taskId, card] : shown.cards)
+            if (card.slot && shown.flights->isFlying(taskId)) card.slot->settleWidth();
         shown.flightLayer->apply(shown.flights->flights(), ++shown.flightClock, animated);
         for (auto& [taskId, card] : shown.cards) {
             if (!card.slot) continue;
@@ -1496,7 +1500,7 @@ void ProjectBoard::applyFlights()
                 auto* clear = new QGraphicsOpacityEffect(face);
                 clear->setOpacity(0);
                 face->setGraphicsEffect(clear);
-            } else if (!flying && face->graphicsEffect()) {
+            } else if (!flying && qobject_cast<QGraphicsOpacityEffect*>(face->graphicsEffect())) {
                 face->setGraphicsEffect(nullptr);
             }
         }

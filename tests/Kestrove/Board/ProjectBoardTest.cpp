@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QLayout>
 #include <QAction>
 #include <QMimeData>
 #include <QPushButton>
@@ -1379,18 +1380,10 @@ TEST_F(ProjectBoardFramesTest, ALiveChangeRepaintsOnlyTheCardsItChangesOrMoves)
     }
 }
 
-struct ResizeCount : QObject {
-    std::map<const QObject*, int> resizes;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize) ++resizes[watched];
-        return false;
-    }
-};
-
 // A column that widens or narrows as another is hidden or shown gives its cards their new width
 // and height on its own curve: no card's place or size takes more than half its way in one frame,
-// and the cards are drawn from pictures meanwhile, not laid out at each width.
+// and the cards are drawn from pictures meanwhile, not laid out at each width. Meanwhile each card
+// stays where the pointer and assistive technologies find it, over its slot's whole room.
 TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeightOnItsCurve)
 {
     auto changed = tasks;
@@ -1423,19 +1416,43 @@ TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeigh
     };
     const auto watch = [&](app::HiddenColumnsChange change, const char* what) {
         std::map<std::int64_t, Path> paths;
+        // How often each card's contents were laid out anew.
+        std::map<std::int64_t, std::pair<QRect, int>> layouts;
         const auto record = [&] {
             for (const std::int64_t id : {1, 2, 5}) {
                 QWidget* slot = board->cardView(id)->parentWidget();
                 paths[id].frames.push_back(QRect(slot->mapTo(board.get(), QPoint(0, 0)), slot->size()));
+                const QRect laidOut = board->cardView(id)->layout()->geometry();
+                auto [at, first] = layouts.try_emplace(id, laidOut, 0);
+                // An empty one is only asked for again, not laid out.
+                if (!first && !laidOut.isEmpty() && at->second.first != laidOut)
+                    at->second = {laidOut, at->second.second + 1};
             }
         };
         record();
-        ResizeCount resizes;
-        for (const std::int64_t id : {1, 2, 5}) board->cardView(id)->installEventFilter(&resizes);
         model->setHiddenColumns(project, std::move(change));
         for (int frame = 0; frame < 30; ++frame) {
             frames(16ms);
             record();
+            if (frame != 4) continue;
+            for (const std::int64_t id : {1, 2, 5}) {
+                QWidget* card = board->cardView(id);
+                QWidget* slot = card->parentWidget();
+                ASSERT_NE(slot->size(), paths[id].frames.front().size()) << what << ": card " << id << " glides";
+                EXPECT_TRUE(card->isVisible()) << what << ": card " << id;
+                EXPECT_EQ(card->geometry(), slot->rect()) << what << ": card " << id << " covers its slot";
+                QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(card);
+                ASSERT_NE(spoken, nullptr);
+                EXPECT_FALSE(spoken->state().invisible) << what << ": card " << id;
+                ASSERT_NE(spoken->parent(), nullptr);
+                EXPECT_GE(spoken->parent()->indexOfChild(spoken), 0) << what << ": card " << id << " is in the tree";
+                for (const QPoint inside : {QPoint(12, 12), QPoint(slot->width() - 12, slot->height() / 2)}) {
+                    QWidget* window = board->window();
+                    QWidget* hit = window->childAt(slot->mapTo(window, inside));
+                    EXPECT_TRUE(hit == card || card->isAncestorOf(hit))
+                        << what << ": card " << id << " is under the pointer at " << inside.x() << "," << inside.y();
+                }
+            }
         }
         int heightChanges = 0;
         for (const auto& [id, path] : paths) {
@@ -1444,7 +1461,7 @@ TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeigh
             const auto [largest, whole] = path.worst();
             EXPECT_LE(largest * 2, whole) << what << ": card " << id << " takes " << largest << " of " << whole
                                           << " points in one frame";
-            EXPECT_LE(resizes.resizes[board->cardView(id)], 2) << what << ": card " << id << " is laid out once";
+            EXPECT_LE(layouts[id].second, 1) << what << ": card " << id << " is laid out once";
         }
         ASSERT_GT(heightChanges, 0) << what << ": a card wraps anew";
     };
