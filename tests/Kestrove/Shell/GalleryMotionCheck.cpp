@@ -70,7 +70,8 @@ const std::vector<KnownMotion>& knownGalleryMotionSometimes()
     static const std::vector<KnownMotion> known = {
         {"jumps", "QToolBar > QWidget#pageActionsSpacer", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
          "the toolbar takes the loaded page's buttons at once, as a window's toolbar does; only the blank room before "
-         "them narrows, seen when the page's real-time settle leaves its fade running as they come"},
+         "them narrows, in every run; a change is judged only for what its first frame shows, and the page's first "
+         "fade mostly starts before its new window draws one, so the narrowing is seen only where it draws one first"},
         {"frozen", "QWidget#taskPageColumn > QWidget#holdSlot", false, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
          "not yet understood: while the hold notice makes its room, the screen can show its slot as an earlier frame "
          "drew it; seen only on a slow two-core run, where a repaint the page times on the real clock comes later"},
