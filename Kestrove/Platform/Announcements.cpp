@@ -1,6 +1,9 @@
 #include "Kestrove/Platform/Announcements.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 
 #include <utility>
@@ -22,9 +25,14 @@ void announceThroughLiveLabel(QWidget* context, const QString& text)
         label->setObjectName(QLatin1String(liveLabelName));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setGeometry(0, 0, 0, 0);
-        label->show();
+        // A notification is spoken as it comes on screen: Qt's bridge to AT-SPI passes no alert on.
+        AccessibleActions::on(*label).readAs(QAccessible::Notification);
+        // Once the user moves on, the words are no longer among what the window tells.
+        QObject::connect(qApp, &QApplication::focusChanged, label, [label] { label->hide(); });
     }
     label->setAccessibleName(text);
+    label->hide();
+    label->show();
     QAccessibleEvent alert(label, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 }

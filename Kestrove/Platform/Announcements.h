@@ -1,10 +1,11 @@
 #pragma once
 
 // Words for the user's screen reader that no focused control says by itself ("Copied", "Moved to
-// Done"). Qt 6.4 has no announcement event (it came with 6.8). The default speaks through a label
-// of the window that is shown but has no size: its accessible name becomes the words and it raises
-// an alert, which screen readers that follow alerts read out; whether one does is up to the
-// reader. Tests replace the announcer to observe what views say.
+// Done"). Qt 6.4 has no announcement event (it came with 6.8), and its bridge to AT-SPI passes no
+// alert on. The default speaks through a notification of the window that is shown but has no
+// size: its accessible name becomes the words and it comes on screen again, which Orca speaks; it
+// leaves the window's reading when the focus moves. Tests replace the announcer to observe what
+// views say.
 
 #include <QString>
 

@@ -1,8 +1,12 @@
 #include "Kestrove/Platform/Announcements.h"
 
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -47,6 +51,53 @@ TEST(Announcements, TheDefaultNamesOneSizelessLabelOfTheWindow)
     EXPECT_TRUE(label->text().isEmpty());
     EXPECT_EQ(label->accessibleName(), QStringLiteral("Copied"));
     EXPECT_TRUE(messages.takeMessages().empty());
+}
+
+// Qt's bridge to AT-SPI passes no alert on, and Orca speaks a notification as it comes on screen
+// (Qt tells AT-SPI as the view is shown): each announcement brings the label on screen again, with
+// its words, as a notification.
+class ShownNotices final : public QObject {
+public:
+    std::vector<std::pair<QEvent::Type, QString>> seen;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (auto* label = qobject_cast<QLabel*>(object);
+            label && label->objectName() == QLatin1String("kestroveAnnouncements") &&
+            (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+            seen.emplace_back(event->type(), label->accessibleName());
+        return false;
+    }
+};
+
+TEST(Announcements, TheLabelComesOnScreenAsANotificationWithTheWordsAndLeavesAsTheFocusMoves)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* next = new QLineEdit(&window);
+    next->move(0, 40);
+    window.resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    ShownNotices notices;
+    qApp->installEventFilter(&notices);
+    announce(field, QStringLiteral("Moved to Done"));
+    announce(field, QStringLiteral("Copied"));
+    qApp->removeEventFilter(&notices);
+
+    EXPECT_EQ(notices.seen, (std::vector<std::pair<QEvent::Type, QString>>{{QEvent::Show, QStringLiteral("Moved to Done")},
+                                                                         {QEvent::Hide, QStringLiteral("Copied")},
+                                                                         {QEvent::Show, QStringLiteral("Copied")}}));
+    auto* label = window.findChild<QLabel*>("kestroveAnnouncements");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(test::accessibleRead(*label).role, QAccessible::Notification);
+    EXPECT_FALSE(test::accessibleRead(*label).hidden);
+
+    next->setFocus();
+    EXPECT_TRUE(test::accessibleRead(*label).hidden) << "the words stay told once the user has moved on";
 }
 
 } // namespace
