@@ -218,9 +218,10 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
     glide_->play(motion_.animation, change, moves);
     // New rows come in once the glide has taken what stays, so that their entrance is theirs.
     const bool reduce = reducesMotion();
+    const bool unshifted = dropsShifts(motion_.animation, reduce);
     for (const auto& [row, id] : entering_)
         if (row)
-            changeLook(*row, transitionOf(id).look(Phase::willAppear, reduce), {}, motion(motion_.animation, reduce));
+            changeLook(*row, transitionOf(id).look(Phase::willAppear, unshifted), {}, motion(motion_.animation, reduce));
     entering_.clear();
 }
 
@@ -310,7 +311,7 @@ void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool redu
     QPointer<QWidget> gone(&row);
     QPointer<KeyedRows> self(this);
     const MotionLook now = motionLookOf(row);
-    MotionLook to = transitionOf(id).look(Phase::didDisappear, reduce);
+    MotionLook to = transitionOf(id).look(Phase::didDisappear, dropsShifts(motion_.animation, reduce));
     to.offset += now.offset;
     changeLook(row, now, to, motion(motion_.animation, reduce), [self, gone, id] {
         if (!gone) return;
@@ -334,6 +335,9 @@ void KeyedRows::forget(const RowKey& id, QWidget& gone)
 void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
 {
     const bool reduce = reducesMotion();
+    // Standing still, a leaving row keeps its room until it has faded; on a curve kept under
+    // Reduce Motion its room closes on it, as without.
+    const bool still = standsStill(motion_.animation, reduce);
     const std::set<RowKey> listed(ids.begin(), ids.end());
     // A leaving row its owner deleted is forgotten.
     for (auto it = leaving_.begin(); it != leaving_.end();) it = it->second ? std::next(it) : leaving_.erase(it);
@@ -427,9 +431,9 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     ids_ = ids;
     rows_ = rows;
 
-    // Under Reduce Motion a leaving row keeps its room, after the row it followed, until it has faded.
+    // Standing still, a leaving row keeps its room, after the row it followed, until it has faded.
     std::vector<QWidget*> order = rows;
-    if (animated && reduce) {
+    if (animated && still) {
         // The row it followed may have been made again: it follows the new one.
         QWidget* previous = nullptr;
         for (QWidget* widget : before) {
@@ -495,7 +499,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     const bool closesOnLeaving = std::any_of(leaving_.begin(), leaving_.end(), [keptEnd](const auto& entry) {
         return entry.second && entry.second->geometry().top() >= keptEnd;
     });
-    if (slack_) giveBackRoom(reduce ? 0 : std::max(0, oldExtent - newExtent), reduce, closesOnLeaving);
+    if (slack_) giveBackRoom(still ? 0 : std::max(0, oldExtent - newExtent), reduce, closesOnLeaving);
 }
 
 ShiftFade KeyedRows::transitionOf(const RowKey& id) const

@@ -7,8 +7,9 @@
 // rows fade in rising from below, leaving rows fade out where they stood (past the rows that stay,
 // in the room they keep until they have faded), and rows that changed places glide there on the
 // shared layout motion, with the owner's widgets the change moves; under Reduce Motion rows only
-// fade. The view decides what the rows show; this only keeps, places and
-// animates them.
+// fade, on the short ease-in-out where the change does not keep its curve (a list that follows its
+// record), and on the change's own curve, rooms and glides included, where it does. The view
+// decides what the rows show; this only keeps, places and animates them.
 
 #include "Kestrove/Controls/Motion.h"
 
@@ -44,7 +45,7 @@ struct KeyedRowsMotion {
     // How a row comes (from `from`) and goes (to `to`).
     ShiftFade transition{QSizeF(0, 6), QSizeF(0, 0)};
     // The change, and the room a leaving row gives back; the short ease-in-out takes its place
-    // under Reduce Motion.
+    // under Reduce Motion unless it keeps its curve.
     Animation animation = Animation::gentle();
     // Rows for which this answers true (a section's label among the rows) only fade in and out.
     std::function<bool(const RowKey&)> fadesOnly = {};

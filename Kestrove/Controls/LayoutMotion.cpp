@@ -340,7 +340,11 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     layoutMotionShowAdded(container_, depth);
     layoutMotionShown(container_, depth, after, holders);
 
+    // Under Reduce Motion what comes and goes only fades; a change that keeps its curve moves the
+    // rest on it all the same, as its size follows the curve.
     const bool reduce = reducesMotion();
+    const bool still = standsStill(animation, reduce);
+    const bool unshifted = dropsShifts(animation, reduce);
     const Animation& moving = motion(animation, reduce);
     const auto kept = [&before](QWidget* widget) {
         const auto found = before.find(widget);
@@ -374,7 +378,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             holder->layout()->invalidate();
         pictures.emplace_back(picture, drawn.frame);
         QPointer<QLabel> gone(picture);
-        changeLook(*picture, {}, transition->look(ShiftFade::Phase::didDisappear, reduce), moving,
+        changeLook(*picture, {}, transition->look(ShiftFade::Phase::didDisappear, unshifted), moving,
                    [gone] {
                        if (gone) gone->deleteLater();
                    });
@@ -386,8 +390,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         turnAt_ = containerWas;
         QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
     }
-    // Under Reduce Motion nothing moves: while what went fades, the rest waits where it was drawn.
-    const bool holds = reduce && leaves;
+    // Standing still, nothing moves: while what went fades, the rest waits where it was drawn.
+    const bool holds = still && leaves;
     layoutMotionLayOut(container_, depth);
     const QSize size = container_.size();
 
@@ -395,7 +399,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // it holds is measured as it stands then, so that a container whose place goes with its size
     // (one at the bottom or centre of its owner) carries its widgets along.
     // One shown in this same turn was never drawn at its old size: it takes its new one at once.
-    const bool follows = size != drawnSize && (!reduce || holds) && options_.followsSize && !justShown_ && !enclosed;
+    const bool follows = size != drawnSize && (!still || holds) && options_.followsSize && !justShown_ && !enclosed;
     const QSize windowEnd = window->size();
     const QSize windowEndMinimum = window->minimumSize();
     if (follows) {
@@ -417,7 +421,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     }
     // A box inside that holds widgets of its own and takes another size follows the same curve.
     std::vector<Box> boxes;
-    if (!reduce || holds)
+    if (!still || holds)
         for (QWidget* widget : after) {
             // One that plays its own layout changes takes its size on this curve, whatever draws it.
             const bool nested = widget->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
@@ -450,7 +454,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // One that comes with an entrance of its own (a kept list's row rising in) keeps it.
             const auto transition = transitionOf(*widget);
             if (transition && motionLookOf(*widget) == MotionLook{}) {
-                changeLook(*widget, transition->look(ShiftFade::Phase::willAppear, reduce), {}, moving);
+                changeLook(*widget, transition->look(ShiftFade::Phase::willAppear, unshifted), {}, moving);
                 moved = true;
             }
             continue;
@@ -467,7 +471,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             changeLook(*widget, {now.opacity, offset}, {1, offset}, moving, [held] {
                 if (held) settleLook(*held);
             });
-        } else if (reduce) {
+        } else if (still) {
             if (!now.offset.isNull()) settleLook(*widget);
         } else if (layoutMotionMoved(offset) || !now.offset.isNull()) {
             changeLook(*widget, {now.opacity, offset}, {}, moving);

@@ -5,7 +5,9 @@
 // its room closes, one that comes fades in at its place, and the container's own size follows the
 // same curve, and so does every box inside it that holds widgets of its own: what glides in a box
 // that shrinks is never cut off by it. Under Reduce Motion nothing moves: what goes fades in its
-// room, which closes once it has faded, and what comes fades in. The layout is worked out once per change; the frames move
+// room, which closes once it has faded, and what comes fades in; a change on an animation that
+// keeps its curve plays on it as it would without, what comes and goes only fading (no shift).
+// The layout is worked out once per change; the frames move
 // pictures, offsets and the container's size, never laying the container out again. Places are
 // taken in the window, so a container that moves with its change (one kept at the bottom of its
 // owner) glides its widgets from where they were drawn all the same. A widget drawn through an
@@ -59,7 +61,8 @@ public:
     explicit LayoutMotion(QWidget& container, Options options = {});
 
     // Makes `change` to what the container lays out and plays it on `animation` (the reduced one
-    // while Reduce Motion is on, read now). A hidden container, or `animated` false, changes at once.
+    // while Reduce Motion is on, read now, unless the animation keeps its curve). A hidden
+    // container, or `animated` false, changes at once.
     void play(const Animation& animation, const std::function<void()>& change, bool animated = true);
     // Whether a change is still moving the container's size, or a box's inside it.
     bool playing() const noexcept { return pinned_ || !boxes_.empty(); }

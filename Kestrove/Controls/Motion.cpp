@@ -451,9 +451,33 @@ const Animation& Animation::reducedMotion()
     return animation;
 }
 
+Animation Animation::keepingCurve() const
+{
+    Animation kept = *this;
+    kept.underReduceMotion = UnderReduceMotion::keepsCurve;
+    return kept;
+}
+
+Animation Animation::keepingAll() const
+{
+    Animation kept = *this;
+    kept.underReduceMotion = UnderReduceMotion::keepsAll;
+    return kept;
+}
+
+bool standsStill(const Animation& animation, bool reduceMotion)
+{
+    return reduceMotion && animation.underReduceMotion == UnderReduceMotion::eases;
+}
+
+bool dropsShifts(const Animation& animation, bool reduceMotion)
+{
+    return reduceMotion && animation.underReduceMotion != UnderReduceMotion::keepsAll;
+}
+
 const Animation& motion(const Animation& animation, bool reduceMotion)
 {
-    return reduceMotion ? Animation::reducedMotion() : animation;
+    return standsStill(animation, reduceMotion) ? Animation::reducedMotion() : animation;
 }
 
 QEasingCurve easingCurve(const Tokens::Motion::Curve& curve)
@@ -645,8 +669,9 @@ void ShiftFade::insert(QWidget& view, const Animation& animation) const
         return;
     }
     const bool reduce = reducesMotion();
+    const bool unshifted = dropsShifts(animation, reduce);
     view.show();
-    animateLook(view, look(Phase::willAppear, reduce), look(Phase::identity, reduce), motion(animation, reduce), 0);
+    animateLook(view, look(Phase::willAppear, unshifted), look(Phase::identity, unshifted), motion(animation, reduce), 0);
 }
 
 void ShiftFade::remove(QWidget& view, const Animation& animation, std::function<void()> done) const
@@ -661,7 +686,8 @@ void ShiftFade::remove(QWidget& view, const Animation& animation, std::function<
         return;
     }
     QPointer<QWidget> guarded(&view);
-    animateLook(view, look(Phase::identity, reduce), look(Phase::didDisappear, reduce), motion(animation, reduce), 0,
+    const bool unshifted = dropsShifts(animation, reduce);
+    animateLook(view, look(Phase::identity, unshifted), look(Phase::didDisappear, unshifted), motion(animation, reduce), 0,
                 [guarded, done = std::move(done)] {
                     if (guarded) guarded->hide();
                     if (done) done();

@@ -28,10 +28,26 @@ namespace kestrove::app {
 
 // ---- Standard animations ------------------------------------------------------------------------
 
+// What Reduce Motion leaves of a change.
+enum class UnderReduceMotion : std::uint8_t {
+    // The short ease-in-out in place of the curve, and nothing moves: a change a user makes.
+    eases,
+    // The curve, with the room the change opens or closes and what that room carries; what comes
+    // and goes only fades: a change that follows a value (a list's rows as its record changes).
+    keepsCurve,
+    // All of it, shifts included: a change a screen plays whatever the setting.
+    keepsAll,
+};
+
 // A cubic timing curve over a duration in seconds.
 struct Animation {
     Tokens::Motion::Curve curve;
     double duration = 0;
+    UnderReduceMotion underReduceMotion = UnderReduceMotion::eases;
+
+    // The same animation, keeping its curve, or all of it, under Reduce Motion.
+    Animation keepingCurve() const;
+    Animation keepingAll() const;
 
     static const Animation& quick();
     static const Animation& brisk();
@@ -45,8 +61,15 @@ struct Animation {
     friend bool operator==(const Animation&, const Animation&) = default;
 };
 
-// What a change animates with: `reducedMotion` in place of `animation` under Reduce Motion.
+// What a change animates with: `reducedMotion` in place of `animation` under Reduce Motion, unless
+// it keeps its curve.
 const Animation& motion(const Animation& animation, bool reduceMotion);
+// Whether a change on `animation` stands still: Reduce Motion is on and the change does not keep
+// its curve.
+bool standsStill(const Animation& animation, bool reduceMotion);
+// Whether a change on `animation` leaves out the shifts of what comes and goes: Reduce Motion is on
+// and the change does not keep all of it.
+bool dropsShifts(const Animation& animation, bool reduceMotion);
 
 // The motion modifier: a view keeps one per watched value and asks it at each rendering. A change
 // of the value animates with the given animation, or with `reducedMotion` while Reduce Motion is

@@ -221,7 +221,10 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     answersColumn_ = new QVBoxLayout(answers_);
     answersColumn_->setContentsMargins(0, 0, 0, 0);
     answersColumn_->setSpacing(0);
-    answerRows_ = new KeyedRows(*answersColumn_);
+    // The answers follow the question's record: their list keeps its curve under Reduce Motion.
+    KeyedRowsMotion answersMotion;
+    answersMotion.animation = answersMotion.animation.keepingCurve();
+    answerRows_ = new KeyedRows(*answersColumn_, 0, std::move(answersMotion));
     column->addWidget(answers_);
 
     auto* status = new QWidget(this);
@@ -383,11 +386,16 @@ void QuestionRow::refresh()
     look_ = questionRowLook(question_, accountId, *state_);
 
     // The body and the editing composer replace each other in a fade, as do the answer field's
-    // comings and goings, on the 0.18 s curve; what changes on the way joins the motion.
+    // comings and goings, on the 0.18 s curve; what changes on the way joins the motion. The field
+    // shows while the question waits on the user or holds a draft, so its coming and going keeps
+    // the curve under Reduce Motion, only its move from above left out.
     const bool moves = built_ && isVisible();
-    const bool partsChange = body_->isHidden() == look_.showsBody || answerBox_->isHidden() == look_.answerFieldShown;
+    const bool fieldChanges = answerBox_->isHidden() == look_.answerFieldShown;
+    const bool partsChange = body_->isHidden() == look_.showsBody || fieldChanges;
+    if (partsChange) fieldChanged_ = fieldChanges;
+    const Animation parts = fieldChanged_ ? Animation::standard().keepingCurve() : Animation::standard();
     if (moves && (partsChange || motion_->playing()))
-        motion_->play(Animation::standard(), [this] { showLook(); });
+        motion_->play(parts, [this] { showLook(); });
     else
         showLook();
 

@@ -96,6 +96,8 @@ private:
     QGraphicsOpacityEffect* opacity_;
     // Plays the comings and goings of the body, the editing composer and the answer field.
     LayoutMotion* motion_ = nullptr;
+    // The last change of the parts showed or hid the answer field.
+    bool fieldChanged_ = false;
     // The opacity the row is drawn at, or on its way to.
     double opacityTarget_ = 1;
     AuthorLine* author_;

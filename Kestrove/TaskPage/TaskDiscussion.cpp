@@ -41,6 +41,15 @@ const RowKey& discussionToggleKey()
     return key;
 }
 
+// The list follows the Task's questions on its own curve, Reduce Motion or not; folding is the
+// user's act, on the short ease-in-out under Reduce Motion.
+KeyedRowsMotion discussionListMotion(bool followsQuestions)
+{
+    KeyedRowsMotion motion;
+    if (followsQuestions) motion.animation = motion.animation.keepingCurve();
+    return motion;
+}
+
 } // namespace
 
 DiscussionSlots& DiscussionSlots::installed()
@@ -160,12 +169,14 @@ void TaskDiscussion::setTask(TaskDetail task)
         }
     }
     task_ = std::move(task);
+    rows_->setMotion(discussionListMotion(true));
     refresh();
 }
 
 void TaskDiscussion::toggleFolded()
 {
     showsFolded_ = !showsFolded_;
+    rows_->setMotion(discussionListMotion(false));
     refresh();
 }
 

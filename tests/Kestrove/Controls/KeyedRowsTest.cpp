@@ -2,6 +2,8 @@
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/FlowLayout.h"
+#include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -641,6 +644,67 @@ TEST(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, KeyedRowsTest, ::testing::Bool());
+
+// Under Reduce Motion, frame by frame on the virtual clock.
+class KeyedRowsReducedTest : public KeyedRowsTest {};
+
+// A list whose change keeps its curve (one that follows its record) plays it as without Reduce
+// Motion, its rows only fading: a row comes in at its place and goes where it stood over the
+// curve, without its rise, while its room opens or closes and carries the row below and what
+// follows the box. A list whose change does not keep it fades on the short ease-in-out, nothing
+// gliding.
+TEST_P(KeyedRowsReducedTest, AListThatKeepsItsCurveFadesItsRowsOnItAndOpensAndClosesTheirRoom)
+{
+    using namespace std::chrono_literals;
+    const Box rows = makeBox();
+    auto* below = new QWidget(&window);
+    below->setFixedHeight(20);
+    column->insertWidget(2, below);
+    rows.listIn({"a", "c"});
+    show();
+    const auto drawn = [](const QWidget& widget) { return widget.geometry().top() + app::motionLookOf(widget).offset.y(); };
+    for (const bool keepsCurve : {true, false}) {
+        const app::Animation& curve = app::Animation::gentle();
+        app::KeyedRowsMotion change;
+        change.animation = keepsCurve ? curve.keepingCurve() : curve;
+        rows.rows->setMotion(std::move(change));
+        for (const bool comes : {true, false}) {
+            SCOPED_TRACE(std::string(keepsCurve ? "keeps its curve, " : "eases, ") + (comes ? "comes" : "goes"));
+            ManualExecutor executor;
+            test::AnimationClock clock{executor};
+            QPointer<QWidget> b = comes ? nullptr : rows.rows->row(RowKey{std::string("b")});
+            rows.listIn(comes ? std::vector<std::string>{"a", "b", "c"} : std::vector<std::string>{"a", "c"});
+            if (comes) b = rows.rows->row(RowKey{std::string("b")});
+            ASSERT_TRUE(b);
+            QWidget* c = rows.rows->row(RowKey{std::string("c")});
+            const double duration = keepsCurve ? 0.26 : 0.12;
+            for (int frame = 1; frame <= 18; ++frame) {
+                test::playFrame(executor, clock, 16ms);
+                const double seconds = frame * 0.016;
+                if (seconds > duration - 0.01) continue;
+                ASSERT_TRUE(b) << frame;
+                const double progress = (keepsCurve ? curve : app::Animation::reducedMotion()).curve.value(seconds / duration);
+                EXPECT_NEAR(opacity(*b), comes ? progress : 1 - progress, 0.04) << frame;
+                EXPECT_EQ(app::motionLookOf(*b).offset, QPointF()) << "no rise " << frame;
+                if (keepsCurve) {
+                    const double opened = comes ? progress : 1 - progress;
+                    EXPECT_NEAR(drawn(*c), keyedRowsTestHeight * (1 + opened), 1.5) << "carried " << frame;
+                    EXPECT_NEAR(drawn(*below), 20 + keyedRowsTestHeight * (2 + opened), 1.5) << frame;
+                } else {
+                    EXPECT_EQ(drawn(*c), 2 * keyedRowsTestHeight) << "at its place at once, or held " << frame;
+                }
+            }
+            test::playFrame(executor, clock, 16ms);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            column->activate();
+            EXPECT_EQ(b.isNull(), !comes);
+            EXPECT_EQ(drawn(*c), (comes ? 2 : 1) * keyedRowsTestHeight);
+            EXPECT_EQ(drawn(*below), 20 + (comes ? 3 : 2) * keyedRowsTestHeight);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReduceMotion, KeyedRowsReducedTest, ::testing::Values(true));
 
 } // namespace
 } // namespace kestrove

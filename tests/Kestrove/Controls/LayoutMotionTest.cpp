@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -555,6 +559,74 @@ TEST(LayoutMotionNestedTest, AChangeInsideAndOneAroundItPlayTogether)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionTest, ::testing::Bool());
+
+// Under Reduce Motion, frame by frame on the virtual clock.
+class LayoutMotionReducedTest : public LayoutMotionTest {};
+
+// A change that keeps its curve plays on it as without Reduce Motion, what comes and goes only
+// fading: a row that goes fades where it stood while its room closes, one that comes fades in at
+// its place while its room opens, the rows below are carried and the box follows. Any other change
+// takes the short ease-in-out and moves nothing.
+TEST_P(LayoutMotionReducedTest, AChangeThatKeepsItsCurvePlaysOnItAndOnlyWhatComesAndGoesLosesItsShift)
+{
+    using namespace std::chrono_literals;
+    const auto ease = [](double seconds, double duration) {
+        return Tokens::Motion::easeOutStrong.value(std::min(1.0, seconds / duration));
+    };
+    for (const bool keepsCurve : {true, false}) {
+        for (const bool comes : {false, true}) {
+            SCOPED_TRACE(std::string(keepsCurve ? "keeps its curve, " : "eases, ") + (comes ? "comes" : "goes"));
+            ManualExecutor executor;
+            test::AnimationClock clock{executor};
+            QWidget* b = row["b"];
+            if (comes) {
+                motion->play(app::Animation::gentle(), [b] { b->hide(); }, false);
+                settle();
+            }
+            app::LayoutMotion::setTransition(*b, app::ShiftFade{QSizeF(0, 6), QSizeF(24, 6)});
+            const app::Animation& curve = app::Animation::gentle();
+            motion->play(keepsCurve ? curve.keepingCurve() : curve, [b, comes] { b->setVisible(comes); });
+            QWidget* fading = comes ? b : picture();
+            ASSERT_TRUE(fading);
+            for (int frame = 1; frame <= 18; ++frame) {
+                test::playFrame(executor, clock, 16ms);
+                const double seconds = frame * 0.016;
+                if (!keepsCurve) {
+                    if (seconds > 0.125) {
+                        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                        EXPECT_EQ(picture(), nullptr) << frame;
+                        EXPECT_EQ(drawnTop(*row["c"]), 20 + (comes ? 2 : 1) * layoutMotionRow) << frame;
+                    } else if (!comes && seconds < 0.115) {
+                        EXPECT_EQ(drawnTop(*row["c"]), 20 + 2 * layoutMotionRow) << "holds while it fades " << frame;
+                    }
+                    continue;
+                }
+                const double progress = ease(seconds, 0.26);
+                const double opened = comes ? progress : 1 - progress;
+                if (seconds < 0.25) {
+                    ASSERT_TRUE(fading) << frame;
+                    EXPECT_NEAR(app::motionLookOf(*fading).opacity, opened, 0.03) << frame;
+                    EXPECT_EQ(app::motionLookOf(*fading).offset, QPointF()) << "no shift " << frame;
+                }
+                EXPECT_NEAR(drawnTop(*row["c"]), 20 + layoutMotionRow * (1 + opened), 1.5) << "carried " << frame;
+                EXPECT_NEAR(box->height(), layoutMotionRow * (2 + opened), 1.5) << "the box follows " << frame;
+            }
+            test::playFrame(executor, clock, 16ms);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(picture(), nullptr);
+            EXPECT_EQ(app::motionLookOf(*b), MotionLook{});
+            EXPECT_EQ(drawnTop(*row["c"]), 20 + (comes ? 2 : 1) * layoutMotionRow);
+            EXPECT_EQ(box->height(), (comes ? 3 : 2) * layoutMotionRow);
+            EXPECT_FALSE(motion->playing());
+            if (!comes) {
+                motion->play(curve, [b] { b->show(); }, false);
+                settle();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionReducedTest, ::testing::Values(true));
 
 } // namespace
 } // namespace kestrove

@@ -5,6 +5,7 @@
 #include "Kestrove/TaskPage/QuestionRow.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -24,6 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -205,6 +211,75 @@ TEST_F(TaskDiscussionTest, UnderReduceMotionAnAnsweredRowStillDimsOnItsCurve)
     EXPECT_NEAR(dimming->opacity(), 1 - 0.45 * Tokens::Motion::easeOutStrong.value(0.5), 0.01);
     stepMotions(host, 1);
     EXPECT_DOUBLE_EQ(dimming->opacity(), 0.55);
+}
+
+// The list and the answer field follow the question's record, so Reduce Motion keeps their curves
+// and leaves out only their moves: a question that arrives fades in at its place over 0.26 s while
+// its room opens and carries the question below, and the answer field fades in over 0.18 s while
+// the row opens. Unfolding earlier questions is the user's act and takes the short ease-in-out.
+TEST_F(TaskDiscussionTest, UnderReduceMotionTheListAndTheAnswerFieldKeepTheirCurvesWithoutMoves)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    const auto first = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    const auto last = sectionsQuestion(90, QuestionStatus::open, "2026-03-06T08:00:00Z");
+    QWidget host;
+    auto* view = new TaskDiscussion(*model, discussedTask({first, last}), &host);
+    auto* column = new QVBoxLayout(&host);
+    column->addWidget(view);
+    column->addStretch(1);
+    host.resize(600, 1200);
+    host.show();
+    QApplication::sendPostedEvents();
+    QuestionRow* below = view->rows().at(1);
+    const auto topOf = [&host](const QWidget& widget) -> double {
+        return widget.mapTo(&host, QPoint(0, 0)).y() + app::motionLookOf(widget).offset.y();
+    };
+
+    // (the widget that fades in, its length, the change)
+    using Change = std::function<QWidget*()>;
+    const std::vector<std::tuple<std::string, double, Change>> changes{
+        {"a question arrives", 0.26,
+         [&]() -> QWidget* {
+             view->setTask(discussedTask({first, sectionsQuestion(89, QuestionStatus::open, "2026-03-05T08:00:00Z"), last}));
+             return view->rows().at(1);
+         }},
+        {"the answer field opens", 0.18,
+         [&]() -> QWidget* {
+             view->rows().at(1)->answerButton()->click();
+             return view->rows().at(1)->answerBox();
+         }},
+    };
+    for (const auto& [name, duration, change] : changes) {
+        SCOPED_TRACE(name);
+        AnimationClock clock{*executor};
+        const double from = topOf(*below);
+        QWidget* coming = change();
+        ASSERT_EQ(view->rows().back(), below);
+        std::vector<std::pair<double, double>> belowAt;
+        for (int frame = 1; frame * 0.016 < duration - 0.01; ++frame) {
+            test::playFrame(*executor, clock, 16ms);
+            const double progress = Tokens::Motion::easeOutStrong.value(frame * 0.016 / duration);
+            EXPECT_NEAR(app::motionLookOf(*coming).opacity, progress, 0.04) << frame;
+            EXPECT_EQ(app::motionLookOf(*coming).offset, QPointF()) << "no move " << frame;
+            belowAt.emplace_back(progress, topOf(*below));
+        }
+        for (int frame = 0; frame < 3; ++frame) test::playFrame(*executor, clock, 16ms);
+        EXPECT_EQ(app::motionLookOf(*coming), app::MotionLook{});
+        const double to = topOf(*below);
+        EXPECT_GT(to, from + 20);
+        for (const auto& [progress, top] : belowAt)
+            EXPECT_NEAR(top, from + (to - from) * progress, 2) << "the room opens on the curve at " << progress;
+    }
+
+    auto withEarlier = discussedTask({closedQuestion(1, "2026-03-02T08:00:00Z"), closedQuestion(2, "2026-03-03T08:00:00Z"), first});
+    view->setTask(withEarlier);
+    stepMotions(host, 1);
+    QApplication::sendPostedEvents();
+    ASSERT_NE(view->foldToggle(), nullptr);
+    view->foldToggle()->click();
+    ASSERT_EQ(view->rows().size(), 3U);
+    EXPECT_EQ(lookChangeDurations(*view->rows().back()), std::vector<int>{120});
 }
 
 // The answer field's room opens and closes on its curve: the question below glides instead of
