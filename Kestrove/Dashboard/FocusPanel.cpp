@@ -30,6 +30,13 @@ namespace kestrove::app {
 
 namespace {
 
+// A change of focus only fades, the panel following on its curve whatever the Reduce Motion
+// setting.
+Animation focusChange()
+{
+    return Animation::standard().keepingCurve();
+}
+
 namespace P = Tokens::Palette;
 
 constexpr int bleed = FocusPanel::bleed;
@@ -119,7 +126,7 @@ void FocusPanel::setInputs(FocusPanelInputs inputs)
 {
     if (inputs == inputs_) return;
     inputs_ = inputs;
-    motion_->play(Animation::standard(), [this] { render(true); });
+    motion_->play(focusChange(), [this] { render(true); });
 }
 
 void FocusPanel::render(bool focusChanged)
@@ -142,15 +149,15 @@ void FocusPanel::render(bool focusChanged)
     if (list_) retire(list_, fades);
     list_ = buildList();
     listHost_->layout()->addWidget(list_);
-    if (fades) ShiftFade{}.insert(*list_, Animation::standard());
+    if (fades) ShiftFade{}.insert(*list_, focusChange());
 }
 
 void FocusPanel::renderHeader(bool fades)
 {
     // The title cross-fades: the words that go fade where they stood as the new ones come.
-    if (fades && title_->text() != qt(content_->title)) fadeOutWhereItStood(*title_, {}, Animation::standard(), this);
+    if (fades && title_->text() != qt(content_->title)) fadeOutWhereItStood(*title_, {}, focusChange(), this);
     title_->setText(qt(content_->title));
-    if (fades) ShiftFade{}.insert(*title_, Animation::standard());
+    if (fades) ShiftFade{}.insert(*title_, focusChange());
     count_->setVisible(content_->count.has_value());
     if (content_->count) count_->setText(QString::number(*content_->count));
     seeAll_->setVisible(content_->seeAll);
@@ -284,7 +291,7 @@ void FocusPanel::retire(QWidget* view, bool fades)
         return;
     }
     QPointer<QWidget> leaving(view);
-    ShiftFade{}.remove(*view, Animation::standard(), [leaving] {
+    ShiftFade{}.remove(*view, focusChange(), [leaving] {
         if (leaving) leaving->deleteLater();
     });
 }

@@ -274,8 +274,9 @@ void InspectorOwnership::apply(const OwnershipModel& next)
     replaceRow(execution_, next.rows[1], 1);
     execution_->setObjectName(QStringLiteral("executionOwnerRow"));
 
-    // Co-owners keep their rows by id: a new one rises in, a gone one fades out in place.
-    const Animation list{Animation::standard().curve, 0.26};
+    // Co-owners keep their rows by id: a new one rises in, a gone one fades out in place, whatever
+    // the Reduce Motion setting.
+    const Animation list = Animation{Animation::standard().curve, 0.26}.keepingAll();
     const ShiftFade shift{QSizeF(0, 6), QSizeF(0, 0)};
     std::vector<std::pair<std::int64_t, OwnerRow*>> kept;
     for (auto& [id, row] : coOwners_) {

@@ -807,7 +807,11 @@ void ProjectKnowledgeView::renderRecord(const KnowledgeRecordLists& lists)
     // come and go fade while those after them glide and the column's height follows.
     const bool moves = recordKey_ && (itemsChanged || recordKey_->showsHistory != key->showsHistory);
     recordKey_ = std::move(key);
-    recordMotion_->play(Animation::standard(), [&] { placeRecord(lists, itemsChanged, routeChanged); }, moves);
+    // A change of the items keeps its curve under Reduce Motion, as the column follows them; the
+    // history's fold is the user's act.
+    const Animation& settle = Animation::standard();
+    recordMotion_->play(itemsChanged ? settle.keepingCurve() : settle,
+                        [&] { placeRecord(lists, itemsChanged, routeChanged); }, moves);
     static_cast<Columns*>(columns_)->contentChanged();
 }
 
@@ -822,6 +826,15 @@ void ProjectKnowledgeView::placeRecord(const KnowledgeRecordLists& lists, bool i
         column->addWidget(agreedSection_);
     }
     renderHeading(lists);
+    // The lists' rows come and go on the column's curve.
+    const Animation& settle = Animation::standard();
+    const Animation rowsChange = itemsChanged ? settle.keepingCurve() : settle;
+    const auto follow = [&rowsChange](KeyedRows* rows, const ShiftFade& transition) {
+        if (rows) rows->setMotion({transition, rowsChange});
+    };
+    follow(agreedRows_, entryMotion);
+    follow(openRows_, entryMotion);
+    follow(closedRows_, historyMotion);
     renderAgreed(lists, routeChanged);
     if (lists.open.empty() != !openSection_) {
         if (openSection_) {

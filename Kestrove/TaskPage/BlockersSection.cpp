@@ -129,7 +129,8 @@ BlockersSection::BlockersSection(AppModel& model, TaskDetail task, QWidget* pare
     header_ = new SectionHeader(std::string(Copy::Plan::blockers), std::nullopt, raise_, this);
     column->addWidget(header_);
     // The cards stand under the header, 10 points apart like the section's parts.
-    cards_ = new KeyedRows(*column, 1, KeyedRows::Motion{blockerCardFade, Animation::gentle()});
+    // The stack follows the list of open Blockers on its own curve, Reduce Motion or not.
+    cards_ = new KeyedRows(*column, 1, KeyedRows::Motion{blockerCardFade, Animation::gentle().keepingCurve()});
 
     toggle_ = new PlanPlainButton(this);
     toggle_->setObjectName(QStringLiteral("resolvedToggle"));
@@ -192,8 +193,16 @@ void BlockersSection::apply(bool animated)
     std::vector<std::int64_t> ids;
     for (const auto& card : shown_.open) ids.push_back(card.id);
     const auto cardAt = [this](std::size_t index) -> const BlockerCardModel& { return shown_.open[index]; };
+    const auto keys = rowKeys(ids);
+    // A resolved row that comes with a change of the open list moves with the stack; unfolding is
+    // the user's act.
+    if (keys != cards_->ids()) {
+        KeyedRowsMotion withTheStack;
+        withTheStack.animation = withTheStack.animation.keepingCurve();
+        resolvedRows_->setMotion(std::move(withTheStack));
+    }
     cards_->setRows(
-        rowKeys(ids),
+        keys,
         [this, cardAt](const RowKey&, std::size_t index) -> QWidget* {
             const std::int64_t blockerId = cardAt(index).id;
             return new BlockerCard(cardAt(index), [this, blockerId] { openResolve(blockerId); }, this);
@@ -206,6 +215,7 @@ void BlockersSection::apply(bool animated)
     if (resolving_ && !card(*resolving_)) closeResolve();
     if (!animated || previous.resolvedLabel != shown_.resolvedLabel) showToggle();
     showResolved(animated);
+    resolvedRows_->setMotion({});
 }
 
 void BlockersSection::showToggle()

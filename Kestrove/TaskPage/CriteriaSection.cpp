@@ -234,10 +234,10 @@ void CriteriaSection::refresh()
     list_->setVisible(look_.showsList);
     addRow_->setVisible(look_.showsAddRow);
     addRow_->apply(look_);
-    // The note fades as it comes and goes.
+    // The note fades as it comes and goes, on the quick curve whatever the Reduce Motion setting.
     const bool noteWasShown = note_->isVisibleTo(this);
     const bool noteFades = isVisible() && noteWasShown != look_.showsReassessmentNote;
-    const Animation& noteFade = motion(Animation::quick(), reducesMotion());
+    const Animation noteFade = Animation::quick().keepingAll();
     if (noteFades && noteWasShown) fadeOutWhereItStood(*note_, QSizeF(0, 0), noteFade);
     note_->setVisible(look_.showsReassessmentNote);
     if (noteFades && look_.showsReassessmentNote) ShiftFade{}.insert(*note_, noteFade);

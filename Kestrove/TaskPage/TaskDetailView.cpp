@@ -424,7 +424,8 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
 
     holdSlot_ = taskPageBlock("holdSlot", column_, 0);
     holdSlot_->hide();
-    // The hold notice comes and goes 6 points above its place while the page below glides.
+    // The hold notice comes and goes 6 points above its place while the page below glides, whatever
+    // the Reduce Motion setting.
     LayoutMotion::setTransition(*holdSlot_, ShiftFade{QSizeF(0, -6), QSizeF(0, -6)});
     columnMotion_ = new LayoutMotion(*column_);
 
@@ -948,7 +949,7 @@ void TaskDetailView::applyHold()
         if (hold_) {
             QPointer<HoldCallout> leaving = hold_;
             hold_ = nullptr;
-            columnMotion_->play(Animation::standard(), [this] { holdSlot_->hide(); });
+            columnMotion_->play(Animation::standard().keepingAll(), [this] { holdSlot_->hide(); });
             leaving->hide();
             leaving->deleteLater();
         }
@@ -982,7 +983,7 @@ void TaskDetailView::applyHold()
     callout->setObjectName(QStringLiteral("pageHoldCallout"));
     holdSlot_->layout()->addWidget(callout);
     hold_ = callout;
-    columnMotion_->play(Animation::standard(), [this, callout] {
+    columnMotion_->play(Animation::standard().keepingAll(), [this, callout] {
         callout->show();
         holdSlot_->show();
     });

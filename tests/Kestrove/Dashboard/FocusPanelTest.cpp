@@ -235,6 +235,23 @@ TEST_F(FocusPanelView, AChangeOfFocusCrossFadesTheTitleAndMovesWhatFollowsOnTheC
     EXPECT_GT(countDrawn, shown->count()->x());
 }
 
+// A change of focus only fades, so it keeps its 0.18 s curve under Reduce Motion: the list and the
+// title that come fade in on it, without moving.
+TEST_F(FocusPanelView, UnderReduceMotionAChangeOfFocusStillFadesOnItsCurve)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    waiting(3);
+    auto* shown = panel(OverviewSignal::decisions);
+    QApplication::sendPostedEvents();
+    shown->setInputs({OverviewSignal::unconfirmed});
+    QApplication::sendPostedEvents();
+    for (QWidget* coming : {shown->list(), static_cast<QWidget*>(shown->title())}) {
+        EXPECT_EQ(lookChangeDurations(*coming), std::vector<int>{180}) << coming->objectName().toStdString();
+        stepLookChanges(*coming, 0.5);
+        EXPECT_NEAR(app::motionLookOf(*coming).opacity, Tokens::Motion::easeOutStrong.value(0.5), 0.02);
+        EXPECT_EQ(app::motionLookOf(*coming).offset, QPointF());
+    }
+}
+
 } // namespace
 } // namespace kestrove::test
-

@@ -1,5 +1,8 @@
 #include "Kestrove/Inspector/InspectorOwnership.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
@@ -139,6 +142,36 @@ TEST_F(InspectorOwnershipTest, ARefusedRemovalBringsTheRowBackAndOffersNoRetry)
     EXPECT_EQ(ownerRowName(section->rows()[2]), "Grace Hopper") << "back in its place";
     ASSERT_EQ(model->toasts().size(), 1U);
     EXPECT_FALSE(model->toasts()[0].action.has_value());
+}
+
+// The co-owner list plays its rows whatever the Reduce Motion setting: one that comes rises 6 points
+// over 0.26 s, one that goes fades out over the same curve.
+TEST_F(InspectorOwnershipTest, UnderReduceMotionCoOwnersStillRiseInAndFadeOutOnTheListsCurve)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    showTask(taskWith(true, false));
+    QWidget host;
+    auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    QApplication::sendPostedEvents();
+    ASSERT_EQ(section->rows().size(), 4U);
+    QWidget* grace = section->rows()[2];
+    auto changed = storedTask();
+    changed.coOwners.erase(changed.coOwners.begin());
+    changed.coOwners.push_back(sectionsPerson(30, "Otto Berg", "OB"));
+    section->setInputs(changed, std::nullopt);
+    ASSERT_EQ(section->rows().size(), 4U);
+    QWidget* otto = section->rows()[3];
+    ASSERT_EQ(ownerRowName(section->rows()[3]), "Otto Berg");
+    EXPECT_EQ(lookChangeDurations(*otto), std::vector<int>{260});
+    EXPECT_EQ(lookChangeDurations(*grace), std::vector<int>{260});
+    stepLookChanges(*otto, 0);
+    EXPECT_EQ(app::motionLookOf(*otto), (app::MotionLook{0, QPointF(0, 6)})) << "from 6 points below";
+    stepLookChanges(*otto, 0.5);
+    EXPECT_GT(app::motionLookOf(*otto).offset.y(), 0);
+    EXPECT_LT(app::motionLookOf(*otto).offset.y(), 6);
+    stepLookChanges(*otto, 1);
+    EXPECT_EQ(app::motionLookOf(*otto), app::MotionLook{});
 }
 
 TEST_F(InspectorOwnershipTest, AServerFailureOffersTryAgainWhichSendsTheSameChange)

@@ -248,49 +248,58 @@ TEST_F(ProjectKnowledgeViewTest, ListsAlreadyInTheStoreShowAtOnceWithTheirSectio
 // The record column plays its changes: a section that goes fades where it stood while the section
 // after it glides up into its room and the column's height follows; the history's note fades in
 // as it unfolds.
+// The column follows the Project's items on the settle curve whatever the Reduce Motion setting: a
+// section that goes fades over 0.18 s while the one after it glides into its room. Folding the
+// history open is the user's act, on the short ease-in-out under Reduce Motion.
 TEST_F(ProjectKnowledgeViewTest, ASectionThatGoesFadesWhileTheOneAfterItGlidesIntoItsRoom)
 {
     auto open = knowledgeTestItem(2, "Q-1", KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
     open.projectId = 7;
     const auto agreed = knowledgeTestItem(1, "D-1", KnowledgeItemStatus::proposed);
     const auto rejected = knowledgeTestItem(3, "D-2", KnowledgeItemStatus::rejected);
-    hold({readSource(6, "Board review notes")}, {agreed, open, rejected});
-    show();
-    QApplication::processEvents();
-    stepMotions(*window, 1);
-    QWidget* closed = page->closedSection();
-    ASSERT_TRUE(closed && page->openSection());
-    QWidget* record = closed->parentWidget();
-    const auto drawnTop = [](const QWidget& view) { return view.y() + app::motionLookOf(view).offset.y(); };
-    const double stood = drawnTop(*closed);
-    const int tall = record->height();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        hold({readSource(6, "Board review notes")}, {agreed, open, rejected});
+        show();
+        QApplication::processEvents();
+        stepMotions(*window, 1);
+        QWidget* closed = page->closedSection();
+        ASSERT_TRUE(closed && page->openSection());
+        QWidget* record = closed->parentWidget();
+        const auto drawnTop = [](const QWidget& view) { return view.y() + app::motionLookOf(view).offset.y(); };
+        const double stood = drawnTop(*closed);
+        const int tall = record->height();
 
-    model->store()->editKnowledgeItems([&](auto& table) { table[7] = {agreed, rejected}; });
-    run();
-    EXPECT_EQ(page->openSection(), nullptr);
-    QPointer<QWidget> going = leavingPicture(*record);
-    ASSERT_TRUE(going);
-    const double placed = closed->y();
-    ASSERT_LT(placed, stood);
-    stepMotions(*window, 0.1);
-    QApplication::sendPostedEvents();
-    EXPECT_GT(app::motionLookOf(*going).opacity, 0);
-    EXPECT_LT(drawnTop(*closed), stood);
-    EXPECT_GT(drawnTop(*closed), placed);
-    EXPECT_LT(record->height(), tall);
-    EXPECT_GT(record->height(), tall - (stood - placed));
-    EXPECT_TRUE(goneAfterMotions(*window, going));
-    QApplication::sendPostedEvents();
-    EXPECT_EQ(drawnTop(*closed), placed);
-    EXPECT_EQ(record->height(), tall - static_cast<int>(stood - placed));
+        model->store()->editKnowledgeItems([&](auto& table) { table[7] = {agreed, rejected}; });
+        run();
+        EXPECT_EQ(page->openSection(), nullptr);
+        QPointer<QWidget> going = leavingPicture(*record);
+        ASSERT_TRUE(going);
+        EXPECT_EQ(lookChangeDurations(*going), std::vector<int>{180});
+        const double placed = closed->y();
+        ASSERT_LT(placed, stood);
+        stepMotions(*window, 0.1);
+        QApplication::sendPostedEvents();
+        EXPECT_GT(app::motionLookOf(*going).opacity, 0);
+        EXPECT_LT(drawnTop(*closed), stood);
+        EXPECT_GT(drawnTop(*closed), placed);
+        EXPECT_LT(record->height(), tall);
+        EXPECT_GT(record->height(), tall - (stood - placed));
+        EXPECT_TRUE(goneAfterMotions(*window, going));
+        QApplication::sendPostedEvents();
+        EXPECT_EQ(drawnTop(*closed), placed);
+        EXPECT_EQ(record->height(), tall - static_cast<int>(stood - placed));
 
-    QTest::mouseClick(page->historyToggle(), Qt::LeftButton);
-    run();
-    auto* note = closed->findChild<QWidget*>(QStringLiteral("historyNote"));
-    ASSERT_TRUE(note && note->isVisible());
-    EXPECT_EQ(app::motionLookOf(*note).opacity, 0);
-    stepMotions(*window, 1);
-    EXPECT_EQ(app::motionLookOf(*note), app::MotionLook{});
+        QTest::mouseClick(page->historyToggle(), Qt::LeftButton);
+        run();
+        auto* note = closed->findChild<QWidget*>(QStringLiteral("historyNote"));
+        ASSERT_TRUE(note && note->isVisible());
+        EXPECT_EQ(app::motionLookOf(*note).opacity, 0);
+        EXPECT_EQ(lookChangeDurations(*note), std::vector<int>{reduced ? 120 : 180});
+        stepMotions(*window, 1);
+        EXPECT_EQ(app::motionLookOf(*note), app::MotionLook{});
+    }
 }
 
 TEST_F(ProjectKnowledgeViewTest, EachButtonOpensItsSheetAndClosingItEndsThatState)

@@ -318,6 +318,43 @@ TEST_F(BlockersSectionTest, AResolutionBeingTypedStaysWhileBlockersComeAndGo)
     EXPECT_EQ(section.resolvedList()->findChildren<QWidget*>(QStringLiteral("resolvedBlocker")).size(), 2);
 }
 
+// The stack follows the list of open Blockers on its 0.26 s curve whatever the Reduce Motion
+// setting; under it the cards only fade, and unfolding the resolved ones, the user's act, takes the
+// short ease-in-out.
+TEST_F(BlockersSectionTest, UnderReduceMotionCardsComeAndGoOnTheListsCurveWithoutMoving)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    showTask(task);
+    app::BlockersSection section(*model, storedTask(59));
+    section.resize(500, 600);
+    section.show();
+    QApplication::sendPostedEvents();
+    auto changed = task;
+    changed.blockers.insert(changed.blockers.begin(), planBlocker(600, "Waiting on legal", blockersNow));
+    changed.blockers[1].resolvedAt = blockersNow;
+    QPointer<QWidget> resolvedCard = section.card(591);
+    ASSERT_TRUE(resolvedCard);
+    section.setTask(changed);
+    QWidget* raised = section.card(600);
+    ASSERT_NE(raised, nullptr);
+    for (QWidget* card : {raised, resolvedCard.data()})
+        EXPECT_EQ(lookChangeDurations(*card), std::vector<int>{260}) << card->objectName().toStdString();
+    stepMotions(section, 0.5);
+    const double eased = Tokens::Motion::easeOutStrong.value(0.5);
+    EXPECT_NEAR(app::motionLookOf(*raised).opacity, eased, 0.02);
+    EXPECT_NEAR(app::motionLookOf(*resolvedCard).opacity, 1 - eased, 0.02);
+    EXPECT_EQ(app::motionLookOf(*raised).offset, QPointF());
+    EXPECT_EQ(app::motionLookOf(*resolvedCard).offset, QPointF());
+    stepMotions(section, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(resolvedCard.isNull());
+
+    section.setShowsResolved(true);
+    const auto rows = section.resolvedList()->findChildren<QWidget*>(QStringLiteral("resolvedBlocker"));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(lookChangeDurations(*rows.front()), std::vector<int>{120});
+}
+
 TEST_F(BlockersSectionTest, AViewerSeesCardsAndTheFoldButNoButtons)
 {
     task.permissions.canEdit = false;

@@ -67,11 +67,16 @@ TEST_F(CriteriaSectionTest, TheNoteShowsWhileTypingOnApprovedReadiness)
     auto* note = host.findChild<QWidget*>(QStringLiteral("criteriaReassessmentNote"));
     ASSERT_NE(note, nullptr);
     EXPECT_FALSE(note->isVisibleTo(&host));
-    QTest::keyClicks(section->field(), QStringLiteral("x"));
+    {
+        // It fades in on the quick curve, whatever the Reduce Motion setting.
+        app::ManualReduceMotion reduce(true, QApplication::instance());
+        QTest::keyClicks(section->field(), QStringLiteral("x"));
+    }
     EXPECT_TRUE(note->isVisibleTo(&host));
-    // It fades in on the quick curve.
     EXPECT_EQ(app::motionLookOf(*note).opacity, 0);
     EXPECT_EQ(runningDurations(*note), std::vector<int>{120});
+    stepMotions(host, 0.5);
+    EXPECT_NEAR(app::motionLookOf(*note).opacity, app::Animation::quick().curve.value(0.5), 0.02);
     stepMotions(host, 1);
     EXPECT_EQ(app::motionLookOf(*note), app::MotionLook{});
     // The page's next record keeps the draft.

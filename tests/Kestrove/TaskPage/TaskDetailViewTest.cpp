@@ -225,9 +225,10 @@ TEST_F(TaskDetailViewTest, AMoveTheServerRefusesShowsAHeldNoticeOnThePage)
     EXPECT_FALSE(page->state().hold.has_value());
 }
 
+// The notice's motion has no Reduce Motion form: with it on too the notice comes down from 6 points
+// above over 0.18 s while the bar below glides.
 TEST_F(TaskDetailViewTest, AHeldNoticeMakesItsRoomWhileTheBarBelowGlidesDownAndGivesItBackAsItFades)
 {
-    app::ManualReduceMotion reduce(false, QApplication::instance());
     loadSampleProject();
     auto page = showPage(17);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
@@ -237,35 +238,45 @@ TEST_F(TaskDetailViewTest, AHeldNoticeMakesItsRoomWhileTheBarBelowGlidesDownAndG
     ASSERT_TRUE(page->state().hold.has_value());
     const app::HoldNotice notice = *page->state().hold;
     page->dismissHold(notice);
-    for (int settling = 0; settling < 3; ++settling) {
-        run();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        for (int settling = 0; settling < 3; ++settling) {
+            run();
+            stepMotions(*page, 1);
+            QApplication::processEvents();
+        }
+        QWidget* bar = page->nextStepBar();
+        ASSERT_NE(bar, nullptr);
+        // Where the bar is drawn: its place and its glide.
+        const auto drawnAt = [bar] { return bar->y() + app::motionLookOf(*bar).offset.y(); };
+        const double stood = drawnAt();
+
+        page->showHold(notice);
+        ASSERT_NE(page->holdCallout(), nullptr);
+        QWidget* slot = page->holdCallout()->parentWidget();
+        QApplication::processEvents();
+        EXPECT_EQ(lookChangeDurations(*slot), std::vector<int>{180});
+        stepMotions(*page, 0);
+        EXPECT_NEAR(drawnAt(), stood, 0.5) << "it starts where it stood";
+        stepMotions(*page, 0.5);
+        EXPECT_LT(app::motionLookOf(*slot).offset.y(), 0) << "on its way down";
+        EXPECT_GT(app::motionLookOf(*slot).offset.y(), -6);
+        EXPECT_GT(drawnAt(), stood + 0.5) << "the bar glides down";
         stepMotions(*page, 1);
         QApplication::processEvents();
+        const double below = drawnAt();
+        EXPECT_GT(below, stood);
+
+        page->dismissHold(notice);
+        QApplication::processEvents();
+        EXPECT_NE(leavingPicture(*page->pageColumn()), nullptr) << "the notice fades where it stood";
+        stepMotions(*page, 0);
+        EXPECT_NEAR(drawnAt(), below, 0.5);
+        stepMotions(*page, 1);
+        QApplication::processEvents();
+        EXPECT_NEAR(drawnAt(), stood, 0.5);
     }
-    QWidget* bar = page->nextStepBar();
-    ASSERT_NE(bar, nullptr);
-    // Where the bar is drawn: its place and its glide.
-    const auto drawnAt = [bar] { return bar->y() + app::motionLookOf(*bar).offset.y(); };
-    const double stood = drawnAt();
-
-    page->showHold(notice);
-    ASSERT_NE(page->holdCallout(), nullptr);
-    QApplication::processEvents();
-    stepMotions(*page, 0);
-    EXPECT_NEAR(drawnAt(), stood, 0.5) << "it starts where it stood";
-    stepMotions(*page, 1);
-    QApplication::processEvents();
-    const double below = drawnAt();
-    EXPECT_GT(below, stood);
-
-    page->dismissHold(notice);
-    QApplication::processEvents();
-    EXPECT_NE(leavingPicture(*page->pageColumn()), nullptr) << "the notice fades where it stood";
-    stepMotions(*page, 0);
-    EXPECT_NEAR(drawnAt(), below, 0.5);
-    stepMotions(*page, 1);
-    QApplication::processEvents();
-    EXPECT_NEAR(drawnAt(), stood, 0.5);
 }
 
 TEST_F(TaskDetailViewTest, ANoticeThatReplacesAnotherOnThePageStillLeaves)
