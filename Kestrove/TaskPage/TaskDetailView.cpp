@@ -832,9 +832,11 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
     const auto flags = PlanFlags::of(task, session_->state.openSections);
     // Each section follows the one before it that is there.
     QWidget* previous = criteria_;
+    // The block follows the Task and its opened sections on its 0.26 s curve, Reduce Motion or not;
+    // under it a section that comes only fades.
     const auto place = [&](QWidget* section, bool made) {
         planColumn->insertWidget(planColumn->indexOf(previous) + 1, section);
-        if (made && settled) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*section, Animation::gentle());
+        if (made && settled) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*section, Animation::gentle().keepingCurve());
         previous = section;
     };
     if (flags.showsBlockers) {

@@ -363,9 +363,16 @@ TEST_F(TaskDetailViewTest, PlanSectionsShowByTheTaskAndTheFoldedLineOpensAnEmpty
     ASSERT_NE(page->foldedPlanLine(), nullptr);
     auto* prerequisite = page->foldedPlanLine()->button(app::FoldedPlanPart::prerequisite);
     ASSERT_NE(prerequisite, nullptr);
-    prerequisite->click();
-    run();
-    EXPECT_NE(page->prerequisitesSection(), nullptr);
+    {
+        // The block's curve has no Reduce Motion form: under it the section fades in over 0.26 s
+        // where it stands.
+        app::ManualReduceMotion reduce(true, QApplication::instance());
+        prerequisite->click();
+        run();
+    }
+    ASSERT_NE(page->prerequisitesSection(), nullptr);
+    EXPECT_EQ(lookChangeDurations(*page->prerequisitesSection()), std::vector<int>{260});
+    EXPECT_EQ(app::motionLookOf(*page->prerequisitesSection()).offset, QPointF());
     EXPECT_EQ(page->foldedPlanLine()->button(app::FoldedPlanPart::prerequisite), nullptr);
     EXPECT_EQ(page->checklistSection(), nullptr);
 
