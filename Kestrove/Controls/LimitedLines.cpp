@@ -1,6 +1,9 @@
 #include "Kestrove/Controls/LimitedLines.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Look/KeptMeasures.h"
+#include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 
 #include <QApplication>
@@ -15,6 +18,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace kestrove::app {
 
@@ -59,25 +64,6 @@ QFont limitedLinesFont(QFont font, double scale)
     if (font.letterSpacingType() == QFont::AbsoluteSpacing)
         font.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * scale);
     return font;
-}
-
-// How many lines `text` wraps to at `width`.
-int limitedLinesWrapCount(const QString& text, const QFont& font, int width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int count = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        ++count;
-    }
-    layout.endLayout();
-    return count;
 }
 
 // The x of the place `offset` of a drawn line.
@@ -136,18 +122,44 @@ void LimitedLines::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+// All a text's lines at a width depend on.
+struct LimitedLines::MeasureKey {
+    QString text;
+    QFont font;
+    int width = 0;
+    int maxLines = 0;
+    double minimumScale = 1;
+    bool operator==(const MeasureKey& other) const
+    {
+        return width == other.width && maxLines == other.maxLines && minimumScale == other.minimumScale &&
+               text == other.text && font == other.font;
+    }
+    friend size_t qHash(const MeasureKey& key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.text, key.font, key.width, key.maxLines, key.minimumScale);
+    }
+};
+
 const LimitedLines::Measure& LimitedLines::measured(int width) const
 {
     const auto found = std::find_if(measures_.begin(), measures_.end(),
-                                    [width](const Measure& measure) { return measure.width == width; });
-    if (found != measures_.end()) return *found;
+                                    [width](const auto& measure) { return measure->width == width; });
+    if (found != measures_.end()) return **found;
     if (measures_.size() >= 4) measures_.erase(measures_.begin());
+    thread_local KeptMeasures<MeasureKey, std::shared_ptr<const Measure>> known;
+    measures_.push_back(known.get(MeasureKey{text_, font(), width, maxLines_, minimumScale_},
+                                  [&] { return std::make_shared<const Measure>(measure(width)); }));
+    return *measures_.back();
+}
+
+LimitedLines::Measure LimitedLines::measure(int width) const
+{
     Measure measure;
     measure.width = width;
-    measure.font = fittingFont(width, measure.runsOn);
-    measure.lines = linesIn(measure.font, width);
-    measures_.push_back(std::move(measure));
-    return measures_.back();
+    std::vector<Wrapped> wrapped;
+    measure.font = fittingFont(width, measure.runsOn, wrapped);
+    measure.lines = linesIn(measure.font, width, wrapped);
+    return measure;
 }
 
 QFont LimitedLines::fontAt(int width) const
@@ -155,22 +167,52 @@ QFont LimitedLines::fontAt(int width) const
     return measured(width).font;
 }
 
-QFont LimitedLines::fittingFont(int width, bool& runsOn) const
+std::vector<LimitedLines::Wrapped> LimitedLines::wrap(const QFont& font, int width) const
+{
+    std::vector<Wrapped> lines;
+    QTextLayout layout(text_, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    // One line past the last shown tells that it runs on; a line is shaped as it is laid out.
+    const auto most = maxLines_ > 0 ? static_cast<std::size_t>(maxLines_) + 1 : std::numeric_limits<std::size_t>::max();
+    while (lines.size() < most) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        lines.push_back({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QFont LimitedLines::fittingFont(int width, bool& runsOn, std::vector<Wrapped>& wrapped) const
 {
     const QFont full = font();
     runsOn = false;
-    if (maxLines_ <= 0 || text_.isEmpty() || width <= 0) return full;
-    runsOn = limitedLinesWrapCount(text_, full, width) > maxLines_;
+    if (text_.isEmpty() || width <= 0) return full;
+    wrapped = wrap(full, width);
+    if (maxLines_ <= 0) return full;
+    const auto runsOnIn = [this](const std::vector<Wrapped>& lines) { return static_cast<int>(lines.size()) > maxLines_; };
+    runsOn = runsOnIn(wrapped);
     if (minimumScale_ >= 1 || !runsOn) return full;
     const QFont smallest = limitedLinesFont(full, minimumScale_);
-    runsOn = limitedLinesWrapCount(text_, smallest, width) > maxLines_;
+    wrapped = wrap(smallest, width);
+    runsOn = runsOnIn(wrapped);
     if (runsOn) return smallest;
     // The largest size between the two at which the whole text fits.
     double fits = minimumScale_;
     double runs = 1;
     for (int step = 0; step < 7; ++step) {
         const double middle = (fits + runs) / 2;
-        (limitedLinesWrapCount(text_, limitedLinesFont(full, middle), width) <= maxLines_ ? fits : runs) = middle;
+        auto lines = wrap(limitedLinesFont(full, middle), width);
+        if (runsOnIn(lines)) {
+            runs = middle;
+        } else {
+            fits = middle;
+            wrapped = std::move(lines);
+        }
     }
     return limitedLinesFont(full, fits);
 }
@@ -189,7 +231,7 @@ bool LimitedLines::runsOn(int width) const
 
 QSize LimitedLines::sizeHint() const
 {
-    const int width = std::min(QFontMetrics(font()).horizontalAdvance(text_) + 2, preferredWidth_);
+    const int width = std::min(qRound(textAdvance(font(), text_)) + 2, preferredWidth_);
     return {width, heightForWidth(width)};
 }
 
@@ -210,34 +252,26 @@ std::vector<LimitedLines::Line> LimitedLines::lines(int width) const
     return measured(width).lines;
 }
 
-std::vector<LimitedLines::Line> LimitedLines::linesIn(const QFont& font, int width) const
+std::vector<LimitedLines::Line> LimitedLines::linesIn(const QFont& font, int width,
+                                                      const std::vector<Wrapped>& wrapped) const
 {
     std::vector<Line> lines;
     if (text_.isEmpty() || width <= 0) return lines;
-    QTextLayout layout(text_, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
+    for (const Wrapped& line : wrapped) {
         if (static_cast<int>(lines.size()) == maxLines_ - 1) {
             // The last allowed line takes the rest of the text, cut with an ellipsis.
-            const QString rest = text_.mid(line.textStart());
+            const QString rest = text_.mid(line.start);
             const QString cut = QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
             const bool elided = cut != rest && cut.endsWith(QChar(0x2026));
-            lines.push_back({cut, line.textStart(), static_cast<int>(cut.size()) - (elided ? 1 : 0)});
+            lines.push_back({cut, line.start, static_cast<int>(cut.size()) - (elided ? 1 : 0)});
             break;
         }
-        const QString piece = text_.mid(line.textStart(), line.textLength());
+        const QString piece = text_.mid(line.start, line.length);
         int lead = 0;
         while (lead < piece.size() && piece.at(lead).isSpace()) ++lead;
         const QString trimmed = piece.trimmed();
-        lines.push_back({trimmed, line.textStart() + lead, static_cast<int>(trimmed.size())});
+        lines.push_back({trimmed, line.start + lead, static_cast<int>(trimmed.size())});
     }
-    layout.endLayout();
     return lines;
 }
 
@@ -257,7 +291,7 @@ void LimitedLines::paintEvent(QPaintEvent*)
         const double top = static_cast<double>(index) * lineHeight(shownFont);
         const QPointF baseline(0, top + metrics.ascent());
         painter.setPen(resolve(colour_, *this));
-        painter.drawText(baseline, line.shown);
+        drawKeptText(painter, baseline, line.shown);
         if (from == to) continue;
         const int begin = std::max(from, line.start);
         const bool last = index + 1 == shown.size();
@@ -271,7 +305,7 @@ void LimitedLines::paintEvent(QPaintEvent*)
         painter.save();
         painter.setClipRect(band);
         painter.setPen(palette().color(QPalette::HighlightedText));
-        painter.drawText(baseline, line.shown);
+        drawKeptText(painter, baseline, line.shown);
         painter.restore();
     }
 }

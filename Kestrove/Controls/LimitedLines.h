@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace kestrove::app {
@@ -67,19 +68,31 @@ private:
         int start = 0;
         int length = 0;
     };
-    // The text laid out at one width: a layout pass asks for the same widths again and again.
+    // The text laid out at one width: a layout pass asks for the same widths again and again, and a
+    // page made again lays the same texts out at the same widths.
     struct Measure {
         int width = 0;
         QFont font;
         std::vector<Line> lines;
         bool runsOn = false;
     };
+    struct MeasureKey;
     const Measure& measured(int width) const;
+    Measure measure(int width) const;
     void forgetMeasures();
     std::vector<Line> lines(int width) const;
-    std::vector<Line> linesIn(const QFont& font, int width) const;
-    // The font the text fits `width` in, and whether it runs on past the last line even so.
-    QFont fittingFont(int width, bool& runsOn) const;
+    // Where one line of the text wraps to starts, and how long it is.
+    struct Wrapped {
+        int start = 0;
+        int length = 0;
+    };
+    // The lines the text wraps to at `width`. Laying a text out shapes it afresh each time: a measure
+    // lays it out once in each font it tries, the lines drawn taken from the last that fits.
+    std::vector<Wrapped> wrap(const QFont& font, int width) const;
+    std::vector<Line> linesIn(const QFont& font, int width, const std::vector<Wrapped>& wrapped) const;
+    // The font the text fits `width` in, whether it runs on past the last line even so, and the
+    // lines it wraps to in that font.
+    QFont fittingFont(int width, bool& runsOn, std::vector<Wrapped>& wrapped) const;
     int lineHeight() const;
     int lineHeight(const QFont& font) const;
     // The place in the text under `point`.
@@ -96,8 +109,8 @@ private:
     // The selection runs from the anchor to the cursor, places in the text.
     int anchor_ = 0;
     int cursor_ = 0;
-    // The last few widths laid out, the latest last.
-    mutable std::vector<Measure> measures_;
+    // The last few widths laid out, the latest last; shared with the texts laid out alike.
+    mutable std::vector<std::shared_ptr<const Measure>> measures_;
 };
 
 } // namespace kestrove::app

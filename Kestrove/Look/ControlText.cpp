@@ -4,6 +4,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Look/KeptMeasures.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -44,40 +45,6 @@ QFont systemFont(double points, QFont::Weight weight, FontDesign design)
 }
 
 namespace {
-
-// Measures kept by key, up to a bound on their count and on the length of the texts in their
-// keys together (a label's whole text is in its key); past it they are all let go.
-template <class Key, class Value>
-class KeptMeasures {
-public:
-    template <class Compute>
-    Value get(Key key, const Compute& compute)
-    {
-        if (const auto found = kept_.constFind(key); found != kept_.constEnd()) return *found;
-        const Value value = compute();
-        const qsizetype length = textLength(key);
-        if (kept_.size() >= mostKept || keptLength_ + length > mostKeptLength) {
-            kept_.clear();
-            keptLength_ = 0;
-        }
-        keptLength_ += length;
-        kept_.insert(std::move(key), value);
-        return value;
-    }
-
-private:
-    static qsizetype textLength(const QString& key) { return key.size(); }
-    template <class Other>
-    static qsizetype textLength(const Other& key)
-    {
-        return key.text.size();
-    }
-
-    static constexpr qsizetype mostKept = 4096;
-    static constexpr qsizetype mostKeptLength = qsizetype{1} << 19;
-    QHash<Key, Value> kept_;
-    qsizetype keptLength_ = 0;
-};
 
 // The font's key names its family, size, weight and style: all that its widths depend on. Writing
 // it prints the size through a double's shortest form, which costs more than the lookup it keys,

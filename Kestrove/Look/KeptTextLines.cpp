@@ -8,8 +8,10 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace kestrove::app {
 namespace {
@@ -17,13 +19,14 @@ namespace {
 constexpr int keptLineMnemonics = Qt::TextShowMnemonic | Qt::TextHideMnemonic;
 constexpr int keptLineFlags = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextSingleLine |
                               Qt::TextDontClip | Qt::TextExpandTabs | Qt::TextForceLeftToRight |
-                              Qt::TextIncludeTrailingSpaces | keptLineMnemonics;
+                              Qt::TextIncludeTrailingSpaces | Qt::TextWordWrap | keptLineMnemonics;
 
 // Tabs, mnemonics and line breaks change what is drawn, and a text set right to left is set by
 // its own rules: such texts are drawn as they are asked for.
 bool drawsAsKeptLine(const QPainter& painter, int flags, const QString& text)
 {
-    if ((flags & ~keptLineFlags) != 0 || (flags & (Qt::AlignJustify | Qt::AlignBaseline))) return false;
+    // Qt::AlignBaseline shares its bit with Qt::TextSingleLine, which drawText reads as the latter.
+    if ((flags & ~keptLineFlags) != 0 || (flags & Qt::AlignJustify)) return false;
     if (!(flags & Qt::TextForceLeftToRight) && painter.layoutDirection() == Qt::RightToLeft) return false;
     if (text.isEmpty() || text.front().isSpace()) return false;
     for (const QChar c : text) {
@@ -48,52 +51,71 @@ bool drawsAsKeptLine(const QPainter& painter, int flags, const QString& text)
     return true;
 }
 
-// A line laid out once at no width limit, as QPainter lays out one that does not wrap.
+// A line that does not wrap is laid out at no width limit, as QPainter lays it out.
+constexpr qreal unlimitedWidth = 0x01000000;
+
+// A text laid out once at a line width, its lines placed one under another as QPainter places them.
 struct KeptLine {
-    KeptLine(const QString& text, const QFont& font) : layout(text, font)
+    struct Placed {
+        qreal top = 0;
+        qreal bottom = 0;
+        qreal naturalWidth = 0;
+        qreal advance = 0;
+    };
+
+    KeptLine(const QString& text, const QFont& font, qreal lineWidth) : layout(text, font)
     {
         layout.setCacheEnabled(true);
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
         option.setAlignment(Qt::AlignLeft);
         layout.setTextOption(option);
+        const qreal leading = QFontMetricsF(font).leading();
+        qreal height = -leading;
         layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(0x01000000);
-        line.setPosition(QPointF(0, 0));
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(lineWidth);
+            // Each line stands on a whole pixel.
+            height = std::ceil(height + leading);
+            line.setPosition(QPointF(0, height));
+            // Not QTextLine::height(), which rounds up: a painted text stands on its unrounded height.
+            const qreal top = height;
+            height += line.ascent() + line.descent();
+            lines.push_back({top, height, line.naturalTextWidth(), line.horizontalAdvance()});
+        }
         layout.endLayout();
-        // Not QTextLine::height(), which rounds up: a painted text stands on its unrounded height.
-        height = line.ascent() + line.descent();
-        naturalWidth = line.naturalTextWidth();
-        advance = line.horizontalAdvance();
     }
 
     QTextLayout layout;
-    qreal height = 0;
-    qreal naturalWidth = 0;
-    qreal advance = 0;
+    std::vector<Placed> lines;
 };
 
-// A line's layout is the text's in the painter's font as resolved for its device: one font is as
-// many pixels as the device's resolution makes its points, and glyphs are placed on its pixels.
+// A layout is the text's in the painter's font as resolved for its device (one font is as many
+// pixels as the device's resolution makes its points, and glyphs are placed on its pixels), at the
+// width it wraps at.
 struct KeptLineKey {
     QString text;
     QFont font;
     int dpi = 0;
     qreal ratio = 1;
+    qreal lineWidth = unlimitedWidth;
     bool operator==(const KeptLineKey& other) const
     {
-        return dpi == other.dpi && ratio == other.ratio && text == other.text && font == other.font;
+        return dpi == other.dpi && ratio == other.ratio && lineWidth == other.lineWidth && text == other.text &&
+               font == other.font;
     }
     friend size_t qHash(const KeptLineKey& key, size_t seed = 0)
     {
-        return qHashMulti(seed, key.text, key.font, key.dpi, key.ratio);
+        return qHashMulti(seed, key.text, key.font, key.dpi, key.ratio, key.lineWidth);
     }
 };
 
+// Bounded in count and in the length of their texts together: a wrapped note may be long.
 struct KeptLines {
-    static constexpr int most = 1500;
-    QHash<KeptLineKey, std::shared_ptr<KeptLine>> lines;
+    static constexpr qsizetype most = 1500;
+    static constexpr qsizetype mostLength = qsizetype{1} << 17;
+    QHash<KeptLineKey, std::shared_ptr<const KeptLine>> lines;
+    qsizetype length = 0;
 };
 
 KeptLines& keptLines()
@@ -102,14 +124,19 @@ KeptLines& keptLines()
     return kept;
 }
 
-KeptLine& keptLine(const QPainter& painter, const QString& text)
+const KeptLine& keptLine(const QPainter& painter, const QString& text, qreal lineWidth)
 {
     KeptLines& kept = keptLines();
     const QPaintDevice* device = painter.device();
-    KeptLineKey key{text, painter.font(), device ? device->logicalDpiY() : 0, device ? device->devicePixelRatioF() : 1};
+    KeptLineKey key{text, painter.font(), device ? device->logicalDpiY() : 0, device ? device->devicePixelRatioF() : 1,
+                    lineWidth};
     if (const auto found = kept.lines.constFind(key); found != kept.lines.constEnd()) return **found;
-    if (kept.lines.size() >= KeptLines::most) kept.lines.clear();
-    return **kept.lines.insert(std::move(key), std::make_shared<KeptLine>(text, painter.font()));
+    if (kept.lines.size() >= KeptLines::most || kept.length + text.size() > KeptLines::mostLength) {
+        kept.lines.clear();
+        kept.length = 0;
+    }
+    kept.length += text.size();
+    return **kept.lines.insert(std::move(key), std::make_shared<const KeptLine>(text, painter.font(), lineWidth));
 }
 
 } // namespace
@@ -125,30 +152,55 @@ void drawKeptText(QPainter& painter, const QRectF& area, int flags, const QStrin
         painter.drawText(area, flags, text);
         return;
     }
-    const KeptLine& line = keptLine(painter, text);
+    const bool wraps = flags & Qt::TextWordWrap;
+    const KeptLine& kept = keptLine(painter, text, wraps ? std::max<qreal>(0, area.width()) : unlimitedWidth);
+    const bool dontClip = flags & Qt::TextDontClip;
+    // What QPainter lays out ends with the first line that reaches the bottom of a clipped area.
+    std::size_t count = 0;
+    qreal width = 0;
+    for (const auto& line : kept.lines) {
+        ++count;
+        width = std::max(width, line.naturalWidth);
+        if (!dontClip && line.bottom >= area.height()) break;
+    }
+    const qreal height = count == 0 ? 0 : kept.lines[count - 1].bottom;
     qreal top = 0;
     if (flags & Qt::AlignBottom)
-        top = area.height() - line.height;
+        top = area.height() - height;
     else if (flags & Qt::AlignVCenter)
-        top = (area.height() - line.height) / 2;
+        top = (area.height() - height) / 2;
     // Left is the default; AlignAbsolute makes no difference left to right.
-    qreal left = 0;
     qreal boundsLeft = 0;
-    if (flags & Qt::AlignRight) {
-        left = area.width() - line.advance;
-        boundsLeft = area.width() - line.naturalWidth;
-    } else if (flags & Qt::AlignHCenter) {
-        left = (area.width() - line.advance) / 2;
-        boundsLeft = (area.width() - line.naturalWidth) / 2;
-    }
-    const QRectF bounds(area.x() + boundsLeft, area.y() + top, line.naturalWidth, line.height);
-    const bool clips = !(flags & Qt::TextDontClip) && !area.contains(bounds);
+    if (flags & Qt::AlignRight)
+        boundsLeft = area.width() - width;
+    else if (flags & Qt::AlignHCenter)
+        boundsLeft = (area.width() - width) / 2;
+    const QRectF bounds(area.x() + boundsLeft, area.y() + top, width, height);
+    const bool clips = !dontClip && !area.contains(bounds);
     if (clips) {
         painter.save();
         painter.setClipRect(area, Qt::IntersectClip);
     }
-    line.layout.draw(&painter, QPointF(area.x() + left, area.y() + top));
+    for (std::size_t index = 0; index < count; ++index) {
+        qreal left = 0;
+        if (flags & Qt::AlignRight)
+            left = area.width() - kept.lines[index].advance;
+        else if (flags & Qt::AlignHCenter)
+            left = (area.width() - kept.lines[index].advance) / 2;
+        kept.layout.lineAt(static_cast<int>(index)).draw(&painter, QPointF(area.x() + left, area.y() + top));
+    }
     if (clips) painter.restore();
+}
+
+void drawKeptText(QPainter& painter, const QPointF& baseline, const QString& text)
+{
+    if (!drawsAsKeptLine(painter, 0, text)) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    const KeptLine& kept = keptLine(painter, text, unlimitedWidth);
+    const QTextLine line = kept.layout.lineAt(0);
+    line.draw(&painter, QPointF(baseline.x(), baseline.y() - line.ascent()));
 }
 
 } // namespace kestrove::app

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,62 @@ TEST(LimitedLines, ALayoutAtAWidthFollowsAChangeOfFontItsOwnOrItsParents)
     EXPECT_EQ(lines.heightForWidth(width), before);
     parent.setFont(large);
     EXPECT_GT(lines.heightForWidth(width), before) << "its parent's font";
+}
+
+// Texts laid out alike share their lines, across widgets and pages made again; a text that differs
+// in its words, face, width, line count or smallest size is laid out for itself, and each draws in
+// its own colour.
+TEST(LimitedLines, ATextLaidOutAlikeSharesItsLinesAndOneThatDiffersIsLaidOutAfresh)
+{
+    constexpr int width = 240;
+    QFont body;
+    body.setPointSizeF(12);
+    QFont large = body;
+    large.setPointSizeF(16);
+    const auto made = [&](const QString& text, const QFont& font, int maxLines, double scale = 1) {
+        auto lines = std::make_unique<LimitedLines>(text, font, Tokens::Palette::text1, maxLines);
+        lines->setMinimumScale(scale);
+        return lines;
+    };
+    const auto first = made(limitedLinesTitle, body, 2);
+    const auto shown = first->layOut(width);
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_TRUE(first->runsOn(width));
+
+    EXPECT_EQ(made(limitedLinesTitle, body, 2)->layOut(width), shown) << "alike";
+    const auto otherWords = QStringLiteral("Show the client's logo on the portal sign-in page beside the team's own");
+    EXPECT_TRUE(otherWords.startsWith(made(otherWords, body, 2)->layOut(width).front())) << "other words";
+    EXPECT_NE(made(limitedLinesTitle, body, 2)->layOut(width - 60).front(), shown.front()) << "another width";
+    const auto larger = made(limitedLinesTitle, large, 2);
+    EXPECT_EQ(larger->fontAt(width).pointSizeF(), 16) << "another face";
+    EXPECT_LT(larger->layOut(width).front().size(), shown.front().size()) << "another face";
+    EXPECT_EQ(made(limitedLinesTitle, body, 6)->layOut(width).size(), 4u) << "more lines";
+    EXPECT_FALSE(made(limitedLinesTitle, body, 6)->runsOn(width)) << "more lines";
+    EXPECT_LT(made(limitedLinesTitle, body, 2, 0.6)->fontAt(width).pointSizeF(), 12) << "a smallest size";
+
+    // One widget's own change lays it out again.
+    first->setText(otherWords);
+    EXPECT_TRUE(otherWords.startsWith(first->layOut(width).front()));
+    first->setMaxLines(6);
+    EXPECT_FALSE(first->runsOn(width));
+
+    // The same lines in two colours, and in one changed: each drawn in the colour it has now.
+    const auto inkOf = [&](LimitedLines& lines) {
+        lines.resize(width, lines.heightForWidth(width));
+        const QImage picture = lines.grab().toImage();
+        QColor darkest = Qt::white;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (const QColor pixel = picture.pixelColor(x, y); pixel.alpha() == 255 && pixel.lightness() < darkest.lightness())
+                    darkest = pixel;
+        return darkest;
+    };
+    LimitedLines red(limitedLinesTitle, body, ThemedColor("#C80000", 1), 2);
+    LimitedLines blue(limitedLinesTitle, body, ThemedColor("#0000C8", 1), 2);
+    EXPECT_GT(inkOf(red).red(), inkOf(red).blue());
+    EXPECT_GT(inkOf(blue).blue(), inkOf(blue).red());
+    red.setColour(ThemedColor("#00A000", 1));
+    EXPECT_GT(inkOf(red).green(), inkOf(red).red());
 }
 
 } // namespace

@@ -55,10 +55,26 @@ TEST(KeptTextLines, DrawsEachTextAsThePainterWould)
          Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, QRectF(30, 20, 20, 10), brand},
         {"trailing spaces", QStringLiteral("Kept done  "), Qt::AlignRight | Qt::AlignVCenter, QRectF(0, 0, 120, 40), body},
         {"a fraction of a point", QStringLiteral("Kept backlog"), Qt::AlignLeft | Qt::AlignTop, QRectF(3.25, 7.75, 90, 20), body},
+        {"on a single line, as a button's label", QStringLiteral("Kept dismiss"),
+         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QRectF(2.5, 0, 80, 28), caption},
         {"a mnemonic, passed on", QStringLiteral("&Open"), Qt::AlignLeft | Qt::TextShowMnemonic, QRectF(0, 0, 100, 30), body, false},
         {"two lines, passed on", QStringLiteral("First\nSecond"), Qt::AlignLeft, QRectF(0, 0, 100, 60), body, false},
-        {"wrapped, passed on", QStringLiteral("Words that wrap onto lines"), Qt::AlignLeft | Qt::TextWordWrap,
+        {"wrapped", QStringLiteral("Kept words that wrap onto lines"), Qt::AlignLeft | Qt::TextWordWrap,
+         QRectF(0, 0, 80, 60), body},
+        {"wrapped, each line right", QStringLiteral("Kept right words that wrap onto lines"),
+         Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextForceLeftToRight, QRectF(6.5, 2, 101, 56), caption},
+        {"wrapped, each line centred, at the bottom", QStringLiteral("Kept centred words wrapping under each other"),
+         Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, QRectF(0, 0, 90, 60), body},
+        {"wrapped past the bottom, clipped", QStringLiteral("Kept words far too many for the room they are given"),
+         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QRectF(2, 3, 70, 25), body},
+        {"wrapped past the bottom, centred, unclipped", QStringLiteral("Kept overflowing words in a brand face"),
+         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextDontClip, QRectF(10, 20, 60, 20), brand},
+        {"a word longer than its room", QStringLiteral("Kept Unbreakablelongwordhere ends"),
+         Qt::AlignLeft | Qt::TextWordWrap, QRectF(0, 0, 60, 60), caption},
+        {"wrapping anywhere, passed on", QStringLiteral("Words that wrap anywhere"), Qt::AlignLeft | Qt::TextWrapAnywhere,
          QRectF(0, 0, 80, 60), body, false},
+        {"wrapped with a line break, passed on", QStringLiteral("Words that wrap\nand break"),
+         Qt::AlignLeft | Qt::TextWordWrap, QRectF(0, 0, 80, 60), body, false},
         {"a mnemonic asked for in a text without one", QStringLiteral("Kept open"),
          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextExpandTabs, QRectF(0, 0, 100, 30), body},
         {"right to left, passed on", QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), Qt::AlignLeft, QRectF(0, 0, 100, 30), body, false},
@@ -85,6 +101,47 @@ TEST(KeptTextLines, DrawsEachTextAsThePainterWould)
                     EXPECT_EQ(keptTextLineCount(), keptBefore + (c.kept ? 1 : 0)) << "kept once, or passed on";
             }
         }
+    }
+}
+
+// A kept layout answers only for what it was laid out for: drawn again at another width, in another
+// face, pen or text, each draw is what QPainter draws for that one, before and after the kept one.
+TEST(KeptTextLines, DrawsAChangedWidthFontPenOrTextAfresh)
+{
+    struct Step {
+        std::string name;
+        QString text;
+        QFont font;
+        QColor pen;
+        double width;
+    };
+    const QString words = QStringLiteral("Kept notes that change width, face and colour as they are drawn");
+    const QFont body = systemFont(13);
+    const std::vector<Step> steps = {
+        {"first", words, body, QColor(20, 30, 40), 120},
+        {"narrower", words, body, QColor(20, 30, 40), 90},
+        {"a fraction wider", words, body, QColor(20, 30, 40), 90.5},
+        {"bolder", words, systemFont(13, QFont::Bold), QColor(20, 30, 40), 90.5},
+        {"another colour", words, systemFont(13, QFont::Bold), QColor(200, 40, 40), 90.5},
+        {"another text", QStringLiteral("Kept notes that changed their words"), systemFont(13, QFont::Bold),
+         QColor(200, 40, 40), 90.5},
+        {"back to the first", words, body, QColor(20, 30, 40), 120},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QRectF area(4, 2, step.width, 56);
+        const auto drawing = [&](bool kept) {
+            return keptTextTestPicture(1, Qt::LeftToRight, [&](QPainter& painter) {
+                painter.setFont(step.font);
+                painter.setPen(step.pen);
+                const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+                kept ? drawKeptText(painter, area, flags, step.text) : painter.drawText(area, flags, step.text);
+                // One line on a baseline, as a limited text draws each of its lines.
+                const QPointF baseline(130.25, 20);
+                kept ? drawKeptText(painter, baseline, step.text.left(12)) : painter.drawText(baseline, step.text.left(12));
+            });
+        };
+        EXPECT_EQ(drawing(true), drawing(false));
     }
 }
 
