@@ -12,6 +12,7 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -49,7 +50,11 @@ ComingNextRow::ComingNextRow(ComingNextItem item, int index, platform::Instant n
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (content_.tooltip) setToolTip(qt(*content_.tooltip));
-    if (openable()) setCursor(Qt::PointingHandCursor);
+    if (openable()) {
+        setCursor(Qt::PointingHandCursor);
+        // The keyboard opens the Task from the row, as a click does, and its wash shows where it is.
+        setFocusPolicy(Qt::StrongFocus);
+    }
     fade_ = new HoverFade(this, [this] { update(); });
 
     auto* row = new QHBoxLayout(this);
@@ -94,6 +99,9 @@ ComingNextRow::ComingNextRow(ComingNextItem item, int index, platform::Instant n
         button->setObjectName(QStringLiteral("comingNextReview"));
         button->setText(qt(Copy::Timeline::review));
         connect(button, &QAbstractButton::clicked, this, [this] { activate(); });
+        // The row it stands in opens the same Task and is the stop of the Tab order; the button
+        // stays one of the row's actions.
+        button->setFocusPolicy(Qt::NoFocus);
         reviewButton_ = button;
         trailing->addWidget(button, 0, Qt::AlignRight);
     }
@@ -145,7 +153,31 @@ void ComingNextRow::setHovering(bool hovering)
 {
     hovering_ = hovering;
     // Only an openable row answers the pointer.
-    fade_->setOn(hovering && openable());
+    fade_->setOn((hovering || hasFocus()) && openable());
+}
+
+void ComingNextRow::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    setHovering(hovering_);
+}
+
+void ComingNextRow::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    setHovering(hovering_);
+}
+
+void ComingNextRow::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (openable() && event->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        activate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ComingNextRow::mousePressEvent(QMouseEvent* event)

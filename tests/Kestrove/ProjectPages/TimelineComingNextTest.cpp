@@ -139,6 +139,13 @@ TEST_F(TimelineComingNextTest, ARowOrItsReviewButtonOpensItsTask)
     ASSERT_TRUE(accessible);
     EXPECT_EQ(accessible->role(), QAccessible::Button);
     EXPECT_EQ(accessible->text(QAccessible::Name), "Task 4, KV-4");
+
+    // The keyboard reaches every row, not the Review button inside one, and opens its Task.
+    for (auto* row : rows) EXPECT_TRUE(row->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(rows[0]->reviewButton()->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(rows[1], Qt::Key_Return);
+    QTest::keyClick(rows[0], Qt::Key_Space);
+    EXPECT_EQ(opened, (std::vector<std::int64_t>{3, 1, 2, 1}));
 }
 
 TEST_F(TimelineComingNextTest, AGuestSeesTheRowsButOpensNothing)
@@ -156,6 +163,7 @@ TEST_F(TimelineComingNextTest, AGuestSeesTheRowsButOpensNothing)
     // Still amber: the review waits on the user even where it cannot be opened.
     EXPECT_EQ(rows[0]->content().tagText, "waiting on you");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(rows[0])->role(), QAccessible::StaticText);
+    EXPECT_EQ(rows[0]->focusPolicy(), Qt::NoFocus) << "a row that opens nothing is no stop of the Tab order";
 
     QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), rows[0]->mapToGlobal(QPointF(6, 6)));
     QApplication::sendEvent(rows[0], &enter);
@@ -177,6 +185,11 @@ TEST_F(TimelineComingNextTest, HoverWashesAnOpenableRow)
     QApplication::sendEvent(row, &enter);
     const QColor wash = app::resolve(Tokens::Palette::hover, *row);
     EXPECT_TRUE(QTest::qWaitFor([&] { return row->washNow() == wash; }, 2000));
+    // The row the keyboard is on is washed as the one under the pointer.
+    auto* focused = strip->rows()[2];
+    strip->activateWindow();
+    focused->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused->washNow() == wash; }, 2000));
 }
 
 TEST_F(TimelineComingNextTest, BlocksRiseOneTurnAfterAnotherOnTheClock)
