@@ -230,10 +230,13 @@ void ConfidenceLine::setContent(ConfidenceLineContent content)
     time_->setVisible(content_.time.has_value());
     time_->setText(content_.time ? qt(*content_.time) : QString());
     time_->setToolTip(qt(content_.timeHelp));
-    time_->setAccessibleName(time_->text());
+    // The board's separating dot is drawn, not said: "Observed, last confirmed …".
+    QString saidTime = time_->text();
+    if (saidTime.startsWith(QChar(0x00B7))) saidTime = saidTime.mid(1).trimmed();
+    time_->setAccessibleName(saidTime);
     time_->updateGeometry();
     setToolTip(qt(content_.help));
-    setAccessibleName(qt(content_.levelText + (content_.time ? ", " + *content_.time : std::string())));
+    setAccessibleName(content_.time ? qt(content_.levelText) + QStringLiteral(", ") + saidTime : qt(content_.levelText));
     // One element: its parts are heard only in its name, and its press is the time's.
     auto& heard = AccessibleActions::on(*this).oneElement(content_.time ? QAccessible::Button : QAccessible::StaticText);
     heard.pressable(content_.time ? std::function<void()>([this] { model_.toggleTimeReference(); }) : std::function<void()>());

@@ -88,6 +88,9 @@ TEST_F(TaskStandingTest, ClickingTheLastConfirmedTimeFlipsEveryViewBetweenLocalT
     EXPECT_EQ(model->timeReference(), TimeReference::local);
     accessiblePress(*page.confidence());
     EXPECT_EQ(model->timeReference(), TimeReference::zulu);
+    // The board's line says its time without the dot drawn before it.
+    EXPECT_EQ(accessibleRead(*board.confidence()).name,
+              QString::fromStdString(board.confidence()->content().levelText + ", last confirmed " + timeOf(page)));
 
     QTest::mouseClick(board.confidence()->timeButton(), Qt::LeftButton);
     EXPECT_EQ(model->timeReference(), TimeReference::local);
