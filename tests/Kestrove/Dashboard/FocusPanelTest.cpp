@@ -14,6 +14,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -84,6 +85,13 @@ TEST_F(FocusPanelView, DecisionRowsOpenTheirItemAndTheFirstWaitingOneIsPrimary)
     ASSERT_NE(shown->moreWaiting(), nullptr);
     EXPECT_TRUE(shown->moreWaiting()->isVisibleTo(shown));
     EXPECT_EQ(shown->moreWaiting()->text(), "1 more waiting on you");
+    // Read, and reached by Tab, under the rows where it stands.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(shown->moreWaiting()->parentWidget());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->child(list->childCount() - 1)->object(), shown->moreWaiting());
+    QWidget* after = shown->decisionRows().back()->nextInFocusChain();
+    while (after && !((after->focusPolicy() & Qt::TabFocus) && after->isVisibleTo(shown))) after = after->nextInFocusChain();
+    EXPECT_EQ(after, shown->moreWaiting()) << "Tab goes from the last row to the line under it";
 
     clickMiddle(shown->decisionRows()[2]);
     EXPECT_EQ(model->focusedInboxKey(), "item-2");

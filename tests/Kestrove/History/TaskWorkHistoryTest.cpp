@@ -15,11 +15,15 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
+
+#include <algorithm>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -137,6 +141,15 @@ TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndItsFoldTurnsI
     EXPECT_EQ(history.stepsHeader()->routeStops()->accessibleName(), "Doing, Review, Complete");
     EXPECT_EQ(history.stepsHeader()->foldButton()->accessibleName(), "Show 2 steps");
     EXPECT_EQ(accessibleRead(*history.stepsHeader()->foldButton()).value, QStringLiteral("Closed"));
+    // The person's mark is read where it stands, before the line that names who worked on it.
+    QAccessibleInterface* header = QAccessible::queryAccessibleInterface(history.stepsHeader());
+    ASSERT_TRUE(header);
+    std::vector<QString> heard;
+    for (int index = 0; index < header->childCount(); ++index)
+        if (QObject* view = header->child(index)->object()) heard.push_back(view->objectName());
+    const auto mark = std::find(heard.begin(), heard.end(), QStringLiteral("stepsHeaderMark"));
+    ASSERT_NE(mark, heard.end());
+    EXPECT_LT(mark, std::find(heard.begin(), heard.end(), QStringLiteral("stepsHeadline")));
 
     QApplication::processEvents();
     const QWidget* stops = history.stepsHeader()->routeStops();

@@ -565,6 +565,16 @@ TEST_F(SetupStopsTest, TheRailsAccountRowIsOneElement)
     const test::AccessibleRead read = test::accessibleRead(*account);
     EXPECT_FALSE(read.name.isEmpty());
     EXPECT_EQ(read.children, 0);
+
+    // Read where it stands: after the stops, at the foot of the rail.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&rail);
+    ASSERT_TRUE(face);
+    std::vector<QObject*> heard;
+    for (int index = 0; index < face->childCount(); ++index) heard.push_back(face->child(index)->object());
+    const auto footer = std::find(heard.begin(), heard.end(), rail.findChild<QWidget*>(QStringLiteral("railFooter")));
+    ASSERT_NE(footer, heard.end());
+    ASSERT_FALSE(rail.rows().empty());
+    for (auto* row : rail.rows()) EXPECT_LT(std::find(heard.begin(), heard.end(), row), footer);
 }
 
 TEST_F(SetupStopsTest, TheJourneyScreenWalksItsStopsAndTheRailOpensThem)
