@@ -235,7 +235,8 @@ void BoardPreview::showValues()
     // A line that goes keeps its last words while its picture fades.
     if (values_.repository) repository_->setText(qt(*values_.repository));
     repositoryRow_->setVisible(values_.repository.has_value());
-    std::string spoken = values_.key + ", " + values_.name + ", " + firstProjectCopy::noTasksYet(values_.lead);
+    // The key's bullet is skipped, as its "–" is while no key is typed: the name names the Project.
+    std::string spoken = values_.name + ", " + firstProjectCopy::noTasksYet(values_.lead);
     if (values_.repository) spoken += ", " + *values_.repository;
     setAccessibleName(qt(spoken));
 }

@@ -89,9 +89,12 @@ TEST(FirstProjectPreview, ThePreviewIsHeardAsOneLineWhateverItShows)
         preview.setValues({"Website relaunch", "WR", RouteColour::blue, "Ada", repository});
         const auto heard = accessibleRead(preview);
         EXPECT_EQ(heard.children, 0);
-        EXPECT_TRUE(heard.name.startsWith(QStringLiteral("WR, Website relaunch, "))) << heard;
+        EXPECT_TRUE(heard.name.startsWith(QStringLiteral("Website relaunch, "))) << heard;
         EXPECT_EQ(heard.name.endsWith(QStringLiteral(", tovra/site")), repository.has_value()) << heard;
     }
+    // Nor is the dash that stands for a key not typed yet.
+    preview.setValues({"Project name", "\u2013", RouteColour::blue, "Ada", std::nullopt});
+    EXPECT_TRUE(accessibleRead(preview).name.startsWith(QStringLiteral("Project name, "))) << accessibleRead(preview);
 }
 
 TEST(BoardPreviewMotion, ANewRouteColourEasesInFromTheColourDrawnAndLands)
