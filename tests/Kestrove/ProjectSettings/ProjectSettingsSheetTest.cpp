@@ -434,6 +434,9 @@ TEST_F(ProjectSettingsSheetTest, NothingToRecordSendsOnlyTheAnswerAndSwitchingOf
     open(stored(ProjectRole::lead), app::ProjectSettingsSection::code);
     auto* code = body<app::CodeSection>();
     ASSERT_TRUE(code && code->nothingToRecordSwitch());
+    // No gallery stages the switch: what the audit finds of it is asked here.
+    for (const auto& finding : unexcused(auditAccessibility(*sheet), "project-settings-code"))
+        ADD_FAILURE() << finding;
     code->switchNothingToRecord(true);
     run();
     const auto request = transport->heldRequest(HTTPMethod::patch, "projects/17");
@@ -522,6 +525,8 @@ TEST_F(ProjectSettingsSheetTest, AMembersFolderLinkLeavesTheProjectsRemoteAlone)
     ASSERT_TRUE(reveal);
     EXPECT_EQ(reveal->toolTip(), QStringLiteral("Show in File Manager"));
     EXPECT_EQ(reveal->accessibleName(), QStringLiteral("Show in File Manager"));
+    for (const auto& finding : unexcused(auditAccessibility(*sheet), "project-settings-code"))
+        ADD_FAILURE() << finding;
 }
 
 TEST_F(ProjectSettingsSheetTest, TheFolderPanelStartsInTheLinkedFolderOnceThereIsOne)
