@@ -132,8 +132,10 @@ void AgentsCell::refresh()
     if (next == face_ && !face_.tooltip.empty()) return;
     face_ = std::move(next);
     setToolTip(qs(face_.tooltip));
+    // Heard as it reads: the caption, the status and what a press leads to.
     setAccessibleName(QString::fromUtf8(Copy::Board::agents.data(), static_cast<qsizetype>(Copy::Board::agents.size())) +
-                      (face_.checking ? QStringLiteral(", Checking agents") : QStringLiteral(", ") + qs(face_.status)));
+                      (face_.checking ? QStringLiteral(", Checking agents")
+                                      : QStringLiteral(", ") + qs(face_.status) + QStringLiteral(", ") + qs(face_.hint)));
     rebuildMarks();
     update();
 }
