@@ -104,7 +104,8 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     listStack_ = new QVBoxLayout(list_);
     listStack_->setContentsMargins(0, 0, 0, 0);
     listStack_->setSpacing(listSpacing);
-    // The cards and the rows each keep their own; the list moves with the settle curve.
+    // The cards and the rows each keep their own; the list follows the Project's sources on the
+    // settle curve, Reduce Motion or not.
     const auto keyedPart = [this](const KeyedRows::Motion& motion) {
         auto* part = new QWidget(list_);
         auto* stack = new QVBoxLayout(part);
@@ -113,11 +114,12 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
         listStack_->addWidget(part);
         return new KeyedRows(*stack, 0, motion);
     };
-    cardRows_ = keyedPart(KeyedRows::Motion{cardMotion, Animation::brisk()});
+    const Animation list = Animation::standard().keepingCurve();
+    cardRows_ = keyedPart(KeyedRows::Motion{cardMotion, list});
     cardList_ = static_cast<QWidget*>(cardRows_->parent());
     // A row that comes later rises as the staggered entrance does.
     sourceRows_ = keyedPart(
-        KeyedRows::Motion{ShiftFade{QSizeF(0, StaggeredAppear::rise), QSizeF(0, 0)}, Animation::brisk()});
+        KeyedRows::Motion{ShiftFade{QSizeF(0, StaggeredAppear::rise), QSizeF(0, 0)}, list});
     list_->hide();
     listColumn->addWidget(list_);
     column->addWidget(listBody_);

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Knowledge/AddSourceSheet.h"
 #include "Kestrove/Knowledge/DecisionPopover.h"
+#include "Kestrove/Knowledge/InFlightSourceCard.h"
 #include "Kestrove/Knowledge/OpenQuestionRow.h"
 #include "Kestrove/Knowledge/PendingSourceFile.h"
 #include "Kestrove/Knowledge/RailDropZone.h"
@@ -170,9 +171,16 @@ TEST_F(ProjectKnowledgeViewTest, ASourceReadingInJoinsAsACardAndTheListedRowsSta
     auto reading = readSource(3, "Workshop notes");
     reading.reading = SourceReading::reading;
     auto renamed = readSource(2, "Word list");
-    column->setSources({reading, readSource(1, "Brief"), renamed}, {}, now);
-    run();
+    {
+        // The list follows the sources on the settle curve whatever the Reduce Motion setting;
+        // under it the card only fades in.
+        app::ManualReduceMotion reduce(true, QApplication::instance());
+        column->setSources({reading, readSource(1, "Brief"), renamed}, {}, now);
+        run();
+    }
     ASSERT_EQ(column->cards().size(), 1u);
+    EXPECT_EQ(lookChangeDurations(*column->cards()[0]), std::vector<int>{180});
+    EXPECT_EQ(app::motionLookOf(*column->cards()[0]).offset, QPointF());
     ASSERT_EQ(column->rows().size(), 2u);
     EXPECT_EQ(column->rows()[0], brief.data()) << "an unchanged source keeps its row";
     EXPECT_NE(column->rows()[1], glossary.data()) << "a renamed one is drawn again in its place";
