@@ -25,6 +25,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QKeyEvent>
@@ -121,6 +122,39 @@ protected:
     }
 };
 
+// The canvas read as the list stands, from the top down: its headers are stacked over the rows for
+// the pin, after them among its children, while Qt reads children in that order.
+class ProjectListCanvasAccessible final : public QAccessibleWidget {
+public:
+    explicit ProjectListCanvasAccessible(QWidget* canvas) : QAccessibleWidget(canvas) {}
+
+    int childCount() const override { return static_cast<int>(views().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const auto shown = views();
+        return index >= 0 && index < static_cast<int>(shown.size())
+                   ? QAccessible::queryAccessibleInterface(shown[static_cast<std::size_t>(index)])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto shown = views();
+        const auto found = std::find(shown.begin(), shown.end(), child ? child->object() : nullptr);
+        return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
+    }
+
+private:
+    std::vector<QObject*> views() const
+    {
+        std::vector<QWidget*> laid;
+        for (QObject* object : widget()->children())
+            if (auto* view = qobject_cast<QWidget*>(object); view && !view->isWindow()) laid.push_back(view);
+        std::stable_sort(laid.begin(), laid.end(),
+                         [](const QWidget* a, const QWidget* b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
+        return {laid.begin(), laid.end()};
+    }
+};
+
 Task<void> runProjectListPlace(QPointer<AppModel> model, std::shared_ptr<WorkspaceStore> store, std::int64_t taskId,
                                TaskPlace place)
 {
@@ -187,6 +221,7 @@ ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<Tas
     scroll_->viewport()->setAutoFillBackground(false);
     canvas_ = new ProjectListCanvas();
     canvas_->setObjectName(QStringLiteral("projectListCanvas"));
+    QAccessible::registerAccessibleInterface(new ProjectListCanvasAccessible(canvas_));
     scroll_->setWidget(canvas_);
     // The content draws the page colour itself: the scroll area's own fills would hide the list.
     canvas_->setAutoFillBackground(false);

@@ -27,6 +27,7 @@
 #include "Kestrove/Inspector/TaskCommitsLoader.h"
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Model/ScreenshotFolder.h"
 #include "Kestrove/TaskPage/BlockersSection.h"
@@ -421,6 +422,8 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     scroll_->setWidget(centring);
     frame->addWidget(scroll_, 1);
     scroll_->hide();
+    // The page is read before the inspector's column that stands beside it.
+    followLayoutOrder(*this);
 
     holdSlot_ = taskPageBlock("holdSlot", column_, 0);
     holdSlot_->hide();

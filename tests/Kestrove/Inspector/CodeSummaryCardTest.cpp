@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kestrove::test {
 namespace {
 
@@ -293,6 +295,31 @@ TEST_F(CodeSummaryCardTest, ATogglesRowsGlideWhileItsPartOpensOrClosesInPlace)
     EXPECT_EQ(commits.findChildren<QWidget*>(QStringLiteral("codeCommitRow")).size(), 5u);
     EXPECT_EQ(commits.findChildren<QWidget*>(QStringLiteral("codeCommitDetail")).size(), 1u);
     EXPECT_EQ(commits.findChild<QWidget*>(QStringLiteral("codeShowMore")), nullptr);
+    // The first commit opened again is read under its row, before the rows after it, and Tab
+    // reaches what opened next: what opens in place is not read at the end of the list.
+    {
+        QWidget* opened = kept[3];
+        QWidget* after = row(commits, "codeCommitRow", 1);
+        key(opened, Qt::Key_Space);
+        stepMotions(window, 1);
+        QWidget* detail = nullptr;
+        for (auto* open : commits.findChildren<QWidget*>(QStringLiteral("codeCommitDetail")))
+            if (open->isVisible() && open->y() > opened->y() && open->y() < after->y()) detail = open;
+        ASSERT_NE(detail, nullptr);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(opened->parentWidget());
+        std::vector<QObject*> read;
+        for (int index = 0; index < list->childCount(); ++index)
+            if (QAccessibleInterface* child = list->child(index)) read.push_back(child->object());
+        const auto at = [&read](QObject* view) { return std::find(read.begin(), read.end(), view) - read.begin(); };
+        ASSERT_LT(at(after), static_cast<std::ptrdiff_t>(read.size()));
+        EXPECT_EQ(at(detail), at(opened) + 1);
+        EXPECT_LT(at(detail), at(after));
+        QWidget* next = opened->nextInFocusChain();
+        for (int hops = 0; next && next != opened && hops < 1000 && !(next->focusPolicy() & Qt::TabFocus && next->isVisible());
+             ++hops)
+            next = next->nextInFocusChain();
+        EXPECT_TRUE(next && detail->isAncestorOf(next)) << "Tab goes into what opened";
+    }
 
     // Halfway through an opening, the room under the header is half made: what follows stands
     // between where it was and where it goes.

@@ -9,7 +9,10 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QVBoxLayout>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +190,44 @@ TEST_F(FilterMenuModelTest, TheStatusChipsGlideAsACountWidensOneAndTheEveryStatu
     EXPECT_GT(app::motionLookOf(*leaving).opacity, 0);
     EXPECT_LT(app::motionLookOf(*leaving).opacity, 1);
     stepMotions(chips, 1);
+}
+
+// "Show every status" stands after the chips: a screen reader reads it there and Tab reaches it
+// after them, not before the first chip.
+TEST_F(FilterMenuModelTest, EveryStatusIsReadAndReachedAfterTheChips)
+{
+    enterWorkspace();
+    const auto project = boardProject();
+    auto filter = model->taskViewFilter();
+    filter.statuses = {StageCategory::ready};
+    model->setTaskViewFilter(filter);
+    // Between two other stops of the window, as on the Project's header.
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    column->addWidget(before);
+    auto* chips = new app::StatusFilter(*model, project, {{StageCategory::backlog, 1}}, &window);
+    column->addWidget(chips);
+    column->addWidget(new QPushButton(QStringLiteral("After"), &window));
+    window.resize(900, 120);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(chips->everyStatusButton()->isVisible());
+
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(chips);
+    std::vector<QObject*> read;
+    for (int index = 0; index < row->childCount(); ++index)
+        if (QAccessibleInterface* child = row->child(index); child && !child->state().invisible)
+            read.push_back(child->object());
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ(read.back(), chips->everyStatusButton());
+
+    std::vector<QWidget*> stops;
+    for (QWidget* at = before->nextInFocusChain(); at && at != before && stops.size() < 20; at = at->nextInFocusChain())
+        if (at->focusPolicy() & Qt::TabFocus && at->isVisible()) stops.push_back(at);
+    ASSERT_GE(stops.size(), 3u);
+    EXPECT_EQ(stops.front(), chips->chipButton(StageCategory::backlog));
+    EXPECT_EQ(stops[stops.size() - 2], chips->everyStatusButton());
 }
 
 TEST(ProjectFiltersTest, StatusChipsStandForTheProjectsStagesWithCountsAndSpokenLabels)

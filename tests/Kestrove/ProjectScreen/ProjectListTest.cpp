@@ -250,6 +250,28 @@ TEST_F(ProjectListTest, TheHeaderStaysOverTheRowsMadeAfterItAndAScrollPaintsOnly
     EXPECT_TRUE(paints.painted.contains(entered));
 }
 
+// The headers stand over the rows for the pin, later among the canvas's children than every
+// row: a screen reader still reads each section's header before its rows, as the screen shows.
+TEST_F(ProjectListTest, EachSectionIsReadHeaderFirstThenItsRows)
+{
+    // Deliverable B comes first in the Project's order, then A, then the Tasks of neither.
+    show({listTask(1, 1), listTask(2, 1), listTask(3, 2), listTask(4)});
+    for (int pass = 0; pass < 10; ++pass) QApplication::processEvents();
+    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(list->canvas());
+    ASSERT_NE(canvas, nullptr);
+    std::string read;
+    for (int index = 0; index < canvas->childCount(); ++index) {
+        QAccessibleInterface* child = canvas->child(index);
+        if (!child || child->state().invisible) continue;
+        if (qobject_cast<app::ListRow*>(child->object()))
+            read += 'R';
+        else if (child->childCount() > 0)
+            read += 'H';
+        EXPECT_EQ(canvas->indexOfChild(child), index);
+    }
+    EXPECT_EQ(read, "HRHRRHR");
+}
+
 TEST_F(ProjectListTest, ArrowsWalkTheRowsReturnOpensAndKeysWithNothingToDoAreLeftToTheScreen)
 {
     show({});

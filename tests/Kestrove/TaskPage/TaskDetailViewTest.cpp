@@ -20,6 +20,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -128,6 +131,38 @@ TEST_F(TaskDetailViewTest, LoadsTheTaskAndLaysOutItsPage)
     EXPECT_TRUE(page->editButton()->isEnabled());
     // Sample data offers no deletion.
     EXPECT_FALSE(page->moreButton()->isVisibleTo(&toolbar));
+}
+
+// The inspector stands beside the page, on its trailing side: a screen reader reads the page first
+// and Tab goes through the page before it reaches the inspector.
+TEST_F(TaskDetailViewTest, ThePageIsReadAndReachedBeforeTheInspectorBesideIt)
+{
+    loadSampleProject();
+    auto page = showPage(17);
+    run();
+    ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
+    ASSERT_TRUE(page->inspectorShown());
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(page.get());
+    std::vector<QObject*> read;
+    for (int index = 0; index < face->childCount(); ++index)
+        if (QAccessibleInterface* child = face->child(index); child && !child->state().invisible)
+            read.push_back(child->object());
+    const auto at = [&read](QObject* view) { return std::find(read.begin(), read.end(), view) - read.begin(); };
+    ASSERT_LT(at(page->inspectorColumn()), static_cast<std::ptrdiff_t>(read.size()));
+    EXPECT_LT(at(page->scrollArea()), at(page->inspectorColumn()));
+
+    std::vector<QWidget*> stops;
+    int hops = 0;
+    for (QWidget* next = page->nextInFocusChain(); next && next != page.get() && ++hops < 20000; next = next->nextInFocusChain())
+        if (page->isAncestorOf(next) && next->isVisible() && next->isEnabled() && next->focusPolicy() & Qt::TabFocus)
+            stops.push_back(next);
+    const auto firstInInspector = std::find_if(stops.begin(), stops.end(), [&](QWidget* stop) {
+        return page->inspectorColumn()->isAncestorOf(stop);
+    });
+    ASSERT_NE(firstInInspector, stops.end());
+    EXPECT_TRUE(std::none_of(firstInInspector, stops.end(), [&](QWidget* stop) {
+        return page->scrollArea()->isAncestorOf(stop);
+    })) << "no stop of the page comes after the inspector's first";
 }
 
 TEST_F(TaskDetailViewTest, AListedTaskThatNeverLoadsEndsInTheSampleNotice)
