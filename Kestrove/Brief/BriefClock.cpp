@@ -72,7 +72,8 @@ BriefClock::BriefClock(AppModel& model, QWidget* parent) : QAbstractButton(paren
     setMotionExecutor(*this, model.executor());
     setFlapMotionEnabled(*this, model.flapMotion());
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and flipped by Space, as a click flips it; a click leaves the focus where it is.
+    setFocusPolicy(Qt::TabFocus);
 
     // The first reading shows at once; only later ones flip.
     const auto first = briefClockFace(model.wallClock()->now(), model.timeReference(), platform::currentZoneIdentifier(),

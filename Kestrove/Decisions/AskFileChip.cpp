@@ -37,7 +37,9 @@ public:
     {
         setFixedSize(24, 24);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, so that a file can be taken off from the keyboard; a click leaves the
+        // focus in the question.
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:

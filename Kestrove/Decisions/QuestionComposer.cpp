@@ -68,7 +68,9 @@ public:
     explicit ComposerPromptButton(QWidget* parent) : QAbstractButton(parent)
     {
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, so that a question can be asked from the keyboard; a click leaves the
+        // focus to the field it opens.
+        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
     QSize sizeHint() const override { return QSize(200, 28); }

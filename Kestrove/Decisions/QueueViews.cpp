@@ -112,7 +112,8 @@ public:
     {
         setObjectName(QStringLiteral("bucketSegment"));
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        // Tab reaches each bucket and Space switches to it; a click leaves the focus on the queue.
+        setFocusPolicy(Qt::TabFocus);
         setCheckable(false);
         readAsSelectable(*this, [this] { return picker_.bucket() == bucket_; });
         // The hover wash and ink fade on the release motion.

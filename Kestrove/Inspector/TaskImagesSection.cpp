@@ -238,6 +238,9 @@ TaskImageTile::TaskImageTile(AppModel& model, std::int64_t taskId, TaskImageTile
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    // A button to the keyboard too: Tab reaches it, Space or Return opens the viewer, and the
+    // menu key brings its menu, which holds the removal.
+    setFocusPolicy(Qt::TabFocus);
     picture_ = new TaskImagePicture(model, taskId, face_.image, 4.0 / 3.0, 8, TaskImageCache::Size::tile, this);
     picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* name = new ThemedLabel(QString(), P::text2, this);
@@ -363,6 +366,17 @@ void TaskImageTile::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton) return;
     if (picture_->geometry().contains(event->position().toPoint()) && open_) open_();
+}
+
+void TaskImageTile::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        open_) {
+        open_();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TaskImageTile::contextMenuEvent(QContextMenuEvent* event)

@@ -100,6 +100,22 @@ TEST_F(BriefClockTest, AClickFlipsTheReferenceAndTheDigitsStayPut)
     EXPECT_EQ(clock.minutes().content().value, "01");
 }
 
+// The keyboard flips it as a click does: Tab reaches it and Space presses it.
+TEST_F(BriefClockTest, TabReachesTheClockAndSpaceFlipsTheReference)
+{
+    wall->set(at("2026-03-05T10:00:30Z"));
+    app::BriefSignNote note(*model, std::nullopt);
+    note.show();
+    QApplication::setActiveWindow(&note);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&note));
+    auto& clock = note.clock();
+    note.setFocus();
+    QTest::keyClick(&note, Qt::Key_Tab);
+    ASSERT_TRUE(clock.hasFocus());
+    QTest::keyClick(&clock, Qt::Key_Space);
+    EXPECT_EQ(model->timeReference(), TimeReference::zulu);
+}
+
 TEST_F(BriefClockTest, ScreenshotsReadSevenFortyTwoAndTheClickStillFlips)
 {
     defaults->setText(app::AppModel::screenshotsKey, "/tmp/shots");

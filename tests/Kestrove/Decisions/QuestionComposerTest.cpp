@@ -187,6 +187,24 @@ TEST_F(QuestionComposerTest, ThePromptOpensTheEditorAndEscapeClosesItOnlyWhileIt
     EXPECT_EQ(view->state().draft, "");
 }
 
+// A keyboard user reaches the prompt by Tab and opens the editor with Space, as a click does.
+TEST_F(QuestionComposerTest, TabReachesThePromptAndSpaceOpensTheEditorOnItsField)
+{
+    auto* view = composer();
+    window.setFocus();
+    std::vector<QWidget*> stops;
+    for (int presses = 0; presses < 4 && stops.size() < 3; ++presses) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+        if (QWidget* at = QApplication::focusWidget(); at && view->isAncestorOf(at)) stops.push_back(at);
+    }
+    ASSERT_FALSE(stops.empty());
+    EXPECT_EQ(stops.front(), view->promptButton()) << "the prompt comes before the attach button it stands before";
+
+    QTest::keyClick(view->promptButton(), Qt::Key_Space);
+    EXPECT_TRUE(view->state().open);
+    EXPECT_TRUE(view->field()->hasFocus());
+}
+
 TEST_F(QuestionComposerTest, ADragOverThePromptFadesItsOutlineOnTheReleaseMotion)
 {
     for (const bool reduce : {false, true}) {
@@ -566,8 +584,15 @@ TEST_F(QuestionComposerTest, AFailedUploadBlocksTheSendUntilRemovedAndARemovedFi
     EXPECT_EQ(view->statusLabel()->text(), "A file didn't upload. Remove it or attach it again.");
     EXPECT_EQ(view->chips()[0]->toolTip(), "a.txt didn't upload. Remove it or attach it again.");
 
-    // Removing the uploading file: its failure then reports nothing and changes nothing.
-    QTest::mouseClick(view->chips()[1]->removeButton(), Qt::LeftButton, {}, QPoint(12, 12));
+    // Removing the uploading file, from the keyboard: Tab reaches its remove button and Space
+    // presses it. Its failure then reports nothing and changes nothing.
+    QWidget* remove = view->chips()[1]->removeButton();
+    bool reached = false;
+    for (QWidget* at = view->nextInFocusChain(); at && at != view && view->isAncestorOf(at); at = at->nextInFocusChain())
+        reached = reached || (at == remove && at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus));
+    EXPECT_TRUE(reached) << "Tab stops on it";
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Space);
     ASSERT_EQ(view->state().files.size(), 1u);
     ASSERT_TRUE(answerUpload("b.txt", 422, R"({"error":{"code":"invalid","message":"Broken"}})"));
     EXPECT_EQ(toastMessages().size(), 1u);

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QTest>
 #include <QEnterEvent>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,26 @@ TEST_F(QueueViewsTest, ThePickerReportsEveryClickAndFollowsThePointer)
     picker.setBucket(InboxBucket::review);
     EXPECT_EQ(picker.look(InboxBucket::review).backing, SegmentBacking::raised);
     EXPECT_EQ(picker.look(InboxBucket::decide).backing, SegmentBacking::none);
+}
+
+// The keyboard switches buckets as the pointer does: Tab goes from segment to segment and Space
+// reports the one it is on.
+TEST_F(QueueViewsTest, TabReachesEverySegmentAndSpaceReportsIt)
+{
+    std::vector<InboxBucket> picked;
+    app::BucketPicker picker(
+        InboxBucket::decide, [](InboxBucket) { return 1; }, [&picked](InboxBucket bucket) { picked.push_back(bucket); });
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    picker.segment(InboxBucket::decide)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(picker.segment(InboxBucket::decide)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, picker.segment(InboxBucket::decide));
+    ASSERT_TRUE(next == picker.segment(InboxBucket::review) || next == picker.segment(InboxBucket::answer));
+    QTest::keyClick(next, Qt::Key_Space);
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picker.segment(picked.front()), next);
 }
 
 TEST(QueueDayLabel, ADayLabelIsReadAsAHeadingInItsOwnerWords)

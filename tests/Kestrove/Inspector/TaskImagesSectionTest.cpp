@@ -208,6 +208,21 @@ TEST_F(TaskImagesSectionTest, ATileOpensTheViewerAtItsPlace)
     EXPECT_EQ(model->imageViewing()->index, 2);
     EXPECT_EQ(model->imageViewing()->images.size(), 4u);
     EXPECT_EQ(model->imageViewing()->identifier, "KV-42");
+    model->closeImageViewer();
+
+    // From the keyboard: Tab goes from tile to tile, and Space or Return opens the one it is on.
+    QApplication::setActiveWindow(tiles[0]->window());
+    tiles[0]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tiles[0]->hasFocus());
+    QTest::keyClick(tiles[0], Qt::Key_Tab);
+    ASSERT_TRUE(tiles[1]->hasFocus());
+    QTest::keyClick(tiles[1], Qt::Key_Space);
+    ASSERT_TRUE(model->imageViewing().has_value());
+    EXPECT_EQ(model->imageViewing()->index, 1);
+    model->closeImageViewer();
+    QTest::keyClick(tiles[1], Qt::Key_Return);
+    ASSERT_TRUE(model->imageViewing().has_value());
+    EXPECT_EQ(model->imageViewing()->index, 1);
 
     // With an earlier image gone, the tiles kept open their own images at their new places.
     auto fewer = sectionsTask([](nlohmann::json& json) {
