@@ -45,7 +45,8 @@ public:
     {
         setFixedSize(26, 26);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        // A Tab stop while it shows, so that a failed image can be taken off from the keyboard.
+        setFocusPolicy(Qt::TabFocus);
     }
     void setOpacity(double opacity)
     {

@@ -219,8 +219,18 @@ TEST_F(NewTaskSheetTest, AFailedUploadIsReportedWhileListedAndSilentOnceRemoved)
     EXPECT_EQ(sheet->footerStatus()->text(), "An image didn't upload. Remove it or add it again.");
     EXPECT_FALSE(sheet->captureButton()->isEnabled());
 
-    // Removing the failed image lets the Task go without it.
-    sheet->removeImage(sheet->state().images[0].id);
+    // Removing the failed image, from the keyboard too: its remove button, which shows on the
+    // failed tile, is a Tab stop that Space presses. The Task then goes without it.
+    stepMotions(*sheet, 1);
+    QAbstractButton* remove = sheet->tiles()[0]->removeButton();
+    ASSERT_TRUE(remove->isVisible());
+    bool reached = false;
+    for (QWidget* at = sheet->nextInFocusChain(); at && at != sheet.data(); at = at->nextInFocusChain())
+        reached = reached || (at == remove && (at->focusPolicy() & Qt::TabFocus));
+    EXPECT_TRUE(reached) << "Tab stops on it";
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Space);
+    EXPECT_TRUE(sheet->state().images.empty());
     EXPECT_TRUE(sheet->captureButton()->isEnabled());
 }
 
