@@ -901,6 +901,9 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
     } else {
         discussion_->setTask(task);
     }
+    // Sections put in their places as they come are read, and reached by Tab, there: the Brief
+    // with its images first, not after the Work History made before it.
+    followLayoutOrder(*plan_);
 }
 
 void TaskDetailView::applyHistory(const TaskDetail& task)

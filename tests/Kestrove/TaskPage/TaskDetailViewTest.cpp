@@ -12,6 +12,7 @@
 #include "Kestrove/TaskPage/FoldedPlanLine.h"
 #include "Kestrove/TaskPage/PrerequisitesSection.h"
 #include "Kestrove/TaskPage/SubtasksSection.h"
+#include "Kestrove/Inspector/TaskImagesSection.h"
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
 #include "Kestrove/TaskPage/NextStepBar.h"
 #include "Kestrove/TaskPage/TaskEditor.h"
@@ -163,6 +164,18 @@ TEST_F(TaskDetailViewTest, ThePageIsReadAndReachedBeforeTheInspectorBesideIt)
     EXPECT_TRUE(std::none_of(firstInInspector, stops.end(), [&](QWidget* stop) {
         return page->scrollArea()->isAncestorOf(stop);
     })) << "no stop of the page comes after the inspector's first";
+    // Within the page, the Brief with its images stands first and is read before the Work History
+    // made before it.
+    QWidget* history = page->findChild<QWidget*>(QStringLiteral("workHistoryBlock"));
+    QWidget* images = page->findChild<app::TaskImagesSection*>();
+    ASSERT_TRUE(history && images && history->parentWidget() == images->parentWidget());
+    ASSERT_LT(images->y(), history->y());
+    QAccessibleInterface* plan = QAccessible::queryAccessibleInterface(history->parentWidget());
+    std::vector<QObject*> planRead;
+    for (int index = 0; index < plan->childCount(); ++index)
+        if (QAccessibleInterface* child = plan->child(index)) planRead.push_back(child->object());
+    const auto inPlan = [&planRead](QObject* view) { return std::find(planRead.begin(), planRead.end(), view) - planRead.begin(); };
+    EXPECT_LT(inPlan(images), inPlan(history));
 }
 
 TEST_F(TaskDetailViewTest, AListedTaskThatNeverLoadsEndsInTheSampleNotice)
