@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -143,13 +145,35 @@ MeasuredLabel::MeasureKey MeasuredLabel::measureKey(int width) const
                        buddy() != nullptr ? 1 : 0, openExternalLinks() ? 1 : 0, logicalDpiY()}};
 }
 
+namespace {
+
+// A rich or selectable text is laid out and drawn from a document, whose lines drop their shaped
+// glyphs after each layout and paint unless told to keep them: the next paint shapes the whole text
+// again. They are kept until the document lays its text out again (a new text, font or width),
+// which shapes it anew.
+void keepDocumentGlyphs(const QLabel& label)
+{
+    if (label.textFormat() == Qt::PlainText &&
+        !(label.textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
+        return;
+    const auto* document = label.findChild<QTextDocument*>();
+    if (!document) return;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (QTextLayout* layout = block.layout(); layout && !layout->cacheEnabled()) layout->setCacheEnabled(true);
+}
+
+} // namespace
+
 QSize MeasuredLabel::sizeHint() const
 {
     if (!measuredByText()) return QLabel::sizeHint();
     // A style sheet sets its font and margins as the label is polished.
     ensurePolished();
     thread_local KeptMeasures<MeasureKey, QSize> known;
-    return known.get(measureKey(-1), [this] { return QLabel::sizeHint(); });
+    return known.get(measureKey(-1), [this] {
+        keepDocumentGlyphs(*this);
+        return QLabel::sizeHint();
+    });
 }
 
 QSize MeasuredLabel::minimumSizeHint() const
@@ -157,7 +181,10 @@ QSize MeasuredLabel::minimumSizeHint() const
     if (!measuredByText()) return QLabel::minimumSizeHint();
     ensurePolished();
     thread_local KeptMeasures<MeasureKey, QSize> known;
-    return known.get(measureKey(-1), [this] { return QLabel::minimumSizeHint(); });
+    return known.get(measureKey(-1), [this] {
+        keepDocumentGlyphs(*this);
+        return QLabel::minimumSizeHint();
+    });
 }
 
 int MeasuredLabel::heightForWidth(int width) const
@@ -165,7 +192,10 @@ int MeasuredLabel::heightForWidth(int width) const
     if (!measuredByText()) return QLabel::heightForWidth(width);
     ensurePolished();
     thread_local KeptMeasures<MeasureKey, int> known;
-    return known.get(measureKey(width), [this, width] { return QLabel::heightForWidth(width); });
+    return known.get(measureKey(width), [this, width] {
+        keepDocumentGlyphs(*this);
+        return QLabel::heightForWidth(width);
+    });
 }
 
 QFont brandTitleFont() { return brandFont("HaasGrotTextTrial-65Medium", 15); }
@@ -374,6 +404,7 @@ void ThemedLabel::paintEvent(QPaintEvent* event)
 {
     applyColour();
     if (!elided_) {
+        keepDocumentGlyphs(*this);
         QLabel::paintEvent(event);
         return;
     }

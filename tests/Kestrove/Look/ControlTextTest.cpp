@@ -202,5 +202,61 @@ TEST(ThemedLabel, ADragOnACutTextSelectsInTheWholeTextAndTheSelectionShows)
     }
 }
 
+// A rich or selectable label keeps the glyphs its document drew with; drawn after each change of
+// what it shows (its words, face, width, colours or selection) it shows what QLabel itself shows.
+TEST(ThemedLabel, ADocumentsKeptGlyphsDrawWhatQLabelDrawsAfterEveryChange)
+{
+    const QString sentence = QStringLiteral("Sketch the kept review flow for the hotel lobby screen before Friday");
+    const auto rich = [](const QString& title, const QString& colour) {
+        return QStringLiteral("%1&nbsp;&nbsp;<span style=\"color:%2\">a statement that wraps</span>").arg(title, colour);
+    };
+    const struct Step {
+        const char* change;
+        std::function<void(QLabel&)> apply;
+    } steps[] = {
+        {"rich text", [](QLabel&) {}},
+        {"another text", [&](QLabel& label) { label.setText(rich(QStringLiteral("Kept title changed"), QStringLiteral("#CC2200"))); }},
+        {"another colour in the text", [&](QLabel& label) { label.setText(rich(QStringLiteral("Kept title changed"), QStringLiteral("#0044CC"))); }},
+        {"a larger face", [](QLabel& label) { label.setFont(systemFont(18)); }},
+        {"a bold face", [](QLabel& label) { label.setFont(systemFont(18, QFont::Bold)); }},
+        {"narrower", [](QLabel& label) { label.setFixedWidth(150); }},
+        {"selectable plain text", [&](QLabel& label) {
+             label.setTextFormat(Qt::PlainText);
+             label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+             label.setText(sentence);
+         }},
+        {"selected", [](QLabel& label) { label.setSelection(6, 12); }},
+        {"another ink", [](QLabel& label) {
+             QPalette palette = label.palette();
+             palette.setColor(QPalette::WindowText, QColor(20, 120, 60));
+             palette.setColor(QPalette::Text, QColor(20, 120, 60));
+             label.setPalette(palette);
+         }},
+        {"wider", [](QLabel& label) { label.setFixedWidth(260); }},
+    };
+    ThemedLabel themed(QString(), ThemedColor("#202020", 1));
+    QLabel plain;
+    for (QLabel* label : {static_cast<QLabel*>(&themed), &plain}) {
+        label->setTextFormat(Qt::RichText);
+        label->setWordWrap(true);
+        label->setFont(systemFont(13));
+        label->setText(rich(QStringLiteral("Kept title"), QStringLiteral("#888888")));
+        label->setFixedWidth(220);
+    }
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply(themed);
+        step.apply(plain);
+        // The themed label sets its ink as it paints; the plain one is given the same.
+        for (int round = 0; round < 2; ++round) {
+            for (QLabel* label : {static_cast<QLabel*>(&themed), &plain})
+                label->setFixedHeight(label->heightForWidth(label->width()));
+            const QImage drawn = themed.grab().toImage();
+            plain.setPalette(themed.palette());
+            EXPECT_EQ(drawn, plain.grab().toImage()) << "round " << round;
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrove::app
