@@ -10,6 +10,7 @@
 #include "Kestrove/Brief/MovedList.h"
 #include "Kestrove/Brief/MovementLine.h"
 #include "Kestrove/Brief/WaitingList.h"
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -117,12 +118,10 @@ DailyBriefView::DailyBriefView(AppModel& model, QWidget* parent)
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
     frame->addWidget(scroll_);
 
     auto* centring = new QWidget;
     centring->setObjectName(QStringLiteral("dailyBriefCentring"));
-    centring->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(centring);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -133,7 +132,7 @@ DailyBriefView::DailyBriefView(AppModel& model, QWidget* parent)
     row->addStretch(1);
     row->addWidget(column_, 1000, Qt::AlignTop);
     row->addStretch(1);
-    scroll_->setWidget(centring);
+    setScrolledContent(*scroll_, centring);
 
     stack_ = new QVBoxLayout(column_);
     stack_->setContentsMargins(48, 18, 48, 48);

@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Company/InvitationWell.h"
 #include "Kestrove/Company/InviteRequests.h"
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -366,14 +367,12 @@ void GuestsSheet::rebuildList()
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setWidgetResizable(true);
             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            scroll->viewport()->setAutoFillBackground(false);
             auto* rows = new QWidget(scroll);
-            rows->setAutoFillBackground(false);
             auto* stack = new QVBoxLayout(rows);
             stack->setContentsMargins(0, 0, 0, 0);
             stack->setSpacing(2);
             stack->addStretch(1);
-            scroll->setWidget(rows);
+            setScrolledContent(*scroll, rows);
             new GuestsListFit(*scroll, *rows);
             listRows_ = new KeyedRows(*stack, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
             listContent_ = scroll;

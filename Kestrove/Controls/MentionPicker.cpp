@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/MentionPicker.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -274,14 +275,12 @@ MentionPicker::MentionPicker(std::vector<MentionCandidate> onTask, std::vector<M
     list_->setFrameShape(QFrame::NoFrame);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setWidgetResizable(true);
-    list_->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(list_);
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    list_->setWidget(content);
+    setScrolledContent(*list_, content);
     rows_ = new KeyedRows(*column);
     stack->addWidget(list_);
     placeCandidates(std::move(onTask), std::move(team));

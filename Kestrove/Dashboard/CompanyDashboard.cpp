@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/CompanyDashboard.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -160,11 +161,9 @@ CompanyDashboard::CompanyDashboard(AppModel& model, QWidget* parent) : QWidget(p
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     frame->addWidget(scroll);
 
     auto* centring = new QWidget;
-    centring->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(centring);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -175,7 +174,7 @@ CompanyDashboard::CompanyDashboard(AppModel& model, QWidget* parent) : QWidget(p
     row->addStretch(1);
     row->addWidget(column, 1000, Qt::AlignTop);
     row->addStretch(1);
-    scroll->setWidget(centring);
+    setScrolledContent(*scroll, centring);
 
     // The route strips reach `ProjectRoute::bleed` past the column on each side; everything
     // else keeps to the column.

@@ -1,5 +1,6 @@
 #include "Kestrove/Decisions/DecisionsView.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Company/TranscriptQueue.h"
 #include "Kestrove/Look/Appearance.h"
@@ -274,7 +275,6 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     queue_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     queue_->setVerticalScrollBar(new DecisionsQueueScrollBar(queue_));
     queue_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    queue_->viewport()->setAutoFillBackground(false);
     queue_->setFixedWidth(queueWidth);
     queue_->setFocusPolicy(Qt::StrongFocus);
     queue_->installEventFilter(this);
@@ -284,7 +284,6 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
 
     queueContent_ = new QWidget;
     queueContent_->setObjectName(QStringLiteral("decisionsQueueContent"));
-    queueContent_->setAutoFillBackground(false);
     auto* content = new QVBoxLayout(queueContent_);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(0);
@@ -337,7 +336,7 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     days_ = new KeyedRows(*rowStack_, 0, KeyedRows::Motion{ShiftFade{}, Animation::gentle()});
     content->addWidget(rows_);
     content->addStretch(1);
-    queue_->setWidget(queueContent_);
+    setScrolledContent(*queue_, queueContent_);
     glide_ = new GlideNamespace(*rows_);
 
     // Leaving a Review run fades it where it stood while the queue and the pane fade back in.

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/ProjectOverviewView.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Brief/ProjectBriefSheets.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
@@ -217,16 +218,14 @@ ProjectOverviewView::ProjectOverviewView(AppModel& model, ProjectDetail project,
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
     frame->addWidget(scroll_);
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("projectOverviewContent"));
-    content->setAutoFillBackground(false);
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(0, 24, 0, 40);
     column_->setSpacing(32);
-    scroll_->setWidget(content);
+    setScrolledContent(*scroll_, content);
 
     // The why block starts a little further out, for its "More" button.
     why_ = new QWidget(content);

@@ -1,5 +1,6 @@
 #include "Kestrove/Requests/JoinRequestSheet.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KeyedRows.h"
 
@@ -77,14 +78,12 @@ JoinRequestSheet::JoinRequestSheet(AppModel& model, ConcourseRequest request, Pr
     list_->setFixedHeight(194);
     list_->setAutoFillBackground(false);
     list_->setFocusPolicy(Qt::NoFocus);
-    list_->viewport()->setAutoFillBackground(false);
     rowsBox_ = new QWidget;
-    rowsBox_->setAutoFillBackground(false);
     auto* rows = new QVBoxLayout(rowsBox_);
     rows->setContentsMargins(4, 4, 4, 4);
     rows->setSpacing(0);
     rows->addStretch(1);
-    list_->setWidget(rowsBox_);
+    setScrolledContent(*list_, rowsBox_);
     // The list scrolls inside the box's border.
     auto* listBox = new QWidget;
     auto* listInset = new QVBoxLayout(listBox);

@@ -1,5 +1,6 @@
 #include "Kestrove/Requests/RequestsPage.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
@@ -59,7 +60,6 @@ QScrollArea* requestsColumnScroll(QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->viewport()->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -103,9 +103,7 @@ RequestsPage::RequestsPage(AppModel& model, ProjectDetail project, QWidget* pare
     listColumn->setContentsMargins(0, 24, 0, 32);
     listColumn->setSpacing(0);
     listColumn->addStretch(1);
-    listScroll_->setWidget(listHost_);
-    // The scroll area fills what it holds with the window colour; the page's ground shows instead.
-    listHost_->setAutoFillBackground(false);
+    setScrolledContent(*listScroll_, listHost_);
     row->addWidget(listScroll_, 0);
 
     detailScroll_ = requestsColumnScroll(this);
@@ -115,8 +113,7 @@ RequestsPage::RequestsPage(AppModel& model, ProjectDetail project, QWidget* pare
     detailColumn->setContentsMargins(0, 24, 0, 40);
     detailColumn->setSpacing(0);
     detailColumn->addStretch(1);
-    detailScroll_->setWidget(detailHost_);
-    detailHost_->setAutoFillBackground(false);
+    setScrolledContent(*detailScroll_, detailHost_);
     row->addWidget(detailScroll_, 1);
 
     auto* watch = new StoreWatch(model_, this);

@@ -1,5 +1,6 @@
 #include "Kestrove/Settings/AIUsageSettings.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Look/Appearance.h"
@@ -357,13 +358,11 @@ void AIUsageSettings::setBody(Body body)
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->viewport()->setAutoFillBackground(false);
         auto* content = new QWidget;
-        content->setAutoFillBackground(false);
         column_ = new QVBoxLayout(content);
         column_->setContentsMargins(36, 28, 36, 28);
         column_->setSpacing(28);
-        scroll->setWidget(content);
+        setScrolledContent(*scroll, content);
         shown_ = scroll;
         const auto& store = model_->store();
         const CompanyRef& company = *store->currentCompany();

@@ -1,5 +1,6 @@
 #include "Kestrove/Settings/SettingsPaneParts.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -19,15 +20,13 @@ QVBoxLayout* settingsPanePage(QWidget& pane, const char* name)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
     auto* content = new QWidget;
     // The scroll area fills it with the application's window colour; the window paints the page.
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 16, 20, 14);
     column->setSpacing(0);
-    scroll->setWidget(content);
+    setScrolledContent(*scroll, content);
     return column;
 }
 

@@ -1,5 +1,6 @@
 #include "Kestrove/Setup/SetupPage.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -74,9 +75,7 @@ SetupPage::SetupPage(const AppModel& model, SetupPageContent content, QWidget* p
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
     body_ = new QWidget(scroll_);
-    body_->setAutoFillBackground(false);
     auto* bodyRow = new QHBoxLayout(body_);
     bodyRow->setContentsMargins(40, 56, 40, 24);
     auto* columnWidget = new QWidget(body_);
@@ -91,7 +90,7 @@ SetupPage::SetupPage(const AppModel& model, SetupPageContent content, QWidget* p
     column_->addStretch(1);
     bodyRow->addWidget(columnWidget, 1);
     bodyRow->addStretch(0);
-    scroll_->setWidget(body_);
+    setScrolledContent(*scroll_, body_);
     outer->addWidget(scroll_, 1);
 
     footer_ = new QWidget(this);

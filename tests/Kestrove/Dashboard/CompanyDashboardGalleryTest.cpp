@@ -54,7 +54,12 @@ protected:
         frame.resize(1240, std::max(700, content + 60));
         advance(std::chrono::seconds(2));
         settle(500);
-        saveGalleryShot(frame.grab().toImage(), QStringLiteral("company-dashboard-"), name, appearance);
+        const QImage shot = frame.grab().toImage();
+        // Below what the page shows, its own ground, in either appearance.
+        const QColor ground = app::resolve(Tokens::Palette::canvas, frame);
+        const QPoint below(frame.width() / 2, frame.height() - 12);
+        EXPECT_EQ(shot.pixelColor(below * shot.devicePixelRatio()).rgb(), ground.rgb()) << name.toStdString();
+        saveGalleryShot(shot, QStringLiteral("company-dashboard-"), name, appearance);
     }
 };
 
