@@ -251,10 +251,10 @@ void StandingRoute::paintEvent(QPaintEvent*)
         const QString text = qt(inputs_.stages[index].name);
         const double room = std::max(cell - 6, 0.0);
         QFont font = stopNameFont(isCurrent);
-        if (QFontMetricsF(font).horizontalAdvance(text) > room) {
+        if (textAdvance(font, text) > room) {
             for (double scale = 0.95; scale >= 0.849; scale -= 0.05) {
                 font = stopNameFont(isCurrent, scale);
-                if (QFontMetricsF(font).horizontalAdvance(text) <= room) break;
+                if (textAdvance(font, text) <= room) break;
             }
         }
         const QFontMetricsF metrics(font);

@@ -9,7 +9,6 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -110,7 +109,7 @@ void ChipButton::paintEvent(QPaintEvent*)
     x += chipSymbolSize + spacing;
     painter.setFont(font());
     painter.setPen(ink);
-    const double labelWidth = QFontMetricsF(font()).horizontalAdvance(text());
+    const double labelWidth = textAdvance(font(), text());
     drawKeptText(painter, QRectF(x, 0, labelWidth + 1, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     if (count_) {
         x += labelWidth + spacing;

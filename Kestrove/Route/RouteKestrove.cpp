@@ -6,7 +6,6 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -80,7 +79,7 @@ void RouteKestrove::paintNumber(QPainter& painter, std::int64_t count, const Num
     QFont font = systemFont(numberSize(count), QFont::Bold);
     // Shrinks to fit the disc's inside, to at most 0.6 of its size.
     const double room = side - 8;
-    const double wide = QFontMetricsF(font).horizontalAdvance(number);
+    const double wide = textAdvance(font, number);
     if (wide > room) font.setPointSizeF(std::max(font.pointSizeF() * room / wide, font.pointSizeF() * 0.6));
     painter.save();
     painter.setOpacity(layer.opacity);

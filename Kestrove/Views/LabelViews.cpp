@@ -129,9 +129,8 @@ LabelBadge::LabelBadge(TaskLabel label, bool compact, QWidget* parent)
 
 QSize LabelBadge::sizeHint() const
 {
-    const QFontMetricsF metrics(systemFont(look_.fontSize, QFont::Medium));
     const double width = look_.leadingPadding + look_.dotSize + look_.spacing +
-                         metrics.horizontalAdvance(qt(label_.name)) + look_.trailingPadding;
+                         textAdvance(systemFont(look_.fontSize, QFont::Medium), qt(label_.name)) + look_.trailingPadding;
     return {static_cast<int>(std::ceil(width)), static_cast<int>(look_.height)};
 }
 
