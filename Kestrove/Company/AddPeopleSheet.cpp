@@ -254,6 +254,8 @@ void AddPeopleSheet::refresh()
     const auto store = model_ ? model_->store() : nullptr;
     const ProjectDetail* project = addPeopleProject(store.get(), projectId_);
     title_->setText(qt(addPeopleTitle(project)));
+    // Announced by the title it shows, the Project's name with it.
+    setWindowTitle(title_->text());
     // The dot is kept and takes the Project's colour: a refresh does not make it again.
     if (project) {
         if (auto* dot = dotSlot_->findChild<RouteDot*>()) {

@@ -115,7 +115,8 @@ CompanySwitcher::CompanySwitcher(AppModel& model, QWidget* parent) : QWidget(par
     menuButton_ = button;
     row->addWidget(button, 0, Qt::AlignVCenter);
     attachCompanyMenu(*this, model);
-    // Read as one element named by company and role; its menu stays within reach as the element's own.
+    // Read as one element named by company and role, a button that opens the company menu: read as
+    // a text, it would not say that it does anything.
     AccessibleActions::attach(*this, [this] {
         return std::vector<AccessibleAction>{{QAccessibleActionInterface::showMenuAction(), [this] {
                                                   if (model_)
@@ -123,7 +124,7 @@ CompanySwitcher::CompanySwitcher(AppModel& model, QWidget* parent) : QWidget(par
                                                                        menuButton_->mapToGlobal(
                                                                            QPoint(0, menuButton_->height())));
                                               }}};
-    }).oneElement(QAccessible::StaticText);
+    }).oneElement(QAccessible::ButtonMenu);
 
     connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::currentCompany || property == StoreProperty::account ||

@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeySequence>
@@ -189,6 +191,59 @@ std::vector<std::pair<QString, QAbstractButton*>> innerButtons(const QWidget& ro
     return buttons;
 }
 
+// The views inside `face`'s widget in the order they are read: Qt reads them in the order they
+// were made, so a note made before the control above it, or a row added under a button, would be
+// heard out of place. The views a box layout lines up are read along it, each with the views made
+// just before it that it does not hold (a field's halo beneath the field); those after the last
+// stay last.
+std::vector<QObject*> readingOrder(const QAccessibleWidget& face, const QWidget& view)
+{
+    std::vector<QObject*> made;
+    for (int index = 0; index < face.QAccessibleWidget::childCount(); ++index)
+        if (QAccessibleInterface* child = face.QAccessibleWidget::child(index)) made.push_back(child->object());
+    const std::optional<std::vector<QWidget*>> along = viewsAlongLayout(view);
+    if (!along) return made;
+    const std::vector<QObject*> laid(along->begin(), along->end());
+    std::set<QObject*> held;
+    for (QObject* view : laid)
+        if (std::find(made.begin(), made.end(), view) != made.end()) held.insert(view);
+    if (held.size() < 2) return made;
+    std::map<QObject*, std::vector<QObject*>> under;
+    std::vector<QObject*> waiting;
+    for (QObject* view : made) {
+        if (!held.count(view)) {
+            waiting.push_back(view);
+            continue;
+        }
+        under[view] = std::move(waiting);
+        waiting.clear();
+    }
+    std::vector<QObject*> ordered;
+    for (QObject* view : laid) {
+        if (!held.count(view)) continue;
+        held.erase(view);
+        ordered.insert(ordered.end(), under[view].begin(), under[view].end());
+        ordered.push_back(view);
+    }
+    ordered.insert(ordered.end(), waiting.begin(), waiting.end());
+    return ordered;
+}
+
+QAccessibleInterface* childInReadingOrder(const QAccessibleWidget& face, const QWidget& view, int index)
+{
+    const std::vector<QObject*> order = readingOrder(face, view);
+    return index >= 0 && std::size_t(index) < order.size() ? QAccessible::queryAccessibleInterface(order[std::size_t(index)])
+                                                           : nullptr;
+}
+
+int indexInReadingOrder(const QAccessibleWidget& face, const QWidget& view, const QAccessibleInterface* child)
+{
+    if (!child) return -1;
+    const std::vector<QObject*> order = readingOrder(face, view);
+    const auto found = std::find(order.begin(), order.end(), child->object());
+    return found == order.end() ? -1 : int(found - order.begin());
+}
+
 class TraitsAccessible final : public QAccessibleWidget {
 public:
     TraitsAccessible(QWidget* view, const AccessibleActions& traits)
@@ -251,11 +306,11 @@ public:
     int childCount() const override { return readsChildren() ? QAccessibleWidget::childCount() : 0; }
     QAccessibleInterface* child(int index) const override
     {
-        return readsChildren() ? QAccessibleWidget::child(index) : nullptr;
+        return readsChildren() ? childInReadingOrder(*this, *widget(), index) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return readsChildren() ? QAccessibleWidget::indexOfChild(child) : -1;
+        return readsChildren() ? indexInReadingOrder(*this, *widget(), child) : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
@@ -426,6 +481,9 @@ private:
 class PlainAccessible final : public QAccessibleWidget {
 public:
     PlainAccessible(QWidget* view, QAccessible::Role role) : QAccessibleWidget(view, role) {}
+
+    QAccessibleInterface* child(int index) const override { return childInReadingOrder(*this, *widget(), index); }
+    int indexOfChild(const QAccessibleInterface* child) const override { return indexInReadingOrder(*this, *widget(), child); }
 
     // A named view that paints what it shows (a pill, an avatar, a meter) is read as that text: as
     // a bare pane, screen readers pass over it.
@@ -619,6 +677,8 @@ QAccessibleInterface* traitsFactory(const QString&, QObject* object)
     while (type && !QByteArray(type->className()).startsWith('Q')) type = type->superClass();
     if (type == &QWidget::staticMetaObject || type == &QFrame::staticMetaObject)
         return new PlainAccessible(static_cast<QWidget*>(object), QAccessible::Client);
+    // A sheet is read as Qt reads a dialog, its views in the order its layout places them.
+    if (type == &QDialog::staticMetaObject) return new PlainAccessible(static_cast<QWidget*>(object), QAccessible::Dialog);
     if (type == &QLabel::staticMetaObject) {
         auto* label = static_cast<QLabel*>(object);
         if (label->pixmap().isNull() && !label->movie()) return new PlainAccessible(label, QAccessible::StaticText);
@@ -861,6 +921,36 @@ std::vector<QWidget*> tabStopsInside(QWidget& container)
 }
 
 } // namespace
+
+namespace {
+
+bool boxLaidViews(const QLayout& layout, const QWidget& container, std::vector<QWidget*>& views)
+{
+    const auto* box = qobject_cast<const QBoxLayout*>(&layout);
+    if (!box) return false;
+    std::vector<QWidget*> line;
+    for (int index = 0; index < layout.count(); ++index) {
+        QLayoutItem* item = layout.itemAt(index);
+        if (QWidget* view = item->widget()) {
+            if (view->parentWidget() == &container) line.push_back(view);
+        } else if (const QLayout* inner = item->layout(); inner && !boxLaidViews(*inner, container, line)) {
+            return false;
+        }
+    }
+    if (box->direction() == QBoxLayout::RightToLeft || box->direction() == QBoxLayout::BottomToTop)
+        std::reverse(line.begin(), line.end());
+    views.insert(views.end(), line.begin(), line.end());
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<QWidget*>> viewsAlongLayout(const QWidget& container)
+{
+    std::vector<QWidget*> views;
+    if (!container.layout() || !boxLaidViews(*container.layout(), container, views)) return std::nullopt;
+    return views;
+}
 
 void followLayoutOrder(QWidget& container)
 {

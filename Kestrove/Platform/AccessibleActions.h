@@ -142,9 +142,14 @@ void nameByTitle(QLabel& title, QWidget& control);
 // the line while the control tells it: the help is heard once, with the control it is about.
 void describeByLine(QLabel& line, QWidget& control);
 
-// The views `container`'s layout holds are read, and reached by Tab, in the order the layout
-// places them: Qt reads a view's children, and Tab goes through them, in the order they were made,
-// so a view kept while the others around it are made again (a card's button) would come first.
+// The views inside `container` that its box layouts line up, directly or through the box layouts
+// inside them, in the order the screen shows them; none where another kind of layout (a grid, a
+// stack) places some, whose order is no line to read along. Views are read in this order.
+std::optional<std::vector<QWidget*>> viewsAlongLayout(const QWidget& container);
+
+// The views `container`'s layout holds are reached by Tab, and kept among its children, in the
+// order the layout places them: Tab goes through them in the order they were made, so a view kept
+// while the others around it are made again (a card's button) would come first.
 // Views the layout does not hold keep their places. Called once the layout is built again.
 void followLayoutOrder(QWidget& container);
 

@@ -9,6 +9,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,7 +129,10 @@ TEST_F(AddPeopleSheetTest, LoadsTheProjectThenThePeopleAndAddsThemOneRequestEach
 {
     auto& sheet = open(CompanyRole::member);
     EXPECT_EQ(sheet.panel(), app::AddPeoplePanel::loading);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&sheet)->text(QAccessible::Name), "Add people to this Project");
     answerProject();
+    // A screen reader announces the sheet by the title it shows.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&sheet)->text(QAccessible::Name), "Add people to Kestrel Vista");
     for (int round = 0; round < 3 && sent(HTTPMethod::get, "projects/5/memberships") == 0; ++round) answerHeldReads(503);
     answerPeople();
     EXPECT_EQ(sheet.panel(), app::AddPeoplePanel::list);

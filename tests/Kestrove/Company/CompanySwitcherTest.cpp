@@ -81,7 +81,7 @@ TEST_F(CompanySwitcherTest, IsReadAsOneElementThatStillOpensItsMenu)
     signIn(9, 3, CompanyRole::admin);
     run();
     host.show();
-    EXPECT_EQ(accessibleReading(*switcher), "text: Company, Company admin, children not read");
+    EXPECT_EQ(accessibleReading(*switcher), "menu button: Company, Company admin, children not read");
     QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(switcher)->actionInterface();
     ASSERT_NE(actions, nullptr);
     ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));

@@ -1,5 +1,7 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <typeinfo>
 
@@ -217,6 +220,7 @@ public:
         std::vector<QAccessibleInterface*> chain;
         walkMarks(root, chain);
         walkSheets(root);
+        walkOrder(root);
         walkOverlays(window_);
         return std::move(findings_);
     }
@@ -422,6 +426,37 @@ private:
         chain.push_back(face);
         for (int index = 0; index < face->childCount(); ++index) walkMarks(face->child(index), chain);
         chain.pop_back();
+    }
+
+    // Views a box layout lines up, read in another order than they stand.
+    void walkOrder(QAccessibleInterface* face)
+    {
+        if (!shown(face)) return;
+        if (auto* container = qobject_cast<QWidget*>(face->object()); container && container->layout()) {
+            if (const std::optional<std::vector<QWidget*>> along = app::viewsAlongLayout(*container);
+                along && along->size() > 1) {
+                const std::vector<QObject*> laid(along->begin(), along->end());
+                std::vector<QObject*> read;
+                for (int index = 0; index < face->childCount(); ++index)
+                    if (QAccessibleInterface* child = face->child(index); shown(child) && child->object() &&
+                        std::find(laid.begin(), laid.end(), child->object()) != laid.end())
+                        read.push_back(child->object());
+                std::vector<QObject*> expected;
+                for (QObject* view : laid)
+                    if (std::find(read.begin(), read.end(), view) != read.end()) expected.push_back(view);
+                const auto [readAt, laidAt] = std::mismatch(read.begin(), read.end(), expected.begin());
+                if (readAt != read.end()) {
+                    const auto said = [](QObject* view) {
+                        QAccessibleInterface* part = QAccessible::queryAccessibleInterface(view);
+                        const QString name = part ? auditSpoken(part->text(QAccessible::Name)) : QString();
+                        return auditTypeName(*view) + (name.isEmpty() ? std::string() : " \"" + name.toStdString() + "\"");
+                    };
+                    add(AuditFault::readOutOfOrder, *face,
+                        said(*readAt) + " is read before " + said(*laidAt) + ", which stands before it");
+                }
+            }
+        }
+        for (int index = 0; index < face->childCount(); ++index) walkOrder(face->child(index));
     }
 
     void checkButton(QAccessibleInterface& face, QAbstractButton& button, const QAccessible::State& state)
@@ -653,6 +688,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::markReadTwice, "mark read twice"},
         {AuditFault::macKeysHeard, "Mac keys heard"},
         {AuditFault::sheetNotNamedByTitle, "sheet not named by its title"},
+        {AuditFault::readOutOfOrder, "read out of order"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

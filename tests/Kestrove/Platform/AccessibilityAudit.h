@@ -53,6 +53,9 @@ enum class AuditFault {
     // A sheet announced by a heading of its own that is not its title: the words it opens with are
     // a label inside it, not what it asks or is about.
     sheetNotNamedByTitle,
+    // Views a layout places one after another read in another order: a note under a control, or a
+    // button beside a field, heard before it.
+    readOutOfOrder,
 };
 
 struct AuditFinding {

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,6 +138,16 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              spelled->setToolTip(QStringLiteral("New Task (Ctrl+N)"));
              page.column->addWidget(spelled);
          }, {{AuditFault::macKeysHeard, "QPushButton"}}},
+        {"a note made before the field above it, in a box read as Qt reads one", [](AuditPage& page) {
+             auto* box = new QGroupBox(QStringLiteral("Brand"), page.window.get());
+             auto* note = new QLabel(QStringLiteral("Shown on white"), box);
+             auto* field = new QLineEdit(box);
+             field->setAccessibleName(QStringLiteral("Colour"));
+             auto* lines = new QVBoxLayout(box);
+             lines->addWidget(field);
+             lines->addWidget(note);
+             page.column->addWidget(box);
+         }, {{AuditFault::readOutOfOrder, "QGroupBox"}}},
         {"a field with only a placeholder", [](AuditPage& page) {
              auto* field = new QLineEdit(page.window.get());
              field->setPlaceholderText(QStringLiteral("Title"));

@@ -8,6 +8,8 @@
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -404,9 +406,10 @@ TEST(AccessibleTraits, AHelpLineIsHeardOnceAsItsControlsDescription)
     EXPECT_FALSE(traitsReadOf(*help)->state().invisible);
 }
 
-// A view kept while the views around it are made again is read, and reached by Tab, where its
-// layout places it; a view the layout does not hold (a halo drawn under its field) stays beneath
-// the view made after it.
+// Views are read in the order their layout places them, whatever order they were made in: a note
+// made before the control above it, a row added under a button. A view kept while the views around
+// it are made again is reached by Tab where its layout places it once the layout is followed; a
+// view the layout does not hold (a halo drawn under its field) stays beneath the view made after it.
 TEST(AccessibleTraits, ViewsAreReadAndReachedByTabInTheOrderTheirLayoutPlacesThem)
 {
     QWidget window;
@@ -419,23 +422,53 @@ TEST(AccessibleTraits, ViewsAreReadAndReachedByTabInTheOrderTheirLayoutPlacesThe
     auto* field = new QLineEdit(card);
     field->setAccessibleName(QStringLiteral("Remote"));
     auto* words = new QLabel(QStringLiteral("larkfield/kestrel-vista"), card);
-    auto* row = new QHBoxLayout(card);
+    auto* lines = new QVBoxLayout(card);
+    auto* row = new QHBoxLayout;
     row->addWidget(words);
     row->addWidget(field);
     row->addWidget(kept);
+    lines->addLayout(row);
+    auto* note = new QLabel(QStringLiteral("Pushes go here"), card);
+    note->lower();
+    lines->addWidget(note);
     column->addWidget(above);
     column->addWidget(card);
+    // A grid's order is no line to read along: its views are read as they were made.
+    auto* grid = new QWidget(&window);
+    auto* second = new QLabel(QStringLiteral("Second"), grid);
+    auto* first = new QLabel(QStringLiteral("First"), grid);
+    auto* cells = new QGridLayout(grid);
+    cells->addWidget(first, 0, 0);
+    cells->addWidget(second, 0, 1);
+    column->addWidget(grid);
     window.show();
-    ASSERT_EQ(heardInOrder(*card), (QStringList{"Change…", "Remote", "larkfield/kestrel-vista"}));
+    const QStringList inLayout{"larkfield/kestrel-vista", "Remote", "Change…", "Pushes go here"};
+    EXPECT_EQ(heardInOrder(*card), inLayout);
+    EXPECT_EQ(heardInOrder(*grid), (QStringList{"Second", "First"}));
+    // A sheet too, still read as a dialog named by its title.
+    QDialog sheet(&window);
+    sheet.setWindowTitle(QStringLiteral("Invite people"));
+    auto* done = new QPushButton(QStringLiteral("Done"), &sheet);
+    auto* plate = new QLabel(QStringLiteral("Invitation code K7QM-2XPA"), &sheet);
+    auto* sheetColumn = new QVBoxLayout(&sheet);
+    sheetColumn->addWidget(plate);
+    sheetColumn->addWidget(done);
+    sheet.show();
+    EXPECT_EQ(heardInOrder(sheet), (QStringList{"Invitation code K7QM-2XPA", "Done"}));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&sheet)->role(), QAccessible::Dialog);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&sheet)->text(QAccessible::Name), "Invite people");
+    QAccessibleInterface* cardFace = QAccessible::queryAccessibleInterface(card);
+    for (int index = 0; index < cardFace->childCount(); ++index)
+        EXPECT_EQ(cardFace->indexOfChild(cardFace->child(index)), index);
     ASSERT_EQ(tabStopsIn(window), (std::vector<QWidget*>{above, kept, field}));
 
     followLayoutOrder(*card);
-    EXPECT_EQ(heardInOrder(*card), (QStringList{"larkfield/kestrel-vista", "Remote", "Change…"}));
+    EXPECT_EQ(heardInOrder(*card), inLayout);
     EXPECT_EQ(tabStopsIn(window), (std::vector<QWidget*>{above, field, kept}));
     const QObjectList children = card->children();
     EXPECT_EQ(children.indexOf(halo) + 1, children.indexOf(field)) << "the halo stays beneath its field";
     followLayoutOrder(*card);
-    EXPECT_EQ(heardInOrder(*card), (QStringList{"larkfield/kestrel-vista", "Remote", "Change…"}));
+    EXPECT_EQ(heardInOrder(*card), inLayout);
     EXPECT_EQ(tabStopsIn(window), (std::vector<QWidget*>{above, field, kept}));
 }
 

@@ -126,6 +126,7 @@ inline std::string accessibleReading(QWidget& view)
     case QAccessible::Heading: role = "heading"; break;
     case QAccessible::StaticText: role = "text"; break;
     case QAccessible::Button: role = "button"; break;
+    case QAccessible::ButtonMenu: role = "menu button"; break;
     case QAccessible::CheckBox: role = "check box"; break;
     case QAccessible::EditableText: role = "field"; break;
     case QAccessible::Client: role = "group"; break;

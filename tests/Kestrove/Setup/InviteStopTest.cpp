@@ -26,6 +26,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace kestrove::test {
 namespace {
 
@@ -211,6 +213,11 @@ TEST_F(InviteStopTest, TheRolePickerTellsTheRoleItShows)
         EXPECT_EQ(accessibleRead(*stop->emailField(row)->lineEdit()).name, "Email address") << row;
     for (auto* heading : stop->findChildren<QLabel*>())
         if (heading->text() == QStringLiteral("Email address")) EXPECT_EQ(accessibleReading(*heading), "hidden");
+    // A row added stands above "Add another" and the Project's box, and Tab reaches it there too.
+    const std::vector<QWidget*> stops = tabStopsIn(host);
+    const auto at = [&stops](QWidget* view) { return std::find(stops.begin(), stops.end(), view) - stops.begin(); };
+    EXPECT_LT(at(stop->emailField(1)->lineEdit()), at(stop->projectCheck()));
+    EXPECT_LT(at(stop->removeButton(1)), at(stop->projectCheck()));
 }
 
 TEST_F(InviteStopTest, EveryRowIsSentAtOnceAndARefusedRowStaysWhileTheOthersAreListed)
