@@ -84,6 +84,8 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(6);
     auto* title = new ThemedLabel(qt(face.title), P::text1, header);
+    // Announced by the title it shows.
+    setWindowTitle(title->text());
     title->setFont(brandFont("HaasGrotTextTrial-75Bold", 20));
     headerColumn->addWidget(title);
     headerColumn->addWidget(fieldEditorText(face.note, P::text2, 12, QFont::Normal, header));

@@ -17,7 +17,8 @@ namespace {
 
 class CompanySettingsGallery : public SampleGalleryTest {
 protected:
-    QImage settingsPage(Appearance appearance)
+    // Staged while the page is shown, so that the audit walks it.
+    void stageSettingsPage(Appearance appearance, const QString& prefix, const QString& name)
     {
         app::CompanySettings pane(*model);
         app::forceAppearance(pane, appearance);
@@ -28,7 +29,7 @@ protected:
         const int height = body->hasHeightForWidth() ? body->heightForWidth(620) : body->sizeHint().height();
         pane.resize(620, height + 40);
         settle(100);
-        return pane.grab().toImage();
+        saveGalleryShot(pane.grab().toImage(), prefix, name, appearance);
     }
 
     QImage sheetPicture(QDialog& sheet, Appearance appearance)
@@ -47,12 +48,12 @@ TEST_F(CompanySettingsGallery, ThePageSheetsStopAndSwitcherInBothAppearances)
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         model->store()->setCurrentCompany(admin);
         run();
-        saveGalleryShot(settingsPage(appearance), prefix, QStringLiteral("settings-admin"), appearance);
+        stageSettingsPage(appearance, prefix, QStringLiteral("settings-admin"));
         CompanyRef member = admin;
         member.role = CompanyRole::member;
         model->store()->setCurrentCompany(member);
         run();
-        saveGalleryShot(settingsPage(appearance), prefix, QStringLiteral("settings-member"), appearance);
+        stageSettingsPage(appearance, prefix, QStringLiteral("settings-member"));
         model->store()->setCurrentCompany(admin);
         run();
 

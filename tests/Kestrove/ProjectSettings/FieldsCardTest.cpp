@@ -9,6 +9,7 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
@@ -120,6 +121,8 @@ TEST_F(FieldsCardTest, ANewSelectFieldIsSentTrimmedAndAFailureKeepsTheSheetAsTyp
 {
     auto* sheetShown = openNewField(ProjectRole::admin);
     ASSERT_TRUE(sheetShown);
+    // A screen reader announces the sheet by the title it shows.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheetShown)->text(QAccessible::Name), "Add a field");
     EXPECT_FALSE(sheetShown->optionsSection()->isVisibleTo(sheetShown));
     EXPECT_FALSE(sheetShown->primaryButton()->isEnabled()) << "no name yet";
     QTest::keyClicks(sheetShown->nameField()->lineEdit(), QStringLiteral("  Effort "));
@@ -219,6 +222,7 @@ TEST_F(FieldsCardTest, EditingOptionsSendsTheListWithItsRenames)
     fields->rows().at(0)->rowMenu()->actions().at(0)->trigger();
     auto* options = editor();
     ASSERT_TRUE(options);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(options)->text(QAccessible::Name), "Options for Size");
     EXPECT_FALSE(options->nameField()) << "a field's name is changed in the card";
     options->primaryButton()->click();
     run();
