@@ -216,7 +216,9 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return columnHeight(columnWidthFor(width)); }
-    QSize sizeHint() const override { return {TaskDetailView::columnWidth, heightForWidth(width())}; }
+    // The height the column was placed at, at the width it stands at: the scroll area asks at every
+    // turn, and at passing widths before the page is shown, where measuring would lay it out anew.
+    QSize sizeHint() const override { return {TaskDetailView::columnWidth, placedHeight_}; }
     QSize minimumSizeHint() const override { return {200, 0}; }
 
 protected:
@@ -231,6 +233,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
+        place();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        // What changed while it was hidden asked for no placing.
         place();
     }
 
@@ -250,9 +258,14 @@ private:
         // A column whose change plays keeps the height it has on its way.
         const int standing = column_->height();
         if (minimumHeight() != standing) setMinimumHeight(standing);
+        if (placedHeight_ != height) {
+            placedHeight_ = height;
+            updateGeometry();
+        }
     }
 
     QWidget* column_;
+    int placedHeight_ = 0;
 };
 
 // A section's box, laid out at the height its layout asks for the width it gets.

@@ -178,6 +178,37 @@ TEST_F(TaskDetailViewTest, ThePageIsReadAndReachedBeforeTheInspectorBesideIt)
     EXPECT_LT(inPlan(images), inPlan(history));
 }
 
+TEST_F(TaskDetailViewTest, TheScrolledColumnsHintFollowsItsWidthAndWhatItHolds)
+{
+    loadSampleProject();
+    auto page = showPage(17);
+    run();
+    ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
+    QWidget* centring = page->scrollArea()->widget();
+    ASSERT_NE(centring, nullptr);
+    const auto settled = [&] {
+        for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents();
+        return centring->sizeHint().height();
+    };
+    const auto measured = [&] { return centring->heightForWidth(centring->width()); };
+    const int wide = settled();
+    EXPECT_GT(wide, 0);
+    EXPECT_EQ(wide, measured());
+
+    std::string words;
+    for (int word = 0; word < 160; ++word) words += "wrapping words ";
+    model->store()->editTaskDetails([&](auto& details) { details.at(17).description = words; });
+    run();
+    const int longer = settled();
+    EXPECT_GT(longer, wide) << "a longer description makes the column taller";
+    EXPECT_EQ(longer, measured());
+
+    page->resize(560, 800);
+    const int narrow = settled();
+    EXPECT_GT(narrow, longer) << "the narrower column wraps the text on more lines";
+    EXPECT_EQ(narrow, measured());
+}
+
 TEST_F(TaskDetailViewTest, AListedTaskThatNeverLoadsEndsInTheSampleNotice)
 {
     loadSampleProject();
