@@ -377,7 +377,45 @@ void afterLookChange(QWidget& view, const Animation& animation, std::function<vo
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+// Keeps its view drawn from a picture while the cover it watches shows.
+class StillUnder final : public QObject {
+public:
+    StillUnder(QWidget& view, QWidget& cover) : QObject(&cover), view_(&view)
+    {
+        MotionEffect::on(view);
+        cover.installEventFilter(this);
+    }
+    ~StillUnder() override { release(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) release();
+        return false;
+    }
+
+private:
+    void release()
+    {
+        const QPointer<QWidget> view = std::exchange(view_, nullptr);
+        // A change of its look that runs meanwhile makes it plain at its end.
+        if (!view || !view->findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(motionLookChange),
+                                                                      Qt::FindDirectChildrenOnly)
+                          .isEmpty())
+            return;
+        plainWhenAtRest(*view);
+    }
+
+    QPointer<QWidget> view_;
+};
+
 } // namespace
+
+void drawStillUnder(QWidget& view, QWidget& cover)
+{
+    if (view.graphicsEffect() || !cover.isVisible()) return;
+    new StillUnder(view, cover);
+}
 
 void setMotionLook(QWidget& view, const MotionLook& look)
 {

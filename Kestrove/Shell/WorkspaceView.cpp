@@ -315,11 +315,13 @@ void WorkspaceView::showTaskPages()
         ++kept;
     auto* column = static_cast<QVBoxLayout*>(detailColumn_->layout());
     // The page on top that goes fades out as a picture where it stood, over what it uncovers.
+    QPointer<ScreenSnapshot> leaving;
     for (std::size_t index = kept; index < taskPages_.size(); ++index)
-        if (taskPages_[index] && taskPages_[index] == shownPage_ && shownPage_->isVisible())
-            fadeOutSnapshot(*shownPage_, *detailColumn_, motion(Animation::standard(), reducesMotion()),
-                            ScreenSnapshot::Picture::shown)
-                ->setObjectName(QStringLiteral("leavingTaskPage"));
+        if (taskPages_[index] && taskPages_[index] == shownPage_ && shownPage_->isVisible()) {
+            leaving = fadeOutSnapshot(*shownPage_, *detailColumn_, motion(Animation::standard(), reducesMotion()),
+                                      ScreenSnapshot::Picture::shown);
+            leaving->setObjectName(QStringLiteral("leavingTaskPage"));
+        }
     for (std::size_t index = kept; index < taskPages_.size(); ++index) {
         if (!taskPages_[index]) continue;
         column->removeWidget(taskPages_[index]);
@@ -342,6 +344,9 @@ void WorkspaceView::showTaskPages()
     shownPage_ = top;
     if (detail_) detail_->setVisible(!top);
     if (top) top->show();
+    // What the fade uncovers stands still under it.
+    QWidget* uncovered = top ? static_cast<QWidget*>(top) : detail_;
+    if (leaving && uncovered) drawStillUnder(*uncovered, *leaving);
     replacePageToolbar();
     showWindowTitle();
 }

@@ -31,6 +31,19 @@ ProjectSummary project(std::int64_t id, std::string name)
     return summary;
 }
 
+// Counts the paints of one widget and those inside it.
+struct PaintCount : QObject {
+    QWidget* within = nullptr;
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && (widget == within || within->isAncestorOf(widget)))
+            ++paints;
+        return false;
+    }
+};
+
 class WorkspaceViewTest : public AppModelTest {
 protected:
     std::unique_ptr<app::WorkspaceView> view;
@@ -151,17 +164,7 @@ TEST_F(WorkspaceViewTest, TheDestinationLeftFadesAsTheWindowShowedItWithoutBeing
     const QRect stood(leaving->mapTo(view.get(), QPoint(0, 0)), leaving->size());
     const QImage shown = view->grab(stood).toImage().convertToFormat(QImage::Format_RGB32);
 
-    struct PaintCount : QObject {
-        QWidget* within = nullptr;
-        int paints = 0;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (event->type() == QEvent::Paint && widget && (widget == within || within->isAncestorOf(widget)))
-                ++paints;
-            return false;
-        }
-    } count;
+    PaintCount count;
     count.within = leaving;
     QApplication::instance()->installEventFilter(&count);
     model->setDestination(Destination::decisions());
@@ -180,6 +183,7 @@ TEST_F(WorkspaceViewTest, ATaskPageThatGoesFadesOutOverWhatItUncovers)
         SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
         const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
         view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         model->setPath({app::TaskRoute{1}, app::TaskRoute{2}});
         QApplication::processEvents();
         ASSERT_NE(view->taskPage(), nullptr);
@@ -194,9 +198,24 @@ TEST_F(WorkspaceViewTest, ATaskPageThatGoesFadesOutOverWhatItUncovers)
         stepMotions(*view, 1);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(leaving.isNull());
+
+        // The destination it uncovers stands still under the fade: drawn at its first frame, not
+        // at the next ones (under Reduce Motion nothing of its own moves in it meanwhile).
+        QApplication::processEvents();
         model->setPath({});
+        leaving = view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingTaskPage"));
+        ASSERT_TRUE(leaving);
+        QApplication::processEvents();
+        PaintCount count;
+        count.within = view->detail();
+        QApplication::instance()->installEventFilter(&count);
+        stepMotions(*leaving, 0.5);
+        QApplication::processEvents();
+        QApplication::instance()->removeEventFilter(&count);
+        if (reduce) EXPECT_EQ(count.paints, 0);
         stepMotions(*view, 1);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(view->detail()->graphicsEffect(), nullptr) << "a plain view again once the fade ends";
     }
 }
 
