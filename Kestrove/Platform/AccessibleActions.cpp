@@ -208,16 +208,16 @@ std::vector<QObject*> readingOrder(const QAccessibleWidget& face, const QWidget&
     for (QObject* view : laid)
         if (std::find(made.begin(), made.end(), view) != made.end()) held.insert(view);
     if (held.size() < 2) return made;
+    // A view the layout does not place is read just before the placed view made after it.
     std::map<QObject*, std::vector<QObject*>> under;
-    std::vector<QObject*> waiting;
-    for (QObject* view : made) {
-        if (!held.count(view)) {
-            waiting.push_back(view);
-            continue;
-        }
-        under[view] = std::move(waiting);
-        waiting.clear();
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < made.size(); ++index) {
+        if (!held.count(made[index])) continue;
+        under[made[index]].assign(made.begin() + static_cast<std::ptrdiff_t>(start),
+                                  made.begin() + static_cast<std::ptrdiff_t>(index));
+        start = index + 1;
     }
+    const std::vector<QObject*> waiting(made.begin() + static_cast<std::ptrdiff_t>(start), made.end());
     std::vector<QObject*> ordered;
     for (QObject* view : laid) {
         if (!held.count(view)) continue;
