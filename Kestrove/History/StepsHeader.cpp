@@ -242,9 +242,10 @@ void StepsHeader::showFold(const TaskHistoryStory& story, bool open, bool animat
         connect(fold, &QAbstractButton::clicked, this, [this] {
             if (toggle_) toggle_();
         });
-        // The fold's state is read as its value.
-        AccessibleActions::on(*fold).valued(
-            [this] { return qt(open_.value_or(false) ? Copy::Code::open : Copy::Code::closed); });
+        // The fold is heard as expanded or collapsed.
+        AccessibleActions::on(*fold)
+            .folds([this] { return open_.value_or(false); })
+            .valued([this] { return qt(open_.value_or(false) ? Copy::Code::open : Copy::Code::closed); });
         line_->addWidget(fold, 0, Qt::AlignVCenter);
         fold->setVisible(true);
         fold_ = fold;

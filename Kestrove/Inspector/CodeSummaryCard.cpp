@@ -225,9 +225,10 @@ public:
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         setProperty(codeFocusKey, focusKey);
-        AccessibleActions::on(*this).oneElement(QAccessible::Button).valued([this] {
-            return qt(open_ ? Copy::Code::open : Copy::Code::closed);
-        });
+        AccessibleActions::on(*this)
+            .oneElement(QAccessible::Button)
+            .folds([this] { return open_; })
+            .valued([this] { return qt(open_ ? Copy::Code::open : Copy::Code::closed); });
         // The hover wash fades on the hover animation.
         hover_ = new HoverFade(this, [this] { update(); });
     }

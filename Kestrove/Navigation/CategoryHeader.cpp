@@ -63,6 +63,18 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
+    // AT-SPI carries no value of a heading: its fold is told as expanded or collapsed.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const auto* header = owner(); header && header->content().onToggle) {
+            state.expandable = true;
+            state.expanded = !header->content().isFolded;
+            state.collapsed = header->content().isFolded;
+        }
+        return state;
+    }
+
     QStringList actionNames() const override
     {
         const auto* header = owner();

@@ -103,6 +103,14 @@ QString withoutMnemonic(const QString& text)
 
 } // namespace
 
+QString nameWithValue(const QString& name, const QString& value)
+{
+    const QString said = value.simplified();
+    if (said.isEmpty() || saysWords(name, said)) return name;
+    if (name.simplified().isEmpty()) return said;
+    return joinSpoken({name, said}, QStringLiteral(", "));
+}
+
 bool saysWords(const QString& name, const QString& words)
 {
     if (words.isEmpty()) return false;
@@ -261,18 +269,11 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (traits() && traits()->isHidden()) return {};
-        if (kind == QAccessible::Name) {
-            if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
-            if (const QString live = traits() ? traits()->name() : QString(); !live.isEmpty()) return live;
-            if (const auto* button = button_(); button && !button->text().isEmpty()) return withoutMnemonic(button->text());
-            if (const auto* label = qobject_cast<const QLabel*>(widget())) return accessibleLabelText(*label);
-            // One element without a name of its own says what the views inside it show.
-            if (!readsChildren()) {
-                QStringList texts;
-                collectShownNames(*widget(), *widget(), texts);
-                return joinSpoken(texts, QStringLiteral(", "));
-            }
-        }
+        // Qt's bridge to AT-SPI carries a value only for a view with a value or a text interface,
+        // which these have not: the screen reader hears the value only in the name.
+        // A fold is heard as expanded or collapsed instead.
+        if (kind == QAccessible::Name)
+            return traits() && traits()->expanded() ? ownName() : nameWithValue(ownName(), text(QAccessible::Value));
         if (kind == QAccessible::Value && traits())
             if (const QString value = traits()->value(); !value.isEmpty()) return value;
         if (kind == QAccessible::Description) return toldDescription(*widget(), text(QAccessible::Name));
@@ -300,6 +301,11 @@ public:
             state.selected = extra->selected()();
         }
         if (extra && extra->isModal()) state.modal = true;
+        if (extra && extra->expanded()) {
+            state.expandable = true;
+            state.expanded = extra->expanded()();
+            state.collapsed = !state.expanded;
+        }
         return state;
     }
 
@@ -355,6 +361,21 @@ public:
     }
 
 private:
+    QString ownName() const
+    {
+        if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+        if (const QString live = traits() ? traits()->name() : QString(); !live.isEmpty()) return live;
+        if (const auto* button = button_(); button && !button->text().isEmpty()) return withoutMnemonic(button->text());
+        if (const auto* label = qobject_cast<const QLabel*>(widget())) return accessibleLabelText(*label);
+        // One element without a name of its own says what the views inside it show.
+        if (!readsChildren()) {
+            QStringList texts;
+            collectShownNames(*widget(), *widget(), texts);
+            return joinSpoken(texts, QStringLiteral(", "));
+        }
+        return QAccessibleWidget::text(QAccessible::Name);
+    }
+
     const AccessibleActions* traits() const { return AccessibleActions::of(*widget()); }
     QAbstractButton* button_() const { return qobject_cast<QAbstractButton*>(widget()); }
     bool pressable() const { return (traits() && traits()->press()) || button_(); }
@@ -759,6 +780,12 @@ AccessibleActions& AccessibleActions::oneElement(QAccessible::Role role, QString
 AccessibleActions& AccessibleActions::valued(std::function<QString()> value)
 {
     liveValue_ = std::move(value);
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::folds(std::function<bool()> unfolded)
+{
+    expanded_ = std::move(unfolded);
     return *this;
 }
 

@@ -49,6 +49,9 @@ public:
     AccessibleActions& oneElement(QAccessible::Role role, QString value = {});
     // Its value, asked for each time it is read.
     AccessibleActions& valued(std::function<QString()> value);
+    // Read as folding, unfolded while `unfolded` says so: a screen reader says "expanded" or
+    // "collapsed".
+    AccessibleActions& folds(std::function<bool()> unfolded);
     // Its name, asked for each time it is read: for a view whose words change on screen without
     // anyone naming it again. An accessible name set on the view still wins.
     AccessibleActions& named(std::function<QString()> name);
@@ -80,6 +83,7 @@ public:
     bool run(const QString& name) const;
 
     const std::function<bool()>& selected() const noexcept { return selected_; }
+    const std::function<bool()>& expanded() const noexcept { return expanded_; }
     const std::function<void()>& press() const noexcept { return press_; }
     std::optional<QAccessible::Role> role() const noexcept { return role_; }
     bool readsChildren() const noexcept { return readsChildren_; }
@@ -96,6 +100,7 @@ private:
     QWidget& view_;
     Source source_;
     std::function<bool()> selected_;
+    std::function<bool()> expanded_;
     std::function<void()> press_;
     std::optional<QAccessible::Role> role_;
     bool readsChildren_ = true;
@@ -111,6 +116,11 @@ private:
 // part ending in its own stop ("Handed off the work.") is followed by a space alone: a reader says
 // "work. With", not "work., With".
 QString joinSpoken(const QStringList& parts, const QString& separator);
+
+// What a screen reader hears as the name of a view whose `value` AT-SPI does not carry (one with
+// no value or text interface): the name, then the value ("Weekly update day, Monday"), the value
+// alone when nameless, the name alone when it says the value already.
+QString nameWithValue(const QString& name, const QString& value);
 
 // Whether `text` says `words` as words of its own, in any case: "Maya Okafor invited you." says
 // "Maya Okafor"; "Mayan" does not say "Maya".

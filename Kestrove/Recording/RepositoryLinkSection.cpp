@@ -124,7 +124,9 @@ protected:
 private:
     void describe(bool open)
     {
-        AccessibleActions::on(*this).oneElement(QAccessible::Button, open ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
+        AccessibleActions::on(*this)
+            .oneElement(QAccessible::Button, open ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"))
+            .folds([open] { return open; });
     }
 
     double turn_;

@@ -226,7 +226,9 @@ void TaskDiscussion::refresh()
     const auto setToggle = [this](FoldToggle& toggle) {
         toggle.setText(qt(*look_.foldLabel));
         toggle.setUnfolded(look_.unfolded);
-        AccessibleActions::on(toggle).valued([value = qt(look_.foldValue)] { return value; });
+        AccessibleActions::on(toggle)
+            .folds([unfolded = look_.unfolded] { return unfolded; })
+            .valued([value = qt(look_.foldValue)] { return value; });
     };
     list_->setVisible(!look_.shownQuestions.empty());
     rows_->setRows(

@@ -251,7 +251,8 @@ TEST_F(MovementLineTest, ArrivalFramesUpdateTheStopsInPlace)
     EXPECT_EQ(line.detailLabel(2).text(), "started");
     // The count is heard as the stop's arrivals; the empty area and the dots are not heard at all.
     const auto count = accessibleRead(line.countDisplay(2));
-    EXPECT_TRUE(count.name.endsWith(QStringLiteral(" arrivals"))) << count;
+    EXPECT_FALSE(count.value.isEmpty()) << count;
+    EXPECT_TRUE(count.name.endsWith(QStringLiteral(" arrivals, ") + count.value)) << count;
     EXPECT_FALSE(count.hidden);
     EXPECT_TRUE(accessibleRead(line.countArea(1)).hidden);
     EXPECT_TRUE(accessibleRead(const_cast<app::MovementDot&>(line.dot(2))).hidden);

@@ -497,9 +497,10 @@ TEST_F(ConcourseSettingsTest, WeeklyRefusalsShowUnderTheRowTheyRefused)
     EXPECT_EQ(section.dayPicker()->text().toStdString(), "Monday");
     EXPECT_EQ(section.timePicker()->text().toStdString(), "9:00");
     EXPECT_EQ(section.zonePicker()->text().toStdString(), "Europe/London");
-    // Each picker of the row says what it picks, its choice as its value.
-    for (const auto& [picker, name, value] : {std::tuple{section.dayPicker(), "Weekly update day", "Monday"},
-                                              std::tuple{section.timePicker(), "Weekly update time", "9:00"}}) {
+    // Each picker of the row says what it picks and its choice, which is its value too.
+    for (const auto& [picker, name, value] :
+         {std::tuple{section.dayPicker(), "Weekly update day, Monday", "Monday"},
+          std::tuple{section.timePicker(), "Weekly update time, 9:00", "9:00"}}) {
         const AccessibleRead read = accessibleRead(*picker);
         EXPECT_EQ(read.role, QAccessible::ComboBox);
         EXPECT_EQ(read.name.toStdString(), name);

@@ -225,11 +225,14 @@ TEST_F(WeekSignSheetTest, TurningNamesOffRedrawsThePreviewWithoutARequest)
     auto* preview = child<app::WeekSignView>("weekSignView");
     ASSERT_FALSE(preview->content().rows.empty());
     auto* read = QAccessible::queryAccessibleInterface(preview);
-    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Your week, as a sign"));
+    // Its text is heard in its name, after the sign's own.
+    const auto heard = [&] { return "Your week, as a sign, " + preview->content().accessibilityText(); };
+    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), heard());
     EXPECT_EQ(read->text(QAccessible::Value).toStdString(), preview->content().accessibilityText());
     child<QAbstractButton>("showNames")->click();
     EXPECT_FALSE(sheet->state().showNames);
     EXPECT_TRUE(preview->content().rows.empty());
+    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), heard());
     EXPECT_EQ(read->text(QAccessible::Value).toStdString(), preview->content().accessibilityText());
     EXPECT_EQ(preview->content().credit, "With two teammates, who reviewed.");
     EXPECT_EQ(transport->requests(HTTPMethod::get, "week").size(), 1u);

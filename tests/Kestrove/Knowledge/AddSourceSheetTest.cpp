@@ -212,9 +212,9 @@ TEST_F(AddSourceSheetTest, ANewSourceAndANewVersionGoOutInOrderAndTheListEmpties
         EXPECT_EQ(read.name, h.name) << h.what;
         EXPECT_EQ(read.description, h.description) << h.what;
     }
-    // The paste picker is named by its hidden label and holds the chosen kind.
+    // The paste picker is named by its hidden label and the chosen kind it holds.
     const auto picker = accessibleRead(*pasteKind);
-    EXPECT_EQ(picker.name, QStringLiteral("Kind"));
+    EXPECT_EQ(picker.name, QStringLiteral("Kind, ") + static_cast<QAbstractButton*>(pasteKind)->text());
     EXPECT_EQ(picker.value, static_cast<QAbstractButton*>(pasteKind)->text());
     EXPECT_FALSE(picker.value.isEmpty());
     const auto details = sheet->fileList()->findChildren<app::ThemedLabel*>(QStringLiteral("fileDetail"));

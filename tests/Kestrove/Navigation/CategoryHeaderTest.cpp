@@ -49,7 +49,8 @@ TEST(CategoryHeaderAccess, TheTitleOffersNewProjectInTheCategoryOnlyWhereAProjec
     }
 }
 
-// The title is one heading that says the fold in its value; the chevron beside it, which folds too,
+// The title is one heading that tells its fold as expanded or collapsed, the state a screen reader
+// hears (its value it does not); the chevron beside it, which folds too,
 // is not read again, folded or not.
 TEST(CategoryHeaderAccess, TheTitleIsOneHeadingAndTheChevronIsNotRead)
 {
@@ -66,6 +67,10 @@ TEST(CategoryHeaderAccess, TheTitleIsOneHeadingAndTheChevronIsNotRead)
         EXPECT_EQ(title.role, QAccessible::Heading);
         EXPECT_EQ(title.name, folded ? "Clients, 3 Projects, folded" : "Clients");
         EXPECT_EQ(title.value, folded ? "" : "Unfolded");
+        const QAccessible::State state = QAccessible::queryAccessibleInterface(header.titleButton())->state();
+        EXPECT_TRUE(state.expandable);
+        EXPECT_EQ(bool(state.expanded), !folded);
+        EXPECT_EQ(bool(state.collapsed), folded);
         EXPECT_EQ(title.description, "");
         EXPECT_EQ(title.children, 0);
         EXPECT_EQ(header.chevron()->isVisible(), folded);

@@ -94,6 +94,22 @@ bool auditSaysWithin(const QString& whole, const QString& part, Qt::CaseSensitiv
     return false;
 }
 
+// Whether `name` says `value`, a count of one figure ("3") as well.
+bool auditSaysValue(const QString& name, const QString& value)
+{
+    if (value.size() >= 2) return auditSaysWithin(name, value);
+    QString word;
+    for (const QChar c : name + QLatin1Char(' ')) {
+        if (c.isLetterOrNumber()) {
+            word += c;
+            continue;
+        }
+        if (word.compare(value, Qt::CaseInsensitive) == 0) return true;
+        word.clear();
+    }
+    return false;
+}
+
 // Whether a description tells nothing that `words` do not: a hint that says more (a shortcut, what
 // a press does) is no repeat, nor is an action's name that a sentence of the name happens to hold
 // ("Answer" after "waits for your answer").
@@ -284,6 +300,11 @@ private:
                 add(AuditFault::macKeysHeard, *face, "says \"" + said.simplified().toStdString() + "\"");
                 break;
             }
+        // A fold told as expanded or collapsed is heard through its state.
+        if (const QString value = auditSpoken(face->text(QAccessible::Value));
+            !value.isEmpty() && !face->valueInterface() && !face->textInterface() && !state.expandable &&
+            !auditSaysValue(name, value))
+            add(AuditFault::valueNotHeard, *face, "tells \"" + value.toStdString() + "\" as a value alone");
         if (auto* button = qobject_cast<QAbstractButton*>(face->object())) checkButton(*face, *button, state);
 
         const bool named = !name.isEmpty() && !auditIsWindowRole(role);
@@ -677,6 +698,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::noRole, "no role"},
         {AuditFault::unnamedField, "text field not named"},
         {AuditFault::heardTwice, "heard twice"},
+        {AuditFault::valueNotHeard, "value not heard"},
         {AuditFault::titleReadTwice, "title read twice"},
         {AuditFault::descriptionRepeats, "description repeats"},
         {AuditFault::toggleIsNotAClick, "toggle is not a click"},

@@ -50,6 +50,9 @@ enum class AuditFault {
     // A key hint in the Mac's modifier glyphs ("⇧⌘N"): read as the glyphs' names, not as the keys
     // this platform presses.
     macKeysHeard,
+    // Tells a value that Qt's bridge to AT-SPI drops (it has no value or text interface, as a
+    // slider's or a field's) and its name does not say it: a screen reader never hears it.
+    valueNotHeard,
     // A sheet announced by a heading of its own that is not its title: the words it opens with are
     // a label inside it, not what it asks or is about.
     sheetNotNamedByTitle,

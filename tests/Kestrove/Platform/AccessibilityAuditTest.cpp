@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -63,6 +64,28 @@ private:
 QAccessibleInterface* flippingReadings(const QString&, QObject* object)
 {
     return dynamic_cast<OwnedSwitch*>(object) ? new FlippingReading(static_cast<QWidget*>(object)) : nullptr;
+}
+
+// A count that tells its figure as its value alone, which Qt's bridge to AT-SPI drops.
+class CountView final : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+class CountReading final : public QAccessibleWidget {
+public:
+    explicit CountReading(QWidget* view) : QAccessibleWidget(view, QAccessible::StaticText) {}
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name) return QStringLiteral("Backlog arrivals");
+        if (kind == QAccessible::Value) return QStringLiteral("3");
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* countReadings(const QString&, QObject* object)
+{
+    return dynamic_cast<CountView*>(object) ? new CountReading(static_cast<QWidget*>(object)) : nullptr;
 }
 
 // A page of `height` with a named field, over which `cover` may lay an overlay.
@@ -148,6 +171,31 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              lines->addWidget(note);
              page.column->addWidget(box);
          }, {{AuditFault::readOutOfOrder, "QGroupBox"}}},
+        {"a count whose figure is told as a value alone", [](AuditPage& page) {
+             QAccessible::installFactory(countReadings);
+             auto* count = new CountView(page.window.get());
+             page.column->addWidget(count);
+             // Read once while the factory stands: Qt keeps the reading it made first.
+             QAccessible::queryAccessibleInterface(count);
+             QAccessible::removeFactory(countReadings);
+         }, {{AuditFault::valueNotHeard, "CountView"}}},
+        {"values AT-SPI carries, or that the name says", [](AuditPage& page) {
+             auto* budget = new QProgressBar(page.window.get());
+             budget->setAccessibleName(QStringLiteral("Budget"));
+             budget->setValue(40);
+             page.column->addWidget(budget);
+             auto* field = new QLineEdit(QStringLiteral("Maya"), page.window.get());
+             field->setAccessibleName(QStringLiteral("Name"));
+             page.column->addWidget(field);
+             auto* count = new QWidget(page.window.get());
+             count->setAccessibleName(QStringLiteral("Backlog arrivals"));
+             app::AccessibleActions::on(*count).oneElement(QAccessible::StaticText, QStringLiteral("3"));
+             page.column->addWidget(count);
+             auto* picker = new QPushButton(QStringLiteral("Monday"), page.window.get());
+             picker->setAccessibleName(QStringLiteral("Weekly update day"));
+             app::readAsPicker(*picker);
+             page.column->addWidget(picker);
+         }, {}},
         {"a field with only a placeholder", [](AuditPage& page) {
              auto* field = new QLineEdit(page.window.get());
              field->setPlaceholderText(QStringLiteral("Title"));

@@ -88,6 +88,28 @@ TEST(AccessibleTraits, EachTraitReadsAsItSays)
         {"one pressable element",
          [&](QWidget& view) { AccessibleActions::on(view).oneElement(QAccessible::Button).pressable([&] { ++presses; }); },
          QAccessible::Button, 0, QStringLiteral("KV-12, Fix the export"), false},
+        // AT-SPI drops the value of a view without a value or text interface: the name says it.
+        {"one element with a value",
+         [](QWidget& view) { AccessibleActions::on(view).oneElement(QAccessible::StaticText, QStringLiteral("3 Tasks")); },
+         QAccessible::StaticText, 0, QStringLiteral("KV-12, Fix the export, 3 Tasks"), false},
+        {"named, with a value that changes",
+         [](QWidget& view) {
+             view.setAccessibleName(QStringLiteral("Weekly update day"));
+             AccessibleActions::on(view).valued([] { return QStringLiteral("Monday"); });
+         },
+         QAccessible::Client, 3, QStringLiteral("Weekly update day, Monday"), false},
+        {"with a value its name says already",
+         [](QWidget& view) {
+             view.setAccessibleName(QStringLiteral("Tokens: 3 of 10"));
+             AccessibleActions::on(view).oneElement(QAccessible::StaticText, QStringLiteral("3 of 10"));
+         },
+         QAccessible::StaticText, 0, QStringLiteral("Tokens: 3 of 10"), false},
+        {"nameless, with a value",
+         [](QWidget& view) {
+             for (auto* label : view.findChildren<QLabel*>()) AccessibleActions::on(*label).hidden();
+             AccessibleActions::on(view).oneElement(QAccessible::StaticText, QStringLiteral("Loading"));
+         },
+         QAccessible::StaticText, 0, QStringLiteral("Loading"), false},
         {"heading", [](QWidget& view) { AccessibleActions::on(view).heading(); }, QAccessible::Heading, 3, {}, false},
         {"hidden", [](QWidget& view) { AccessibleActions::on(view).hidden(); }, QAccessible::Client, 0, {}, true},
     };
@@ -114,6 +136,25 @@ TEST(AccessibleTraits, EachTraitReadsAsItSays)
             read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
             EXPECT_EQ(presses, before + 1) << c.what;
         }
+    }
+}
+
+// A view that folds tells it as expanded or collapsed, which AT-SPI carries, and its name is not
+// made to say the fold again.
+TEST(AccessibleTraits, AFoldIsToldAsExpandedOrCollapsed)
+{
+    QPushButton fold(QStringLiteral("Steps"));
+    bool open = false;
+    AccessibleActions::on(fold).folds([&] { return open; }).valued([&] {
+        return open ? QStringLiteral("Open") : QStringLiteral("Closed");
+    });
+    for (const bool unfolded : {false, true}) {
+        open = unfolded;
+        const QAccessible::State state = traitsReadOf(fold)->state();
+        EXPECT_TRUE(state.expandable);
+        EXPECT_EQ(bool(state.expanded), unfolded);
+        EXPECT_EQ(bool(state.collapsed), !unfolded);
+        EXPECT_EQ(traitsReadOf(fold)->text(QAccessible::Name), "Steps");
     }
 }
 
@@ -182,7 +223,7 @@ TEST(AccessibleTraits, OneElementSaysWhatItShowsAndOffersItsButtons)
     EXPECT_FALSE(traitsActionNames(row).contains(QStringLiteral("Open")));
 }
 
-// A picker says its own name and, as its value, the choice it shows, whenever it changes; a painted
+// A picker says its own name and the choice it shows, whenever it changes; a painted
 // text is read where it is drawn.
 TEST(AccessibleTraits, APickerTellsItsChoiceAndAPaintedTextIsRead)
 {
@@ -191,9 +232,11 @@ TEST(AccessibleTraits, APickerTellsItsChoiceAndAPaintedTextIsRead)
     readAsPicker(picker);
     QAccessibleInterface* read = traitsReadOf(picker);
     EXPECT_EQ(read->role(), QAccessible::ComboBox);
-    EXPECT_EQ(read->text(QAccessible::Name), "Role");
+    // AT-SPI carries no value of a view without a value or text interface: the name says it too.
+    EXPECT_EQ(read->text(QAccessible::Name), "Role, Member");
     EXPECT_EQ(read->text(QAccessible::Value), "Member");
     picker.setText(QStringLiteral("Admin"));
+    EXPECT_EQ(read->text(QAccessible::Name), "Role, Admin");
     EXPECT_EQ(read->text(QAccessible::Value), "Admin");
 
     QWidget canvas;

@@ -231,9 +231,9 @@ TEST_F(ProjectSettingsSheetTest, WhoAddsPeopleSavesThroughTheSameSave)
     open(project, app::ProjectSettingsSection::people);
     auto* people = body<app::PeopleSection>();
     ASSERT_TRUE(people && people->whoAddsPicker());
-    // Named by its hidden label, it holds the choice it shows.
+    // Named by its hidden label, it says the choice it shows after it.
     const auto picker = accessibleRead(*people->whoAddsPicker());
-    EXPECT_EQ(picker.name, QStringLiteral("Who adds people"));
+    EXPECT_EQ(picker.name, QStringLiteral("Who adds people, Project leads and admins"));
     EXPECT_EQ(picker.value, QStringLiteral("Project leads and admins"));
     EXPECT_TRUE(picker.presses);
     people->pickWhoAdds(true);

@@ -666,7 +666,7 @@ TEST(ReviewRunRouteRow, AStopIsOneElementWithItsValueAndTheCurrentOneIsReadSelec
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&row);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->childCount(), 0);
-        EXPECT_EQ(read->text(QAccessible::Name).toStdString(), facts.accessibleLabel);
+        EXPECT_EQ(read->text(QAccessible::Name).toStdString(), facts.accessibleLabel + ", " + facts.accessibleValue);
         EXPECT_EQ(read->text(QAccessible::Value).toStdString(), facts.accessibleValue);
         EXPECT_EQ(read->state().selected, current);
     }

@@ -199,14 +199,14 @@ TEST_F(InviteStopTest, ARowThatComesOrGoesMovesWhatFollowsOnTheCurve)
     EXPECT_EQ(stop->rows().size(), 2u);
 }
 
-// The role picker says its name and, as its value, the role it shows; the e-mail field is named by
+// The role picker says its name and the role it shows, its value; the e-mail field is named by
 // its column's heading, not by the sample address it shows while empty.
 TEST_F(InviteStopTest, TheRolePickerTellsTheRoleItShows)
 {
     auto* stop = showStop();
     const AccessibleRead picker = accessibleRead(*stop->rolePicker(0));
     EXPECT_EQ(picker.role, QAccessible::ComboBox);
-    EXPECT_EQ(picker.name, "Role");
+    EXPECT_EQ(picker.name, "Role, Member");
     EXPECT_EQ(picker.value, "Member");
     stop->addRow();
     for (std::size_t row = 0; row < 2; ++row)
