@@ -14,7 +14,7 @@ namespace kestrove::app {
 // Answers kept by key, up to a bound on their count and on the length of the texts in their keys
 // together (a whole text is in its key); past it they are all let go. A key is a QString or holds
 // its text as `text`. One store serves one thread.
-template <class Key, class Value>
+template <class Key, class Value, qsizetype mostKept = 4096, qsizetype mostKeptLength = qsizetype{1} << 19>
 class KeptMeasures {
 public:
     template <class Compute>
@@ -32,6 +32,8 @@ public:
         return value;
     }
 
+    qsizetype size() const { return kept_.size(); }
+
 private:
     static qsizetype textLength(const QString& key) { return key.size(); }
     template <class Other>
@@ -40,8 +42,6 @@ private:
         return key.text.size();
     }
 
-    static constexpr qsizetype mostKept = 4096;
-    static constexpr qsizetype mostKeptLength = qsizetype{1} << 19;
     QHash<Key, Value> kept_;
     qsizetype keptLength_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "Kestrove/Look/KeptTextLines.h"
 
+#include "Kestrove/Look/KeptMeasures.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -111,12 +113,7 @@ struct KeptLineKey {
 };
 
 // Bounded in count and in the length of their texts together: a wrapped note may be long.
-struct KeptLines {
-    static constexpr qsizetype most = 1500;
-    static constexpr qsizetype mostLength = qsizetype{1} << 17;
-    QHash<KeptLineKey, std::shared_ptr<const KeptLine>> lines;
-    qsizetype length = 0;
-};
+using KeptLines = KeptMeasures<KeptLineKey, std::shared_ptr<const KeptLine>, 1500, qsizetype{1} << 17>;
 
 KeptLines& keptLines()
 {
@@ -126,24 +123,19 @@ KeptLines& keptLines()
 
 const KeptLine& keptLine(const QPainter& painter, const QString& text, qreal lineWidth)
 {
-    KeptLines& kept = keptLines();
     const QPaintDevice* device = painter.device();
     KeptLineKey key{text, painter.font(), device ? device->logicalDpiY() : 0, device ? device->devicePixelRatioF() : 1,
                     lineWidth};
-    if (const auto found = kept.lines.constFind(key); found != kept.lines.constEnd()) return **found;
-    if (kept.lines.size() >= KeptLines::most || kept.length + text.size() > KeptLines::mostLength) {
-        kept.lines.clear();
-        kept.length = 0;
-    }
-    kept.length += text.size();
-    return **kept.lines.insert(std::move(key), std::make_shared<const KeptLine>(text, painter.font(), lineWidth));
+    // The store keeps the line it hands out until a later line finds it full.
+    return *keptLines().get(std::move(key),
+                            [&] { return std::make_shared<const KeptLine>(text, painter.font(), lineWidth); });
 }
 
 } // namespace
 
 std::size_t keptTextLineCount()
 {
-    return static_cast<std::size_t>(keptLines().lines.size());
+    return static_cast<std::size_t>(keptLines().size());
 }
 
 void drawKeptText(QPainter& painter, const QRectF& area, int flags, const QString& text)
