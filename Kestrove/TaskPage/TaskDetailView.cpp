@@ -15,6 +15,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/PageActions.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -406,7 +407,6 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     previewScroll_->setFrameShape(QFrame::NoFrame);
     previewScroll_->setWidgetResizable(true);
     previewScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    previewScroll_->viewport()->setAutoFillBackground(false);
     frame->addWidget(previewScroll_, 1);
     previewScroll_->hide();
 
@@ -424,15 +424,12 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
     column_ = new QWidget;
     column_->setObjectName(QStringLiteral("taskPageColumn"));
     stack_ = new QVBoxLayout(column_);
     stack_->setContentsMargins(48, 14, 48, 64);
     stack_->setSpacing(32);
-    auto* centring = new TaskPageCentring(column_, nullptr);
-    centring->setAutoFillBackground(false);
-    scroll_->setWidget(centring);
+    setScrolledContent(*scroll_, new TaskPageCentring(column_, nullptr));
     frame->addWidget(scroll_, 1);
     scroll_->hide();
     // The page is read before the inspector's column that stands beside it.
@@ -780,9 +777,7 @@ void TaskDetailView::applyPreview(const TaskSummary* listed)
         return;
     }
     preview_ = new TaskPagePreview(model_, *listed, nullptr);
-    auto* centring = new TaskPageCentring(preview_, nullptr);
-    centring->setAutoFillBackground(false);
-    previewScroll_->setWidget(centring);
+    setScrolledContent(*previewScroll_, new TaskPageCentring(preview_, nullptr));
 }
 
 void TaskDetailView::applyBrief(const TaskDetail& task)

@@ -84,7 +84,12 @@ TEST_F(TaskPageGalleryTest, TheSampleTasksInBothAppearances)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
             settle();
             EXPECT_EQ(frame.page->display(), shown.display);
-            save(frame.grab().toImage(), QString::fromUtf8(shown.name), appearance);
+            const QImage shot = frame.grab().toImage();
+            // Beside the column, the page's own ground shows through its scroll area.
+            const QColor ground = app::resolve(Tokens::Palette::canvas, *frame.page);
+            const QPoint beside = frame.page->mapTo(&frame, QPoint(6, frame.page->height() / 2));
+            EXPECT_EQ(shot.pixelColor(beside * shot.devicePixelRatio()).rgb(), ground.rgb());
+            save(shot, QString::fromUtf8(shown.name), appearance);
         }
     }
 }
