@@ -1,0 +1,410 @@
+// What Orca is told of the staged screens, read from the screen reader's side of a real AT-SPI bus:
+// Qt's bridge drops or changes some of what Qt's accessibility tree tells (values, alerts), which
+// the audit of that tree cannot see. Runs under tests/support/with-atspi; elsewhere it skips, and
+// its CTest case fails on a skip.
+
+#include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Screenshots/ScreenshotScenes.h"
+#include "Kestrove/Screenshots/ScreenshotSceneChoices.h"
+#include "Kestrove/Screenshots/ScreenshotSteps.h"
+#include "Kestrove/Screenshots/ScreenshotWorkspaceScenes.h"
+#include "tests/Kestrove/Screenshots/ScreenshotSceneHarness.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace kestrove::test {
+namespace {
+
+bool atspiBusGiven()
+{
+    const char* given = std::getenv("KESTROVE_TEST_ATSPI");
+    return given != nullptr && std::string_view(given) == "1";
+}
+
+// One element as the walker heard it.
+struct BusElement {
+    int depth = 0;
+    std::string role;
+    std::string name;
+    std::string description;
+    std::set<std::string> states;
+    std::vector<std::string> actions;
+
+    bool has(const char* state) const { return states.count(state) != 0; }
+};
+
+std::ostream& operator<<(std::ostream& out, const BusElement& element)
+{
+    out << element.role << " \"" << element.name << "\"";
+    if (!element.description.empty()) out << " (" << element.description << ")";
+    out << " [";
+    const char* separator = "";
+    for (const auto& state : element.states) out << std::exchange(separator, " ") << state;
+    out << "]";
+    if (!element.actions.empty()) {
+        out << " actions:";
+        for (const auto& action : element.actions) out << " " << action;
+    }
+    return out;
+}
+
+// What the walker heard of one window, and of a notification it waited for.
+struct BusWindow {
+    std::vector<BusElement> elements;
+    std::string notification;
+    std::string error;
+
+    std::string tree() const
+    {
+        std::ostringstream out;
+        for (const auto& element : elements) out << std::string(std::size_t(element.depth) * 2, ' ') << element << "\n";
+        return out.str();
+    }
+    // The elements of the subtree at `index`, itself first.
+    std::vector<const BusElement*> subtree(std::size_t index) const
+    {
+        std::vector<const BusElement*> found{&elements[index]};
+        for (std::size_t next = index + 1; next < elements.size() && elements[next].depth > elements[index].depth; ++next)
+            found.push_back(&elements[next]);
+        return found;
+    }
+};
+
+BusElement busElement(const QJsonObject& told)
+{
+    BusElement element;
+    element.depth = told.value("depth").toInt();
+    element.role = told.value("role").toString().toStdString();
+    element.name = told.value("name").toString().toStdString();
+    element.description = told.value("description").toString().toStdString();
+    for (const auto& state : told.value("states").toArray()) element.states.insert(state.toString().toStdString());
+    for (const auto& action : told.value("actions").toArray()) element.actions.push_back(action.toString().toStdString());
+    return element;
+}
+
+// Runs the walker over `window` while the event loop answers the bus. With `notification`, the walker first waits for a notification of those words to come on
+// screen, and `announce` is run once it listens, again until it is heard: the app learns that
+// someone listens only as the registry's word of it arrives.
+BusWindow hearOnBus(QWidget& window, const QString& notification = {}, const std::function<void()>& announce = {})
+{
+    BusWindow heard;
+    // Found by its name and where it is: a tooltip's window may be named alike.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&window);
+    const QRect at = face->rect();
+    QStringList arguments{QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid()),
+                          QStringLiteral("--window"), face->text(QAccessible::Name), QStringLiteral("--extents"),
+                          QString::number(at.x()), QString::number(at.y()), QString::number(at.width()),
+                          QString::number(at.height())};
+    if (!notification.isEmpty()) arguments << QStringLiteral("--notification") << notification;
+    QProcess walker;
+    walker.start(qEnvironmentVariable("KESTROVE_ATSPI_WALKER"), arguments);
+    if (!walker.waitForStarted(10000)) {
+        heard.error = "the walker did not start: " + walker.errorString().toStdString();
+        return heard;
+    }
+    // The walker has its own patience; this only bounds a walker that hangs.
+    const QDeadlineTimer bound(90000);
+    // Wakes the wait below to look at the bound and announce again.
+    QTimer wake;
+    wake.start(100);
+    QByteArray output;
+    bool listening = false;
+    bool notified = false;
+    QDeadlineTimer announceAgain;
+    while (walker.state() != QProcess::NotRunning && !bound.hasExpired()) {
+        // Not an event loop of its own: what views handed to deleteLater waits for the scene's.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        output += walker.readAllStandardOutput();
+        listening = listening || output.contains("{\"listening\": true}");
+        notified = notified || output.contains("{\"event\": ");
+        if (listening && !notified && announce && announceAgain.hasExpired()) {
+            announce();
+            announceAgain = QDeadlineTimer(300);
+        }
+    }
+    if (walker.state() != QProcess::NotRunning) {
+        walker.kill();
+        walker.waitForFinished(5000);
+        heard.error = "the walker did not end within 90 s";
+    }
+    output += walker.readAllStandardOutput();
+    const std::string errors = walker.readAllStandardError().toStdString();
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.trimmed().isEmpty()) continue;
+        const QJsonObject told = QJsonDocument::fromJson(line).object();
+        if (told.contains("error"))
+            heard.error = told.value("error").toString().toStdString();
+        else if (told.contains("event"))
+            heard.notification = told.value("name").toString().toStdString();
+        else if (told.contains("role"))
+            heard.elements.push_back(busElement(told));
+    }
+    if (heard.error.empty() && (walker.exitStatus() != QProcess::NormalExit || walker.exitCode() != 0))
+        heard.error = "the walker failed: " + errors;
+    return heard;
+}
+
+// One element of Qt's tree, in the order the bridge hands it on: what the audit read.
+struct QtElement {
+    int depth = 0;
+    QAccessibleInterface* face = nullptr;
+    std::string type;
+};
+
+std::string qtTypeName(const QObject* object)
+{
+    if (!object) return {};
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*object).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(*object).name();
+    std::free(demangled);
+    const auto colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+void walkQt(QAccessibleInterface* face, int depth, std::vector<QtElement>& out)
+{
+    out.push_back({depth, face, qtTypeName(face->object())});
+    for (int index = 0; index < face->childCount(); ++index)
+        if (QAccessibleInterface* child = face->child(index)) walkQt(child, depth + 1, out);
+}
+
+// A control: a stop of the Tab order or an element with an action. The bridge calls focusable
+// what takes the focus from a click alone (to catch a paste), which Tab passes over, and gives
+// every focusable element a SetFocus action and an element with a value a step up and down.
+bool busControl(const BusElement& element, const QtElement& told)
+{
+    const auto* widget = qobject_cast<const QWidget*>(told.face->object());
+    if (element.has("focusable") && (!widget || (widget->focusPolicy() & Qt::TabFocus))) return true;
+    return std::any_of(element.actions.begin(), element.actions.end(), [](const std::string& action) {
+        return action != "SetFocus" && action != "Increase" && action != "Decrease";
+    });
+}
+
+// Roles that tell a listener nothing of what an element is or does.
+bool saysNothing(const std::string& role)
+{
+    return role == "filler" || role == "unknown" || role == "invalid" || role == "redundant object";
+}
+
+// Controls the bus may leave unnamed or without a role, and why.
+struct BusException {
+    std::string_view type;
+    std::string_view reason;
+};
+constexpr BusException busExceptions[] = {
+    {"QScrollArea", "a scroll area takes the focus to scroll by keys, as the audit excuses; its content is read"},
+};
+
+bool excused(const std::string& type)
+{
+    return std::any_of(std::begin(busExceptions), std::end(busExceptions),
+                       [&type](const BusException& exception) { return exception.type == type; });
+}
+
+// Each control that is shown is named and says what it is; each element is named as Qt's tree
+// names it, and tells the same fold, check and modality; nothing but what a modal overlay holds
+// (and the menu bar) is reachable while it is up.
+void expectHeardAsQtTells(const std::string& screen, const BusWindow& heard, QWidget& window)
+{
+    std::vector<QtElement> told;
+    walkQt(QAccessible::queryAccessibleInterface(&window), 0, told);
+    // The bridge hands on Qt's tree as it is: element by element, the same shape.
+    std::size_t same = 0;
+    while (same < told.size() && same < heard.elements.size() && told[same].depth == heard.elements[same].depth) ++same;
+    ASSERT_TRUE(same == told.size() && same == heard.elements.size())
+        << screen << ": the bus told " << heard.elements.size() << " elements, Qt's tree has " << told.size()
+        << "; they part at element " << same << ", heard "
+        << (same < heard.elements.size() ? testing::PrintToString(heard.elements[same]) : std::string("nothing"))
+        << ", expected " << (same < told.size() ? told[same].type : std::string("nothing"));
+    std::optional<std::size_t> modal;
+    for (std::size_t index = 0; index < told.size(); ++index) {
+        const BusElement& bus = heard.elements[index];
+        QAccessibleInterface& face = *told[index].face;
+        const QAccessible::State state = face.state();
+        const std::string expected = face.text(QAccessible::Name).toStdString();
+        const std::string where = screen + ", " + told[index].type + ": heard " + testing::PrintToString(bus);
+        EXPECT_EQ(bus.name, expected) << where << "\nexpected the name Qt's tree tells";
+        if (bus.has("showing") && busControl(bus, told[index]) && index > 0 && !excused(told[index].type)) {
+            EXPECT_FALSE(QString::fromStdString(bus.name).trimmed().isEmpty()) << where << "\nexpected a name";
+            EXPECT_FALSE(saysNothing(bus.role)) << where << "\nexpected a role that says what it is";
+        }
+        if (state.expandable) {
+            EXPECT_TRUE(bus.has("expandable")) << where << "\nexpected it to fold";
+            EXPECT_EQ(bus.has("expanded"), bool(state.expanded)) << where << "\nexpected expanded: " << state.expanded;
+            EXPECT_EQ(bus.has("collapsed"), !state.expanded) << where << "\nexpected collapsed: " << !state.expanded;
+        }
+        if (state.checkable) EXPECT_EQ(bus.has("checked"), bool(state.checked)) << where << "\nexpected checked: " << state.checked;
+        EXPECT_EQ(bus.has("modal"), bool(state.modal)) << where << "\nexpected modal: " << state.modal;
+        if (bus.has("modal") && bus.has("showing")) modal = index;
+    }
+    if (!modal) return;
+    const std::vector<const BusElement*> inside = heard.subtree(*modal);
+    for (std::size_t index = 1; index < heard.elements.size(); ++index) {
+        const BusElement& bus = heard.elements[index];
+        if (bus.role == "menu bar") index = heard.subtree(index).size() + index - 1;
+        else if (bus.has("showing") && busControl(bus, told[index]) && std::find(inside.begin(), inside.end(), &bus) == inside.end())
+            ADD_FAILURE() << screen << ": heard " << bus << " under the overlay " << heard.elements[*modal];
+    }
+}
+
+// What one staged screen must tell besides: an element of this role whose name holds `words`,
+// with these states and without those.
+struct Expected {
+    std::string_view screen;
+    std::string_view role;
+    std::string words;
+    std::vector<std::string_view> states;
+    std::vector<std::string_view> notStates;
+};
+
+void expectTold(const BusWindow& heard, const Expected& expected)
+{
+    for (const auto& element : heard.elements) {
+        if (element.role != expected.role || element.name.find(expected.words) == std::string::npos) continue;
+        for (const auto state : expected.states)
+            EXPECT_TRUE(element.has(std::string(state).c_str())) << expected.screen << ": heard " << element
+                                                                 << "\nexpected it " << state;
+        for (const auto state : expected.notStates)
+            EXPECT_FALSE(element.has(std::string(state).c_str())) << expected.screen << ": heard " << element
+                                                                  << "\nexpected it not " << state;
+        return;
+    }
+    std::ostringstream alike;
+    for (const auto& element : heard.elements)
+        if (element.role == expected.role) alike << "\n  " << element;
+    ADD_FAILURE() << expected.screen << ": heard no " << expected.role << " saying \"" << expected.words
+                  << "\"; the " << expected.role << " elements heard:" << alike.str();
+}
+
+const std::vector<Expected>& expectedScreens()
+{
+    static const std::vector<Expected> screens = {
+        // A field is named by its title; a password field says it is one.
+        {"01-sign-in-light", "text", "Email address", {"showing", "editable"}, {}},
+        {"01-sign-in-light", "password text", "Password", {"showing", "editable"}, {}},
+        // A card says its label, title and deliverable.
+        {"04-board-refused-move-light", "push button", "KV-59, Label: Agent work, Show who reviewed a Task on its card, Deliverable A", {"showing"}, {}},
+        // A fold tells whether it is open.
+        {"06-task-light", "push button", "Hide 7 steps", {"showing", "expandable", "expanded"}, {"collapsed"}},
+        {"20-task-images-light", "push button", "Show 7 steps", {"showing", "expandable", "collapsed"}, {"expanded"}},
+        // The image viewer is modal over the page.
+        {"21-image-viewer-light", "dialog", "backlog-per-person.png, KV-24, 1 of 3", {"showing", "modal"}, {}},
+        // The command bar's results are heard, the highlighted one selected.
+        {"07-command-bar-light", "list item", "Take as Execution Owner", {"showing", "selected"}, {}},
+        // A switch tells its state; the sign's preview says its words in its name.
+        {"35-your-week-as-a-sign-light", "check box", "Show names", {"showing", "checked"}, {}},
+        {"35-your-week-as-a-sign-light", "image", "Your week, as a sign, Maya Okafor", {"showing"}, {}},
+        {"16-settings-general-light", "check box", "Animate changing numbers", {"showing"}, {"checked"}},
+    };
+    return screens;
+}
+
+class ScreenshotBusTest : public ScreenshotSceneTest {
+protected:
+    void TearDown() override
+    {
+        // Back to the witness every test has: the audit of Qt's tree.
+        app::setScreenshotWitness([](QWidget& window, const std::string& name) {
+            auditStagedScreen(window, QString::fromStdString(name));
+        });
+        ScreenshotSceneTest::TearDown();
+    }
+};
+
+// The sign-in screens, a Project's screens and the Settings panes, staged as the screenshot mode
+// stages them, read over the bus: what Orca hears is what Qt's tree tells and what the screen
+// shows. KESTROVE_ATSPI_DUMP=FOLDER writes each staged screen as heard.
+TEST_F(ScreenshotBusTest, OrcaHearsWhatTheStagedScreensShow)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    const QString dump = qEnvironmentVariable("KESTROVE_ATSPI_DUMP");
+    std::set<std::string> walked;
+    app::setScreenshotWitness([&](QWidget& window, const std::string& name) {
+        auditStagedScreen(window, QString::fromStdString(name));
+        const bool expected = std::any_of(expectedScreens().begin(), expectedScreens().end(),
+                                          [&name](const Expected& screen) { return screen.screen == name; });
+        if (!expected && dump.isEmpty()) return;
+        const BusWindow heard = hearOnBus(window);
+        walked.insert(name);
+        const int failures = testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        EXPECT_EQ(heard.error, "") << name;
+        if (heard.error.empty()) expectHeardAsQtTells(name, heard, window);
+        for (const auto& screen : expectedScreens())
+            if (screen.screen == name) expectTold(heard, screen);
+        if (testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failures)
+            ADD_FAILURE() << "what the bus told of " << name << ":\n" << heard.tree();
+        if (!dump.isEmpty()) {
+            QFile file(dump + QStringLiteral("/") + QString::fromStdString(name) + QStringLiteral(".txt"));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.fileName().toStdString();
+            file.write(QByteArray::fromStdString(heard.tree()));
+        }
+    });
+    model->signOut();
+    play(app::stageSignInScreens(pass(Appearance::light)));
+    play(model->enterSampleData(false));
+    play(model->store()->loadOverview());
+    const auto project = app::screenshotGuestProject(model->store()->overview());
+    ASSERT_TRUE(project);
+    play(app::stageProjectScreens(pass(Appearance::light), *project));
+    play(app::stageSettingsPaneScreens(pass(Appearance::light)));
+    for (const auto& screen : expectedScreens())
+        EXPECT_TRUE(walked.count(std::string(screen.screen))) << screen.screen << " was never staged";
+
+    // An announcement is a notification that comes on screen with its words, which Orca speaks.
+    const QString words = QStringLiteral("Moved to Done");
+    const BusWindow heard = hearOnBus(*mainWindow, words, [&] { app::announce(mainWindow.get(), words); });
+    ASSERT_EQ(heard.error, "");
+    EXPECT_EQ(heard.notification, words.toStdString());
+    expectHeardAsQtTells("after an announcement", heard, *mainWindow);
+    expectTold(heard, {"after an announcement", "notification", "Moved to Done", {"showing"}, {}});
+}
+
+// A picker's choice, which the bridge carries for no button, is heard in its name as it changes.
+TEST(ScreenshotBus, APickerIsHeardWithItsChoice)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Weekly update"));
+    auto* column = new QVBoxLayout(&window);
+    auto* picker = new QPushButton(QStringLiteral("Monday"), &window);
+    picker->setAccessibleName(QStringLiteral("Weekly update day"));
+    app::readAsPicker(*picker);
+    column->addWidget(picker);
+    window.show();
+    for (const char* day : {"Monday", "Tuesday"}) {
+        picker->setText(QString::fromUtf8(day));
+        const BusWindow heard = hearOnBus(window);
+        ASSERT_EQ(heard.error, "");
+        expectHeardAsQtTells(day, heard, window);
+        expectTold(heard, {day, "combo box", "Weekly update day, " + std::string(day), {"showing", "focusable"}, {}});
+    }
+}
+
+} // namespace
+} // namespace kestrove::test

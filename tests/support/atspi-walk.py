@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+"""What a screen reader is told of one window of a running application, read over the AT-SPI bus.
+
+atspi-walk.py --pid PID --window TITLE [--extents X Y WIDTH HEIGHT] [--notification WORDS]
+              [--patience SECONDS]
+
+Waits (within the patience) for the application of that process to show a window of that name (at
+those extents on the screen, which tell apart windows of one name) on the desktop, then prints each
+element of the window on a line of JSON, in reading order: its depth, role, name, description,
+states and actions. With --notification it first waits for a notification of those words to come
+on screen, as Orca hears one, and prints that event first.
+"""
+import argparse
+import json
+import sys
+import time
+
+import gi
+
+gi.require_version('Atspi', '2.0')
+from gi.repository import Atspi, GLib  # noqa: E402
+
+
+def fail(message):
+    print(json.dumps({'error': message}), flush=True)
+    sys.exit(1)
+
+
+def application_of(pid):
+    desktop = Atspi.get_desktop(0)
+    for index in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(index)
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except GLib.Error:
+            continue
+    return None
+
+
+def window_of(app, title, extents):
+    for index in range(app.get_child_count()):
+        window = app.get_child_at_index(index)
+        if window is None or window.get_name() != title:
+            continue
+        if extents is not None:
+            box = Atspi.Component.get_extents(window, Atspi.CoordType.SCREEN)
+            if [box.x, box.y, box.width, box.height] != extents:
+                continue
+        return window
+    return None
+
+
+def windows(app):
+    shown = []
+    for index in range(app.get_child_count()):
+        window = app.get_child_at_index(index)
+        box = Atspi.Component.get_extents(window, Atspi.CoordType.SCREEN)
+        shown.append('"%s" at %s' % (window.get_name(), [box.x, box.y, box.width, box.height]))
+    return ', '.join(shown)
+
+
+def described(element, depth):
+    states = element.get_state_set()
+    told = {
+        'depth': depth,
+        'role': element.get_role_name(),
+        'name': element.get_name() or '',
+        'description': element.get_description() or '',
+        'states': sorted(Atspi.StateType(kind).value_nick for kind in states.get_states()),
+        'actions': [],
+    }
+    if 'Action' in element.get_interfaces():
+        told['actions'] = [Atspi.Action.get_action_name(element, index)
+                           for index in range(Atspi.Action.get_n_actions(element))]
+    return told
+
+
+def walk(element, depth, out, limit):
+    if len(out) >= limit:
+        fail('more than %d elements: the tree does not end' % limit)
+    out.append(described(element, depth))
+    for index in range(element.get_child_count()):
+        child = element.get_child_at_index(index)
+        if child is not None:
+            walk(child, depth + 1, out, limit)
+
+
+def heard_notification(words, patience):
+    heard = []
+
+    def on_event(event):
+        source = event.source
+        try:
+            if event.detail1 == 1 and source.get_role() == Atspi.Role.NOTIFICATION and source.get_name() == words:
+                heard.append({'event': event.type, 'role': source.get_role_name(), 'name': source.get_name()})
+                loop.quit()
+        except GLib.Error:
+            pass
+
+    loop = GLib.MainLoop()
+    listener = Atspi.EventListener.new(on_event)
+    listener.register('object:state-changed:showing')
+    # The application is asked to announce once the listener is registered, and again until heard.
+    print(json.dumps({'listening': True}), flush=True)
+    GLib.timeout_add(int(patience * 1000), loop.quit)
+    loop.run()
+    listener.deregister('object:state-changed:showing')
+    return heard
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--pid', type=int, required=True)
+    parser.add_argument('--window', required=True)
+    parser.add_argument('--extents', type=int, nargs=4)
+    parser.add_argument('--notification')
+    parser.add_argument('--patience', type=float, default=20)
+    parser.add_argument('--limit', type=int, default=4000)
+    arguments = parser.parse_args()
+    deadline = time.monotonic() + arguments.patience
+
+    if arguments.notification is not None:
+        heard = heard_notification(arguments.notification, arguments.patience)
+        if not heard:
+            fail('no notification "%s" came on screen' % arguments.notification)
+        print(json.dumps(heard[0]), flush=True)
+
+    window = None
+    while window is None:
+        app = application_of(arguments.pid)
+        window = window_of(app, arguments.window, arguments.extents) if app is not None else None
+        if window is None:
+            if time.monotonic() > deadline:
+                fail('no window "%s" at %s of process %d on the desktop (its windows: %s)' %
+                     (arguments.window, arguments.extents, arguments.pid, windows(app) if app else 'no application'))
+            time.sleep(0.05)
+    elements = []
+    walk(window, 0, elements, arguments.limit)
+    for element in elements:
+        print(json.dumps(element), flush=True)
+
+
+if __name__ == '__main__':
+    main()
