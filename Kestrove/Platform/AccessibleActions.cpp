@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QTextDocumentFragment>
 #include <QValidator>
@@ -700,6 +701,8 @@ QAccessibleInterface* traitsFactory(const QString&, QObject* object)
         return new PlainAccessible(static_cast<QWidget*>(object), QAccessible::Client);
     // A sheet is read as Qt reads a dialog, its views in the order its layout places them.
     if (type == &QDialog::staticMetaObject) return new PlainAccessible(static_cast<QWidget*>(object), QAccessible::Dialog);
+    if (type == &QSplitter::staticMetaObject)
+        return new PlainAccessible(static_cast<QWidget*>(object), QAccessible::Splitter);
     if (type == &QLabel::staticMetaObject) {
         auto* label = static_cast<QLabel*>(object);
         if (label->pixmap().isNull() && !label->movie()) return new PlainAccessible(label, QAccessible::StaticText);
@@ -975,6 +978,12 @@ bool boxLaidViews(const QLayout& layout, const QWidget& container, std::vector<Q
 std::optional<std::vector<QWidget*>> viewsAlongLayout(const QWidget& container)
 {
     std::vector<QWidget*> views;
+    // A split view lowers each pane it takes, so the last one made is read first.
+    if (const auto* split = qobject_cast<const QSplitter*>(&container)) {
+        for (int index = 0; index < split->count(); ++index)
+            if (QWidget* pane = split->widget(index); pane && pane->parentWidget() == &container) views.push_back(pane);
+        return views;
+    }
     if (!container.layout() || !boxLaidViews(*container.layout(), container, views)) return std::nullopt;
     return views;
 }

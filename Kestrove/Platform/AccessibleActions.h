@@ -153,8 +153,9 @@ void nameByTitle(QLabel& title, QWidget& control);
 void describeByLine(QLabel& line, QWidget& control);
 
 // The views inside `container` that its box layouts line up, directly or through the box layouts
-// inside them, in the order the screen shows them; none where another kind of layout (a grid, a
-// stack) places some, whose order is no line to read along. Views are read in this order.
+// inside them, or a split view's panes, in the order the screen shows them; none where another
+// kind of layout (a grid, a stack) places some, whose order is no line to read along. Views are
+// read in this order.
 std::optional<std::vector<QWidget*>> viewsAlongLayout(const QWidget& container);
 
 // The views `container`'s layout holds are reached by Tab, and kept among its children, in the

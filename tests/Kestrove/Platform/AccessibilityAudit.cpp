@@ -449,11 +449,11 @@ private:
         chain.pop_back();
     }
 
-    // Views a box layout lines up, read in another order than they stand.
+    // Views a box layout lines up, or a split view's panes, read in another order than they stand.
     void walkOrder(QAccessibleInterface* face)
     {
         if (!shown(face)) return;
-        if (auto* container = qobject_cast<QWidget*>(face->object()); container && container->layout()) {
+        if (auto* container = qobject_cast<QWidget*>(face->object())) {
             if (const std::optional<std::vector<QWidget*>> along = app::viewsAlongLayout(*container);
                 along && along->size() > 1) {
                 const std::vector<QObject*> laid(along->begin(), along->end());

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -484,10 +485,16 @@ TEST(AccessibleTraits, ViewsAreReadAndReachedByTabInTheOrderTheirLayoutPlacesThe
     cells->addWidget(first, 0, 0);
     cells->addWidget(second, 0, 1);
     column->addWidget(grid);
+    // A split view's panes as they stand, left to right: Qt reads the last one it took first.
+    auto* split = new QSplitter(&window);
+    split->addWidget(new QLabel(QStringLiteral("Sidebar")));
+    split->addWidget(new QLabel(QStringLiteral("Detail")));
+    column->addWidget(split);
     window.show();
     const QStringList inLayout{"larkfield/kestrel-vista", "Remote", "Change…", "Pushes go here"};
     EXPECT_EQ(heardInOrder(*card), inLayout);
     EXPECT_EQ(heardInOrder(*grid), (QStringList{"Second", "First"}));
+    EXPECT_EQ(heardInOrder(*split), (QStringList{"Sidebar", "Detail"}));
     // A sheet too, still read as a dialog named by its title.
     QDialog sheet(&window);
     sheet.setWindowTitle(QStringLiteral("Invite people"));

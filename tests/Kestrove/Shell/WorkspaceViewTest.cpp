@@ -1,6 +1,7 @@
 #include "Kestrove/Shell/WorkspaceView.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Navigation/Sidebar.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
@@ -11,7 +12,10 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibilityAudit.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QSplitter>
@@ -248,6 +252,34 @@ TEST_F(WorkspaceViewTest, TheSidebarColumnKeepsItsWidthsAndTheOverlaySlotsWait)
     ASSERT_TRUE(toasts);
     EXPECT_EQ(toasts->geometry().bottom(), view->rect().bottom());
     EXPECT_TRUE(toasts->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// The sidebar stands left of the detail and is read before it, by a screen reader and by Tab.
+TEST_F(WorkspaceViewTest, TheSidebarIsReadAndReachedBeforeTheDetail)
+{
+    view->show();
+    QAccessibleInterface* split = QAccessible::queryAccessibleInterface(view->splitter());
+    ASSERT_NE(split, nullptr);
+    std::vector<QObject*> read;
+    for (int index = 0; index < split->childCount(); ++index) {
+        QAccessibleInterface* child = split->child(index);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(split->indexOfChild(child), index);
+        read.push_back(child->object());
+    }
+    const auto readAt = [&read](QObject* view) { return std::find(read.begin(), read.end(), view) - read.begin(); };
+    QWidget* detail = view->splitter()->widget(1);
+    ASSERT_LT(readAt(detail), std::ssize(read));
+    EXPECT_LT(readAt(view->sidebar()), readAt(detail));
+    for (const auto& finding : auditAccessibility(*view))
+        EXPECT_NE(finding.fault, AuditFault::readOutOfOrder) << finding;
+
+    const std::vector<QWidget*> stops = tabStopsIn(*view);
+    const auto firstInDetail =
+        std::find_if(stops.begin(), stops.end(), [detail](QWidget* stop) { return detail->isAncestorOf(stop); });
+    EXPECT_NE(firstInDetail, stops.begin());
+    EXPECT_TRUE(std::none_of(firstInDetail, stops.end(),
+                             [this](QWidget* stop) { return view->sidebar()->isAncestorOf(stop); }));
 }
 
 // The divider is one point of the line colour over its whole height, in either appearance.
