@@ -36,9 +36,25 @@ public:
     }
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
     QSize minimumSizeHint() const override { return {0, categoryHeaderHeight}; }
+    bool focusShown() const { return focusShown_(*this); }
 
 protected:
     void paintEvent(QPaintEvent*) override {}
+    // The header draws the focus around its whole line.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        focusShown_.focusIn(*event);
+        QAbstractButton::focusInEvent(event);
+        if (parentWidget()) parentWidget()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QAbstractButton::focusOutEvent(event);
+        if (parentWidget()) parentWidget()->update();
+    }
+
+private:
+    FocusShown focusShown_;
 };
 
 // The title is read as a header; a header that folds offers pressing it and, when a Project may be
@@ -146,9 +162,12 @@ CategoryHeader::CategoryHeader(Content content, QWidget* parent) : QWidget(paren
 
     add_ = new SymbolButton("plus", 11, 1.3, P::text2, QSize(20, 20), this);
     add_->setObjectName(QStringLiteral("categoryAdd"));
+    // Shown only under the pointer; the title offers the same to assistive technologies.
+    add_->setFocusPolicy(Qt::NoFocus);
     row->addWidget(add_);
     chevron_ = new SymbolButton("chevron.down", 9, 1.5, P::text3, QSize(20, 20), this);
     chevron_->setObjectName(QStringLiteral("categoryChevron"));
+    chevron_->setFocusPolicy(Qt::NoFocus);
     // The title already folds and unfolds.
     AccessibleActions::on(*chevron_).hidden();
     row->addWidget(chevron_);
@@ -219,12 +238,17 @@ void CategoryHeader::refresh()
 
 void CategoryHeader::paintEvent(QPaintEvent*)
 {
-    if (!hovered_ || !content_.onToggle) return;
+    const bool focused = static_cast<const CategoryTitleButton*>(titleButton_)->focusShown();
+    if ((!hovered_ || !content_.onToggle) && !focused) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(resolve(P::hover, *this));
-    painter.drawRoundedRect(QRectF(0, 0, width(), categoryHeaderHeight), 6, 6);
+    const QRectF body(0, 0, width(), categoryHeaderHeight);
+    if (hovered_ && content_.onToggle) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(P::hover, *this));
+        painter.drawRoundedRect(body, 6, 6);
+    }
+    if (focused) paintSidebarFocus(painter, *this, body, 6);
 }
 
 } // namespace kestrove::app

@@ -5,10 +5,12 @@
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Navigation/SidebarRow.h"
 #include "KestroveKit/Copy/CopySidebar.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace kestrove::app {
@@ -17,7 +19,8 @@ SearchField::SearchField(AppModel& model, QWidget* parent) : QAbstractButton(par
 {
     namespace P = Tokens::Palette;
     setObjectName(QStringLiteral("searchField"));
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click opens the command bar, which takes the focus itself.
+    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(28);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(qt(Copy::Sidebar::searchOrJumpTo));
@@ -55,6 +58,13 @@ void SearchField::paintEvent(QPaintEvent*)
     painter.setPen(QPen(resolve(P::lineSoft, *this), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), 6.5, 6.5);
+    if (hasFocus()) paintSidebarFocus(painter, *this, body, 7);
+}
+
+void SearchField::keyPressEvent(QKeyEvent* event)
+{
+    if (!pressesControl(*event)) return QAbstractButton::keyPressEvent(event);
+    click();
 }
 
 } // namespace kestrove::app

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollArea>
 
@@ -205,6 +206,8 @@ void Sidebar::buildStatic()
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the rows, not to the list around them, which shows no focus.
+    scroll_->setFocusPolicy(Qt::ClickFocus);
     scroll_->viewport()->setAutoFillBackground(false);
     frame->addWidget(scroll_, 1);
 
@@ -254,6 +257,7 @@ void Sidebar::buildStatic()
     upper_->setContentsMargins(10, 0, 10, 0);
     upper_->setSpacing(2);
     auto* search = new SearchField(model_, upper);
+    search_ = search;
     upper_->addWidget(search);
     upper_->addSpacing(10 - 2);
 
@@ -283,6 +287,7 @@ void Sidebar::buildStatic()
     addStack->addWidget(addMenu);
     auto* addButton = new SymbolButton("plus", 11, 1.3, P::text2, QSize(20, 20), addSlot_);
     addButton->setObjectName(QStringLiteral("projectsAddButton"));
+    addButton_ = addButton;
     addButton->setToolTip(QString::fromStdString(platformKeyNames(Copy::Sidebar::newProjectHelp)));
     addButton->setAccessibleName(qt(Copy::Sidebar::newProject));
     connect(addButton, &QAbstractButton::clicked, this,
@@ -382,6 +387,7 @@ void Sidebar::place()
     placeProjectsHeader();
     placeSections();
 
+    std::optional<std::size_t> lost;
     for (auto it = keyed_.begin(); it != keyed_.end();) {
         if (placed_.contains(it->first) && it->second) {
             ++it;
@@ -389,11 +395,131 @@ void Sidebar::place()
         }
         // What goes leaves a picture fading where it stood while the rows close its room.
         if (it->second) {
+            if (const auto at = stopAt(it->second); at && stopView(stops_[*at])->hasFocus()) lost = at;
             it->second->hide();
             it->second->deleteLater();
         }
         it = keyed_.erase(it);
     }
+    placeStops(lost);
+}
+
+// ---- Keyboard ------------------------------------------------------------------------------------
+
+QWidget* Sidebar::stopView(const SidebarStop& stop) const
+{
+    QWidget* view = shown(stop.key);
+    if (stop.kind != SidebarStop::Kind::category) return view;
+    auto* header = dynamic_cast<CategoryHeader*>(view);
+    return header ? header->titleButton() : nullptr;
+}
+
+std::optional<std::size_t> Sidebar::stopAt(const QObject* view) const
+{
+    for (std::size_t index = 0; index < stops_.size(); ++index) {
+        const QWidget* stop = stopView(stops_[index]);
+        if (stop && (stop == view || stop->parent() == view)) return index;
+    }
+    return std::nullopt;
+}
+
+void Sidebar::placeStops(std::optional<std::size_t> lost)
+{
+    stops_ = sidebarStops(layout_);
+    std::vector<QWidget*> views;
+    QWidget* focused = nullptr;
+    QWidget* selected = nullptr;
+    std::string selectedKey;
+    for (const auto& stop : stops_) {
+        QWidget* view = stopView(stop);
+        if (!view) continue;
+        views.push_back(view);
+        view->installEventFilter(this);
+        // A click takes the focus to the row, as it took it to the list before, and shows none.
+        if (view != tabStop_) view->setFocusPolicy(Qt::ClickFocus);
+        if (view->hasFocus()) focused = view;
+        if (stop.selected && !selected) {
+            selected = view;
+            selectedKey = stop.key;
+        }
+    }
+    // Tab comes back to the row the keyboard left, until another row is chosen.
+    const bool chosen = std::exchange(selectedKey_, selectedKey) != selectedKey && selected;
+    if (views.empty()) return;
+    if (lost && !focused) {
+        // The focus stays in the list, on the row that took the place of the one that went.
+        focused = views[std::min(*lost, views.size() - 1)];
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+    QWidget* stop = focused;
+    if (!stop && !chosen && std::find(views.begin(), views.end(), tabStop_.data()) != views.end()) stop = tabStop_;
+    if (!stop) stop = selected ? selected : views.front();
+    makeTabStop(*stop);
+}
+
+void Sidebar::makeTabStop(QWidget& view)
+{
+    if (tabStop_ != &view) {
+        if (tabStop_) tabStop_->setFocusPolicy(Qt::ClickFocus);
+        tabStop_ = &view;
+        view.setFocusPolicy(Qt::StrongFocus);
+    }
+    // Rows are made after the controls below the list, which Tab would reach first: the row comes
+    // where it stands, after the search field or after the Projects header's "+".
+    QWidget* before = upper_->parentWidget()->isAncestorOf(&view) ? search_ : addButton_;
+    if (before->nextInFocusChain() != &view) QWidget::setTabOrder(before, &view);
+}
+
+bool Sidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::FocusIn) return QWidget::eventFilter(watched, event);
+    const auto at = stopAt(watched);
+    auto* view = at ? stopView(stops_[*at]) : nullptr;
+    if (view != watched) return QWidget::eventFilter(watched, event);
+    if (type == QEvent::KeyPress) return keyPressed(*at, *view, *static_cast<QKeyEvent*>(event));
+    makeTabStop(*view);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Sidebar::keyPressed(std::size_t at, QWidget& view, const QKeyEvent& event)
+{
+    if (pressesControl(event)) {
+        static_cast<QAbstractButton&>(view).click();
+        return true;
+    }
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    const bool reversed = view.layoutDirection() == Qt::RightToLeft;
+    SidebarKey key;
+    switch (event.key()) {
+    case Qt::Key_Up: key = SidebarKey::up; break;
+    case Qt::Key_Down: key = SidebarKey::down; break;
+    case Qt::Key_Home: key = SidebarKey::home; break;
+    case Qt::Key_End: key = SidebarKey::end; break;
+    case Qt::Key_Left: key = reversed ? SidebarKey::right : SidebarKey::left; break;
+    case Qt::Key_Right: key = reversed ? SidebarKey::left : SidebarKey::right; break;
+    default: return false;
+    }
+    const auto step = sidebarKeyStep(key, stops_, at);
+    const auto& stop = stops_[step.stop];
+    switch (step.kind) {
+    case SidebarKeyStep::Kind::none: break;
+    case SidebarKeyStep::Kind::move:
+        if (QWidget* next = stopView(stop)) {
+            next->setFocus(Qt::OtherFocusReason);
+            scroll_->ensureWidgetVisible(next, 0, 12);
+        }
+        break;
+    case SidebarKeyStep::Kind::fold:
+    case SidebarKeyStep::Kind::unfold:
+        if (stop.kind == SidebarStop::Kind::category)
+            toggleFold(stop.id);
+        else
+            toggleExpanded(stop.id);
+        break;
+    }
+    // The arrows never leave the list: a button's own arrows would move the focus out of it.
+    return true;
 }
 
 void Sidebar::placeNavigation()

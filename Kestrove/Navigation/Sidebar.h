@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 class QMenu;
 class QScrollArea;
 class QVBoxLayout;
@@ -71,6 +72,9 @@ public:
     MessageSheet* deleteSheet() const;
     CompanySwitcher* companySwitcher() const noexcept { return switcher_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The refresh plays on `motion`, or without motion when no cause asked for any.
     void scheduleRefresh(const Animation* motion = &Animation::standard());
@@ -85,6 +89,13 @@ private:
     void openDeliverable(std::int64_t projectId, std::int64_t deliverableId);
     void toggleFold(std::int64_t categoryId);
     std::vector<SidebarMenuEntry> contextEntries(const std::string& key) const;
+    // The list is one stop of the Tab order, at the row it stands at; the arrows move within it.
+    // `lost` is the stop whose row went while it had the focus.
+    void placeStops(std::optional<std::size_t> lost);
+    QWidget* stopView(const SidebarStop& stop) const;
+    std::optional<std::size_t> stopAt(const QObject* view) const;
+    void makeTabStop(QWidget& view);
+    bool keyPressed(std::size_t at, QWidget& view, const QKeyEvent& event);
 
     template <class Widget, class Make>
     Widget* keep(const std::string& key, Make make);
@@ -100,6 +111,9 @@ private:
 
     QScrollArea* scroll_ = nullptr;
     GlideNamespace* selection_ = nullptr;
+    QWidget* search_ = nullptr;
+    // The last of the Projects header's controls, which a Project's row follows.
+    QWidget* addButton_ = nullptr;
     CompanySwitcher* switcher_ = nullptr;
     QWidget* workspace_ = nullptr;
     QVBoxLayout* upper_ = nullptr;
@@ -110,6 +124,11 @@ private:
     // Every keyed widget shown, and the keys placed by the refresh under way.
     std::map<std::string, QPointer<QWidget>> keyed_;
     std::set<std::string> placed_;
+    std::vector<SidebarStop> stops_;
+    // The row Tab stops at in the list: the focused row, else the one last focused until another
+    // row is chosen, else the chosen one, else the first.
+    QPointer<QWidget> tabStop_;
+    std::string selectedKey_;
 
     QPointer<MessageSheet> deleteSheet_;
     std::optional<ProjectCategory> deleteShown_;

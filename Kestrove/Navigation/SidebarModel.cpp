@@ -210,6 +210,58 @@ SidebarLayout sidebarLayout(const SidebarInputs& in)
     return layout;
 }
 
+// ---- Keyboard ------------------------------------------------------------------------------------
+
+std::vector<SidebarStop> sidebarStops(const SidebarLayout& layout)
+{
+    using Kind = SidebarStop::Kind;
+    std::vector<SidebarStop> stops;
+    for (const auto& row : layout.navigation) stops.push_back({"row-" + row.key, Kind::destination, 0, false, row.selected, {}});
+    for (const auto& section : layout.sections) {
+        std::optional<std::size_t> category;
+        if (section.header && section.header->foldable && section.category) {
+            category = stops.size();
+            stops.push_back({"header-" + section.id, Kind::category, section.category->id, !section.header->isFolded,
+                             false, {}});
+        }
+        for (const auto& entry : section.entries) {
+            std::optional<std::size_t> project;
+            if (!entry.renaming) {
+                project = stops.size();
+                stops.push_back({"row-project-" + std::to_string(entry.project.id), Kind::project, entry.project.id,
+                                 entry.expanded, entry.selected, category});
+            }
+            for (const auto& line : entry.deliverables)
+                stops.push_back({"row-deliverable-" + std::to_string(entry.project.id) + "-" + std::to_string(line.id),
+                                 Kind::deliverable, entry.project.id, false, line.selected, project});
+        }
+    }
+    return stops;
+}
+
+SidebarKeyStep sidebarKeyStep(SidebarKey key, const std::vector<SidebarStop>& stops, std::size_t at)
+{
+    using Step = SidebarKeyStep::Kind;
+    if (at >= stops.size()) return {};
+    const auto moveTo = [at](std::size_t stop) { return stop == at ? SidebarKeyStep{} : SidebarKeyStep{Step::move, stop}; };
+    const auto& stop = stops[at];
+    const bool folds = stop.kind == SidebarStop::Kind::category || stop.kind == SidebarStop::Kind::project;
+    switch (key) {
+    case SidebarKey::up: return at > 0 ? moveTo(at - 1) : SidebarKeyStep{};
+    case SidebarKey::down: return moveTo(std::min(at + 1, stops.size() - 1));
+    case SidebarKey::home: return moveTo(0);
+    case SidebarKey::end: return moveTo(stops.size() - 1);
+    case SidebarKey::left:
+        if (folds && stop.open) return {Step::fold, at};
+        return stop.parent ? moveTo(*stop.parent) : SidebarKeyStep{};
+    case SidebarKey::right:
+        if (folds && !stop.open) return {Step::unfold, at};
+        if (folds && at + 1 < stops.size() && stops[at + 1].parent == at) return moveTo(at + 1);
+        return {};
+    }
+    return {};
+}
+
 // ---- Menus ---------------------------------------------------------------------------------------
 
 SidebarMenuEntry menuAction(std::string title, SidebarCommand command, bool enabled)

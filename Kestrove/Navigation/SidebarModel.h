@@ -173,6 +173,42 @@ SidebarLayout sidebarLayout(const SidebarInputs& inputs);
 // Whether two layouts differ in nothing but which row is selected: every row stands where it did.
 bool differsOnlyInSelection(const SidebarLayout& a, const SidebarLayout& b);
 
+// ---- Keyboard ------------------------------------------------------------------------------------
+
+// A row the keyboard moves to in the sidebar's list, in the order the list shows them: the
+// destinations, the headers of the categories that fold, the Projects and their Deliverable lines.
+struct SidebarStop {
+    enum class Kind { destination, category, project, deliverable };
+
+    // The key of the view shown for it: "row-overview", "header-category-2", "row-project-5".
+    std::string key;
+    Kind kind = Kind::destination;
+    // The category's or the Project's id.
+    std::int64_t id = 0;
+    // A category unfolded, a Project whose Deliverables show.
+    bool open = false;
+    bool selected = false;
+    // The stop it stands under: a Project's category, a Deliverable's Project.
+    std::optional<std::size_t> parent;
+
+    friend bool operator==(const SidebarStop&, const SidebarStop&) = default;
+};
+std::vector<SidebarStop> sidebarStops(const SidebarLayout& layout);
+
+enum class SidebarKey { up, down, home, end, left, right };
+
+// What a key does on the stop `at`: go to another stop, or fold or unfold the category or Project
+// there. Left folds and, on what is folded already, goes to what it stands under; Right unfolds and,
+// on what is open, goes to the first row inside it.
+struct SidebarKeyStep {
+    enum class Kind { none, move, fold, unfold };
+    Kind kind = Kind::none;
+    std::size_t stop = 0;
+
+    friend bool operator==(SidebarKeyStep, SidebarKeyStep) = default;
+};
+SidebarKeyStep sidebarKeyStep(SidebarKey key, const std::vector<SidebarStop>& stops, std::size_t at);
+
 // ---- Menus ---------------------------------------------------------------------------------------
 
 // What choosing a menu entry does.

@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/CountBadge.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -13,7 +14,9 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetrics>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -36,6 +39,25 @@ QString sidebarText(const std::string& text)
 }
 
 } // namespace
+
+void paintSidebarFocus(QPainter& painter, const QWidget& control, const QRectF& frame, double radius)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedBody(painter, frame, radius, control, ControlPalette::clear, ControlPalette::focusRing, 2);
+}
+
+bool pressesControl(const QKeyEvent& event)
+{
+    const auto modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
+}
+
+void FocusShown::focusIn(const QFocusEvent& event)
+{
+    // A window coming back, or a menu closing, hands back the focus as it was.
+    if (event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason) return;
+    shown_ = event.reason() != Qt::MouseFocusReason;
+}
 
 // ---- Badge ---------------------------------------------------------------------------------------
 
@@ -241,6 +263,20 @@ void SidebarRow::resizeEvent(QResizeEvent* event)
     placeLeading();
 }
 
+void SidebarRow::paintEvent(QPaintEvent* event)
+{
+    RowButton::paintEvent(event);
+    if (!focusShown_(*this)) return;
+    QPainter painter(this);
+    paintSidebarFocus(painter, *this, QRectF(rect()), 7);
+}
+
+void SidebarRow::focusInEvent(QFocusEvent* event)
+{
+    focusShown_.focusIn(*event);
+    RowButton::focusInEvent(event);
+}
+
 void SidebarRow::placeLeading()
 {
     if (leading_ == nullptr) return;
@@ -306,7 +342,7 @@ SymbolButton::SymbolButton(std::string symbol, double size, double weight, Theme
     : QAbstractButton(parent), symbol_(std::move(symbol)), size_(size), weight_(weight), colour_(colour), frame_(frame)
 {
     setFixedSize(frame);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void SymbolButton::setSymbol(std::string symbol)
@@ -328,6 +364,13 @@ void SymbolButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRectF box(QPointF(width() / 2.0 - size_ / 2, height() / 2.0 - size_ / 2), QSizeF(size_, size_));
     drawSymbol(painter, symbol_, box, resolve(colour_, *this), weight_);
+    if (hasFocus()) paintSidebarFocus(painter, *this, QRectF(rect()), 6);
+}
+
+void SymbolButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!pressesControl(*event)) return QAbstractButton::keyPressEvent(event);
+    click();
 }
 
 // ---- Folded routes and the empty hint ------------------------------------------------------------

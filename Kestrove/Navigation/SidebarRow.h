@@ -21,12 +21,31 @@
 #include <string>
 #include <vector>
 
+class QFocusEvent;
+class QKeyEvent;
 class QLabel;
+class QPainter;
 
 namespace kestrove::app {
 
 class CountBadge;
 class SymbolView;
+
+// The keyboard focus on a sidebar control: the focus colour around `frame`, inside it.
+void paintSidebarFocus(QPainter& painter, const QWidget& control, const QRectF& frame, double radius);
+// Return and Enter press a sidebar control, as Space does.
+bool pressesControl(const QKeyEvent& event);
+
+// Whether a control's focus is shown: not after a click, which only takes the focus from where it
+// was, but after Tab or an arrow key brought it there.
+class FocusShown {
+public:
+    void focusIn(const QFocusEvent& event);
+    bool operator()(const QWidget& control) const { return shown_ && control.hasFocus(); }
+
+private:
+    bool shown_ = false;
+};
 
 // ---- Badge ---------------------------------------------------------------------------------------
 
@@ -115,6 +134,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void placeLeading();
@@ -127,6 +148,7 @@ private:
     SidebarBadge* badge_ = nullptr;
     QLabel* trailing_ = nullptr;
     QWidget* content_ = nullptr;
+    FocusShown focusShown_;
 };
 
 // ---- Expand control ------------------------------------------------------------------------------
@@ -157,7 +179,7 @@ private:
 // ---- Symbol button -------------------------------------------------------------------------------
 
 // A plain button that is only its symbol, centred in its frame: no bezel and no wash of its own;
-// the whole frame takes clicks.
+// the whole frame takes clicks. Tab reaches it; a click does not leave the focus on it.
 class SymbolButton final : public QAbstractButton {
     Q_OBJECT
 
@@ -173,6 +195,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::string symbol_;

@@ -339,5 +339,96 @@ TEST_F(SidebarModelTest, TheDeleteConfirmationNamesWhatMoves)
     }
 }
 
+// The keyboard's rows are the list's rows in order, with the headers that fold; a Project stands
+// under its category, a Deliverable under its Project; a Project being renamed is its field.
+class SidebarKeysTest : public SidebarModelTest {
+protected:
+    std::vector<app::SidebarStop> stops;
+
+    void SetUp() override
+    {
+        SidebarModelTest::SetUp();
+        model->store()->setOverview(sidebarOverview(
+            {sidebarOverviewProject(5, "Atlas", 1, 0, {sidebarDeliverable(50, "A", "Site", 0)}),
+             sidebarOverviewProject(8, "Delta", 1), sidebarOverviewProject(6, "Beacon", 2),
+             sidebarOverviewProject(7, "Comet", std::nullopt)}));
+        model->setFoldedCategories({2});
+        model->setDestination(Destination::project(5));
+        stops = app::sidebarStops(layoutNow({5}));
+    }
+};
+
+TEST_F(SidebarKeysTest, TheListsRowsAndFoldingHeadersAreTheStopsInOrder)
+{
+    using Kind = app::SidebarStop::Kind;
+    const std::vector<app::SidebarStop> expected = {
+        {"row-brief", Kind::destination, 0, false, false, {}},
+        {"row-overview", Kind::destination, 0, false, false, {}},
+        {"row-decisions", Kind::destination, 0, false, false, {}},
+        {"header-category-1", Kind::category, 1, true, false, {}},
+        {"row-project-5", Kind::project, 5, true, true, 3},
+        {"row-deliverable-5-50", Kind::deliverable, 5, false, false, 4},
+        {"row-project-8", Kind::project, 8, false, false, 3},
+        {"header-category-2", Kind::category, 2, false, false, {}},
+        {"header-category-3", Kind::category, 3, true, false, {}},
+        // Uncategorised does not fold: its header is no stop, and its Projects stand under nothing.
+        {"row-project-7", Kind::project, 7, false, false, {}},
+    };
+    EXPECT_EQ(stops, expected);
+
+    model->setRenamingProject(8);
+    const auto renaming = app::sidebarStops(layoutNow({5}));
+    EXPECT_TRUE(std::none_of(renaming.begin(), renaming.end(),
+                             [](const app::SidebarStop& stop) { return stop.key == "row-project-8"; }));
+}
+
+TEST_F(SidebarKeysTest, ArrowsMoveAlongTheListAndLeftAndRightFoldWhatIsThere)
+{
+    using Key = app::SidebarKey;
+    using Step = app::SidebarKeyStep;
+    using K = Step::Kind;
+    const struct {
+        Key key;
+        std::size_t at;
+        Step step;
+    } cases[] = {
+        {Key::up, 0, {}},
+        {Key::down, 0, {K::move, 1}},
+        {Key::up, 4, {K::move, 3}},
+        {Key::down, 9, {}},
+        {Key::home, 6, {K::move, 0}},
+        {Key::end, 1, {K::move, 9}},
+        {Key::end, 9, {}},
+        // A destination neither folds nor stands under anything.
+        {Key::left, 1, {}},
+        {Key::right, 1, {}},
+        // An unfolded category folds, and Right goes to its first Project.
+        {Key::left, 3, {K::fold, 3}},
+        {Key::right, 3, {K::move, 4}},
+        // A folded one unfolds; Left has nowhere to go.
+        {Key::right, 7, {K::unfold, 7}},
+        {Key::left, 7, {}},
+        // An empty category is open with nothing inside.
+        {Key::right, 8, {}},
+        // A Project with its Deliverables shown hides them, and Right goes to the first.
+        {Key::left, 4, {K::fold, 4}},
+        {Key::right, 4, {K::move, 5}},
+        // A Project whose Deliverables are hidden shows them; Left goes up to its category.
+        {Key::right, 6, {K::unfold, 6}},
+        {Key::left, 6, {K::move, 3}},
+        // A Deliverable goes up to its Project.
+        {Key::left, 5, {K::move, 4}},
+        {Key::right, 5, {}},
+        // Uncategorised's Project has no header to go up to.
+        {Key::left, 9, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(stops[c.at].key + " key " + std::to_string(static_cast<int>(c.key)));
+        EXPECT_EQ(app::sidebarKeyStep(c.key, stops, c.at), c.step);
+    }
+    EXPECT_EQ(app::sidebarKeyStep(Key::down, stops, stops.size()), Step{});
+    EXPECT_EQ(app::sidebarKeyStep(Key::down, {}, 0), Step{});
+}
+
 } // namespace
 } // namespace kestrove::test

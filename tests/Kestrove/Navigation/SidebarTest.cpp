@@ -11,13 +11,17 @@
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
 #include "Kestrove/Navigation/SidebarNameFields.h"
 #include "Kestrove/Navigation/SidebarRow.h"
+#include "Kestrove/Look/Appearance.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "Kestrove/Views/DragTypes.h"
 #include "Kestrove/Controls/Motion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Navigation/SidebarTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -510,6 +514,194 @@ TEST_F(SidebarViewTest, DeletingACategoryAsksFirst)
     settle();
     EXPECT_EQ(model->deletingCategory(), std::nullopt);
     EXPECT_EQ(sent(HTTPMethod::delete_, "project_categories/1"), 1u);
+}
+
+// ---- Keyboard ------------------------------------------------------------------------------------
+
+class SidebarKeyboardTest : public SidebarViewTest {
+protected:
+    void SetUp() override
+    {
+        SidebarViewTest::SetUp();
+        model->setDestination(Destination::overview());
+        settle();
+        sidebar->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.get()));
+    }
+    QWidget* search() const { return sidebar->findChild<app::SearchField*>(); }
+    QWidget* named(const char* name) const { return sidebar->findChild<QWidget*>(QLatin1String(name)); }
+    QWidget* title(const std::string& key) const { return shown<app::CategoryHeader>(key)->titleButton(); }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    // Where a control's focus mark runs down its leading edge.
+    static QColor focusMarkOf(QWidget& drawn) { return drawn.grab().toImage().pixelColor(1, 12); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(focused(), key, modifiers);
+        settle();
+    }
+    // The sidebar's key for a view, or its name.
+    std::string said(QWidget* view) const
+    {
+        for (QWidget* at = view; at; at = at->parentWidget())
+            if (const QString key = at->property("sidebarKey").toString(); !key.isEmpty()) return key.toStdString();
+        return view ? view->objectName().toStdString() : "nothing";
+    }
+};
+
+TEST_F(SidebarKeyboardTest, TabReachesTheListOnceWhereItsRowStandsAmongTheSidebarsControls)
+{
+    search()->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> reached;
+    for (int step = 0; step < 12 && (reached.empty() || focused() != search()); ++step) {
+        press(Qt::Key_Tab);
+        reached.push_back(said(focused()));
+    }
+    // The list's stop is the selected row; then "New Project or category", Settings, Account.
+    ASSERT_GE(reached.size(), 5u);
+    EXPECT_EQ(std::vector(reached.begin(), reached.begin() + 4),
+              (std::vector<std::string>{"row-overview", "projectsAddMenu", "settingsButton", "accountMenuButton"}));
+    EXPECT_EQ(reached.back(), "searchField");
+    EXPECT_EQ(std::count_if(reached.begin(), reached.end(),
+                            [](const std::string& key) { return key.starts_with("row-") || key.starts_with("header-"); }),
+              1);
+
+    // The list keeps its one stop where the arrows left it; a stop among the Projects stands after
+    // the Projects header's "+", as on screen.
+    const struct {
+        Qt::Key key;
+        bool back;
+        const char* lands;
+    } steps[] = {
+        {Qt::Key_Tab, false, "row-overview"},      {Qt::Key_Down, false, "row-decisions"},
+        {Qt::Key_Tab, false, "projectsAddMenu"},   {Qt::Key_Tab, true, "row-decisions"},
+        {Qt::Key_Tab, true, "searchField"},        {Qt::Key_Tab, false, "row-decisions"},
+        {Qt::Key_Down, false, "header-category-1"}, {Qt::Key_Tab, false, "settingsButton"},
+        {Qt::Key_Tab, true, "header-category-1"},  {Qt::Key_Tab, true, "projectsAddMenu"},
+        {Qt::Key_Tab, true, "searchField"},
+    };
+    search()->setFocus(Qt::TabFocusReason);
+    for (const auto& step : steps) {
+        press(step.key, step.back ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(said(focused()), step.lands);
+    }
+}
+
+TEST_F(SidebarKeyboardTest, TheArrowsMoveTheFocusedRowAndAScreenReaderIsToldWhichItIs)
+{
+    shown("row-overview")->setFocus(Qt::TabFocusReason);
+    const struct {
+        Qt::Key key;
+        const char* lands;
+    } steps[] = {
+        {Qt::Key_Down, "row-decisions"}, {Qt::Key_Down, "header-category-1"}, {Qt::Key_Down, "row-project-5"},
+        {Qt::Key_Up, "header-category-1"}, {Qt::Key_End, "row-project-7"}, {Qt::Key_Down, "row-project-7"},
+        {Qt::Key_Home, "row-brief"},       {Qt::Key_Up, "row-brief"},
+    };
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(sidebar.get());
+    for (const auto& step : steps) {
+        press(step.key);
+        ASSERT_EQ(said(focused()), step.lands) << QTest::toString(step.key);
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(focused());
+        EXPECT_TRUE(row->state().focused) << step.lands;
+        ASSERT_NE(window->focusChild(), nullptr);
+        EXPECT_EQ(window->focusChild()->object(), focused()) << step.lands;
+    }
+    // The selected row still says it is the one shown.
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(shown("row-overview"))->state().selected);
+}
+
+TEST_F(SidebarKeyboardTest, LeftAndRightFoldACategoryAndAProjectAndReturnOrSpaceOpensTheRow)
+{
+    // Where the focus lands, whether Clients is folded and whether Atlas shows its Deliverables.
+    const struct {
+        Qt::Key key;
+        const char* lands;
+        bool folded;
+        bool expanded;
+    } steps[] = {
+        {Qt::Key_Left, "header-category-1", true, false},  {Qt::Key_Right, "header-category-1", false, false},
+        {Qt::Key_Right, "row-project-5", false, false},    {Qt::Key_Right, "row-project-5", false, true},
+        {Qt::Key_Right, "row-deliverable-5-50", false, true}, {Qt::Key_Left, "row-project-5", false, true},
+        {Qt::Key_Left, "row-project-5", false, false},     {Qt::Key_Left, "header-category-1", false, false},
+    };
+    title("header-category-1")->setFocus(Qt::TabFocusReason);
+    for (const auto& step : steps) {
+        press(step.key);
+        SCOPED_TRACE(step.lands);
+        EXPECT_EQ(said(focused()), step.lands);
+        EXPECT_EQ(model->foldedCategories().contains(1), step.folded);
+        EXPECT_EQ(sidebar->expanded().contains(5), step.expanded);
+    }
+
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(model->destination(), Destination::project(5));
+    EXPECT_EQ(said(focused()), "row-project-5");
+    press(Qt::Key_Home);
+    press(Qt::Key_Space);
+    EXPECT_EQ(model->destination(), Destination::brief());
+    title("header-category-1")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(model->foldedCategories(), (std::set<std::int64_t>{1}));
+}
+
+// A row that goes while it has the focus hands it to the row that takes its place, not to a
+// control further down.
+TEST_F(SidebarKeyboardTest, TheFocusStaysInTheListWhenItsRowGoes)
+{
+    sidebar->toggleExpanded(5);
+    settle();
+    shown("row-deliverable-5-50")->setFocus(Qt::TabFocusReason);
+    sidebar->toggleExpanded(5);
+    settle();
+    EXPECT_EQ(said(focused()), "header-category-2");
+}
+
+// A click takes the focus to its row and shows no mark there; the keyboard goes on from it.
+TEST_F(SidebarKeyboardTest, AClickShowsNoFocusMarkAndTheKeyboardGoesOnFromTheRowClicked)
+{
+    const QColor mark = app::toQColor(Tokens::Palette::focus.resolved(Appearance::light));
+    QTest::mouseClick(shown("row-decisions"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->destination(), Destination::decisions());
+    EXPECT_EQ(said(focused()), "row-decisions");
+    EXPECT_NE(focusMarkOf(*shown("row-decisions")), mark);
+    press(Qt::Key_Up);
+    EXPECT_EQ(said(focused()), "row-overview");
+    EXPECT_EQ(focusMarkOf(*shown("row-overview")), mark);
+    QTest::mouseClick(title("header-category-1"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->foldedCategories(), (std::set<std::int64_t>{1}));
+    EXPECT_NE(focusMarkOf(*shown("header-category-1")), mark);
+}
+
+// The focus mark is the focus colour around the control the keyboard brought the focus to, in
+// either appearance. The sidebar with the mark on a row is staged for the pictures.
+using SidebarFocusGallery = SidebarKeyboardTest;
+
+TEST_F(SidebarFocusGallery, TheFocusMarkIsTheFocusColourAroundTheKeyboardsControl)
+{
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        paintGalleryCanvas(*sidebar, appearance);
+        const QColor mark = app::toQColor(Tokens::Palette::focus.resolved(appearance));
+        const struct {
+            QWidget* focus;
+            QWidget* drawn;
+        } views[] = {{shown("row-decisions"), shown("row-decisions")},
+                     {title("header-category-1"), shown("header-category-1")},
+                     {search(), search()},
+                     {named("settingsButton"), named("settingsButton")}};
+        for (const auto& view : views) {
+            SCOPED_TRACE(said(view.focus));
+            named("accountMenuButton")->setFocus(Qt::TabFocusReason);
+            EXPECT_NE(focusMarkOf(*view.drawn), mark);
+            view.focus->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(focusMarkOf(*view.drawn), mark);
+        }
+        shown("row-decisions")->setFocus(Qt::TabFocusReason);
+        saveGalleryShot(sidebar->grab().toImage(), QStringLiteral("sidebar-"), QStringLiteral("keyboard-focus"), appearance);
+    }
 }
 
 } // namespace
