@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/TextEntry.h"
@@ -171,6 +172,11 @@ CriteriaSection::CriteriaSection(AppModel& model, TaskDetail task, QWidget* pare
         addRow_->field()->setText(QString::fromStdString(state_->draft));
         refresh();
     };
+    // A note that goes fades through a picture of its own: the section's closing room would cut it off.
+    motion_ = new LayoutMotion(*this, {1, [this](const QWidget& widget) -> std::optional<ShiftFade> {
+                                           if (&widget == note_ && note_->isHidden()) return std::nullopt;
+                                           return ShiftFade{};
+                                       }});
     refresh();
 }
 
@@ -227,20 +233,30 @@ bool CriteriaSection::eventFilter(QObject* watched, QEvent* event)
 
 void CriteriaSection::refresh()
 {
-    look_ = criteriaSectionLook(task_, state_->draft, focused_);
+    const CriteriaSectionLook look = criteriaSectionLook(task_, state_->draft, focused_);
+    const bool noteShown = note_->isVisibleTo(this);
+    if (noteShown == look.showsReassessmentNote) {
+        apply(look);
+        return;
+    }
+    // The note fades as it comes and goes while its room opens or closes and what follows glides,
+    // on the quick curve whatever the Reduce Motion setting. One that goes fades over what holds
+    // the section, where the closing room leaves it whole.
+    const Animation curve = Animation::quick().keepingAll();
+    if (noteShown && isVisible()) fadeOutWhereItStood(*note_, QSizeF(0, 0), curve, parentWidget() ? parentWidget() : this);
+    motion_->play(curve, [this, &look] { apply(look); });
+}
+
+void CriteriaSection::apply(const CriteriaSectionLook& look)
+{
+    look_ = look;
     count_->setText(QString::number(look_.count));
     count_->setVisible(look_.showsCount);
     noneAgreed_->setVisible(look_.showsNoneAgreed);
     list_->setVisible(look_.showsList);
     addRow_->setVisible(look_.showsAddRow);
     addRow_->apply(look_);
-    // The note fades as it comes and goes, on the quick curve whatever the Reduce Motion setting.
-    const bool noteWasShown = note_->isVisibleTo(this);
-    const bool noteFades = isVisible() && noteWasShown != look_.showsReassessmentNote;
-    const Animation noteFade = Animation::quick().keepingAll();
-    if (noteFades && noteWasShown) fadeOutWhereItStood(*note_, QSizeF(0, 0), noteFade);
     note_->setVisible(look_.showsReassessmentNote);
-    if (noteFades && look_.showsReassessmentNote) ShiftFade{}.insert(*note_, noteFade);
     noCriteria_->setVisible(look_.showsNoCriteria);
 }
 

@@ -17,6 +17,7 @@ namespace kestrove::app {
 
 class AppModel;
 class CriteriaList;
+class LayoutMotion;
 class ThemedLabel;
 
 class CriteriaSection final : public QWidget {
@@ -45,6 +46,7 @@ private:
 
     void submit();
     void refresh();
+    void apply(const CriteriaSectionLook& look);
 
     AppModel& model_;
     TaskDetail task_;
@@ -57,6 +59,7 @@ private:
     AddRow* addRow_;
     QWidget* note_;
     ThemedLabel* noCriteria_;
+    LayoutMotion* motion_;
 };
 
 } // namespace kestrove::app

@@ -493,12 +493,7 @@ TEST_F(OverviewPanelsTest, TheCellsChangeOnTheCurveAndKeepWhoTheyAre)
     inputs.content.blocked = 2;
     inputs.content.waitingItems = {inboxItem("q1", InboxKind::question, "2026-03-02T10:00:00Z")};
     auto* numbers = new app::OverviewNumbers(*model, inputs, &host);
-    column->addWidget(numbers);
-    auto* follows = new QWidget(&host);
-    follows->setObjectName(QStringLiteral("follows"));
-    follows->setFixedHeight(40);
-    column->addWidget(follows);
-    column->addStretch(1);
+    withNeighbourBelow(host, *numbers, 40, "follows");
     host.resize(2000, 600);
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));

@@ -5,7 +5,6 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -122,14 +121,8 @@ TEST_F(AIAdjustmentNoteTest, TheTypedWordingTakesAndGivesBackItsRoomOnItsCurve)
     enterWorkspace();
     QWidget window;
     window.resize(420, 500);
-    auto* column = new QVBoxLayout(&window);
     auto* note = new app::AIAdjustmentNote(*model, 5, true, aiNoteTestAdjustment(false), &window);
-    column->addWidget(note);
-    auto* below = new QWidget(&window);
-    below->setObjectName(QStringLiteral("below"));
-    below->setFixedHeight(24);
-    column->addWidget(below);
-    column->addStretch(1);
+    QWidget* below = withNeighbourBelow(window, *note, 24);
     window.show();
     for (const bool showing : {true, false}) {
         const int from = below->geometry().top();

@@ -8,6 +8,7 @@
 #include "KestroveKit/Async/ManualExecutor.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QWidget>
 
@@ -17,6 +18,21 @@
 #include <vector>
 
 namespace kestrove::test {
+
+// Lays `view` out at the top of `window`'s column with a blank neighbour `height` tall below it,
+// which shows whether the room `view` takes moves what follows; the neighbour.
+inline QWidget* withNeighbourBelow(QWidget& window, QWidget& view, int height, const char* name = "below")
+{
+    auto* column = qobject_cast<QBoxLayout*>(window.layout());
+    if (!column) column = new QVBoxLayout(&window);
+    column->addWidget(&view);
+    auto* below = new QWidget(&window);
+    below->setObjectName(QLatin1String(name));
+    below->setFixedHeight(height);
+    column->addWidget(below);
+    column->addStretch(1);
+    return below;
+}
 
 // Makes `change` in `window` (shown and laid out) and plays what it starts to its end; what the
 // watch finds, each described. `seen` runs after each frame is recorded, the one before the change

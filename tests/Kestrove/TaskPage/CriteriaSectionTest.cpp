@@ -6,6 +6,7 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kestrove::test {
 namespace {
@@ -64,6 +67,7 @@ TEST_F(CriteriaSectionTest, TheNoteShowsWhileTypingOnApprovedReadiness)
     QWidget host;
     auto* section = new CriteriaSection(*model, task, &host);
     host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     auto* note = host.findChild<QWidget*>(QStringLiteral("criteriaReassessmentNote"));
     ASSERT_NE(note, nullptr);
     EXPECT_FALSE(note->isVisibleTo(&host));
@@ -95,6 +99,64 @@ TEST_F(CriteriaSectionTest, TheNoteShowsWhileTypingOnApprovedReadiness)
     EXPECT_EQ(going->geometry(), noteStood);
     EXPECT_EQ(runningDurations(*going), std::vector<int>{120});
     EXPECT_TRUE(goneAfterMotions(host, going));
+}
+
+// The note's room opens as it fades in and closes as it fades out, the section's height following
+// the quick curve frame by frame and what stands below it gliding, whatever the Reduce Motion setting.
+TEST_F(CriteriaSectionTest, TheNotesRoomOpensAndClosesOnTheSectionsCurve)
+{
+    auto task = sectionsTask();
+    task.readinessStatus = ReadinessStatus::approved;
+    QWidget window;
+    // Wide enough for the note on one line, which a closing room would cut off first.
+    window.resize(900, 400);
+    auto* section = new CriteriaSection(*model, task, &window);
+    QWidget* below = withNeighbourBelow(window, *section, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const app::Animation& curve = app::Animation::quick();
+    for (const bool reduce : {false, true}) {
+        app::ManualReduceMotion setting(reduce, QApplication::instance());
+        for (const bool typing : {true, false}) {
+            SCOPED_TRACE(std::string(reduce ? "reduced, " : "") + (typing ? "typing" : "clearing"));
+            const int from = section->height();
+            const int belowFrom = below->y();
+            std::vector<int> heights;
+            // How much of the note that goes the boxes around it leave seen, in each frame it fades.
+            std::vector<int> goingSeen;
+            const auto found = watchChange(
+                window, *executor,
+                [&] {
+                    if (typing) QTest::keyClicks(section->field(), QStringLiteral("x"));
+                    else QTest::keyClick(section->field(), Qt::Key_Backspace);
+                },
+                [&] {
+                    heights.push_back(section->height());
+                    QWidget* going = leavingPicture(window);
+                    if (!going || app::motionLookOf(*going).opacity < 0.05) return;
+                    QRect seen(going->mapTo(&window, QPoint(0, 0)), going->size());
+                    for (QWidget* box = going->parentWidget(); box != &window; box = box->parentWidget())
+                        seen &= QRect(box->mapTo(&window, QPoint(0, 0)), box->size());
+                    goingSeen.push_back(seen.height());
+                });
+            EXPECT_EQ(found, std::vector<std::string>{});
+            if (!typing) {
+                EXPECT_FALSE(goingSeen.empty());
+                EXPECT_TRUE(std::all_of(goingSeen.begin(), goingSeen.end(), [&](int seen) { return seen == goingSeen.front(); }))
+                    << "the closing room does not cut it off";
+            }
+            const int to = section->height();
+            ASSERT_NE(to, from);
+            EXPECT_EQ(below->y() - belowFrom, to - from) << "what follows moves with the room";
+            // The frame before the change, then one every 16 ms from the change on.
+            ASSERT_GE(heights.size(), 8U);
+            EXPECT_EQ(heights.front(), from);
+            for (std::size_t frame = 1; frame < heights.size(); ++frame) {
+                const double progress = std::min(1.0, (frame - 1) * 0.016 / curve.duration);
+                EXPECT_NEAR(heights[frame], from + (to - from) * curve.curve.value(progress), 1.5) << frame;
+            }
+        }
+    }
 }
 
 TEST_F(CriteriaSectionTest, AReaderSeesTheListOrWhyThereIsNone)

@@ -3,12 +3,15 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/TaskPage/CriteriaSection.h"
 #include "Kestrove/TaskPage/TaskEditor.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -110,6 +113,21 @@ TEST_F(TaskPageGalleryTest, TheEditorWithItsNoticeAndAHeldMoveInBothAppearances)
         settle();
         ASSERT_TRUE(frame.page->state().hold.has_value());
         save(frame.grab().toImage(), QStringLiteral("held-move"), appearance);
+
+        // A criterion typed on approved readiness brings the reassessment note, whose room opens
+        // as it fades in, the sections below gliding down.
+        ASSERT_NE(frame.page->criteriaSection(), nullptr);
+        auto* scroll = frame.page->findChild<QScrollArea*>(QStringLiteral("taskPageScroll"));
+        ASSERT_NE(scroll, nullptr);
+        scroll->ensureWidgetVisible(frame.page->criteriaSection(), 0, 120);
+        settle();
+        QTest::keyClicks(frame.page->criteriaSection()->field(), QStringLiteral("Agents show their sign"));
+        settle();
+        save(frame.grab().toImage(), QStringLiteral("criteria-note"), appearance);
+        // Cleared, the note fades where it stood as its room closes.
+        QTest::keyClick(frame.page->criteriaSection()->field(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(frame.page->criteriaSection()->field(), Qt::Key_Backspace);
+        settle();
 
         frame.page->startEditing();
         settle();
