@@ -26,6 +26,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QtTest/QTest>
@@ -643,6 +644,26 @@ TEST_F(SidebarKeyboardTest, LeftAndRightFoldACategoryAndAProjectAndReturnOrSpace
     title("header-category-1")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(model->foldedCategories(), (std::set<std::int64_t>{1}));
+}
+
+// A row's menu and a category's open from the keyboard.
+TEST_F(SidebarKeyboardTest, ShiftF10OpensTheMenuOfTheFocusedRow)
+{
+    const struct {
+        QWidget* focus;
+        const char* first;
+    } rows[] = {{shown("row-project-5"), "Rename Project…"}, {title("header-category-1"), "New category"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.first);
+        row.focus->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_F10, Qt::ShiftModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_FALSE(menu->actions().isEmpty());
+        EXPECT_EQ(menu->actions().front()->text().toStdString(), row.first);
+        menu->close();
+        settle();
+    }
 }
 
 // A row that goes while it has the focus hands it to the row that takes its place, not to a
