@@ -76,6 +76,9 @@ public:
             return QString::fromStdString(
                 categoryHeaderSpeech(header->content().title, header->content().routes.size(), header->content().isFolded)
                     .value);
+        // Its state tells the fold.
+        if (kind == QAccessible::Name && header && header->content().onToggle)
+            return foldName(QAccessibleWidget::text(kind));
         return QAccessibleWidget::text(kind);
     }
 

@@ -126,6 +126,23 @@ bool saysWords(const QString& name, const QString& words)
 
 namespace {
 
+QString spokenWords(const QString& text);
+QString wordsAlone(const QString& text);
+
+} // namespace
+
+QString foldName(const QString& name)
+{
+    static const QStringList foldWords = {QStringLiteral("folded"), QStringLiteral("unfolded"),
+                                          QStringLiteral("expanded"), QStringLiteral("collapsed")};
+    QStringList kept;
+    for (const QString& piece : name.split(QLatin1Char(',')))
+        if (!foldWords.contains(wordsAlone(piece), Qt::CaseInsensitive)) kept << piece.trimmed();
+    return kept.size() == name.count(QLatin1Char(',')) + 1 ? name : joinSpoken(kept, QStringLiteral(", "));
+}
+
+namespace {
+
 QString spokenWords(const QString& text)
 {
     QString words = (Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text).simplified();
@@ -272,9 +289,10 @@ public:
         if (traits() && traits()->isHidden()) return {};
         // Qt's bridge to AT-SPI carries a value only for a view with a value or a text interface,
         // which these have not: the screen reader hears the value only in the name.
-        // A fold is heard as expanded or collapsed instead.
+        // A fold is heard as expanded or collapsed instead, and only so.
         if (kind == QAccessible::Name)
-            return traits() && traits()->expanded() ? ownName() : nameWithValue(ownName(), text(QAccessible::Value));
+            return traits() && traits()->expanded() ? foldName(ownName())
+                                                    : nameWithValue(ownName(), text(QAccessible::Value));
         if (kind == QAccessible::Value && traits())
             if (const QString value = traits()->value(); !value.isEmpty()) return value;
         if (kind == QAccessible::Description) return toldDescription(*widget(), text(QAccessible::Name));

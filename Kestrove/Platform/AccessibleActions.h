@@ -122,6 +122,10 @@ QString joinSpoken(const QStringList& parts, const QString& separator);
 // alone when nameless, the name alone when it says the value already.
 QString nameWithValue(const QString& name, const QString& value);
 
+// What a fold whose state tells it expanded or collapsed is named: `name` without the pieces that
+// say so again ("Clients, 3 Projects, folded" is heard "Clients, 3 Projects", collapsed).
+QString foldName(const QString& name);
+
 // Whether `text` says `words` as words of its own, in any case: "Maya Okafor invited you." says
 // "Maya Okafor"; "Mayan" does not say "Maya".
 bool saysWords(const QString& text, const QString& words);

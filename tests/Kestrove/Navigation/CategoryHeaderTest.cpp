@@ -65,7 +65,8 @@ TEST(CategoryHeaderAccess, TheTitleIsOneHeadingAndTheChevronIsNotRead)
         header.show();
         const AccessibleRead title = accessibleRead(*header.titleButton());
         EXPECT_EQ(title.role, QAccessible::Heading);
-        EXPECT_EQ(title.name, folded ? "Clients, 3 Projects, folded" : "Clients");
+        // Its fold is heard once, as its state.
+        EXPECT_EQ(title.name, folded ? "Clients, 3 Projects" : "Clients");
         EXPECT_EQ(title.value, folded ? "" : "Unfolded");
         const QAccessible::State state = QAccessible::queryAccessibleInterface(header.titleButton())->state();
         EXPECT_TRUE(state.expandable);

@@ -136,6 +136,15 @@ bool auditHoldsMacKeys(const QString& text)
     });
 }
 
+// The word of `text` that says a fold is open or shut, which an expandable element's state says.
+QString auditFoldWord(const QString& text)
+{
+    for (const QLatin1String word : {QLatin1String("folded"), QLatin1String("unfolded"), QLatin1String("expanded"),
+                                     QLatin1String("collapsed")})
+        if (auditSaysWithin(text, word)) return word;
+    return {};
+}
+
 bool auditIsWindowRole(QAccessible::Role role)
 {
     return role == QAccessible::Window || role == QAccessible::Dialog || role == QAccessible::Application ||
@@ -305,6 +314,12 @@ private:
             !value.isEmpty() && !face->valueInterface() && !face->textInterface() && !state.expandable &&
             !auditSaysValue(name, value))
             add(AuditFault::valueNotHeard, *face, "tells \"" + value.toStdString() + "\" as a value alone");
+        if (state.expandable)
+            for (const QAccessible::Text text : {QAccessible::Name, QAccessible::Description})
+                if (const QString word = auditFoldWord(face->text(text)); !word.isEmpty()) {
+                    add(AuditFault::foldSaidTwice, *face, "says \"" + word.toStdString() + "\" beside its state");
+                    break;
+                }
         if (auto* button = qobject_cast<QAbstractButton*>(face->object())) checkButton(*face, *button, state);
 
         const bool named = !name.isEmpty() && !auditIsWindowRole(role);
@@ -656,6 +671,8 @@ void auditDumpFace(QAccessibleInterface* face, int depth, QTextStream& out)
     if (state.selectable) out << (state.selected ? " selected" : " selectable");
     if (state.disabled) out << " disabled";
     if (state.modal) out << " modal";
+    if (state.expandable) out << (state.expanded ? " expanded" : " collapsed");
+    if (state.focused) out << " focused";
     if (QAccessibleActionInterface* acting = face->actionInterface()) out << " a=[" << acting->actionNames().join(QLatin1Char(',')) << "]";
     out << "\n";
     if (state.invisible) return;
@@ -711,6 +728,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::macKeysHeard, "Mac keys heard"},
         {AuditFault::sheetNotNamedByTitle, "sheet not named by its title"},
         {AuditFault::readOutOfOrder, "read out of order"},
+        {AuditFault::foldSaidTwice, "fold said twice"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

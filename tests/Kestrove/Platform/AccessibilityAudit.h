@@ -59,6 +59,9 @@ enum class AuditFault {
     // Views a layout places one after another read in another order: a note under a control, or a
     // button beside a field, heard before it.
     readOutOfOrder,
+    // Tells its fold as expanded or collapsed, and its name or description says it again
+    // ("Clients, 3 Projects, folded"): a screen reader hears "folded ... collapsed".
+    foldSaidTwice,
 };
 
 struct AuditFinding {

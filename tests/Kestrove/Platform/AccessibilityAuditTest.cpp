@@ -66,26 +66,56 @@ QAccessibleInterface* flippingReadings(const QString&, QObject* object)
     return dynamic_cast<OwnedSwitch*>(object) ? new FlippingReading(static_cast<QWidget*>(object)) : nullptr;
 }
 
-// A count that tells its figure as its value alone, which Qt's bridge to AT-SPI drops.
-class CountView final : public QWidget {
-public:
-    using QWidget::QWidget;
+// A view read its own way, not through the app's readings: as `told` says.
+struct Told {
+    QAccessible::Role role = QAccessible::StaticText;
+    QString name;
+    QString value;
+    bool collapsed = false;
 };
 
-class CountReading final : public QAccessibleWidget {
+class OwnWayView final : public QWidget {
 public:
-    explicit CountReading(QWidget* view) : QAccessibleWidget(view, QAccessible::StaticText) {}
+    OwnWayView(Told told, QWidget* parent) : QWidget(parent), told(std::move(told)) {}
+    const Told told;
+};
+
+class OwnWayReading final : public QAccessibleWidget {
+public:
+    explicit OwnWayReading(OwnWayView* view) : QAccessibleWidget(view, view->told.role) {}
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Name) return QStringLiteral("Backlog arrivals");
-        if (kind == QAccessible::Value) return QStringLiteral("3");
+        if (kind == QAccessible::Name) return told().name;
+        if (kind == QAccessible::Value) return told().value;
         return QAccessibleWidget::text(kind);
     }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = told().collapsed;
+        state.collapsed = told().collapsed;
+        return state;
+    }
+
+private:
+    const Told& told() const { return static_cast<OwnWayView*>(widget())->told; }
 };
 
-QAccessibleInterface* countReadings(const QString&, QObject* object)
+QAccessibleInterface* ownWayReadings(const QString&, QObject* object)
 {
-    return dynamic_cast<CountView*>(object) ? new CountReading(static_cast<QWidget*>(object)) : nullptr;
+    auto* view = dynamic_cast<OwnWayView*>(object);
+    return view ? new OwnWayReading(view) : nullptr;
+}
+
+// Adds a view read as `told` says to `page`.
+void addOwnWayView(QVBoxLayout& column, QWidget& page, Told told)
+{
+    QAccessible::installFactory(ownWayReadings);
+    auto* view = new OwnWayView(std::move(told), &page);
+    column.addWidget(view);
+    // Read once while the factory stands: Qt keeps the reading it made first.
+    QAccessible::queryAccessibleInterface(view);
+    QAccessible::removeFactory(ownWayReadings);
 }
 
 // A page of `height` with a named field, over which `cover` may lay an overlay.
@@ -172,13 +202,9 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              page.column->addWidget(box);
          }, {{AuditFault::readOutOfOrder, "QGroupBox"}}},
         {"a count whose figure is told as a value alone", [](AuditPage& page) {
-             QAccessible::installFactory(countReadings);
-             auto* count = new CountView(page.window.get());
-             page.column->addWidget(count);
-             // Read once while the factory stands: Qt keeps the reading it made first.
-             QAccessible::queryAccessibleInterface(count);
-             QAccessible::removeFactory(countReadings);
-         }, {{AuditFault::valueNotHeard, "CountView"}}},
+             addOwnWayView(*page.column, *page.window,
+                           {QAccessible::StaticText, QStringLiteral("Backlog arrivals"), QStringLiteral("3")});
+         }, {{AuditFault::valueNotHeard, "OwnWayView"}}},
         {"values AT-SPI carries, or that the name says", [](AuditPage& page) {
              auto* budget = new QProgressBar(page.window.get());
              budget->setAccessibleName(QStringLiteral("Budget"));
@@ -195,6 +221,19 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              picker->setAccessibleName(QStringLiteral("Weekly update day"));
              app::readAsPicker(*picker);
              page.column->addWidget(picker);
+         }, {}},
+        {"a fold whose name says it as its state does", [](AuditPage& page) {
+             addOwnWayView(*page.column, *page.window,
+                           {QAccessible::Heading, QStringLiteral("Clients, 3 Projects, folded"), {}, true});
+         }, {{AuditFault::foldSaidTwice, "OwnWayView"}}},
+        {"folds named by their words, their state told once", [](AuditPage& page) {
+             for (const auto& [name, unfolded] : {std::pair{"Clients, 3 Projects, folded", false},
+                                                  std::pair{"Steps, expanded", true}}) {
+                 auto* header = new QPushButton(page.window.get());
+                 header->setAccessibleName(QString::fromUtf8(name));
+                 app::AccessibleActions::on(*header).heading().folds([open = unfolded] { return open; });
+                 page.column->addWidget(header);
+             }
          }, {}},
         {"a field with only a placeholder", [](AuditPage& page) {
              auto* field = new QLineEdit(page.window.get());

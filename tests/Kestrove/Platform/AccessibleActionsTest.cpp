@@ -157,6 +157,13 @@ TEST(AccessibleTraits, AFoldIsToldAsExpandedOrCollapsed)
         EXPECT_EQ(bool(state.collapsed), !unfolded);
         EXPECT_EQ(traitsReadOf(fold)->text(QAccessible::Name), "Steps");
     }
+    // A name that says the fold is heard without it: the state says it.
+    for (const auto& [named, heard] : {std::pair{"Clients, 3 Projects, folded", "Clients, 3 Projects"},
+                                       std::pair{"Steps, Expanded", "Steps"},
+                                       std::pair{"Unfolded steps", "Unfolded steps"}}) {
+        fold.setAccessibleName(QString::fromUtf8(named));
+        EXPECT_EQ(traitsReadOf(fold)->text(QAccessible::Name), heard) << named;
+    }
 }
 
 TEST(AccessibleTraits, ARowButtonIsReadSelectedWhileItIs)
