@@ -276,7 +276,7 @@ void SourceReader::showWaiting(SourceReaderState state)
     if (!unavailable && spinnerShown) return;
 
     clearBody();
-    setWindowTitle(unavailable ? qt(SR::unavailableTitle) : QString());
+    setWindowTitle(qt(unavailable ? SR::unavailableTitle : SR::loading));
     body_ = new QWidget(this);
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(16, 16, 16, 16);

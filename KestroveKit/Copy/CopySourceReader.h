@@ -9,6 +9,8 @@
 namespace kestrove::Copy::SourceReader {
 
 inline constexpr std::string_view done = "Done";
+// What the sheet is called while the source is on its way.
+inline constexpr std::string_view loading = "Loading the source";
 inline constexpr std::string_view unavailableTitle = "This source is not available";
 inline constexpr std::string_view unavailableSample = "The sample data includes one source in full.";
 inline constexpr std::string_view unavailableMessage =

@@ -160,12 +160,16 @@ TEST_F(SourceReaderTest, AHeldRecordShowsAtOnceAndTheCitedPassageIsCentredAndMar
 TEST_F(SourceReaderTest, ASourceTheServerDoesNotReturnIsUnavailableAndEscapeClosesTheReaderInEveryState)
 {
     auto reader = open({44, std::nullopt});
+    // A screen reader announces the sheet by what it shows in each state.
+    const auto announced = [&reader] { return QAccessible::queryAccessibleInterface(reader.get())->text(QAccessible::Name); };
     EXPECT_EQ(reader->state(), app::SourceReaderState::loading);
     ASSERT_NE(reader->spinner(), nullptr);
     EXPECT_TRUE(reader->spinner()->isVisible());
+    EXPECT_EQ(announced(), "Loading the source");
     ASSERT_TRUE(transport->respond(HTTPMethod::get, "knowledge/sources/44", 404));
     run();
     EXPECT_EQ(reader->state(), app::SourceReaderState::unavailable);
+    EXPECT_EQ(announced(), "This source is not available");
     ASSERT_NE(reader->unavailable(), nullptr);
     EXPECT_EQ(reader->unavailable()->titleLabel()->text().toStdString(), "This source is not available");
     EXPECT_EQ(reader->unavailable()->messageLabel()->text().toStdString(),

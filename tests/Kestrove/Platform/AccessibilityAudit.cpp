@@ -285,6 +285,8 @@ private:
             add(AuditFault::unnamedField, *face);
         else if (control && name.isEmpty() && !auditIsWindowRole(role))
             add(AuditFault::unnamed, *face);
+        else if (role == QAccessible::Dialog && name.isEmpty())
+            add(AuditFault::unnamed, *face, "a sheet announced without a name");
         if (control && (role == QAccessible::NoRole || role == QAccessible::Client))
             add(AuditFault::noRole, *face);
         if (role == QAccessible::StaticText && !name.isEmpty() &&

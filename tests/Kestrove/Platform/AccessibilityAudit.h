@@ -17,7 +17,7 @@ class QWidget;
 namespace kestrove::test {
 
 enum class AuditFault {
-    // Takes focus or has an action, and is not named.
+    // Takes focus or has an action, and is not named; or a sheet, announced without a name.
     unnamed,
     // Takes focus or has an action, and says nothing of what it is.
     noRole,

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -373,11 +374,13 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
     }
 }
 
-// A sheet is announced by its title, its largest heading, not by a smaller heading inside it.
-TEST(AccessibilityAudit, FindsASheetNamedByAHeadingOtherThanItsTitle)
+// A sheet is announced by its title, its largest heading, not by a smaller heading inside it, nor
+// without a name.
+TEST(AccessibilityAudit, FindsASheetNamedByAHeadingOtherThanItsTitleOrByNothing)
 {
-    for (const auto& [named, found] : {std::pair{"What the client will read", true},
-                                       std::pair{"Show this to Harbour Hotels?", false}}) {
+    for (const auto& [named, found] : {std::pair{"What the client will read", std::optional(AuditFault::sheetNotNamedByTitle)},
+                                       std::pair{"Show this to Harbour Hotels?", std::optional<AuditFault>()},
+                                       std::pair{"", std::optional(AuditFault::unnamed)}}) {
         QDialog sheet;
         sheet.setWindowTitle(QString::fromUtf8(named));
         auto* column = new QVBoxLayout(&sheet);
@@ -390,9 +393,9 @@ TEST(AccessibilityAudit, FindsASheetNamedByAHeadingOtherThanItsTitle)
             column->addWidget(heading);
         }
         sheet.show();
-        const auto faults = auditedFaults(sheet);
-        EXPECT_EQ(faults.size(), found ? 1U : 0U) << named;
-        if (found && faults.size() == 1) EXPECT_EQ(faults.front().first, AuditFault::sheetNotNamedByTitle);
+        std::vector<std::pair<AuditFault, std::string>> expected;
+        if (found) expected.emplace_back(*found, "QDialog");
+        EXPECT_EQ(auditedFaults(sheet), expected) << named;
     }
 }
 
