@@ -133,6 +133,13 @@ private:
     std::optional<double> progress_;
 };
 
+// The title and its statement as two pieces of one heading, a pause between them: run together,
+// "Atlas Ship the new gates" is heard as one sentence.
+QString signSpoken(const std::string& title, const std::string& statement)
+{
+    return joinSpoken({qt(title), qt(statement)}, QStringLiteral(", "));
+}
+
 } // namespace
 
 QPainterPath kGlyph(const QRectF& frame)
@@ -412,7 +419,7 @@ KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
         heading->setFont(titleFont);
         column->addWidget(heading);
     }
-    heading->setAccessibleName(qt(content_.title + " " + content_.statement));
+    heading->setAccessibleName(signSpoken(content_.title, content_.statement));
     AccessibleActions::on(*heading).oneElement(QAccessible::Heading);
     heading_ = heading;
 }
@@ -430,7 +437,7 @@ void KestroveSign::setTexts(const std::string& label, const std::string& title, 
     } else {
         static_cast<SignRun*>(heading_)->setTexts(qt(title), qt(statement));
     }
-    heading_->setAccessibleName(qt(title + " " + statement));
+    heading_->setAccessibleName(signSpoken(title, statement));
 }
 
 void KestroveSign::setRuleProgress(std::optional<double> progress)

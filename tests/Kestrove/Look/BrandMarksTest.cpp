@@ -92,7 +92,12 @@ TEST(BrandMarks, EveryLayoutOfTheSignReadsItsTitleAndStatementAsOneHeading)
         };
         walk(QAccessible::queryAccessibleInterface(sign));
         EXPECT_EQ(texts, std::vector<std::string>{}) << stacked << sublined;
-        EXPECT_EQ(headings, (std::vector<std::string>{"DASHBOARD", "Quiet Nothing moved."})) << stacked << sublined;
+        // The title and the statement are two pieces a listener tells apart.
+        EXPECT_EQ(headings, (std::vector<std::string>{"DASHBOARD", "Quiet, Nothing moved."})) << stacked << sublined;
+        sign->setTexts("Project", "Atlas", "Ship the new gates");
+        headings.clear();
+        walk(QAccessible::queryAccessibleInterface(sign));
+        EXPECT_EQ(headings, (std::vector<std::string>{"PROJECT", "Atlas, Ship the new gates"})) << stacked << sublined;
     }
 }
 
