@@ -263,6 +263,7 @@ void TaskInspectorFacts::applyMaintenance()
         auto* line = inspectorLine(maintenance_->progress->completeLine, P::text2, 12, content);
         line->setObjectName(QStringLiteral("maintenanceComplete"));
         column->addWidget(line);
+        bar->saysCountsOf(*line);
     }
     auto* explanation = inspectorLine(maintenance_->explanation, P::text3, 11, content);
     explanation->setObjectName(QStringLiteral("maintenanceExplanation"));

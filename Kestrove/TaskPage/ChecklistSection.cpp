@@ -77,6 +77,7 @@ ChecklistSection::ChecklistSection(AppModel& model, TaskDetail task, bool autofo
     column->addWidget(header_);
     progress_ = new ProgressLine({0, 0, checklistTint, std::string(Copy::Plan::checklistNoun)}, this);
     column->addWidget(progress_);
+    progress_->saysCountsOf(*doneLine_);
 
     rows_ = makePlanRows(*this, *column);
 

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyPlan.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -39,6 +40,13 @@ ProgressLine::ProgressLine(ProgressLineInput input, QWidget* parent)
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(qt(Copy::Plan::progressSpoken(input_.done, input_.total, input_.noun)));
+}
+
+void ProgressLine::saysCountsOf(QWidget& text)
+{
+    AccessibleActions::on(text).hiddenWhile([line = QPointer<ProgressLine>(this), at = &text] {
+        return line && line->isVisibleTo(at->window());
+    });
 }
 
 void ProgressLine::apply(ProgressLineInput input)

@@ -35,6 +35,9 @@ public:
     // A new done count glides there.
     void apply(ProgressLineInput input);
     const ProgressLineInput& input() const noexcept { return input_; }
+    // `text` shows the counts this line says with what they count ("2 of 5 done" beside "2 of 5
+    // Checklist Steps done"): it is not read while the line shows, so the counts are heard once.
+    void saysCountsOf(QWidget& text);
     // The done count drawn now, between the old and the new one while the fill glides.
     double shownDone() const noexcept { return shown_; }
 

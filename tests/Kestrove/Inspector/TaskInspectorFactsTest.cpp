@@ -10,6 +10,7 @@
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "Kestrove/Views/ProgressLine.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QApplication>
@@ -82,6 +83,10 @@ TEST_F(TaskInspectorFactsTest, MaintenanceShowsTheCounterAndCountsOnlyWithSubtas
     EXPECT_EQ(progress->input().done, 0);
     EXPECT_EQ(progress->input().total, 1);
     EXPECT_EQ(progress->input().noun, "small changes");
+    // The counts are heard once, with what they count.
+    const QStringList heard = heardInOrder(*content);
+    EXPECT_EQ(heard.filter(QStringLiteral("0 of 1")), QStringList{QStringLiteral("0 of 1 small changes done")})
+        << heard.join(QStringLiteral(" | ")).toStdString();
 
     facts->setInputs(sectionsTask([](json& t) { t["subtasks"] = json::array(); }), std::nullopt);
     content = facts->findChild<QWidget*>(QStringLiteral("maintenanceContent"));

@@ -9,6 +9,7 @@
 #include "Kestrove/TaskPage/PlanAddLine.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
 
 #include <QAbstractButton>
@@ -360,6 +361,11 @@ TEST_F(ChecklistSectionTest, AnEqualTaskKeepsWhatIsTypedAndAnEmptyChecklistStill
     EXPECT_EQ(section.addLine()->field()->text(), "Half typed");
     EXPECT_EQ(section.progressLine()->input().done, 1);
     EXPECT_EQ(section.progressLine()->accessibleName(), "1 of 2 Checklist Steps done");
+    // The counts are heard once, with what they count: the done line beside the bar is not read.
+    section.show();
+    const QStringList heard = heardInOrder(section);
+    EXPECT_EQ(heard.filter(QStringLiteral("1 of 2")), QStringList{QStringLiteral("1 of 2 Checklist Steps done")})
+        << heard.join(QStringLiteral(" | ")).toStdString();
 }
 
 
