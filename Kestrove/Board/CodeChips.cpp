@@ -77,6 +77,13 @@ CodeChip::CodeChip(std::string symbol, std::string label, std::string actionSymb
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_) action_();
     });
+    showWords();
+}
+
+void CodeChip::showWords()
+{
+    // A single '&' would mark a shortcut key.
+    setText(qt(confirmation_.value_or(label_)).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 CodeChip::~CodeChip() = default;
@@ -86,6 +93,7 @@ void CodeChip::setConfirmation(std::optional<std::string> confirmation)
     if (confirmation == confirmation_) return;
     const bool shows = confirmation.has_value();
     confirmation_ = std::move(confirmation);
+    showWords();
     ease(*confirmationMotion_, &CodeChip::confirmationLevel_, shows ? 1 : 0);
 }
 

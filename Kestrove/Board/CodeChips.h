@@ -61,6 +61,8 @@ private:
     std::optional<std::string> confirmation_;
     std::function<void()> action_;
     void setHovering(bool hovering);
+    // Its text is the words it shows, as a button's is: what a step that holds it reads of it.
+    void showWords();
     // Eases `level` to `to` on the settle motion, from where it stands, taking over from the last
     // change that `owner` ran.
     void ease(QObject& owner, double CodeChip::*level, double to);

@@ -178,7 +178,9 @@ QString toldDescription(const QWidget& view, const QString& name)
 }
 
 // What the views inside `view` say, in their order: each shown view that is read says its name; a
-// view without one says what the views inside it show. A view not read says nothing.
+// view without one says what the views inside it show. A view not read says nothing. A button says
+// the words it shows: its name, which may say what it does ("Copy branch name, kes-41"), is the
+// action the element offers for it.
 void collectShownNames(const QWidget& view, const QWidget& root, QStringList& texts)
 {
     for (QObject* object : view.children()) {
@@ -187,7 +189,9 @@ void collectShownNames(const QWidget& view, const QWidget& root, QStringList& te
         const auto* traits = AccessibleActions::of(*child);
         if (traits && traits->isHidden()) continue;
         QString said;
-        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child))
+        if (const auto* button = qobject_cast<const QAbstractButton*>(child); button && !button->text().isEmpty())
+            said = withoutMnemonic(button->text()).simplified();
+        else if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child))
             said = face->text(QAccessible::Name).simplified();
         // A view that says again what one before it said (an avatar beside its person's name) is
         // heard once.

@@ -112,6 +112,26 @@ TEST_F(TaskWorkHistoryTest, TheFirstPageReplacesTheLoadingRowWithTheSteps)
     EXPECT_EQ(history.quietStretch(), nullptr);
 }
 
+// An entry step is one element: it reads what it shows, a chip's words among them, and offers each
+// chip's action under the chip's own name.
+TEST_F(TaskWorkHistoryTest, AnEntryStepReadsItsChipsAsShownAndOffersWhatTheyDo)
+{
+    auto& history = show();
+    answer(page({entry(2, "2026-03-05T09:40:00Z", lee, "task.code_linked", "Linked a branch.",
+                       details({{"branchName", "kes-41-signs"}, {"pullRequestUrl", "https://github.com/t/k/pull/42"}})),
+                 entry(1, "2026-03-04T16:00:00Z", maya)}));
+    settleLayouts();
+    ASSERT_EQ(history.stepRows().size(), 2u);
+    auto* step = history.stepRows()[1]->findChild<QWidget*>(QStringLiteral("entryStep"));
+    ASSERT_NE(step, nullptr);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(step);
+    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), "Lee Park, Linked, kes-41-signs, and, Pull request 42");
+    ASSERT_NE(read->actionInterface(), nullptr);
+    const QStringList actions = read->actionInterface()->actionNames();
+    EXPECT_TRUE(actions.contains(QStringLiteral("Copy branch name, kes-41-signs"))) << actions.join(", ").toStdString();
+    EXPECT_TRUE(actions.contains(QStringLiteral("Pull request 42, Open on GitHub"))) << actions.join(", ").toStdString();
+}
+
 TEST_F(TaskWorkHistoryTest, NothingAtAllShowsTheEmptyStateAndCommitsAloneShowTheirSteps)
 {
     auto& history = show();
