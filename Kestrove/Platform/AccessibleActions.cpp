@@ -324,6 +324,10 @@ public:
             state.selected = extra->selected()();
         }
         if (extra && extra->isModal()) state.modal = true;
+        if (extra && extra->isCurrent()) {
+            state.focusable = true;
+            state.focused = true;
+        }
         if (extra && extra->expanded()) {
             state.expandable = true;
             state.expanded = extra->expanded()();
@@ -786,6 +790,12 @@ AccessibleActions& AccessibleActions::selectable(std::function<bool()> selected)
     return *this;
 }
 
+AccessibleActions& AccessibleActions::currentWhile(std::function<bool()> current)
+{
+    currentWhile_ = std::move(current);
+    return *this;
+}
+
 AccessibleActions& AccessibleActions::pressable(std::function<void()> press)
 {
     press_ = std::move(press);
@@ -868,6 +878,13 @@ void AccessibleActions::selectionChanged(QWidget& view)
     QAccessible::State changed;
     changed.selected = true;
     QAccessibleStateChangeEvent event(&view, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void AccessibleActions::currentChanged(QWidget& view)
+{
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(&view, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -41,6 +41,9 @@ public:
 
     // Read as selectable, and as selected while `selected` says so.
     AccessibleActions& selectable(std::function<bool()> selected);
+    // Read as the item the keyboard is on while `current` says so: a row of a list that keeps the
+    // focus itself while the arrows move its selection, as Qt reads an item view's current item.
+    AccessibleActions& currentWhile(std::function<bool()> current);
     // Read as a button whose press runs `press` (a button's press clicks it without one).
     AccessibleActions& pressable(std::function<void()> press);
     // Read as one element of this role: none of the views inside it are read. Without an
@@ -76,6 +79,9 @@ public:
 
     // Tells assistive technologies listening that `view`'s selected state may have changed.
     static void selectionChanged(QWidget& view);
+    // Tells them that the keyboard is now on `view`, read as current: a screen reader reads it as
+    // it reads a view that took the focus.
+    static void currentChanged(QWidget& view);
 
     std::vector<AccessibleAction> actions() const { return source_ ? source_() : std::vector<AccessibleAction>{}; }
     QStringList names() const;
@@ -89,6 +95,7 @@ public:
     bool readsChildren() const noexcept { return readsChildren_; }
     bool isHidden() const { return hidden_ || (hiddenWhile_ && hiddenWhile_()); }
     bool isModal() const { return modalWhile_ && modalWhile_(); }
+    bool isCurrent() const { return currentWhile_ && currentWhile_(); }
     QString value() const { return liveValue_ ? liveValue_() : value_; }
     QString name() const { return liveName_ ? liveName_() : QString(); }
 
@@ -107,6 +114,7 @@ private:
     bool hidden_ = false;
     std::function<bool()> hiddenWhile_;
     std::function<bool()> modalWhile_;
+    std::function<bool()> currentWhile_;
     QString value_;
     std::function<QString()> liveValue_;
     std::function<QString()> liveName_;

@@ -555,6 +555,11 @@ void ProjectList::attachRow(ListRow& row)
         menu->popup(guarded->mapToGlobal(at));
     });
 
+    // The arrows move the selection while the focus stays on the scroll area: the row they reach
+    // is read as the one the keyboard is on.
+    AccessibleActions::on(row).currentWhile([self, guarded] {
+        return self && guarded && guarded->selected() && self->scroll_->hasFocus();
+    });
     AccessibleActions::attach(row, [self, guarded]() {
         std::vector<AccessibleAction> named;
         if (!self || !guarded) return named;
@@ -668,7 +673,7 @@ bool ProjectList::selectNext()
 {
     const auto target = projectListNext(order_, selected_);
     if (!target) return false;
-    select(*target, true);
+    selectByKey(*target);
     return true;
 }
 
@@ -676,8 +681,14 @@ bool ProjectList::selectPrevious()
 {
     const auto target = projectListPrevious(order_, selected_);
     if (!target) return false;
-    select(*target, true);
+    selectByKey(*target);
     return true;
+}
+
+void ProjectList::selectByKey(std::int64_t taskId)
+{
+    select(taskId, true);
+    if (auto* row = rowView(taskId)) AccessibleActions::currentChanged(*row);
 }
 
 bool ProjectList::openSelected()

@@ -316,6 +316,32 @@ TEST_F(ProjectListTest, ArrowsWalkTheRowsReturnOpensAndKeysWithNothingToDoAreLef
     EXPECT_EQ(list->selected(), 1);
 }
 
+// The focus stays on the scroll area while the arrows move the selection: each row they reach is
+// read as where the keyboard is, as an item view's current item is, and told to assistive
+// technologies as a view that took the focus.
+TEST_F(ProjectListTest, EachRowTheArrowsReachIsReadAsWhereTheKeyboardIs)
+{
+    show({listTask(1, 2), listTask(2, 2, 1), listTask(3)});
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(list->scrollArea()->hasFocus());
+    const auto focused = [&] {
+        std::vector<std::int64_t> ids;
+        for (const std::int64_t id : {1, 2, 3})
+            if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list->rowView(id));
+                face && face->state().focused && face->state().focusable)
+                ids.push_back(id);
+        return ids;
+    };
+    EXPECT_EQ(focused(), std::vector<std::int64_t>{}) << "nothing chosen yet";
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+        EXPECT_TRUE(press(key));
+        EXPECT_EQ(focused(), std::vector<std::int64_t>{*list->selected()});
+    }
+    // With the focus elsewhere the selected row is not where the keyboard is.
+    list->scrollArea()->clearFocus();
+    EXPECT_EQ(focused(), std::vector<std::int64_t>{});
+}
+
 TEST_F(ProjectListTest, TheArrowsScrollTheChosenRowToTheMiddleOnTheirAnimation)
 {
     std::vector<TaskSummary> many;
