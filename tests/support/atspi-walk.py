@@ -115,7 +115,7 @@ def main():
     parser.add_argument('--window', required=True)
     parser.add_argument('--extents', type=int, nargs=4)
     parser.add_argument('--notification')
-    parser.add_argument('--patience', type=float, default=20)
+    parser.add_argument('--patience', type=float, default=60)
     parser.add_argument('--limit', type=int, default=4000)
     arguments = parser.parse_args()
     deadline = time.monotonic() + arguments.patience

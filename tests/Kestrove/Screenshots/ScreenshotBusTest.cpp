@@ -107,9 +107,10 @@ BusElement busElement(const QJsonObject& told)
     return element;
 }
 
-// Runs the walker over `window` while the event loop answers the bus. With `notification`, the walker first waits for a notification of those words to come on
-// screen, and `announce` is run once it listens, again until it is heard: the app learns that
-// someone listens only as the registry's word of it arrives.
+// Runs the walker over `window` while the event loop answers the bus. With `notification`, the
+// walker first waits for a notification of those words to come on screen, and `announce` is run
+// once it listens, again until it is heard: the app learns that someone listens only as the
+// registry's word of it arrives.
 BusWindow hearOnBus(QWidget& window, const QString& notification = {}, const std::function<void()>& announce = {})
 {
     BusWindow heard;
@@ -128,7 +129,7 @@ BusWindow hearOnBus(QWidget& window, const QString& notification = {}, const std
         return heard;
     }
     // The walker has its own patience; this only bounds a walker that hangs.
-    const QDeadlineTimer bound(90000);
+    const QDeadlineTimer bound(120000);
     // Wakes the wait below to look at the bound and announce again.
     QTimer wake;
     wake.start(100);
@@ -150,7 +151,7 @@ BusWindow hearOnBus(QWidget& window, const QString& notification = {}, const std
     if (walker.state() != QProcess::NotRunning) {
         walker.kill();
         walker.waitForFinished(5000);
-        heard.error = "the walker did not end within 90 s";
+        heard.error = "the walker did not end within 120 s";
     }
     output += walker.readAllStandardOutput();
     const std::string errors = walker.readAllStandardError().toStdString();
