@@ -389,6 +389,8 @@ void Sidebar::place()
     placeSections();
 
     std::optional<std::size_t> lost;
+    std::string returnTo;
+    const QWidget* focus = QApplication::focusWidget();
     for (auto it = keyed_.begin(); it != keyed_.end();) {
         if (placed_.contains(it->first) && it->second) {
             ++it;
@@ -396,13 +398,20 @@ void Sidebar::place()
         }
         // What goes leaves a picture fading where it stood while the rows close its room.
         if (it->second) {
-            if (const auto at = stopAt(it->second); at && stopView(stops_[*at])->hasFocus()) lost = at;
+            if (focus && (focus == it->second || it->second->isAncestorOf(focus))) {
+                lost = stopAt(it->second);
+                // A name field that closes gives the focus back to the row or header it stood for.
+                if (it->first.starts_with("field-project-"))
+                    returnTo = "row-project-" + it->first.substr(std::string_view("field-project-").size());
+                else if (it->first.starts_with("field-category-"))
+                    returnTo = "header-category-" + it->first.substr(std::string_view("field-category-").size());
+            }
             it->second->hide();
             it->second->deleteLater();
         }
         it = keyed_.erase(it);
     }
-    placeStops(lost);
+    placeStops(lost, returnTo);
 }
 
 // ---- Keyboard ------------------------------------------------------------------------------------
@@ -424,7 +433,7 @@ std::optional<std::size_t> Sidebar::stopAt(const QObject* view) const
     return std::nullopt;
 }
 
-void Sidebar::placeStops(std::optional<std::size_t> lost)
+void Sidebar::placeStops(std::optional<std::size_t> lost, const std::string& returnTo)
 {
     stops_ = sidebarStops(layout_);
     std::vector<QWidget*> views;
@@ -447,11 +456,14 @@ void Sidebar::placeStops(std::optional<std::size_t> lost)
     // Tab comes back to the row the keyboard left, until another row is chosen.
     const bool chosen = std::exchange(selectedKey_, selectedKey) != selectedKey && selected;
     if (views.empty()) return;
-    if (lost && !focused) {
-        // The focus stays in the list, on the row that took the place of the one that went.
+    const auto back = std::find_if(stops_.begin(), stops_.end(), [&](const SidebarStop& stop) { return stop.key == returnTo; });
+    // The focus stays in the list, where hiding what went would have passed it on down the Tab
+    // order: on the row that took the place of the one that went.
+    if (back != stops_.end() && stopView(*back))
+        focused = stopView(*back);
+    else if (lost)
         focused = views[std::min(*lost, views.size() - 1)];
-        focused->setFocus(Qt::OtherFocusReason);
-    }
+    if (focused && !focused->hasFocus()) focused->setFocus(Qt::OtherFocusReason);
     QWidget* stop = focused;
     if (!stop && !chosen && std::find(views.begin(), views.end(), tabStop_.data()) != views.end()) stop = tabStop_;
     if (!stop) stop = selected ? selected : views.front();

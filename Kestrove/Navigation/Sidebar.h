@@ -90,8 +90,9 @@ private:
     void toggleFold(std::int64_t categoryId);
     std::vector<SidebarMenuEntry> contextEntries(const std::string& key) const;
     // The list is one stop of the Tab order, at the row it stands at; the arrows move within it.
-    // `lost` is the stop whose row went while it had the focus.
-    void placeStops(std::optional<std::size_t> lost);
+    // `lost` is the stop whose row went while it had the focus; `returnTo` the key of the stop a
+    // name field that went with the focus stood for.
+    void placeStops(std::optional<std::size_t> lost, const std::string& returnTo);
     QWidget* stopView(const SidebarStop& stop) const;
     std::optional<std::size_t> stopAt(const QObject* view) const;
     void makeTabStop(QWidget& view);

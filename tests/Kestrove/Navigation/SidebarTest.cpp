@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <map>
 
 #include "Platform/NlohmannJSON.h"
@@ -666,8 +667,8 @@ TEST_F(SidebarKeyboardTest, ShiftF10OpensTheMenuOfTheFocusedRow)
     }
 }
 
-// A row that goes while it has the focus hands it to the row that takes its place, not to a
-// control further down.
+// A row that goes while it has the focus hands it to the row that takes its place, and a name
+// field that closes to the row it named, not to a control further down.
 TEST_F(SidebarKeyboardTest, TheFocusStaysInTheListWhenItsRowGoes)
 {
     sidebar->toggleExpanded(5);
@@ -676,6 +677,25 @@ TEST_F(SidebarKeyboardTest, TheFocusStaysInTheListWhenItsRowGoes)
     sidebar->toggleExpanded(5);
     settle();
     EXPECT_EQ(said(focused()), "header-category-2");
+
+    const struct {
+        std::function<void()> open;
+        std::string field;
+        const char* back;
+    } fields[] = {
+        {[this] { model->setRenamingProject(6); }, "field-project-6", "row-project-6"},
+        {[this] { model->startCategoryDraft(app::CategoryDraft{app::CategoryDraft::Rename{2}}); }, "field-category-2",
+         "header-category-2"},
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.back);
+        field.open();
+        settle();
+        ASSERT_NE(shown(field.field), nullptr);
+        ASSERT_TRUE(shown(field.field)->isAncestorOf(focused()));
+        press(Qt::Key_Escape);
+        EXPECT_EQ(said(focused()), field.back);
+    }
 }
 
 // A click takes the focus to its row and shows no mark there; the keyboard goes on from it.
