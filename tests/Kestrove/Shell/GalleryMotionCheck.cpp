@@ -48,9 +48,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "the gallery sets the scroll bar back to the top of a long section in one step, as a drag of it does"},
         {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport", false, "SetupJourneyGallery.EachStopBesideTheRail",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
-        {"jumps", "QToolBar > QWidget#pageActionsSpacer", false, "TaskInspectorPageGallery.TheSampleTaskPagesInBothAppearances",
-         "the toolbar takes the loaded page's buttons at once, as a window's toolbar does; only the blank room before "
-         "them narrows while the page fades in"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
          "the unavailable notice has no toolbar: the toolbar, which holds only the inspector toggle while the Task "
          "loads, goes with the spinner in one frame and the page takes its room as the notice fades in at its place, "
@@ -68,10 +65,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
 const std::vector<KnownMotion>& knownGalleryMotionSometimes()
 {
     static const std::vector<KnownMotion> known = {
-        {"jumps", "QToolBar > QWidget#pageActionsSpacer", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
-         "the toolbar takes the loaded page's buttons at once, as a window's toolbar does; only the blank room before "
-         "them narrows, in every run; a change is judged only for what its first frame shows, and the page's first "
-         "fade mostly starts before its new window draws one, so the narrowing is seen only where it draws one first"},
         {"frozen", "QWidget#taskPageColumn > QWidget#holdSlot", false, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
          "not yet understood: while the hold notice makes its room, the screen can show its slot as an earlier frame "
          "drew it; seen only on a slow two-core run, where a repaint the page times on the real clock comes later"},

@@ -51,6 +51,18 @@ const std::string& typeName(const std::type_info& type)
 
 bool isAppWidget(const QWidget& widget) { return typeName(typeid(widget)).starts_with("kestrove::"); }
 
+// Nothing of it is drawn: a plain widget without a fill, a style sheet's background, an effect or
+// widgets of its own.
+bool drawsNothing(const QWidget& widget)
+{
+    if (typeid(widget) != typeid(QWidget) || widget.autoFillBackground() || widget.testAttribute(Qt::WA_StyledBackground) ||
+        widget.graphicsEffect())
+        return false;
+    for (const QObject* child : widget.children())
+        if (child->isWidgetType()) return false;
+    return true;
+}
+
 bool isLeavingPicture(const QWidget& widget) { return widget.objectName() == QStringLiteral("leavingPicture"); }
 
 double area(const QRectF& rect) { return rect.isEmpty() ? 0 : rect.width() * rect.height(); }
@@ -201,6 +213,7 @@ MotionWatch::Frame MotionWatch::record() const
         seen.fading = !scrolledAway && ((own > watchedFadeLow && own < watchedFadeHigh) || seen.leaving);
         seen.app = isAppWidget(widget);
         seen.looked = !(app::motionLookOf(widget) == app::MotionLook{});
+        seen.blank = drawsNothing(widget);
         frame.emplace(&widget, seen);
         // A scroll area's viewport clips what scrolls; every other widget clips as a box.
         const bool viewport = qobject_cast<QAbstractScrollArea*>(widget.parentWidget()) &&
@@ -273,7 +286,7 @@ void MotionWatch::judgeJumps()
     std::map<const QWidget*, Jump> jumps;
     const Frame& first = run_.front();
     for (const auto& [address, seen] : first) {
-        if (!seen.widget || seen.widget->isWindow()) continue;
+        if (!seen.widget || seen.widget->isWindow() || seen.blank) continue;
         std::vector<QRectF> path;
         path.reserve(run_.size());
         bool stays = true;

@@ -4,7 +4,7 @@
 // how opaque it is and which widget it is. A change plays as one run of frames while a motion that
 // ends is running; at its end the watch judges it:
 // - "jumps": a widget that stays on screen moves (or changes size) by more than half of its whole
-//   path in one frame;
+//   path in one frame (one that draws nothing and holds nothing is not seen to);
 // - "unseen": a fading widget has no visible room left in a frame of its fade (clipped away, or
 //   a box that shrank under it);
 // - "replaced": a widget of the app is deleted or hidden and one of the same type takes its place
@@ -77,6 +77,9 @@ private:
         bool app = false;
         // Drawn with a motion look: faded, shifted or scaled.
         bool looked = false;
+        // A plain widget that draws nothing and holds nothing (a toolbar's spacer): where it is,
+        // the screen does not show.
+        bool blank = false;
     };
     using Frame = std::map<const QWidget*, Seen>;
 

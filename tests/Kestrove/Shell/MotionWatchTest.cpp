@@ -61,7 +61,8 @@ std::vector<std::string> rules(const std::vector<MotionFinding>& findings)
 }
 
 // A neighbour that takes its new place in one frame jumps; one that glides there over the frames
-// does not, and neither does one that stays put.
+// does not, and neither does one that stays put, nor blank room that narrows at once, which the
+// screen does not show.
 TEST(MotionWatchTest, ANeighbourThatTakesItsPlaceAtOnceJumps)
 {
     for (const bool glides : {false, true}) {
@@ -72,8 +73,12 @@ TEST(MotionWatchTest, ANeighbourThatTakesItsPlaceAtOnceJumps)
         auto* still = new QLabel(QStringLiteral("still"), shown.window.get());
         still->setObjectName(QStringLiteral("still"));
         still->setGeometry(0, 200, 100, 20);
+        auto* room = new QWidget(shown.window.get());
+        room->setObjectName(QStringLiteral("room"));
+        room->setGeometry(0, 250, 200, 20);
         const auto findings = shown.play(10, [&](int frame) {
             moving->move(0, glides ? 100 - 6 * frame : 40);
+            room->resize(frame == 1 ? 80 : room->width(), 20);
         });
         EXPECT_EQ(rules(findings), glides ? std::vector<std::string>{} : std::vector<std::string>{"jumps QLabel#moving"})
             << glides;
