@@ -667,6 +667,21 @@ TEST_F(SidebarKeyboardTest, ShiftF10OpensTheMenuOfTheFocusedRow)
     }
 }
 
+// Return presses the sidebar's controls Tab reaches, as Space does.
+TEST_F(SidebarKeyboardTest, ReturnPressesTheSearchFieldAndTheNewProjectControl)
+{
+    search()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(model->isCommandBarPresented());
+    named("projectsAddMenu")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().front()->text().toStdString(), "New Project\u2026");
+    menu->close();
+    settle();
+}
+
 // A row that goes while it has the focus hands it to the row that takes its place, and a name
 // field that closes to the row it named, not to a control further down.
 TEST_F(SidebarKeyboardTest, TheFocusStaysInTheListWhenItsRowGoes)
