@@ -342,6 +342,35 @@ TEST_F(ProjectListTest, EachRowTheArrowsReachIsReadAsWhereTheKeyboardIs)
     EXPECT_EQ(focused(), std::vector<std::int64_t>{});
 }
 
+// Over a real AT-SPI bus, the row each arrow reaches is told to the screen reader as where the
+// focus went.
+class ScreenshotBusProjectList : public ProjectListTest {};
+
+TEST_F(ScreenshotBusProjectList, EachRowTheArrowsReachIsToldAsWhereTheFocusWent)
+{
+    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    // The bridge comes on once it has reached the bus.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    show({listTask(1, 2), listTask(2, 2, 1), listTask(3)});
+    host.activateWindow();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(list->scrollArea()->hasFocus());
+    static std::vector<QObject*>* focusTold = nullptr;
+    std::vector<QObject*> told;
+    focusTold = &told;
+    const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (focusTold && event->type() == QAccessible::Focus) focusTold->push_back(event->object());
+    });
+    std::vector<QObject*> reached;
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+        EXPECT_TRUE(press(key));
+        reached.push_back(list->rowView(*list->selected()));
+    }
+    QAccessible::installUpdateHandler(bridge);
+    focusTold = nullptr;
+    EXPECT_EQ(told, reached);
+}
+
 TEST_F(ProjectListTest, TheArrowsScrollTheChosenRowToTheMiddleOnTheirAnimation)
 {
     std::vector<TaskSummary> many;
