@@ -289,8 +289,12 @@ std::vector<Character> FlapDisplay::shown() const
 void FlapDisplay::refresh()
 {
     const auto tiles = flapDisplayTiles(content_, reducesMotion(), period_);
+    const QSize hinted = sizeHint();
     auto* row = static_cast<QHBoxLayout*>(layout());
-    row->setSpacing(static_cast<int>(std::lround(measures(content_.size).gap)));
+    // A box layout's spacing set again invalidates it, and its next pass asks the parent for
+    // another: a riffle's new characters would cost the window a layout pass each.
+    if (const int gap = static_cast<int>(std::lround(measures(content_.size).gap)); row->spacing() != gap)
+        row->setSpacing(gap);
     while (cells_.size() > tiles.characters.size()) {
         delete cells_.back();
         cells_.pop_back();
@@ -314,7 +318,7 @@ void FlapDisplay::refresh()
     // One element: its label, and the value or "Loading"; the tiles are not read one by one.
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText,
                                             QString::fromStdString(flapAccessibleValue(content_)));
-    updateGeometry();
+    if (sizeHint() != hinted) updateGeometry();
 }
 
 void FlapDisplay::scheduleRiffle()

@@ -5,6 +5,7 @@
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/MorningArrival.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QCoreApplication>
@@ -286,19 +287,6 @@ TEST_F(MovementLineTest, DotsFadeOnlyDuringTheArrivalAndEqualInputsChangeNothing
     EXPECT_TRUE(line.detailLabel(0).isHidden()) << "no details without a movement";
 }
 
-// Counts the paints of a widget and everything in it.
-class MovementPaintCounter final : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
 TEST_F(MovementLineTest, EqualInputsRedrawNothing)
 {
     const auto stops = MorningArrival::makeStops({2, 0, 4, 0, 1}, 7);
@@ -310,16 +298,14 @@ TEST_F(MovementLineTest, EqualInputsRedrawNothing)
     // Let the tiles' flips and the dots' fades come to rest.
     QTest::qWait(600);
 
-    MovementPaintCounter counter;
-    line.installEventFilter(&counter);
-    for (auto* child : line.findChildren<QWidget*>()) child->installEventFilter(&counter);
+    EventCount paints(QEvent::Paint, {&line}, true);
     line.setInputs({movement, false, MorningArrival::frame(stops, 0.3, 0.6)});
     QCoreApplication::processEvents();
-    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(paints.count, 0);
 
     line.setInputs({movement, false, MorningArrival::frame(stops, 0.31, 0.61)});
     QCoreApplication::processEvents();
-    EXPECT_GT(counter.paints, 0) << "the lit line moved on";
+    EXPECT_GT(paints.count, 0) << "the lit line moved on";
 }
 
 // A page opens on its counts: a line given them before it is first shown flips no tile, while one

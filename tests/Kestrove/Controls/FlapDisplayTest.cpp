@@ -6,6 +6,7 @@
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Design/FlapPlan.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/EventCount.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -240,6 +242,34 @@ TEST_F(FlapCellTest, LoadingDisplayRedrawsEveryPeriodOnItsClockWhileShown)
     executor->advance(2s);
     EXPECT_FALSE(executor->hasPendingTimers()) << "the riffle stops with loading";
     EXPECT_EQ(text(display->shown()), "READY  ");
+    host.hide();
+}
+
+TEST_F(FlapCellTest, TheLoadingRiffleAsksForNoLayoutUnlessItsSizeChanges)
+{
+    FlapDisplayContent loading;
+    loading.length = 7;
+    loading.loading = true;
+    auto* column = new QVBoxLayout(&host);
+    auto* display = new FlapDisplay(loading, &host);
+    column->addWidget(display);
+    host.show();
+    QCoreApplication::sendPostedEvents();
+    test::EventCount requests(QEvent::LayoutRequest, {&host, display});
+    for (int riffle = 0; riffle < 3; ++riffle) {
+        const auto before = display->shown();
+        executor->advance(650ms);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_NE(display->shown(), before) << riffle;
+    }
+    EXPECT_EQ(requests.count, 0) << "the tiles change, their size does not";
+
+    auto longer = display->content();
+    longer.length = 9;
+    display->setContent(longer);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GT(requests.count, 0);
+    EXPECT_EQ(display->width(), display->sizeHint().width()) << "a new tile count is laid out";
     host.hide();
 }
 
