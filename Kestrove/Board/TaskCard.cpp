@@ -250,27 +250,26 @@ CardDrawnItem* taskCardMarks(std::vector<MarkPiece> pieces, double spacing, QStr
         std::move(help));
 }
 
-// The title's lines at one width, laid out as a word-wrapped text is drawn, once per width: the
-// text is shaped once for the card's sizing and painting alike.
+thread_local std::size_t taskCardTitleLayoutCount = 0;
+
+// The title's lines laid out as a word-wrapped text is drawn: the text is shaped once for the
+// card's sizing and painting alike. It stands unwrapped at every width its longest line fits in,
+// and a layout pass asks its height at the width its size hint offers and at the width the column
+// gives: those widths share the unwrapped layout, kept apart from the one at a width it wraps at,
+// so that neither is laid out again as the other is asked for.
 class TaskCardTitleText {
 public:
-    TaskCardTitleText(const QString& text, const QFont& font) : layout_(lineSeparated(text), font), font_(font)
-    {
-        layout_.setCacheEnabled(true);
-        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-        option.setWrapMode(QTextOption::WordWrap);
-        layout_.setTextOption(option);
-    }
+    TaskCardTitleText(const QString& text, const QFont& font) : text_(lineSeparated(text)), font_(font) {}
 
     // The width of its longest line unwrapped. Both measures are kept: a board made again asks
     // for the same titles, and then only drawing them lays them out.
     int naturalWidth()
     {
-        return keptMeasure(measureKey(-1), [this] {
-            layOut(std::numeric_limits<int>::max() / 4);
+        if (natural_ >= 0) return natural_;
+        return natural_ = keptMeasure(measureKey(-1), [this] {
+            const QTextLayout& layout = laidOut(unwrapped);
             qreal widest = 0;
-            for (int i = 0; i < layout_.lineCount(); ++i)
-                widest = std::max(widest, layout_.lineAt(i).naturalTextWidth());
+            for (int i = 0; i < layout.lineCount(); ++i) widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
             return static_cast<int>(std::ceil(widest));
         });
     }
@@ -278,27 +277,38 @@ public:
     // The height of all its lines at `width`, in whole points.
     int height(int width)
     {
+        width = laidAt(width);
         return keptMeasure(measureKey(width), [this, width] {
-            layOut(width);
-            return height_;
+            laidOut(width);
+            return (width == unwrapped ? unwrapped_ : wrapped_).height;
         });
     }
 
     void draw(QPainter& painter, const QRectF& frame)
     {
-        layOut(static_cast<int>(frame.width()));
-        for (int i = 0; i < layout_.lineCount(); ++i) {
-            const QTextLine line = layout_.lineAt(i);
+        const QTextLayout& layout = laidOut(laidAt(static_cast<int>(frame.width())));
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
             if (line.y() >= frame.height()) break;
             line.draw(&painter, frame.topLeft());
         }
     }
 
 private:
+    struct Laid {
+        std::unique_ptr<QTextLayout> layout;
+        int width = -1;
+        int height = 0;
+    };
+
+    static constexpr int unwrapped = std::numeric_limits<int>::max() / 4;
+
     QString measureKey(int width) const
     {
-        return QStringLiteral("card title ") + textMeasureKey(font_, layout_.text(), {width});
+        return QStringLiteral("card title ") + textMeasureKey(font_, text_, {width});
     }
+
+    int laidAt(int width) { return width >= naturalWidth() ? unwrapped : width; }
 
     static QString lineSeparated(QString text)
     {
@@ -306,28 +316,40 @@ private:
         return text;
     }
 
-    void layOut(int width)
+    const QTextLayout& laidOut(int width)
     {
-        if (width == laidWidth_) return;
-        laidWidth_ = width;
+        Laid& laid = width == unwrapped ? unwrapped_ : wrapped_;
+        if (laid.layout && laid.width == width) return *laid.layout;
+        if (!laid.layout) {
+            laid.layout = std::make_unique<QTextLayout>(text_, font_);
+            laid.layout->setCacheEnabled(true);
+            QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+            option.setWrapMode(QTextOption::WordWrap);
+            laid.layout->setTextOption(option);
+        }
+        laid.width = width;
+        ++taskCardTitleLayoutCount;
         const qreal leading = QFontMetricsF(font_).leading();
         qreal height = -leading;
-        layout_.beginLayout();
-        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+        QTextLayout& layout = *laid.layout;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(std::max(width, 1));
             // Lines stand on whole points.
             height = std::ceil(height + leading);
             line.setPosition(QPointF(0, height));
             height += line.height();
         }
-        layout_.endLayout();
-        height_ = static_cast<int>(std::ceil(std::max<qreal>(height, 0)));
+        layout.endLayout();
+        laid.height = static_cast<int>(std::ceil(std::max<qreal>(height, 0)));
+        return layout;
     }
 
-    QTextLayout layout_;
+    QString text_;
     QFont font_;
-    int laidWidth_ = -1;
-    int height_ = 0;
+    int natural_ = -1;
+    Laid unwrapped_;
+    Laid wrapped_;
 };
 
 // A board made again shows the same titles: each card of one title draws from one layout of it,
@@ -398,6 +420,11 @@ void taskCardHoldHeight(QBoxLayout& row, int height)
 }
 
 } // namespace
+
+std::size_t taskCardTitleLayouts()
+{
+    return taskCardTitleLayoutCount;
+}
 
 // ---- The card
 

@@ -140,6 +140,9 @@ struct TaskCardFrameLook {
 };
 TaskCardFrameLook taskCardFrameLook(bool isSelected, bool hovered, bool reduceMotion);
 
+// How many times card titles were laid out on this thread (for tests).
+std::size_t taskCardTitleLayouts();
+
 class TaskCard final : public QWidget {
 public:
     static constexpr double radius = 10;

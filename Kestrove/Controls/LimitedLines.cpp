@@ -156,6 +156,17 @@ LimitedLines::Measure LimitedLines::measure(int width) const
 {
     Measure measure;
     measure.width = width;
+    // Laid out at any width it fits on one line, a text is that one line: a layout pass asks the
+    // height for the width the size hint offers and again for the one it gives, and each layout
+    // shapes the text afresh.
+    if (fitsOnOneLine(width)) {
+        measure.font = font();
+        int lead = 0;
+        while (lead < text_.size() && text_.at(lead).isSpace()) ++lead;
+        const QString trimmed = text_.trimmed();
+        measure.lines.push_back({trimmed, lead, static_cast<int>(trimmed.size())});
+        return measure;
+    }
     std::vector<Wrapped> wrapped;
     measure.font = fittingFont(width, measure.runsOn, wrapped);
     measure.lines = linesIn(measure.font, width, wrapped);
@@ -167,8 +178,30 @@ QFont LimitedLines::fontAt(int width) const
     return measured(width).font;
 }
 
+namespace {
+
+thread_local std::size_t limitedLinesWraps = 0;
+
+} // namespace
+
+std::size_t LimitedLines::wrapsMade()
+{
+    return limitedLinesWraps;
+}
+
+bool LimitedLines::fitsOnOneLine(int width) const
+{
+    if (text_.isEmpty() || width <= 0) return false;
+    // A break or tab the layout reads its own way.
+    for (const QChar c : text_)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    return textAdvance(font(), text_) <= width;
+}
+
 std::vector<LimitedLines::Wrapped> LimitedLines::wrap(const QFont& font, int width) const
 {
+    ++limitedLinesWraps;
     std::vector<Wrapped> lines;
     QTextLayout layout(text_, font);
     QTextOption option;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     // The selected part of the text; all of it, what the cut hides too, once selected to the end.
     QString selectedText() const;
     void selectAll();
+
+    // How many times texts were laid out on this thread to find where they wrap (for tests).
+    static std::size_t wrapsMade();
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -89,6 +93,8 @@ private:
     // The lines the text wraps to at `width`. Laying a text out shapes it afresh each time: a measure
     // lays it out once in each font it tries, the lines drawn taken from the last that fits.
     std::vector<Wrapped> wrap(const QFont& font, int width) const;
+    // The text stands whole on one line at `width`, which its advance tells without laying it out.
+    bool fitsOnOneLine(int width) const;
     std::vector<Line> linesIn(const QFont& font, int width, const std::vector<Wrapped>& wrapped) const;
     // The font the text fits `width` in, whether it runs on past the last line even so, and the
     // lines it wraps to in that font.

@@ -222,6 +222,29 @@ TEST_F(TaskCardTest, AKeptTitleHeightIsThatOfItsOwnTextAtItsOwnWidth)
     EXPECT_EQ(std::vector<int>(heights.begin() + 4, heights.end()), std::vector<int>(heights.begin(), heights.begin() + 4));
 }
 
+// A title is laid out once for sizing and drawing at every width it fits in unwrapped, and once
+// at each width it wraps at: asked again at a width it fits in, it lays out nothing anew.
+TEST_F(TaskCardTest, ATitleIsLaidOutOnceForEveryWidthItFitsIn)
+{
+    for (const std::string title : {"Count the lobby screens once", "Count the lobby screens once more in every hotel on the route"}) {
+        SCOPED_TRACE(title);
+        auto task = cardTask();
+        task.title = title;
+        const std::size_t before = app::taskCardTitleLayouts();
+        auto* made = card(cardInputs(task));
+        ASSERT_FALSE(made->grab().isNull());
+        const std::size_t drawn = app::taskCardTitleLayouts() - before;
+        const bool wraps = made->heightForWidth(2000) < made->height();
+        EXPECT_EQ(drawn == 1, !wraps) << drawn;
+        // A column's layout asks at other widths too.
+        made->heightForWidth(1200);
+        made->sizeHint();
+        ASSERT_FALSE(made->grab().isNull());
+        EXPECT_EQ(app::taskCardTitleLayouts() - before, drawn);
+        delete made;
+    }
+}
+
 TEST_F(TaskCardTest, DragPreviewOfSeveralCardsPadsAndBadges)
 {
     auto* one = new app::DragPreview(1, new app::TaskCard(*model, cardInputs(cardTask()), cardClock()), &host);

@@ -1,13 +1,17 @@
 #include "Kestrove/Controls/LimitedLines.h"
 
+#include "Kestrove/Look/KeptTextLines.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QTest>
+#include <QVBoxLayout>
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +174,50 @@ TEST(LimitedLines, ATextLaidOutAlikeSharesItsLinesAndOneThatDiffersIsLaidOutAfre
     EXPECT_GT(inkOf(blue).blue(), inkOf(blue).red());
     red.setColour(ThemedColor("#00A000", 1));
     EXPECT_GT(inkOf(red).green(), inkOf(red).red());
+}
+
+// A page's title is laid out to be drawn, not again for each width its layout asks about while it
+// stands on one line there: a layout pass asks the height for the width the size hint offers and
+// for the width it gives. One that wraps is laid out to find its lines.
+TEST(LimitedLines, ATitleOnOneLineIsLaidOutOnlyToBeDrawn)
+{
+    QFont face;
+    face.setPointSizeF(17);
+    struct Case {
+        QString title;
+        bool wraps;
+    };
+    const std::vector<Case> cases{{QStringLiteral("Queue timing for the lobby signage"), false},
+                                  {limitedLinesTitle + QStringLiteral(" once more, and again"), true}};
+    for (const auto& [title, wraps] : cases) {
+        SCOPED_TRACE(title.toStdString());
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* shown = new LimitedLines(title, face, Tokens::Palette::text1, 3, &page);
+        shown->setMinimumScale(0.8);
+        column->addWidget(shown);
+        column->addStretch();
+        const std::size_t wrapsBefore = LimitedLines::wrapsMade();
+        const std::size_t drawnBefore = app::keptTextLineCount();
+        page.resize(640, 400);
+        page.show();
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        const QImage drawn = page.grab().toImage();
+        ASSERT_FALSE(drawn.isNull());
+        const auto lines = shown->layOut(shown->width());
+        if (wraps) {
+            EXPECT_GT(LimitedLines::wrapsMade(), wrapsBefore);
+            EXPECT_GT(lines.size(), 1u);
+        } else {
+            EXPECT_EQ(LimitedLines::wrapsMade(), wrapsBefore) << "its advance tells it stands on one line";
+            EXPECT_EQ(app::keptTextLineCount(), drawnBefore + 1) << "drawn from one layout";
+            EXPECT_EQ(lines, std::vector<QString>{title});
+            EXPECT_EQ(shown->height(), QFontMetrics(face).lineSpacing());
+            EXPECT_FALSE(shown->runsOn(shown->width()));
+        }
+        page.hide();
+    }
 }
 
 } // namespace
