@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/SecretsNotice.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
@@ -27,12 +28,11 @@ SecretsNotice::SecretsNotice(AppModel& model, Source source, QWidget* parent)
     AccessibleActions::on(*symbol_).hidden();
     symbol_->setFont(systemFont(11, QFont::DemiBold));
     symbol_->setAccessibleName(QString());
-    text_ = new MeasuredLabel(this);
+    // Wrapped lines laid out once for each width asked, not a selectable label's document, which
+    // lays its whole text out again several times for every size a layout asks of it.
+    text_ = new LimitedLines(QString(), systemFont(12), ViewColor::text2, 0, this);
     text_->setObjectName(QStringLiteral("secretsNoticeText"));
-    text_->setTextFormat(Qt::PlainText);
-    text_->setFont(systemFont(12));
-    text_->setWordWrap(true);
-    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text_->setSelectable(true);
     dismiss_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
     dismiss_->setObjectName(QStringLiteral("secretsNoticeDismiss"));
     dismiss_->setText(QStringLiteral("Dismiss"));
@@ -73,7 +73,6 @@ void SecretsNotice::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), resolve(ViewColor::sunken, *this));
     painter.fillRect(QRect(0, height() - 1, width(), 1), resolve(ViewColor::line, *this));
     setInk(*symbol_, resolve(ViewColor::text2, *this));
-    setInk(*text_, resolve(ViewColor::text2, *this));
 }
 
 } // namespace kestrove::app

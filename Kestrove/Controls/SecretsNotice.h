@@ -17,6 +17,7 @@ class QPushButton;
 namespace kestrove::app {
 
 class AppModel;
+class LimitedLines;
 
 class SecretsNotice final : public QWidget {
 public:
@@ -43,7 +44,7 @@ private:
     Source source_;
     std::optional<std::string> shown_;
     QLabel* symbol_ = nullptr;
-    QLabel* text_ = nullptr;
+    LimitedLines* text_ = nullptr;
     QPushButton* dismiss_ = nullptr;
 };
 

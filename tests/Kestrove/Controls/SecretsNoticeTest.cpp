@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/SecretsNotice.h"
 
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
@@ -30,7 +31,7 @@ TEST_F(SecretsNoticeTest, TheNoticeShowsOnceTheFileIsChosenAndStaysAwayOnceDismi
     ASSERT_TRUE(strip->shown());
     EXPECT_EQ(*strip->shown(), secretsFileNotice);
     EXPECT_FALSE(strip->isHidden());
-    EXPECT_EQ(strip->findChild<QLabel*>(QStringLiteral("secretsNoticeText"))->text().toStdString(),
+    EXPECT_EQ(strip->findChild<app::LimitedLines*>(QStringLiteral("secretsNoticeText"))->text().toStdString(),
               secretsFileNotice);
 
     strip->dismissButton()->click();
