@@ -1,5 +1,6 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/TabOrder.h"
 #include "Kestrove/Shell/AboutKestrove.h"
 #include "Kestrove/Platform/QtExecutor.h"
 #include "Kestrove/Shell/KestroveApp.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Kestrove"));
     QApplication::setDesktopFileName(QStringLiteral("com.kestrove.Kestrove"));
     kestrove::app::AccessibleActions::install();
+    kestrove::app::keepTabInReadingOrder();
 
     // The desktop hands opened kestrove: links over as arguments.
     QStringList links = QApplication::arguments().mid(1);

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/CoveringOverlay.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/TabOrder.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -144,6 +145,8 @@ bool CoveringOverlay::event(QEvent* event)
 bool CoveringOverlay::focusNextPrevChild(bool next)
 {
     if (!covers()) return QWidget::focusNextPrevChild(next);
+    // Its views made as it came are gone round in the order they stand.
+    orderTabAsPressed(*window());
     std::vector<QWidget*> stops;
     QWidget* at = this;
     do {

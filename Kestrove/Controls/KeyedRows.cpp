@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Platform/TabOrder.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -129,43 +130,6 @@ public:
 private:
     std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies_;
 };
-
-// The stops Tab makes inside `row`, in its order. A row's views follow it in the focus chain.
-std::vector<QWidget*> keyedRowsTabStops(QWidget& row)
-{
-    std::vector<QWidget*> stops;
-    if (row.focusPolicy() & Qt::TabFocus) stops.push_back(&row);
-    for (QWidget* at = row.nextInFocusChain(); at && at != &row && row.isAncestorOf(at); at = at->nextInFocusChain())
-        if (at->focusPolicy() & Qt::TabFocus) stops.push_back(at);
-    return stops;
-}
-
-// Tab goes through the rows in the order they stand: a row made later joins the focus chain at
-// its window's end, after whatever stands below the list, and a moved row keeps its old turn. A
-// new first row, before rows that were there already, goes where the list began.
-void keyedRowsFollowInTabOrder(const std::vector<QWidget*>& rows, bool newFirst)
-{
-    QWidget* last = nullptr;
-    if (newFirst && rows.size() > 1)
-        if (const auto next = keyedRowsTabStops(*rows[1]); !next.empty()) {
-            const std::set<QWidget*> listed(rows.begin(), rows.end());
-            const auto inList = [&listed](QWidget* widget) {
-                for (QWidget* at = widget; at; at = at->parentWidget())
-                    if (listed.count(at)) return true;
-                return false;
-            };
-            for (QWidget* at = next.front()->previousInFocusChain(); at && at != next.front(); at = at->previousInFocusChain())
-                if ((at->focusPolicy() & Qt::TabFocus) && !inList(at)) {
-                    last = at;
-                    break;
-                }
-        }
-    for (QWidget* row : rows)
-        for (QWidget* stop : keyedRowsTabStops(*row)) {
-            if (last) QWidget::setTabOrder(last, stop);
-            last = stop;
-        }
-}
 
 } // namespace
 
@@ -466,9 +430,8 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         // of the list and the list's owner would go on with the list's earlier size.
         if ((made.count(order[i]) || index < 0) && layout_.parentWidget()->isVisible()) order[i]->show();
     }
-    if (placed)
-        keyedRowsFollowInTabOrder(rows, !rows.empty() && made.count(rows.front()) &&
-                                            (rows.size() < 2 || !made.count(rows[1])));
+    // Tab follows the rows where they stand, a row moved or back from leaving too.
+    if (placed || !back.empty()) tabOrderMayHaveChanged(*layout_.parentWidget());
     // A box gives back a leaving row's room over the motion; a flow closes up at once.
     if (box_) {
         if (!slack_) slack_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);

@@ -14,7 +14,6 @@
 #include "Kestrove/Dashboard/TaskLine.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
-#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyOverview.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -227,8 +226,6 @@ void FocusPanel::showDecisionRows(bool animated)
     for (QWidget* row : decisionKeyed_->rows()) decisionRows_.push_back(static_cast<DecisionRow*>(row));
     moreWaiting_->setVisible(content_->moreWaiting.has_value());
     if (content_->moreWaiting) moreWaiting_->setText(qt(*content_->moreWaiting));
-    // The rows are made after the line under them: read, and reached by Tab, before it.
-    followLayoutOrder(*list_);
 }
 
 void FocusPanel::showTaskLines(bool animated)

@@ -214,8 +214,6 @@ void StepsHeader::showMark(const TaskHistoryStory& story)
     mark_->setObjectName(QStringLiteral("stepsHeaderMark"));
     subject_->insertWidget(0, mark_, 0, Qt::AlignVCenter);
     mark_->setVisible(true);
-    // Made after the headline it stands before: read before it, as shown.
-    followLayoutOrder(*this);
 }
 
 void StepsHeader::showFold(const TaskHistoryStory& story, bool open, bool animated)

@@ -715,8 +715,6 @@ void CodeSummaryCard::takeInPlace(const CodeSummaryFacts& before)
         tail_ = listTail(list);
         if (tail_) partsColumn_->addWidget(tail_);
     });
-    // What opens under a row is read, and reached by Tab, under it, not after the list.
-    if (partsColumn_) followLayoutOrder(*partsColumn_->parentWidget());
     update();
 }
 

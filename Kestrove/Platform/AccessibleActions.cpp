@@ -177,15 +177,14 @@ QString toldDescription(const QWidget& view, const QString& name)
     return view.toolTip();
 }
 
-// What the views inside `view` say, in their order: each shown view that is read says its name; a
-// view without one says what the views inside it show. A view not read says nothing. A button says
-// the words it shows: its name, which may say what it does ("Copy branch name, kes-41"), is the
-// action the element offers for it.
+// What the views inside `view` say, in the order they are read: each shown view that is read says
+// its name; a view without one says what the views inside it show. A view not read says nothing.
+// A button says the words it shows: its name, which may say what it does ("Copy branch name,
+// kes-41"), is the action the element offers for it.
 void collectShownNames(const QWidget& view, const QWidget& root, QStringList& texts)
 {
-    for (QObject* object : view.children()) {
-        auto* child = qobject_cast<QWidget*>(object);
-        if (!child || child->isWindow() || !child->isVisibleTo(&root)) continue;
+    for (QWidget* child : childViewsAsRead(view)) {
+        if (!child->isVisibleTo(&root)) continue;
         const auto* traits = AccessibleActions::of(*child);
         if (traits && traits->isHidden()) continue;
         QString said;
@@ -221,25 +220,19 @@ std::vector<std::pair<QString, QAbstractButton*>> innerButtons(const QWidget& ro
     return buttons;
 }
 
-// The views inside `face`'s widget in the order they are read: Qt reads them in the order they
-// were made, so a note made before the control above it, or a row added under a button, would be
-// heard out of place. The views a box layout lines up are read along it, each with the views made
-// just before it that it does not hold (a field's halo beneath the field); those after the last
-// stay last.
-std::vector<QObject*> readingOrder(const QAccessibleWidget& face, const QWidget& view)
+// `made`, views inside `container` in the order they were made, in the order they are read: the
+// views its layouts line up go along them, each with the views made just before it that they do
+// not place (a field's halo beneath the field); those made after the last stay last.
+template <typename View>
+std::vector<View*> alongLayout(const QWidget& container, const std::vector<View*>& made)
 {
-    std::vector<QObject*> made;
-    for (int index = 0; index < face.QAccessibleWidget::childCount(); ++index)
-        if (QAccessibleInterface* child = face.QAccessibleWidget::child(index)) made.push_back(child->object());
-    const std::optional<std::vector<QWidget*>> along = viewsAlongLayout(view);
+    const std::optional<std::vector<QWidget*>> along = viewsAlongLayout(container);
     if (!along) return made;
-    const std::vector<QObject*> laid(along->begin(), along->end());
-    std::set<QObject*> held;
-    for (QObject* view : laid)
+    std::set<const QObject*> held;
+    for (QWidget* view : *along)
         if (std::find(made.begin(), made.end(), view) != made.end()) held.insert(view);
     if (held.size() < 2) return made;
-    // A view the layout does not place is read just before the placed view made after it.
-    std::map<QObject*, std::vector<QObject*>> under;
+    std::map<const QObject*, std::vector<View*>> under;
     std::size_t start = 0;
     for (std::size_t index = 0; index < made.size(); ++index) {
         if (!held.count(made[index])) continue;
@@ -247,16 +240,26 @@ std::vector<QObject*> readingOrder(const QAccessibleWidget& face, const QWidget&
                                   made.begin() + static_cast<std::ptrdiff_t>(index));
         start = index + 1;
     }
-    const std::vector<QObject*> waiting(made.begin() + static_cast<std::ptrdiff_t>(start), made.end());
-    std::vector<QObject*> ordered;
-    for (QObject* view : laid) {
+    std::vector<View*> ordered;
+    for (QWidget* view : *along) {
         if (!held.count(view)) continue;
         held.erase(view);
         ordered.insert(ordered.end(), under[view].begin(), under[view].end());
-        ordered.push_back(view);
+        ordered.push_back(static_cast<View*>(view));
     }
-    ordered.insert(ordered.end(), waiting.begin(), waiting.end());
+    ordered.insert(ordered.end(), made.begin() + static_cast<std::ptrdiff_t>(start), made.end());
     return ordered;
+}
+
+// The views inside `face`'s widget in the order they are read: Qt reads them in the order they
+// were made, so a note made before the control above it, or a row added under a button, would be
+// heard out of place.
+std::vector<QObject*> readingOrder(const QAccessibleWidget& face, const QWidget& view)
+{
+    std::vector<QObject*> made;
+    for (int index = 0; index < face.QAccessibleWidget::childCount(); ++index)
+        if (QAccessibleInterface* child = face.QAccessibleWidget::child(index)) made.push_back(child->object());
+    return alongLayout(view, made);
 }
 
 QAccessibleInterface* childInReadingOrder(const QAccessibleWidget& face, const QWidget& view, int index)
@@ -965,54 +968,35 @@ void describeByLine(QLabel& line, QWidget& control)
 
 namespace {
 
-// The views `layout` holds, directly or through the layouts inside it, that are children of
-// `container`, in the layout's order.
-void laidOutViews(const QLayout& layout, const QWidget& container, std::vector<QWidget*>& views)
-{
-    for (int index = 0; index < layout.count(); ++index) {
-        QLayoutItem* item = layout.itemAt(index);
-        if (QWidget* view = item->widget(); view && view->parentWidget() == &container)
-            views.push_back(view);
-        else if (const QLayout* inner = item->layout())
-            laidOutViews(*inner, container, views);
-    }
-}
+constexpr const char* inOrderProperty = "kestrovePlacesInOrder";
 
-bool takesTab(const QWidget& view) { return (view.focusPolicy() & Qt::TabFocus) != 0; }
-
-// The views inside `container` that Tab stops at, in the order Tab takes them now.
-std::vector<QWidget*> tabStopsInside(QWidget& container)
-{
-    std::vector<QWidget*> stops;
-    for (QWidget* at = container.nextInFocusChain(); at && at != &container; at = at->nextInFocusChain())
-        if (takesTab(*at) && container.isAncestorOf(at)) stops.push_back(at);
-    return stops;
-}
-
-} // namespace
-
-namespace {
-
-bool boxLaidViews(const QLayout& layout, const QWidget& container, std::vector<QWidget*>& views)
+// The views `layout` lines up inside `container`, directly or through the layouts inside it, in
+// the order the screen shows them; false where a layout inside places views otherwise.
+bool laidInLine(const QLayout& layout, const QWidget& container, std::vector<QWidget*>& views)
 {
     const auto* box = qobject_cast<const QBoxLayout*>(&layout);
-    if (!box) return false;
+    if (!box && !layout.property(inOrderProperty).toBool()) return false;
     std::vector<QWidget*> line;
     for (int index = 0; index < layout.count(); ++index) {
         QLayoutItem* item = layout.itemAt(index);
         if (QWidget* view = item->widget()) {
             if (view->parentWidget() == &container) line.push_back(view);
-        } else if (const QLayout* inner = item->layout(); inner && !boxLaidViews(*inner, container, line)) {
+        } else if (const QLayout* inner = item->layout(); inner && !laidInLine(*inner, container, line)) {
             return false;
         }
     }
-    if (box->direction() == QBoxLayout::RightToLeft || box->direction() == QBoxLayout::BottomToTop)
+    if (box && (box->direction() == QBoxLayout::RightToLeft || box->direction() == QBoxLayout::BottomToTop))
         std::reverse(line.begin(), line.end());
     views.insert(views.end(), line.begin(), line.end());
     return true;
 }
 
 } // namespace
+
+void placesItemsInOrder(QLayout& layout)
+{
+    layout.setProperty(inOrderProperty, true);
+}
 
 std::optional<std::vector<QWidget*>> viewsAlongLayout(const QWidget& container)
 {
@@ -1023,65 +1007,17 @@ std::optional<std::vector<QWidget*>> viewsAlongLayout(const QWidget& container)
             if (QWidget* pane = split->widget(index); pane && pane->parentWidget() == &container) views.push_back(pane);
         return views;
     }
-    if (!container.layout() || !boxLaidViews(*container.layout(), container, views)) return std::nullopt;
+    if (!container.layout() || !laidInLine(*container.layout(), container, views)) return std::nullopt;
     return views;
 }
 
-void followLayoutOrder(QWidget& container)
+std::vector<QWidget*> childViewsAsRead(const QWidget& container)
 {
-    QLayout* layout = container.layout();
-    if (!layout) return;
-    std::vector<QWidget*> laid;
-    laidOutViews(*layout, container, laid);
-    const std::set<QWidget*> held(laid.begin(), laid.end());
-    if (held.size() != laid.size()) return;
-
-    // Read: the views the layout holds go in its order, each with the views made just before it
-    // that it does not hold (a field's halo beneath the field), which stay beneath it; those
-    // after the last stay on top.
-    std::vector<QWidget*> children;
-    std::map<QWidget*, std::vector<QWidget*>> under;
-    std::vector<QWidget*> waiting;
+    std::vector<QWidget*> made;
     for (QObject* object : container.children())
-        if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow()) {
-            children.push_back(child);
-            if (!held.count(child)) {
-                waiting.push_back(child);
-                continue;
-            }
-            under[child] = std::move(waiting);
-            waiting.clear();
-        }
-    std::vector<QWidget*> ordered;
-    for (QWidget* view : laid) {
-        ordered.insert(ordered.end(), under[view].begin(), under[view].end());
-        ordered.push_back(view);
-    }
-    ordered.insert(ordered.end(), waiting.begin(), waiting.end());
-    // A view raised goes last among its siblings, which is the order Qt reads them in.
-    if (ordered != children)
-        for (QWidget* child : ordered) child->raise();
-
-    // Tab: the stops of each view, in the layout's order, where the container's stops began.
-    const std::vector<QWidget*> stops = tabStopsInside(container);
-    if (stops.size() < 2) return;
-    std::vector<QWidget*> wanted;
-    for (QWidget* view : laid)
-        for (QWidget* stop : stops)
-            if (stop == view || view->isAncestorOf(stop)) wanted.push_back(stop);
-    for (QWidget* stop : stops)
-        if (std::find(wanted.begin(), wanted.end(), stop) == wanted.end()) wanted.push_back(stop);
-    if (wanted == stops) return;
-    QWidget* before = nullptr;
-    for (QWidget* at = stops.front()->previousInFocusChain(); at && at != stops.front(); at = at->previousInFocusChain())
-        if (takesTab(*at) && !container.isAncestorOf(at)) {
-            before = at;
-            break;
-        }
-    for (QWidget* stop : wanted) {
-        if (before) QWidget::setTabOrder(before, stop);
-        before = stop;
-    }
+        if (object->isWidgetType() && !static_cast<QWidget*>(object)->isWindow())
+            made.push_back(static_cast<QWidget*>(object));
+    return alongLayout(container, made);
 }
 
 namespace {

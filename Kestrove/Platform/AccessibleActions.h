@@ -17,6 +17,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -164,17 +165,21 @@ void nameByTitle(QLabel& title, QWidget& control);
 // the line while the control tells it: the help is heard once, with the control it is about.
 void describeByLine(QLabel& line, QWidget& control);
 
-// The views inside `container` that its box layouts line up, directly or through the box layouts
+// The views inside `container` that its box layouts line up, directly or through the layouts
 // inside them, or a split view's panes, in the order the screen shows them; none where another
 // kind of layout (a grid, a stack) places some, whose order is no line to read along. Views are
-// read in this order.
+// read in this order, and Tab goes through them in it.
 std::optional<std::vector<QWidget*>> viewsAlongLayout(const QWidget& container);
 
-// The views `container`'s layout holds are reached by Tab, and kept among its children, in the
-// order the layout places them: Tab goes through them in the order they were made, so a view kept
-// while the others around it are made again (a card's button) would come first.
-// Views the layout does not hold keep their places. Called once the layout is built again.
-void followLayoutOrder(QWidget& container);
+// Tells that `layout`, which is no box layout, places its items one after another in the order it
+// holds them, as a row that wraps does: a line to read along.
+void placesItemsInOrder(QLayout& layout);
+
+// The views inside `container` (none that is a window of its own) in the order they are read:
+// those its layouts line up go along them, each after the views made just before it that they do
+// not place (a field's halo beneath the field), and those made after the last stay last; all in
+// the order they were made where no line places them.
+std::vector<QWidget*> childViewsAsRead(const QWidget& container);
 
 // Shows `prompt` in the empty field and names the field by it: Qt reads no placeholder as a name,
 // and a field without a title has no other. A name given to the field otherwise stays.

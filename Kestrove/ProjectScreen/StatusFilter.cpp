@@ -4,7 +4,6 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ProjectScreen/ChipButton.h"
 
 #include <QHBoxLayout>
@@ -124,8 +123,6 @@ void StatusFilter::change()
         }
         row->addWidget(everyStatus_);
         row->addStretch(1);
-        // "Show every status" is read and reached after the chips it stands after.
-        followLayoutOrder(*this);
     }
     chips_ = std::move(chips);
     for (const StatusChip& chip : chips_) {

@@ -335,8 +335,6 @@ void RepositoryLinkSection::refresh()
     row->addWidget(shown(chooseButton_), 0, Qt::AlignVCenter);
     column_->addWidget(header);
     header->show();
-    // Its words are made again while its button stays.
-    followLayoutOrder(*header);
 
     auto* below = new QVBoxLayout;
     below->setContentsMargins(details.indented ? 20 : 0, 0, 0, 0);

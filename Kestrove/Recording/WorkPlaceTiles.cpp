@@ -248,9 +248,6 @@ void WorkPlaceTiles::refresh()
         line->addWidget(sheetLabel(*text, "warning", systemFont(12), RCol::orange, panel_, true), 1);
         panelColumn_->addLayout(line);
     }
-    // The folder's words are made again while its button stays, and the tiles after the panel.
-    followLayoutOrder(*panel_);
-    followLayoutOrder(*this);
     // The panel comes and goes with its room, on the curve of its fade.
     if (choice_.code != panelShown_) {
         panelShown_ = choice_.code;

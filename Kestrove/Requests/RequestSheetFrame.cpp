@@ -104,8 +104,6 @@ void RequestSheetFrame::fitHeight() { fitSheetHeight(*this); }
 void RequestSheetFrame::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The buttons, made with the frame, are read after the content each sheet adds above them.
-    followLayoutOrder(*this);
     fitHeight();
 }
 

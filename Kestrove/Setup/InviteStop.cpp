@@ -363,8 +363,6 @@ void InviteStop::placeRows()
         }
     }
     rowViews_ = std::move(views);
-    // A row added is made after "Add another" below it: Tab takes it where it stands.
-    followLayoutOrder(*editor_);
 }
 
 // A row comes rising in or fades where it stood as the editor makes or gives back its room, the

@@ -153,8 +153,6 @@ void SetupPage::placeSign()
     sign_ = new KestroveSign(sign, nullptr, column_->parentWidget());
     sign_->setObjectName(QStringLiteral("setupSign"));
     column_->insertWidget(0, sign_);
-    // A heading made again comes before the content that stood under it.
-    followLayoutOrder(*column_->parentWidget());
     footnote_->setText(heading_.footnote ? qt(*heading_.footnote) : QString());
     footnote_->setVisible(heading_.footnote.has_value());
     footnoteSpace_->setVisible(!heading_.footnote);

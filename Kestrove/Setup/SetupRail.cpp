@@ -304,8 +304,6 @@ void SetupRail::rebuild(bool animated)
         });
     rows_.clear();
     for (QWidget* row : keyed_->rows()) rows_.push_back(static_cast<RailRow*>(row));
-    // Rows made after the footer are read, and reached by Tab, above it, where they stand.
-    followLayoutOrder(*this);
     footerMotion_->play(Animation::standard(), [this] { placeFooter(); });
 }
 

@@ -28,7 +28,6 @@
 #include "Kestrove/Inspector/TaskCommitsLoader.h"
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Model/ScreenshotFolder.h"
 #include "Kestrove/TaskPage/BlockersSection.h"
@@ -432,8 +431,6 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     setScrolledContent(*scroll_, new TaskPageCentring(column_, nullptr));
     frame->addWidget(scroll_, 1);
     scroll_->hide();
-    // The page is read before the inspector's column that stands beside it.
-    followLayoutOrder(*this);
 
     holdSlot_ = taskPageBlock("holdSlot", column_, 0);
     holdSlot_->hide();
@@ -909,9 +906,6 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
     } else {
         discussion_->setTask(task);
     }
-    // Sections put in their places as they come are read, and reached by Tab, there: the Brief
-    // with its images first, not after the Work History made before it.
-    followLayoutOrder(*plan_);
 }
 
 void TaskDetailView::applyHistory(const TaskDetail& task)

@@ -1,5 +1,7 @@
 #include "Kestrove/Views/FlowLayout.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include <QWidget>
 
 #include <algorithm>
@@ -12,6 +14,8 @@ FlowLayout::FlowLayout(QWidget* parent, int spacing, int lineSpacing)
     : QLayout(parent), spacing_(spacing), lineSpacing_(lineSpacing)
 {
     setContentsMargins(0, 0, 0, 0);
+    // Its children stand from the leading edge on in the order it holds them, and are read so.
+    placesItemsInOrder(*this);
 }
 
 FlowLayout::~FlowLayout()

@@ -20,6 +20,7 @@
 #include "Kestrove/Navigation/CommandBar.h"
 #include "Kestrove/Navigation/CommandBarSearch.h"
 #include "Kestrove/Platform/QtExecutor.h"
+#include "Kestrove/Platform/TabOrder.h"
 #include "Kestrove/ProjectScreen/ProjectList.h"
 #include "Kestrove/Shell/KestroveApp.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -289,6 +290,8 @@ int main(int argc, char* argv[])
     timedApplication = &application;
     QApplication::setOrganizationName(QStringLiteral("Kestrove"));
     QApplication::setApplicationName(QStringLiteral("Kestrove"));
+    // Its windows keep their Tab order as the app's do, at the cost the app pays.
+    keepTabInReadingOrder();
     auto executor = std::make_shared<QtExecutor>();
     KestroveApp app(AppModel::standardEnvironment(executor));
     AppModel& model = app.model();

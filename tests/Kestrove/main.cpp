@@ -1,4 +1,5 @@
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/TabOrder.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
@@ -76,6 +77,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     kestrove::app::AccessibleActions::install();
+    kestrove::app::keepTabInReadingOrder();
     // As the app starts, so that what a test shows does not depend on whether a test before it made
     // an app: the app's style, font, palette and screens.
     kestrove::app::prepareApplication();

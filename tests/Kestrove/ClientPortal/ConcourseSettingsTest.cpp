@@ -275,6 +275,32 @@ TEST_F(ConcourseSettingsTest, TheKeyboardReachesTheSwatchAndOpensThePanelWithIt)
     app::ColourWheel::shared().close(row.wheelOwner());
 }
 
+// Tab goes along the colour row as it shows: the swatch, the field, then the darker shade to use
+// beside them, made before the field's group was put in the row; Shift-Tab goes back the same way.
+TEST_F(ConcourseSettingsTest, TabGoesAlongTheColourRowAsItShows)
+{
+    showLoadedPane();
+    app::ColourRow& row = *pane->brandCard()->colourRow();
+    pane->colourDraft().setText("#FFFFFF");
+    run();
+    ASSERT_TRUE(row.darkerButton()->isVisibleTo(&row));
+    QAbstractButton* swatchButton = row.swatchButton();
+    swatchButton->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> reached;
+    for (int press = 0; press < 3; ++press) {
+        reached.push_back(pane->focusWidget());
+        QTest::keyClick(pane->focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(reached, (std::vector<QWidget*>{swatchButton, row.field(), row.darkerButton()}));
+    row.darkerButton()->setFocus(Qt::BacktabFocusReason);
+    reached.clear();
+    for (int press = 0; press < 3; ++press) {
+        reached.push_back(pane->focusWidget());
+        QTest::keyClick(pane->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(reached, (std::vector<QWidget*>{row.darkerButton(), row.field(), swatchButton}));
+}
+
 TEST(ColourWheel, ThePanelHasOneOwnerAtATime)
 {
     auto& wheel = app::ColourWheel::shared();

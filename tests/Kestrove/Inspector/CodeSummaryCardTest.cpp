@@ -314,6 +314,8 @@ TEST_F(CodeSummaryCardTest, ATogglesRowsGlideWhileItsPartOpensOrClosesInPlace)
         ASSERT_LT(at(after), static_cast<std::ptrdiff_t>(read.size()));
         EXPECT_EQ(at(detail), at(opened) + 1);
         EXPECT_LT(at(detail), at(after));
+        // As the next press of Tab finds it.
+        QApplication::sendPostedEvents();
         QWidget* next = opened->nextInFocusChain();
         for (int hops = 0; next && next != opened && hops < 1000 && !(next->focusPolicy() & Qt::TabFocus && next->isVisible());
              ++hops)

@@ -1,6 +1,7 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/TabOrder.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -246,6 +247,9 @@ public:
         walkMarks(root, chain);
         walkSheets(root);
         walkOrder(root);
+        // As the next press of Tab finds it.
+        app::orderTabAsPressed(window_);
+        if (const std::vector<QWidget*> reached = tabSequence(); reached.size() > 1) walkTabOrder(window_, reached);
         walkOverlays(window_);
         return std::move(findings_);
     }
@@ -497,6 +501,65 @@ private:
         for (int index = 0; index < face->childCount(); ++index) walkOrder(face->child(index));
     }
 
+    // The views Tab gives the focus to, one press after another from the window's start, as Qt's
+    // Tab goes: along the focus chain to the next view shown and enabled that takes Tab, itself or
+    // through its focus proxy, which then has the focus.
+    std::vector<QWidget*> tabSequence() const
+    {
+        std::vector<QWidget*> reached;
+        QWidget* from = &window_;
+        const std::size_t most = std::size_t(window_.findChildren<QWidget*>().size()) + 1;
+        while (reached.size() < most) {
+            QWidget* next = nullptr;
+            for (QWidget* at = from->nextInFocusChain(); at && at != from; at = at->nextInFocusChain()) {
+                QWidget* taker = at;
+                while (taker->focusProxy()) taker = taker->focusProxy();
+                // Forward, Qt passes over a view inside the one its focus goes to.
+                if (at == &window_ || !(taker->focusPolicy() & Qt::TabFocus) || (taker != at && taker->isAncestorOf(at)) ||
+                    taker == from || at->window() != &window_ || !at->isVisibleTo(&window_) || !at->isEnabled())
+                    continue;
+                next = taker;
+                break;
+            }
+            if (!next || (!reached.empty() && next == reached.front())) break;
+            const bool again = std::find(reached.begin(), reached.end(), next) != reached.end();
+            reached.push_back(next);
+            if (again) break;
+            from = next;
+        }
+        return reached;
+    }
+
+    // Views a box layout lines up that Tab reaches in another order than they stand.
+    void walkTabOrder(QWidget& container, const std::vector<QWidget*>& reached)
+    {
+        if (const std::optional<std::vector<QWidget*>> along = app::viewsAlongLayout(container); along && along->size() > 1) {
+            std::size_t stands = 0;
+            QWidget* before = nullptr;
+            for (QWidget* stop : reached) {
+                const auto holder = std::find_if(along->begin(), along->end(),
+                                                 [stop](QWidget* view) { return view == stop || view->isAncestorOf(stop); });
+                if (holder == along->end()) continue;
+                const auto at = std::size_t(holder - along->begin());
+                if (before && at < stands) {
+                    const auto said = [](QWidget* view) {
+                        QAccessibleInterface* part = QAccessible::queryAccessibleInterface(view);
+                        const QString name = part ? auditSpoken(part->text(QAccessible::Name)) : QString();
+                        return auditTypeName(*view) + (name.isEmpty() ? std::string() : " \"" + name.toStdString() + "\"");
+                    };
+                    add(AuditFault::tabOutOfOrder, container,
+                        "Tab reaches " + said(before) + " before " + said(stop) + ", which stands before it");
+                    break;
+                }
+                stands = at;
+                before = stop;
+            }
+        }
+        for (QObject* child : container.children())
+            if (auto* view = qobject_cast<QWidget*>(child); view && !view->isWindow() && view->isVisibleTo(&window_))
+                walkTabOrder(*view, reached);
+    }
+
     void checkButton(QAccessibleInterface& face, QAbstractButton& button, const QAccessible::State& state)
     {
         if (!button.isCheckable()) return;
@@ -731,6 +794,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::sheetNotNamedByTitle, "sheet not named by its title"},
         {AuditFault::readOutOfOrder, "read out of order"},
         {AuditFault::foldSaidTwice, "fold said twice"},
+        {AuditFault::tabOutOfOrder, "Tab out of order"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

@@ -62,6 +62,9 @@ enum class AuditFault {
     // Tells its fold as expanded or collapsed, and its name or description says it again
     // ("Clients, 3 Projects, folded"): a screen reader hears "folded ... collapsed".
     foldSaidTwice,
+    // Views a layout places one after another reached by Tab in another order: a button beside a
+    // field, or a row added above "Add another", reached after what stands after it.
+    tabOutOfOrder,
 };
 
 struct AuditFinding {

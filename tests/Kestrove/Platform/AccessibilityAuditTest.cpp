@@ -1,12 +1,16 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/TabOrder.h"
 
 #include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -372,6 +376,41 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
         page.show();
         EXPECT_EQ(auditedFaults(*page.window), c.found) << c.what;
     }
+}
+
+// Tab reaching a button before the field that stands before it, or a column's views out of turn,
+// is found at the view that lines them up; a grid's views, reached as they were made, are not.
+TEST(AccessibilityAudit, FindsTabGoingOtherwiseThanTheLayoutLinesViewsUp)
+{
+    AuditPage page;
+    auto* line = new QFrame(page.window.get());
+    auto* use = new QPushButton(QStringLiteral("Use #757575"), line);
+    auto* field = new QLineEdit(line);
+    field->setAccessibleName(QStringLiteral("Colour"));
+    auto* row = new QHBoxLayout(line);
+    row->addWidget(field);
+    row->addWidget(use);
+    page.column->addWidget(line);
+    auto* save = new QPushButton(QStringLiteral("Save"), page.window.get());
+    page.column->addWidget(save);
+    auto* cells = new QWidget(page.window.get());
+    auto* second = new QPushButton(QStringLiteral("Second"), cells);
+    auto* first = new QPushButton(QStringLiteral("First"), cells);
+    auto* grid = new QGridLayout(cells);
+    grid->addWidget(first, 0, 0);
+    grid->addWidget(second, 0, 1);
+    page.column->addWidget(cells);
+    page.show();
+    ASSERT_EQ(auditedFaults(*page.window), (std::vector<std::pair<AuditFault, std::string>>{}));
+
+    QWidget::setTabOrder(use, field);
+    EXPECT_EQ(auditedFaults(*page.window), (std::vector<std::pair<AuditFault, std::string>>{{AuditFault::tabOutOfOrder, "QFrame"}}));
+    QWidget::setTabOrder(save, field);
+    QWidget::setTabOrder(field, use);
+    EXPECT_EQ(auditedFaults(*page.window), (std::vector<std::pair<AuditFault, std::string>>{{AuditFault::tabOutOfOrder, "QWidget"}}))
+        << "the row after the button below it";
+    app::orderTabAsRead(*page.window);
+    EXPECT_EQ(auditedFaults(*page.window), (std::vector<std::pair<AuditFault, std::string>>{}));
 }
 
 // A sheet is announced by its title, its largest heading, not by a smaller heading inside it, nor

@@ -458,10 +458,10 @@ TEST(AccessibleTraits, AHelpLineIsHeardOnceAsItsControlsDescription)
 }
 
 // Views are read in the order their layout places them, whatever order they were made in: a note
-// made before the control above it, a row added under a button. A view kept while the views around
-// it are made again is reached by Tab where its layout places it once the layout is followed; a
-// view the layout does not hold (a halo drawn under its field) stays beneath the view made after it.
-TEST(AccessibleTraits, ViewsAreReadAndReachedByTabInTheOrderTheirLayoutPlacesThem)
+// made before the control above it, a row added under a button, a button kept while the views
+// around it are made again. A view the layout does not hold (a halo drawn under its field) is read
+// with the view made after it.
+TEST(AccessibleTraits, ViewsAreReadInTheOrderTheirLayoutPlacesThem)
 {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
@@ -517,16 +517,8 @@ TEST(AccessibleTraits, ViewsAreReadAndReachedByTabInTheOrderTheirLayoutPlacesThe
     QAccessibleInterface* cardFace = QAccessible::queryAccessibleInterface(card);
     for (int index = 0; index < cardFace->childCount(); ++index)
         EXPECT_EQ(cardFace->indexOfChild(cardFace->child(index)), index);
-    ASSERT_EQ(tabStopsIn(window), (std::vector<QWidget*>{above, kept, field}));
-
-    followLayoutOrder(*card);
-    EXPECT_EQ(heardInOrder(*card), inLayout);
-    EXPECT_EQ(tabStopsIn(window), (std::vector<QWidget*>{above, field, kept}));
-    const QObjectList children = card->children();
-    EXPECT_EQ(children.indexOf(halo) + 1, children.indexOf(field)) << "the halo stays beneath its field";
-    followLayoutOrder(*card);
-    EXPECT_EQ(heardInOrder(*card), inLayout);
-    EXPECT_EQ(tabStopsIn(window), (std::vector<QWidget*>{above, field, kept}));
+    const std::vector<QWidget*> read = childViewsAsRead(*card);
+    EXPECT_EQ(read, (std::vector<QWidget*>{words, halo, field, kept, note}));
 }
 
 // A field's prompt is told after its name only while it shows in the empty field, and not when

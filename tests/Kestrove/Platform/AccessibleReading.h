@@ -6,6 +6,8 @@
 // client.", or "text: Code ABCD-2345, children not read" for one element that stands for the views
 // inside it. A view that is not on screen reads as invisible whatever it is, so it says "not shown".
 
+#include "Kestrove/Platform/TabOrder.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QString>
@@ -106,9 +108,10 @@ inline QStringList heardInOrder(QWidget& root)
     return heard;
 }
 
-// The views inside `root` that Tab stops at, in the order Tab takes them.
+// The views inside `root` that Tab stops at, in the order the next press of Tab takes them.
 inline std::vector<QWidget*> tabStopsIn(QWidget& root)
 {
+    app::orderTabAsPressed(*root.window());
     std::vector<QWidget*> stops;
     for (QWidget* at = root.nextInFocusChain(); at && at != &root; at = at->nextInFocusChain())
         if ((at->focusPolicy() & Qt::TabFocus) && at->isVisibleTo(&root) && root.isAncestorOf(at)) stops.push_back(at);
