@@ -147,12 +147,14 @@ bool CoveringOverlay::focusNextPrevChild(bool next)
     if (!covers()) return QWidget::focusNextPrevChild(next);
     // Its views made as it came are gone round in the order they stand.
     orderTabAsPressed(*window());
+    // In the order Tab takes them from the window's start, where the chain begins.
     std::vector<QWidget*> stops;
-    QWidget* at = this;
+    QWidget* start = window();
+    QWidget* at = start;
     do {
         if ((at == this || isAncestorOf(at)) && takesTabIn(*at, *this)) stops.push_back(at);
         at = at->nextInFocusChain();
-    } while (at && at != this);
+    } while (at && at != start);
     if (stops.empty()) return true;
     const QWidget* focused = QApplication::focusWidget();
     std::size_t index = stops.size();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -55,6 +56,31 @@ protected:
         return reached;
     }
 };
+
+// An overlay whose views were made in another order than its row shows them takes the keyboard at
+// the first it shows, and Tab goes round them as they stand.
+TEST_F(CoveringOverlayTest, TabGoesRoundAnOverlayAsItsViewsStand)
+{
+    overlay->stopCovering();
+    overlay->hide();
+    pageButton->setFocus();
+    auto* viewer = new CoveringOverlay(&window);
+    viewer->setGeometry(window.rect());
+    auto* close = new QPushButton(QStringLiteral("Close"), viewer);
+    auto* next = new QPushButton(QStringLiteral("Next"), viewer);
+    auto* previous = new QPushButton(QStringLiteral("Previous"), viewer);
+    auto* row = new QHBoxLayout(viewer);
+    for (QWidget* view : {static_cast<QWidget*>(previous), static_cast<QWidget*>(next), static_cast<QWidget*>(close)})
+        row->addWidget(view);
+    viewer->show();
+    viewer->raise();
+    std::vector<QWidget*> reached{QApplication::focusWidget()};
+    for (int press = 0; press < 3; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, (std::vector<QWidget*>{previous, next, close, previous}));
+}
 
 TEST_F(CoveringOverlayTest, TabAndShiftTabGoRoundTheOverlayAndThePageIsNotRead)
 {
