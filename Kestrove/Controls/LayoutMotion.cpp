@@ -365,7 +365,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         const auto transition = drawn.widget ? transitionOf(*drawn.widget) : drawn.transition;
         if (!transition || drawn.frame.isEmpty()) continue;
         // One the change deleted is gone with its paint: what its window last showed of it stands in.
-        const QPixmap look = drawn.widget ? drawn.widget->grab() : shownArea(*container_.window(), drawn.frame.toRect());
+        const QPixmap look = drawn.widget ? partPicture(*drawn.widget) : shownArea(*container_.window(), drawn.frame.toRect());
         if (look.isNull()) continue;
         auto* picture = new QLabel(&container_);
         picture->setProperty(layoutMotionPicture, true);

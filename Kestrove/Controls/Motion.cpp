@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/Motion.h"
 
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/QtExecutor.h"
@@ -740,7 +741,7 @@ QWidget* fadeOutWhereItStood(QWidget& view, QSizeF to, const Animation& animatio
     picture->setObjectName(QStringLiteral("leavingPicture"));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     AccessibleActions::on(*picture).hidden();
-    picture->setPixmap(view.grab());
+    picture->setPixmap(partPicture(view));
     picture->setGeometry(QRect(view.mapTo(host, QPoint(0, 0)), view.size()));
     picture->show();
     picture->raise();

@@ -25,6 +25,18 @@ QPixmap shownArea(const QWidget& window, const QRect& area)
     return picture;
 }
 
+QPixmap partPicture(QWidget& view)
+{
+    const double ratio = view.devicePixelRatioF();
+    const QSize pixels = (QSizeF(view.size()) * ratio).toSize();
+    if (pixels.isEmpty()) return {};
+    QPixmap picture(pixels);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    view.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
+    return picture;
+}
+
 QPixmap shownPicture(QWidget& view)
 {
     QWidget* window = view.window();
@@ -60,6 +72,7 @@ ScreenSnapshot::ScreenSnapshot(QWidget& screen, QWidget* parent, Picture picture
         break;
     }
     case Picture::drawn: pixmap_ = screen.grab(); break;
+    case Picture::part: pixmap_ = partPicture(screen); break;
     }
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(screen.geometry());

@@ -15,8 +15,9 @@ public:
     // window shows of it, which costs no paint of a screen about to go (drawn all the same when the
     // window holds no picture of it); `children` draws only the children of a screen that draws
     // nothing itself, and the picture covers them, not the whole screen: a window-sized picture,
-    // and blending it at every frame of the fade, for the few widgets it shows.
-    enum class Picture { drawn, shown, children };
+    // and blending it at every frame of the fade, for the few widgets it shows; `part` draws a
+    // part of a view again as `partPicture` does.
+    enum class Picture { drawn, shown, children, part };
 
     // A picture of `screen` as it looks now, at its device pixel ratio.
     ScreenSnapshot(QWidget& screen, QWidget* parent, Picture picture = Picture::drawn);
@@ -45,6 +46,10 @@ struct Animation;
 // `animation` (Reduce Motion is the caller's choice) and then goes.
 ScreenSnapshot* fadeOutSnapshot(QWidget& leaving, QWidget& parent, const Animation& animation,
                                 ScreenSnapshot::Picture picture = ScreenSnapshot::Picture::drawn);
+
+// What `view` draws of itself and its children, on no ground where it paints none: a part laid
+// over its owner's ground fades on that ground, not on a box of the window's colour.
+QPixmap partPicture(QWidget& view);
 
 // What `view`'s window shows of it now, copied from the window's backing store once the paints due
 // have run; drawn again when the window holds no picture of it (not exposed, not a raster store).

@@ -37,7 +37,7 @@ void crossFadeText(QLabel& label, const QString& text, const Animation& animatio
         return;
     }
     if (!state) state = new TextFadeState(label);
-    state->words = fadeOutSnapshot(label, *parent, animation);
+    state->words = fadeOutSnapshot(label, *parent, animation, ScreenSnapshot::Picture::part);
     state->words->setObjectName(QStringLiteral("fadingText"));
     label.setText(text);
     changeLook(label, MotionLook{0, QPointF(), 1}, {}, animation);

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPointer>
 #include <QTest>
@@ -380,6 +382,48 @@ struct LayoutMotionSections {
 
 // A box of sections: a section that grows or shrinks moves the sections below, which carry their
 // rows with them, and a row that goes inside one fades without the rows of the others moving.
+// A ground its owner paints, over a window colour of another hue.
+class PaintedGround final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
+};
+
+// What went fades on its owner's ground: its picture carries no window colour of its own, which
+// would show as a box where the owner paints another.
+TEST(LayoutMotionDrawingTest, WhatWentFadesOnItsOwnersGround)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    PaintedGround window;
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    window.setPalette(palette);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* box = new QWidget(&window);
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* going = new QWidget(box);
+    going->setFixedHeight(layoutMotionRow);
+    rows->addWidget(going);
+    column->addWidget(box);
+    column->addStretch(1);
+    LayoutMotion motion(*box);
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    motion.play(app::Animation::gentle(), [&] { going->hide(); });
+    auto* picture = dynamic_cast<QLabel*>(test::leavingPicture(*box));
+    ASSERT_TRUE(picture);
+    const QImage drawn = picture->pixmap().toImage();
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2).alpha(), 0);
+    test::stepMotions(window, 1);
+}
+
 TEST(LayoutMotionDepthTest, SectionsBelowAChangeGlideWithTheirRows)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
