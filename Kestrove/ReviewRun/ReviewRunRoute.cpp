@@ -243,7 +243,7 @@ void ReviewRunRoute::placeHighlight(bool glides)
     highlight_->lower();
     // Under Reduce Motion the highlight moves at once, as the switch of stops it belongs to does.
     if (glides && wasShown && !reducesMotion() && from != current->geometry())
-        slideFrom(*highlight_, QPointF(from.topLeft() - current->geometry().topLeft()), Animation::standard());
+        slideFrom(*highlight_, QPointF(from.topLeft() - current->geometry().topLeft()), Animation::measured());
 }
 
 bool ReviewRunRoute::eventFilter(QObject* watched, QEvent* event)

@@ -103,6 +103,8 @@ TEST_F(ReviewRunViewTest, TheRouteKeepsItsRowsAndItsHighlightGlidesToTheNextStop
     EXPECT_EQ(route->rows(), rows) << "the rows are kept";
     EXPECT_EQ(route->currentRow(), rows[1]);
     EXPECT_EQ(highlight->geometry(), rows[1]->geometry()) << "it ends on the new row";
+    EXPECT_EQ(lookChangeDurations(*highlight), std::vector{app::durationMs(app::Animation::measured())})
+        << "it glides inside the switch of stops";
     stepMotions(*route, 0);
     const double travel = rows[0]->geometry().top() - rows[1]->geometry().top();
     EXPECT_NEAR(app::motionLookOf(*highlight).offset.y(), travel, 0.5) << "it starts from the old row";
