@@ -3,12 +3,17 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SwapPart.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Recording/RecordingLook.h"
 #include "Kestrove/Recording/RepositoryLink.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -114,37 +119,25 @@ void AccentCheckbox::paintEvent(QPaintEvent*)
 
 RecordingRowLine::RecordingRowLine(const RecordingSheetRow& row, std::function<void()> choose,
                                    std::function<void()> skip, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), face_(recordingRowFace(row.state, homePath()))
 {
     setObjectName(QStringLiteral("recordingRow"));
-    const auto face = recordingRowFace(row.state, homePath());
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(0, 12, 0, 12);
-    line->setSpacing(12);
+    line_ = new QHBoxLayout(this);
+    line_->setContentsMargins(0, 12, 0, 12);
+    line_->setSpacing(12);
 
-    auto* icon = new SymbolView(face.symbol, 14, face.symbolColour, this);
-    icon->setFixedSize(16, 16);
-    line->addWidget(icon, 0, Qt::AlignVCenter);
+    icon_ = makeIcon();
+    line_->addWidget(icon_, 0, Qt::AlignVCenter);
 
-    auto* text = new QVBoxLayout;
-    text->setSpacing(2);
-    text->addWidget(sheetLabel(row.project.name, "projectName", systemFont(14), RCol::ink, this));
-    auto* detail = new QVBoxLayout;
-    detail->setSpacing(4);
-    if (face.pathLine) {
-        auto* path = sheetLabel(*face.pathLine, "path", systemFont(12, QFont::Normal, FontDesign::monospaced),
-                                RCol::muted, this);
-        path->setElided(true, Qt::ElideMiddle);
-        if (face.selectable) makeSelectable(*path);
-        detail->addWidget(path);
-    }
-    if (face.detail) {
-        auto* words = wrapped(*face.detail, "detail", face.detailSize, face.detailColour, this);
-        if (face.selectable) makeSelectable(*words);
-        detail->addWidget(words);
-    }
-    text->addLayout(detail);
-    line->addLayout(text, 1);
+    text_ = new QVBoxLayout;
+    text_->setSpacing(2);
+    auto* name = sheetLabel(row.project.name, "projectName", systemFont(14), RCol::ink, this);
+    // It widens and narrows with the buttons beside it.
+    LayoutMotion::setSizeFollows(*name);
+    text_->addWidget(name);
+    detail_ = makeDetail();
+    text_->addWidget(detail_);
+    line_->addLayout(text_, 1);
 
     auto* trailing = new QWidget(this);
     trailing->setMinimumWidth(110);
@@ -152,27 +145,84 @@ RecordingRowLine::RecordingRowLine(const RecordingSheetRow& row, std::function<v
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(4);
     controls->addStretch();
-    if (face.trailingText) {
-        controls->addWidget(sheetLabel(*face.trailingText, "outcome", systemFont(13), face.trailingColour, trailing));
-    } else {
-        if (face.offersSkip) {
-            auto* button = new StyledButton(GhostButtonStyle{ControlSize::regular}, trailing);
-            button->setObjectName(QStringLiteral("skip"));
-            button->setText(qt(RC::skip));
-            button->setAutoDefault(false);
-            connect(button, &QAbstractButton::clicked, this, [skip] { skip(); });
-            controls->addWidget(button);
-        }
-        if (face.offersChoose) {
-            auto* button = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, trailing);
-            button->setObjectName(QStringLiteral("choose"));
-            button->setText(qt(RC::choose));
-            button->setAutoDefault(false);
-            connect(button, &QAbstractButton::clicked, this, [choose] { choose(); });
-            controls->addWidget(button);
-        }
+    outcome_ = sheetLabel("", "outcome", systemFont(13), face_.trailingColour, trailing);
+    controls->addWidget(outcome_);
+    const auto button = [&](StyledButton* made, const char* name, std::string_view title, std::function<void()> act) {
+        made->setObjectName(QLatin1String(name));
+        made->setText(qt(title));
+        made->setAutoDefault(false);
+        connect(made, &QAbstractButton::clicked, this, [act = std::move(act)] { act(); });
+        controls->addWidget(made);
+        return made;
+    };
+    skip_ = button(new StyledButton(GhostButtonStyle{ControlSize::regular}, trailing), "skip", RC::skip, std::move(skip));
+    choose_ = button(new StyledButton(SecondaryButtonStyle{ControlSize::regular}, trailing), "choose", RC::choose,
+                     std::move(choose));
+    line_->addWidget(trailing, 0, Qt::AlignVCenter);
+    showFace();
+    // What a new state changes comes and goes with its fade, the row's height following.
+    motion_ = new LayoutMotion(*this, {2});
+}
+
+// The icon stands in a box of its own, drawn anew for a new state: a glyph has nothing to keep.
+QWidget* RecordingRowLine::makeIcon()
+{
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("stateIcon"));
+    box->setFixedSize(16, 16);
+    auto* icon = new SymbolView(face_.symbol, 14, face_.symbolColour, box);
+    icon->setGeometry(0, 0, 16, 16);
+    return box;
+}
+
+QWidget* RecordingRowLine::makeDetail()
+{
+    auto* block = new QWidget(this);
+    block->setObjectName(QStringLiteral("stateDetail"));
+    auto* detail = new QVBoxLayout(block);
+    detail->setContentsMargins(0, 0, 0, 0);
+    detail->setSpacing(4);
+    if (face_.pathLine) {
+        auto* path = sheetLabel(*face_.pathLine, "path", systemFont(12, QFont::Normal, FontDesign::monospaced),
+                                RCol::muted, block);
+        path->setElided(true, Qt::ElideMiddle);
+        if (face_.selectable) makeSelectable(*path);
+        detail->addWidget(path);
     }
-    line->addWidget(trailing, 0, Qt::AlignVCenter);
+    if (face_.detail) {
+        auto* words = wrapped(*face_.detail, "detail", face_.detailSize, face_.detailColour, block);
+        if (face_.selectable) makeSelectable(*words);
+        detail->addWidget(words);
+    }
+    return block;
+}
+
+void RecordingRowLine::showFace()
+{
+    outcome_->setText(qt(face_.trailingText.value_or("")));
+    outcome_->setColour(face_.trailingColour);
+    outcome_->setVisible(face_.trailingText.has_value());
+    skip_->setVisible(!face_.trailingText && face_.offersSkip);
+    choose_->setVisible(!face_.trailingText && face_.offersChoose);
+}
+
+void RecordingRowLine::setState(const RecordingRowState& state, bool animated)
+{
+    auto face = recordingRowFace(state, homePath());
+    if (face == face_) return;
+    const auto was = std::exchange(face_, std::move(face));
+    motion_->play(
+        Animation::standard(),
+        [&] {
+            // The icon and the detail are drawn anew where they changed: the old ones fade out
+            // where they stood as the new ones fade in; the buttons stay, hidden or shown.
+            if (was.symbol != face_.symbol || was.symbolColour != face_.symbolColour) swapPart(*line_, icon_, makeIcon());
+            if (was.pathLine != face_.pathLine || was.detail != face_.detail || was.detailColour != face_.detailColour ||
+                was.detailSize != face_.detailSize || was.selectable != face_.selectable)
+                swapPart(*text_, detail_, makeDetail());
+            showFace();
+        },
+        animated);
 }
 
 void RecordingRowLine::paintEvent(QPaintEvent*)
@@ -213,7 +263,8 @@ struct RecordThisMacSheet::Flows {
         sheet->rows_ = recorded.rows;
         const bool noteChanged = sheet->newClonesNote_ != recorded.message;
         sheet->newClonesNote_ = recorded.message;
-        sheet->showRows();
+        // The outcome settles in with the note.
+        sheet->showRows(true);
         sheet->showNote(noteChanged);
         if (closesAfterRun(setUp, recorded.rows, recorded.message, sheet->isShown_)) sheet->QDialog::accept();
     }
@@ -284,6 +335,8 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     makeSelectable(*note_);
     noteLine->addWidget(note_, 1);
     clonesColumn->addWidget(noteRow_);
+    // The note makes and gives back its room as it fades, the footer gliding.
+    new LayoutMotion(*clonesBlock);
     column->addWidget(clonesBlock);
 
     auto* footer = new QHBoxLayout;
@@ -330,33 +383,54 @@ void RecordThisMacSheet::showEvent(QShowEvent* event)
     isShown_ = true;
 }
 
-void RecordThisMacSheet::showRows(std::optional<std::int64_t> settling)
+void RecordThisMacSheet::showRows(bool animated)
 {
     const auto layout = recordingRowsLayout(rows_.size());
-    noRows_->setVisible(layout == RecordingRowsLayout::none);
-    discardItems(*rowsColumn_);
-    discardItems(*scrollColumn_);
-    QWidget* box = layout == RecordingRowsLayout::scrolling ? scroller_->widget() : rowsBox_;
-    auto* column = layout == RecordingRowsLayout::scrolling ? scrollColumn_ : rowsColumn_;
-    for (const auto& row : rows_) {
-        const auto id = row.project.id;
-        auto* line = new RecordingRowLine(
-            row, [this, id] { choose(id); }, [this, id] { skip(id); }, box);
-        column->addWidget(line);
-        if (settling == id) settleIn(*line);
+    std::vector<std::int64_t> ids;
+    for (const auto& row : rows_) ids.push_back(row.project.id);
+    // The same Projects keep their rows, each taking its new state in place.
+    if (ids == lineIds_ && layout == shownLayout_) {
+        for (std::size_t index = 0; index < rows_.size(); ++index)
+            lines_[index]->setState(rows_[index].state, animated);
+    } else {
+        shownLayout_ = layout;
+        lineIds_ = ids;
+        lines_.clear();
+        noRows_->setVisible(layout == RecordingRowsLayout::none);
+        discardItems(*rowsColumn_);
+        discardItems(*scrollColumn_);
+        QWidget* box = layout == RecordingRowsLayout::scrolling ? scroller_->widget() : rowsBox_;
+        auto* column = layout == RecordingRowsLayout::scrolling ? scrollColumn_ : rowsColumn_;
+        for (const auto& row : rows_) {
+            const auto id = row.project.id;
+            lines_.push_back(new RecordingRowLine(
+                row, [this, id] { choose(id); }, [this, id] { skip(id); }, box));
+            column->addWidget(lines_.back());
+        }
+        if (layout == RecordingRowsLayout::scrolling) scrollColumn_->addStretch();
+        scroller_->setVisible(layout == RecordingRowsLayout::scrolling);
+        rowsBox_->setVisible(layout == RecordingRowsLayout::stack);
     }
-    if (layout == RecordingRowsLayout::scrolling) scrollColumn_->addStretch();
-    scroller_->setVisible(layout == RecordingRowsLayout::scrolling);
-    rowsBox_->setVisible(layout == RecordingRowsLayout::stack);
     rowsBox_->setEnabled(!running_);
     scroller_->widget()->setEnabled(!running_);
 }
 
 void RecordThisMacSheet::showNote(bool settles)
 {
-    noteRow_->setVisible(newClonesNote_.has_value());
-    note_->setText(qt(newClonesNote_.value_or("")));
-    if (settles && newClonesNote_) settleIn(*noteRow_);
+    const bool shown = newClonesNote_.has_value();
+    const bool wasShown = !noteRow_->isHidden();
+    const Animation& settle = Animation::standard();
+    if (!settles || !isVisible()) {
+        if (shown) note_->setText(qt(*newClonesNote_));
+        noteRow_->setVisible(shown);
+    } else if (shown && wasShown) {
+        crossFadeText(*note_, qt(*newClonesNote_), motion(settle, reducesMotion()));
+    } else if (shown) {
+        note_->setText(qt(*newClonesNote_));
+        ShiftFade{}.insert(*noteRow_, settle);
+    } else if (wasShown) {
+        ShiftFade{}.remove(*noteRow_, settle, {});
+    }
 }
 
 void RecordThisMacSheet::setRunning(bool running)
@@ -393,7 +467,7 @@ void RecordThisMacSheet::setState(std::int64_t projectId, RecordingRowState stat
     auto* row = rowOf(rows_, projectId);
     if (!row) return;
     row->state = std::move(state);
-    showRows(projectId);
+    showRows(true);
 }
 
 void RecordThisMacSheet::accept(std::int64_t projectId, RepositoryFolder folder)

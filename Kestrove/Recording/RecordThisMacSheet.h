@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+class QHBoxLayout;
 class QVBoxLayout;
 class QScrollArea;
 
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 class ProgressSpinner;
 class StyledButton;
 class ThemedLabel;
@@ -46,8 +48,27 @@ public:
     RecordingRowLine(const RecordingSheetRow& row, std::function<void()> choose, std::function<void()> skip,
                      QWidget* parent = nullptr);
 
+    // The row shows another state in place, its buttons and the keyboard on them kept; animated,
+    // the icon and the detail cross-fade as the row's height follows them.
+    void setState(const RecordingRowState& state, bool animated);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showFace();
+    QWidget* makeIcon();
+    QWidget* makeDetail();
+
+    RecordingRowFace face_;
+    LayoutMotion* motion_ = nullptr;
+    QHBoxLayout* line_ = nullptr;
+    QVBoxLayout* text_ = nullptr;
+    QWidget* icon_ = nullptr;
+    QWidget* detail_ = nullptr;
+    ThemedLabel* outcome_ = nullptr;
+    StyledButton* skip_ = nullptr;
+    StyledButton* choose_ = nullptr;
 };
 
 class RecordThisMacSheet final : public QDialog {
@@ -82,8 +103,8 @@ private:
     void accept(std::int64_t projectId, RepositoryFolder folder);
     void runSetup();
     void setRunning(bool running);
-    // `settling` names the row whose state just changed: it settles in.
-    void showRows(std::optional<std::int64_t> settling = std::nullopt);
+    // Animated, each row's new state settles in.
+    void showRows(bool animated = false);
     void showNote(bool settles = false);
 
     AppModel& model_;
@@ -93,6 +114,9 @@ private:
     bool running_ = false;
     bool isShown_ = true;
 
+    std::vector<RecordingRowLine*> lines_;
+    std::vector<std::int64_t> lineIds_;
+    std::optional<RecordingRowsLayout> shownLayout_;
     QVBoxLayout* rowsColumn_ = nullptr;
     QVBoxLayout* scrollColumn_ = nullptr;
     QWidget* rowsBox_ = nullptr;

@@ -3,7 +3,6 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
-#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
 
 #include <QPainter>
@@ -48,11 +47,6 @@ void RuledBox::paintEvent(QPaintEvent*)
     const QColor rule = resolve(RecordingColor::rule, *this);
     painter.fillRect(QRectF(0, 0, width(), 1), rule);
     if (bottomToo_) painter.fillRect(QRectF(0, height() - 1, width(), 1), rule);
-}
-
-void settleIn(QWidget& view)
-{
-    changeLook(view, {0, {}}, {}, motion(Animation::standard(), reducesMotion()));
 }
 
 void askToReplaceProject(QWidget* parent, const std::string& namedKey, const std::string& projectKey,

@@ -74,9 +74,6 @@ private:
     bool bottomToo_;
 };
 
-// Fades `view` in on the settle animation: the standard one, or the reduced one under Reduce Motion.
-void settleIn(QWidget& view);
-
 // The replace question about a folder whose marker names another Project; `replace` runs on
 // "Replace", and "Cancel" does nothing.
 void askToReplaceProject(QWidget* parent, const std::string& namedKey, const std::string& projectKey,

@@ -8,6 +8,7 @@
 #include "Kestrove/Recording/WorkPlaceTiles.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -346,30 +347,46 @@ TEST_F(RecordingMotionTest, TheLinkSectionsControlsStayUnderTheKeyboardThroughIt
     EXPECT_TRUE(choose->hasFocus());
 }
 
-TEST_F(RecordingMotionTest, ARowsNewStateSettlesIn)
+app::RecordingSheetRow sheetRow(std::int64_t id, RecordingRowState state)
 {
     ProjectSummary project;
-    project.id = 17;
-    project.key = "KV";
-    project.name = "Kestrel Vista";
+    project.id = id;
+    project.key = "KV" + std::to_string(id);
+    project.name = "Kestrel Vista " + std::to_string(id);
     project.repositoryRemote = "git@github.com:tovra/kestrel-vista.git";
-    app::RecordThisMacSheet sheet(*model, {{project, RecordingRowState::needsFolder()}});
-    sheet.show();
-    EXPECT_TRUE(runningUnder(sheet).empty());
+    return {project, std::move(state)};
+}
 
-    for (const bool reduced : {false, true}) {
-        SCOPED_TRACE(reduced);
-        reduce->setOn(reduced);
-        sheet.skip(17);
-        const auto lines = placedUnder<app::RecordingRowLine>(sheet);
-        ASSERT_EQ(lines.size(), 1u);
-        auto* line = lines.front();
-        EXPECT_EQ(sheet.rows().front().state.kind, RecordingRowState::Kind::skipped);
-        EXPECT_EQ(opacityOf(*line), 0);
-        EXPECT_EQ(runningUnder(sheet), std::vector{runningOf(app::motion(app::Animation::standard(), reduced))});
-        stepMotions(sheet, 1);
-        EXPECT_EQ(opacityOf(*line), 1);
-    }
+// Seen frame by frame: a row's new state settles in where the row stands, its old detail fading
+// out as the new one fades in, the rows and the checkbox below gliding to their new places.
+TEST_F(RecordingMotionTest, ARowTakesItsNewStateInPlaceWithTheKeyboardOnItsButton)
+{
+    app::RecordThisMacSheet sheet(*model, {sheetRow(17, RecordingRowState::needsFolder()),
+                                           sheetRow(18, RecordingRowState::ready("/srv/kestrel-vista")),
+                                           sheetRow(19, RecordingRowState::needsFolder())});
+    sheet.show();
+    QApplication::processEvents();
+    const auto lines = placedUnder<app::RecordingRowLine>(sheet);
+    ASSERT_EQ(lines.size(), 3u);
+    auto* choose = lines[1]->findChild<QAbstractButton*>(QStringLiteral("choose"));
+    ASSERT_TRUE(choose);
+    QApplication::setActiveWindow(&sheet);
+    choose->setFocus(Qt::TabFocusReason);
+    const int clonesTop = sheet.findChild<QWidget*>(QStringLiteral("newClones"))->mapTo(&sheet, QPoint()).y();
+
+    EXPECT_EQ(watchChange(sheet, *executor, [&] { sheet.skip(18); }), std::vector<std::string>{});
+    EXPECT_EQ(sheet.rows()[1].state.kind, RecordingRowState::Kind::skipped);
+    EXPECT_EQ(placedUnder<app::RecordingRowLine>(sheet), lines) << "every row stays";
+    EXPECT_TRUE(choose->hasFocus()) << "the keyboard stays on the row's button";
+    EXPECT_LT(sheet.findChild<QWidget*>(QStringLiteral("newClones"))->mapTo(&sheet, QPoint()).y(), clonesTop)
+        << "the shorter row gave back its room";
+
+    // Under Reduce Motion it settles in on the short ease-in-out.
+    reduce->setOn(true);
+    sheet.skip(17);
+    const auto changes = runningUnder(*lines[0]);
+    ASSERT_FALSE(changes.empty());
+    for (const auto& change : changes) EXPECT_EQ(change.duration, app::durationMs(app::Animation::reducedMotion()));
 }
 
 } // namespace
