@@ -268,6 +268,10 @@ ProjectView::ProjectView(AppModel& model, std::int64_t projectId, QWidget* paren
     connect(headerMotion_, &LayoutMotion::resized, this, [this] {
         if (!changingHeader_ && !headerMotion_->playing()) static_cast<ProjectContentHost*>(contentHost_)->hold(false);
     });
+    // The work-place banner makes and gives back its room in the header as it fades, the controls
+    // gliding and the content taking its height at each frame: a banner comes or goes seldom, and
+    // content held at its old height would show its new foot at once at the end.
+    new LayoutMotion(*header_, {2});
     column->addWidget(page_, 1);
     page_->hide();
 

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -242,27 +243,40 @@ void WorkPlaceBanner::refresh(bool fades)
     if (banner == banner_ && (view_ != nullptr) == banner.has_value()) return;
     if (banner_ != banner) leave();
     banner_ = std::move(banner);
-    // A banner still fading out gives way to the next one at once.
-    for (auto* shown : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!dynamic_cast<WorkPlaceBannerView*>(shown) || (shown == view_ && !banner_)) continue;
-        shown->hide();
-        shown->deleteLater();
-    }
-    auto* leaving = banner_ ? nullptr : view_;
-    view_ = nullptr;
     // The banner's fade does not follow Reduce Motion.
     const auto& fade = Animation::quick();
+    // In a column that plays its layout changes the banner makes and gives back its room as it
+    // fades, what stands below it gliding.
+    if (LayoutMotion* room = fades ? LayoutMotion::roomOf(*this) : nullptr; room && parentWidget()->isVisible()) {
+        room->play(fade.keepingAll(), [this] { place(); });
+        return;
+    }
+    auto* leaving = banner_ ? nullptr : view_;
+    place(leaving);
     if (!banner_) {
-        if (!leaving) {
-            hide();
-            return;
-        }
+        if (!leaving) return;
         QPointer<WorkPlaceBanner> host(this);
         QPointer<QWidget> gone(leaving);
         changeLook(*leaving, {}, {0, {}}, fade, [host, gone] {
             if (gone) gone->deleteLater();
             if (host && !host->view_) host->hide();
         });
+        return;
+    }
+    if (fades) changeLook(*view_, {0, {}}, {}, fade);
+}
+
+void WorkPlaceBanner::place(QWidget* leaving)
+{
+    // A banner still fading out gives way to the next one at once.
+    for (auto* shown : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!dynamic_cast<WorkPlaceBannerView*>(shown) || shown == leaving) continue;
+        shown->hide();
+        shown->deleteLater();
+    }
+    view_ = nullptr;
+    if (!banner_) {
+        if (!leaving) hide();
         return;
     }
     QPointer<AppModel> model(&model_);
@@ -285,7 +299,6 @@ void WorkPlaceBanner::refresh(bool fades)
     view_ = new WorkPlaceBannerView(*banner_, project_.name, std::move(actions), this);
     layout()->addWidget(view_);
     show();
-    if (fades) changeLook(*view_, {0, {}}, {}, fade);
 }
 
 } // namespace kestrove::app

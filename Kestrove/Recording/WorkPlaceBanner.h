@@ -48,6 +48,8 @@ public:
 private:
     // The banner the view is made with shows at once; later changes fade.
     void refresh(bool fades = true);
+    // Shows the banner there is, if any, in place of the one shown; `leaving` stays to fade out.
+    void place(QWidget* leaving = nullptr);
     // A first-arrival banner that leaves is celebrated.
     void leave();
 

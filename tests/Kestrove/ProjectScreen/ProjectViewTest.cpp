@@ -23,7 +23,9 @@
 #include "KestroveKit/API/API.h"
 #include "Platform/Files.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "Kestrove/Recording/WorkPlaceBanner.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
@@ -270,6 +272,33 @@ TEST_F(ProjectViewTest, AnotherModeIsTakenInPlaceAndTheHeaderGlidesToItsHeightWi
     ASSERT_NE(screen->statusFilter(), nullptr);
     change(app::ProjectMode::board);
     EXPECT_EQ(screen->statusFilter(), nullptr);
+}
+
+// Seen frame by frame: the work-place banner gives back its room in the header as it fades, the
+// controls gliding up after it, and makes it again as it comes back.
+TEST_F(ProjectViewTest, TheWorkPlaceBannerMakesAndGivesBackItsRoomAsItFades)
+{
+    ProjectWork work;
+    work.answer = WorkAnswer::notAsked;
+    work.canAnswer = true;
+    work.unrecorded = 2;
+    project.work = work;
+    show();
+    stepMotions(*screen, 1);
+    for (int pass = 0; pass < 10; ++pass) settle();
+    auto* banner = screen->findChild<app::WorkPlaceBanner*>(QStringLiteral("workPlaceBannerHost"));
+    auto* controls = screen->findChild<QWidget*>(QStringLiteral("controlsBlock"));
+    ASSERT_TRUE(banner && controls);
+    ASSERT_TRUE(banner->isVisible());
+    const int below = controls->mapTo(window.get(), QPoint()).y();
+
+    for (const bool asks : {false, true}) {
+        EXPECT_EQ(watchChange(*window, *executor, [&] { banner->setAsks(asks); }), std::vector<std::string>{});
+        for (int pass = 0; pass < 4; ++pass) settle();
+        EXPECT_EQ(banner->isVisible(), asks);
+        if (asks) EXPECT_EQ(controls->mapTo(window.get(), QPoint()).y(), below);
+        else EXPECT_LT(controls->mapTo(window.get(), QPoint()).y(), below);
+    }
 }
 
 // A Task renamed changes nothing the header shows: neither the header nor its recording pill is
