@@ -7,8 +7,10 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -54,12 +56,29 @@ QSize KestroveSwitch::sizeHint() const
     return QSize(static_cast<int>(KestroveSwitchStyle::trackWidth), static_cast<int>(KestroveSwitchStyle::trackHeight));
 }
 
+template <class Release> void KestroveSwitch::asPress(Release release)
+{
+    // The owner may rebuild what holds the switch in its answer.
+    const QPointer<KestroveSwitch> self(this);
+    const bool was = std::exchange(pressing_, true);
+    release();
+    if (self) pressing_ = was;
+}
+
 void KestroveSwitch::nextCheckState()
 {
     if (showsOwnerValue_) return;
-    pressing_ = true;
-    QAbstractButton::nextCheckState();
-    pressing_ = false;
+    asPress([this] { QAbstractButton::nextCheckState(); });
+}
+
+void KestroveSwitch::mouseReleaseEvent(QMouseEvent* event)
+{
+    asPress([this, event] { QAbstractButton::mouseReleaseEvent(event); });
+}
+
+void KestroveSwitch::keyReleaseEvent(QKeyEvent* event)
+{
+    asPress([this, event] { QAbstractButton::keyReleaseEvent(event); });
 }
 
 void KestroveSwitch::changeEvent(QEvent* event)

@@ -34,16 +34,21 @@ public:
     ControlFade& fade() const noexcept { return *fade_; }
     QSize sizeHint() const override;
     // A switch that shows a record's value: a press only reports the value asked for (clicked,
-    // then the opposite of isChecked()) and the owner sets what it shows.
+    // then the opposite of isChecked()) and the owner sets what it shows, the knob gliding there
+    // when the owner answers at once.
     void setShowsOwnerValue(bool showsOwnerValue) { showsOwnerValue_ = showsOwnerValue; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void nextCheckState() override;
     void changeEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void follow(std::optional<ControlTransition> transition);
+    // Runs `release` as a press: a flip it makes, the owner's included, glides.
+    template <class Release> void asPress(Release release);
 
     ControlFade* fade_ = nullptr;
     bool pressing_ = false;

@@ -50,6 +50,33 @@ TEST(KestroveSwitch, APressFlipsItOnTheQuickCurveOrAPlainEaseUnderReduceMotion)
     EXPECT_DOUBLE_EQ(toggle.fade().current().travel, 1);
 }
 
+// A switch that shows its owner's value glides to what the owner answers to the press, by the
+// pointer or the keyboard; a value the owner sets later shows at once.
+TEST(KestroveSwitch, TheOwnersAnswerToAPressGlides)
+{
+    KestroveSwitch toggle(QStringLiteral("Animate changing numbers"));
+    toggle.setShowsOwnerValue(true);
+    bool answers = true;
+    QObject::connect(&toggle, &QAbstractButton::clicked, &toggle, [&] {
+        if (answers) toggle.setChecked(!toggle.isChecked());
+    });
+    toggle.show();
+    QTest::mouseClick(&toggle, Qt::LeftButton);
+    EXPECT_TRUE(toggle.isChecked());
+    EXPECT_EQ(toggle.fade().running(), ControlTransitions::quick);
+    toggle.fade().finish();
+    QTest::keyClick(&toggle, Qt::Key_Space);
+    EXPECT_FALSE(toggle.isChecked());
+    EXPECT_EQ(toggle.fade().running(), ControlTransitions::quick);
+    toggle.fade().finish();
+
+    answers = false;
+    QTest::mouseClick(&toggle, Qt::LeftButton);
+    EXPECT_FALSE(toggle.isChecked()) << "it never flips by itself";
+    toggle.setChecked(true);
+    EXPECT_EQ(toggle.fade().running(), std::nullopt);
+}
+
 TEST(KestroveSwitch, ADisabledSwitchIsDimAndDoesNotToggle)
 {
     KestroveSwitch toggle(QStringLiteral("Notify"));
