@@ -1,10 +1,12 @@
 #include "Kestrove/Recording/WorkPlaceTiles.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Recording/RecordingLook.h"
@@ -55,9 +57,12 @@ public:
     }
     QSize sizeHint() const override { return layout()->sizeHint().expandedTo(QSize(120, 84)); }
 
-    // The tile's flag and look change in place: the tile under the keyboard stays.
-    void setFace(const WorkPlaceTileFace& face)
+    // The tile's flag and look change in place: the tile under the keyboard stays. Animated, the
+    // old look dissolves into the new one.
+    void setFace(const WorkPlaceTileFace& face, const Animation* animation = nullptr)
     {
+        if (animation && parentWidget() && isVisible() && (face.look != look_ || face.on != isChecked()))
+            fadeOutSnapshot(*this, *parentWidget(), *animation, ScreenSnapshot::Picture::part);
         look_ = face.look;
         setChecked(face.on);
         symbol_->setColour(face.symbolColour);
@@ -206,9 +211,11 @@ void WorkPlaceTiles::refresh()
             tiles_->addWidget(tile, 1);
         }
     } else {
+        // Only a change of the code flag animates, the tiles' looks with the panel.
+        const Animation* animation = choice_.code != panelShown_ ? &motion(Animation::brisk(), reducesMotion()) : nullptr;
         for (int index = 0; index < tiles_->count() && index < static_cast<int>(faces.size()); ++index)
             if (auto* tile = dynamic_cast<WorkPlaceTile*>(tiles_->itemAt(index)->widget()))
-                tile->setFace(faces[static_cast<std::size_t>(index)]);
+                tile->setFace(faces[static_cast<std::size_t>(index)], animation);
     }
     discardItems(*panelColumn_, {choose_});
     auto* row = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Recording/RecordThisMacSheet.h"
@@ -227,6 +228,26 @@ TEST_F(RecordingMotionTest, TheFolderPanelsRoomOpensAndClosesWithItsFade)
         EXPECT_FALSE(panel->isVisible()) << "its picture fades where it stood";
         host.expectRoomClosesWithTheFade(*tiles, open, closed, reduced);
     }
+}
+
+// The whole view animates a change of the code flag: the tiles' looks dissolve with it, while a
+// change of the other flags shows at once.
+TEST_F(RecordingMotionTest, TheTilesLooksDissolveWithTheCodeFlagOnly)
+{
+    auto* tiles = new app::WorkPlaceTiles("Kestrel", "KES");
+    AboveFooter host(*tiles);
+    const auto dissolving = [&] { return tiles->findChildren<app::ScreenSnapshot*>(); };
+    tiles->toggle(WorkPlaceChoice::Tile::design);
+    EXPECT_TRUE(dissolving().empty()) << "the design flag shows at once";
+    tiles->toggle(WorkPlaceChoice::Tile::code);
+    ASSERT_EQ(dissolving().size(), 1u) << "the code tile's old look fades out over its new one";
+    auto* old = dissolving().front();
+    host.at(0.5);
+    EXPECT_GT(old->opacity(), 0);
+    EXPECT_LT(old->opacity(), 1);
+    host.at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dissolving().empty());
 }
 
 TEST_F(RecordingMotionTest, AWorkPlaceTilePressedFromTheKeyboardStaysUnderIt)
