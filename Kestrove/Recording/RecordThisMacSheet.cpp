@@ -352,6 +352,9 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     done_->setText(qt(RC::done));
     connect(done_, &QAbstractButton::clicked, this, [this] { done(); });
     footer->addWidget(done_);
+    // Room the sheet has beyond what it shows, once a row's new state is shorter, stands above
+    // the footer: no part of the sheet is stretched into it, to give it back at once later.
+    column->addStretch(1);
     column->addLayout(footer);
 
     showRows();

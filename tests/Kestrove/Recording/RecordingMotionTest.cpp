@@ -410,5 +410,34 @@ TEST_F(RecordingMotionTest, ARowTakesItsNewStateInPlaceWithTheKeyboardOnItsButto
     for (const auto& change : changes) EXPECT_EQ(change.duration, app::durationMs(app::Animation::reducedMotion()));
 }
 
+// Seen frame by frame: a run's outcome settles into the rows and the note under the checkbox
+// makes its room as it fades in, the footer gliding down.
+TEST_F(RecordingMotionTest, ARunsOutcomeAndItsNoteSettleIn)
+{
+    tool->answerSetUp = [](const FakeRecordingTool::Run& run) {
+        SetupAnswer answer;
+        if (run.command == "setup")
+            answer.folders = {SetupAnswerLine{run.folder, std::nullopt, SetupAnswerState::manual, std::nullopt, {}}};
+        answer.template_ = SetupAnswerTemplate{"~/.git-templates", "failed", std::nullopt};
+        return answer;
+    };
+    app::RecordThisMacSheet sheet(*model, {sheetRow(17, RecordingRowState::ready("/srv/kestrel-vista")),
+                                           sheetRow(18, RecordingRowState::needsFolder())});
+    sheet.show();
+    QApplication::processEvents();
+    auto* note = sheet.findChild<QWidget*>(QStringLiteral("newClonesNote"));
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(watchChange(sheet, *executor,
+                          [&] {
+                              sheet.done();
+                              run();
+                          }),
+              std::vector<std::string>{});
+    EXPECT_EQ(sheet.rows()[0].state.kind, RecordingRowState::Kind::manual);
+    ASSERT_TRUE(sheet.newClonesNote().has_value());
+    EXPECT_TRUE(note->isVisible());
+}
+
 } // namespace
 } // namespace kestrove::test
