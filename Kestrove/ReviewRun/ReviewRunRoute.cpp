@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace kestrove::app {
 
 namespace Palette = Tokens::Palette;
@@ -236,21 +238,40 @@ void ReviewRunRoute::placeHighlight(bool glides)
         highlight_->hide();
         return;
     }
+    stopAnimations(*highlight_);
+    heightReached_ = 1;
     const QRect from = highlight_->geometry();
     const bool wasShown = highlight_->isVisibleTo(highlight_->parentWidget());
     highlight_->setGeometry(current->geometry());
     highlight_->show();
     highlight_->lower();
     // Under Reduce Motion the highlight moves at once, as the switch of stops it belongs to does.
-    if (glides && wasShown && !reducesMotion() && from != current->geometry())
-        slideFrom(*highlight_, QPointF(from.topLeft() - current->geometry().topLeft()), Animation::measured());
+    const QRect to = current->geometry();
+    if (!glides || !wasShown || reducesMotion() || from == to) return;
+    slideFrom(*highlight_, QPointF(from.topLeft() - to.topLeft()), Animation::measured());
+    // A row of another height: the highlight takes it on the same curve as it slides there.
+    if (from.height() == to.height()) return;
+    heightFrom_ = from.height();
+    heightReached_ = 0;
+    fitHighlight();
+    animate(highlight_, Animation::measured(), 0, 0, 1, [this](double reached) {
+        heightReached_ = reached;
+        fitHighlight();
+    });
+}
+
+void ReviewRunRoute::fitHighlight()
+{
+    if (!highlighted_) return;
+    QRect frame = highlighted_->geometry();
+    frame.setHeight(static_cast<int>(std::lround(heightFrom_ + (frame.height() - heightFrom_) * heightReached_)));
+    highlight_->setGeometry(frame);
 }
 
 bool ReviewRunRoute::eventFilter(QObject* watched, QEvent* event)
 {
     // A row placed or sized after the highlight came (its first layout, a wrap) takes it along.
-    if (watched == highlighted_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        highlight_->setGeometry(highlighted_->geometry());
+    if (watched == highlighted_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) fitHighlight();
     return QScrollArea::eventFilter(watched, event);
 }
 

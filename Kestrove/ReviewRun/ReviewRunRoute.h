@@ -62,9 +62,15 @@ private:
 
     QVBoxLayout* rowList_;
     KeyedRows* rows_ = nullptr;
+    // The highlight on its row, as tall as the glide to the row's height has got.
+    void fitHighlight();
+
     QWidget* highlight_ = nullptr;
     // The row the highlight stands on: it follows the row's place and size as the rows lay out.
     QPointer<QWidget> highlighted_;
+    // The height the highlight takes its row's from, and how far it has got there: 1 at rest.
+    int heightFrom_ = 0;
+    double heightReached_ = 1;
 };
 
 } // namespace kestrove::app

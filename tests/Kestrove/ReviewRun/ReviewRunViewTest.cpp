@@ -112,6 +112,37 @@ TEST_F(ReviewRunViewTest, TheRouteKeepsItsRowsAndItsHighlightGlidesToTheNextStop
     EXPECT_EQ(app::motionLookOf(*highlight), app::MotionLook{});
 }
 
+// The highlight's geometry is matched from row to row: moving to a taller row, it grows on the
+// curve it slides on.
+TEST_F(ReviewRunViewTest, TheHighlightTakesTheNextRowsHeightAsItGlides)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    startThree();
+    showView();
+    QApplication::sendPostedEvents();
+    auto* route = view->route();
+    const auto rows = route->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    rows[1]->setMinimumHeight(rows[1]->height() + 24);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget* highlight = route->highlight();
+    const int from = rows[0]->height();
+    const int to = rows[1]->height();
+    ASSERT_GT(to, from);
+
+    press(Qt::Key_Right);
+    QApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    stepMotions(*route, 0);
+    EXPECT_EQ(highlight->height(), from) << "it starts as tall as the row it leaves";
+    stepMotions(*route, 0.5);
+    EXPECT_GT(highlight->height(), from);
+    EXPECT_LT(highlight->height(), to);
+    stepMotions(*route, 1);
+    EXPECT_EQ(highlight->geometry(), rows[1]->geometry());
+    EXPECT_EQ(app::motionLookOf(*highlight), app::MotionLook{});
+}
+
 TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
 {
     startThree();
