@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextDocumentFragment>
@@ -732,6 +733,10 @@ QAccessibleInterface* traitsFactory(const QString&, QObject* object)
     if (type == &QDialog::staticMetaObject) return new PlainAccessible(static_cast<QWidget*>(object), QAccessible::Dialog);
     if (type == &QSplitter::staticMetaObject)
         return new PlainAccessible(static_cast<QWidget*>(object), QAccessible::Splitter);
+    // A scroll area named for the keys it takes is a stop of its own: Qt reads it as a bare
+    // filler, which a screen reader passes over.
+    if (type == &QScrollArea::staticMetaObject && !static_cast<QWidget*>(object)->accessibleName().isEmpty())
+        return new PlainAccessible(static_cast<QWidget*>(object), QAccessible::Pane);
     if (type == &QLabel::staticMetaObject) {
         auto* label = static_cast<QLabel*>(object);
         if (label->pixmap().isNull() && !label->movie()) return new PlainAccessible(label, QAccessible::StaticText);

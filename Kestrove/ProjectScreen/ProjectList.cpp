@@ -216,7 +216,9 @@ ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<Tas
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(false);
+    // The list's own keys go to the scroll area, a Tab stop named as the mode picker names it.
     scroll_->setFocusPolicy(Qt::StrongFocus);
+    scroll_->setAccessibleName(QString::fromStdString(projectModeTitle(ProjectMode::list)));
     scroll_->setAttribute(Qt::WA_MacShowFocusRect, false);
     scroll_->viewport()->setAutoFillBackground(false);
     canvas_ = new ProjectListCanvas();

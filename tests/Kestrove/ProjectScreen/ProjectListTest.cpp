@@ -270,6 +270,13 @@ TEST_F(ProjectListTest, EachSectionIsReadHeaderFirstThenItsRows)
         EXPECT_EQ(canvas->indexOfChild(child), index);
     }
     EXPECT_EQ(read, "HRHRRHR");
+
+    // The Tab stop that takes the list's keys is heard by what it holds, not as a bare filler.
+    QAccessibleInterface* stop = QAccessible::queryAccessibleInterface(list->findChild<QScrollArea*>());
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->text(QAccessible::Name), QStringLiteral("List"));
+    EXPECT_EQ(stop->role(), QAccessible::Pane);
+    EXPECT_EQ(stop->indexOfChild(canvas->parent()), 0) << "the content stays inside it";
 }
 
 TEST_F(ProjectListTest, ArrowsWalkTheRowsReturnOpensAndKeysWithNothingToDoAreLeftToTheScreen)
