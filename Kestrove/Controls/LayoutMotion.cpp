@@ -245,6 +245,8 @@ void LayoutMotion::finish()
     running_ = false;
     endTurn();
     release();
+    for (const auto& widget : std::exchange(waiting_, {}))
+        if (widget) settleLook(*widget);
 }
 
 LayoutMotion* LayoutMotion::runningAround() const
@@ -307,6 +309,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     }
     stopAnimations(*this);
     release();
+    // What waited to come in comes in now, from where this change finds it.
+    comeIn();
     running_ = false;
     // What still plays inside stands at its end: this change measures it there and moves it on
     // from where it is drawn.
@@ -451,10 +455,29 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         }
         if (!kept(widget)) {
             if (parent != &container_ && !kept(parent)) continue; // it comes with its parent
+            // Standing still, what comes waits unseen until what went has faded and the room is its,
+            // and so does what comes in it with an entrance of its own.
+            if (holds)
+                for (QWidget* inner : widget->findChildren<QWidget*>())
+                    if (comesIn(*inner)) {
+                        holdLook(*inner, {0, motionLookOf(*inner).offset});
+                        waiting_.emplace_back(inner);
+                        moved = true;
+                    }
             // One that comes with an entrance of its own (a kept list's row rising in) keeps it.
             const auto transition = transitionOf(*widget);
             if (transition && motionLookOf(*widget) == MotionLook{}) {
-                changeLook(*widget, transition->look(ShiftFade::Phase::willAppear, unshifted), {}, moving);
+                const MotionLook coming = transition->look(ShiftFade::Phase::willAppear, unshifted);
+                if (holds) {
+                    setMotionLook(*widget, coming);
+                    waiting_.emplace_back(widget);
+                } else {
+                    changeLook(*widget, coming, {}, moving);
+                }
+                moved = true;
+            } else if (holds && comesIn(*widget)) {
+                holdLook(*widget, {0, motionLookOf(*widget).offset});
+                waiting_.emplace_back(widget);
                 moved = true;
             }
             continue;
@@ -499,7 +522,14 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             running_ = false;
             endTurn();
             release();
+            comeIn();
         });
+}
+
+void LayoutMotion::comeIn()
+{
+    for (const auto& widget : std::exchange(waiting_, {}))
+        if (widget) changeLook(*widget, motionLookOf(*widget), {}, motion(animation_, reducesMotion()));
 }
 
 void LayoutMotion::endTurn()

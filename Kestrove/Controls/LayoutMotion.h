@@ -5,7 +5,9 @@
 // its room closes, one that comes fades in at its place, and the container's own size follows the
 // same curve, and so does every box inside it that holds widgets of its own: what glides in a box
 // that shrinks is never cut off by it. Under Reduce Motion nothing moves: what goes fades in its
-// room, which closes once it has faded, and what comes fades in; a change on an animation that
+// room, which closes once it has faded, and what comes fades in, after what goes where both do (so
+// that it never fades in over what waits or out of the box's bounds), with what comes in it by an
+// entrance of its own; a change on an animation that
 // keeps its curve plays on it as it would without, what comes and goes only fading (no shift).
 // The layout is worked out once per change; the frames move
 // pictures, offsets and the container's size, never laying the container out again. Places are
@@ -114,6 +116,8 @@ private:
     void sizeBoxes(double progress);
     void release();
     void endTurn();
+    // Fades in what waited for the fade of what went.
+    void comeIn();
 
     QWidget& container_;
     Options options_;
@@ -140,6 +144,7 @@ private:
     // The boxes inside whose size follows the change, deepest last, and the layouts held meanwhile.
     std::vector<Box> boxes_;
     std::vector<QPointer<QWidget>> held_;
+    std::vector<QPointer<QWidget>> waiting_;
 };
 
 } // namespace kestrove::app

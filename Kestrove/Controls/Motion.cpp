@@ -156,6 +156,8 @@ template <class Read> auto lookUp(const QWidget& widget, Read read) -> decltype(
 }
 
 constexpr const char* motionLookChange = "kestroveMotionLookChange";
+// On a change of look that fades its view in to rest.
+constexpr const char* motionLookComesIn = "kestroveMotionLookComesIn";
 
 // Qt paints no background under a widget it takes for opaque (one that fills its own room), and
 // takes the opaque widgets inside a view drawn through an effect for such too: a faded or shifted
@@ -246,6 +248,18 @@ public:
     }
 
 protected:
+    // Qt repaints a change inside the view where the widget that changed stands, not where the look
+    // draws it: before the window paints, a picture that such a change left behind is drawn again
+    // wherever the look has it.
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const bool drawnAway = !look_.offset.isNull() || look_.scale != 1;
+        if (event->type() == QEvent::UpdateRequest && drawnAway && cached_ && picture_.isDetached()) {
+            cached_ = false;
+            update();
+        }
+        return false;
+    }
     QRectF boundingRectFor(const QRectF& rect) const override
     {
         const QRectF reach = scaled(rect, scale_);
@@ -262,6 +276,8 @@ protected:
             // The old picture goes before the new one is drawn, not after.
             picture_ = QPixmap();
             picture_ = sourcePixmap(Qt::LogicalCoordinates, &pictureOrigin_, NoPad);
+            cached_ = !picture_.isDetached();
+            watchWindow();
         }
         painter->save();
         painter->setOpacity(painter->opacity() * look_.opacity);
@@ -291,6 +307,16 @@ private:
         }
     }
 
+    void watchWindow()
+    {
+        auto* view = qobject_cast<QWidget*>(parent());
+        QWidget* window = view ? view->window() : nullptr;
+        if (window == window_) return;
+        if (window_) window_->removeEventFilter(this);
+        window_ = window;
+        if (window) window->installEventFilter(this);
+    }
+
     static QRectF scaled(const QRectF& rect, double scale)
     {
         if (scale == 1) return rect;
@@ -308,6 +334,9 @@ private:
     QRect pictureFrame_;
     // The opaque widgets inside, drawn through while the view has a look.
     std::vector<QPointer<QWidget>> seeThrough_;
+    // Whether the picture shares its data with the cache's entry, which a change inside drops.
+    bool cached_ = false;
+    QPointer<QWidget> window_;
 };
 
 // A view at rest on the identity look is a plain view again.
@@ -344,6 +373,7 @@ void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, co
     QPointer<QWidget> guarded(&view);
     auto* group = new QSequentialAnimationGroup(&view);
     group->setObjectName(QString::fromLatin1(motionLookChange));
+    group->setProperty(motionLookComesIn, from.opacity < 1 && to == MotionLook{});
     addDelay(*group, milliseconds(delay));
     auto* change = new QVariantAnimation(group);
     change->setStartValue(0.0);
@@ -444,6 +474,20 @@ void settleLook(QWidget& view)
 {
     stopLookChanges(view);
     setMotionLook(view, {});
+}
+
+bool comesIn(const QWidget& view)
+{
+    for (const auto* running : view.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(motionLookChange),
+                                                                              Qt::FindDirectChildrenOnly))
+        if (running->state() == QAbstractAnimation::Running && running->property(motionLookComesIn).toBool()) return true;
+    return false;
+}
+
+void holdLook(QWidget& view, const MotionLook& look)
+{
+    stopLookChanges(view);
+    setMotionLook(view, look);
 }
 
 // ---- Standard animations ------------------------------------------------------------------------

@@ -198,6 +198,10 @@ void changeLook(QWidget& view, const MotionLook& from, const MotionLook& to, con
                 std::function<void()> done = {});
 // Stops any change of `view`'s look and leaves it a plain view.
 void settleLook(QWidget& view);
+// Whether a change of `view`'s look fades it in to rest now (an entrance of its own).
+bool comesIn(const QWidget& view);
+// Stops any change of `view`'s look and draws it with `look` until told otherwise.
+void holdLook(QWidget& view, const MotionLook& look);
 // Draws `view` from a picture of itself while `cover` (a fading picture laid over it) shows: each
 // frame of the fade draws it again only when something in it changed, not whole. A plain view
 // again once `cover` hides or goes; one already drawn through an effect is left as it is.

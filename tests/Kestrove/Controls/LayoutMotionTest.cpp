@@ -670,6 +670,59 @@ TEST_P(LayoutMotionReducedTest, AChangeThatKeepsItsCurvePlaysOnItAndOnlyWhatCome
     }
 }
 
+// Standing still, a change that takes a row away and brings two new ones fades the one that goes
+// first, the rest waiting where they were drawn and the box keeping its size; then the rows take
+// their new places at once and the new ones fade in there, inside the box and over no row that stays,
+// and so does what comes in them with an entrance of its own.
+TEST_P(LayoutMotionReducedTest, AChangeThatStandsStillFadesWhatGoesThenWhatComesInsideTheBox)
+{
+    using namespace std::chrono_literals;
+    ManualExecutor executor;
+    test::AnimationClock clock{executor};
+    QWidget* d = add("d", 1);
+    QWidget* e = add("e", 2);
+    auto* mark = new QWidget(e);
+    mark->setGeometry(0, 0, 10, 10);
+    motion->play(app::Animation::gentle(), [d, e] {
+        d->hide();
+        e->hide();
+    }, false);
+    settle();
+    motion->play(app::Animation::gentle(), [this, d, e, mark] {
+        row["a"]->hide();
+        d->show();
+        e->show();
+        app::changeLook(*mark, {0, {}}, {}, app::Animation::reducedMotion());
+    });
+    QPointer<QWidget> gone = picture();
+    ASSERT_TRUE(gone);
+    for (int frame = 1; frame <= 20; ++frame) {
+        test::playFrame(executor, clock, 16ms);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const double seconds = frame * 0.016;
+        if (seconds < 0.115) {
+            ASSERT_TRUE(gone) << frame;
+            EXPECT_EQ(drawnTop(*row["b"]), 20 + layoutMotionRow) << "waits where it was drawn " << frame;
+            EXPECT_EQ(box->height(), 3 * layoutMotionRow) << frame;
+            EXPECT_EQ(app::motionLookOf(*d).opacity, 0) << "comes once what went has faded " << frame;
+            EXPECT_EQ(app::motionLookOf(*mark).opacity, 0) << frame;
+        } else if (seconds > 0.125) {
+            EXPECT_FALSE(gone) << frame;
+            EXPECT_EQ(drawnTop(*row["b"]), 20 + 2 * layoutMotionRow) << frame;
+            EXPECT_EQ(box->height(), 4 * layoutMotionRow) << frame;
+            EXPECT_EQ(app::motionLookOf(*e).offset, QPointF()) << frame;
+            if (seconds > 0.14 && seconds < 0.235) {
+                EXPECT_GT(app::motionLookOf(*e).opacity, 0) << "fades in " << frame;
+                EXPECT_LT(app::motionLookOf(*e).opacity, 1) << frame;
+            }
+        }
+    }
+    EXPECT_EQ(app::motionLookOf(*d), MotionLook{});
+    EXPECT_EQ(app::motionLookOf(*e), MotionLook{});
+    EXPECT_EQ(app::motionLookOf(*mark), MotionLook{});
+    EXPECT_FALSE(motion->playing());
+}
+
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionReducedTest, ::testing::Values(true));
 
 } // namespace

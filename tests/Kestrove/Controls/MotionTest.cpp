@@ -12,11 +12,13 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -372,6 +374,46 @@ TEST(Motion, AFadeShowsAMotionInsideItAsItGoes)
     EXPECT_TRUE(dark(moved, 190));
     EXPECT_FALSE(dark(moved, 160));
 
+}
+
+// A view drawn away from its place by a look that stands still (one that waits where it was drawn)
+// shows on the screen what changes inside it: a child drawn anew, a fade of its own.
+TEST(Motion, AViewHeldAwayFromItsPlaceShowsWhatChangesInsideIt)
+{
+    for (const bool fades : {false, true}) {
+        SCOPED_TRACE(fades ? "a fade inside" : "a child drawn anew");
+        QWidget window;
+        window.resize(200, 40);
+        QPalette white = window.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        window.setPalette(white);
+        window.setAutoFillBackground(true);
+        auto* view = new QWidget(&window);
+        view->setGeometry(0, 0, 200, 40);
+        auto* inner = new QWidget(view);
+        inner->setGeometry(0, 0, 40, 40);
+        QPalette ink = inner->palette();
+        ink.setColor(QPalette::Window, fades ? Qt::black : Qt::white);
+        inner->setPalette(ink);
+        inner->setAutoFillBackground(true);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        app::setMotionLook(*view, {1, QPointF(100, 0)});
+        QCoreApplication::processEvents();
+        // What the screen shows where the inner widget is drawn.
+        const auto shown = [&window] {
+            QCoreApplication::processEvents();
+            return qGray(window.screen()->grabWindow(window.winId(), 120, 20, 1, 1).toImage().pixel(0, 0));
+        };
+        const int before = shown();
+        if (fades) {
+            app::setMotionLook(*inner, {0.2, {}});
+        } else {
+            ink.setColor(QPalette::Window, Qt::black);
+            inner->setPalette(ink);
+        }
+        EXPECT_GT(std::abs(shown() - before), 120);
+    }
 }
 
 TEST(Motion, ScopesFindTheNearestEnvironmentAndHearItChange)

@@ -376,13 +376,21 @@ TEST_P(LabelsCardMotionTest, ARemovedLabelFadesWhereItStoodAndANewOneRisesIntoIt
     for (const double fraction : {0.0, 0.5}) {
         at(fraction);
         EXPECT_NEAR(app::motionLookOf(*chore).opacity, 1 - eased(fraction), 0.02) << fraction;
-        EXPECT_NEAR(app::motionLookOf(*polish).opacity, eased(fraction), 0.02) << fraction;
-        // Under Reduce Motion what stays waits where it stood until the picture has faded.
+        // Under Reduce Motion the new row waits unseen while the picture fades, and what stays waits
+        // where it stood.
+        EXPECT_NEAR(app::motionLookOf(*polish).opacity, reduced() ? 0 : eased(fraction), 0.02) << fraction;
         EXPECT_NEAR(drawnTop(*idea), reduced() ? 76 : 76 - 38 * eased(fraction), 0.6) << fraction;
         if (!reduced())
             EXPECT_NEAR(drawnTop(*polish), 76 + 6 * (1 - eased(fraction)), 0.6) << "it comes in at its place, rising";
     }
     EXPECT_TRUE(goneAfterMotions(*card(), chore)) << "gone once faded";
+    if (reduced()) {
+        // Then it fades in at its place.
+        at(0.5);
+        EXPECT_NEAR(app::motionLookOf(*polish).opacity, eased(0.5), 0.02);
+        EXPECT_EQ(drawnTop(*polish), 76);
+        at(1);
+    }
     EXPECT_EQ(app::motionLookOf(*polish), app::MotionLook{});
     EXPECT_EQ(drawnTop(*idea), 38);
     EXPECT_EQ(drawnTop(*polish), 76);

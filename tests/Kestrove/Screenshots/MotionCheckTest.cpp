@@ -4,6 +4,8 @@
 #include "tests/Kestrove/Screenshots/ScreenshotModeHarness.h"
 #include "tests/Kestrove/Shell/MotionWatch.h"
 
+#include "Kestrove/Platform/ReduceMotion.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,16 +44,38 @@ const std::vector<KnownMotion>& knownMotion()
     return known;
 }
 
-// The dark pass of the screenshot mode in frames of 16 ms: every change of every screen
-// moves as it is seen, and no view is made again in its place.
-TEST_F(ScreenshotModeTest, EveryStagedScreenMovesAsItIsSeen)
+// What the watch finds under Reduce Motion that is known, each with its reason.
+const std::vector<KnownMotion>& knownReducedMotion()
+{
+    static const std::vector<KnownMotion> known = {
+        {"replaced", "> kestrove::app::DestinationRoot", false, "",
+         "another destination is another screen: it is made anew and cross-fades in over the last"},
+        {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
+         "entering the sample company as its guest shows another workspace"},
+        {"unseen", "DecisionsQueueSection#decisionsDay > kestrove::app::BatchCard", false, "13-decisions-taken-over-",
+         "not yet mended: a batch card of a day section that comes fades in past the bottom of the section, which "
+         "takes its room only once the change has played"},
+    };
+    return known;
+}
+
+class ScreenshotMotionTest : public ScreenshotModeTest {
+protected:
+    // The dark pass of the screenshot mode in frames of 16 ms, watched against `table`; under Reduce
+    // Motion the app starts with the setting on and the watch judges what it leaves of each change.
+    void watchDarkPass(const std::vector<KnownMotion>& table, bool reduceMotion);
+};
+
+void ScreenshotMotionTest::watchDarkPass(const std::vector<KnownMotion>& table, bool reduceMotion)
 {
     defaults->setText(app::AppModel::screenshotsKey, shots.string());
+    if (reduceMotion) defaults->setBoolean(app::PreferenceReduceMotion::defaultsKey, true);
     kestrove = std::make_unique<app::KestroveApp>(environment(), std::make_unique<app::FakeFramework>(updates));
     kestrove->openMainWindow();
+    ASSERT_EQ(app::reducesMotion(), reduceMotion);
 
-    KnownMotions known(knownMotion());
-    MotionWatch watch({}, [&known](const MotionFinding& finding) { return known.excuses(finding); });
+    KnownMotions known(table);
+    MotionWatch watch({}, [&known](const MotionFinding& finding) { return known.excuses(finding); }, reduceMotion);
     bool watching = true;
     // The light pass stages the same changes again: it runs on in larger steps, unwatched, to the
     // run's end, which the app's teardown needs.
@@ -72,6 +96,18 @@ TEST_F(ScreenshotModeTest, EveryStagedScreenMovesAsItIsSeen)
     for (const auto& finding : watch.findings()) report += describe(finding) + "\n";
     EXPECT_TRUE(watch.findings().empty()) << watch.findings().size() << " findings:\n" << report;
     for (const auto& entry : known.unseen()) ADD_FAILURE() << "no longer seen, so no longer known: " << entry;
+}
+
+// Every change of every screen moves as it is seen, and no view is made again in its place.
+TEST_F(ScreenshotMotionTest, EveryStagedScreenMovesAsItIsSeen)
+{
+    watchDarkPass(knownMotion(), false);
+}
+
+// Under Reduce Motion nothing travels, nothing jumps while a change plays and no fade is cut off.
+TEST_F(ScreenshotMotionTest, UnderReduceMotionEveryStagedScreenOnlyFadesAndNothingJumps)
+{
+    watchDarkPass(knownReducedMotion(), true);
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 
 #include "tests/Kestrove/Shell/MotionWatch.h"
 
+#include "Kestrove/Platform/ReduceMotion.h"
+
 #include <QAnimationDriver>
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +75,36 @@ const std::vector<KnownMotion>& knownGalleryMotionSometimes()
     return known;
 }
 
+// What the watch finds in the galleries under Reduce Motion that is known, each with its reason.
+const std::vector<KnownMotion>& knownGalleryReducedMotion()
+{
+    static const std::vector<KnownMotion> known = {
+        {"travels", "DecisionsQueueSection#decisionsDay > kestrove::app::BatchCard", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
+         "not yet mended: the queue moves the entries of a day section that comes or goes by hand, beside its kept "
+         "rows, and a batch card that fades in there is carried down as the section above it takes its new height"},
+        {"travels", "DecisionsQueueSection#decisionsDay > kestrove::app::QueueRow", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
+         "not yet mended: as the batch card above, a row of a day section that comes is carried down while it fades in"},
+        {"unseen", "QWidget#decisionsRows > kestrove::app::(anonymous namespace)::DecisionsQueueSection", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
+         "not yet mended: a day section that comes below the queue's others fades in past the bottom of the rows' box, "
+         "which takes the section's room only once the change has played"},
+        {"travels", "kestrove::app::NextStepBar#nextStepBar > kestrove::app::NextStepBar::Face", false, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
+         "the push of the last step up and of the new one in from the bar's bottom edge is the step's own change, "
+         "which the bar keeps whole under Reduce Motion"},
+        {"travels", "QWidget#discussionList > kestrove::app::QuestionRow", false, "TaskSectionsGalleryTest.DiscussionCriteriaAndDatesDrawInBothAppearances",
+         "not yet understood: as the earlier questions unfold on the short ease-in-out, one question row that fades is "
+         "drawn 54 points from where it rests"},
+        {"jumps", "RouteHighlight", false, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
+         "under Reduce Motion the switch of stops moves the route's highlight to the new stop at once, a frame after the "
+         "stop that leaves has started its fade"},
+        {"jumps", "kestrove::app::ReviewRunView#reviewRunView > QWidget", false, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
+         "under Reduce Motion the switch of stops lays out the new stop at once, a frame after the stop that leaves has "
+         "started its fade"},
+        {"jumps", "QScrollArea#projectSettingsScroll > QWidget#qt_scrollarea_viewport", false, "ProjectSettingsGallery.EverySectionInLightAndDark",
+         "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
+    };
+    return known;
+}
+
 bool isGallery(const testing::TestInfo& test)
 {
     return std::string_view(test.test_suite_name()).find("Gallery") != std::string_view::npos;
@@ -92,10 +125,14 @@ std::vector<KnownMotion> knownIn(const std::string& scene, const std::vector<Kno
 // moves a frame at each turn of a real 16 ms, as Qt's own clock would.
 class GalleryMotionCheck::Frames final : public QAnimationDriver {
 public:
-    explicit Frames(std::string scene)
-        : scene_(std::move(scene)), known_(knownIn(scene_, knownGalleryMotion())),
-          sometimes_(knownIn(scene_, knownGalleryMotionSometimes())),
-          watch_({}, [this](const MotionFinding& finding) { return known_.excuses(finding) || sometimes_.excuses(finding); })
+    Frames(std::string scene, bool reduceMotion)
+        : reduceMotion_(reduceMotion ? std::make_unique<app::ManualReduceMotion>(true, QCoreApplication::instance())
+                                     : nullptr),
+          scene_(std::move(scene)),
+          known_(knownIn(scene_, reduceMotion ? knownGalleryReducedMotion() : knownGalleryMotion())),
+          sometimes_(knownIn(scene_, reduceMotion ? std::vector<KnownMotion>{} : knownGalleryMotionSometimes())),
+          watch_({}, [this](const MotionFinding& finding) { return known_.excuses(finding) || sometimes_.excuses(finding); },
+                 reduceMotion)
     {
         tick_.setInterval(galleryFrameMs);
         QObject::connect(&tick_, &QTimer::timeout, this, [this] { play(); });
@@ -165,6 +202,8 @@ private:
         advance();
     }
 
+    // Made before the gallery's views, which read it as they are made.
+    std::unique_ptr<app::ManualReduceMotion> reduceMotion_;
     std::string scene_;
     KnownMotions known_;
     KnownMotions sometimes_;
@@ -179,8 +218,10 @@ GalleryMotionCheck::~GalleryMotionCheck() = default;
 
 void GalleryMotionCheck::OnTestStart(const testing::TestInfo& test)
 {
-    if (isGallery(test) && qEnvironmentVariable("KESTROVE_WATCH_GALLERIES") != QStringLiteral("0"))
-        frames_ = std::make_unique<Frames>(std::string(test.test_suite_name()) + "." + test.name());
+    const QString watch = qEnvironmentVariable("KESTROVE_WATCH_GALLERIES");
+    if (isGallery(test) && watch != QStringLiteral("0"))
+        frames_ = std::make_unique<Frames>(std::string(test.test_suite_name()) + "." + test.name(),
+                                           watch == QStringLiteral("reduceMotion"));
 }
 
 void GalleryMotionCheck::OnTestEnd(const testing::TestInfo&)

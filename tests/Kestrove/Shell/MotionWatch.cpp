@@ -146,7 +146,8 @@ std::string widgetPath(const QWidget& widget)
     return path;
 }
 
-MotionWatch::MotionWatch(std::vector<QWidget*> windows, Excused excused) : excused_(std::move(excused))
+MotionWatch::MotionWatch(std::vector<QWidget*> windows, Excused excused, bool reduceMotion)
+    : excused_(std::move(excused)), reduceMotion_(reduceMotion)
 {
     for (QWidget* window : windows) windows_.emplace_back(window);
 }
@@ -210,6 +211,8 @@ MotionWatch::Frame MotionWatch::record() const
         const bool scrolledAway = (drawn & at.scrollClip).isEmpty();
         seen.visible = scrolledAway ? QRectF() : (drawn & at.scrollClip & at.boxClip);
         const double own = ownOpacity(widget);
+        seen.own = own;
+        seen.offset = app::motionLookOf(widget).offset;
         seen.fading = !scrolledAway && ((own > watchedFadeLow && own < watchedFadeHigh) || seen.leaving);
         seen.app = isAppWidget(widget);
         seen.looked = !(app::motionLookOf(widget) == app::MotionLook{});
@@ -264,6 +267,7 @@ void MotionWatch::judge()
     ++changes_;
     judgeJumps();
     judgeUnseen();
+    if (reduceMotion_) judgeTravels();
     run_.clear();
     frozenChecked_ = false;
 }
@@ -284,6 +288,7 @@ void MotionWatch::judgeJumps()
         QRectF to;
     };
     std::map<const QWidget*, Jump> jumps;
+    const std::set<std::size_t> fadesTurn = reduceMotion_ ? fadeTurns() : std::set<std::size_t>{};
     const Frame& first = run_.front();
     for (const auto& [address, seen] : first) {
         if (!seen.widget || seen.widget->isWindow() || seen.blank) continue;
@@ -313,6 +318,9 @@ void MotionWatch::judgeJumps()
         if (whole >= shortestWatchedPath && longest > whole / 2) jumps.emplace(address, Jump{&seen, at, path[at - 1], path[at]});
     }
     for (const auto& [address, jump] : jumps) {
+        // Standing still under Reduce Motion, what stays takes its new place as the change is made,
+        // or as a fade of what comes or goes starts or ends.
+        if (reduceMotion_ && (jump.at == 1 || fadesTurn.count(jump.at))) continue;
         // A child that jumps with its parent is the parent's jump, told once.
         const auto parent = jumps.find(jump.seen->parent);
         if (parent != jumps.end() && parent->second.at == jump.at) continue;
@@ -320,6 +328,32 @@ void MotionWatch::judgeJumps()
              "from " + rectText(jump.from) + " to " + rectText(jump.to) + " in frame " + std::to_string(jump.at) +
                  " of " + std::to_string(run_.size() - 1)});
     }
+}
+
+std::set<std::size_t> MotionWatch::fadeTurns() const
+{
+    // Fading until it rests fully drawn, or has faded away (a picture of what went may stay a while
+    // drawn at nothing).
+    const auto fades = [](const Seen& seen) {
+        return seen.widget && seen.own > 1e-3 && (seen.leaving || seen.own < 1 - 1e-3);
+    };
+    const auto fadesIn = [&fades](const Frame& frame, const QWidget* address) {
+        const auto found = frame.find(address);
+        return found != frame.end() && fades(found->second);
+    };
+    std::set<std::size_t> turns;
+    for (std::size_t i = 1; i < run_.size(); ++i) {
+        bool turn = false;
+        for (const auto& [address, seen] : run_[i - 1])
+            turn = turn || (fades(seen) && !fadesIn(run_[i], address));
+        for (const auto& [address, seen] : run_[i])
+            turn = turn || (fades(seen) && !fadesIn(run_[i - 1], address));
+        // What holds the room that closed or opened takes its size in the next frames' layouts.
+        if (turn) turns.insert({i, i + 1, i + 2});
+    }
+    // The run's last frame ends what still moved.
+    turns.insert(run_.size() - 1);
+    return turns;
 }
 
 void MotionWatch::judgeUnseen()
@@ -335,6 +369,38 @@ void MotionWatch::judgeUnseen()
         add({"unseen", scene_, widgetPath(*middle.widget),
              "drawn at " + rectText(middle.drawn) + " with nothing of it visible, opacity " +
                  std::to_string(middle.opacity).substr(0, 4)});
+    }
+}
+
+void MotionWatch::judgeTravels()
+{
+    // A widget that comes or goes fades from or to nothing; one that only dims is not one.
+    constexpr double comesOrGoes = 0.25;
+    constexpr double farthestStill = 1.5;
+    struct Path {
+        QPointF first;
+        double farthest = 0;
+        const Seen* at = nullptr;
+        bool comes = false;
+    };
+    std::map<const QWidget*, Path> paths;
+    for (std::size_t i = 1; i < run_.size(); ++i)
+        for (const auto& [address, seen] : run_[i]) {
+            if (!seen.widget || !seen.fading) continue;
+            const auto [path, made] = paths.try_emplace(address, Path{seen.local.topLeft()});
+            auto& travel = path->second;
+            travel.comes = travel.comes || seen.leaving || seen.own < comesOrGoes;
+            const QPointF moved = seen.local.topLeft() - travel.first;
+            const double far = std::abs(moved.x()) + std::abs(moved.y());
+            if (made || far > travel.farthest) {
+                travel.farthest = far;
+                travel.at = &seen;
+            }
+        }
+    for (const auto& [address, travel] : paths) {
+        if (!travel.comes || travel.farthest <= farthestStill || !travel.at->widget) continue;
+        add({"travels", scene_, widgetPath(*travel.at->widget),
+             "moves " + std::to_string(std::lround(travel.farthest)) + " points while it fades"});
     }
 }
 

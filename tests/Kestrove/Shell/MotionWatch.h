@@ -7,11 +7,14 @@
 //   path in one frame (one that draws nothing and holds nothing is not seen to);
 // - "unseen": a fading widget has no visible room left in a frame of its fade (clipped away, or
 //   a box that shrank under it);
+// - "travels" (watched under Reduce Motion): a widget that comes or goes moves while it fades, where
+//   Reduce Motion leaves it only fading;
 // - "replaced": a widget of the app is deleted or hidden and one of the same type takes its place
 //   in the same parent in the same frame, so its own motion, focus and hover start again;
 // - "frozen": the screen shows a fading or sliding view's contents as they were in an earlier frame
 //   (a glide, a fade or a repaint inside it unseen), where a fresh drawing of the window shows them now.
 
+#include <QPointF>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -19,6 +22,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -43,8 +47,11 @@ public:
     // Whether a finding is known and why; the watch drops those.
     using Excused = std::function<bool(const MotionFinding&)>;
 
-    // Watches `windows`, or every shown top-level window when none is given.
-    explicit MotionWatch(std::vector<QWidget*> windows, Excused excused = {});
+    // Watches `windows`, or every shown top-level window when none is given. Under Reduce Motion
+    // (`reduceMotion`) a change may also stand still: what stays may take its new place at once,
+    // as the change is made or as a fade of what comes or goes starts or ends (or in the two frames
+    // after, as the layouts around it take the new size), but not while the fades run.
+    explicit MotionWatch(std::vector<QWidget*> windows, Excused excused = {}, bool reduceMotion = false);
 
     // Records what the windows show now, after the views laid out and painted; `scene` names the
     // screen for the findings.
@@ -72,6 +79,9 @@ private:
         // The part of it its ancestors leave visible.
         QRectF visible;
         double opacity = 1;
+        // Its own opacity and motion offset, apart from its ancestors'.
+        double own = 1;
+        QPointF offset;
         bool fading = false;
         bool leaving = false;
         bool app = false;
@@ -88,12 +98,16 @@ private:
     void judge();
     void judgeJumps();
     void judgeUnseen();
+    void judgeTravels();
+    // The frames in which a fade of the run starts or ends, and the two after them.
+    std::set<std::size_t> fadeTurns() const;
     void judgeReplaced(const Frame& before, const Frame& now, const std::string& scene);
     void judgeFrozen(const Frame& now);
     void add(MotionFinding finding);
 
     std::vector<QPointer<QWidget>> windows_;
     Excused excused_;
+    bool reduceMotion_ = false;
     std::string scene_;
     Frame before_;
     std::vector<Frame> run_;

@@ -85,6 +85,53 @@ TEST(MotionWatchTest, ANeighbourThatTakesItsPlaceAtOnceJumps)
     }
 }
 
+// Under Reduce Motion a change may stand still: a neighbour takes its new place at once as the
+// change is made, or as the fade of what went ends, but one that jumps in between still jumps; and
+// what comes or goes only fades, so one drawn away from its place while it fades travels.
+TEST(MotionWatchTest, UnderReduceMotionANeighbourStepsOnlyAtTheChangeOrItsEndAndAFadeStaysInPlace)
+{
+    struct Case {
+        const char* name;
+        // The frame (of 10, then the end) in which the neighbour takes its new place.
+        int stepAt;
+        double rise;
+        bool reduceMotion;
+        std::vector<std::string> found;
+    };
+    const std::vector<Case> cases = {
+        {"at once with the change", 1, 0, true, {}},
+        {"once the fade has ended", 11, 0, true, {}},
+        {"in the middle of the fade", 6, 0, true, {"jumps QLabel#neighbour"}},
+        {"at once without Reduce Motion", 1, 0, false, {"jumps QLabel#neighbour"}},
+        {"a fade that rises", 1, 6, true, {"travels QLabel#fading"}},
+        {"a fade that rises without Reduce Motion", 11, 6, false, {"jumps QLabel#neighbour"}},
+    };
+    for (const auto& test : cases) {
+        WatchedWindow shown;
+        auto* neighbour = new QLabel(QStringLiteral("neighbour"), shown.window.get());
+        neighbour->setObjectName(QStringLiteral("neighbour"));
+        neighbour->setGeometry(0, 100, 100, 20);
+        auto* fading = new QLabel(QStringLiteral("fading"), shown.window.get());
+        fading->setObjectName(QStringLiteral("fading"));
+        fading->setGeometry(0, 50, 100, 20);
+        app::setMotionLook(*fading, {0, {}});
+        shown.window->show();
+        MotionWatch watch({shown.window.get()}, {}, test.reduceMotion);
+        watch.frame("before");
+        shown.startMotion();
+        for (int frame = 1; frame <= 10; ++frame) {
+            if (frame == test.stepAt) neighbour->move(0, 60);
+            app::setMotionLook(*fading, {frame / 10.0, QPointF(0, test.rise * (1 - frame / 10.0))});
+            watch.frame("change");
+        }
+        shown.motion->stop();
+        if (test.stepAt == 11) neighbour->move(0, 60);
+        watch.frame("after");
+        watch.finish();
+        EXPECT_EQ(rules(watch.findings()), test.found) << test.name;
+    }
+}
+
 // A fading widget in a box that closed before the fade's middle is unseen; one that fades where it
 // stands, or below the window's edge, is not.
 TEST(MotionWatchTest, AFadeWithNoRoomLeftIsUnseen)

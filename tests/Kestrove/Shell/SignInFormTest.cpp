@@ -305,7 +305,8 @@ TEST_F(SignInFormTest, AChangeOfFaceGlidesTheFieldsThatStayAndTheServerFieldDrop
         EXPECT_FALSE(shows("forgotPassword"));
         auto* name = box("name");
         EXPECT_EQ(app::motionLookOf(*name).opacity, 0) << "the new face's field fades in";
-        EXPECT_EQ(runningDurations(*name), std::vector<int>{reduce ? 120 : 180});
+        // Under Reduce Motion it waits unseen until the link that goes has faded.
+        EXPECT_EQ(runningDurations(*name), reduce ? std::vector<int>{} : std::vector<int>{180});
         QPointer<QWidget> going = leavingPicture(*form);
         ASSERT_TRUE(going) << "the old face's link fades out where it stood";
         // The e-mail field, on both faces, moves from where it stood to its new place over the
@@ -329,6 +330,10 @@ TEST_F(SignInFormTest, AChangeOfFaceGlidesTheFieldsThatStayAndTheServerFieldDrop
         }
         EXPECT_EQ(text("title"), "Create account");
         EXPECT_TRUE(goneAfterMotions(*form, going));
+        if (reduce) {
+            EXPECT_EQ(runningDurations(*name), std::vector<int>{120}) << "then it fades in";
+            stepMotions(*form, 1);
+        }
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const int blockPlace = passwordBlock->height();
         ASSERT_LT(blockPlace, blockStood);
