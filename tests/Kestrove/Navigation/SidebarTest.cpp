@@ -15,6 +15,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "Kestrove/Views/DragTypes.h"
 #include "Kestrove/Controls/Motion.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Navigation/SidebarTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
@@ -209,6 +210,8 @@ TEST_F(SidebarViewTest, ARowTakesTheAppToItsPlaceAndAProjectShowsItsDeliverables
 
 TEST_F(SidebarViewTest, GoingToAnotherShownProjectMovesNoRowAndAGlideUnderWayPlaysOn)
 {
+    // The glides stand where the test puts them: a slow turn of the event loop moves them no further.
+    AnimationClock clock(*executor);
     model->navigate(Destination::project(5));
     settle();
     model->navigate(Destination::project(6));
