@@ -265,7 +265,7 @@ void TaskSign::rebuild()
     titleBlock_ = new QWidget(this);
     titleBlock_->setObjectName(QStringLiteral("signTitleBlock"));
     titleBlock_->setMaximumWidth(760);
-    titleBlock_->setAccessibleName(qt(content_.title + ". " + content_.statement));
+    titleBlock_->setAccessibleName(joinSpoken({qt(content_.title), qt(content_.statement)}, QStringLiteral(". ")));
     AccessibleActions::on(*titleBlock_).oneElement(QAccessible::Heading);
     auto* titles = new QVBoxLayout(titleBlock_);
     titles->setContentsMargins(0, 22, 0, 0);

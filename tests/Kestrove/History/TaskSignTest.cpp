@@ -113,6 +113,35 @@ TEST_F(TaskSignTest, TheTaskCrumbCopiesItsCodeAndEachCopyHasItsOwnToast)
     EXPECT_TRUE(model->toasts().empty());
 }
 
+// The title and the statement are heard as one heading, each sentence ending once: a title that
+// ends in its own stop is followed by the statement after a space.
+TEST_F(TaskSignTest, TheHeadingSaysTheTitleAndTheStatementWithOneStopBetween)
+{
+    enterWorkspace();
+    const struct {
+        const char* title;
+        const char* between;
+    } cases[] = {
+        {"Show the departures", ". "},
+        {"Why do the departures stall?", " "},
+        {"Stop the departures!", " "},
+        {"Show the departures.", " "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        TaskDetail task = signTask();
+        task.title = c.title;
+        app::TaskSign sign(*model, task);
+        auto* block = sign.findChild<QWidget*>(QStringLiteral("signTitleBlock"));
+        auto* statement = sign.findChild<app::LimitedLines*>(QStringLiteral("signStatement"));
+        ASSERT_NE(block, nullptr);
+        ASSERT_NE(statement, nullptr);
+        ASSERT_FALSE(statement->text().isEmpty());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(block)->text(QAccessible::Name).toStdString(),
+                  c.title + std::string(c.between) + statement->text().toStdString());
+    }
+}
+
 TEST_F(TaskSignTest, TheProjectCrumbOpensTheBoardAtItsStartAndTheParentOpensItsPage)
 {
     enterWorkspace();
