@@ -61,13 +61,22 @@ void IconButton::paintEvent(QPaintEvent*)
     paintRoundedBody(painter, bounds, iconRadius, *this, look.fill, ControlPalette::clear, 0);
     const auto ink = resolve(look.ink, *this);
     if (glyph_) {
+        painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         glyph_(painter, bounds, ink);
-        return;
+        painter.restore();
+    } else {
+        painter.setFont(font());
+        painter.setPen(ink);
+        painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, shownText());
     }
-    painter.setFont(font());
-    painter.setPen(ink);
-    painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, shownText());
+    if (focusShown_(*this)) paintFocusMark(painter, *this, bounds, iconRadius);
+}
+
+void IconButton::focusInEvent(QFocusEvent* event)
+{
+    focusShown_.focusIn(*event);
+    QAbstractButton::focusInEvent(event);
 }
 
 void IconButton::changeEvent(QEvent* event)

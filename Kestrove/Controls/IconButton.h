@@ -1,8 +1,10 @@
 #pragma once
 
-// The square icon button: a glyph in text3 that brightens on hover over a wash.
+// The square icon button: a glyph in text3 that brightens on hover over a wash, with the focus mark
+// while the keyboard has brought the focus to it.
 
 #include "Kestrove/Controls/ControlButton.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include <functional>
 
@@ -35,10 +37,12 @@ protected:
     double cornerRadius() const override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     IconButtonStyle style_;
     Glyph glyph_;
+    FocusShown focusShown_;
 };
 
 } // namespace kestrove::app

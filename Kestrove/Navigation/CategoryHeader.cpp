@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Navigation/SidebarRow.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyGuests.h"
@@ -251,7 +252,7 @@ void CategoryHeader::paintEvent(QPaintEvent*)
         painter.setBrush(resolve(P::hover, *this));
         painter.drawRoundedRect(body, 6, 6);
     }
-    if (focused) paintSidebarFocus(painter, *this, body, 6);
+    if (focused) paintFocusMark(painter, *this, body, 6);
 }
 
 } // namespace kestrove::app

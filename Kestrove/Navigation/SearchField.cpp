@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
@@ -58,7 +59,7 @@ void SearchField::paintEvent(QPaintEvent*)
     painter.setPen(QPen(resolve(P::lineSoft, *this), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), 6.5, 6.5);
-    if (hasFocus()) paintSidebarFocus(painter, *this, body, 7);
+    if (hasFocus()) paintFocusMark(painter, *this, body, 7);
 }
 
 void SearchField::keyPressEvent(QKeyEvent* event)

@@ -40,23 +40,10 @@ QString sidebarText(const std::string& text)
 
 } // namespace
 
-void paintSidebarFocus(QPainter& painter, const QWidget& control, const QRectF& frame, double radius)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintRoundedBody(painter, frame, radius, control, ControlPalette::clear, ControlPalette::focusRing, 2);
-}
-
 bool pressesControl(const QKeyEvent& event)
 {
     const auto modifiers = event.modifiers() & ~Qt::KeypadModifier;
     return modifiers == Qt::NoModifier && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
-}
-
-void FocusShown::focusIn(const QFocusEvent& event)
-{
-    // A window coming back, or a menu closing, hands back the focus as it was.
-    if (event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason) return;
-    shown_ = event.reason() != Qt::MouseFocusReason;
 }
 
 // ---- Badge ---------------------------------------------------------------------------------------
@@ -268,7 +255,7 @@ void SidebarRow::paintEvent(QPaintEvent* event)
     RowButton::paintEvent(event);
     if (!focusShown_(*this)) return;
     QPainter painter(this);
-    paintSidebarFocus(painter, *this, QRectF(rect()), 7);
+    paintFocusMark(painter, *this, QRectF(rect()), 7);
 }
 
 void SidebarRow::focusInEvent(QFocusEvent* event)
@@ -364,7 +351,7 @@ void SymbolButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRectF box(QPointF(width() / 2.0 - size_ / 2, height() / 2.0 - size_ / 2), QSizeF(size_, size_));
     drawSymbol(painter, symbol_, box, resolve(colour_, *this), weight_);
-    if (hasFocus()) paintSidebarFocus(painter, *this, QRectF(rect()), 6);
+    if (hasFocus()) paintFocusMark(painter, *this, QRectF(rect()), 6);
 }
 
 void SymbolButton::keyPressEvent(QKeyEvent* event)

@@ -6,6 +6,7 @@
 
 // moc cannot read the kit's headers and needs nothing from them.
 #ifndef Q_MOC_RUN
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "KestroveKit/Async/Task.h"
 #include "KestroveKit/Design/RGBA.h"
@@ -31,21 +32,8 @@ namespace kestrove::app {
 class CountBadge;
 class SymbolView;
 
-// The keyboard focus on a sidebar control: the focus colour around `frame`, inside it.
-void paintSidebarFocus(QPainter& painter, const QWidget& control, const QRectF& frame, double radius);
 // Return and Enter press a sidebar control, as Space does.
 bool pressesControl(const QKeyEvent& event);
-
-// Whether a control's focus is shown: not after a click, which only takes the focus from where it
-// was, but after Tab or an arrow key brought it there.
-class FocusShown {
-public:
-    void focusIn(const QFocusEvent& event);
-    bool operator()(const QWidget& control) const { return shown_ && control.hasFocus(); }
-
-private:
-    bool shown_ = false;
-};
 
 // ---- Badge ---------------------------------------------------------------------------------------
 

@@ -197,5 +197,44 @@ TEST(ControlsGallery, EveryControlDrawsInBothAppearances)
     }
 }
 
+// An icon button shows the focus mark when the keyboard brings the focus to it, not after a click;
+// a menu it opened hands the focus back as it was.
+TEST(ControlsGallery, AnIconButtonShowsTheFocusMarkOnlyWhenTheKeyboardBringsTheFocus)
+{
+    QWidget window;
+    auto* before = new IconButton(IconButtonStyle{}, &window);
+    auto* button = new IconButton(IconButtonStyle{20}, &window);
+    button->move(40, 0);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QColor mark = toQColor(Tokens::Palette::focus.resolved(appearanceOf(*button)));
+    const auto marked = [&] { return button->grab().toImage().pixelColor(1, 10) == mark; };
+    const auto tab = [&] { QTest::keyClick(before, Qt::Key_Tab); };
+    const auto click = [&] { QTest::mouseClick(button, Qt::LeftButton); };
+    const auto menuCloses = [&] { button->setFocus(Qt::PopupFocusReason); };
+    const struct {
+        const char* how;
+        std::vector<std::function<void()>> steps;
+        bool marked;
+    } ways[] = {
+        {"Tab", {tab}, true},
+        {"a click", {click}, false},
+        {"a menu opened from the keyboard closing", {tab, menuCloses}, true},
+        {"a menu opened by a click closing", {click, menuCloses}, false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        for (const auto& step : way.steps) {
+            before->setFocus(Qt::OtherFocusReason);
+            step();
+        }
+        ASSERT_TRUE(button->hasFocus());
+        EXPECT_EQ(marked(), way.marked);
+        before->setFocus(Qt::OtherFocusReason);
+        EXPECT_FALSE(marked());
+    }
+}
+
 } // namespace
 } // namespace kestrove::app

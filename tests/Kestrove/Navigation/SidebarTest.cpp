@@ -750,7 +750,8 @@ TEST_F(SidebarFocusGallery, TheFocusMarkIsTheFocusColourAroundTheKeyboardsContro
         } views[] = {{shown("row-decisions"), shown("row-decisions")},
                      {title("header-category-1"), shown("header-category-1")},
                      {search(), search()},
-                     {named("settingsButton"), named("settingsButton")}};
+                     {named("settingsButton"), named("settingsButton")},
+                     {named("switcherMenuButton"), named("switcherMenuButton")}};
         for (const auto& view : views) {
             SCOPED_TRACE(said(view.focus));
             named("accountMenuButton")->setFocus(Qt::TabFocusReason);
@@ -758,6 +759,8 @@ TEST_F(SidebarFocusGallery, TheFocusMarkIsTheFocusColourAroundTheKeyboardsContro
             view.focus->setFocus(Qt::TabFocusReason);
             EXPECT_EQ(focusMarkOf(*view.drawn), mark);
         }
+        saveGalleryShot(sidebar->grab().toImage(), QStringLiteral("sidebar-"), QStringLiteral("keyboard-focus-switcher"),
+                        appearance);
         shown("row-decisions")->setFocus(Qt::TabFocusReason);
         saveGalleryShot(sidebar->grab().toImage(), QStringLiteral("sidebar-"), QStringLiteral("keyboard-focus"), appearance);
     }
