@@ -6,6 +6,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -582,6 +583,8 @@ void ProjectSettingsSheet::refreshBody()
     if (!body_) return;
     bodyColumn_->addWidget(body_);
     body_->refresh();
+    // Another section takes or gives back the scroll bar's room as it shows, not a frame later.
+    if (isVisible()) takeScrollBarsRoomNow(*scroll_);
 }
 
 ProjectSettingsSheet* showProjectSettingsSheet(AppModel& model, std::int64_t projectId,

@@ -99,8 +99,6 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
         {"jumps", "kestrove::app::ReviewRunView#reviewRunView > QWidget", false, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
          "under Reduce Motion the switch of stops lays out the new stop at once, a frame after the stop that leaves has "
          "started its fade"},
-        {"jumps", "QScrollArea#projectSettingsScroll > QWidget#qt_scrollarea_viewport", false, "ProjectSettingsGallery.EverySectionInLightAndDark",
-         "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
     };
     return known;
 }
