@@ -11,6 +11,8 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/LabelFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Recording/RepositoryLink.h"
 #include "Kestrove/Recording/WorkPlaceTiles.h"
@@ -363,7 +365,6 @@ void FirstProjectStop::rebuild()
     const auto created = createdProject();
     builtCreated_ = created.has_value();
     built_ = true;
-    noteShown_ = created && repositoryNote_;
     const std::string statement =
         created ? firstProjectCopy::onTheBoard(created->name) : std::string(firstProjectCopy::subheading);
     if (!page_) {
@@ -375,22 +376,29 @@ void FirstProjectStop::rebuild()
         page_->clearContent();
         page_->setHeading(std::string(firstProjectCopy::heading), statement, std::nullopt);
     }
+    form_ = nullptr;
     name_ = key_ = nullptr;
     keyHint_ = nullptr;
     picker_ = nullptr;
     tiles_ = nullptr;
+    note_ = nullptr;
+    skip_ = primary_ = nullptr;
 
     content_ = new QWidget(page_);
     content_->setObjectName(QStringLiteral("firstProjectContent"));
     page_->content()->addWidget(content_);
-    auto* parts = new QVBoxLayout(content_);
-    parts->setContentsMargins(0, 0, 0, 0);
-    parts->setSpacing(0);
-    parts->addSpacing(40);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(40);
+    contentMotion_ = new LayoutMotion(*content_);
+    parts_ = new QVBoxLayout(content_);
+    parts_->setContentsMargins(0, 0, 0, 0);
+    parts_->setSpacing(0);
+    parts_->addSpacing(40);
+    row_ = new QHBoxLayout;
+    row_->setSpacing(40);
     if (!created) {
-        auto* form = new QVBoxLayout;
+        form_ = new QWidget(content_);
+        form_->setObjectName(QStringLiteral("firstProjectForm"));
+        auto* form = new QVBoxLayout(form_);
+        form->setContentsMargins(0, 0, 0, 0);
         form->setSpacing(20);
         KestroveTextField::Options nameOptions;
         nameOptions.title = qt(firstProjectCopy::projectName);
@@ -398,7 +406,7 @@ void FirstProjectStop::rebuild()
         nameOptions.prompt = qt(firstProjectCopy::namePlaceholder);
         nameOptions.autofocus = true;
         nameOptions.onSubmit = [this] { create(); };
-        name_ = new KestroveTextField(nameOptions, content_);
+        name_ = new KestroveTextField(nameOptions, form_);
         name_->setObjectName(QStringLiteral("firstProjectName"));
         connect(name_, &KestroveTextField::textEdited, this, &FirstProjectStop::setName);
         form->addWidget(name_);
@@ -406,20 +414,20 @@ void FirstProjectStop::rebuild()
         auto* keyBlock = new QVBoxLayout;
         keyBlock->setSpacing(6);
         auto* keyTitle = firstProjectLabel(std::string(firstProjectCopy::key), systemFont(11, QFont::Medium),
-                                           firstProjectPalette::text2, content_);
+                                           firstProjectPalette::text2, form_);
         keyBlock->addWidget(keyTitle);
         auto* keyRow = new QHBoxLayout;
         keyRow->setSpacing(12);
         KestroveTextField::Options keyOptions;
         keyOptions.text = qt(fields_.key);
-        key_ = new KestroveTextField(keyOptions, content_);
+        key_ = new KestroveTextField(keyOptions, form_);
         key_->setObjectName(QStringLiteral("firstProjectKey"));
         key_->setFixedWidth(96);
         nameByTitle(*keyTitle, *key_->lineEdit());
         connect(key_, &KestroveTextField::textEdited, this, &FirstProjectStop::setKey);
         keyRow->addWidget(key_, 0, Qt::AlignTop);
         keyHint_ = firstProjectLabel(firstProjectCopy::keyHint(fields_.key), systemFont(12), firstProjectPalette::text3,
-                                     content_);
+                                     form_);
         keyHint_->setObjectName(QStringLiteral("firstProjectKeyHint"));
         keyRow->addWidget(keyHint_, 1, Qt::AlignVCenter);
         keyBlock->addLayout(keyRow);
@@ -428,12 +436,13 @@ void FirstProjectStop::rebuild()
         auto* routeBlock = new QVBoxLayout;
         routeBlock->setSpacing(8);
         routeBlock->addWidget(firstProjectLabel(std::string(firstProjectCopy::routeColour),
-                                                systemFont(11, QFont::Medium), firstProjectPalette::text2, content_));
-        picker_ = new RouteColourPicker(fields_.route, content_);
+                                                systemFont(11, QFont::Medium), firstProjectPalette::text2, form_));
+        picker_ = new RouteColourPicker(fields_.route, form_);
         picker_->setOnChange([this](RouteColour colour) { setRoute(colour); });
         routeBlock->addWidget(picker_, 0, Qt::AlignLeft);
         form->addLayout(routeBlock);
-        row->addLayout(form, 1);
+        form->addStretch(1);
+        row_->addWidget(form_, 1);
     }
     auto* previewColumn = new QVBoxLayout;
     previewColumn->setContentsMargins(0, 22, 0, 0);
@@ -441,10 +450,10 @@ void FirstProjectStop::rebuild()
     preview_->setFixedWidth(firstProjectPreviewWidth);
     previewColumn->addWidget(preview_);
     previewColumn->addStretch(1);
-    row->addLayout(previewColumn);
-    if (created) row->addStretch(1);
-    parts->addLayout(row);
-    parts->addSpacing(28);
+    row_->addLayout(previewColumn);
+    if (created) row_->addStretch(1);
+    parts_->addLayout(row_);
+    parts_->addSpacing(28);
 
     if (!created) {
         tiles_ = new WorkPlaceTiles(platform::trimmed(fields_.name), fields_.key, content_);
@@ -456,48 +465,101 @@ void FirstProjectStop::rebuild()
             fields_.folder = tiles_->folder();
             refresh();
         });
-        parts->addWidget(tiles_);
-    } else if (repositoryNote_) {
-        auto* note = new QHBoxLayout;
-        note->setSpacing(6);
-        auto* mark = new SymbolView("exclamationmark.circle", 12, firstProjectPalette::attention, content_);
-        note->addWidget(mark, 0, Qt::AlignTop);
-        auto* text = firstProjectLabel(*repositoryNote_, systemFont(12), firstProjectPalette::attention, content_);
-        text->setObjectName(QStringLiteral("firstProjectNote"));
-        note->addWidget(text, 1);
-        parts->addLayout(note);
-    }
-
-    auto* buttons = page_->buttons();
-    if (!created) {
-        buttons->addWidget(setupQuietButton(std::string(Copy::Setup::skipForNow), [this] { model_.skipSetupStop(); },
-                                            page_));
-        primary_ = setupPrimaryButton(std::string(firstProjectCopy::createProject), !canCreate(), [this] { create(); },
-                                      page_);
+        parts_->addWidget(tiles_);
     } else {
-        primary_ = setupPrimaryButton(std::string(Copy::Setup::continueButton), false, [this] {
-            model_.advanceSetup(SetupDirection::forward);
-        }, page_);
+        placeNote();
     }
-    buttons->addWidget(primary_);
+    placeButtons(created.has_value());
+}
+
+void FirstProjectStop::placeNote()
+{
+    if (note_ || !repositoryNote_) return;
+    note_ = new QWidget(content_);
+    note_->setObjectName(QStringLiteral("firstProjectNoteRow"));
+    auto* note = new QHBoxLayout(note_);
+    note->setContentsMargins(0, 0, 0, 0);
+    note->setSpacing(6);
+    auto* mark = new SymbolView("exclamationmark.circle", 12, firstProjectPalette::attention, note_);
+    note->addWidget(mark, 0, Qt::AlignTop);
+    auto* text = firstProjectLabel(*repositoryNote_, systemFont(12), firstProjectPalette::attention, note_);
+    text->setObjectName(QStringLiteral("firstProjectNote"));
+    note->addWidget(text, 1);
+    parts_->addWidget(note_);
+}
+
+void FirstProjectStop::placeButtons(bool created)
+{
+    auto* buttons = page_->buttons();
+    if (!primary_) {
+        if (!created) {
+            skip_ = setupQuietButton(std::string(Copy::Setup::skipForNow), [this] { model_.skipSetupStop(); }, page_);
+            buttons->addWidget(skip_);
+        }
+        // One primary button, kept when it turns into Continue, so the keyboard that pressed it stays on it.
+        primary_ = setupPrimaryButton(std::string(created ? Copy::Setup::continueButton : firstProjectCopy::createProject),
+                                      !created && !canCreate(),
+                                      [this] {
+                                          if (createdProject())
+                                              model_.advanceSetup(SetupDirection::forward);
+                                          else
+                                              create();
+                                      },
+                                      page_);
+        buttons->addWidget(primary_);
+        LayoutMotion::setSizeFollows(*primary_);
+        if (!buttonsMotion_) buttonsMotion_ = new LayoutMotion(*buttons->parentWidget(), {1, {}, false});
+        return;
+    }
+    if (!created) return;
+    if (skip_) {
+        skip_->hide();
+        skip_->deleteLater();
+        skip_ = nullptr;
+    }
+    crossFadeLabel(*primary_, qt(Copy::Setup::continueButton), motion(Animation::standard(), reducesMotion()));
+    primary_->setEnabled(true);
+}
+
+void FirstProjectStop::showCreated(const ProjectSummary& created)
+{
+    builtCreated_ = true;
+    // The form gives way to the created Project with the journey's own motion: the form and the
+    // tiles fade where they stood while the card glides to its place, and the note fades in.
+    const Animation& journey = Animation::standard();
+    contentMotion_->play(journey, [&] {
+        delete form_;
+        form_ = nullptr;
+        name_ = key_ = nullptr;
+        keyHint_ = nullptr;
+        picker_ = nullptr;
+        delete tiles_;
+        tiles_ = nullptr;
+        row_->addStretch(1);
+        placeNote();
+        page_->setHeading(std::string(firstProjectCopy::heading), firstProjectCopy::onTheBoard(created.name),
+                          std::nullopt, &motion(journey, reducesMotion()));
+    });
+    buttonsMotion_->play(journey, [this] { placeButtons(true); });
 }
 
 void FirstProjectStop::refresh()
 {
     const auto created = createdProject();
-    // The note comes with the answer, after the page for the created Project may already stand.
-    const bool progressChanged = built_ && created.has_value() != builtCreated_;
-    if (!built_ || progressChanged || (created && repositoryNote_ && !noteShown_)) rebuild();
+    if (!built_) {
+        rebuild();
+    } else if (created.has_value() != builtCreated_) {
+        if (created)
+            showCreated(*created);
+        else
+            rebuild();
+    } else if (created && repositoryNote_ && !note_) {
+        // The note comes with the answer, after the page for the created Project may already stand.
+        contentMotion_->play(Animation::standard(), [this] { placeNote(); });
+    }
     const auto& store = model_.store();
     const auto& account = store ? store->account() : std::nullopt;
     preview_->setValues(firstProjectPreview(fields_, created, account ? account->name : std::string()));
-    // The form gives way to the created Project with the journey's own motion, what comes standing
-    // at its place from the first frame.
-    if (progressChanged) {
-        for (QWidget* at : {static_cast<QWidget*>(preview_), content_})
-            if (QLayout* layout = at->layout()) layout->activate();
-        changeLook(*content_, MotionLook{0, {}}, MotionLook{}, motion(Animation::standard(), reducesMotion()));
-    }
     if (created) {
         page_->setHeading(std::string(firstProjectCopy::heading), firstProjectCopy::onTheBoard(created->name),
                           std::nullopt);

@@ -12,6 +12,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,7 +108,7 @@ public:
     StyledButton* primaryButton() const noexcept { return primary_; }
     KestroveTextField* nameField() const noexcept { return name_; }
     ThemedLabel* keyHint() const noexcept { return keyHint_; }
-    // Everything under the heading; it fades in when the Project's creation changes it.
+    // Everything under the heading: the form and the tiles give way to the created Project in it.
     QWidget* content() const noexcept { return content_; }
 
     struct Flows;
@@ -116,6 +119,9 @@ protected:
 private:
     void rebuild();
     void refresh();
+    void placeNote();
+    void placeButtons(bool created);
+    void showCreated(const ProjectSummary& created);
 
     AppModel& model_;
     NewProjectFields fields_;
@@ -123,10 +129,16 @@ private:
     bool shown_ = false;
     bool builtCreated_ = false;
     bool built_ = false;
-    bool noteShown_ = false;
 
     SetupPage* page_ = nullptr;
     QWidget* content_ = nullptr;
+    LayoutMotion* contentMotion_ = nullptr;
+    LayoutMotion* buttonsMotion_ = nullptr;
+    QVBoxLayout* parts_ = nullptr;
+    QHBoxLayout* row_ = nullptr;
+    QWidget* form_ = nullptr;
+    QWidget* note_ = nullptr;
+    StyledButton* skip_ = nullptr;
     KestroveTextField* name_ = nullptr;
     KestroveTextField* key_ = nullptr;
     ThemedLabel* keyHint_ = nullptr;

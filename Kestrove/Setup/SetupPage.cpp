@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -127,9 +128,16 @@ void SetupPage::clearContent()
     discardItems(*buttons_);
 }
 
-void SetupPage::setHeading(std::string title, std::string statement, std::optional<std::string> footnote)
+void SetupPage::setHeading(std::string title, std::string statement, std::optional<std::string> footnote,
+                           const Animation* fade)
 {
     if (title == heading_.title && statement == heading_.statement && footnote == heading_.footnote) return;
+    if (fade && sign_ && sign_->statementLabel() && title == heading_.title && footnote == heading_.footnote) {
+        heading_.statement = std::move(statement);
+        crossFadeText(*sign_->statementLabel(), qt(heading_.statement), *fade);
+        sign_->setTexts(sign_->content().label, heading_.title, heading_.statement);
+        return;
+    }
     heading_.title = std::move(title);
     heading_.statement = std::move(statement);
     heading_.footnote = std::move(footnote);

@@ -24,6 +24,7 @@ enum class SetupStop;
 
 namespace kestrove::app {
 
+struct Animation;
 class AppModel;
 class HoverFade;
 class KestroveSign;
@@ -56,8 +57,10 @@ public:
 
     // Empties the content and the buttons, for a stop that lays them out again; the heading stays.
     void clearContent();
-    // The heading and footnote again, when what the stop shows changes them.
-    void setHeading(std::string title, std::string statement, std::optional<std::string> footnote);
+    // The heading and footnote again, when what the stop shows changes them; with `fade`, a new
+    // statement under the same title cross-fades in the sign that stays.
+    void setHeading(std::string title, std::string statement, std::optional<std::string> footnote,
+                    const Animation* fade = nullptr);
     const SetupPageContent& heading() const noexcept { return heading_; }
     double margin() const noexcept { return margin_; }
 
@@ -93,7 +96,6 @@ public:
     SetupSectionLabel(const std::string& text, QWidget* trailing = nullptr, QWidget* parent = nullptr);
 };
 
-struct Animation;
 // What the copied look comes in with (`copied`) and goes with.
 const Animation& setupCopyMotion(bool copied, bool reduceMotion);
 

@@ -18,10 +18,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <memory>
 
 namespace kestrove::test {
@@ -262,8 +264,17 @@ TEST_F(FirstProjectStopTest, CreatingRemembersTheProjectAnswersAndMovesOn)
     EXPECT_EQ(model->setupStop(), SetupStop::invite);
 }
 
+// How opaque `widget` is drawn in the stop: its own fade and those of what holds it.
+double firstProjectDrawnOpacity(const QWidget& widget, const QWidget& stop)
+{
+    double opacity = 1;
+    for (const QWidget* at = &widget; at && at != &stop; at = at->parentWidget()) opacity *= app::motionLookOf(*at).opacity;
+    return opacity;
+}
+
 TEST_F(FirstProjectStopTest, AFolderThatCannotBeLinkedKeepsTheStopWithItsNote)
 {
+    app::ManualReduceMotion reduce(false, QApplication::instance());
     show();
     listCreated();
     type(QStringLiteral("Website relaunch"));
@@ -273,23 +284,49 @@ TEST_F(FirstProjectStopTest, AFolderThatCannotBeLinkedKeepsTheStopWithItsNote)
     EXPECT_EQ(stop->preview()->values().repository, "site");
     stop->create();
     run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects", 201, created()));
-    run();
-    // The created Project takes the form's place with the journey's motion.
-    QWidget& content = *stop->content();
-    EXPECT_EQ(app::motionLookOf(content).opacity, 0);
-    QVariantAnimation* arrival = firstProjectRunningChange(content, 180);
-    ASSERT_NE(arrival, nullptr);
-    arrival->setCurrentTime(90);
-    EXPECT_GT(app::motionLookOf(content).opacity, 0);
-    EXPECT_LT(app::motionLookOf(content).opacity, 1);
-    arrival->setCurrentTime(180);
-    EXPECT_EQ(app::motionLookOf(content), app::MotionLook{});
+    // The created Project takes the form's place with the journey's motion: the card stays drawn
+    // whole as it glides to its place, the form fades where it stood and the note fades in.
+    QWidget* const card = stop->preview();
+    QWidget* const primary = stop->primaryButton();
+    const int cardFrom = card->mapTo(stop.get(), QPoint()).x();
+    std::vector<int> cardAt;
+    bool formFades = false;
+    bool noteFades = false;
+    const auto found = watchChange(
+        *stop, *executor,
+        [&] {
+            ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects", 201, created()));
+            run();
+        },
+        [&] {
+            ASSERT_EQ(stop->preview(), card) << "the card is kept";
+            EXPECT_EQ(firstProjectDrawnOpacity(*card, *stop), 1);
+            cardAt.push_back(qRound(card->mapTo(stop.get(), QPoint()).x() + app::motionLookOf(*card).offset.x()));
+            for (auto* picture : stop->content()->findChildren<QLabel*>(QStringLiteral("leavingPicture"))) {
+                const double opacity = firstProjectDrawnOpacity(*picture, *stop);
+                formFades = formFades || (opacity > 0.05 && opacity < 0.95);
+            }
+            if (auto* note = stop->findChild<QWidget*>(QStringLiteral("firstProjectNote"))) {
+                const double opacity = firstProjectDrawnOpacity(*note, *stop);
+                noteFades = noteFades || (opacity > 0.05 && opacity < 0.95);
+            }
+        });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_TRUE(formFades);
+    EXPECT_TRUE(noteFades);
+    ASSERT_GE(cardAt.size(), 3u);
+    EXPECT_LT(cardAt.back(), cardFrom) << "alone, the card stands at the leading edge";
+    EXPECT_TRUE(std::any_of(cardAt.begin(), cardAt.end(), [&](int x) { return x < cardFrom && x > cardAt.back(); }))
+        << "it glides there";
+    EXPECT_EQ(stop->primaryButton(), primary) << "the pressed button stays, now reading Continue";
+    EXPECT_EQ(stop->nameField(), nullptr);
+    EXPECT_EQ(stop->page()->heading().statement, "Website relaunch is on the board.");
+
     EXPECT_EQ(model->setupStop(), SetupStop::firstProject) << "the answer is recorded without moving on";
     EXPECT_EQ(model->setup()->answers.at("firstProject"), "Website relaunch \u00b7 WR");
     EXPECT_EQ(stop->repositoryNote(), "This repository has no remote, so there are no pushes to record. Add one, "
                                       "then choose the folder again.");
-    ASSERT_NE(stop->findChild<QWidget*>(QStringLiteral("firstProjectNote")), nullptr);
+    EXPECT_EQ(button(QStringLiteral("Skip for now")), nullptr);
     ASSERT_NE(button(QStringLiteral("Continue")), nullptr);
     button(QStringLiteral("Continue"))->click();
     EXPECT_EQ(model->setupStop(), SetupStop::invite);
