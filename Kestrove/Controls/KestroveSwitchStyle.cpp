@@ -81,10 +81,16 @@ void KestroveSwitch::keyReleaseEvent(QKeyEvent* event)
     asPress([this, event] { QAbstractButton::keyReleaseEvent(event); });
 }
 
+void KestroveSwitch::glideTo(bool on)
+{
+    asPress([this, on] { setChecked(on); });
+}
+
 void KestroveSwitch::changeEvent(QEvent* event)
 {
     QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && fade_ != nullptr) follow(std::nullopt);
+    // Dimmed or lit while the knob glides (a press that starts a save), the change joins the glide.
+    if (event->type() == QEvent::EnabledChange && fade_ != nullptr) follow(fade_->running());
 }
 
 void KestroveSwitch::follow(std::optional<ControlTransition> transition)

@@ -37,6 +37,9 @@ public:
     // then the opposite of isChecked()) and the owner sets what it shows, the knob gliding there
     // when the owner answers at once.
     void setShowsOwnerValue(bool showsOwnerValue) { showsOwnerValue_ = showsOwnerValue; }
+    // Shows `on` as a press would, the knob gliding: the owner's answer that comes after the press
+    // (a save refused, the saved value springing back).
+    void glideTo(bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -85,7 +85,7 @@ AccountSettingsFace accountSettingsFace(const AccountSettingsInputs& inputs)
     face.server = inputs.isSample ? "Sample data" : inputs.serverURL;
     const PersonalSettings* settings = hasAccount && (*account)->settings ? &*(*account)->settings : nullptr;
     face.showsClarify = settings && !inputs.isSample;
-    face.clarify = settings && settings->clarifyTasks;
+    face.clarify = inputs.savingClarify ? inputs.askedClarify : settings && settings->clarifyTasks;
     face.clarifyEnabled = !inputs.savingClarify;
     face.showsPlacement = settings && settings->newTaskPlacement && !inputs.isSample;
     face.placement = settings && settings->newTaskPlacement == NewTaskPlacement::bottom ? NewTaskPlacement::bottom
@@ -199,6 +199,7 @@ AccountSettingsFace AccountSettings::face() const
     inputs.serverURL = model_->serverURL();
     inputs.phase = model_->phase();
     inputs.savingClarify = savingClarify_;
+    inputs.askedClarify = askedClarify_;
     inputs.savingPlacement = savingPlacement_;
     return accountSettingsFace(inputs);
 }
@@ -212,7 +213,8 @@ void AccountSettings::setClarify(bool on)
 {
     if (!model_ || savingClarify_) return;
     savingClarify_ = true;
-    refresh();
+    askedClarify_ = on;
+    refresh(true);
     spawn(model_->executor(), saveAccountClarify(model_, QPointer<AccountSettings>(this), on));
 }
 
@@ -235,7 +237,7 @@ void AccountSettings::signOut()
 void AccountSettings::finishSavingClarify()
 {
     savingClarify_ = false;
-    refresh();
+    refresh(true);
 }
 
 void AccountSettings::finishSavingPlacement()
@@ -244,7 +246,7 @@ void AccountSettings::finishSavingPlacement()
     refresh();
 }
 
-void AccountSettings::refresh()
+void AccountSettings::refresh(bool pressed)
 {
     const AccountSettingsFace shown = face();
     for (auto [row, label, value] : {std::tuple{nameRow_, name_, &shown.name},
@@ -255,7 +257,10 @@ void AccountSettings::refresh()
     }
     server_->setText(qt(shown.server));
     clarifySection_->setVisible(shown.showsClarify);
-    clarify_->setChecked(shown.clarify);
+    if (pressed)
+        clarify_->glideTo(shown.clarify);
+    else
+        clarify_->setChecked(shown.clarify);
     clarify_->setEnabled(shown.clarifyEnabled);
     placementSection_->setVisible(shown.showsPlacement);
     top_->setSelected(shown.placement == NewTaskPlacement::top);

@@ -53,6 +53,8 @@ struct AccountSettingsInputs {
     std::string serverURL;
     AppPhase phase = AppPhase::launching;
     bool savingClarify = false;
+    // What the press asked for, shown while it is saved; the stored value shows again after.
+    bool askedClarify = false;
     bool savingPlacement = false;
 };
 
@@ -81,7 +83,8 @@ public:
     void finishSavingPlacement();
 
 private:
-    void refresh();
+    // `pressed`: the clarify switch's value changes by the press or its save's end, so it glides.
+    void refresh(bool pressed = false);
 
     QPointer<AppModel> model_;
     QWidget* identity_ = nullptr;
@@ -100,6 +103,7 @@ private:
     ThemedLabel* foot_ = nullptr;
     StyledButton* signOut_ = nullptr;
     bool savingClarify_ = false;
+    bool askedClarify_ = false;
     bool savingPlacement_ = false;
 };
 

@@ -1,9 +1,17 @@
 #include "Kestrove/Settings/AccountSettings.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Records/CompanyRef.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +72,20 @@ TEST(AccountSettingsFace, RowsAndSectionsFollowTheAccountAndTheSampleData)
     app::AccountSettingsInputs unknown{&full, &admin, false, "https://k", app::AppPhase::workspace};
     EXPECT_EQ(app::accountSettingsFace(unknown).placement, NewTaskPlacement::top);
     EXPECT_EQ(app::accountSettingsFace(unknown).access, "Company admin \u00B7 Larkfield");
+
+    // The switch shows what its press asked for while that is saved, the stored value otherwise.
+    const struct {
+        bool saving;
+        bool asked;
+        bool shown;
+        bool enabled;
+    } clarify[] = {{false, true, false, true}, {true, true, true, false}, {true, false, false, false}};
+    for (const auto& c : clarify) {
+        app::AccountSettingsInputs inputs{&full, &admin, false, "https://k", app::AppPhase::workspace, c.saving, c.asked};
+        const auto face = app::accountSettingsFace(inputs);
+        EXPECT_EQ(face.clarify, c.shown) << c.saving << c.asked;
+        EXPECT_EQ(face.clarifyEnabled, c.enabled);
+    }
 }
 
 class AccountSettingsTest : public AppModelTest {};
@@ -78,14 +100,40 @@ TEST_F(AccountSettingsTest, TheShownPlacementSendsNothingAnOfflineClarifySprings
     run();
     EXPECT_EQ(sent(HTTPMethod::patch, "me"), 0U);
 
-    pane.setClarify(false);
+    // Pressed, the switch flips, its knob gliding, and stays dimmed while the change is saved.
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    pane.show();
+    app::KestroveSwitch& toggle = *pane.clarifySwitch();
+    ASSERT_TRUE(toggle.isChecked());
+    AnimationClock clock(*executor);
+    const auto advanceFrames = [this, &clock](int frames) {
+        for (int frame = 0; frame < frames; ++frame) playFrame(*executor, clock, std::chrono::milliseconds(16));
+    };
+    QTest::mouseClick(&toggle, Qt::LeftButton);
     EXPECT_TRUE(pane.savingClarify());
+    EXPECT_FALSE(toggle.isChecked());
+    EXPECT_FALSE(toggle.isEnabled());
+    EXPECT_EQ(toggle.fade().running(), app::ControlTransitions::quick);
+    advanceFrames(3);
+    const double away = toggle.fade().current().travel;
+    EXPECT_GT(away, 0);
+    EXPECT_LT(away, 1);
     run();
     ASSERT_EQ(sent(HTTPMethod::patch, "me"), 1U);
-    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "me", 503));
+    // Offline, the change is refused: the saved value springs back, the knob gliding from where it is.
+    ASSERT_TRUE(transport->fail(HTTPMethod::patch, "me", "offline"));
     run();
     EXPECT_FALSE(pane.savingClarify());
-    EXPECT_TRUE(pane.face().clarify) << "the stored value shows again";
+    EXPECT_TRUE(toggle.isChecked()) << "the stored value shows again";
+    EXPECT_TRUE(toggle.isEnabled());
+    EXPECT_EQ(toggle.fade().running(), app::ControlTransitions::quick);
+    EXPECT_LE(toggle.fade().current().travel, away + 0.2) << "from where the knob stood";
+    advanceFrames(3);
+    EXPECT_GT(toggle.fade().current().travel, away);
+    EXPECT_LT(toggle.fade().current().travel, 1);
+    advanceFrames(30);
+    EXPECT_EQ(toggle.fade().current().travel, 1);
+    EXPECT_EQ(toggle.fade().running(), std::nullopt);
     EXPECT_FALSE(toastTexts().empty());
 }
 
