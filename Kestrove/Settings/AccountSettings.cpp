@@ -88,8 +88,11 @@ AccountSettingsFace accountSettingsFace(const AccountSettingsInputs& inputs)
     face.clarify = inputs.savingClarify ? inputs.askedClarify : settings && settings->clarifyTasks;
     face.clarifyEnabled = !inputs.savingClarify;
     face.showsPlacement = settings && settings->newTaskPlacement && !inputs.isSample;
-    face.placement = settings && settings->newTaskPlacement == NewTaskPlacement::bottom ? NewTaskPlacement::bottom
-                                                                                         : NewTaskPlacement::top;
+    const bool storedBottom = settings && settings->newTaskPlacement == NewTaskPlacement::bottom;
+    if (inputs.savingPlacement)
+        face.placement = inputs.askedPlacement == NewTaskPlacement::bottom ? NewTaskPlacement::bottom : NewTaskPlacement::top;
+    else
+        face.placement = storedBottom ? NewTaskPlacement::bottom : NewTaskPlacement::top;
     face.placementEnabled = !inputs.savingPlacement;
     face.footText = std::string(inputs.isSample ? accountSampleNote : accountServerNote);
     if (inputs.phase == AppPhase::workspace)
@@ -201,6 +204,7 @@ AccountSettingsFace AccountSettings::face() const
     inputs.savingClarify = savingClarify_;
     inputs.askedClarify = askedClarify_;
     inputs.savingPlacement = savingPlacement_;
+    inputs.askedPlacement = askedPlacement_;
     return accountSettingsFace(inputs);
 }
 
@@ -224,6 +228,7 @@ void AccountSettings::choosePlacement(NewTaskPlacement placement)
     const auto& store = model_->store();
     if (store && store->account() && placement == face().placement) return;
     savingPlacement_ = true;
+    askedPlacement_ = placement;
     refresh();
     spawn(model_->executor(), saveAccountPlacement(model_, QPointer<AccountSettings>(this), placement));
 }

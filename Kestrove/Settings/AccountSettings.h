@@ -56,6 +56,8 @@ struct AccountSettingsInputs {
     // What the press asked for, shown while it is saved; the stored value shows again after.
     bool askedClarify = false;
     bool savingPlacement = false;
+    // The placement chosen, shown while it is saved, as the clarify switch's value is.
+    NewTaskPlacement askedPlacement = NewTaskPlacement::top;
 };
 
 AccountSettingsFace accountSettingsFace(const AccountSettingsInputs& inputs);
@@ -105,6 +107,7 @@ private:
     bool savingClarify_ = false;
     bool askedClarify_ = false;
     bool savingPlacement_ = false;
+    NewTaskPlacement askedPlacement_ = NewTaskPlacement::top;
 };
 
 } // namespace kestrove::app

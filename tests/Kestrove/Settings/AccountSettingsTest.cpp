@@ -73,18 +73,24 @@ TEST(AccountSettingsFace, RowsAndSectionsFollowTheAccountAndTheSampleData)
     EXPECT_EQ(app::accountSettingsFace(unknown).placement, NewTaskPlacement::top);
     EXPECT_EQ(app::accountSettingsFace(unknown).access, "Company admin \u00B7 Larkfield");
 
-    // The switch shows what its press asked for while that is saved, the stored value otherwise.
+    // The switch and the picker show what was asked for while it is saved, the stored value otherwise.
     const struct {
         bool saving;
-        bool asked;
-        bool shown;
-        bool enabled;
-    } clarify[] = {{false, true, false, true}, {true, true, true, false}, {true, false, false, false}};
-    for (const auto& c : clarify) {
-        app::AccountSettingsInputs inputs{&full, &admin, false, "https://k", app::AppPhase::workspace, c.saving, c.asked};
+        bool askedClarify;
+        NewTaskPlacement askedPlacement;
+        bool clarify;
+        NewTaskPlacement placement;
+    } saving[] = {{false, true, NewTaskPlacement::bottom, false, NewTaskPlacement::top},
+                  {true, true, NewTaskPlacement::bottom, true, NewTaskPlacement::bottom},
+                  {true, false, NewTaskPlacement::top, false, NewTaskPlacement::top}};
+    for (const auto& c : saving) {
+        app::AccountSettingsInputs inputs{&full,    &admin,         false,    "https://k", app::AppPhase::workspace,
+                                          c.saving, c.askedClarify, c.saving, c.askedPlacement};
         const auto face = app::accountSettingsFace(inputs);
-        EXPECT_EQ(face.clarify, c.shown) << c.saving << c.asked;
-        EXPECT_EQ(face.clarifyEnabled, c.enabled);
+        EXPECT_EQ(face.clarify, c.clarify) << c.saving;
+        EXPECT_EQ(face.placement, c.placement) << c.saving;
+        EXPECT_EQ(face.clarifyEnabled, !c.saving);
+        EXPECT_EQ(face.placementEnabled, !c.saving);
     }
 }
 
