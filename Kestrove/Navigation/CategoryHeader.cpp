@@ -191,6 +191,7 @@ CategoryHeader::CategoryHeader(Content content, QWidget* parent) : QWidget(paren
 void CategoryHeader::apply(Content content)
 {
     const bool routesChanged = routes_ == nullptr || content.routes != content_.routes;
+    const bool foldFlips = routes_ != nullptr && content.isFolded != content_.isFolded;
     content_ = std::move(content);
     if (routesChanged) {
         delete routes_;
@@ -199,6 +200,7 @@ void CategoryHeader::apply(Content content)
     }
     title_->setText(QString::fromStdString(content_.title));
     refresh();
+    if (foldFlips && content_.onToggle) AccessibleActions::foldChanged(*titleButton_);
 }
 
 QWidget& CategoryHeader::dragHandle() const

@@ -16,6 +16,7 @@
 #include "Kestrove/Navigation/SidebarFooter.h"
 #include "Kestrove/Navigation/SidebarNameFields.h"
 #include "Kestrove/Navigation/SidebarRow.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Navigation/AppUpdater.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -638,6 +639,8 @@ void Sidebar::placeSections()
                     auto* made = new SidebarRow(look, selection_, expand);
                     connect(expand, &QAbstractButton::clicked, this,
                             [this, id = project.id] { toggleExpanded(id); });
+                    // The row, where the keyboard is, tells what its control shows.
+                    AccessibleActions::on(*made).folds([expand] { return expand->expanded(); });
                     made->setContextMenuPolicy(Qt::CustomContextMenu);
                     connect(made, &QWidget::customContextMenuRequested, this, [this, made, key](const QPoint& at) {
                         popUpSidebarMenu(*made, model_, contextEntries(key), made->mapToGlobal(at));
@@ -647,8 +650,11 @@ void Sidebar::placeSections()
                 });
                 row->apply(look);
                 row->setAction([this, id = project.id] { openProject(id); });
-                if (auto* expand = qobject_cast<ExpandControl*>(row->leading()))
+                if (auto* expand = qobject_cast<ExpandControl*>(row->leading())) {
+                    const bool flips = expand->expanded() != entry.expanded;
                     expand->apply(project.route, project.name, entry.expanded);
+                    if (flips) AccessibleActions::foldChanged(*row);
+                }
                 if (auto* source = row->findChild<DragSource*>(QString(), Qt::FindDirectChildrenOnly))
                     source->apply(entry.draggable, project.id, project.name);
                 placeSidebarWidget(content, index++, *row);

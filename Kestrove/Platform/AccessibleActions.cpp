@@ -8,6 +8,9 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QFrame>
@@ -880,13 +883,42 @@ AccessibleActions& AccessibleActions::modalWhile(std::function<bool()> modal)
     return *this;
 }
 
-void AccessibleActions::selectionChanged(QWidget& view)
+namespace {
+
+void tellStateChanged(QWidget& view, const QAccessible::State& changed)
 {
     if (!QAccessible::isActive()) return;
-    QAccessible::State changed;
-    changed.selected = true;
     QAccessibleStateChangeEvent event(&view, changed);
     QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void AccessibleActions::selectionChanged(QWidget& view)
+{
+    QAccessible::State changed;
+    changed.selected = true;
+    tellStateChanged(view, changed);
+}
+
+void AccessibleActions::foldChanged(QWidget& view)
+{
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    tellStateChanged(view, changed);
+    // Qt's bridge to AT-SPI hands on no change of a fold, which Orca speaks on the element it is on:
+    // it is sent as the bridge sends a change of a check, on the bridge's connection to the
+    // accessibility bus and from the path it gives the element.
+    QDBusConnection bus(QStringLiteral("a11y"));
+    QAccessibleInterface* face = QAccessible::isActive() ? QAccessible::queryAccessibleInterface(&view) : nullptr;
+    if (!face || !bus.isConnected()) return;
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(face)),
+        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
+    signal << QStringLiteral("expanded") << int(face->state().expanded ? 1 : 0) << 0
+           << QVariant::fromValue(QDBusVariant(0)) << QVariantMap();
+    bus.send(signal);
 }
 
 void AccessibleActions::currentChanged(QWidget& view)

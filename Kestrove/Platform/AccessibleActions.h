@@ -83,6 +83,8 @@ public:
     // Tells them that the keyboard is now on `view`, read as current: a screen reader reads it as
     // it reads a view that took the focus.
     static void currentChanged(QWidget& view);
+    // Tells them that `view`, read as folding, has just unfolded or folded.
+    static void foldChanged(QWidget& view);
 
     std::vector<AccessibleAction> actions() const { return source_ ? source_() : std::vector<AccessibleAction>{}; }
     QStringList names() const;

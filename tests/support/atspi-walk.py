@@ -2,13 +2,14 @@
 """What a screen reader is told of one window of a running application, read over the AT-SPI bus.
 
 atspi-walk.py --pid PID --window TITLE [--extents X Y WIDTH HEIGHT] [--notification WORDS]
-              [--patience SECONDS]
+              [--state-change STATE --source NAME] [--patience SECONDS]
 
 Waits (within the patience) for the application of that process to show a window of that name (at
 those extents on the screen, which tell apart windows of one name) on the desktop, then prints each
 element of the window on a line of JSON, in reading order: its depth, role, name, description,
 states and actions. With --notification it first waits for a notification of those words to come
-on screen, as Orca hears one, and prints that event first.
+on screen, as Orca hears one, and prints that event first; with --state-change, for the element of
+that name to tell that its state changed (expanded, say), as Orca hears the element it is on fold.
 """
 import argparse
 import json
@@ -86,27 +87,38 @@ def walk(element, depth, out, limit):
             walk(child, depth + 1, out, limit)
 
 
-def heard_notification(words, patience):
+def heard_event(kind, accepts, patience):
     heard = []
 
     def on_event(event):
         source = event.source
         try:
-            if event.detail1 == 1 and source.get_role() == Atspi.Role.NOTIFICATION and source.get_name() == words:
-                heard.append({'event': event.type, 'role': source.get_role_name(), 'name': source.get_name()})
+            if accepts(event):
+                heard.append({'event': event.type, 'role': source.get_role_name(), 'name': source.get_name(),
+                              'detail': event.detail1})
                 loop.quit()
         except GLib.Error:
             pass
 
     loop = GLib.MainLoop()
     listener = Atspi.EventListener.new(on_event)
-    listener.register('object:state-changed:showing')
-    # The application is asked to announce once the listener is registered, and again until heard.
+    listener.register(kind)
+    # The application is asked to act once the listener is registered, and again until heard.
     print(json.dumps({'listening': True}), flush=True)
     GLib.timeout_add(int(patience * 1000), loop.quit)
     loop.run()
-    listener.deregister('object:state-changed:showing')
+    listener.deregister(kind)
     return heard
+
+
+def heard_notification(words, patience):
+    return heard_event('object:state-changed:showing',
+                       lambda event: event.detail1 == 1 and event.source.get_role() == Atspi.Role.NOTIFICATION
+                       and event.source.get_name() == words, patience)
+
+
+def heard_state_change(state, name, patience):
+    return heard_event('object:state-changed:' + state, lambda event: event.source.get_name() == name, patience)
 
 
 def main():
@@ -115,6 +127,8 @@ def main():
     parser.add_argument('--window', required=True)
     parser.add_argument('--extents', type=int, nargs=4)
     parser.add_argument('--notification')
+    parser.add_argument('--state-change')
+    parser.add_argument('--source')
     parser.add_argument('--patience', type=float, default=60)
     parser.add_argument('--limit', type=int, default=4000)
     arguments = parser.parse_args()
@@ -124,6 +138,11 @@ def main():
         heard = heard_notification(arguments.notification, arguments.patience)
         if not heard:
             fail('no notification "%s" came on screen' % arguments.notification)
+        print(json.dumps(heard[0]), flush=True)
+    elif arguments.state_change is not None:
+        heard = heard_state_change(arguments.state_change, arguments.source, arguments.patience)
+        if not heard:
+            fail('"%s" never told that it changed %s' % (arguments.source, arguments.state_change))
         print(json.dumps(heard[0]), flush=True)
 
     window = None

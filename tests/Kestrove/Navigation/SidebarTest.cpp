@@ -615,6 +615,16 @@ TEST_F(SidebarKeyboardTest, TheArrowsMoveTheFocusedRowAndAScreenReaderIsToldWhic
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(shown("row-overview"))->state().selected);
 }
 
+// "expanded", "collapsed", nothing for a view that does not fold, "gone" for none.
+std::string foldTold(QWidget* view)
+{
+    if (!view) return "gone";
+    const QAccessible::State state = QAccessible::queryAccessibleInterface(view)->state();
+    if (!state.expandable) return "";
+    EXPECT_NE(state.expanded, state.collapsed);
+    return state.expanded ? "expanded" : "collapsed";
+}
+
 TEST_F(SidebarKeyboardTest, LeftAndRightFoldACategoryAndAProjectAndReturnOrSpaceOpensTheRow)
 {
     // Where the focus lands, whether Clients is folded and whether Atlas shows its Deliverables.
@@ -630,13 +640,20 @@ TEST_F(SidebarKeyboardTest, LeftAndRightFoldACategoryAndAProjectAndReturnOrSpace
         {Qt::Key_Left, "row-project-5", false, false},     {Qt::Key_Left, "header-category-1", false, false},
     };
     title("header-category-1")->setFocus(Qt::TabFocusReason);
+    // A screen reader hears whether the category and the Project are folded.
     for (const auto& step : steps) {
         press(step.key);
         SCOPED_TRACE(step.lands);
         EXPECT_EQ(said(focused()), step.lands);
         EXPECT_EQ(model->foldedCategories().contains(1), step.folded);
         EXPECT_EQ(sidebar->expanded().contains(5), step.expanded);
+        EXPECT_EQ(foldTold(title("header-category-1")), step.folded ? "collapsed" : "expanded");
+        EXPECT_EQ(foldTold(shown("row-project-5")), step.folded ? "gone" : step.expanded ? "expanded" : "collapsed");
     }
+    // A Deliverable line does not fold.
+    sidebar->toggleExpanded(5);
+    settle();
+    EXPECT_EQ(foldTold(shown("row-deliverable-5-50")), "");
 
     press(Qt::Key_Down);
     press(Qt::Key_Return);

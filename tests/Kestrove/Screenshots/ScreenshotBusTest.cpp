@@ -3,6 +3,7 @@
 // the audit of that tree cannot see. Runs under tests/support/with-atspi; elsewhere it skips, and
 // its CTest case fails on a skip.
 
+#include "Kestrove/Navigation/Sidebar.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Screenshots/ScreenshotScenes.h"
@@ -73,10 +74,12 @@ std::ostream& operator<<(std::ostream& out, const BusElement& element)
     return out;
 }
 
-// What the walker heard of one window, and of a notification it waited for.
+// What the walker heard of one window, and of the event it waited for: the name of the element
+// that told it, and what it told (1: shown, or the state on).
 struct BusWindow {
     std::vector<BusElement> elements;
-    std::string notification;
+    std::string eventFrom;
+    int detail = 0;
     std::string error;
 
     std::string tree() const
@@ -107,11 +110,11 @@ BusElement busElement(const QJsonObject& told)
     return element;
 }
 
-// Runs the walker over `window` while the event loop answers the bus. With `notification`, the
-// walker first waits for a notification of those words to come on screen, and `announce` is run
-// once it listens, again until it is heard: the app learns that someone listens only as the
-// registry's word of it arrives.
-BusWindow hearOnBus(QWidget& window, const QString& notification = {}, const std::function<void()>& announce = {})
+// Runs the walker over `window` while the event loop answers the bus. With `awaited` (the walker's
+// "--notification WORDS", or "--state-change STATE --source NAME"), the walker first waits for
+// that event, and `act` is run once it listens, again until it is heard: the app learns that
+// someone listens only as the registry's word of it arrives.
+BusWindow hearOnBus(QWidget& window, const QStringList& awaited = {}, const std::function<void()>& act = {})
 {
     BusWindow heard;
     // Found by its name and where it is: a tooltip's window may be named alike.
@@ -121,7 +124,7 @@ BusWindow hearOnBus(QWidget& window, const QString& notification = {}, const std
                           QStringLiteral("--window"), face->text(QAccessible::Name), QStringLiteral("--extents"),
                           QString::number(at.x()), QString::number(at.y()), QString::number(at.width()),
                           QString::number(at.height())};
-    if (!notification.isEmpty()) arguments << QStringLiteral("--notification") << notification;
+    arguments << awaited;
     QProcess walker;
     walker.start(qEnvironmentVariable("KESTROVE_ATSPI_WALKER"), arguments);
     if (!walker.waitForStarted(10000)) {
@@ -136,16 +139,16 @@ BusWindow hearOnBus(QWidget& window, const QString& notification = {}, const std
     QByteArray output;
     bool listening = false;
     bool notified = false;
-    QDeadlineTimer announceAgain;
+    QDeadlineTimer actAgain;
     while (walker.state() != QProcess::NotRunning && !bound.hasExpired()) {
         // Not an event loop of its own: what views handed to deleteLater waits for the scene's.
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         output += walker.readAllStandardOutput();
         listening = listening || output.contains("{\"listening\": true}");
         notified = notified || output.contains("{\"event\": ");
-        if (listening && !notified && announce && announceAgain.hasExpired()) {
-            announce();
-            announceAgain = QDeadlineTimer(300);
+        if (listening && !notified && act && actAgain.hasExpired()) {
+            act();
+            actAgain = QDeadlineTimer(300);
         }
     }
     if (walker.state() != QProcess::NotRunning) {
@@ -160,9 +163,10 @@ BusWindow hearOnBus(QWidget& window, const QString& notification = {}, const std
         const QJsonObject told = QJsonDocument::fromJson(line).object();
         if (told.contains("error"))
             heard.error = told.value("error").toString().toStdString();
-        else if (told.contains("event"))
-            heard.notification = told.value("name").toString().toStdString();
-        else if (told.contains("role"))
+        else if (told.contains("event")) {
+            heard.eventFrom = told.value("name").toString().toStdString();
+            heard.detail = told.value("detail").toInt();
+        } else if (told.contains("role"))
             heard.elements.push_back(busElement(told));
     }
     if (heard.error.empty() && (walker.exitStatus() != QProcess::NormalExit || walker.exitCode() != 0))
@@ -379,11 +383,51 @@ TEST_F(ScreenshotBusTest, OrcaHearsWhatTheStagedScreensShow)
 
     // An announcement is a notification that comes on screen with its words, which Orca speaks.
     const QString words = QStringLiteral("Moved to Done");
-    const BusWindow heard = hearOnBus(*mainWindow, words, [&] { app::announce(mainWindow.get(), words); });
+    const BusWindow heard = hearOnBus(*mainWindow, {QStringLiteral("--notification"), words},
+                                      [&] { app::announce(mainWindow.get(), words); });
     ASSERT_EQ(heard.error, "");
-    EXPECT_EQ(heard.notification, words.toStdString());
+    EXPECT_EQ(heard.eventFrom, words.toStdString());
     expectHeardAsQtTells("after an announcement", heard, *mainWindow);
     expectTold(heard, {"after an announcement", "notification", "Moved to Done", {"showing"}, {}});
+}
+
+// A Project's row tells whether its Deliverables show, and tells it as they come and go, as Orca
+// hears the row the keyboard is on fold.
+TEST_F(ScreenshotBusTest, AProjectRowIsHeardUnfoldingAndFolding)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    play(model->store()->loadOverview());
+    const auto& projects = model->store()->overview()->projects;
+    const auto withDeliverables = std::find_if(projects.begin(), projects.end(),
+                                               [](const auto& project) { return !project.deliverables.empty(); });
+    ASSERT_NE(withDeliverables, projects.end());
+    auto* sidebar = mainWindow->findChild<app::Sidebar*>();
+    ASSERT_NE(sidebar, nullptr);
+    sidebar->refreshNow();
+    QWidget* row = sidebar->shown("row-project-" + std::to_string(withDeliverables->id));
+    ASSERT_NE(row, nullptr);
+    const QString name = QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name);
+    for (const char* change : {"unfolds", "folds"}) {
+        SCOPED_TRACE(change);
+        const bool expanded = sidebar->expanded().contains(withDeliverables->id);
+        BusWindow heard =
+            hearOnBus(*mainWindow, {QStringLiteral("--state-change"), QStringLiteral("expanded"), QStringLiteral("--source"), name},
+                      [&] {
+                          if (sidebar->expanded().contains(withDeliverables->id) == expanded) {
+                              sidebar->toggleExpanded(withDeliverables->id);
+                              sidebar->refreshNow();
+                          }
+                      });
+        ASSERT_EQ(heard.error, "");
+        EXPECT_EQ(heard.eventFrom, name.toStdString());
+        EXPECT_EQ(heard.detail, expanded ? 0 : 1);
+        // Once the lines that went have left the screen, the row tells the same as Qt's tree.
+        settleGallery(*executor, 50);
+        heard = hearOnBus(*mainWindow);
+        ASSERT_EQ(heard.error, "");
+        expectHeardAsQtTells(std::string("a Project's row that ") + change, heard, *mainWindow);
+        expectTold(heard, {change, "push button", name.toStdString(), {"showing", "expandable", expanded ? "collapsed" : "expanded"}, {}});
+    }
 }
 
 // A picker's choice, which the bridge carries for no button, is heard in its name as it changes.
