@@ -281,6 +281,13 @@ int indexInReadingOrder(const QAccessibleWidget& face, const QWidget& view, cons
     return found == order.end() ? -1 : int(found - order.begin());
 }
 
+// A window that keeps the keyboard from the windows beneath it while it is up (a sheet over its
+// window): Qt tells no one that it does.
+bool holdsTheKeyboard(const QWidget& view)
+{
+    return view.isWindow() && view.isModal();
+}
+
 class TraitsAccessible final : public QAccessibleWidget {
 public:
     TraitsAccessible(QWidget* view, const AccessibleActions& traits)
@@ -330,7 +337,7 @@ public:
             state.selectable = true;
             state.selected = extra->selected()();
         }
-        if (extra && extra->isModal()) state.modal = true;
+        if ((extra && extra->isModal()) || holdsTheKeyboard(*widget())) state.modal = true;
         if (extra && extra->isCurrent()) {
             state.focusable = true;
             state.focused = true;
@@ -536,6 +543,13 @@ private:
 class PlainAccessible final : public QAccessibleWidget {
 public:
     PlainAccessible(QWidget* view, QAccessible::Role role) : QAccessibleWidget(view, role) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (holdsTheKeyboard(*widget())) state.modal = true;
+        return state;
+    }
 
     QAccessibleInterface* child(int index) const override { return childInReadingOrder(*this, *widget(), index); }
     int indexOfChild(const QAccessibleInterface* child) const override { return indexInReadingOrder(*this, *widget(), child); }

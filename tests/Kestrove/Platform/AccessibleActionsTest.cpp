@@ -166,6 +166,39 @@ TEST(AccessibleTraits, AFoldIsToldAsExpandedOrCollapsed)
     }
 }
 
+// A sheet that holds the keyboard over its window tells that it does, whether or not it has traits
+// of its own; the window beneath, a window that holds nothing and a view inside a sheet do not.
+TEST(AccessibleTraits, AWindowModalSheetIsToldModal)
+{
+    QWidget window;
+    window.show();
+    const auto sheet = [&window](Qt::WindowModality modality, bool traits) {
+        auto* made = new QDialog(&window);
+        made->setWindowModality(modality);
+        if (traits) AccessibleActions::on(*made).named([] { return QStringLiteral("Your week"); });
+        made->show();
+        return made;
+    };
+    const struct {
+        const char* what;
+        QDialog* sheet;
+        bool modal;
+    } cases[] = {
+        {"a window-modal sheet", sheet(Qt::WindowModal, false), true},
+        {"a window-modal sheet with traits", sheet(Qt::WindowModal, true), true},
+        {"an application-modal sheet", sheet(Qt::ApplicationModal, false), true},
+        {"a sheet that holds nothing", sheet(Qt::NonModal, false), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* inside = new QWidget(c.sheet);
+        EXPECT_EQ(bool(traitsReadOf(*c.sheet)->state().modal), c.modal);
+        EXPECT_FALSE(traitsReadOf(*inside)->state().modal);
+        c.sheet->close();
+    }
+    EXPECT_FALSE(traitsReadOf(window)->state().modal);
+}
+
 TEST(AccessibleTraits, ARowButtonIsReadSelectedWhileItIs)
 {
     RowButton row(RowButtonStyle{false, 7, nullptr});

@@ -324,6 +324,8 @@ const std::vector<Expected>& expectedScreens()
         {"07-command-bar-light", "list item", "Take as Execution Owner", {"showing", "selected"}, {}},
         // A switch tells its state; the sign's preview says its words in its name.
         {"35-your-week-as-a-sign-light", "check box", "Show names", {"showing", "checked"}, {}},
+        // A sheet holds the keyboard over its window.
+        {"35-your-week-as-a-sign-light", "dialog", "Your week", {"showing", "modal"}, {}},
         {"35-your-week-as-a-sign-light", "image", "Your week, as a sign, Maya Okafor", {"showing"}, {}},
         {"16-settings-general-light", "check box", "Animate changing numbers", {"showing"}, {"checked"}},
     };
