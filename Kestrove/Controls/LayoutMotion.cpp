@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QSplitter>
 #include <QWidget>
 
 #include <algorithm>
@@ -184,6 +185,59 @@ void layoutMotionKeepOwnersBounds(const QWidget& container, Qt::Orientations axe
     }
 }
 
+// Where `widget` stands in its window, offsets left out.
+QRect layoutMotionPlace(const QWidget& widget)
+{
+    return widget.isWindow() ? widget.rect() : QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+}
+
+using LayoutMotionPlaces = std::vector<std::pair<QPointer<QWidget>, QRect>>;
+
+// Where `container` and each widget above it stand in the window.
+LayoutMotionPlaces layoutMotionPlacesUp(QWidget& container)
+{
+    LayoutMotionPlaces places;
+    for (QWidget* at = &container; at; at = at->isWindow() ? nullptr : at->parentWidget())
+        places.emplace_back(at, layoutMotionPlace(*at));
+    return places;
+}
+
+// What draws the picture of a widget that went from `frame`, where it stood in the window: the
+// nearest of `before` (the container and what holds it, where they stood) that stays where it
+// stood and still holds all it showed of it once the change has played. A box that closes cuts off
+// what is drawn in it, and one that moves as it closes carries it away, so a picture drawn there
+// would be gone before it had faded. A splitter, which makes every widget given to it a pane of
+// its own, is passed over.
+QWidget& layoutMotionPictureHost(const LayoutMotionPlaces& before, const QRectF& frame)
+{
+    for (const auto& [widget, was] : before) {
+        if (!widget || (qobject_cast<QSplitter*>(widget) && !widget->isWindow())) continue;
+        const QRect now = layoutMotionPlace(*widget);
+        if (widget->isWindow() || (now.topLeft() == was.topLeft() && now.contains(frame.toAlignedRect() & was)))
+            return *widget;
+    }
+    return *before.front().first;
+}
+
+// Draws `picture` in `host` just above what of it holds `container`, beneath what the host draws
+// after it.
+void layoutMotionStackAbove(QWidget& picture, QWidget& host, const QWidget& container)
+{
+    if (&host == &container) {
+        picture.lower();
+        return;
+    }
+    const QWidget* branch = &container;
+    while (branch->parentWidget() != &host) branch = branch->parentWidget();
+    picture.raise();
+    const QObjectList& order = host.children();
+    for (auto at = std::find(order.begin(), order.end(), branch) + 1; at < order.end(); ++at)
+        if (*at != &picture && (*at)->isWidgetType() && !static_cast<QWidget*>(*at)->isWindow()) {
+            picture.stackUnder(static_cast<QWidget*>(*at));
+            return;
+        }
+}
+
 } // namespace
 
 LayoutMotion::LayoutMotion(QWidget& container, Options options)
@@ -283,6 +337,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     QWidget* const window = container_.window();
     const QSize windowWas = window->size();
     const QPointF containerWas = again ? turnAt_ : layoutMotionDrawnAt(container_, &container_, container_);
+    const LayoutMotionPlaces placesWere = moves ? layoutMotionPlacesUp(container_) : LayoutMotionPlaces{};
     // The containers inside that still play, and the one whose change joins this one: what stands
     // beside them on the way down moves with this change too.
     LayoutMotionHolders holders;
@@ -356,7 +411,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     };
     const std::set<QWidget*> shownNow(after.begin(), after.end());
 
-    // What went: its picture fades where it stood, beneath the widgets that take its room.
+    // What went: its picture fades where it stood, beneath the widgets that take its room, or over the
+    // room the container gives back where that would cut it off.
     bool leaves = false;
     std::vector<std::pair<QLabel*, QRectF>> pictures;
     for (const auto& [key, drawn] : before) {
@@ -398,6 +454,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     const bool holds = still && leaves;
     layoutMotionLayOut(container_, depth);
     const QSize size = container_.size();
+    // Measured at the change's end, before the sizes are taken back to where they were drawn.
+    std::vector<QWidget*> hosts;
+    for (const auto& [picture, frame] : pictures) hosts.push_back(&layoutMotionPictureHost(placesWere, frame));
 
     // The container keeps the size it was drawn with and follows the curve to its new one. What
     // it holds is measured as it stands then, so that a container whose place goes with its size
@@ -436,9 +495,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         }
     holdBoxes(std::move(boxes));
     const QPointF origin = layoutMotionDrawnAt(container_, &container_, container_);
-    for (const auto& [picture, frame] : pictures) {
-        picture->setGeometry(frame.translated(-origin).toRect());
-        picture->lower();
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const auto& [picture, frame] = pictures[i];
+        QWidget& host = *hosts[i];
+        const QPointF at = &host == &container_ ? origin : layoutMotionDrawnAt(host, &host, host);
+        if (&host != &container_) picture->setParent(&host);
+        picture->setGeometry(frame.translated(-at).toRect());
+        layoutMotionStackAbove(*picture, host, container_);
         picture->show();
     }
 

@@ -298,6 +298,18 @@ TEST_P(LayoutMotionTest, AHiddenBoxOrAnUnanimatedChangeTakesItsPlaceAtOnce)
     EXPECT_TRUE(test::runningDurations(window).empty());
 }
 
+// Adds `count` rows 30 points tall to `box`, in its column `rows`.
+std::vector<QWidget*> layoutMotionRows(QWidget& box, QVBoxLayout& rows, int count)
+{
+    std::vector<QWidget*> made;
+    for (int i = 0; i < count; ++i) {
+        made.push_back(new QWidget(&box));
+        made.back()->setFixedHeight(layoutMotionRow);
+        rows.addWidget(made.back());
+    }
+    return made;
+}
+
 TEST(LayoutMotionDrawingTest, RowsThatGlideOrStandStillAreNotPaintedAgainFrameByFrame)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
@@ -307,12 +319,7 @@ TEST(LayoutMotionDrawingTest, RowsThatGlideOrStandStillAreNotPaintedAgainFrameBy
     auto* box = new QWidget(&window);
     auto* rows = new QVBoxLayout(box);
     rows->setContentsMargins(0, 0, 0, 0);
-    std::vector<QWidget*> made;
-    for (int i = 0; i < 3; ++i) {
-        made.push_back(new QWidget(box));
-        made.back()->setFixedHeight(layoutMotionRow);
-        rows->addWidget(made.back());
-    }
+    const std::vector<QWidget*> made = layoutMotionRows(*box, *rows, 3);
     column->addWidget(box);
     column->addStretch(1);
     LayoutMotion motion(*box);
@@ -416,12 +423,66 @@ TEST(LayoutMotionDrawingTest, WhatWentFadesOnItsOwnersGround)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QApplication::processEvents();
     motion.play(app::Animation::gentle(), [&] { going->hide(); });
-    auto* picture = dynamic_cast<QLabel*>(test::leavingPicture(*box));
+    auto* picture = dynamic_cast<QLabel*>(test::leavingPicture(window));
     ASSERT_TRUE(picture);
     const QImage drawn = picture->pixmap().toImage();
     ASSERT_FALSE(drawn.isNull());
     EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2).alpha(), 0);
     test::stepMotions(window, 1);
+}
+
+// What goes fades where it stood, seen whole, while its room closes: the last row of a box, or a
+// row of a box kept at the bottom of its window, whose top comes down as it shrinks, is drawn over
+// the room the box gives back, not in the box, which would cut it off before it had faded.
+TEST(LayoutMotionDrawingTest, WhatGoesFadesWholeWhereItStoodWhileItsRoomCloses)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    const struct {
+        const char* name;
+        std::size_t goes;
+        bool atTheBottom;
+    } cases[] = {
+        {"a row between others", 1, false},
+        {"the last row", 2, false},
+        {"a row of a box at the bottom", 0, true},
+        {"the last row of a box at the bottom", 2, true},
+    };
+    for (const auto& shape : cases) {
+        SCOPED_TRACE(shape.name);
+        QWidget window;
+        QVBoxLayout* column = layoutMotionColumn(window);
+        if (shape.atTheBottom) column->addStretch(1);
+        auto* box = new QWidget(&window);
+        QVBoxLayout* rows = layoutMotionColumn(*box);
+        const std::vector<QWidget*> made = layoutMotionRows(*box, *rows, 3);
+        column->addWidget(box);
+        if (!shape.atTheBottom) column->addStretch(1);
+        LayoutMotion motion(*box);
+        window.resize(200, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        const QRect stood = test::drawnPart(*made[shape.goes]).drawn;
+
+        motion.play(app::Animation::gentle(), [&] { made[shape.goes]->hide(); });
+        for (const double fraction : {0.1, 0.3, 0.5}) {
+            test::stepMotions(window, fraction);
+            QApplication::processEvents();
+            QWidget* picture = test::leavingPicture(window);
+            ASSERT_TRUE(picture) << fraction;
+            EXPECT_GT(app::motionLookOf(*picture).opacity, 0) << fraction;
+            EXPECT_LT(app::motionLookOf(*picture).opacity, 1) << fraction;
+            const auto [drawn, visible] = test::drawnPart(*picture);
+            EXPECT_TRUE(drawn == stood && visible == stood) << "where it stood, whole, at " << fraction << ": drawn at "
+                                                            << drawn.y() << ", " << visible.height() << " of "
+                                                            << stood.height() << " points seen";
+            EXPECT_LT(box->height(), 3 * layoutMotionRow) << "the room closes meanwhile, at " << fraction;
+        }
+        test::stepMotions(window, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(test::leavingPicture(window), nullptr);
+        EXPECT_EQ(box->height(), 2 * layoutMotionRow);
+    }
 }
 
 TEST(LayoutMotionDepthTest, SectionsBelowAChangeGlideWithTheirRows)

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSequentialAnimationGroup>
 #include <QWidget>
 
@@ -73,6 +75,21 @@ inline double drawnOpacity(const QWidget& view)
 
 // The picture a view that went leaves fading where it stood, under `root`; none without one.
 inline QWidget* leavingPicture(QObject& root) { return root.findChild<QWidget*>(QStringLiteral("leavingPicture")); }
+
+// Where `view` is drawn in its window (its motion offset included) and the part of that the widgets
+// holding it leave visible: a box that shrank cuts off what is drawn in it.
+struct DrawnPart {
+    QRect drawn;
+    QRect visible;
+};
+inline DrawnPart drawnPart(const QWidget& view)
+{
+    const QRect drawn(view.mapTo(view.window(), app::motionLookOf(view).offset.toPoint()), view.size());
+    QRect visible = drawn;
+    for (const QWidget* at = view.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
+        visible &= QRect(at->mapTo(at->window(), QPoint(0, 0)), at->size());
+    return {drawn, visible};
+}
 
 // Runs the motions under `root` to their end; true when `view` went with them.
 template <class View> bool goneAfterMotions(QObject& root, const QPointer<View>& view)

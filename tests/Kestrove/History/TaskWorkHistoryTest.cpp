@@ -298,7 +298,7 @@ TEST_F(TaskWorkHistoryTest, TheFoldHoldsForTheTaskAndStartsAfreshForAnother)
     history.toggleSteps();
     EXPECT_EQ(history.stepsOpen(), false);
     EXPECT_TRUE(history.stepRows().empty());
-    QPointer<QWidget> going = leavingPicture(*history.findChild<QWidget*>(QStringLiteral("workHistoryContent")));
+    QPointer<QWidget> going = leavingPicture(*history.window());
     ASSERT_TRUE(going) << "the folded list fades out where it stood";
     stepMotions(history, 0.5);
     ASSERT_TRUE(going);
@@ -520,7 +520,7 @@ TEST_F(TaskWorkHistoryTest, TheHandOffCardFadesInAndOutWithItsRoom)
         code.summary = CodeSummary{};
         setCode(code);
         EXPECT_EQ(history.handOffCard(), nullptr);
-        QPointer<QWidget> leaving = leavingPicture(*history.findChild<QWidget*>(QStringLiteral("workHistoryContent")));
+        QPointer<QWidget> leaving = leavingPicture(*history.window());
         ASSERT_TRUE(leaving);
         EXPECT_EQ(QRect(leaving->mapTo(&history, QPoint(0, 0)), leaving->size()), stood) << "where it stood";
         stepMotions(history, 0.5);
@@ -609,7 +609,7 @@ TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
     run();
     ASSERT_EQ(history.updateLines().size(), 1u);
     EXPECT_EQ(history.updateLines()[0], older.data());
-    QPointer<QWidget> leaving = leavingPicture(*history.findChild<QWidget*>(QStringLiteral("workHistoryContent")));
+    QPointer<QWidget> leaving = leavingPicture(*history.window());
     ASSERT_TRUE(leaving) << "the update that went fades where it stood";
     stepMotions(history, 0.5);
     EXPECT_GT(app::motionLookOf(*leaving).opacity, 0);

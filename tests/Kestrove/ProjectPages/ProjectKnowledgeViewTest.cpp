@@ -282,7 +282,7 @@ TEST_F(ProjectKnowledgeViewTest, ASectionThatGoesFadesWhileTheOneAfterItGlidesIn
         model->store()->editKnowledgeItems([&](auto& table) { table[7] = {agreed, rejected}; });
         run();
         EXPECT_EQ(page->openSection(), nullptr);
-        QPointer<QWidget> going = leavingPicture(*record);
+        QPointer<QWidget> going = leavingPicture(*record->window());
         ASSERT_TRUE(going);
         EXPECT_EQ(lookChangeDurations(*going), std::vector<int>{180});
         const double placed = closed->y();
@@ -445,7 +445,7 @@ TEST_F(ProjectKnowledgeViewTest, TheSearchFieldAndTheListFadeIntoEachOthersPlace
         run();
         ASSERT_EQ(page->showsSearch(), open);
         EXPECT_EQ(body->isVisible(), open);
-        QPointer<QWidget> going = leavingPicture(*column);
+        QPointer<QWidget> going = leavingPicture(*column->window());
         ASSERT_TRUE(going) << "what went fades where it stood";
         QWidget* coming = open ? body : column->dropZone()->parentWidget();
         EXPECT_EQ(app::motionLookOf(*coming).opacity, 0);

@@ -294,10 +294,11 @@ protected:
         return labels;
     }
     void relist(const std::vector<TaskLabel>& labels) { card()->setLabels(labels, {}, true); }
-    // Every motion of the card at `fraction` of its length, laid out as it would be drawn.
+    // Every motion of the card's sheet at `fraction` of its length, laid out as it would be drawn:
+    // what went from the card may fade over the room it gives back, beside it.
     void at(double fraction)
     {
-        stepMotions(*card(), fraction);
+        stepMotions(*card()->window(), fraction);
         settleLayouts();
     }
     // Each widget's layout pass asks its parent for one in the next round of posted events.
@@ -436,7 +437,7 @@ TEST_P(LabelsCardMotionTest, TheNewLabelRowOpensAndClosesInHeightAndOpacity)
 
     labels->cancelAdding();
     EXPECT_FALSE(row->isVisibleTo(sheet)) << "it goes at once, its picture fading where it stood";
-    QPointer<QWidget> going = leavingPicture(*box);
+    QPointer<QWidget> going = leavingPicture(*box->window());
     ASSERT_TRUE(going);
     EXPECT_EQ(lookChangeDurations(*going), std::vector<int>{reduced() ? 120 : 180});
     at(0.5);

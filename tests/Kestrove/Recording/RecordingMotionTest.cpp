@@ -168,15 +168,18 @@ struct AboveFooter {
         stepMotions(window, fraction);
         settle();
     }
-    // What went under `root` fades where it stood as its room closes, from `open` to `closed`;
+    // What went fades where it stood, seen whole, as its room closes, from `open` to `closed`;
     // under Reduce Motion nothing moves until it has faded.
-    void expectRoomClosesWithTheFade(QObject& root, int open, int closed, bool reduced)
+    void expectRoomClosesWithTheFade(int open, int closed, bool reduced)
     {
-        auto* picture = leavingPicture(root);
+        auto* picture = leavingPicture(window);
         ASSERT_TRUE(picture);
+        const QRect stood = drawnPart(*picture).drawn;
         at(0.5);
         EXPECT_GT(opacityOf(*picture), 0);
         EXPECT_LT(opacityOf(*picture), 1);
+        EXPECT_EQ(drawnPart(*picture).drawn, stood);
+        EXPECT_EQ(drawnPart(*picture).visible, stood) << "not cut off by the room that closes";
         if (reduced) {
             EXPECT_EQ(footerTop(), open) << "nothing moves while it fades";
         } else {
@@ -226,7 +229,7 @@ TEST_F(RecordingMotionTest, TheFolderPanelsRoomOpensAndClosesWithItsFade)
         tiles->toggle(WorkPlaceChoice::Tile::code);
         host.settle();
         EXPECT_FALSE(panel->isVisible()) << "its picture fades where it stood";
-        host.expectRoomClosesWithTheFade(*tiles, open, closed, reduced);
+        host.expectRoomClosesWithTheFade(open, closed, reduced);
     }
 }
 
@@ -320,7 +323,7 @@ TEST_F(RecordingMotionTest, TheInstructionsRoomOpensAndClosesWithTheirFadeOnTheS
         EXPECT_FALSE(section->showsManual());
         EXPECT_EQ(manual(), nullptr) << "its picture fades where it stood";
         for (const auto& running : runningUnder(*section)) EXPECT_EQ(running, settle);
-        host.expectRoomClosesWithTheFade(*section, open, closed, reduced);
+        host.expectRoomClosesWithTheFade(open, closed, reduced);
         EXPECT_EQ(section->findChild<QWidget*>(QStringLiteral("manualFile")), nullptr);
     }
 

@@ -214,6 +214,7 @@ MotionWatch::Frame MotionWatch::record() const
         seen.own = own;
         seen.offset = app::motionLookOf(widget).offset;
         seen.fading = !scrolledAway && ((own > watchedFadeLow && own < watchedFadeHigh) || seen.leaving);
+        if (seen.fading) seen.fadingPath = widgetPath(widget);
         seen.app = isAppWidget(widget);
         seen.looked = !(app::motionLookOf(widget) == app::MotionLook{});
         seen.blank = drawsNothing(widget);
@@ -358,15 +359,16 @@ std::set<std::size_t> MotionWatch::fadeTurns() const
 
 void MotionWatch::judgeUnseen()
 {
-    // Each fading widget at the middle of the frames it fades in.
-    std::map<const QWidget*, std::vector<std::size_t>> fades;
+    // Each fading widget at the middle of the frames it fades in, whether or not it is gone by now
+    // (a leaving picture is deleted at its fade's end); its place tells one at a reused address apart.
+    std::map<std::pair<const QWidget*, std::string>, std::vector<std::size_t>> fades;
     for (std::size_t i = 1; i < run_.size(); ++i)
         for (const auto& [address, seen] : run_[i])
-            if (seen.fading && seen.widget) fades[address].push_back(i);
-    for (const auto& [address, frames] : fades) {
-        const Seen& middle = run_[frames[frames.size() / 2]].at(address);
-        if (!middle.widget || area(middle.visible) >= 1) continue;
-        add({"unseen", scene_, widgetPath(*middle.widget),
+            if (seen.fading) fades[{address, seen.fadingPath}].push_back(i);
+    for (const auto& [fading, frames] : fades) {
+        const Seen& middle = run_[frames[frames.size() / 2]].at(fading.first);
+        if (area(middle.visible) >= 1) continue;
+        add({"unseen", scene_, fading.second,
              "drawn at " + rectText(middle.drawn) + " with nothing of it visible, opacity " +
                  std::to_string(middle.opacity).substr(0, 4)});
     }

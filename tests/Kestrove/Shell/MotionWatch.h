@@ -90,6 +90,8 @@ private:
         // A plain widget that draws nothing and holds nothing (a toolbar's spacer): where it is,
         // the screen does not show.
         bool blank = false;
+        // Its place in its window, kept while it fades: a leaving picture is deleted by the end.
+        std::string fadingPath;
     };
     using Frame = std::map<const QWidget*, Seen>;
 

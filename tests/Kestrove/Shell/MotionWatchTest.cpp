@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -132,26 +133,32 @@ TEST(MotionWatchTest, UnderReduceMotionANeighbourStepsOnlyAtTheChangeOrItsEndAnd
     }
 }
 
-// A fading widget in a box that closed before the fade's middle is unseen; one that fades where it
-// stands, or below the window's edge, is not.
+// A fading widget in a box that closed before the fade's middle is unseen, one deleted at the
+// fade's end (a leaving picture) too; one that fades where it stands, or below the window's edge,
+// is not.
 TEST(MotionWatchTest, AFadeWithNoRoomLeftIsUnseen)
 {
-    for (const int room : {0, 30}) {
+    const struct {
+        int room;
+        bool deletedAtTheEnd;
+    } cases[] = {{0, false}, {0, true}, {30, false}, {30, true}};
+    for (const auto& shape : cases) {
+        SCOPED_TRACE(std::to_string(shape.room) + (shape.deletedAtTheEnd ? " deleted" : ""));
         WatchedWindow shown;
         auto* box = new QWidget(shown.window.get());
         box->setGeometry(0, 50, 200, 30);
-        auto* fading = new QLabel(QStringLiteral("leaving"), box);
+        QPointer<QLabel> fading = new QLabel(QStringLiteral("leaving"), box);
         fading->setObjectName(QStringLiteral("fading"));
         fading->setGeometry(0, 0, 200, 30);
         auto* below = new QLabel(QStringLiteral("below"), shown.window.get());
         below->setGeometry(0, 400, 200, 30);
         const auto findings = shown.play(6, [&](int frame) {
-            box->resize(200, room ? room : std::max(0, 30 - 10 * frame));
-            app::setMotionLook(*fading, {1 - frame / 7.0, {}});
+            box->resize(200, shape.room ? shape.room : std::max(0, 30 - 10 * frame));
+            if (shape.deletedAtTheEnd && frame == 6) delete fading;
+            if (fading) app::setMotionLook(*fading, {1 - frame / 7.0, {}});
             app::setMotionLook(*below, {1 - frame / 7.0, {}});
         });
-        EXPECT_EQ(rules(findings), room ? std::vector<std::string>{} : std::vector<std::string>{"unseen QLabel#fading"})
-            << room;
+        EXPECT_EQ(rules(findings), shape.room ? std::vector<std::string>{} : std::vector<std::string>{"unseen QLabel#fading"});
     }
 }
 

@@ -308,7 +308,7 @@ TEST_F(TaskDiscussionTest, TheAnswerFieldsRoomOpensAndClosesOnTheCurve)
         EXPECT_EQ(topOf(), from) << opening;
         stepMotions(host, 0.3);
         const int midway = topOf();
-        QWidget* box = opening ? row->answerBox() : leavingPicture(*row);
+        QWidget* box = opening ? row->answerBox() : leavingPicture(*row->window());
         ASSERT_TRUE(box) << opening;
         const double offset = app::motionLookOf(*box).offset.y();
         EXPECT_GT(offset, -4) << opening;
