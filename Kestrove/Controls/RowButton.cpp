@@ -115,13 +115,21 @@ RowButton::RowButton(RowButtonStyle style, QWidget* parent)
 
 void RowButton::setContent(QWidget* content)
 {
-    if (content_ != nullptr) content_->deleteLater();
+    // The old content goes at once and the new one shows at once, in its place: left in the layout
+    // until it is deleted, the old one would stand beside the new, the row laying both out at half
+    // its width.
+    if (content_ != nullptr) {
+        layout()->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
     content_ = content;
     if (content_ == nullptr) return;
     content_->setParent(this);
     content_->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout()->addWidget(content_);
     layout()->setAlignment(content_, Qt::AlignCenter);
+    if (isVisible()) content_->show();
     updateGeometry();
 }
 

@@ -9,6 +9,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -233,6 +234,34 @@ TEST(RowButtonWidget, TheRowTakesTheClicksOfItsContent)
     EXPECT_EQ(row->fade().target().fill, CPal::hoverWash);
     row->click();
     EXPECT_EQ(clicks, 1);
+}
+
+// New content takes the whole row at once: it shows in this pass, and the content it replaces,
+// deleted on a later turn, is out of the row's layout and out of sight already, so the row never
+// lays out both side by side.
+TEST(RowButtonWidget, NewContentTakesTheWholeRowAtOnce)
+{
+    QWidget window;
+    auto* row = new RowButton(RowButtonStyle{false, 7, nullptr}, &window);
+    // Content that fills the row, as a queue row's does.
+    const auto fill = [row](QWidget* content) {
+        row->setContent(content);
+        row->layout()->setAlignment(content, Qt::Alignment());
+    };
+    auto* old = new QLabel(QStringLiteral("Inbox"));
+    fill(old);
+    row->resize(200, 28);
+    window.show();
+    QApplication::sendPostedEvents();
+    ASSERT_EQ(old->width(), 200);
+    QPointer<QLabel> replaced(old);
+    auto* next = new QLabel(QStringLiteral("Inbox, selected"));
+    fill(next);
+    row->layout()->activate();
+    ASSERT_TRUE(replaced) << "deleted on a later turn";
+    EXPECT_TRUE(replaced->isHidden());
+    EXPECT_TRUE(next->isVisible());
+    EXPECT_EQ(next->width(), 200);
 }
 
 } // namespace

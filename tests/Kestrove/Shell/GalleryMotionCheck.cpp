@@ -79,11 +79,6 @@ const std::vector<KnownMotion>& knownGalleryMotionSometimes()
 const std::vector<KnownMotion>& knownGalleryReducedMotion()
 {
     static const std::vector<KnownMotion> known = {
-        {"travels", "DecisionsQueueSection#decisionsDay > kestrove::app::BatchCard", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
-         "not yet mended: the queue moves the entries of a day section that comes or goes by hand, beside its kept "
-         "rows, and a batch card that fades in there is carried down as the section above it takes its new height"},
-        {"travels", "DecisionsQueueSection#decisionsDay > kestrove::app::QueueRow", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
-         "not yet mended: as the batch card above, a row of a day section that comes is carried down while it fades in"},
         {"unseen", "QWidget#decisionsRows > kestrove::app::(anonymous namespace)::DecisionsQueueSection", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
          "not yet mended: a day section that comes below the queue's others fades in past the bottom of the rows' box, "
          "which takes the section's room only once the change has played"},
