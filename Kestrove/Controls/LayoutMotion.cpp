@@ -491,6 +491,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (!kept(widget) || (layoutMotionLeavesTo(*widget) && !nested)) continue;
             if (!widget->layout() && !widget->property(layoutMotionSizeFollows).toBool()) continue;
             const QSize from = before.at(widget).frame.size().toSize();
+            // Waiting, a box that grows takes its new size at once: held at the old one, it would
+            // cut off what it holds that fades where it stood.
+            const bool grows = widget->width() >= from.width() && widget->height() >= from.height();
+            if (holds && grows) continue;
             if (from != widget->size()) boxes.push_back({widget, from, widget->size()});
         }
     holdBoxes(std::move(boxes));

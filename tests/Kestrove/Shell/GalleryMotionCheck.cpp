@@ -79,9 +79,6 @@ const std::vector<KnownMotion>& knownGalleryMotionSometimes()
 const std::vector<KnownMotion>& knownGalleryReducedMotion()
 {
     static const std::vector<KnownMotion> known = {
-        {"unseen", "QWidget#decisionsRows > kestrove::app::(anonymous namespace)::DecisionsQueueSection", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
-         "not yet mended: a day section that comes below the queue's others fades in past the bottom of the rows' box, "
-         "which takes the section's room only once the change has played"},
         {"travels", "kestrove::app::NextStepBar#nextStepBar > kestrove::app::NextStepBar::Face", false, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
          "the push of the last step up and of the new one in from the bar's bottom edge is the step's own change, "
          "which the bar keeps whole under Reduce Motion"},
