@@ -83,8 +83,9 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
          "the push of the last step up and of the new one in from the bar's bottom edge is the step's own change, "
          "which the bar keeps whole under Reduce Motion"},
         {"travels", "QWidget#discussionList > kestrove::app::QuestionRow", false, "TaskSectionsGalleryTest.DiscussionCriteriaAndDatesDrawInBothAppearances",
-         "not yet understood: as the earlier questions unfold on the short ease-in-out, one question row that fades is "
-         "drawn 54 points from where it rests"},
+         "the gallery unfolds the earlier questions and presses Reply in the same turn: they fade in at their places on "
+         "the short ease-in-out while the reply field, whose coming follows whether the field shows and so keeps its "
+         "0.18 s curve under Reduce Motion, opens its row's room on that curve and carries them down with it"},
         {"jumps", "RouteHighlight", false, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
          "under Reduce Motion the switch of stops moves the route's highlight to the new stop at once, a frame after the "
          "stop that leaves has started its fade"},
