@@ -1,5 +1,4 @@
 #include "Kestrove/Controls/SecretsNotice.h"
-#include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -11,7 +10,6 @@
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 namespace kestrove::app {
@@ -24,10 +22,10 @@ SecretsNotice::SecretsNotice(AppModel& model, Source source, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 4, 16, 5);
     row->setSpacing(8);
-    symbol_ = new QLabel(symbolGlyph("lock"), this);
-    AccessibleActions::on(*symbol_).hidden();
-    symbol_->setFont(systemFont(11, QFont::DemiBold));
-    symbol_->setAccessibleName(QString());
+    // Drawn as the other symbols are: no face the app sets text in holds a lock character, and
+    // looking for one among the system's fonts cost the start several million instructions, to
+    // find none and draw a missing-character box.
+    symbol_ = new SymbolView("lock", 12, ViewColor::text2, this);
     // Wrapped lines laid out once for each width asked, not a selectable label's document, which
     // lays its whole text out again several times for every size a layout asks of it.
     text_ = new LimitedLines(QString(), systemFont(12), ViewColor::text2, 0, this);
@@ -72,7 +70,6 @@ void SecretsNotice::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), resolve(ViewColor::sunken, *this));
     painter.fillRect(QRect(0, height() - 1, width(), 1), resolve(ViewColor::line, *this));
-    setInk(*symbol_, resolve(ViewColor::text2, *this));
 }
 
 } // namespace kestrove::app

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-class QLabel;
 class QPushButton;
 
 namespace kestrove::app {
 
 class AppModel;
 class LimitedLines;
+class SymbolView;
 
 class SecretsNotice final : public QWidget {
 public:
@@ -43,7 +43,7 @@ private:
     AppModel& model_;
     Source source_;
     std::optional<std::string> shown_;
-    QLabel* symbol_ = nullptr;
+    SymbolView* symbol_ = nullptr;
     LimitedLines* text_ = nullptr;
     QPushButton* dismiss_ = nullptr;
 };
