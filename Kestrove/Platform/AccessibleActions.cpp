@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
@@ -773,9 +774,28 @@ void AccessibleActions::install()
     (void)installed;
 }
 
+namespace {
+
+// Each view's traits, by the view they stand for: asked of every view an assistive technology or
+// the traits' own reading meets, most of which have none, looking among a view's children would
+// cost more than the answer. Left to the end of the process, as views may outlive static storage.
+QHash<const QObject*, AccessibleActions*>& traitsByView()
+{
+    static auto* const byView = new QHash<const QObject*, AccessibleActions*>;
+    return *byView;
+}
+
+} // namespace
+
 AccessibleActions::AccessibleActions(QWidget& view) : QObject(&view), view_(view)
 {
     install();
+    traitsByView().insert(&view, this);
+}
+
+AccessibleActions::~AccessibleActions()
+{
+    traitsByView().remove(&view_);
 }
 
 AccessibleActions& AccessibleActions::on(QWidget& view)
@@ -795,9 +815,7 @@ AccessibleActions& AccessibleActions::attach(QWidget& view, Source source)
 
 AccessibleActions* AccessibleActions::of(const QObject& view)
 {
-    for (QObject* child : view.children())
-        if (auto* traits = dynamic_cast<AccessibleActions*>(child)) return traits;
-    return nullptr;
+    return traitsByView().value(&view);
 }
 
 void AccessibleActions::remake()

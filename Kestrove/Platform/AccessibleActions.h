@@ -102,6 +102,8 @@ public:
     QString value() const { return liveValue_ ? liveValue_() : value_; }
     QString name() const { return liveName_ ? liveName_() : QString(); }
 
+    ~AccessibleActions() override;
+
 private:
     explicit AccessibleActions(QWidget& view);
     // The view's interface, made before it had these, is made again.

@@ -226,6 +226,23 @@ TEST(AccessibleTraits, AKeyCapIsNotReadAndALabelHiddenReadsNoText)
     EXPECT_TRUE(traitsReadOf(placeholder)->text(QAccessible::Name).isEmpty());
 }
 
+TEST(AccessibleTraits, AViewKeepsItsTraitsWhereverItMovesAndLosesThemWithThem)
+{
+    QWidget first;
+    QWidget second;
+    auto* view = new QLabel(QStringLiteral("Required"), &first);
+    AccessibleActions& traits = AccessibleActions::on(*view).hidden();
+    view->setParent(&second);
+    EXPECT_EQ(AccessibleActions::of(*view), &traits);
+    EXPECT_EQ(&AccessibleActions::on(*view), &traits) << "no second set is made for it";
+    EXPECT_TRUE(traitsReadOf(*view)->state().invisible);
+    EXPECT_EQ(AccessibleActions::of(second), nullptr) << "its new parent has none of its own";
+
+    delete &traits;
+    EXPECT_EQ(AccessibleActions::of(*view), nullptr);
+    EXPECT_FALSE(AccessibleActions::on(*view).isHidden()) << "traits made again start bare";
+}
+
 // One element without a name of its own says what its shown views say, in order: a button's text,
 // a named view's name rather than its insides, nothing of a hidden, unshown or wordless view, no
 // comma after a view's own full stop; the buttons inside it are its actions.
