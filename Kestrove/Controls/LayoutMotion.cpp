@@ -17,22 +17,56 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace kestrove::app {
 namespace {
 
-constexpr const char* layoutMotionPicture = "kestroveLayoutMotionPicture";
-constexpr const char* layoutMotionLeavingByItself = "kestroveLayoutMotionLeavingByItself";
-constexpr const char* layoutMotionTransition = "kestroveLayoutMotionTransition";
-constexpr const char* layoutMotionSizeFollows = "kestroveLayoutMotionSizeFollows";
-constexpr const char* layoutMotionPinnedAt = "kestroveLayoutMotionPinnedAt";
+// What a widget is marked with for the containers around it. Looked up for every widget a change
+// meets, most of them unmarked: a widget's named property is first searched for among its class's.
+struct LayoutMotionMarks {
+    // A picture of a widget that went.
+    bool picture = false;
+    bool leavingByItself = false;
+    bool sizeFollows = false;
+    std::optional<ShiftFade> transition;
+};
+
+// Left to the end of the process, as widgets may outlive static storage.
+std::unordered_map<const QWidget*, LayoutMotionMarks>& layoutMotionMarked()
+{
+    static auto* const marked = new std::unordered_map<const QWidget*, LayoutMotionMarks>;
+    return *marked;
+}
+
+const LayoutMotionMarks* layoutMotionMarksOf(const QWidget& widget)
+{
+    const auto& marked = layoutMotionMarked();
+    const auto found = marked.find(&widget);
+    return found == marked.end() ? nullptr : &found->second;
+}
+
+LayoutMotionMarks& layoutMotionMark(QWidget& widget)
+{
+    const auto [at, added] = layoutMotionMarked().try_emplace(&widget);
+    if (added)
+        QObject::connect(&widget, &QObject::destroyed, [gone = &widget] { layoutMotionMarked().erase(gone); });
+    return at->second;
+}
+
+bool layoutMotionPictured(const QWidget& widget)
+{
+    const auto* marks = layoutMotionMarksOf(widget);
+    return marks && marks->picture;
+}
 
 // Neither a picture of a widget that went nor a widget that goes by a motion of its own.
 bool layoutMotionFollows(const QWidget& widget)
 {
-    return !widget.property(layoutMotionPicture).toBool() && !widget.property(layoutMotionLeavingByItself).toBool();
+    const auto* marks = layoutMotionMarksOf(widget);
+    return !marks || (!marks->picture && !marks->leavingByItself);
 }
 
 using LayoutMotionHolders = std::set<const QWidget*>;
@@ -106,7 +140,7 @@ void layoutMotionShowAdded(QWidget& at, int depth)
     for (QObject* object : at.children()) {
         if (!object->isWidgetType()) continue;
         auto* widget = static_cast<QWidget*>(object);
-        if (widget->isWindow() || widget->property(layoutMotionPicture).toBool()) continue;
+        if (widget->isWindow() || layoutMotionPictured(*widget)) continue;
         if (widget->isHidden() && widget->testAttribute(Qt::WA_LaidOut) &&
             !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
             widget->show();
@@ -172,9 +206,9 @@ bool layoutMotionLeavesTo(const QWidget& widget)
 
 // A bound that is not the one pinned last was set by the container's owner on the way (a height it
 // fixes after each change): it is the one the container keeps once the change has played.
-void layoutMotionKeepOwnersBounds(const QWidget& container, Qt::Orientations axes, QSize& minimum, QSize& maximum)
+void layoutMotionKeepOwnersBounds(const QWidget& container, QSize pinned, Qt::Orientations axes, QSize& minimum,
+                                  QSize& maximum)
 {
-    const QSize pinned = container.property(layoutMotionPinnedAt).toSize();
     if (axes & Qt::Horizontal) {
         if (container.minimumWidth() != pinned.width()) minimum.setWidth(container.minimumWidth());
         if (container.maximumWidth() != pinned.width()) maximum.setWidth(container.maximumWidth());
@@ -249,26 +283,23 @@ LayoutMotion::LayoutMotion(QWidget& container, Options options)
 
 std::optional<ShiftFade> LayoutMotion::transitionOf(const QWidget& widget) const
 {
-    if (const QVariant own = widget.property(layoutMotionTransition); own.isValid()) {
-        const QList<QVariant> sizes = own.toList();
-        return ShiftFade{sizes.value(0).toSizeF(), sizes.value(1).toSizeF()};
-    }
+    if (const auto* marks = layoutMotionMarksOf(widget); marks && marks->transition) return marks->transition;
     return options_.transition ? options_.transition(widget) : ShiftFade{};
 }
 
 void LayoutMotion::setLeavingByItself(QWidget& widget, bool leaving)
 {
-    widget.setProperty(layoutMotionLeavingByItself, leaving ? QVariant(true) : QVariant());
+    if (leaving || layoutMotionMarksOf(widget)) layoutMotionMark(widget).leavingByItself = leaving;
 }
 
 void LayoutMotion::setTransition(QWidget& widget, const ShiftFade& transition)
 {
-    widget.setProperty(layoutMotionTransition, QList<QVariant>{transition.from, transition.to});
+    layoutMotionMark(widget).transition = transition;
 }
 
 void LayoutMotion::setSizeFollows(QWidget& widget)
 {
-    widget.setProperty(layoutMotionSizeFollows, true);
+    layoutMotionMark(widget).sizeFollows = true;
 }
 
 LayoutMotion* LayoutMotion::roomOf(const QWidget& widget)
@@ -428,7 +459,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         const QPixmap look = drawn.widget ? partPicture(*drawn.widget) : shownArea(*container_.window(), drawn.frame.toRect());
         if (look.isNull()) continue;
         auto* picture = new QLabel(&container_);
-        picture->setProperty(layoutMotionPicture, true);
+        layoutMotionMark(*picture).picture = true;
         picture->setObjectName(QStringLiteral("leavingPicture"));
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
         AccessibleActions::on(*picture).hidden();
@@ -489,7 +520,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // One that plays its own layout changes takes its size on this curve, whatever draws it.
             const bool nested = widget->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
             if (!kept(widget) || (layoutMotionLeavesTo(*widget) && !nested)) continue;
-            if (!widget->layout() && !widget->property(layoutMotionSizeFollows).toBool()) continue;
+            if (const auto* marks = layoutMotionMarksOf(*widget); !widget->layout() && !(marks && marks->sizeFollows))
+                continue;
             const QSize from = before.at(widget).frame.size().toSize();
             // Waiting, a box that grows takes its new size at once: held at the old one, it would
             // cut off what it holds that fades where it stood.
@@ -644,9 +676,9 @@ void LayoutMotion::pin(QSize size)
         // A still widget is not drawn again as the container grows or shrinks around it.
         container_.setAttribute(Qt::WA_StaticContents);
     } else {
-        layoutMotionKeepOwnersBounds(container_, axes_, minimum_, maximum_);
+        layoutMotionKeepOwnersBounds(container_, pinnedAt_, axes_, minimum_, maximum_);
     }
-    container_.setProperty(layoutMotionPinnedAt, size);
+    pinnedAt_ = size;
     if (axes_ & Qt::Horizontal) {
         container_.setMinimumWidth(size.width());
         container_.setMaximumWidth(size.width());
@@ -684,8 +716,8 @@ void LayoutMotion::release()
         }
     }
     if (!pinned_) return;
-    layoutMotionKeepOwnersBounds(container_, axes_, minimum_, maximum_);
-    container_.setProperty(layoutMotionPinnedAt, QVariant());
+    layoutMotionKeepOwnersBounds(container_, pinnedAt_, axes_, minimum_, maximum_);
+    pinnedAt_ = {};
     pinned_ = false;
     container_.setAttribute(Qt::WA_StaticContents, staticContents_);
     container_.setMinimumSize(minimum_);

@@ -139,6 +139,8 @@ private:
     bool staticContents_ = false;
     Qt::Orientations axes_;
     QSize target_;
+    // The size the container is pinned at now: a bound other than it was set by the owner.
+    QSize pinnedAt_;
     QSize minimum_;
     QSize maximum_;
     // The boxes inside whose size follows the change, deepest last, and the layouts held meanwhile.
