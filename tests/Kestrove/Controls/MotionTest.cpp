@@ -329,16 +329,27 @@ private:
     double x_ = 0;
 };
 
+// A white window of 200 by 40 points and a view that fills it, whose look the tests change.
+struct MotionTestWhiteWindow {
+    QWidget window;
+    QWidget* view = new QWidget(&window);
+
+    MotionTestWhiteWindow()
+    {
+        window.resize(200, 40);
+        QPalette white = window.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        window.setPalette(white);
+        window.setAutoFillBackground(true);
+        view->setGeometry(0, 0, 200, 40);
+    }
+};
+
 TEST(Motion, AFadeShowsAMotionInsideItAsItGoes)
 {
-    QWidget window;
-    window.resize(200, 40);
-    QPalette white = window.palette();
-    white.setColor(QPalette::Window, Qt::white);
-    window.setPalette(white);
-    window.setAutoFillBackground(true);
-    auto* view = new QWidget(&window);
-    view->setGeometry(0, 0, 200, 40);
+    MotionTestWhiteWindow white;
+    QWidget& window = white.window;
+    QWidget* view = white.view;
     auto* glider = new MotionTestGlider(view);
     glider->setGeometry(0, 0, 200, 40);
     window.show();
@@ -382,14 +393,9 @@ TEST(Motion, AViewHeldAwayFromItsPlaceShowsWhatChangesInsideIt)
 {
     for (const bool fades : {false, true}) {
         SCOPED_TRACE(fades ? "a fade inside" : "a child drawn anew");
-        QWidget window;
-        window.resize(200, 40);
-        QPalette white = window.palette();
-        white.setColor(QPalette::Window, Qt::white);
-        window.setPalette(white);
-        window.setAutoFillBackground(true);
-        auto* view = new QWidget(&window);
-        view->setGeometry(0, 0, 200, 40);
+        MotionTestWhiteWindow white;
+        QWidget& window = white.window;
+        QWidget* view = white.view;
         auto* inner = new QWidget(view);
         inner->setGeometry(0, 0, 40, 40);
         QPalette ink = inner->palette();

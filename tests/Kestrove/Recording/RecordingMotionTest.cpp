@@ -417,13 +417,7 @@ TEST_F(RecordingMotionTest, ARowTakesItsNewStateInPlaceWithTheKeyboardOnItsButto
 // makes its room as it fades in, the footer gliding down.
 TEST_F(RecordingMotionTest, ARunsOutcomeAndItsNoteSettleIn)
 {
-    tool->answerSetUp = [](const FakeRecordingTool::Run& run) {
-        SetupAnswer answer;
-        if (run.command == "setup")
-            answer.folders = {SetupAnswerLine{run.folder, std::nullopt, SetupAnswerState::manual, std::nullopt, {}}};
-        answer.template_ = SetupAnswerTemplate{"~/.git-templates", "failed", std::nullopt};
-        return answer;
-    };
+    answerManualOutcomeFailedTemplate();
     app::RecordThisMacSheet sheet(*model, {sheetRow(17, RecordingRowState::ready("/srv/kestrel-vista")),
                                            sheetRow(18, RecordingRowState::needsFolder())});
     sheet.show();

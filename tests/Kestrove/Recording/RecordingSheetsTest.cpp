@@ -175,13 +175,7 @@ TEST_F(RecordThisMacSheetTest, HiddenAndShownAgainItStillClosesWhenTheFoldersRec
 
 TEST_F(RecordThisMacSheetTest, AManualOutcomeOrACloneNoteKeepsTheSheetOpen)
 {
-    tool->answerSetUp = [](const FakeRecordingTool::Run& run) {
-        SetupAnswer answer;
-        if (run.command == "setup")
-            answer.folders = {SetupAnswerLine{run.folder, std::nullopt, SetupAnswerState::manual, std::nullopt, {}}};
-        answer.template_ = SetupAnswerTemplate{"~/.git-templates", "failed", std::nullopt};
-        return answer;
-    };
+    answerManualOutcomeFailedTemplate();
     open({{listed(1, "KV", "Kestrel"), RecordingRowState::ready("/home/ada/kv")}});
     sheet->done();
     run();

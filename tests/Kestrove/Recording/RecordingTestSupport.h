@@ -81,6 +81,19 @@ protected:
         else ::unsetenv("HOME");
     }
 
+    // The tool's answer when a folder's hook must be put in by hand and the git template could not
+    // be written: the sheet stays open on the outcome and tells how new clones are covered.
+    void answerManualOutcomeFailedTemplate()
+    {
+        tool->answerSetUp = [](const FakeRecordingTool::Run& run) {
+            SetupAnswer answer;
+            if (run.command == "setup")
+                answer.folders = {SetupAnswerLine{run.folder, std::nullopt, SetupAnswerState::manual, std::nullopt, {}}};
+            answer.template_ = SetupAnswerTemplate{"~/.git-templates", "failed", std::nullopt};
+            return answer;
+        };
+    }
+
     QPointer<app::AppModel> modelPointer() { return QPointer<app::AppModel>(model.get()); }
 
     Task<std::optional<app::FolderPickResult>> answerPanel()
