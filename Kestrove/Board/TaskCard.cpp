@@ -433,7 +433,11 @@ TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& cloc
 {
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    hoverFade_ = new HoverFade(this, [this] { update(); });
+    // The lift rises and settles on the hover's curve with the shadow, not in one step.
+    hoverFade_ = new HoverFade(this, [this] {
+        applyLift();
+        update();
+    });
     selectionFade_ = new HoverFade(this, [this] { update(); });
     selectionFade_->jump(inputs_.isSelected);
     build(model, clock, Kept{});
@@ -666,16 +670,21 @@ int TaskCard::heightForWidth(int width) const
 
 TaskCardFrameLook TaskCard::frameLook() const { return taskCardFrameLook(inputs_.isSelected, hovered_, reducesMotion()); }
 
+double TaskCard::liftShown() const
+{
+    return taskCardFrameLook(false, true, reducesMotion()).lift * hoverFade_->level();
+}
+
 QRectF TaskCard::frameRect() const
 {
-    const double lift = frameLook().lift;
+    const double lift = liftShown();
     const QRectF drawn = shownHeight_ ? QRectF(0, 0, width(), *shownHeight_) : QRectF(rect());
     return drawn.adjusted(marginX, marginTop - lift, -marginX, -marginBottom - lift);
 }
 
 void TaskCard::applyLift()
 {
-    const int lift = static_cast<int>(frameLook().lift);
+    const int lift = static_cast<int>(std::lround(liftShown()));
     if (auto* box = layout())
         box->setContentsMargins(marginX + 12, marginTop + 12 - lift, marginX + 12, marginBottom + 12 + lift);
 }

@@ -206,6 +206,7 @@ private:
     QString spokenNow() const;
     CardDrawnItem* keep(CardDrawnItem* item, Qt::Alignment alignment = {});
     void applyLift();
+    double liftShown() const;
 
     TaskCardInputs inputs_;
     TaskCardContent content_;

@@ -59,9 +59,13 @@ TEST_F(TaskCardTest, ReviewButtonStartsTheReviewAndHoverLiftsTheFrame)
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
     QApplication::sendEvent(made, &enter);
     EXPECT_TRUE(made->hovered());
-    EXPECT_EQ(made->frameRect().top(), rest.top() - 1);
+    // The frame rises on the hover's curve with its shadow, and settles back on it.
+    EXPECT_EQ(made->frameRect(), rest) << "not in one step";
+    // The hover eases on the real clock, which a loaded machine stretches.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made->frameRect().top() == rest.top() - 1; }, 3000));
     QApplication::sendEvent(made, &leave);
-    EXPECT_EQ(made->frameRect(), rest);
+    EXPECT_EQ(made->frameRect().top(), rest.top() - 1) << "not in one step";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made->frameRect() == rest; }, 3000));
 }
 
 TEST_F(TaskCardTest, TheSelectionTintFadesInAndOutOnTheQuickAnimation)
