@@ -391,16 +391,19 @@ void SignInForm::build()
 
     choiceBlock_ = new QWidget(content);
     new LayoutMotion(*choiceBlock_);
-    choiceBlock_->setAccessibleName(QStringLiteral("How to start"));
-    AccessibleActions::on(*choiceBlock_).group();
     auto* choiceColumn = new QVBoxLayout(choiceBlock_);
     choiceColumn->setContentsMargins(0, 0, 0, 0);
     choiceColumn->setSpacing(14);
-    auto* segments = new QHBoxLayout;
+    // The label names the choices alone: a screen reader says it again on entering the field under them.
+    auto* picker = new QWidget(choiceBlock_);
+    picker->setAccessibleName(QStringLiteral("How to start"));
+    AccessibleActions::on(*picker).group();
+    auto* segments = new QHBoxLayout(picker);
+    segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
-    choiceNewCompany_ = segmentButton("startNewCompany", choiceBlock_);
+    choiceNewCompany_ = segmentButton("startNewCompany", picker);
     choiceNewCompany_->setText(qt(Copy::SignUp::startNewCompany));
-    choiceInvitation_ = segmentButton("joinWithCode", choiceBlock_);
+    choiceInvitation_ = segmentButton("joinWithCode", picker);
     choiceInvitation_->setText(qt(Copy::SignUp::joinWithCode));
     auto* choices = new QButtonGroup(choiceBlock_);
     for (auto* segment : {choiceNewCompany_, choiceInvitation_}) {
@@ -420,7 +423,7 @@ void SignInForm::build()
         state_.choice = StartChoice::invitation;
         render();
     });
-    choiceColumn->addLayout(segments);
+    choiceColumn->addWidget(picker);
     addField(SignInField::invitationCode, "invitationCode", QStringLiteral("Invitation code"), false, choiceColumn);
     addField(SignInField::companyName, "companyName", QStringLiteral("Company or organisation name"), false,
              choiceColumn);

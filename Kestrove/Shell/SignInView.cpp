@@ -76,6 +76,8 @@ public:
     {
         setObjectName(QStringLiteral("signBackdrop"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A picture only: the panel's lines in front of it say what the sign says.
+        AccessibleActions::on(*this).hidden();
         setProperty("shown", false);
         setProperty("drifting", false);
     }

@@ -10,6 +10,7 @@
 
 #include "Kestrove/Controls/StyledButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QLabel>
@@ -127,6 +128,26 @@ TEST_F(SignInFormTest, SubmitIsOfferedOnceTheFaceHasWhatItNeeds)
         }
         EXPECT_EQ(find<QPushButton>("submit")->isEnabled(), c.enabled);
     }
+}
+
+// "How to start" names the two choices only: Orca says a group's name as focus enters it, so the
+// field under the choices would be heard as if it were one of them.
+TEST_F(SignInFormTest, HowToStartNamesTheChoicesAndNotTheFieldUnderThem)
+{
+    model->setSignInMode(SignInMode::createAccount);
+    makeForm();
+    const auto groupsOf = [](QWidget* widget) {
+        std::vector<std::string> names;
+        for (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget)->parent(); face;
+             face = face->parent())
+            if (face->role() == QAccessible::Grouping) names.push_back(face->text(QAccessible::Name).toStdString());
+        return names;
+    };
+    for (const char* choice : {"startNewCompany", "joinWithCode"})
+        EXPECT_EQ(groupsOf(find(choice)), std::vector<std::string>{"How to start"}) << choice;
+    EXPECT_EQ(groupsOf(find("companyName")), std::vector<std::string>{});
+    click("joinWithCode");
+    EXPECT_EQ(groupsOf(find("invitationCode")), std::vector<std::string>{});
 }
 
 // The first frame is the face as it is: a field the face hides is not there, not fading away.

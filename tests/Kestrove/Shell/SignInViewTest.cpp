@@ -238,6 +238,7 @@ TEST_F(SignInViewTest, ThePanelsPaintedLinesAreHeardInOrder)
                                                "Kestrove by Tovra",
                                                "A workspace for coordinating people, agents and delivery."}));
     EXPECT_EQ(accessibleRead(*panel).name, "");
+    EXPECT_TRUE(accessibleRead(*child("signBackdrop")).hidden) << "the picture behind the lines is no element";
 
     // As a reader walks the panel: the clock at the header's end comes after the header.
     std::vector<std::string> walked;
