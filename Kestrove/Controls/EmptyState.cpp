@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetrics>
@@ -55,6 +56,8 @@ EmptyState::EmptyState(std::string title, std::optional<std::string> message, st
     else
         glyph_ = new FadedBullet(this);
     glyph_->setObjectName("emptyGlyph");
+    // It decorates: the title and the message say what the state is.
+    AccessibleActions::on(*glyph_).hidden();
     column->addWidget(glyph_, 0, Qt::AlignHCenter);
     title_ = new ThemedLabel(QString::fromStdString(title), P::text1, this);
     title_->setObjectName("emptyTitle");

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -103,6 +104,20 @@ TEST(EmptyState, TextsTakeTheColoursOfTheAppearanceTheyAreDrawnIn)
                   toQColor(Tokens::Palette::text1.resolved(appearance)));
         EXPECT_EQ(state.messageLabel()->palette().color(QPalette::WindowText),
                   toQColor(Tokens::Palette::text2.resolved(appearance)));
+    }
+}
+
+// The glyph only decorates: what the state says is its title and message.
+TEST(EmptyState, OnlyItsWordsAreHeard)
+{
+    using Symbol = std::optional<std::string>;
+    for (const Symbol& symbol : {Symbol(), Symbol("checkmark")}) {
+        SCOPED_TRACE(symbol.value_or("the brand bullet"));
+        EmptyState state("No Tasks", std::string("Capture one to start."), symbol);
+        state.show(); // a view not on screen reads as invisible whatever it is
+        EXPECT_TRUE(test::accessibleRead(*state.glyph()).hidden);
+        EXPECT_EQ(test::accessibleRead(*state.titleLabel()).name, "No Tasks");
+        EXPECT_EQ(test::accessibleRead(*state.messageLabel()).name, "Capture one to start.");
     }
 }
 
