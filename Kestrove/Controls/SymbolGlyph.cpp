@@ -466,7 +466,8 @@ QString symbolGlyph(std::string_view systemSymbol)
         {"checkmark.circle", u"\u2713"},
         {"exclamationmark.circle", u"!"},
         {"exclamationmark.octagon", u"\u26A0"},
-        {"info.circle", u"\u24D8"},
+        // The circled capital: the app's text face has no circled small letters, and a box would show.
+        {"info.circle", u"\u24BE"},
         {"circle.dashed", u"\u25CC"},
         {"xmark", u"\u2715"},
         {"wifi.slash", u"\u2300"},

@@ -10,6 +10,14 @@ std::string_view holdsThese(std::size_t nameCount)
     return nameCount == 1 ? "this is" : "these are";
 }
 
+// A part that ends its own sentence is not given a second stop: a title such as "Offline. Nothing
+// moved." would otherwise be read with "..".
+bool endsSentence(std::string_view part)
+{
+    if (part.ends_with("\u2026")) return true;
+    return !part.empty() && std::string_view(".!?:;,").find(part.back()) != std::string_view::npos;
+}
+
 } // namespace
 
 std::string Holds::heading(std::string_view stage)
@@ -80,7 +88,13 @@ std::string Holds::moveTo(std::string_view stage)
 
 std::string Holds::spoken(std::string_view heading, std::string_view title, std::string_view detail)
 {
-    return std::string(heading) + ". " + std::string(title) + ". " + std::string(detail);
+    std::string joined(heading);
+    for (const std::string_view part : {title, detail}) {
+        if (part.empty()) continue;
+        joined += endsSentence(joined) ? " " : ". ";
+        joined += part;
+    }
+    return joined;
 }
 
 } // namespace kestrove::Copy

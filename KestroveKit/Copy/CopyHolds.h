@@ -53,7 +53,8 @@ std::string confirmCompletionTitle(std::string_view owner);
 std::string approvedDetail(std::string_view identifier, std::string_view stage);
 // "Move to <stage>".
 std::string moveTo(std::string_view stage);
-// What a screen reader says of a notice: heading, title and detail joined by ". ".
+// What a screen reader says of a notice: heading, title and detail joined by ". ", each sentence
+// ending once.
 std::string spoken(std::string_view heading, std::string_view title, std::string_view detail);
 
 } // namespace kestrove::Copy::Holds

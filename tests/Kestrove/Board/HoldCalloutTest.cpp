@@ -83,7 +83,7 @@ TEST(HoldCalloutLook, TheOfferShowsAsTheScreenAllows)
         EXPECT_EQ(look.mainEnabled, c.mainEnabled);
         EXPECT_EQ(look.openLabel, c.openLabel);
         EXPECT_EQ(look.heading, "NOT MOVED TO DOING");
-        EXPECT_EQ(look.spoken, c.notice.heading + ". " + c.notice.title + ". " + c.notice.detail);
+        EXPECT_EQ(look.spoken, c.notice.spoken());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -7,6 +9,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,17 @@ TEST(SymbolGlyph, AThemeIconPaintsAsAMaskInTheColourAskedFor)
     EXPECT_EQ(inkedPixels(white), inkedPixels(found));
     EXPECT_EQ(white.pixelColor(16, 16).alpha(), found.pixelColor(16, 16).alpha());
     EXPECT_TRUE(messages.takeMessages().empty());
+}
+
+// A toast draws its tone's symbol as a character of its text: one that neither its face nor any
+// face it falls back on holds shows as a box.
+TEST(SymbolGlyph, EachToneOfAToastHasItsSymbolInAFace)
+{
+    const QFontMetricsF metrics(systemFont(13, QFont::DemiBold));
+    for (const Tone tone : {Tone::positive, Tone::attention, Tone::error, Tone::info, Tone::neutral}) {
+        const QString glyph = symbolGlyph(defaultSymbol(tone));
+        EXPECT_TRUE(metrics.inFontUcs4(glyph.toUcs4().front())) << defaultSymbol(tone);
+    }
 }
 
 TEST(SymbolGlyph, AnUnknownNameStillPaintsItsDot)

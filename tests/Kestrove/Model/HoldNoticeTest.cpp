@@ -1,5 +1,6 @@
 #include "Kestrove/Model/HoldNotice.h"
 
+#include "KestroveKit/Copy/CopyHolds.h"
 #include "KestroveKit/Records/TaskSummary.h"
 #include "KestroveKit/Store/WorkspaceError.h"
 
@@ -125,8 +126,27 @@ TEST(HoldNotice, EachRefusalGetsItsToneTextsAndOffer)
         EXPECT_EQ(notice.actionLabel, row.label);
         EXPECT_TRUE(notice.waitingOn.empty());
         EXPECT_FALSE(notice.travelledBack);
-        EXPECT_EQ(notice.spoken(), notice.heading + ". " + notice.title + ". " + notice.detail);
+        EXPECT_EQ(notice.spoken().find(notice.heading + ". " + notice.title), 0u);
+        EXPECT_EQ(notice.spoken().find(".."), std::string::npos) << notice.spoken();
     }
+}
+
+// Each sentence of the spoken form ends once, whatever stop a part brings of its own.
+TEST(HoldNotice, TheSpokenFormEndsEachSentenceOnce)
+{
+    const struct {
+        const char* title;
+        const char* detail;
+        const char* spoken;
+    } cases[] = {
+        {"Waiting on KV-7", "It moves when KV-7 is done", "Not moved to Doing. Waiting on KV-7. It moves when KV-7 is done"},
+        {"Offline. Nothing moved.", "Moves need a connection.",
+         "Not moved to Doing. Offline. Nothing moved. Moves need a connection."},
+        {"Ready to move?", "Ask the lead", "Not moved to Doing. Ready to move? Ask the lead"},
+        {"Held…", "Ask the lead.", "Not moved to Doing. Held… Ask the lead."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Copy::Holds::spoken("Not moved to Doing", c.title, c.detail), c.spoken) << c.title;
 }
 
 TEST(HoldNotice, PrerequisitesNameTheTitleTheDetailAndTheChips)
