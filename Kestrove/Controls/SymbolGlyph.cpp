@@ -462,7 +462,7 @@ void SymbolView::paintEvent(QPaintEvent*)
 
 QString symbolGlyph(std::string_view systemSymbol)
 {
-    static constexpr std::array<std::pair<std::string_view, std::u16string_view>, 12> glyphs{{
+    static constexpr std::array<std::pair<std::string_view, std::u16string_view>, 11> glyphs{{
         {"checkmark.circle", u"\u2713"},
         {"exclamationmark.circle", u"!"},
         {"exclamationmark.octagon", u"\u26A0"},
@@ -472,7 +472,6 @@ QString symbolGlyph(std::string_view systemSymbol)
         {"xmark", u"\u2715"},
         {"wifi.slash", u"\u2300"},
         {"shippingbox", u"\u25A3"},
-        {"lock", u"\u26BF"},
         {"person.2.fill", u"\u25CF"},
         {"arrow.clockwise", u"\u21BB"},
         {"at", u"@"},

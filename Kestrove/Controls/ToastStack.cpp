@@ -50,8 +50,12 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 11, 14, 11);
         row->setSpacing(10);
-        symbol_ = toastLabel(symbolGlyph(toast.symbol), 13, QFont::DemiBold, this);
         message_ = toastLabel(QString::fromStdString(toast.message), 13, QFont::Normal, this);
+        // Drawn as the app's other symbols are: several a toast names ("lock" among them) are in
+        // no face its text could be set in. As tall as the message's first line, centred on it.
+        symbol_ = new SymbolView(toast.symbol, 13, toneColor(toast.tone), this);
+        symbol_->setObjectName(QStringLiteral("toastSymbol"));
+        symbol_->setFixedSize(13, std::max(13, message_->fontMetrics().height()));
         message_->setObjectName(QStringLiteral("toastMessage"));
         message_->setWordWrap(true);
         row->addWidget(symbol_, 0, Qt::AlignTop);
@@ -91,7 +95,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        setInk(*symbol_, resolve(toneColor(toast_.tone), *this));
         setInk(*message_, resolve(ViewColor::text1, *this));
         setInk(*dismiss_, resolve(ViewColor::text3, *this));
         QPainter painter(this);
@@ -121,7 +124,7 @@ private:
 
     AppModel& model_;
     Toast toast_;
-    QLabel* symbol_ = nullptr;
+    SymbolView* symbol_ = nullptr;
     QLabel* message_ = nullptr;
     QToolButton* dismiss_ = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 
 #include "Kestrove/Look/ControlText.h"
-#include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -74,14 +73,15 @@ TEST(SymbolGlyph, AThemeIconPaintsAsAMaskInTheColourAskedFor)
     EXPECT_TRUE(messages.takeMessages().empty());
 }
 
-// A toast draws its tone's symbol as a character of its text: one that neither its face nor any
-// face it falls back on holds shows as a box.
-TEST(SymbolGlyph, EachToneOfAToastHasItsSymbolInAFace)
+// A symbol set as a character of a text is one its face, or a face it falls back on, holds: any
+// other shows as a box.
+TEST(SymbolGlyph, EachGlyphIsInAFace)
 {
     const QFontMetricsF metrics(systemFont(13, QFont::DemiBold));
-    for (const Tone tone : {Tone::positive, Tone::attention, Tone::error, Tone::info, Tone::neutral}) {
-        const QString glyph = symbolGlyph(defaultSymbol(tone));
-        EXPECT_TRUE(metrics.inFontUcs4(glyph.toUcs4().front())) << defaultSymbol(tone);
+    for (const char* name : {"checkmark.circle", "exclamationmark.circle", "exclamationmark.octagon", "info.circle",
+                             "circle.dashed", "xmark", "wifi.slash", "shippingbox", "person.2.fill", "arrow.clockwise",
+                             "at"}) {
+        EXPECT_TRUE(metrics.inFontUcs4(symbolGlyph(name).toUcs4().front())) << name;
     }
 }
 

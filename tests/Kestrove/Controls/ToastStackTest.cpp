@@ -2,12 +2,14 @@
 
 #include "Kestrove/Controls/ConnectionBanner.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -90,6 +92,31 @@ TEST_F(ToastStackTest, ALongMessageWrapsAndGrowsItsToast)
     const auto ids = modelIds();
     EXPECT_GT(stack->toastWidget(ids[1])->height(), stack->toastWidget(ids[0])->height());
     EXPECT_LE(stack->toastWidget(ids[1])->width(), app::ToastStack::maximumToastWidth);
+}
+
+// A toast's symbol is drawn, whatever it names: a character for it showed a box where no face held
+// one (the sample workspace's "lock").
+TEST_F(ToastStackTest, EachToastDrawsItsSymbol)
+{
+    model->showToast("sample", Tone::neutral, "lock");
+    model->showToast("copied", Tone::info, "doc.on.doc");
+    model->showToast("info", Tone::info);
+    QApplication::processEvents();
+    for (const auto& toast : model->toasts()) {
+        SCOPED_TRACE(toast.symbol);
+        auto* view = stack->toastWidget(toast.id);
+        ASSERT_NE(view, nullptr);
+        auto* symbol = view->findChild<app::SymbolView*>(QStringLiteral("toastSymbol"));
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->name(), toast.symbol);
+        QImage drawn(symbol->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        symbol->render(&drawn, {}, {}, QWidget::DrawChildren);
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) inked += qAlpha(drawn.pixel(x, y)) > 0;
+        EXPECT_GT(inked, 12);
+    }
 }
 
 TEST_F(ToastStackTest, EachToastLeavesAfterItsDwellOnTheModelsClock)
