@@ -1,5 +1,6 @@
 #include "Kestrove/Board/BoardColumn.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Board/BoardCardSlot.h"
 
 #include "Kestrove/Look/Appearance.h"
@@ -237,9 +238,8 @@ BoardColumn::BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScro
     empty_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cardsLayout_->addWidget(empty_);
     cardsLayout_->addStretch(1);
-    list_->setWidget(content);
-    // setWidget fills the content's background; the column's wash must show through.
-    content->setAutoFillBackground(false);
+    // The column's wash must show through.
+    setScrolledContent(*list_, content, qt(Copy::ProjectBoard::columnCards));
     list_->installEventFilter(this);
     stack->addWidget(list_, 1);
 

@@ -1,5 +1,6 @@
 #include "Kestrove/Board/HiddenStages.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
@@ -407,9 +408,8 @@ void HiddenPeek::fill()
     lists->addStretch(1);
     focusRing_ = new PeekFocusRing(body_);
     focusRing_->hide();
-    scroll->setWidget(body_);
-    // setWidget fills the lists' background; the peek's own shows through.
-    body_->setAutoFillBackground(false);
+    // The peek's own background shows through.
+    setScrolledContent(*scroll, body_, qt(Copy::ProjectBoard::columnCards));
     // As high as its content, at most 460 points.
     const int content = lists->hasHeightForWidth() ? lists->totalHeightForWidth(peekWidth) : lists->totalSizeHint().height();
     scroll->setFixedHeight(std::min(content, maxListHeight));

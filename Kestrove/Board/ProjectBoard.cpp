@@ -1,5 +1,6 @@
 #include "Kestrove/Board/ProjectBoard.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Board/BoardCardSlot.h"
 #include "Kestrove/Board/BoardChangesStrip.h"
 #include "Kestrove/Board/BoardColumn.h"
@@ -431,6 +432,7 @@ ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, SharedTasks t
     views_->flightLayer = new FlightLayer(
         [this](const TaskSummary& task, QWidget* parent) { return makeCard(task, CardUse::dragPreview, parent); }, views_->row);
     scroll_->setWidget(views_->row);
+    nameScrollStop(*scroll_, qt(projectModeTitle(ProjectMode::board)));
     views_->stack->addWidget(scroll_, 1);
     connect(views_->drag.get(), &PriorityDrag::targetChanged, this, &ProjectBoard::placeInsertionLines);
 

@@ -1,5 +1,6 @@
 #include "Kestrove/Brief/BriefSettingsPane.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
@@ -148,9 +149,7 @@ void BriefSettingsPane::build()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 16, 20, 14);
     column->setSpacing(0);
-    scroll->setWidget(content);
-    // The scroll area fills it with the application's window colour; the pane paints its own page.
-    content->setAutoFillBackground(false);
+    setScrolledContent(*scroll, content, qt(Copy::BriefSettings::brief));
 
     // Without settings: one text, in a panel of the form's own.
     auto* messagePanel = new GroupedFormSection(content);

@@ -132,7 +132,7 @@ DailyBriefView::DailyBriefView(AppModel& model, QWidget* parent)
     row->addStretch(1);
     row->addWidget(column_, 1000, Qt::AlignTop);
     row->addStretch(1);
-    setScrolledContent(*scroll_, centring);
+    setScrolledContent(*scroll_, centring, qt(Copy::Brief::page));
 
     stack_ = new QVBoxLayout(column_);
     stack_->setContentsMargins(48, 18, 48, 48);

@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/ConcourseSettings.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/ClientPortal/AddressAndEmails.h"
 #include "Kestrove/ClientPortal/BrandCard.h"
 #include "Kestrove/ClientPortal/Captioned.h"
@@ -193,6 +194,8 @@ ConcourseSettings::ConcourseSettings(AppModel& model, QWidget* parent) : QWidget
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
+    // Named before anything reads it: its reading is made once, when first asked for.
+    nameScrollStop(*scroll_, qt(C::title));
     scroll_->hide();
     column->addWidget(scroll_, 1);
 
@@ -328,8 +331,7 @@ void ConcourseSettings::buildPage(const CompanyConcourse& concourse, const std::
     footer_ = new TurnOnFooter(*model_, *draft_, concourse, pageBody_);
     column->addWidget(footer_);
     column->addStretch(1);
-    scroll_->setWidget(pageBody_);
-    pageBody_->setAutoFillBackground(false);
+    setScrolledContent(*scroll_, pageBody_, qt(C::title));
 }
 
 } // namespace kestrove::app

@@ -1,5 +1,6 @@
 #include "Kestrove/Company/AddPeopleSheet.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Company/CompanySheetFrame.h"
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Look/Appearance.h"
@@ -353,8 +354,7 @@ void AddPeopleSheet::refreshPanel()
         rows_ = new KeyedRows(*listRows_, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
         // The scroll area follows the list while rows come and go.
         list->installEventFilter(this);
-        listScroll_->setWidget(list);
-        list->setAutoFillBackground(false);
+        setScrolledContent(*listScroll_, list, qt(Copy::Company::addPeopleList));
         panelColumn_->addWidget(listScroll_);
         listScroll_->show();
         placeRows(*candidates);

@@ -1,5 +1,6 @@
 #include "Kestrove/Company/CompanySettings.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Company/InvitationCodePlate.h"
@@ -741,9 +742,8 @@ CompanySettings::CompanySettings(AppModel& model, QWidget* parent) : QWidget(par
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(20, 16, 20, 16);
     column_->setSpacing(0);
-    scroll_->setWidget(content);
-    // The scroll area fills its widget with the application's window colour; the pane paints its own.
-    content->setAutoFillBackground(false);
+    // The pane paints its own background.
+    setScrolledContent(*scroll_, content, qt(Copy::Company::company));
 
     {
         auto* panel = new GroupedFormSection(content);

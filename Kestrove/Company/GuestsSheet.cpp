@@ -372,7 +372,7 @@ void GuestsSheet::rebuildList()
             stack->setContentsMargins(0, 0, 0, 0);
             stack->setSpacing(2);
             stack->addStretch(1);
-            setScrolledContent(*scroll, rows);
+            setScrolledContent(*scroll, rows, qt(Copy::Guests::title));
             new GuestsListFit(*scroll, *rows);
             listRows_ = new KeyedRows(*stack, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
             listContent_ = scroll;

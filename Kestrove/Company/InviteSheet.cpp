@@ -1,5 +1,6 @@
 #include "Kestrove/Company/InviteSheet.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Company/InvitationWell.h"
 #include "Kestrove/Company/InviteRequests.h"
@@ -224,8 +225,7 @@ void InviteSheet::placeProjects()
         scroll_->viewport()->setAutoFillBackground(false);
         scroll_->setAutoFillBackground(false);
         scroll_->setFixedHeight(inviteSheetProjectsHeight);
-        scroll_->setWidget(checklist_);
-        checklist_->setAutoFillBackground(false);
+        setScrolledContent(*scroll_, checklist_, qt(Copy::Invitations::projects));
         boxLayout_->addWidget(scroll_);
     } else {
         QScrollArea* leaving = scroll_;

@@ -12,6 +12,7 @@
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Views/LeadingPage.h"
 #include "KestroveKit/Copy/CopyClarify.h"
+#include "KestroveKit/Copy/CopyTopLevel.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
@@ -192,7 +193,7 @@ TranscriptDecision::TranscriptDecision(AppModel& model, CallTranscript transcrip
 {
     setObjectName(QStringLiteral("transcriptDecision"));
     // Up to 760 points wide, kept at the leading edge.
-    const LeadingPage leading = makeLeadingPage(*this, QStringLiteral("transcriptDecision"), 760);
+    const LeadingPage leading = makeLeadingPage(*this, QStringLiteral("transcriptDecision"), 760, qt(Copy::decisionsDetail));
     scroll_ = leading.scroll;
     QWidget* content = leading.content;
     auto* column = new QVBoxLayout(content);

@@ -275,12 +275,14 @@ MentionPicker::MentionPicker(std::vector<MentionCandidate> onTask, std::vector<M
     list_->setFrameShape(QFrame::NoFrame);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setWidgetResizable(true);
+    // The keys that move through the rows stay in the field the picker serves.
+    list_->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(list_);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    setScrolledContent(*list_, content);
+    setScrolledContent(*list_, content, {});
     rows_ = new KeyedRows(*column);
     stack->addWidget(list_);
     placeCandidates(std::move(onTask), std::move(team));

@@ -7,8 +7,15 @@
 
 namespace kestrove::app {
 
-void setScrolledContent(QScrollArea& area, QWidget* content)
+void nameScrollStop(QScrollArea& area, const QString& heardAs)
 {
+    // The accessibility traits read a named scroll area as a pane.
+    area.setAccessibleName(heardAs);
+}
+
+void setScrolledContent(QScrollArea& area, QWidget* content, const QString& heardAs)
+{
+    nameScrollStop(area, heardAs);
     area.viewport()->setAutoFillBackground(false);
     area.setWidget(content);
     content->setAutoFillBackground(false);

@@ -1,14 +1,22 @@
 #pragma once
 
 class QScrollArea;
+class QString;
 class QWidget;
 
 namespace kestrove::app {
 
-// Puts `content` in `area` so that what lies behind both (the page's or the sheet's own ground)
-// shows through: a scroll area fills its viewport with the window colour, and `setWidget` turns
-// the content's own filling on again, so clearing it before that call does nothing.
-void setScrolledContent(QScrollArea& area, QWidget* content);
+// A scroll area takes the keys that scroll what it holds, so it is a Tab stop of its own. Qt reads
+// it as a nameless filler, which a screen reader passes over; named, it is read as a pane that says
+// what it holds (`heardAs`: the page's title as shown outside it, or the word for the region it
+// scrolls; a text it holds is not repeated, or that text would be heard twice).
+void nameScrollStop(QScrollArea& area, const QString& heardAs);
+
+// Puts `content` in `area`, named as above (left unnamed when `heardAs` is empty: an area that takes
+// no keys, its owner scrolling it, is no stop), so that what lies behind both (the page's or the
+// sheet's own ground) shows through: a scroll area fills its viewport with the window colour, and
+// `setWidget` turns the content's own filling on again, so clearing it before that call does nothing.
+void setScrolledContent(QScrollArea& area, QWidget* content, const QString& heardAs);
 
 // Lets `area` show or hide its scroll bars for what its content holds now, in this pass: Qt does it
 // on the next turn, so a change of content that brings or takes away a scroll bar would be drawn for

@@ -174,7 +174,7 @@ CompanyDashboard::CompanyDashboard(AppModel& model, QWidget* parent) : QWidget(p
     row->addStretch(1);
     row->addWidget(column, 1000, Qt::AlignTop);
     row->addStretch(1);
-    setScrolledContent(*scroll, centring);
+    setScrolledContent(*scroll, centring, qt(Copy::dashboardPage));
 
     // The route strips reach `ProjectRoute::bleed` past the column on each side; everything
     // else keeps to the column.

@@ -34,6 +34,7 @@
 #include "KestroveKit/Copy/CopyTaskCard.h"
 #include "KestroveKit/Copy/CopyTaskPage.h"
 #include "KestroveKit/Copy/CopyTaskPageFrame.h"
+#include "KestroveKit/Copy/CopyTopLevel.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/DecisionRequest.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -112,7 +113,7 @@ DecisionDetail::DecisionDetail(AppModel& model, InboxItem item, QWidget* parent)
     block_ = decisionActionBlock(item_);
 
     // At most 800 points wide, kept at the leading edge.
-    const LeadingPage leading = makeLeadingPage(*this, QStringLiteral("decisionDetail"), 800);
+    const LeadingPage leading = makeLeadingPage(*this, QStringLiteral("decisionDetail"), 800, qt(Copy::decisionsDetail));
     scroll_ = leading.scroll;
     QWidget* content = leading.content;
     content_ = content;

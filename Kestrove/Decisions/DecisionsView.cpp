@@ -336,7 +336,7 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     days_ = new KeyedRows(*rowStack_, 0, KeyedRows::Motion{ShiftFade{}, Animation::gentle()});
     content->addWidget(rows_);
     content->addStretch(1);
-    setScrolledContent(*queue_, queueContent_);
+    setScrolledContent(*queue_, queueContent_, qt(Copy::decisionsQueue));
     glide_ = new GlideNamespace(*rows_);
 
     // Leaving a Review run fades it where it stood while the queue and the pane fade back in.

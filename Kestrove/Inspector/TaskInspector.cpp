@@ -1,7 +1,10 @@
 #include "Kestrove/Inspector/TaskInspector.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Inspector/TaskInspectorFacts.h"
+#include "KestroveKit/Copy/CopyTaskPageFrame.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QPainter>
@@ -32,9 +35,7 @@ TaskInspector::TaskInspector(AppModel& model, TaskDetail task, std::optional<Pro
     facts_ = new TaskInspectorFacts(model, std::move(task), std::move(project), content);
     column->addWidget(facts_);
     column->addStretch(1);
-    scroll_->setWidget(content);
-    // The scroll area fills its content by default; the column's panel shows through instead.
-    content->setAutoFillBackground(false);
+    setScrolledContent(*scroll_, content, qt(Copy::TaskPage::inspector));
     frame->addWidget(scroll_);
 }
 

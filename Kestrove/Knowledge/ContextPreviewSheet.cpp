@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/ContextPreviewSheet.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -134,6 +135,7 @@ ContextPreviewSheet::ContextPreviewSheet(AppModel& model, std::int64_t taskId, s
     content->addWidget(document_);
     content->addStretch(1);
     scroll_->setWidget(body);
+    nameScrollStop(*scroll_, qt(Copy::AgentContext::previewBody));
     column->addWidget(scroll_, 1);
     column->addWidget(new SheetDivider(this));
 

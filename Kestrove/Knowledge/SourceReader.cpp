@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/SourceReader.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
@@ -90,13 +91,6 @@ QScrollArea* readerScroll(const char* name, QWidget* parent)
     return scroll;
 }
 
-// The scroll area would fill what it holds with the application's window colour, which is not
-// the sheet's in a forced appearance.
-void setScrolled(QScrollArea& scroll, QWidget* content)
-{
-    scroll.setWidget(content);
-    content->setAutoFillBackground(false);
-}
 
 ThemedLabel* identityText(const std::string& text, QWidget* parent)
 {
@@ -424,7 +418,7 @@ void SourceReader::showReading(const KnowledgeSourceDetail& detail)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         passageScroll_ = readerScroll("sourcePassageScroll", body_);
-        setScrolled(*passageScroll_, makePassages(detail, passageScroll_));
+        setScrolledContent(*passageScroll_, makePassages(detail, passageScroll_), qt(Copy::SourceReader::passages));
         row->addWidget(passageScroll_, 1);
         row->addWidget(new Hairline(Qt::Vertical, body_));
         auto* side = readerScroll("sourceSideScroll", body_);
@@ -434,7 +428,7 @@ void SourceReader::showReading(const KnowledgeSourceDetail& detail)
         groundColumn->setContentsMargins(0, 0, 0, 0);
         settings_ = new SourceSettings(model_, *this, ground);
         groundColumn->addWidget(settings_);
-        setScrolled(*side, ground);
+        setScrolledContent(*side, ground, qt(Copy::SourceReader::details));
         row->addWidget(side);
         readingColumn_->addLayout(row, 1);
         column_->addWidget(body_);
@@ -462,7 +456,7 @@ void SourceReader::showReading(const KnowledgeSourceDetail& detail)
             old->hide();
             old->deleteLater();
         }
-        setScrolled(*passageScroll_, makePassages(detail, passageScroll_));
+        setScrolledContent(*passageScroll_, makePassages(detail, passageScroll_), qt(Copy::SourceReader::passages));
         if (passageScroll_->widget()->layout()) passageScroll_->widget()->layout()->activate();
         bar->setValue(at);
     }

@@ -447,7 +447,7 @@ ProjectKnowledgeView::ProjectKnowledgeView(AppModel& model, ProjectDetail projec
 {
     setObjectName(QStringLiteral("projectKnowledgeView"));
     setAcceptDrops(true);
-    const auto page = makeLeadingPage(*this, QStringLiteral("knowledge"), pageMaxWidth);
+    const auto page = makeLeadingPage(*this, QStringLiteral("knowledge"), pageMaxWidth, qt(projectModeTitle(ProjectMode::knowledge)));
     scroll_ = page.scroll;
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* content = pageStack(page.content, 0);

@@ -225,7 +225,7 @@ ProjectOverviewView::ProjectOverviewView(AppModel& model, ProjectDetail project,
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(0, 24, 0, 40);
     column_->setSpacing(32);
-    setScrolledContent(*scroll_, content);
+    setScrolledContent(*scroll_, content, qt(projectModeTitle(ProjectMode::overview)));
 
     // The why block starts a little further out, for its "More" button.
     why_ = new QWidget(content);

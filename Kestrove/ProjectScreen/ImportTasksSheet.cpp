@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlButton.h"
 #include "Kestrove/Controls/KeyedRows.h"
@@ -226,8 +227,7 @@ public:
         scroll->setWidgetResizable(true);
         scroll->viewport()->setAutoFillBackground(false);
         view_ = new ImportRowsView(scroll);
-        scroll->setWidget(view_);
-        view_->setAutoFillBackground(false);
+        setScrolledContent(*scroll, view_, qt(Copy::TaskTransfer::importedTasks));
         frame->addWidget(scroll);
         setRows(std::move(rows));
     }

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/ProjectList.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Board/BoardState.h"
 #include "Kestrove/Board/PriorityDrag.h"
@@ -218,15 +219,12 @@ ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<Tas
     scroll_->setWidgetResizable(false);
     // The list's own keys go to the scroll area, a Tab stop named as the mode picker names it.
     scroll_->setFocusPolicy(Qt::StrongFocus);
-    scroll_->setAccessibleName(QString::fromStdString(projectModeTitle(ProjectMode::list)));
     scroll_->setAttribute(Qt::WA_MacShowFocusRect, false);
-    scroll_->viewport()->setAutoFillBackground(false);
     canvas_ = new ProjectListCanvas();
     canvas_->setObjectName(QStringLiteral("projectListCanvas"));
     QAccessible::registerAccessibleInterface(new ProjectListCanvasAccessible(canvas_));
-    scroll_->setWidget(canvas_);
     // The content draws the page colour itself: the scroll area's own fills would hide the list.
-    canvas_->setAutoFillBackground(false);
+    setScrolledContent(*scroll_, canvas_, QString::fromStdString(projectModeTitle(ProjectMode::list)));
     layout->addWidget(scroll_);
     views_->glide = new GlideNamespace(*canvas_);
     // The canvas is sized by hand to the plan; its scroll range takes the new height at once.

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Brief/ProjectBriefSheets.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/Appearance.h"
@@ -280,9 +281,7 @@ ProjectSettingsSheet::ProjectSettingsSheet(AppModel& model, std::int64_t project
     bodyColumn_->setContentsMargins(0, 0, 0, 0);
     contentColumn->addLayout(bodyColumn_);
     contentColumn->addStretch(1);
-    scroll_->setWidget(content);
-    // The scroll area fills what it holds unless told otherwise.
-    content->setAutoFillBackground(false);
+    setScrolledContent(*scroll_, content, qt(PS::section));
     right->addWidget(scroll_, 1);
     right->addWidget(new SettingsFooterRule(this));
     auto* footer = new QWidget(this);

@@ -1,5 +1,6 @@
 #include "Kestrove/Recording/RecordThisMacSheet.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -310,8 +311,7 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller_->viewport()->setAutoFillBackground(false);
     scroller_->setFixedHeight(380);
-    scroller_->setWidget(scrolled);
-    scrolled->setAutoFillBackground(false);
+    setScrolledContent(*scroller_, scrolled, qt(Copy::Recording::thisMacProjects));
     column->addWidget(scroller_);
     column->addWidget(rowsBox_);
 

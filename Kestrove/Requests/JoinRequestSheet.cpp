@@ -83,7 +83,7 @@ JoinRequestSheet::JoinRequestSheet(AppModel& model, ConcourseRequest request, Pr
     rows->setContentsMargins(4, 4, 4, 4);
     rows->setSpacing(0);
     rows->addStretch(1);
-    setScrolledContent(*list_, rowsBox_);
+    setScrolledContent(*list_, rowsBox_, {});
     // The list scrolls inside the box's border.
     auto* listBox = new QWidget;
     auto* listInset = new QVBoxLayout(listBox);

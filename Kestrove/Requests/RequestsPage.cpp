@@ -103,7 +103,7 @@ RequestsPage::RequestsPage(AppModel& model, ProjectDetail project, QWidget* pare
     listColumn->setContentsMargins(0, 24, 0, 32);
     listColumn->setSpacing(0);
     listColumn->addStretch(1);
-    setScrolledContent(*listScroll_, listHost_);
+    setScrolledContent(*listScroll_, listHost_, qt(Copy::Requests::title));
     row->addWidget(listScroll_, 0);
 
     detailScroll_ = requestsColumnScroll(this);
@@ -113,7 +113,7 @@ RequestsPage::RequestsPage(AppModel& model, ProjectDetail project, QWidget* pare
     detailColumn->setContentsMargins(0, 24, 0, 40);
     detailColumn->setSpacing(0);
     detailColumn->addStretch(1);
-    setScrolledContent(*detailScroll_, detailHost_);
+    setScrolledContent(*detailScroll_, detailHost_, qt(Copy::Requests::request));
     row->addWidget(detailScroll_, 1);
 
     auto* watch = new StoreWatch(model_, this);

@@ -1,5 +1,6 @@
 #include "Kestrove/ReviewRun/ReviewRunEnd.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Look/ControlText.h"
@@ -150,6 +151,7 @@ ReviewRunEnd::ReviewRunEnd(AppModel& model, QWidget* parent)
     auto* holder = leadingColumn(scroll, sign, QMargins(56, 28, 56, 40));
     QWidget* signWidget = sign->parentWidget();
     scroll->setWidget(holder);
+    nameScrollStop(*scroll, qt(Copy::ReviewRun::end));
 
     auto* headerPart = new QWidget(signWidget);
     auto* headerLayout = new QVBoxLayout(headerPart);

@@ -1,5 +1,6 @@
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/Motion.h"
@@ -158,6 +159,7 @@ ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunS
     QVBoxLayout* content = nullptr;
     auto* holder = leadingColumn(scroll, content, QMargins(pageInset, 28, pageInset, 28));
     scroll->setWidget(holder);
+    nameScrollStop(*scroll, qt(Copy::ReviewRun::stop));
     page->addWidget(scroll, 1);
 
     // Stop line and head: the item's own texts, which never change while the page lives.

@@ -362,7 +362,7 @@ void AIUsageSettings::setBody(Body body)
         column_ = new QVBoxLayout(content);
         column_->setContentsMargins(36, 28, 36, 28);
         column_->setSpacing(28);
-        setScrolledContent(*scroll, content);
+        setScrolledContent(*scroll, content, qt(Copy::AI::pane));
         shown_ = scroll;
         const auto& store = model_->store();
         const CompanyRef& company = *store->currentCompany();

@@ -103,7 +103,7 @@ AccountSettingsFace accountSettingsFace(const AccountSettingsInputs& inputs)
 AccountSettings::AccountSettings(AppModel& model, QWidget* parent) : QWidget(parent), model_(&model)
 {
     setObjectName(QStringLiteral("accountSettings"));
-    QVBoxLayout* column = settingsPanePage(*this, "accountSettingsScroll");
+    QVBoxLayout* column = settingsPanePage(*this, "accountSettingsScroll", SettingsTab::account);
 
     auto* identity = new GroupedFormSection(this);
     nameRow_ = accountValueRow("Name", name_, identity);

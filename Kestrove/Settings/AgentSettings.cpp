@@ -216,7 +216,7 @@ bool agentRevokeEnabled(std::int64_t id, const std::set<std::int64_t>& inFlight,
 AgentSettings::AgentSettings(AppModel& model, QWidget* parent) : QWidget(parent), model_(&model)
 {
     setObjectName(QStringLiteral("agentSettings"));
-    QVBoxLayout* column = settingsPanePage(*this, "agentSettingsScroll");
+    QVBoxLayout* column = settingsPanePage(*this, "agentSettingsScroll", SettingsTab::agents);
 
     column->addWidget(groupedFormHeader(QStringLiteral("Connected agents"), this));
     column->addSpacing(7);

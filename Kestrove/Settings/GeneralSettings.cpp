@@ -96,7 +96,7 @@ GeneralSettingsFace generalSettingsFace(AppearancePreference appearance, bool fl
 GeneralSettings::GeneralSettings(AppModel& model, QWidget* parent) : QWidget(parent), model_(&model)
 {
     setObjectName(QStringLiteral("generalSettings"));
-    QVBoxLayout* column = settingsPanePage(*this, "generalSettingsScroll");
+    QVBoxLayout* column = settingsPanePage(*this, "generalSettingsScroll", SettingsTab::general);
     auto* section = new GroupedFormSection(this);
 
     std::vector<std::string> appearances;

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Settings/SettingsView.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFrame>
@@ -11,7 +12,7 @@
 
 namespace kestrove::app {
 
-QVBoxLayout* settingsPanePage(QWidget& pane, const char* name)
+QVBoxLayout* settingsPanePage(QWidget& pane, const char* name, SettingsTab tab)
 {
     auto* outer = new QVBoxLayout(&pane);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -26,7 +27,7 @@ QVBoxLayout* settingsPanePage(QWidget& pane, const char* name)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 16, 20, 14);
     column->setSpacing(0);
-    setScrolledContent(*scroll, content);
+    setScrolledContent(*scroll, content, qt(settingsPaneTitle(tab)));
     return column;
 }
 

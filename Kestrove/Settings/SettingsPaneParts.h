@@ -3,6 +3,7 @@
 // What the General, Account and Agents panes share: the scrolled page they lay their sections on
 // and a label of a title over a small wrapping note.
 
+#include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/RGBA.h"
 
 #include <QString>
@@ -16,8 +17,8 @@ namespace kestrove::app {
 
 class ThemedLabel;
 
-// A scroll area filling `pane`; returns the column to add the sections to.
-QVBoxLayout* settingsPanePage(QWidget& pane, const char* name);
+// A scroll area filling `pane`, heard as its tab's title; returns the column to add the sections to.
+QVBoxLayout* settingsPanePage(QWidget& pane, const char* name, SettingsTab tab);
 // The title in 13 points over the note in 11, secondary, 2 apart.
 QWidget* settingsTitledLabel(const std::string& title, const std::string& note, QWidget* parent);
 // Wrapping text in `points` and `colour`.

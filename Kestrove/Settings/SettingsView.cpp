@@ -158,6 +158,13 @@ const std::vector<SettingsPaneInfo>& settingsPanes()
     return panes;
 }
 
+std::string_view settingsPaneTitle(SettingsTab tab)
+{
+    for (const auto& info : settingsPanes())
+        if (info.tab == tab) return info.title;
+    return {};
+}
+
 std::vector<SettingsPaneInfo> settingsPanesFor(const std::optional<CompanyRole>& role,
                                                const std::vector<SettingsPaneInfo>& panes)
 {

@@ -44,6 +44,8 @@ struct SettingsPaneInfo {
 
 // Every pane, in tab order.
 const std::vector<SettingsPaneInfo>& settingsPanes();
+// The title of `tab`'s tab.
+std::string_view settingsPaneTitle(SettingsTab tab);
 // The panes a user of `role` in the current company (none: no current company) sees.
 std::vector<SettingsPaneInfo> settingsPanesFor(const std::optional<CompanyRole>& role,
                                                const std::vector<SettingsPaneInfo>& panes = settingsPanes());

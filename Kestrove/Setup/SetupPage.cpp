@@ -91,7 +91,7 @@ SetupPage::SetupPage(const AppModel& model, SetupPageContent content, QWidget* p
     column_->addStretch(1);
     bodyRow->addWidget(columnWidget, 1);
     bodyRow->addStretch(0);
-    setScrolledContent(*scroll_, body_);
+    setScrolledContent(*scroll_, body_, qt(Copy::Setup::page));
     outer->addWidget(scroll_, 1);
 
     footer_ = new QWidget(this);

@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/SignInForm.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -331,6 +332,7 @@ void SignInForm::build()
     content_ = content;
     content->setObjectName(QStringLiteral("formContent"));
     scroll->setWidget(content);
+    nameScrollStop(*scroll, qt(Copy::SignUp::form));
 
     // A change of face or of a message line glides the parts that stay, and what comes or goes
     // fades with its room; the Server field comes down from above its place and leaves upwards.

@@ -406,6 +406,8 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     previewScroll_->setFrameShape(QFrame::NoFrame);
     previewScroll_->setWidgetResizable(true);
     previewScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Named before anything reads it, as the preview comes later: its reading is made once.
+    nameScrollStop(*previewScroll_, qt(Copy::TaskPage::task));
     frame->addWidget(previewScroll_, 1);
     previewScroll_->hide();
 
@@ -428,7 +430,7 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     stack_ = new QVBoxLayout(column_);
     stack_->setContentsMargins(48, 14, 48, 64);
     stack_->setSpacing(32);
-    setScrolledContent(*scroll_, new TaskPageCentring(column_, nullptr));
+    setScrolledContent(*scroll_, new TaskPageCentring(column_, nullptr), qt(Copy::TaskPage::task));
     frame->addWidget(scroll_, 1);
     scroll_->hide();
 
@@ -774,7 +776,7 @@ void TaskDetailView::applyPreview(const TaskSummary* listed)
         return;
     }
     preview_ = new TaskPagePreview(model_, *listed, nullptr);
-    setScrolledContent(*previewScroll_, new TaskPageCentring(preview_, nullptr));
+    setScrolledContent(*previewScroll_, new TaskPageCentring(preview_, nullptr), qt(Copy::TaskPage::task));
 }
 
 void TaskDetailView::applyBrief(const TaskDetail& task)

@@ -1,11 +1,12 @@
 #include "Kestrove/Views/LeadingPage.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include <QBoxLayout>
 #include <QScrollArea>
 
 namespace kestrove::app {
 
-LeadingPage makeLeadingPage(QWidget& owner, const QString& name, int maxWidth)
+LeadingPage makeLeadingPage(QWidget& owner, const QString& name, int maxWidth, const QString& heardAs)
 {
     auto* frame = new QVBoxLayout(&owner);
     frame->setContentsMargins(0, 0, 0, 0);
@@ -26,9 +27,8 @@ LeadingPage makeLeadingPage(QWidget& owner, const QString& name, int maxWidth)
     content->setMaximumWidth(maxWidth);
     row->addWidget(content, 1);
     row->addStretch(0);
-    scroll->setWidget(page);
-    // The scroll area fills what it holds with the application's colour: the pane shows its own.
-    page->setAutoFillBackground(false);
+    // The pane shows its own colour.
+    setScrolledContent(*scroll, page, heardAs);
     return {scroll, content};
 }
 

@@ -17,7 +17,7 @@ struct LeadingPage {
 };
 
 // Fills `owner` with the scrolling page; `name` names the scroll area ("<name>Scroll") and the
-// content ("<name>Content") for tests and style rules.
-LeadingPage makeLeadingPage(QWidget& owner, const QString& name, int maxWidth);
+// content ("<name>Content") for tests and style rules, `heardAs` the page as a screen reader hears it.
+LeadingPage makeLeadingPage(QWidget& owner, const QString& name, int maxWidth, const QString& heardAs);
 
 } // namespace kestrove::app

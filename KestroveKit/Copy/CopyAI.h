@@ -13,6 +13,9 @@
 // in US dollars in en_US, dates in en_GB.
 namespace kestrove::Copy::AI {
 
+// The pane, as a screen reader hears it: its cards say "AI" already.
+inline constexpr std::string_view pane = "Usage";
+
 // US dollars; the set-up card offers it before an admin types a cap.
 inline constexpr double suggestedMonthlyCap = 50;
 

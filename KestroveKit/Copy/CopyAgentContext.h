@@ -18,6 +18,9 @@ inline constexpr std::string_view agentAccessNote =
 // command box.
 namespace kestrove::Copy::AgentContext {
 
+// The preview sheet's body, as a screen reader hears it.
+inline constexpr std::string_view previewBody = "Preview";
+
 inline constexpr std::string_view assembling = "Assembling from the record\u2026";
 inline constexpr std::string_view copyForAgent = "Copy for an agent";
 inline constexpr std::string_view preview = "Preview\u2026";

@@ -18,6 +18,9 @@ enum class BriefQuietDay;
 // Dates and times here are written in en_GB and in the zone of the calendar given.
 namespace Copy::Brief {
 
+// The page, as a screen reader hears it: its sign says "Daily brief" already.
+inline constexpr std::string_view page = "Brief";
+
 inline constexpr std::string_view dailyBrief = "Daily brief";
 inline constexpr std::string_view moved = "Moved";
 inline constexpr std::string_view movedNote =

@@ -10,6 +10,9 @@
 // The user's companies: switcher, no-company view, company settings, invitations and toasts.
 namespace kestrove::Copy::Company {
 
+// The people the add-people sheet lists, as a screen reader hears them.
+inline constexpr std::string_view addPeopleList = "People";
+
 inline constexpr std::string_view joinAnother = "Join another company…";
 inline constexpr std::string_view startAnother = "Start a new company…";
 inline constexpr std::string_view settingsMenu = "Company settings…";

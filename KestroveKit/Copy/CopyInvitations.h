@@ -8,6 +8,9 @@
 // does not hold yet.
 namespace kestrove::Copy::Invitations {
 
+// The projects to invite to, as a screen reader hears them.
+inline constexpr std::string_view projects = "Projects";
+
 inline constexpr std::string_view invitePeople = "Invite people";
 inline constexpr std::string_view invitePeopleMenu = "Invite people…";
 inline constexpr std::string_view companyMenu = "Company menu";

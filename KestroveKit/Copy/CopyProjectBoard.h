@@ -11,6 +11,9 @@
 // of a Task card.
 namespace kestrove::Copy::ProjectBoard {
 
+// What a column scrolls, as a screen reader hears it.
+inline constexpr std::string_view columnCards = "Cards";
+
 // The days the completed column speaks of.
 inline constexpr int recentDays = 7;
 

@@ -15,6 +15,9 @@
 // people, brief, board, code and agents sections.
 namespace kestrove::Copy::ProjectSettings {
 
+// The shown section, as a screen reader hears it.
+inline constexpr std::string_view section = "Section";
+
 // The sheet's tabs in the order it lists them; built from a raw value by fromRawValue<Section>,
 // which knows no other spelling.
 KESTROVE_STRING_ENUM(Section, (people, "people"), (brief, "brief"), (client, "client"), (board, "board"),

@@ -8,6 +8,9 @@
 
 namespace kestrove::Copy::Recording {
 
+// The sheet's Projects, as a screen reader hears them.
+inline constexpr std::string_view thisMacProjects = "Projects";
+
 inline constexpr std::string_view finishSettingUp = forThisComputer<"Finish setting up this Mac">;
 inline constexpr std::string_view setUp = "Set up";
 inline constexpr std::string_view stoppedRecording = forThisComputer<"Kestrove stopped recording this Mac">;

@@ -10,6 +10,9 @@
 
 namespace kestrove::Copy::Requests {
 
+// The detail column, as a screen reader hears it.
+inline constexpr std::string_view request = "Request";
+
 inline constexpr std::string_view title = "Requests";
 inline constexpr std::string_view concourse = "Concourse";
 inline constexpr std::string_view waitingOnClient = "Waiting on the client";

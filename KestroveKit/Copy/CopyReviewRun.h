@@ -16,6 +16,10 @@ class Calendar;
 
 namespace kestrove::Copy::ReviewRun {
 
+// A stop's page and the run's last one, as a screen reader hears them.
+inline constexpr std::string_view stop = "Stop";
+inline constexpr std::string_view end = "End of the run";
+
 inline constexpr std::string_view title = "Review run";
 inline constexpr std::string_view shortcut = "\u21E7\u2318R";
 inline constexpr std::string_view evidence = "Evidence";

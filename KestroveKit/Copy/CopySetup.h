@@ -11,6 +11,9 @@
 
 namespace kestrove::Copy::Setup {
 
+// The page beside the rail, as a screen reader hears it.
+inline constexpr std::string_view page = "Setup";
+
 inline constexpr std::string_view accountReady =
     "Your account is ready. You can leave setup and come back to it from the Help menu.";
 inline constexpr std::string_view finishSetupMenu = "Finish Setup\u2026";

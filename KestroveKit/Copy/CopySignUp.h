@@ -6,6 +6,9 @@
 // Creating an account and resetting a forgotten password on the sign-in screen.
 namespace kestrove::Copy::SignUp {
 
+// The form, as a screen reader hears it whichever face it shows.
+inline constexpr std::string_view form = "Sign-in form";
+
 inline constexpr std::string_view createAccountTitle = "Create account";
 inline constexpr std::string_view createAccountDetail = "Start a company, or join one with an invitation code.";
 inline constexpr std::string_view createAccountButton = "Create account";

@@ -8,6 +8,10 @@
 // and the popover that adds a version. Counts are written in plain digits.
 namespace kestrove::Copy::SourceReader {
 
+// The reader's two columns, as a screen reader hears them.
+inline constexpr std::string_view passages = "Passages";
+inline constexpr std::string_view details = "Details";
+
 inline constexpr std::string_view done = "Done";
 // What the sheet is called while the source is on its way.
 inline constexpr std::string_view loading = "Loading the source";

@@ -7,6 +7,8 @@
 
 namespace kestrove::Copy::TaskPage {
 
+// The page, as a screen reader hears it.
+inline constexpr std::string_view task = "Task";
 inline constexpr std::string_view notAvailableTitle = "This Task is not available";
 inline constexpr std::string_view notAvailableSample = "The sample data includes only a few Tasks in full.";
 inline constexpr std::string_view notAvailableReal = "It may be outside your Projects, or not in the last synced view.";

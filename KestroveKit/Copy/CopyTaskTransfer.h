@@ -15,6 +15,9 @@ struct ImportedDeliverable;
 
 namespace Copy::TaskTransfer {
 
+// The preview's Tasks, as a screen reader hears them.
+inline constexpr std::string_view importedTasks = "Tasks";
+
 inline constexpr std::string_view title = "Import or export Tasks";
 inline constexpr std::string_view importTasks = "Import Tasks\u2026";
 inline constexpr std::string_view exportCSV = "Export as CSV\u2026";

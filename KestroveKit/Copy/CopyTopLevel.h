@@ -7,7 +7,12 @@
 namespace kestrove::Copy {
 
 inline constexpr std::string_view dashboard = "Dashboard";
+// The dashboard's page, as a screen reader hears it: its sign says "Dashboard" already.
+inline constexpr std::string_view dashboardPage = "Overview";
 inline constexpr std::string_view waitingOnYou = "Waiting on you";
+// The decisions screen's two columns, as a screen reader hears them.
+inline constexpr std::string_view decisionsQueue = "Queue";
+inline constexpr std::string_view decisionsDetail = "Detail";
 inline constexpr std::string_view decisionNeeded = "Your decision is needed";
 inline constexpr std::string_view readyForDelegation = "Ready for delegation";
 inline constexpr std::string_view agentFinishedReviewRequired = "Agent finished. Review required.";

@@ -1,11 +1,16 @@
 #include "Kestrove/Controls/ScrolledContent.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace kestrove::test {
 namespace {
@@ -24,7 +29,7 @@ TEST(ScrolledContentTest, ScrollBarsTakeTheirRoomInThePassTheContentChanges)
         auto* tall = new QWidget(content);
         tall->setMinimumHeight(grows ? 10 : 900);
         column->addWidget(tall);
-        app::setScrolledContent(area, content);
+        app::setScrolledContent(area, content, {});
         area.resize(300, 200);
         area.show();
         QCoreApplication::processEvents();
@@ -37,6 +42,32 @@ TEST(ScrolledContentTest, ScrollBarsTakeTheirRoomInThePassTheContentChanges)
         EXPECT_EQ(area.verticalScrollBar()->isVisible(), grows);
         EXPECT_EQ(area.viewport()->width() < width, grows);
         EXPECT_EQ(content->width(), area.viewport()->width()) << "the content is laid out at the width it shows at";
+    }
+}
+
+TEST(ScrolledContentTest, AStopIsHeardAsAPaneNamedForWhatItHoldsWithItsContentInside)
+{
+    app::AccessibleActions::install();
+    struct Case {
+        QString heardAs;
+        QAccessible::Role role;
+    };
+    // Unnamed, it is an area its owner scrolls, left as Qt reads it.
+    for (const Case& c : {Case{QStringLiteral("Board"), QAccessible::Pane}, Case{QString(), QAccessible::Client}}) {
+        SCOPED_TRACE(c.heardAs.toStdString());
+        auto area = std::make_unique<QScrollArea>();
+        auto* content = new QWidget;
+        app::setScrolledContent(*area, content, c.heardAs);
+        area->show();
+
+        QAccessibleInterface* stop = QAccessible::queryAccessibleInterface(area.get());
+        ASSERT_NE(stop, nullptr);
+        EXPECT_EQ(stop->text(QAccessible::Name), c.heardAs);
+        EXPECT_EQ(stop->role(), c.role);
+        EXPECT_TRUE(stop->state().focusable) << "the keys that scroll the page stay with it";
+        EXPECT_GE(stop->indexOfChild(QAccessible::queryAccessibleInterface(area->viewport())), 0);
+        EXPECT_FALSE(content->autoFillBackground()) << "the page's own ground shows through";
+        EXPECT_FALSE(area->viewport()->autoFillBackground());
     }
 }
 

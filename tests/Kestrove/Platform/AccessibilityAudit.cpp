@@ -44,10 +44,6 @@ struct AuditException {
 };
 
 constexpr AuditException auditExceptions[] = {
-    {AuditFault::unnamed, "QScrollArea", "", "",
-     "a scroll area takes the focus to scroll by keys; Orca hears a nameless filler there and reads on into its content"},
-    {AuditFault::noRole, "QScrollArea", "", "",
-     "a scroll area takes the focus to scroll by keys; Orca hears a nameless filler there and reads on into its content"},
     {AuditFault::unnamed, "QPrevNextCalButton", "", "", "Qt's own calendar: its month arrows are drawn by Qt"},
     {AuditFault::unnamed, "QCalendarView", "", "", "Qt's own calendar: its day grid is read by Qt's table"},
     {AuditFault::unnamed, "GalleryCard", "", "", "a board gallery's stand-in for a card, not a view of the app"},
