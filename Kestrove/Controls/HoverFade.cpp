@@ -2,8 +2,11 @@
 
 #include "Kestrove/Controls/Motion.h"
 
+#include <QApplication>
 #include <QEasingCurve>
+#include <QPointer>
 #include <QVariantAnimation>
+#include <QWidget>
 
 namespace kestrove::app {
 
@@ -36,6 +39,23 @@ void HoverFade::jump(bool on)
     on_ = on;
     level_ = on ? 1 : 0;
     if (changed_) changed_();
+}
+
+bool keyboardIsIn(const QWidget& view)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == &view || view.isAncestorOf(focus));
+}
+
+void watchKeyboardIn(QWidget& view, std::function<void()> changed)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, &view,
+                     [at = QPointer<QWidget>(&view), changed = std::move(changed)](QWidget* old, QWidget* now) {
+                         const auto inside = [&at](const QWidget* focus) {
+                             return focus && (focus == at || at->isAncestorOf(focus));
+                         };
+                         if (at && inside(old) != inside(now)) changed();
+                     });
 }
 
 QColor mixedColour(const QColor& from, const QColor& to, double level)

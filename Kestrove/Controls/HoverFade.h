@@ -9,6 +9,7 @@
 #include <functional>
 
 class QVariantAnimation;
+class QWidget;
 
 namespace kestrove::app {
 
@@ -30,6 +31,13 @@ private:
     bool on_ = false;
     double level_ = 0;
 };
+
+// Whether the keyboard focus is on `view` or on a view inside it.
+bool keyboardIsIn(const QWidget& view);
+// Runs `changed` whenever the keyboard focus comes into `view` or leaves it. What shows only
+// while the pointer is over a view (a row's remove button) shows as well while the keyboard is in
+// it, so that Tab reaches what the pointer finds.
+void watchKeyboardIn(QWidget& view, std::function<void()> changed);
 
 // The colour at a fade's level: `from` at 0, `to` at 1, every component alike.
 QColor mixedColour(const QColor& from, const QColor& to, double level);

@@ -23,7 +23,7 @@ namespace kestrove::app {
 
 namespace P = Tokens::Palette;
 
-NewTaskImageTileFace newTaskImageTileFace(const NewTaskImage& image, bool hovered)
+NewTaskImageTileFace newTaskImageTileFace(const NewTaskImage& image, bool reached)
 {
     NewTaskImageTileFace face;
     const bool failed = hasFailed(image);
@@ -32,7 +32,7 @@ NewTaskImageTileFace newTaskImageTileFace(const NewTaskImage& image, bool hovere
                 : failed           ? NewTaskImageTileFace::Mark::failed
                                    : NewTaskImageTileFace::Mark::none;
     face.failedEdge = failed;
-    face.showsRemove = hovered || failed;
+    face.showsRemove = reached || failed;
     face.help = failed ? Copy::Images::didNotUpload(image.filename) : image.filename;
     face.removeHelp = Copy::Images::removeNamed(image.filename);
     return face;
@@ -45,13 +45,13 @@ public:
     {
         setFixedSize(26, 26);
         setCursor(Qt::PointingHandCursor);
-        // A Tab stop while it shows, so that a failed image can be taken off from the keyboard.
+        // A Tab stop also while it does not show, so that any image can be taken off from the
+        // keyboard: it shows once Tab brings the keyboard to it, and is not read until then.
         setFocusPolicy(Qt::TabFocus);
     }
     void setOpacity(double opacity)
     {
         opacity_ = opacity;
-        setVisible(opacity > 0);
         update();
     }
 
@@ -83,6 +83,8 @@ NewTaskImageTile::NewTaskImageTile(NewTaskImage image, std::function<void()> rem
         if (remove) remove();
     });
     removeFade_ = new HoverFade(this, [this] { remove_->setOpacity(removeFade_->level()); });
+    AccessibleActions::on(*remove_).hiddenWhile([this] { return !face().showsRemove; });
+    watchKeyboardIn(*this, [this] { refresh(); });
     spin_ = new QVariantAnimation(this);
     spin_->setStartValue(0.0);
     spin_->setEndValue(360.0);
@@ -109,6 +111,11 @@ void NewTaskImageTile::setImage(NewTaskImage image)
     if (image == image_) return;
     image_ = std::move(image);
     refresh();
+}
+
+NewTaskImageTileFace NewTaskImageTile::face() const
+{
+    return newTaskImageTileFace(image_, hovered_ || keyboardIsIn(*this));
 }
 
 QSize NewTaskImageTile::sizeHint() const

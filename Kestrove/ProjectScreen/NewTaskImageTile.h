@@ -26,7 +26,7 @@ struct NewTaskImageTileFace {
     Mark mark = Mark::none;
     // The attention edge of a failed upload, else the quiet tile edge.
     bool failedEdge = false;
-    // Under the pointer, and always once the upload failed.
+    // Under the pointer or the keyboard, and always once the upload failed.
     bool showsRemove = false;
     std::string help;
     std::string removeHelp;
@@ -34,7 +34,8 @@ struct NewTaskImageTileFace {
     friend bool operator==(const NewTaskImageTileFace&, const NewTaskImageTileFace&) = default;
 };
 
-NewTaskImageTileFace newTaskImageTileFace(const NewTaskImage& image, bool hovered);
+// `reached`: the pointer is over the tile or the keyboard on its remove button.
+NewTaskImageTileFace newTaskImageTileFace(const NewTaskImage& image, bool reached);
 
 inline constexpr int newTaskTileWidth = 88;
 inline constexpr int newTaskTileHeight = 66;
@@ -49,7 +50,7 @@ public:
     void setImage(NewTaskImage image);
     const NewTaskImage& image() const noexcept { return image_; }
     bool hovered() const noexcept { return hovered_; }
-    NewTaskImageTileFace face() const { return newTaskImageTileFace(image_, hovered_); }
+    NewTaskImageTileFace face() const;
     QAbstractButton* removeButton() const noexcept;
     QSize sizeHint() const override;
 

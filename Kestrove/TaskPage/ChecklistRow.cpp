@@ -43,7 +43,7 @@ QFont checklistTitleFont(bool struck)
 
 } // namespace
 
-bool checklistRowShowsRemove(bool editable, bool hovered) { return editable && hovered; }
+bool checklistRowShowsRemove(bool editable, bool reached) { return editable && reached; }
 
 ChecklistRow::ChecklistRow(ChecklistRowModel row, std::function<void(bool)> toggle, std::function<void()> remove,
                            QWidget* parent)
@@ -85,6 +85,7 @@ ChecklistRow::ChecklistRow(ChecklistRowModel row, std::function<void(bool)> togg
     line->addWidget(remove_, 0, Qt::AlignVCenter);
 
     hoverHighlight(*this, 6, false);
+    watchKeyboardIn(*this, [this] { showRemove(true); });
     const auto first = row_;
     row_.id = -1;
     setRow(first);
@@ -134,7 +135,7 @@ void ChecklistRow::setHovered(bool hovered)
 
 void ChecklistRow::showRemove(bool animated)
 {
-    const bool shows = checklistRowShowsRemove(row_.editable, hovered_);
+    const bool shows = checklistRowShowsRemove(row_.editable, hovered_ || keyboardIsIn(*this));
     if (!removeFade_) {
         removeFade_ = new HoverFade(this, [this] {
             const double level = removeFade_->level();

@@ -1,7 +1,7 @@
 #pragma once
 
 // One step of the Checklist: its check mark, its title (struck through when done), who completed
-// it, and while hovered a button that removes it.
+// it, and while the pointer or the keyboard is on it a button that removes it.
 
 #include "KestroveKit/Design/RGBA.h"
 
@@ -38,8 +38,9 @@ struct ChecklistRowModel {
     friend bool operator==(const ChecklistRowModel&, const ChecklistRowModel&) = default;
 };
 
-// The remove button shows only on an editable row under the pointer.
-bool checklistRowShowsRemove(bool editable, bool hovered);
+// The remove button shows only on an editable row under the pointer or holding the keyboard: Tab
+// from the check mark reaches it.
+bool checklistRowShowsRemove(bool editable, bool reached);
 
 class ChecklistRow final : public QWidget {
 public:

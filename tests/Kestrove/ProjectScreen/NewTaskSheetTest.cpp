@@ -14,6 +14,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -234,6 +235,37 @@ TEST_F(NewTaskSheetTest, AFailedUploadIsReportedWhileListedAndSilentOnceRemoved)
     EXPECT_TRUE(sheet->captureButton()->isEnabled());
 }
 
+TEST_F(NewTaskSheetTest, AnUploadedImageIsTakenOffFromTheKeyboardWhereThePointerShowsItsRemoveButton)
+{
+    auto sheet = open();
+    type(*sheet, "Lobby board");
+    sheet->addImages({{"kept.png", sheetPngBytes()}, {"gone.png", sheetPngBytes()}});
+    awaitUploads(2);
+    answerUpload("kept.png", {200, sheetUploadedJSON("signed-1")});
+    answerUpload("gone.png", {200, sheetUploadedJSON("signed-2")});
+    stepMotions(*sheet, 1);
+    app::NewTaskImageTile* tile = sheet->tiles()[1];
+    QAbstractButton* remove = tile->removeButton();
+    // Not under the pointer: the button does not show and is not read, yet Tab stops on it.
+    EXPECT_FALSE(tile->face().showsRemove);
+    EXPECT_TRUE(accessibleRead(*remove).hidden);
+    bool reached = false;
+    for (QWidget* at = sheet->nextInFocusChain(); at && at != sheet.data(); at = at->nextInFocusChain())
+        reached = reached || (at == remove && at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus));
+    ASSERT_TRUE(reached) << "Tab stops on it";
+    // Once Tab brings the keyboard there, it shows and is heard, and Space takes that image off.
+    QApplication::setActiveWindow(sheet.data());
+    remove->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), remove);
+    EXPECT_TRUE(tile->face().showsRemove);
+    const auto heard = accessibleRead(*remove);
+    EXPECT_FALSE(heard.hidden);
+    EXPECT_EQ(heard.name, QStringLiteral("Remove gone.png"));
+    QTest::keyClick(remove, Qt::Key_Space);
+    ASSERT_EQ(sheet->state().images.size(), 1u);
+    EXPECT_EQ(sheet->state().images[0].filename, "kept.png");
+}
+
 TEST_F(NewTaskSheetTest, WithoutAStoreToUploadToAnImageFailsInsteadOfWaiting)
 {
     auto sheet = open();
@@ -271,7 +303,8 @@ TEST_F(NewTaskSheetTest, TenImagesAtMostWithTheLimitToastAndNoAddTile)
     const auto tile = accessibleRead(*sheet->tiles().back());
     EXPECT_EQ(tile.name, QStringLiteral("b.png"));
     EXPECT_GE(tile.children, 1);
-    EXPECT_EQ(accessibleRead(*sheet->tiles().back()->removeButton()).name, QStringLiteral("Remove b.png"));
+    // Not read until it shows, under the pointer or the keyboard, by its file.
+    EXPECT_EQ(sheet->tiles().back()->removeButton()->accessibleName(), QStringLiteral("Remove b.png"));
     awaitUploads(10);
 }
 

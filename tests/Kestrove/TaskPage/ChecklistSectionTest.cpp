@@ -330,6 +330,26 @@ TEST_F(ChecklistSectionTest, RemovingGoesAtOnceWithoutConfirmation)
     EXPECT_EQ(section.header()->countLabel()->text(), "1");
 }
 
+TEST_F(ChecklistSectionTest, TabFromTheCheckMarkReachesRemoveStepAsThePointerDoes)
+{
+    showTask(task);
+    app::ChecklistSection section(*model, storedTask(59), false);
+    section.show();
+    auto* row = section.row(590);
+    ASSERT_FALSE(row->removeButton()->isVisibleTo(row));
+    QApplication::setActiveWindow(&section);
+    row->checkButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(row->removeButton()->isVisibleTo(row)) << "the row holding the keyboard shows its remove button";
+    QTest::keyClick(row->checkButton(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), row->removeButton());
+    QTest::keyClick(row->removeButton(), Qt::Key_Space);
+    run();
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::delete_, "tasks/59/checklist_steps/590"));
+    // The keyboard gone from the row, the button goes as it does when the pointer leaves.
+    section.row(591)->checkButton()->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(row->removeButton()->isEnabled());
+}
+
 TEST_F(ChecklistSectionTest, WithoutEditingNothingCanBeTickedRemovedOrAdded)
 {
     task.permissions.canEdit = false;
