@@ -69,7 +69,8 @@ PassageRow::PassageRow(KnowledgePassage passage, bool marked, QWidget* parent)
 {
     setObjectName(QStringLiteral("passageRow"));
     setAccessibleName(qt(passageAccessibleName(passage_)));
-    // The menu's two copy commands are the row's actions too, and Tab reaches the row so the menu
+    // Heard by its reference and then its text, which the reference alone leaves unsaid. The
+    // menu's two copy commands are the row's actions too, and Tab reaches the row so the menu
     // key opens that menu: not only a right click.
     AccessibleActions::attach(*this, [this] {
         std::vector<AccessibleAction> actions;
@@ -77,7 +78,7 @@ PassageRow::PassageRow(KnowledgePassage passage, bool marked, QWidget* parent)
         for (std::size_t i = 0; i < commands.size(); ++i)
             actions.push_back({qt(commands[i].title), [this, i] { copy(i); }});
         return actions;
-    }).oneElement(QAccessible::StaticText);
+    }).oneElement(QAccessible::StaticText).valued([this] { return qt(passage_.content); });
     setFocusPolicy(Qt::TabFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(padding, padding, padding, padding);

@@ -18,6 +18,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Knowledge/SourceReaderTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -412,8 +413,11 @@ TEST_F(SourceReaderTest, APassageCopiesItsReferenceOrItsTextWithTheReference)
     menu->actions().at(0)->trigger();
     EXPECT_EQ(app::Clipboard::plainText(), "S-12 v3 \u00B7 \u00B62");
 
-    // The keyboard reaches the row, and a screen reader offers both commands beside its reading.
+    // The keyboard reaches the row, which a screen reader hears by its reference and its text,
+    // with both commands beside its reading.
     EXPECT_TRUE(row->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(accessibleRead(*row).name.toStdString(),
+              "Passage S-12 v3 \u00B7 \u00B62, 00:07:45, Departures stay in yellow on black. Nobody sets the clock in italics.");
     app::Clipboard::copyPlainText("");
     auto* actions = QAccessible::queryAccessibleInterface(row)->actionInterface();
     ASSERT_NE(actions, nullptr);
