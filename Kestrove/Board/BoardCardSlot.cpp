@@ -1,6 +1,8 @@
 #include "Kestrove/Board/BoardCardSlot.h"
 
+#include "Kestrove/Board/BoardColumn.h"
 #include "Kestrove/Board/HoldCallout.h"
+#include "Kestrove/Board/Shake.h"
 #include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -19,6 +21,10 @@
 namespace kestrove::app {
 
 namespace {
+
+// A card's frame lines up with its column's, and stays within the column's list at a shake's reach.
+static_assert(BoardCardSlot::sideRoom + TaskCard::marginX == BoardColumn::cardOutset);
+static_assert(BoardCardSlot::sideRoom + TaskCard::marginX >= Shake::reach);
 
 // The card as it draws itself, on nothing: the column's ground shows around its frame.
 QPixmap pictureOf(QWidget& card)
@@ -93,7 +99,7 @@ void BoardCardSlot::setCallout(HoldCallout* callout)
         callout_->raise();
         // Measured as it will stand, at the slot's width, so that the cards below glide once to
         // their new places rather than again when it has been laid out.
-        callout_->resize(std::max(width(), 1), callout_->height());
+        callout_->resize(cardWidth(width()), callout_->height());
         QCoreApplication::sendPostedEvents(callout_, QEvent::LayoutRequest);
         if (QLayout* layout = callout_->layout()) layout->activate();
     }
@@ -102,9 +108,11 @@ void BoardCardSlot::setCallout(HoldCallout* callout)
     if (callout_ && fades) shift.insert(*callout_, Animation::standard());
 }
 
+int BoardCardSlot::cardWidth(int width) { return std::max(width - 2 * sideRoom, 1); }
+
 int BoardCardSlot::cardHeight(int width) const
 {
-    return card_->hasHeightForWidth() ? card_->heightForWidth(width) : card_->sizeHint().height();
+    return card_->hasHeightForWidth() ? card_->heightForWidth(cardWidth(width)) : card_->sizeHint().height();
 }
 
 int BoardCardSlot::calloutTop(int width) const
@@ -115,7 +123,8 @@ int BoardCardSlot::calloutTop(int width) const
 int BoardCardSlot::neededHeight(int width) const
 {
     if (!callout_) return cardHeight(width);
-    const int callout = callout_->hasHeightForWidth() ? callout_->heightForWidth(width) : callout_->sizeHint().height();
+    const int callout =
+        callout_->hasHeightForWidth() ? callout_->heightForWidth(cardWidth(width)) : callout_->sizeHint().height();
     // The card keeps room for its shadow below its frame; the callout stands in it.
     return std::max(cardHeight(width), calloutTop(width) + callout);
 }
@@ -145,12 +154,12 @@ void BoardCardSlot::place()
 {
     // The card stands laid out at its new width meanwhile, over the room the slot has now.
     if (widthChange_) {
-        card_->setGeometry(rect());
+        card_->setGeometry(rect().adjusted(sideRoom, 0, -sideRoom, 0));
         return;
     }
     const int width = this->width();
-    card_->setGeometry(0, 0, width, std::max(cardHeight(width), reach_));
-    if (callout_) callout_->setGeometry(0, calloutTop(width), width, height() - calloutTop(width));
+    card_->setGeometry(sideRoom, 0, cardWidth(width), std::max(cardHeight(width), reach_));
+    if (callout_) callout_->setGeometry(sideRoom, calloutTop(width), cardWidth(width), height() - calloutTop(width));
 }
 
 void BoardCardSlot::cardChanged(const Animation& animation, bool animated)
@@ -205,7 +214,7 @@ void BoardCardSlot::followWidth(int width, const Animation* animation)
     change.toHeight = cardHeight(width);
     // Its one layout at the new width: the card keeps it until the column gets there, following
     // the slot's room without laying out again.
-    card_->setGeometry(0, 0, width, change.toHeight);
+    card_->setGeometry(sideRoom, 0, cardWidth(width), change.toHeight);
     layout->activate();
     change.to = pictureOf(*card_);
     layout->setEnabled(false);
@@ -215,7 +224,7 @@ void BoardCardSlot::followWidth(int width, const Animation* animation)
         change.inside.emplace_back(part);
         part->hide();
     }
-    card_->setGeometry(rect());
+    card_->setGeometry(rect().adjusted(sideRoom, 0, -sideRoom, 0));
     change.look = new GlideLook(*this, *card_);
     card_->setGraphicsEffect(change.look);
     change.motion = new QObject(this);
@@ -262,16 +271,16 @@ void BoardCardSlot::paintGlide(QPainter& painter) const
 {
     if (!widthChange_) return;
     const auto& change = *widthChange_;
-    // The two pictures dissolve into each other at the slot's size: a plain blend of the two
+    // The two pictures dissolve into each other at the card's size: a plain blend of the two
     // keeps the card's frame opaque all the way.
     const qreal ratio = devicePixelRatioF();
-    QImage blend((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage blend((QSizeF(card_->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     blend.setDevicePixelRatio(ratio);
     blend.fill(Qt::transparent);
     {
         QPainter mixing(&blend);
         mixing.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF drawn(QPointF(0, 0), QSizeF(size()));
+        const QRectF drawn(QPointF(0, 0), QSizeF(card_->size()));
         mixing.setOpacity(1 - change.progress);
         mixing.drawPixmap(drawn, change.from, QRectF(change.from.rect()));
         mixing.setCompositionMode(QPainter::CompositionMode_Plus);

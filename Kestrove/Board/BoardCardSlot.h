@@ -24,6 +24,9 @@ class BoardCardSlot final : public QWidget {
 public:
     // Below the card's frame, down to the callout's body.
     static constexpr int calloutGap = 2;
+    // The card and its callout stand this far inside the slot on either side: the room a shake
+    // swings the card into, so that its frame is seen whole at the swing's reach.
+    static constexpr int sideRoom = 4;
 
     // Takes `card`, whose frame ends `frameBottomInset` points above its own bottom edge; `width`
     // is the one the slot will be laid out at, when known.
@@ -65,6 +68,8 @@ private:
     class GlideLook;
     // Draws the glide's picture in the card's place.
     void paintGlide(QPainter& painter) const;
+    // The card's width in a slot `width` wide.
+    static int cardWidth(int width);
     int cardHeight(int width) const;
     int calloutTop(int width) const;
     void place();

@@ -95,9 +95,10 @@ public:
     // widget is that much larger than the column, so neighbours 16 points apart just touch.
     static constexpr int bleed = 8;
     static constexpr double cornerRadius = 12;
-    // The list is this much wider than the column on each side, for cards that keep room for their
-    // shadow around their frame: their frames then line up with the column's.
-    static constexpr int cardOutset = 4;
+    // The list is this much wider than the column on each side, the whole bleed: its cards keep
+    // room around their frame for their shadow and for a shake's swing, their frames lining up with
+    // the column's.
+    static constexpr int cardOutset = bleed;
 
     // `scroller` is the board's, shared by all its columns; `add` runs the new-Task button.
     BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScroller> scroller, std::function<void()> add,

@@ -1,6 +1,7 @@
 #include "Kestrove/Board/CaptureCard.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Board/BoardCardSlot.h"
 #include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Look/Appearance.h"
@@ -23,6 +24,8 @@ namespace kestrove::app {
 
 namespace {
 namespace P = Tokens::Palette;
+// Beside the frame, as a Task card's in its slot.
+constexpr int frameSide = BoardCardSlot::sideRoom + TaskCard::marginX;
 } // namespace
 
 CaptureCardContent captureCardContent(const Capture& capture, const std::string& projectKey, int digits)
@@ -67,9 +70,8 @@ CaptureCard::CaptureCard(const Capture& capture, std::string projectKey, int dig
       edit_(std::move(edit)), content_(captureCardContent(capture, projectKey_, digits_))
 {
     auto* column = new QVBoxLayout(this);
-    // The same room around the frame as a Task card's, so the two line up in a column.
-    column->setContentsMargins(TaskCard::marginX + 12, TaskCard::marginTop + 12, TaskCard::marginX + 12,
-                               TaskCard::marginBottom + 12);
+    // The same room around the frame as a Task card's in its slot, so the two line up in a column.
+    column->setContentsMargins(frameSide + 12, TaskCard::marginTop + 12, frameSide + 12, TaskCard::marginBottom + 12);
     column->setSpacing(6);
 
     auto* numberRow = new QWidget(this);
@@ -178,7 +180,7 @@ void CaptureCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame =
-        QRectF(rect()).adjusted(TaskCard::marginX, TaskCard::marginTop, -TaskCard::marginX, -TaskCard::marginBottom);
+        QRectF(rect()).adjusted(frameSide, TaskCard::marginTop, -frameSide, -TaskCard::marginBottom);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 10));
     painter.drawRoundedRect(frame.translated(0, 1), 10, 10);

@@ -198,12 +198,12 @@ public:
         setObjectName(QStringLiteral("completeFoot"));
         auto* stack = new QVBoxLayout(this);
         // The toggle reaches into the outset so that its label stands nearer the cards' edge.
-        stack->setContentsMargins(0, 2, BoardColumn::cardOutset, 0);
+        stack->setContentsMargins(BoardCardSlot::sideRoom, 2, BoardColumn::cardOutset, 0);
         stack->setSpacing(4);
         empty_ = new ThemedLabel(QString(), ViewColor::text3, this);
         empty_->setFont(systemFont(12));
         empty_->setWordWrap(true);
-        empty_->setContentsMargins(BoardColumn::cardOutset, 0, 0, 0);
+        empty_->setContentsMargins(TaskCard::marginX, 0, 0, 0);
         stack->addWidget(empty_);
         toggle_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
         toggle_->setObjectName(QStringLiteral("completeToggle"));

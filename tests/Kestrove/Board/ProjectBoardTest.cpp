@@ -12,6 +12,7 @@
 #include "Kestrove/Board/HiddenStages.h"
 #include "Kestrove/Board/HoldCallout.h"
 #include "Kestrove/Board/PriorityDrag.h"
+#include "Kestrove/Board/Shake.h"
 #include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/ProjectScreen/ProjectView.h"
 #include "Kestrove/Board/CaptureCard.h"
@@ -273,6 +274,51 @@ TEST_F(ProjectBoardTest, ACardAndACompleteRowAreButtonsThatSayWhichIsSelected)
         EXPECT_TRUE(board->viewState().selection.isEmpty()) << id;
     }
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(board->cardView(1))->state().selected);
+}
+
+// A refused card swings its whole reach each way with its frame seen whole at every peak, from and
+// back to where it rests, lined up with its column's frame.
+TEST_F(ProjectBoardTest, ARefusedCardShakesWithItsWholeFrameSeen)
+{
+    QTest::qWait(400);
+    run();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            stepMotions(*board, 1);
+            return board->cardView(3) && !board->cardView(3)->parentWidget()->graphicsEffect();
+        },
+        3000));
+    auto* card = dynamic_cast<app::TaskCard*>(board->cardView(3));
+    ASSERT_NE(card, nullptr);
+    QWidget* column = board->columnView(boardBacklog.id);
+    const auto frameInWindow = [card] {
+        return QRectF(card->mapTo(card->window(), app::motionLookOf(*card).offset.toPoint()), QSizeF(card->size()))
+            .adjusted(app::TaskCard::marginX, 0, -app::TaskCard::marginX, 0);
+    };
+    const QRect columnFrame(column->mapTo(column->window(), QPoint(app::BoardColumn::bleed, 0)),
+                            QSize(column->width() - 2 * app::BoardColumn::bleed, 1));
+    const QRectF rest = frameInWindow();
+    EXPECT_EQ(rest.left(), columnFrame.left()) << "the card rests lined up with its column";
+    EXPECT_EQ(rest.width(), columnFrame.width());
+
+    board->receiveDrop({3}, std::nullopt, boardDoing);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "tasks/3", 200, "{\"task\":" + encodeJSON(boardDetail(tasks[2])) + "}"));
+    run();
+    ASSERT_NE(card->findChild<app::Shake*>(), nullptr);
+    for (const double peak : {0.125, 0.375, 0.625, 0.875}) {
+        stepMotions(*card, peak);
+        const QRectF frame = frameInWindow();
+        EXPECT_EQ(std::abs(frame.left() - rest.left()), app::Shake::reach) << peak;
+        const QRect seen = drawnPart(*card).visible;
+        EXPECT_LE(seen.left(), frame.left()) << peak;
+        EXPECT_GE(seen.left() + seen.width(), frame.right()) << peak << ": the frame's edge is cut off";
+    }
+    stepMotions(*card, 1);
+    EXPECT_EQ(frameInWindow(), rest);
+    // The move ends with its notice.
+    advance(app::BoardHoldTiming::beforeNotice);
+    EXPECT_TRUE(board->viewState().hold);
 }
 
 TEST_F(ProjectBoardTest, ARefusedMoveShowsTheCalloutUnderItsCard)
@@ -1440,7 +1486,9 @@ TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeigh
                 QWidget* slot = card->parentWidget();
                 ASSERT_NE(slot->size(), paths[id].frames.front().size()) << what << ": card " << id << " glides";
                 EXPECT_TRUE(card->isVisible()) << what << ": card " << id;
-                EXPECT_EQ(card->geometry(), slot->rect()) << what << ": card " << id << " covers its slot";
+                EXPECT_EQ(card->geometry(), slot->rect().adjusted(app::BoardCardSlot::sideRoom, 0,
+                                                                  -app::BoardCardSlot::sideRoom, 0))
+                    << what << ": card " << id << " covers its slot";
                 QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(card);
                 ASSERT_NE(spoken, nullptr);
                 EXPECT_FALSE(spoken->state().invisible) << what << ": card " << id;
@@ -1494,7 +1542,7 @@ TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeigh
     EXPECT_NE(first, before);
     EXPECT_EQ(first, card->parentWidget()->size());
     EXPECT_TRUE(card->isVisible());
-    EXPECT_EQ(card->size(), card->parentWidget()->size());
+    EXPECT_EQ(card->size(), card->parentWidget()->size() - QSize(2 * app::BoardCardSlot::sideRoom, 0));
 }
 
 } // namespace
