@@ -7,6 +7,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/Tones.h"
@@ -135,6 +136,9 @@ CaptureCard::CaptureCard(const Capture& capture, std::string projectKey, int dig
     buttonRow->addStretch(1);
     failure->addWidget(buttons);
     column->addWidget(failureBlock_);
+    // The failure's room opens and closes on the change's curve, the card's frame and what stands
+    // below it in the column following, while the block fades in and out.
+    motion_ = new LayoutMotion(*this, {2});
     showFailure(false);
     setAccessibleName(qt(content_.spoken));
     // A group named by what it shows: its words are said in its name, its buttons stay its own.
@@ -155,24 +159,17 @@ void CaptureCard::setCapture(const Capture& capture)
 
 void CaptureCard::showFailure(bool animated)
 {
-    if (content_.failure) {
-        if (auto* message = failureBlock_->findChild<ThemedLabel*>(QStringLiteral("captureFailureMessage")))
-            message->setText(qt(*content_.failure));
-        retryButton_->setVisible(content_.offersRetry);
-    }
-    const bool show = content_.failure.has_value();
-    if (!animated) {
-        failureBlock_->setVisible(show);
-        return;
-    }
-    const auto& change = motion(Animation::quick(), reducesMotion());
-    const ShiftFade fade{};
-    if (show) {
-        failureBlock_->setVisible(true);
-        fade.insert(*failureBlock_, change);
-    } else {
-        fade.remove(*failureBlock_, change, {});
-    }
+    motion_->play(
+        Animation::quick(),
+        [this] {
+            if (content_.failure) {
+                if (auto* message = failureBlock_->findChild<ThemedLabel*>(QStringLiteral("captureFailureMessage")))
+                    message->setText(qt(*content_.failure));
+                retryButton_->setVisible(content_.offersRetry);
+            }
+            failureBlock_->setVisible(content_.failure.has_value());
+        },
+        animated);
 }
 
 void CaptureCard::paintEvent(QPaintEvent*)

@@ -19,6 +19,7 @@ class QPushButton;
 namespace kestrove::app {
 
 class FlapDisplay;
+class LayoutMotion;
 
 struct CaptureCardContent {
     std::string keyText;
@@ -65,6 +66,8 @@ private:
     QWidget* failureBlock_ = nullptr;
     QPushButton* retryButton_ = nullptr;
     QPushButton* editButton_ = nullptr;
+    // Opens and closes the failure's room as it comes and goes.
+    LayoutMotion* motion_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -26,6 +26,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -689,6 +690,39 @@ TEST_F(ProjectBoardTest, ACaptureCardFadesInAndOutAsTheCardsBelowItGlide)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(capture);
     EXPECT_EQ(drawnTop(), restTop);
+}
+
+// A capture not captured opens the room of why on the change's curve, and closes it so when it is
+// sent again: the capture's frame and the cards below it follow, seen from one frame to the next.
+TEST_F(ProjectBoardTest, ACapturesFailureOpensAndClosesItsRoomAsTheCardsBelowGlide)
+{
+    project.newTaskPlacement = NewTaskPlacement::top;
+    model->store()->storeProjectDetail(project);
+    board->setInputs(project, tasks);
+    NewTask task;
+    task.title = "Sand the railings";
+    const std::string id = model->store()->captureTask(task, 17);
+    run();
+    QTest::qWait(400);
+    stepMotions(*board, 1);
+    QApplication::processEvents();
+    QWidget* below = board->cardView(1)->parentWidget();
+    const int restTop = below->y();
+
+    EXPECT_EQ(watchChange(*board, *executor, [&] { advance(model->store()->captureTimings().noAnswerAfter); }),
+              std::vector<std::string>{});
+    EXPECT_GT(below->y(), restTop) << "the card below made room for why";
+    app::CaptureCard* card = nullptr;
+    for (QWidget* shown : board->columnView(boardBacklog.id)->cards())
+        if (auto* capture = dynamic_cast<app::CaptureCard*>(shown)) card = capture;
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->content().failure);
+    EXPECT_EQ(watchChange(*board, *executor, [&] { card->retryButton()->click(); }), std::vector<std::string>{});
+    EXPECT_EQ(below->y(), restTop);
+
+    while (transport->heldCount() > 0) transport->failAt(0, std::make_exception_ptr(TransportError("offline")));
+    advance(1min);
+    model->store()->discardCapture(id);
 }
 
 TEST_F(ProjectBoardTest, AHiddenStagesPeekCardsOfferNoReviewAndShowNoSelectionOrChange)
