@@ -704,12 +704,16 @@ HiddenStrip::HiddenStrip(const HiddenStripInput& input, HiddenStageDrag drag, Hi
     setObjectName(QStringLiteral("hiddenStrip"));
     setFixedWidth(stripWidth);
     setAccessibleName(qt(HiddenStageText::hidden));
+    // The heading's help is told by the strip, where the focus comes in: the heading itself is
+    // never reached.
+    setAccessibleDescription(qt(HiddenStageText::hiddenColumnsNote));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(12);
     stack->addWidget(new HiddenKestrove(this), 0, Qt::AlignLeft);
 
     auto* heading = new QWidget(this);
+    heading->setObjectName(QStringLiteral("hiddenHeading"));
     heading->setFixedHeight(22);
     heading->setToolTip(qt(HiddenStageText::hiddenColumnsNote));
     auto* headingRow = new QHBoxLayout(heading);

@@ -171,7 +171,8 @@ QString wordsAlone(const QString& text)
 // What a view tells after its name: the description given to it, or else its tooltip, as Qt
 // reads one, unless the tooltip only says again what the name says (an icon button's tooltip is
 // its name; an elided text's tooltip is the whole text) or what a text beside it says (a disabled
-// button's help that the line beside it gives).
+// button's help that the line beside it gives), or what a view holding it tells as its own (a
+// heading's help, told by the group the focus comes into).
 QString toldDescription(const QWidget& view, const QString& name)
 {
     if (!view.accessibleDescription().isEmpty()) return view.accessibleDescription();
@@ -179,6 +180,8 @@ QString toldDescription(const QWidget& view, const QString& name)
     // Its stops may differ ("Copy branch name: x" beside "Copy branch name, x"): the words are heard.
     if (tip.isEmpty() || saysWords(wordsAlone(name), wordsAlone(tip))) return {};
     if (labelBeside(view, [&tip](const QString& text) { return saysWords(spokenWords(text), tip); })) return {};
+    for (const QWidget* holder = view.parentWidget(); holder; holder = holder->isWindow() ? nullptr : holder->parentWidget())
+        if (spokenWords(holder->accessibleDescription()) == tip) return {};
     return view.toolTip();
 }
 

@@ -344,6 +344,32 @@ TEST_F(HiddenStripTest, RowsFollowTheHiddenStagesAndKeepTheirState)
     EXPECT_EQ(calls, (std::vector<std::string>{"show all"}));
 }
 
+// The heading's help is heard where a screen-reader user meets the strip: the group "Hidden" the
+// focus comes into tells it, once; the heading, which nothing reaches, keeps it for the pointer.
+TEST_F(HiddenStripTest, TheHeadingsHelpIsToldByTheGroupTheFocusComesInto)
+{
+    app::HiddenStrip strip(input({hiddenReview}, hiddenTasksIn(hiddenReview, 1, 2)), drag.seam(), actions(), executor);
+    strip.show();
+    const QString note = QStringLiteral("Columns you hid. Only your board changes; the team sees every column.");
+    const AccessibleRead read = accessibleRead(strip);
+    EXPECT_EQ(read.role, QAccessible::Grouping);
+    EXPECT_EQ(read.name, "Hidden");
+    EXPECT_EQ(read.description, note);
+    auto* heading = strip.findChild<QWidget*>(QStringLiteral("hiddenHeading"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->toolTip(), note);
+
+    QStringList telling;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* face) {
+        if (!face || face->state().invisible) return;
+        if (face->text(QAccessible::Description).contains(QStringLiteral("Columns you hid")))
+            telling << face->text(QAccessible::Name);
+        for (int index = 0; index < face->childCount(); ++index) walk(face->child(index));
+    };
+    walk(QAccessible::queryAccessibleInterface(&strip));
+    EXPECT_EQ(telling, QStringList{"Hidden"});
+}
+
 TEST_F(HiddenStripTest, AClickPeeksAndShowColumnClosesThePeekBeforeTheColumnReturns)
 {
     const auto tasks = hiddenTasksIn(hiddenReview, 1, 3);
