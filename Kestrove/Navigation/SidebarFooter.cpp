@@ -3,7 +3,9 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/KeyNames.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -22,7 +24,6 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -56,9 +57,8 @@ SidebarFooter::SidebarFooter(AppModel& model, AppUpdater* updater, QWidget* pare
     cardRow->setContentsMargins(10, 0, 10, 0);
     column->addWidget(cardSlot_);
 
-    divider_ = new QWidget(this);
+    divider_ = new Hairline(this);
     divider_->setObjectName(QStringLiteral("footerDivider"));
-    divider_->setFixedHeight(1);
     column->addWidget(divider_);
 
     accountRow_ = new QWidget(this);
@@ -114,6 +114,12 @@ SidebarFooter::SidebarFooter(AppModel& model, AppUpdater* updater, QWidget* pare
             property == StoreProperty::connection)
             refreshAccount();
     });
+    // A card that comes takes its room on its own animation: the list above gives it up as the
+    // card rises, the rows below stay where they stand.
+    motion_ = new LayoutMotion(*this, {1, [this](const QWidget& widget) -> std::optional<ShiftFade> {
+                                           if (&widget == cardSlot_) return std::nullopt;
+                                           return ShiftFade{};
+                                       }});
     if (updater_) connect(updater_, &AppUpdater::pendingChanged, this, &SidebarFooter::refreshUpdate);
     refreshUpdate();
     refreshAccount();
@@ -157,27 +163,26 @@ void SidebarFooter::refreshUpdate()
     const std::string shown = card_ ? card_->property("version").toString().toStdString() : std::string();
     if (version == shown && (card_ != nullptr) == !version.empty()) return;
     // A later announcement only changes the version the card shows.
-    const bool appears = card_ == nullptr;
-    if (card_) {
-        card_->hide();
-        card_->deleteLater();
-        card_ = nullptr;
-    }
-    cardSlot_->setVisible(!version.empty());
-    if (version.empty()) return;
-    card_ = new UpdateCard(*updater_, version, cardSlot_);
-    card_->setObjectName(QStringLiteral("updateCard"));
-    card_->setProperty("version", QString::fromStdString(version));
-    cardSlot_->layout()->addWidget(card_);
-    card_->show();
+    const bool appears = card_ == nullptr && isVisible();
+    motion_->play(
+        Animation::measured(),
+        [this, &version] {
+            if (card_) {
+                card_->hide();
+                card_->deleteLater();
+                card_ = nullptr;
+            }
+            cardSlot_->setVisible(!version.empty());
+            if (version.empty()) return;
+            card_ = new UpdateCard(*updater_, version, cardSlot_);
+            card_->setObjectName(QStringLiteral("updateCard"));
+            card_->setProperty("version", QString::fromStdString(version));
+            cardSlot_->layout()->addWidget(card_);
+            card_->show();
+        },
+        appears);
     // It comes in from a little below, on the update's own animation.
-    if (appears && isVisible()) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*card_, Animation::measured());
-}
-
-void SidebarFooter::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(divider_->geometry(), resolve(Tokens::Palette::line, *this));
+    if (appears && card_) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*card_, Animation::measured());
 }
 
 } // namespace kestrove::app

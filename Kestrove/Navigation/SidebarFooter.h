@@ -27,6 +27,7 @@ namespace kestrove::app {
 class AppModel;
 class AppUpdater;
 class ConnectionLine;
+class LayoutMotion;
 
 // The e-mail address, the company and role, Settings, and signing out (or leaving the sample
 // data). The same entries in the menu button and in the row's context menu.
@@ -48,9 +49,6 @@ public:
     // The account menu as it would open now.
     std::vector<SidebarMenuEntry> menuEntries() const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void refreshAccount();
     void refreshUpdate();
@@ -58,6 +56,7 @@ private:
 
     AppModel& model_;
     QPointer<AppUpdater> updater_;
+    LayoutMotion* motion_ = nullptr;
     QWidget* cardSlot_ = nullptr;
     QWidget* card_ = nullptr;
     QWidget* divider_ = nullptr;

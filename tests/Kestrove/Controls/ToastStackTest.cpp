@@ -6,6 +6,7 @@
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -305,6 +306,33 @@ TEST_F(ToastSlotTest, ALeavingToastFadesWholeWhileTheOneAboveGlidesIntoItsRoom)
     EXPECT_EQ(drawnY(*older), olderPlaced);
     EXPECT_LT(slot->height(), slotHeight) << "its room goes once it has gone";
     EXPECT_EQ(slot->geometry().bottom(), view.rect().bottom());
+}
+
+// Toasts over the sample workspace as they stand at the window's foot, one with an action, and
+// the column once the middle one was dismissed, in both appearances.
+using ToastGallery = SampleGalleryTest;
+
+TEST_F(ToastGallery, ThreeToastsOverTheWorkspaceAndOneDismissed)
+{
+    app::WorkspaceView view(*model);
+    view.resize(1200, 800);
+    view.show();
+    settle();
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        paintGalleryCanvas(view, appearance);
+        model->showToast("Moved KV-12 to Review.", Tone::positive);
+        model->showToast("Copied the branch name.", Tone::neutral, "doc.on.doc");
+        model->showToast("The server did not answer. Your change is kept here.", Tone::attention, std::nullopt,
+                         app::ToastAction{"Try again", nothing});
+        settle();
+        ASSERT_EQ(model->toasts().size(), 3u);
+        saveGalleryShot(view.grab().toImage(), QStringLiteral("toasts-"), QStringLiteral("three"), appearance);
+        model->dismissToast(model->toasts()[1].id);
+        settle();
+        saveGalleryShot(view.grab().toImage(), QStringLiteral("toasts-"), QStringLiteral("dismissed"), appearance);
+        while (!model->toasts().empty()) model->dismissToast(model->toasts().front().id);
+        settle();
+    }
 }
 
 } // namespace

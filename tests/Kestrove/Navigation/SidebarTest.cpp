@@ -63,7 +63,7 @@ protected:
              sidebarOverviewProject(6, "Beacon", 2), sidebarOverviewProject(7, "Comet", std::nullopt)}));
         // Moves end with reloads of the lists.
         transport->answerAlways(HTTPMethod::get, "project_categories", HTTPResponse{200, R"({"categories":[]})"});
-        sidebar = std::make_unique<app::Sidebar>(*model, nullptr);
+        sidebar = std::make_unique<app::Sidebar>(*model, updater());
         sidebar->resize(248, 900);
         sidebar->show();
         settle();
@@ -75,6 +75,8 @@ protected:
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
         SidebarModelTest::TearDown();
     }
+    // What shows an update card; none unless a test gives one.
+    virtual app::AppUpdater* updater() { return nullptr; }
     // The model's tasks, then the sidebar's rebuild.
     void settle()
     {
@@ -780,6 +782,28 @@ TEST_F(SidebarFocusGallery, TheFocusMarkIsTheFocusColourAroundTheKeyboardsContro
                         appearance);
         shown("row-decisions")->setFocus(Qt::TabFocusReason);
         saveGalleryShot(sidebar->grab().toImage(), QStringLiteral("sidebar-"), QStringLiteral("keyboard-focus"), appearance);
+    }
+}
+
+// The sidebar with an update ready: its card comes in at the foot, in both appearances.
+class SidebarUpdateGallery : public SidebarViewTest {
+protected:
+    app::FakeFramework::Log updates;
+    app::AppUpdater updates_{std::make_unique<app::FakeFramework>(updates),
+                             [] { return std::optional<std::filesystem::path>(); }};
+    app::AppUpdater* updater() override { return &updates_; }
+};
+
+TEST_F(SidebarUpdateGallery, AnUpdateReadyShowsItsCardAtTheFoot)
+{
+    // The list has filled before the update comes.
+    settleGallery(*executor);
+    updates_.updateWillInstallOnQuit("2.4.0", [] {});
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        paintGalleryCanvas(*sidebar, appearance);
+        settleGallery(*executor);
+        ASSERT_NE(sidebar->findChild<QWidget*>(QStringLiteral("updateCard")), nullptr);
+        saveGalleryShot(sidebar->grab().toImage(), QStringLiteral("sidebar-"), QStringLiteral("update"), appearance);
     }
 }
 

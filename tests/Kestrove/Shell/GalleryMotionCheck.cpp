@@ -59,6 +59,9 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "TimelineFoot#timelineFoot > kestrove::app::ThemedLabel", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
          "the foot's note narrows with the scroll bar that comes"},
+        {"jumps", "kestrove::app::WorkspaceView > QWidget#toastSlot", false, "ToastGallery.ThreeToastsOverTheWorkspaceAndOneDismissed",
+         "the toasts' slot draws nothing and shows only where its toasts are drawn: it takes at once the room they "
+         "rise through and gives it back once they have gone, while they glide and fade in it, so nothing seen moves"},
     };
     return known;
 }
