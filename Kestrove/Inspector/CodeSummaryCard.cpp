@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
@@ -188,10 +189,12 @@ protected:
     }
     void paintFocus(QPainter& painter, double radius) const
     {
-        if (!hasFocus()) return;
-        painter.setPen(QPen(resolve(P::focus, *this), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
+        if (focusShown_(*this)) paintFocusMark(painter, *this, QRectF(rect()), radius);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        focusShown_.focusIn(*event);
+        QWidget::focusInEvent(event);
     }
 
     virtual void hoverChanged() { update(); }
@@ -213,6 +216,7 @@ protected:
 
 private:
     bool hovering_ = false;
+    FocusShown focusShown_;
 };
 
 // A header that is clickable over its whole area, washed while open or hovered. It is read as one

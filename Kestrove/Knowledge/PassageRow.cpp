@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/ReadingText.h"
@@ -160,6 +161,7 @@ void PassageRow::contextMenuEvent(QContextMenuEvent* event)
 
 void PassageRow::focusInEvent(QFocusEvent* event)
 {
+    focusShown_.focusIn(*event);
     QWidget::focusInEvent(event);
     update();
 }
@@ -172,16 +174,15 @@ void PassageRow::focusOutEvent(QFocusEvent* event)
 
 void PassageRow::paintEvent(QPaintEvent*)
 {
-    if (!marked_ && !hasFocus()) return;
+    const bool focusShown = focusShown_(*this);
+    if (!marked_ && !focusShown) return;
     QPainter painter(this);
     if (marked_) {
         paintRoundedBody(painter, QRectF(rect()), 9, *this, P::accentFill, ControlPalette::clear, 0);
         paintRoundedBody(painter, QRectF(0, 9, 3, std::max(0.0, height() - 18.0)), 1.5, *this, P::accent,
                          ControlPalette::clear, 0);
     }
-    if (hasFocus())
-        paintRoundedBody(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 8, *this, ControlPalette::clear,
-                         ControlPalette::focusRing, 2);
+    if (focusShown) paintFocusMark(painter, *this, QRectF(rect()), 9);
 }
 
 } // namespace kestrove::app

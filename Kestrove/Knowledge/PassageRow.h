@@ -4,6 +4,7 @@
 // and its text. The passage the reader marks is drawn on the accent wash with a bar at its edge.
 // Its context menu copies the passage's reference, or its text with the reference.
 
+#include "Kestrove/Controls/FocusMark.h"
 #include "KestroveKit/Records/KnowledgePassage.h"
 
 #include <QWidget>
@@ -73,6 +74,7 @@ protected:
 private:
     KnowledgePassage passage_;
     bool marked_ = false;
+    FocusShown focusShown_;
     ThemedLabel* label_ = nullptr;
     QWidget* header_ = nullptr;
     QWidget* content_ = nullptr;

@@ -6,6 +6,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -97,17 +98,19 @@ protected:
             painter.setPen(resolve(P::text3, *this));
             painter.drawText(textBox, Qt::AlignRight | Qt::AlignVCenter, QString::number(*count_));
         }
-        if (hasFocus()) {
-            painter.setPen(QPen(resolve(P::focus, *this), 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), 6, 6);
-        }
+        if (focusShown_(*this)) paintFocusMark(painter, *this, QRectF(rect()), 6);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        focusShown_.focusIn(*event);
+        QAbstractButton::focusInEvent(event);
     }
 
 private:
     ProjectSettingsSection section_;
     bool current_ = false;
     std::optional<std::int64_t> count_;
+    FocusShown focusShown_;
 };
 
 // The short bar under the heading's kicker.

@@ -5,6 +5,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Time.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
@@ -152,6 +153,30 @@ TEST_F(CodeSummaryGalleryTest, EveryFaceOfTheCardInBothAppearances)
             frame.cards[1]->showAll();
             save(frame, QStringLiteral("commits-all"), appearance);
         }
+    }
+}
+
+// A header and a link of the card the keyboard reaches show the app's focus mark.
+TEST_F(CodeSummaryGalleryTest, AHeaderAndALinkShowTheFocusMarkOnlyFromTheKeyboard)
+{
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        CodeSummaryGalleryFrame frame(*model, appearance, {1});
+        frame.resize(760, 700);
+        frame.show();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        QWidget* header = nullptr;
+        for (auto* part : frame.cards[0]->findChildren<QWidget*>())
+            if (part->property("kestroveCodeFocusKey").isValid()) {
+                header = part;
+                break;
+            }
+        auto* link = frame.cards[0]->findChild<QWidget*>(QStringLiteral("codeLink"));
+        ASSERT_TRUE(header && link);
+        for (QWidget* control : {header, link}) expectFocusMarkOnlyFromTheKeyboard(*control);
+        header->setFocus(Qt::TabFocusReason);
+        save(frame, QStringLiteral("header-focus"), appearance);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "Kestrove/Knowledge/SourceSettings.h"
 #include "Kestrove/Knowledge/TextEditorBox.h"
 #include "KestroveKit/Async/Sleep.h"
+#include "Kestrove/Knowledge/PassageRow.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Knowledge/SourceReaderTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTest>
 
 #include <chrono>
 
@@ -83,6 +86,23 @@ protected:
         executor->runUntilIdle();
     }
 };
+
+// A passage the keyboard reaches shows the app's focus mark, over the marked passage's wash too.
+TEST_F(SourceReaderGallery, APassageShowsTheFocusMarkOnlyFromTheKeyboard)
+{
+    model->store()->storeSourceDetail(galleryDetail());
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        auto shown = reader({12, 127}, appearance);
+        shown->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown.get()));
+        app::PassageRow* marked = shown->passageRow(127);
+        ASSERT_TRUE(marked && marked->marked());
+        app::PassageRow* plain = shown->passageRow(126);
+        ASSERT_TRUE(plain && !plain->marked());
+        for (app::PassageRow* row : {plain, marked}) expectFocusMarkOnlyFromTheKeyboard(*row);
+        shoot(*shown, "passage-focus", appearance);
+    }
+}
 
 TEST_F(SourceReaderGallery, StatesSideColumnAndRevising)
 {

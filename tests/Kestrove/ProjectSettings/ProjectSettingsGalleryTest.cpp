@@ -2,10 +2,12 @@
 #include "Kestrove/ProjectSettings/BoardSection.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 namespace kestrove::test {
 namespace {
@@ -50,6 +52,27 @@ TEST_F(ProjectSettingsGallery, EverySectionInLightAndDark)
         settle();
         EXPECT_TRUE(sheet->refusalLine()->isVisibleTo(sheet));
         saveGalleryShot(shot(*sheet, appearance), QStringLiteral("project-settings-"), QStringLiteral("refused"),
+                        appearance);
+        sheet->reject();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A section row the keyboard reaches shows the app's focus mark, the current one's edge too.
+TEST_F(ProjectSettingsGallery, ASectionRowShowsTheFocusMarkOnlyFromTheKeyboard)
+{
+    QWidget window;
+    window.show();
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        auto* sheet = app::showProjectSettingsSheet(*model, 1, app::ProjectSettingsSection::people, 1, &window);
+        app::forceAppearance(*sheet, appearance);
+        settle();
+        sheet->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+        ASSERT_GE(sheet->sectionRows().size(), 2u);
+        for (QWidget* row : {sheet->sectionRows().at(0), sheet->sectionRows().at(1)})
+            expectFocusMarkOnlyFromTheKeyboard(*row);
+        saveGalleryShot(shot(*sheet, appearance), QStringLiteral("project-settings-"), QStringLiteral("section-focus"),
                         appearance);
         sheet->reject();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
