@@ -10,6 +10,7 @@
 #include "Kestrove/ClientPortal/NameRow.h"
 #include "Kestrove/ClientPortal/SignatureRow.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Views/OverviewActions.h"
 #include "Kestrove/Model/AppModel.h"
@@ -125,9 +126,17 @@ BrandCard::BrandCard(AppModel& model, ColourDraft& draft, const CompanyConcourse
     column->addWidget(signatureRow_);
     column->addStretch(1);
     halves->addWidget(rows, 0, Qt::AlignTop);
-    halves->addWidget(new PreviewEdge(card));
+    auto* edge = new PreviewEdge(card);
+    halves->addWidget(edge);
     preview_ = new ConcoursePreview(model.executor(), card);
     halves->addWidget(preview_, 1);
+    // A row's room that opens or closes (the colour's refusal or note) plays on the card as a
+    // whole, down to the row's lines: the card's height keeps to one curve, though the preview
+    // beside the rows bounds it, and the preview and its edge, which stand as tall as the card,
+    // follow it there.
+    LayoutMotion::setSizeFollows(*edge);
+    LayoutMotion::setSizeFollows(*preview_);
+    new LayoutMotion(*this, {4});
 
     connect(nameRow_, &NameRow::textChanged, this, [this] { refreshPreview(); });
     connect(&draft, &ColourDraft::changed, this, [this] { refreshPreview(); });

@@ -6,6 +6,7 @@
 #include "Kestrove/ClientPortal/ColourWheel.h"
 #include "Kestrove/ClientPortal/ConcourseSent.h"
 #include "Kestrove/Controls/FieldFrame.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/ClientPortal/Swatch.h"
@@ -215,6 +216,17 @@ void ColourRow::textChanged()
 void ColourRow::refresh()
 {
     if (!draft_) return;
+    // What a typed or picked colour brings or takes away (the refusal, the readable line, the
+    // darker shade) opens or closes its room on the curve of the field's ring, played by the box
+    // around that owns the room: the page below glides along.
+    if (LayoutMotion* room = LayoutMotion::roomOf(*refusalLine_))
+        room->play(Animation::quick(), [this] { showFace(); });
+    else
+        showFace();
+}
+
+void ColourRow::showFace()
+{
     const ColourRowFace face = colourRowFace(draft_->text(), draft_->refusal(), on_);
     swatch_->setHex(face.swatch);
     frame_->setRefused(face.refusal.has_value());

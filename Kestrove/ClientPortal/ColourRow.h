@@ -54,6 +54,7 @@ protected:
 
 private:
     void refresh();
+    void showFace();
     void textChanged();
 
     QPointer<AppModel> model_;

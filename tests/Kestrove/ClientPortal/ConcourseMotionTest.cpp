@@ -1,22 +1,34 @@
 #include "tests/Kestrove/ClientPortal/ConcourseSettingsTestSupport.h"
 
 #include "Kestrove/ClientPortal/BrandCard.h"
+#include "Kestrove/ClientPortal/ColourRow.h"
+#include "Kestrove/ClientPortal/SignatureRow.h"
 #include "Kestrove/ClientPortal/LogoRow.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
+#include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QEasingCurve>
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +59,49 @@ void dragAway(QWidget& row)
 }
 
 class ConcourseMotionTest : public ConcourseSettingsTest {};
+
+// What a typed colour brings (a light colour's refusal and darker shade, a readable colour's note)
+// or takes away (a text that is no colour) opens or closes its room on the curve of the field's
+// ring: the row under it glides to its new place, where it jumped there in one frame.
+TEST_F(ConcourseMotionTest, WhatATypedColourBringsOrTakesAwayOpensOrClosesItsRoomAlongACurve)
+{
+    showLoadedPane();
+    app::ColourRow& row = *pane->brandCard()->colourRow();
+    QWidget& below = *pane->brandCard()->signatureRow();
+    QLineEdit& field = *row.field();
+    field.setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(row.readableLine()->isVisibleTo(&row));
+
+    struct Case {
+        const char* typed;
+        bool refused;
+        bool reads;
+    };
+    for (const Case& typing : {Case{"#FFE066", true, false}, Case{"#1F6FE", false, false}, Case{"#1F6FEB", false, true}}) {
+        SCOPED_TRACE(typing.typed);
+        std::vector<int> belowAt;
+        const auto found = watchChange(
+            *pane, *executor,
+            [&] {
+                field.selectAll();
+                QTest::keyClicks(&field, QString::fromLatin1(typing.typed));
+            },
+            [&] { belowAt.push_back(drawnPart(below).drawn.y()); });
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_EQ(row.refusalLine()->isVisibleTo(&row), typing.refused);
+        EXPECT_EQ(row.darkerButton()->isVisibleTo(&row), typing.refused);
+        EXPECT_EQ(row.readableLine()->isVisibleTo(&row), typing.reads);
+        ASSERT_GE(belowAt.size(), 3u);
+        int longest = 0;
+        for (std::size_t frame = 1; frame < belowAt.size(); ++frame)
+            longest = std::max(longest, std::abs(belowAt[frame] - belowAt[frame - 1]));
+        const int whole = std::abs(belowAt.back() - belowAt.front());
+        EXPECT_GT(whole, 0) << "the row takes or gives back room";
+        EXPECT_LE(longest * 2, whole) << "the row under it glides there, never more than half its way in a frame";
+        EXPECT_TRUE(field.hasFocus());
+    }
+}
 
 TEST_F(ConcourseMotionTest, TheDropZoneLightsUpOverASixteenthOfASecondAndGoesBackFromWhereItIs)
 {
