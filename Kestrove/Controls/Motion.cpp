@@ -210,7 +210,10 @@ public:
         if (look == look_) return;
         const bool leavesRest = look_ == MotionLook{};
         look_ = look;
-        if (leavesRest) seeThroughInside();
+        if (leavesRest) {
+            seeThroughInside();
+            watchWindow();
+        }
         // The drawn area takes in every place the look has reached: a glide that moves on within it
         // repaints only there, where a changed area would repaint the whole parent each frame.
         const QPointF least(std::min(least_.x(), look.offset.x()), std::min(least_.y(), look.offset.y()));
@@ -251,10 +254,16 @@ protected:
     // Qt repaints a change inside the view where the widget that changed stands, not where the look
     // draws it: before the window paints, a picture that such a change left behind is drawn again
     // wherever the look has it.
+    //
+    // A widget marked see-through asks for a paint of its own: marked before the window paints,
+    // it is drawn in this paint, where marked in the draw it would cost the window another paint
+    // (the first frame of a board's cards waited behind one).
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() != QEvent::UpdateRequest) return false;
+        if (look_.opacity > 0 && (picture_.isNull() || picture_.isDetached())) seeThroughInside();
         const bool drawnAway = !look_.offset.isNull() || look_.scale != 1;
-        if (event->type() == QEvent::UpdateRequest && drawnAway && cached_ && picture_.isDetached()) {
+        if (drawnAway && cached_ && picture_.isDetached()) {
             cached_ = false;
             update();
         }

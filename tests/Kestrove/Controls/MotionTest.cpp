@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -261,47 +262,84 @@ TEST(Motion, AViewThatHoldsAnOpaqueWidgetShowsEachFrameOfItsLook)
     }
 }
 
-struct MotionTestPaintCounter : QObject {
-    int paints = 0;
+struct MotionTestEventCounter : QObject {
+    QEvent::Type counted = QEvent::Paint;
+    int count = 0;
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() == counted) ++count;
         return false;
+    }
+};
+
+// A window of 200 by 200 points holding a view of 120 by 120 that is drawn half faded.
+struct MotionTestFadedView {
+    QWidget window;
+    QWidget* view = new QWidget(&window);
+
+    explicit MotionTestFadedView(const std::function<void(QWidget&)>& fill = {})
+    {
+        window.resize(200, 200);
+        view->setGeometry(0, 0, 120, 120);
+        if (fill) fill(*view);
+        window.show();
+        paint();
+        app::setMotionLook(*view, {0.5, {}});
+        paint();
+    }
+    static void paint()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 };
 
 TEST(Motion, AFadeDrawsTheViewsTreeAgainOnlyWhenItsContentChanges)
 {
-    QWidget window;
-    window.resize(200, 200);
-    auto* view = new QWidget(&window);
-    view->setGeometry(0, 0, 120, 120);
-    auto* inner = new QWidget(view);
-    inner->setGeometry(10, 10, 50, 50);
-    MotionTestPaintCounter counter;
-    inner->installEventFilter(&counter);
-    window.show();
-    const auto paint = [] {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    };
-    paint();
-    app::setMotionLook(*view, {0.5, {}});
-    paint();
-    const int drawn = counter.paints;
+    MotionTestEventCounter counter;
+    QWidget* inner = nullptr;
+    MotionTestFadedView faded([&](QWidget& view) {
+        inner = new QWidget(&view);
+        inner->setGeometry(10, 10, 50, 50);
+        inner->installEventFilter(&counter);
+    });
+    QWidget* view = faded.view;
+    const auto paint = &MotionTestFadedView::paint;
+    const int drawn = counter.count;
     ASSERT_GE(drawn, 1);
     for (const double opacity : {0.6, 0.7, 0.8}) {
         app::setMotionLook(*view, {opacity, {0, 2}});
         paint();
     }
-    EXPECT_EQ(counter.paints, drawn) << "a new look fades and shifts the same picture";
+    EXPECT_EQ(counter.count, drawn) << "a new look fades and shifts the same picture";
     EXPECT_EQ(app::motionLookOf(*view), (app::MotionLook{0.8, {0, 2}}));
     inner->update();
     paint();
-    EXPECT_EQ(counter.paints, drawn + 1) << "a change inside the view draws its tree again";
+    EXPECT_EQ(counter.count, drawn + 1) << "a change inside the view draws its tree again";
     view->resize(140, 140);
     paint();
-    EXPECT_GT(counter.paints, drawn + 1) << "so does a new size";
+    EXPECT_GT(counter.count, drawn + 1) << "so does a new size";
+}
+
+// A widget that fills its own room, come into a view drawn with a look, is drawn see-through in
+// the window's next paint without asking for another: a board's first cards, built while the
+// workspace fades in, showed a frame later than they could.
+TEST(Motion, AnOpaqueWidgetComingIntoAFadedViewCostsTheWindowNoOtherPaint)
+{
+    MotionTestFadedView faded;
+    auto* fill = new QWidget(faded.view);
+    fill->setAutoFillBackground(true);
+    QPalette palette = fill->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    fill->setPalette(palette);
+    fill->setGeometry(10, 10, 50, 50);
+    fill->show();
+    MotionTestEventCounter requests;
+    requests.counted = QEvent::UpdateRequest;
+    faded.window.installEventFilter(&requests);
+    for (int turn = 0; turn < 3; ++turn) MotionTestFadedView::paint();
+    EXPECT_EQ(requests.count, 1) << "the window painted this often";
+    EXPECT_NE(fill->graphicsEffect(), nullptr) << "drawn see-through while the view has its look";
 }
 
 // A square that glides across the widget on its own animation.
