@@ -284,6 +284,8 @@ TaskStanding::TaskStanding(AppModel& model, TaskDetail task, std::optional<Proje
 
     confidence_ = new ConfidenceLine(model_, StandingSurface::page, nullptr);
     route_ = new StandingRoute(model_, {}, confidence_, this);
+    // The route says where the Task stands; the line under its stop, how sure that is.
+    AccessibleActions::on(*route_).readsApart(*confidence_);
     column->addWidget(route_);
 
     factsBlock_ = new QWidget(this);

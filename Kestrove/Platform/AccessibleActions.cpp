@@ -189,10 +189,17 @@ QString toldDescription(const QWidget& view, const QString& name)
 // its name; a view without one says what the views inside it show. A view not read says nothing.
 // A button says the words it shows: its name, which may say what it does ("Copy branch name,
 // kes-41"), is the action the element offers for it.
+// Whether `view`, inside the one element `root`, is read on its own instead of as part of it.
+bool readApartFrom(const QWidget& root, const QWidget& view)
+{
+    const auto* traits = AccessibleActions::of(root);
+    return traits && traits->isReadApart(view);
+}
+
 void collectShownNames(const QWidget& view, const QWidget& root, QStringList& texts)
 {
     for (QWidget* child : childViewsAsRead(view)) {
-        if (!child->isVisibleTo(&root)) continue;
+        if (!child->isVisibleTo(&root) || readApartFrom(root, *child)) continue;
         const auto* traits = AccessibleActions::of(*child);
         if (traits && traits->isHidden()) continue;
         QString said;
@@ -219,7 +226,8 @@ std::vector<std::pair<QString, QAbstractButton*>> innerButtons(const QWidget& ro
         // A popover opened from the element is a window of its own, read on its own.
         bool unread = false;
         for (const QWidget* at = button; at && at != &root; at = at->parentWidget())
-            if (const auto* traits = AccessibleActions::of(*at); at->isWindow() || (traits && traits->isHidden()))
+            if (const auto* traits = AccessibleActions::of(*at);
+                at->isWindow() || (traits && traits->isHidden()) || readApartFrom(root, *at))
                 unread = true;
         if (unread) continue;
         const QString name = button->accessibleName().isEmpty() ? withoutMnemonic(button->text()) : button->accessibleName();
@@ -354,18 +362,31 @@ public:
         return state;
     }
 
-    int childCount() const override { return readsChildren() ? QAccessibleWidget::childCount() : 0; }
+    int childCount() const override
+    {
+        return readsChildren() ? QAccessibleWidget::childCount() : int(apart().size());
+    }
     QAccessibleInterface* child(int index) const override
     {
-        return readsChildren() ? childInReadingOrder(*this, *widget(), index) : nullptr;
+        if (readsChildren()) return childInReadingOrder(*this, *widget(), index);
+        const std::vector<QWidget*> views = apart();
+        return index >= 0 && std::size_t(index) < views.size() ? QAccessible::queryAccessibleInterface(views[std::size_t(index)])
+                                                               : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return readsChildren() ? indexInReadingOrder(*this, *widget(), child) : -1;
+        if (readsChildren()) return indexInReadingOrder(*this, *widget(), child);
+        const std::vector<QWidget*> views = apart();
+        const auto found = child ? std::find(views.begin(), views.end(), child->object()) : views.end();
+        return found == views.end() ? -1 : int(found - views.begin());
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        return readsChildren() ? QAccessibleWidget::childAt(x, y) : nullptr;
+        if (readsChildren()) return QAccessibleWidget::childAt(x, y);
+        for (QWidget* view : apart())
+            if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view); face && face->rect().contains(x, y))
+                return face;
+        return nullptr;
     }
 
     QStringList actionNames() const override
@@ -422,6 +443,15 @@ private:
     }
 
     const AccessibleActions* traits() const { return AccessibleActions::of(*widget()); }
+    // Those of the views inside it read on their own that are shown.
+    std::vector<QWidget*> apart() const
+    {
+        std::vector<QWidget*> views;
+        if (const auto* extra = traits(); extra && !extra->isHidden())
+            for (QWidget* view : extra->readApart())
+                if (view->isVisibleTo(widget())) views.push_back(view);
+        return views;
+    }
     QAbstractButton* button_() const { return qobject_cast<QAbstractButton*>(widget()); }
     bool pressable() const { return (traits() && traits()->press()) || button_(); }
     bool toggles() const { return button_() && button_()->isCheckable(); }
@@ -856,6 +886,25 @@ AccessibleActions& AccessibleActions::oneElement(QAccessible::Role role, QString
     value_ = std::move(value);
     remake();
     return *this;
+}
+
+AccessibleActions& AccessibleActions::readsApart(QWidget& inner)
+{
+    if (!isReadApart(inner)) apart_.emplace_back(&inner);
+    return *this;
+}
+
+std::vector<QWidget*> AccessibleActions::readApart() const
+{
+    std::vector<QWidget*> views;
+    for (const QPointer<QWidget>& view : apart_)
+        if (view && view_.isAncestorOf(view)) views.push_back(view);
+    return views;
+}
+
+bool AccessibleActions::isReadApart(const QWidget& inner) const
+{
+    return std::any_of(apart_.begin(), apart_.end(), [&inner](const QPointer<QWidget>& view) { return view == &inner; });
 }
 
 AccessibleActions& AccessibleActions::valued(std::function<QString()> value)

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -51,6 +52,9 @@ public:
     // accessible name of its own it says what they show, in order; the buttons inside it are its
     // actions, under their names.
     AccessibleActions& oneElement(QAccessible::Role role, QString value = {});
+    // Of one element, `inner` is read on its own after it, not as part of it: a line the element
+    // holds on screen that says something else (a route's confidence line under its stop).
+    AccessibleActions& readsApart(QWidget& inner);
     // Its value, asked for each time it is read.
     AccessibleActions& valued(std::function<QString()> value);
     // Read as folding, unfolded while `unfolded` says so: a screen reader says "expanded" or
@@ -96,6 +100,9 @@ public:
     const std::function<void()>& press() const noexcept { return press_; }
     std::optional<QAccessible::Role> role() const noexcept { return role_; }
     bool readsChildren() const noexcept { return readsChildren_; }
+    // The views inside it read on their own, those still there.
+    std::vector<QWidget*> readApart() const;
+    bool isReadApart(const QWidget& inner) const;
     bool isHidden() const { return hidden_ || (hiddenWhile_ && hiddenWhile_()); }
     bool isModal() const { return modalWhile_ && modalWhile_(); }
     bool isCurrent() const { return currentWhile_ && currentWhile_(); }
@@ -120,6 +127,7 @@ private:
     std::function<bool()> hiddenWhile_;
     std::function<bool()> modalWhile_;
     std::function<bool()> currentWhile_;
+    std::vector<QPointer<QWidget>> apart_;
     QString value_;
     std::function<QString()> liveValue_;
     std::function<QString()> liveName_;

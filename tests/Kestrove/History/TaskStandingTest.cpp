@@ -47,6 +47,23 @@ class TaskStandingTest : public AppModelTest {
 protected:
     QtMessageGuard qtMessages;
 
+    struct PageAndBoard {
+        std::unique_ptr<app::TaskStanding> page;
+        std::unique_ptr<app::StandingBoard> board;
+    };
+
+    // The Task's standing as the page and the board show it, side by side on screen.
+    PageAndBoard showPageAndBoard()
+    {
+        PageAndBoard shown{std::make_unique<app::TaskStanding>(*model, standingTask(), standingProject()),
+                           std::make_unique<app::StandingBoard>(*model, standingTask(), standingProject())};
+        for (QWidget* view : {static_cast<QWidget*>(shown.page.get()), static_cast<QWidget*>(shown.board.get())}) {
+            view->resize(700, 300);
+            view->show();
+        }
+        return shown;
+    }
+
     void TearDown() override
     {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -59,12 +76,9 @@ TEST_F(TaskStandingTest, ClickingTheLastConfirmedTimeFlipsEveryViewBetweenLocalT
 {
     enterWorkspace();
     ASSERT_EQ(model->timeReference(), TimeReference::local);
-    app::TaskStanding page(*model, standingTask(), standingProject());
-    app::StandingBoard board(*model, standingTask(), standingProject());
-    page.resize(700, 300);
-    board.resize(700, 300);
-    page.show();
-    board.show();
+    auto shown = showPageAndBoard();
+    app::TaskStanding& page = *shown.page;
+    app::StandingBoard& board = *shown.board;
     const auto timeOf = [](const app::StandingView& view) {
         auto* button = view.confidence()->timeButton();
         return button ? button->text().toStdString() : std::string();
@@ -106,6 +120,36 @@ TEST_F(TaskStandingTest, ClickingTheLastConfirmedTimeFlipsEveryViewBetweenLocalT
     EXPECT_EQ(bare.role, QAccessible::StaticText);
     EXPECT_FALSE(bare.presses);
     EXPECT_EQ(bare.name, QStringLiteral("Unknown"));
+}
+
+TEST_F(TaskStandingTest, ThePagesConfidenceLineIsHeardAfterTheRouteItHangsIn)
+{
+    enterWorkspace();
+    auto shown = showPageAndBoard();
+    app::TaskStanding& page = *shown.page;
+    app::StandingBoard& board = *shown.board;
+    const QString level = QString::fromStdString(page.confidence()->content().levelText);
+    const QString time = page.confidence()->timeButton()->accessibleName();
+
+    QAccessibleInterface* route = QAccessible::queryAccessibleInterface(page.route());
+    ASSERT_NE(route, nullptr);
+    EXPECT_TRUE(route->text(QAccessible::Name).startsWith(QStringLiteral("Delivery Stage, ")));
+    EXPECT_FALSE(route->text(QAccessible::Name).contains(level));
+    ASSERT_EQ(route->childCount(), 1) << "the stops stay unread; the confidence line is heard on its own";
+    QAccessibleInterface* line = route->child(0);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->object(), page.confidence());
+    EXPECT_EQ(route->indexOfChild(line), 0);
+    EXPECT_EQ(line->parent()->object(), page.route());
+    EXPECT_EQ(line->text(QAccessible::Name), level + QStringLiteral(", ") + time);
+    // Its time is pressed on the line, not offered again as an action of the route named by a date.
+    ASSERT_NE(route->actionInterface(), nullptr);
+    EXPECT_FALSE(route->actionInterface()->actionNames().contains(time));
+    accessiblePress(*page.confidence());
+    EXPECT_EQ(model->timeReference(), TimeReference::zulu);
+
+    // The board's route tells its days in stage in its value: the flaps under it stay unread.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(board.route())->childCount(), 0);
 }
 
 TEST(StandingLines, AFactAndTheQuietLineAreEachHeardAsOneLine)
