@@ -11,6 +11,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Copy/CopyCode.h"
 #include "KestroveKit/Copy/CopyHistory.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -132,7 +133,8 @@ CommitStep::CommitStep(const PushedCommit& commit, QWidget* parent) : QWidget(pa
         sha->setAttribute(Qt::WA_TransparentForMouseEvents);
         inside->addWidget(sha);
         link->setFixedSize(inside->sizeHint());
-        link->setAccessibleName(qt(commit.shortSha));
+        // Offered as the step's action: its name says what it does, as the code card's link does.
+        link->setAccessibleName(qt(Copy::Code::openOnGitHub(commit.shortSha)));
         link->setToolTip(qt(commitHelp(commit)));
         connect(link, &QAbstractButton::clicked, link, [url = commit.url.text] { openLink(url); });
         row->addWidget(link, 0, Qt::AlignVCenter);

@@ -278,11 +278,13 @@ TEST_F(TaskWorkHistoryTest, ACommitAddressOpensOnlyThroughTheSafeOpener)
     EXPECT_EQ(link->toolTip().toStdString(), "Open on GitHub: " + address);
     link->click();
     EXPECT_EQ(opened, std::vector<std::string>{address});
-    // The step is read as one element, and its link is its action.
+    // The step is read as one element, and its link is its action, named by what it does.
     QWidget& step = *history.stepRows()[0]->commitStep();
     EXPECT_EQ(accessibleRead(step).children, 0);
-    EXPECT_TRUE(accessibleRead(step).name.startsWith(QStringLiteral("Pushed ") + link->accessibleName()));
-    QAccessible::queryAccessibleInterface(&step)->actionInterface()->doAction(link->accessibleName());
+    EXPECT_EQ(accessibleRead(step).name, QStringLiteral("Pushed a1b2c3d Retry the push hook"));
+    const QStringList actions = QAccessible::queryAccessibleInterface(&step)->actionInterface()->actionNames();
+    EXPECT_TRUE(actions.contains(QStringLiteral("Open a1b2c3d on GitHub"))) << actions.join(", ").toStdString();
+    QAccessible::queryAccessibleInterface(&step)->actionInterface()->doAction(QStringLiteral("Open a1b2c3d on GitHub"));
     EXPECT_EQ(opened, (std::vector<std::string>{address, address}));
     EXPECT_EQ(history.stepRows()[1]->commitStep()->link(), nullptr);
     EXPECT_EQ(history.stepRows()[2]->commitStep()->link(), nullptr);
