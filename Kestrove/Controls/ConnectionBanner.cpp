@@ -14,6 +14,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
+#include <QCoreApplication>
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -138,7 +139,14 @@ void ConnectionBanner::follow()
 void ConnectionBanner::showLevel(double opacity, double openness)
 {
     level_ = opacity;
-    setMaximumHeight(static_cast<int>(std::lround(shownHeight * openness)));
+    const int height = static_cast<int>(std::lround(shownHeight * openness));
+    if (height != maximumHeight()) {
+        setMaximumHeight(height);
+        // The page below gives up the room in the frame the strip takes it, not a frame or two
+        // later as each layout around it would have its turn.
+        for (QWidget* at = parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+            QCoreApplication::sendPostedEvents(at, QEvent::LayoutRequest);
+    }
     setMotionLook(*this, {opacity, {}});
     if (opacity <= 0 && !content_) hide();
 }

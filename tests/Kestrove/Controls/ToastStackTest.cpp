@@ -335,5 +335,34 @@ TEST_F(ToastGallery, ThreeToastsOverTheWorkspaceAndOneDismissed)
     }
 }
 
+// The offline banner over a workspace signed in to a server: it opens when the store goes
+// offline, with and without a last synced view, and closes when it is back, in both appearances.
+using ConnectionBannerGallery = AppGalleryTest;
+
+TEST_F(ConnectionBannerGallery, TheOfflineBannerComesAndGoesOverTheWorkspace)
+{
+    enterWorkspace();
+    model->store()->setConnection(ConnectionState::online(wall->now()));
+    app::WorkspaceView view(*model);
+    view.resize(1200, 800);
+    view.show();
+    settle();
+    const auto banner = [&view] { return view.findChild<app::ConnectionBanner*>(); };
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        paintGalleryCanvas(view, appearance);
+        model->store()->setConnection(ConnectionState::offline(std::nullopt));
+        settle();
+        ASSERT_TRUE(banner() && banner()->isVisible());
+        saveGalleryShot(view.grab().toImage(), QStringLiteral("connection-banner-"), QStringLiteral("offline-never-synced"),
+                        appearance);
+        model->store()->setConnection(ConnectionState::offline(wall->now()));
+        settle();
+        saveGalleryShot(view.grab().toImage(), QStringLiteral("connection-banner-"), QStringLiteral("offline"), appearance);
+        model->store()->setConnection(ConnectionState::online(wall->now()));
+        settle();
+        EXPECT_FALSE(banner()->isVisible());
+    }
+}
+
 } // namespace
 } // namespace kestrove::test
