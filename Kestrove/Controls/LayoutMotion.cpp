@@ -522,11 +522,11 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (!kept(widget) || (layoutMotionLeavesTo(*widget) && !nested)) continue;
             if (const auto* marks = layoutMotionMarksOf(*widget); !widget->layout() && !(marks && marks->sizeFollows))
                 continue;
-            const QSize from = before.at(widget).frame.size().toSize();
-            // Waiting, a box that grows takes its new size at once: held at the old one, it would
-            // cut off what it holds that fades where it stood.
-            const bool grows = widget->width() >= from.width() && widget->height() >= from.height();
-            if (holds && grows) continue;
+            // Waiting, a box takes what it grows by at once, on each side apart: held at its old
+            // size, it would cut off what comes in it, and at its new one what fades where it stood.
+            // One that narrows for a scroll bar as it grows taller is no box that shrinks.
+            const QSize drawnAt = before.at(widget).frame.size().toSize();
+            const QSize from = holds ? drawnAt.expandedTo(widget->size()) : drawnAt;
             if (from != widget->size()) boxes.push_back({widget, from, widget->size()});
         }
     holdBoxes(std::move(boxes));

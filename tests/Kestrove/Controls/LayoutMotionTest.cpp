@@ -786,38 +786,48 @@ TEST_P(LayoutMotionReducedTest, AChangeThatStandsStillFadesWhatGoesThenWhatComes
 
 // Standing still while a row fades where it stood, a box inside that grows takes its new size at
 // once: what it now holds below its old bottom (there a list's leaving row, fading in the room it
-// keeps) is drawn inside it, not cut off by a box held at its old size until the fade ends.
+// keeps) is drawn inside it, not cut off by a box held at its old size until the fade ends. So does
+// one that grows taller as it narrows (a scroll bar that comes), keeping its old width meanwhile.
 TEST_P(LayoutMotionReducedTest, WhileWhatWentFadesABoxInsideThatGrowsCutsNothingOff)
 {
     using namespace std::chrono_literals;
-    ManualExecutor executor;
-    test::AnimationClock clock{executor};
-    auto* inner = new QWidget(box);
-    auto* innerRows = new QVBoxLayout(inner);
-    innerRows->setContentsMargins(0, 0, 0, 0);
-    innerRows->setSpacing(0);
-    const auto innerRow = [inner, innerRows] {
-        auto* made = new QWidget(inner);
-        made->setFixedHeight(layoutMotionRow);
-        innerRows->addWidget(made);
-        return made;
-    };
-    innerRow();
-    rows->addWidget(inner);
-    settle();
-    ASSERT_EQ(inner->height(), layoutMotionRow);
-    QWidget* below = nullptr;
-    motion->play(app::Animation::gentle(), [&] {
-        row["a"]->hide();
-        below = innerRow();
-        below->show();
-    });
-    ASSERT_TRUE(picture()) << "what went fades";
-    for (int frame = 1; frame * 0.016 < 0.11; ++frame) {
-        test::playFrame(executor, clock, 16ms);
-        ASSERT_TRUE(picture()) << frame;
-        EXPECT_EQ(inner->height(), 2 * layoutMotionRow) << frame;
-        EXPECT_TRUE(inner->rect().contains(below->geometry())) << frame;
+    for (const bool narrows : {false, true}) {
+        SCOPED_TRACE(narrows ? "narrows" : "only grows");
+        ManualExecutor executor;
+        test::AnimationClock clock{executor};
+        auto* inner = new QWidget(box);
+        auto* innerRows = new QVBoxLayout(inner);
+        innerRows->setContentsMargins(0, 0, 0, 0);
+        innerRows->setSpacing(0);
+        const auto innerRow = [inner, innerRows] {
+            auto* made = new QWidget(inner);
+            made->setFixedHeight(layoutMotionRow);
+            innerRows->addWidget(made);
+            return made;
+        };
+        innerRow();
+        rows->addWidget(inner);
+        settle();
+        ASSERT_EQ(inner->height(), layoutMotionRow);
+        const int width = inner->width();
+        QWidget* below = nullptr;
+        motion->play(app::Animation::gentle(), [&] {
+            row[narrows ? "b" : "a"]->hide();
+            if (narrows) inner->setMaximumWidth(width - 10);
+            below = innerRow();
+            below->show();
+        });
+        ASSERT_TRUE(picture()) << "what went fades";
+        for (int frame = 1; frame * 0.016 < 0.11; ++frame) {
+            test::playFrame(executor, clock, 16ms);
+            ASSERT_TRUE(picture()) << frame;
+            EXPECT_EQ(inner->height(), 2 * layoutMotionRow) << frame;
+            EXPECT_GE(inner->width(), below->width()) << frame;
+            EXPECT_TRUE(inner->rect().contains(below->geometry())) << frame;
+        }
+        test::playFrame(executor, clock, 200ms);
+        settle();
+        EXPECT_EQ(inner->size(), QSize(narrows ? width - 10 : width, 2 * layoutMotionRow));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "tests/Kestrove/Decisions/DecisionsTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QtTest/QTest>
 
@@ -584,6 +586,37 @@ namespace {
 
 // A day group that comes or goes: its label fades where it stands, while its entries drop in from
 // 6 points above or slide 24 points to the right as they fade, as a single entry does.
+// Under Reduce Motion another bucket's rows fade in where they are seen: while the rows that go keep
+// their room, the queue outgrows its view and the rows' box narrows for the scroll bar that comes as
+// it grows taller; it takes its new height at once instead of cutting off the batch card fading in
+// below its old one.
+TEST_F(DecisionsViewTest, UnderReduceMotionAnotherBucketsRowsFadeInSeenAsTheQueueOutgrowsItsView)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    auto inbox = viewInbox();
+    for (const std::int64_t id : {1, 2, 3})
+        inbox.items.push_back(waitingProposal("proposal-" + std::to_string(id), id, 30, "2026-03-05T08:00:00Z"));
+    model->store()->setReceivedInbox(inbox);
+    model->setFocusedInboxKey("review-1");
+    showView();
+    QApplication::sendPostedEvents();
+    stepMotions(*view, 1);
+    run();
+    auto* rows = view->findChild<QWidget*>(QStringLiteral("decisionsRows"));
+    ASSERT_NE(rows, nullptr);
+    std::optional<QSize> before;
+    EXPECT_EQ(watchChange(
+                  *view, *executor, [&] { view->pickBucket(InboxBucket::decide); },
+                  [&] {
+                      if (!before) before = rows->size();
+                  },
+                  true),
+              std::vector<std::string>{});
+    ASSERT_TRUE(before);
+    ASSERT_EQ(view->batchCards().size(), 1u);
+    EXPECT_GT(rows->height(), before->height());
+}
+
 TEST_F(DecisionsViewTest, ADayGroupFadesItsLabelInPlaceWhileItsEntriesShift)
 {
     app::ManualReduceMotion still(false, QApplication::instance());

@@ -52,9 +52,6 @@ const std::vector<KnownMotion>& knownReducedMotion()
          "another destination is another screen: it is made anew and cross-fades in over the last"},
         {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
          "entering the sample company as its guest shows another workspace"},
-        {"unseen", "DecisionsQueueSection#decisionsDay > kestrove::app::BatchCard", false, "13-decisions-taken-over-",
-         "not yet mended: a batch card of a day section whose entries come fades in past the bottom of the queue's "
-         "rows, whose box keeps its old height while the change plays"},
     };
     return known;
 }

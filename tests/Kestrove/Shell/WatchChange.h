@@ -36,10 +36,10 @@ inline QWidget* withNeighbourBelow(QWidget& window, QWidget& view, int height, c
 
 // Makes `change` in `window` (shown and laid out) and plays what it starts to its end; what the
 // watch finds, each described. `seen` runs after each frame is recorded, the one before the change
-// first.
+// first. `reduceMotion`: judged as a change under Reduce Motion (which the caller turns on).
 inline std::vector<std::string> watchChange(QWidget& window, ManualExecutor& executor,
                                             const std::function<void()>& change,
-                                            const std::function<void()>& seen = {})
+                                            const std::function<void()>& seen = {}, bool reduceMotion = false)
 {
     AnimationClock clock(executor);
     // A looping motion that ran on the real clock until now (a spinner) left Qt's last frame some
@@ -50,7 +50,7 @@ inline std::vector<std::string> watchChange(QWidget& window, ManualExecutor& exe
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     settle();
-    MotionWatch watch({&window});
+    MotionWatch watch({&window}, {}, reduceMotion);
     const auto record = [&watch, &seen](const char* scene) {
         watch.frame(scene);
         if (seen) seen();
