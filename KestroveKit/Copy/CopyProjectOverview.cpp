@@ -224,11 +224,18 @@ std::string lineDetail(const HubLine& line)
 
 std::string lineSpoken(const HubLine& line, std::string_view timeText)
 {
-    const std::string spoken =
-        joinedPieces({std::string(lineKindLabel(line.kind)), line.headline(),
-                      replacedAll(lineDetail(line), " \u00B7 ", ", "), std::string(timeText)},
-                     ". ");
-    return spoken + ".";
+    // A piece that ends in its own stop (a question's "?") takes no second one: "lands? GD-35".
+    const auto endsInStop = [](const std::string& text) {
+        return !text.empty() && std::string_view(".?!").find(text.back()) != std::string_view::npos;
+    };
+    std::string spoken;
+    for (const std::string& piece : {std::string(lineKindLabel(line.kind)), line.headline(),
+                                     replacedAll(lineDetail(line), " \u00B7 ", ", "), std::string(timeText)}) {
+        if (piece.empty()) continue;
+        if (!spoken.empty()) spoken += endsInStop(spoken) ? " " : ". ";
+        spoken += piece;
+    }
+    return endsInStop(spoken) ? spoken : spoken + ".";
 }
 
 std::string stepsCount(std::int64_t steps)

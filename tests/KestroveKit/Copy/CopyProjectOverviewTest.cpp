@@ -149,6 +149,18 @@ TEST(CopyProjectOverview, LineSpoken)
     review.task = task("KV-2", "Checkout page");
     review.waitsOnYou = true;
     EXPECT_EQ(lineSpoken(review, "09:05"), "In review. Checkout page. KV-2, waits on your review. 09:05.");
+    // A headline that ends in its own stop is followed by a space alone, not by a second stop.
+    HubLine question = line(HubLineKind::question);
+    question.text = "Should belt numbers show before the flight lands?";
+    question.task = task("GD-35", "Belt numbers");
+    HubActor claude;
+    claude.name = "Claude";
+    question.by = claude;
+    question.forYou = true;
+    EXPECT_EQ(lineSpoken(question, "yesterday"),
+              "Question. Should belt numbers show before the flight lands? GD-35, Claude asked you, not answered yet. yesterday.");
+    review.task = task("KV-2", "Ship it!");
+    EXPECT_EQ(lineSpoken(review, ""), "In review. Ship it! KV-2, waits on your review.");
 }
 
 TEST(CopyProjectOverview, StartAndOnTheWay)
