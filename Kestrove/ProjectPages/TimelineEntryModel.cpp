@@ -93,7 +93,8 @@ TimelineFactLook timelineFactLook(const std::string& fact)
 HowToTryLook howToTryLook(const TimelineShare& share)
 {
     HowToTryLook look;
-    look.note = Share::writtenNote(share.wording == ConcourseShareWording::person) + " \u00B7";
+    look.spokenNote = Share::writtenNote(share.wording == ConcourseShareWording::person);
+    look.note = look.spokenNote + " \u00B7";
     look.steps = share.steps;
     for (std::size_t i = 0; i < share.steps.size(); ++i) look.numbers.push_back(std::to_string(i + 1) + ".");
     if (share.tryUrl && !share.tryUrl->empty()) look.address = share.tryUrl;

@@ -82,6 +82,8 @@ TimelineFactLook timelineFactLook(const std::string& fact);
 struct HowToTryLook {
     // "Edited ·" or "Written with this entry ·".
     std::string note;
+    // The note as heard: the dot before "Edit" is drawn, not said.
+    std::string spokenNote;
     // "1.", "2." ... beside each step.
     std::vector<std::string> numbers;
     std::vector<std::string> steps;

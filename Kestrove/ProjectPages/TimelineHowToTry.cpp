@@ -39,6 +39,7 @@ TimelineHowToTry::TimelineHowToTry(TimelineShare share, std::function<void()> ed
     heading->addStretch(1);
     auto* note = new ThemedLabel(qt(look.note), P::text3, this);
     note->setFont(systemFont(12));
+    note->setAccessibleName(qt(look.spokenNote));
     note_ = note;
     auto* noteRow = new QHBoxLayout;
     noteRow->setSpacing(4);

@@ -222,12 +222,14 @@ TEST(TimelineEntryModel, HowToTryNumbersTheStepsAndShowsAnAddressOnlyWhenGiven)
         std::optional<ConcourseShareWording> wording;
         std::optional<std::string> tryUrl;
         std::string note;
+        std::string spokenNote;
         std::optional<std::string> address;
     };
     const std::vector<Case> cases{
-        {"written", std::nullopt, std::nullopt, "Written with this entry \u00B7", std::nullopt},
-        {"by claude", ConcourseShareWording::claude, std::string(), "Written with this entry \u00B7", std::nullopt},
-        {"edited", ConcourseShareWording::person, std::string("https://test.example/sign-in"), "Edited \u00B7",
+        {"written", std::nullopt, std::nullopt, "Written with this entry \u00B7", "Written with this entry", std::nullopt},
+        {"by claude", ConcourseShareWording::claude, std::string(), "Written with this entry \u00B7",
+         "Written with this entry", std::nullopt},
+        {"edited", ConcourseShareWording::person, std::string("https://test.example/sign-in"), "Edited \u00B7", "Edited",
          std::string("https://test.example/sign-in")},
     };
     for (const auto& c : cases) {
@@ -237,6 +239,7 @@ TEST(TimelineEntryModel, HowToTryNumbersTheStepsAndShowsAnAddressOnlyWhenGiven)
         share.tryUrl = c.tryUrl;
         const auto look = howToTryLook(share);
         EXPECT_EQ(look.note, c.note);
+        EXPECT_EQ(look.spokenNote, c.spokenNote);
         EXPECT_EQ(look.numbers, (std::vector<std::string>{"1.", "2.", "3."}));
         EXPECT_EQ(look.steps, share.steps);
         EXPECT_EQ(look.address, c.address);

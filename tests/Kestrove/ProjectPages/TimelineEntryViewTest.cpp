@@ -18,6 +18,7 @@
 #include "tests/Kestrove/ProjectPages/TimelineEntryTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
@@ -159,6 +160,10 @@ TEST_F(TimelineEntryViewTest, TheShareButtonAndTheEditLinkAskForTheShareSheet)
 
     model->setShareRequest(std::nullopt);
     ASSERT_NE(view->howToTry(), nullptr);
+    // The dot drawn between the note and "Edit" is not read out.
+    EXPECT_EQ(view->howToTry()->noteLabel()->text(), QStringLiteral("Written with this entry \u00B7"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view->howToTry()->noteLabel())->text(QAccessible::Name),
+              QStringLiteral("Written with this entry"));
     view->howToTry()->editLink()->click();
     EXPECT_EQ(model->shareRequest(), (ShareRequest{24, 7}));
 }
