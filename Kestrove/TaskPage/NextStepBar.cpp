@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -442,6 +443,11 @@ public:
         spinner_->hide();
         actionRow->addWidget(spinner_, 0, Qt::AlignVCenter);
         row->addWidget(actions_, 0, Qt::AlignVCenter);
+        // The indicator's room opens and closes on its fade's curve: the buttons' box grows or
+        // shrinks there, and the words beside it narrow or widen along.
+        LayoutMotion::setSizeFollows(*title_);
+        LayoutMotion::setSizeFollows(*detail_);
+        new LayoutMotion(*this, {2});
     }
 
     void apply(const Look& look)
@@ -473,6 +479,18 @@ private:
             if (share_ && actions.share) share_->setInputs(actions.share->share, actions.share->projectId, actions.share->asked);
             return;
         }
+        // Buttons that differ only in whether they can be pressed stay the ones shown: the
+        // keyboard stays on the one it was on, and nothing is laid out anew.
+        if (sameButtons(shownButtons_, actions.buttons) && shownShare_.has_value() == actions.share.has_value()) {
+            for (std::size_t index = 0; index < buttons_.size(); ++index)
+                if (const auto& button = buttons_[index].second) {
+                    button->setEnabled(actions.buttons[index].enabled);
+                    button->setToolTip(qt(actions.buttons[index].help));
+                }
+            shownButtons_ = actions.buttons;
+            if (share_ && actions.share) share_->setInputs(actions.share->share, actions.share->projectId, actions.share->asked);
+            return;
+        }
         for (auto& [role, button] : buttons_)
             if (button) button->deleteLater();
         buttons_.clear();
@@ -486,8 +504,10 @@ private:
             button->setEnabled(each.enabled);
             button->setToolTip(qt(each.help));
             button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-            const Button pressed = each;
-            connect(button, &QAbstractButton::clicked, &bar_, [bar = &bar_, pressed] { bar->press(pressed); });
+            const std::size_t index = buttons_.size();
+            connect(button, &QAbstractButton::clicked, button, [this, index] {
+                if (index < shownButtons_.size()) bar_.press(shownButtons_[index]);
+            });
             row->addWidget(button, 0, Qt::AlignVCenter);
             buttons_.emplace_back(each.role, button);
         }
@@ -498,6 +518,15 @@ private:
         }
         shownButtons_ = actions.buttons;
         shownShare_ = actions.share;
+    }
+
+    static bool sameButtons(const std::vector<Button>& shown, const std::vector<Button>& next)
+    {
+        return std::equal(shown.begin(), shown.end(), next.begin(), next.end(), [](Button a, const Button& b) {
+            a.enabled = b.enabled;
+            a.help = b.help;
+            return a == b;
+        });
     }
 
     NextStepBar& bar_;

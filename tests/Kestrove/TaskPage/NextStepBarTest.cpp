@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/TaskPage/NextStepTestSupport.h"
 
 #include <QAbstractButton>
@@ -521,6 +522,41 @@ TEST_F(NextStepBarTest, ANewStepPushesTheLastUpWhileItIsStillSeen)
         EXPECT_TRUE(goneAfterMotions(bar, last)) << reduced;
         EXPECT_EQ(app::motionLookOf(*next), app::MotionLook{}) << reduced;
     }
+}
+
+// While an approval is on its way the progress indicator fades in before the buttons, its room
+// opening on its curve as the words beside them narrow, and closing once the answer comes. The
+// buttons stay the ones shown, only disabled meanwhile, where they were made anew twice (the
+// keyboard leaving the one it was on) and the words took their new width at once.
+TEST_F(NextStepBarTest, WhileAnApprovalIsSentTheButtonsMakeRoomForTheIndicatorAndStayTheSame)
+{
+    TaskDetail task = nextTask(nextBacklog);
+    task.readinessStatus = ReadinessStatus::notApproved;
+    auto& bar = show(task);
+    QCoreApplication::processEvents();
+    const QPointer<QAbstractButton> approve = bar.button(Role::approve);
+    ASSERT_NE(approve, nullptr);
+    const int standing = approve->mapTo(window.get(), QPoint()).x();
+
+    EXPECT_EQ(watchChange(*window, *executor, [&] { bar.approveReadiness(); }), std::vector<std::string>{});
+    EXPECT_TRUE(bar.look().actions.progress);
+    EXPECT_EQ(bar.button(Role::approve), approve.data());
+    ASSERT_TRUE(approve);
+    EXPECT_FALSE(approve->isEnabled());
+    EXPECT_EQ(approve->mapTo(window.get(), QPoint()).x(), standing) << "the buttons keep to the row's end";
+
+    EXPECT_EQ(watchChange(*window, *executor,
+                          [&] {
+                              ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/42/readiness_approval", 422,
+                                                             refusal("not_permitted")));
+                              run();
+                          }),
+              std::vector<std::string>{});
+    EXPECT_FALSE(bar.sending());
+    EXPECT_EQ(bar.button(Role::approve), approve.data());
+    ASSERT_TRUE(approve);
+    EXPECT_TRUE(approve->isEnabled());
+    EXPECT_EQ(approve->mapTo(window.get(), QPoint()).x(), standing);
 }
 
 TEST_F(NextStepBarTest, ACompleteTaskShowsTheShareOnceThePortalAndShareAreLoaded)
