@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/ProjectScreen/ProjectViewModel.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -54,13 +55,18 @@ public:
         setObjectName(QString::fromUtf8(rawValue(mode).data(), static_cast<int>(rawValue(mode).size())));
         // Read as the selected choice while its mode is shown; a press only asks for it.
         readAsSelectable(*this, [this] { return selected_; });
+        // The quiet fill the picker draws behind it and its title's colour ease in and out.
+        hover_ = new HoverFade(this, [this] {
+            update();
+            if (QWidget* picker = parentWidget()) picker->update(geometry());
+        });
     }
     ProjectMode mode() const noexcept { return mode_; }
     void setLook(bool selected, bool lit)
     {
         const bool changed = selected != selected_;
         selected_ = selected;
-        lit_ = lit;
+        hover_->setOn(lit);
         setFont(modeSegmentFont(selected));
         if (changed) AccessibleActions::selectionChanged(*this);
         updateGeometry();
@@ -71,6 +77,8 @@ public:
         const double width = textAdvance(modeSegmentFont(true), text()) + modeSegmentPadding * 2;
         return {static_cast<int>(std::ceil(width)), static_cast<int>(ModePicker::segmentHeight)};
     }
+    // How far the hover's fill shows behind it: none for the selected one, which lies on its own.
+    double hoverLevel() const { return selected_ ? 0 : hover_->level(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -78,14 +86,15 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(font());
-        painter.setPen(resolve(selected_ || lit_ ? Tokens::Palette::text1 : Tokens::Palette::text2, *this));
+        const QColor ink = resolve(Tokens::Palette::text1, *this);
+        painter.setPen(selected_ ? ink : mixedColour(resolve(Tokens::Palette::text2, *this), ink, hover_->level()));
         drawKeptText(painter, QRectF(rect()), Qt::AlignCenter, text());
     }
 
 private:
     ProjectMode mode_;
     bool selected_ = false;
-    bool lit_ = false;
+    HoverFade* hover_ = nullptr;
 };
 
 } // namespace
@@ -204,10 +213,14 @@ void ModePicker::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintRoundedBody(painter, QRectF(rect()), 8, *this, Tokens::Palette::hover, ControlPalette::clear, 0);
-    if (hovered_ && hovered_ != mode_)
-        if (auto* button = segment(*hovered_))
+    for (auto* button : segments_)
+        if (const double level = static_cast<ModeSegmentButton*>(button)->hoverLevel(); level > 0) {
+            painter.save();
+            painter.setOpacity(level);
             paintRoundedBody(painter, QRectF(button->geometry()), 6, *this, Tokens::Palette::hover,
                              ControlPalette::clear, 0);
+            painter.restore();
+        }
     if (!selection_.isEmpty()) {
         // A soft shadow a point below, then the raised face.
         QPainterPath shadow;

@@ -6,15 +6,24 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QEnterEvent>
+#include <QImage>
 #include <QApplication>
 #include <QVBoxLayout>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -283,6 +292,53 @@ TEST(ProjectFiltersTest, ModeSegmentsAndTheirHover)
     // Entering the neighbour before leaving keeps the neighbour hovered.
     EXPECT_EQ(app::hoverAfterLeaving(list, board), list);
     EXPECT_EQ(app::hoverAfterLeaving(board, board), std::nullopt);
+}
+
+// The pointer over a segment eases the quiet fill behind it and its title's colour in over the
+// hover curve, and out again as it leaves, where both showed and went in one frame.
+TEST(ProjectFiltersTest, AHoveredSegmentEasesItsFillAndTitleInAndOut)
+{
+    using enum app::ProjectMode;
+    using namespace std::chrono_literals;
+    ManualExecutor executor;
+    AnimationClock clock(executor);
+    QWidget window;
+    auto* picker = new app::ModePicker(list, {timeline, board, list}, {}, &window);
+    picker->move(10, 10);
+    picker->resize(picker->sizeHint());
+    window.resize(picker->sizeHint() + QSize(20, 20));
+    window.show();
+    QApplication::processEvents();
+    QAbstractButton* segment = picker->segment(board);
+    ASSERT_NE(segment, nullptr);
+    const QRect area(segment->mapTo(&window, QPoint()), segment->size());
+    const auto shown = [&] {
+        QApplication::processEvents();
+        return window.grab(area).toImage();
+    };
+    const QPointF middle = QRectF(segment->rect()).center();
+    for (const bool entering : {true, false}) {
+        SCOPED_TRACE(entering ? "entering" : "leaving");
+        std::vector<QImage> seen{shown()};
+        if (entering) {
+            QEnterEvent enter(middle, segment->mapTo(&window, middle), segment->mapToGlobal(middle));
+            QApplication::sendEvent(segment, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(segment, &leave);
+        }
+        EXPECT_EQ(picker->hovered(), entering ? std::optional(board) : std::nullopt);
+        for (int frame = 0; frame < 12; ++frame) {
+            executor.advance(16ms);
+            clock.advance();
+            seen.push_back(shown());
+        }
+        EXPECT_TRUE(seen.front() != seen.back()) << "the segment looks otherwise hovered";
+        EXPECT_TRUE(std::any_of(seen.begin() + 1, seen.end() - 1,
+                                [&](const QImage& frame) { return frame != seen.front() && frame != seen.back(); }))
+            << "it eases there through the looks between, not at once";
+        EXPECT_TRUE(seen[seen.size() - 2] == seen.back()) << "it rests at its end";
+    }
 }
 
 } // namespace
