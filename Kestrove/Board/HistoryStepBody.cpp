@@ -15,11 +15,13 @@
 #include "KestroveKit/Copy/CopyHistory.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -127,6 +129,27 @@ QWidget* historyPart(const HistoryStepLine::Part& part, RouteColour route, QWidg
         part.value);
 }
 
+// What a part of a step's sentence says, as its view shows it.
+std::string historyPartSpoken(const HistoryStepLine::Part& part)
+{
+    using Part = HistoryStepLine::Part;
+    return std::visit(
+        [](const auto& value) -> std::string {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, Part::Text> || std::is_same_v<T, Part::Strong>) {
+                return value.text;
+            } else if constexpr (std::is_same_v<T, Part::Person> || std::is_same_v<T, Part::Agent> ||
+                                 std::is_same_v<T, Part::Branch>) {
+                return value.name;
+            } else if constexpr (std::is_same_v<T, Part::StageMove>) {
+                return stageMoveSpoken(value.from, value.to);
+            } else {
+                return Copy::History::pullRequestLabel(value.url);
+            }
+        },
+        part.value);
+}
+
 std::vector<HistoryRun> historyPlainRuns(const HistoryStepLine& line)
 {
     std::vector<HistoryRun> runs;
@@ -155,8 +178,22 @@ QWidget* historyStepLineView(const WorkHistoryEntry& entry, const HistoryStepLin
         return holder;
     }
     auto* flow = new HistoryFlow(6, 2, parent);
-    for (const auto& part : line.parts) flow->add(historyPart(part, route, flow), 22);
-    if (badge) flow->add(new AgentBadge(*badge, flow), 22);
+    QStringList words;
+    for (const auto& part : line.parts) {
+        flow->add(historyPart(part, route, flow), 22);
+        if (const std::string said = historyPartSpoken(part); !said.empty()) words << qt(said);
+    }
+    QPointer<QWidget> badgeView;
+    if (badge) {
+        badgeView = new AgentBadge(*badge, flow);
+        flow->add(badgeView, 22);
+    }
+    // Heard as the sentence it shows, "Moved from Ready to Doing", not piece by piece; its chips'
+    // buttons stay the step's actions.
+    AccessibleActions::on(*flow).oneElement(QAccessible::StaticText).named([sentence = words.join(QLatin1Char(' ')), badgeView] {
+        QAccessibleInterface* said = badgeView ? QAccessible::queryAccessibleInterface(badgeView.data()) : nullptr;
+        return said ? joinSpoken({sentence, said->text(QAccessible::Name)}, QStringLiteral(", ")) : sentence;
+    });
     return flow;
 }
 

@@ -117,15 +117,21 @@ TEST_F(TaskWorkHistoryTest, TheFirstPageReplacesTheLoadingRowWithTheSteps)
 TEST_F(TaskWorkHistoryTest, AnEntryStepReadsItsChipsAsShownAndOffersWhatTheyDo)
 {
     auto& history = show();
-    answer(page({entry(2, "2026-03-05T09:40:00Z", lee, "task.code_linked", "Linked a branch.",
+    answer(page({entry(3, "2026-03-05T10:00:00Z", lee, "task.stage_changed", "Moved from Ready to Doing."),
+                 entry(2, "2026-03-05T09:40:00Z", lee, "task.code_linked", "Linked a branch.",
                        details({{"branchName", "kes-41-signs"}, {"pullRequestUrl", "https://github.com/t/k/pull/42"}})),
                  entry(1, "2026-03-04T16:00:00Z", maya)}));
     settleLayouts();
-    ASSERT_EQ(history.stepRows().size(), 2u);
+    ASSERT_EQ(history.stepRows().size(), 3u);
+    // The sentence is heard as it reads, its stages and chips in it, without a stop between each.
+    auto* moved = history.stepRows()[2]->findChild<QWidget*>(QStringLiteral("entryStep"));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(moved)->text(QAccessible::Name).toStdString(),
+              "Lee Park, Moved from Ready to Doing");
     auto* step = history.stepRows()[1]->findChild<QWidget*>(QStringLiteral("entryStep"));
     ASSERT_NE(step, nullptr);
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(step);
-    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), "Lee Park, Linked, kes-41-signs, and, Pull request 42");
+    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), "Lee Park, Linked kes-41-signs and Pull request 42");
     ASSERT_NE(read->actionInterface(), nullptr);
     const QStringList actions = read->actionInterface()->actionNames();
     EXPECT_TRUE(actions.contains(QStringLiteral("Copy branch name, kes-41-signs"))) << actions.join(", ").toStdString();
