@@ -264,7 +264,9 @@ void placeToastSlot(QWidget& slot, const ToastStack& stack)
 {
     QWidget* owner = slot.parentWidget();
     if (!owner) return;
-    const int height = std::min(owner->height(), std::max(0, slot.sizeHint().height()));
+    // At the width it is given: a message that wraps there takes the lines it needs.
+    const int wanted = slot.hasHeightForWidth() ? slot.heightForWidth(owner->width()) : slot.sizeHint().height();
+    const int height = std::min(owner->height(), std::max(0, wanted));
     slot.setGeometry(0, owner->height() - height, owner->width(), height);
     if (QLayout* layout = slot.layout()) layout->activate();
     const QRegion toasts = stack.toastRegion().translated(stack.mapTo(&slot, QPoint()));

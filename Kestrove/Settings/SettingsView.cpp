@@ -98,6 +98,7 @@ public:
         pane->setParent(this);
         if (!toasts) return;
         slot_ = new QWidget(this);
+        slot_->setObjectName(QStringLiteral("toastSlot"));
         slot_->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* column = new QVBoxLayout(slot_);
         column->setContentsMargins(12, 0, 12, 12);

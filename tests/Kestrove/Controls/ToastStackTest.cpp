@@ -11,10 +11,12 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -235,6 +237,32 @@ TEST_F(ToastSlotTest, TheWorkspaceShowsTheBannerAndTakesClicksOnlyOnItsToasts)
     QApplication::processEvents();
     EXPECT_TRUE(slot->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(slot->height(), 0);
+}
+
+// In an owner narrower than a toast's widest, a message that wraps there gets the lines it needs:
+// the slot is as tall as its toasts are at the width they are given.
+TEST_F(ToastStackTest, ASlotNarrowerThanAToastGivesAWrappedMessageItsLines)
+{
+    QWidget owner;
+    owner.resize(420, 400);
+    auto* slot = new QWidget(&owner);
+    auto* column = new QVBoxLayout(slot);
+    column->setContentsMargins(12, 0, 12, 12);
+    auto* narrow = new app::ToastStack(*model, slot);
+    column->addWidget(narrow);
+    owner.show();
+    model->showToast("Your setting was not saved. The server did not answer.", Tone::attention, std::nullopt,
+                     app::ToastAction{"Try again", nothing});
+    app::placeToastSlot(*slot, *narrow);
+    QApplication::processEvents();
+    app::placeToastSlot(*slot, *narrow);
+    auto* toast = narrow->toastWidget(model->toasts().front().id)->findChild<QWidget*>(QStringLiteral("toast"));
+    ASSERT_TRUE(toast);
+    auto* message = toast->findChild<QLabel*>(QStringLiteral("toastMessage"));
+    ASSERT_TRUE(message);
+    EXPECT_GT(message->heightForWidth(message->width()), message->fontMetrics().height()) << "it wraps";
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    EXPECT_GE(toast->height(), toast->heightForWidth(toast->width()));
 }
 
 // An entering toast rises from the window's edge: the slot shows the whole room it rises through,

@@ -17,6 +17,11 @@ namespace {
 
 using app::SettingsTab;
 
+Task<void> galleryNothing()
+{
+    co_return;
+}
+
 class SettingsWindowGallery : public AppModelTest {
 protected:
     QtMessageGuard qtMessages;
@@ -76,6 +81,33 @@ TEST_F(SettingsWindowGallery, EachPaneAsASignedInAdmin)
     model->store()->setCurrentCompany(company);
     showAgentSettingsConnections(*model->store(), wall->now());
     shootPanes(QStringLiteral("admin"), {SettingsTab::general, SettingsTab::account, SettingsTab::agents});
+}
+
+// A toast over the Account pane's foot, as a setting that did not save shows it, in both appearances.
+TEST_F(SettingsWindowGallery, AToastOverThePane)
+{
+    start(model->enterSampleData(false));
+    run();
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        const auto preference =
+            appearance == Appearance::dark ? app::AppearancePreference::dark : app::AppearancePreference::light;
+        model->setAppearance(preference);
+        app::applyAppearance(preference);
+        app::SettingsView view(*model);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        model->setSettingsTab(SettingsTab::account);
+        settleGallery(*executor, 80);
+        answerHeldReads(200);
+        settleGallery(*executor, 80);
+        model->showToast("Your setting was not saved. The server did not answer.", app::Tone::attention, std::nullopt,
+                         app::ToastAction{"Try again", [] { return galleryNothing(); }});
+        settleGallery(*executor);
+        ASSERT_EQ(model->toasts().size(), 1u);
+        saveGalleryShot(view.grab().toImage(), QStringLiteral("settings-"), QStringLiteral("toast"), appearance);
+        model->dismissToast(model->toasts().front().id);
+        settleGallery(*executor);
+    }
 }
 
 TEST_F(SettingsWindowGallery, TheBuildingBlocks)

@@ -62,6 +62,9 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "kestrove::app::WorkspaceView > QWidget#toastSlot", false, "ToastGallery.ThreeToastsOverTheWorkspaceAndOneDismissed",
          "the toasts' slot draws nothing and shows only where its toasts are drawn: it takes at once the room they "
          "rise through and gives it back once they have gone, while they glide and fade in it, so nothing seen moves"},
+        {"jumps", "QWidget#toastSlot", false, "SettingsWindowGallery.AToastOverThePane",
+         "the toasts' slot over a Settings pane, as the workspace's: it draws nothing and shows only where its toasts "
+         "are drawn, taking and giving back at once the room they rise through while they glide and fade in it"},
     };
     return known;
 }
