@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleFocus.h"
 #include "KestroveKit/Copy/CopyCompany.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Account.h"
@@ -125,6 +126,7 @@ CompanySwitcher::CompanySwitcher(AppModel& model, QWidget* parent) : QWidget(par
                                                                            QPoint(0, menuButton_->height())));
                                               }}};
     }).oneElement(QAccessible::ButtonMenu);
+    focusHeardAsElement(*button);
 
     connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::currentCompany || property == StoreProperty::account ||

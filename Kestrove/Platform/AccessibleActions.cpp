@@ -1,5 +1,6 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 
+#include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/SaidBeside.h"
 
 #include <QAbstractButton>
@@ -29,6 +30,7 @@
 #include <QStyle>
 #include <QTextDocumentFragment>
 #include <QValidator>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -196,6 +198,42 @@ bool readApartFrom(const QWidget& root, const QWidget& view)
     return traits && traits->isReadApart(view);
 }
 
+// The outermost element read as one that holds `inner` unread, none when `inner` is read itself:
+// its name is what a screen reader hears while the keyboard is on `inner`.
+QWidget* oneElementHolding(const QWidget& inner)
+{
+    QWidget* holding = nullptr;
+    std::vector<const QWidget*> path{&inner};
+    for (QWidget* up = inner.parentWidget(); up && !path.back()->isWindow(); up = up->parentWidget()) {
+        if (const auto* traits = AccessibleActions::of(*up)) {
+            const bool apart = std::any_of(path.begin(), path.end(),
+                                           [traits](const QWidget* view) { return traits->isReadApart(*view); });
+            if (apart) holding = nullptr;
+            else if (!traits->readsChildren()) holding = up;
+        }
+        path.push_back(up);
+    }
+    return holding;
+}
+
+constexpr const char* focusHeardAsElementMark = "kestroveFocusHeardAsElement";
+
+// The element read as one whose focus `inner` is heard as, none when it is read itself.
+QWidget* elementHeardFor(const QWidget& inner)
+{
+    return inner.property(focusHeardAsElementMark).toBool() ? oneElementHolding(inner) : nullptr;
+}
+
+// Whether Tab comes into `element` through a view inside it heard as the element.
+bool takesTabInside(const QWidget& element)
+{
+    const auto views = element.findChildren<QWidget*>();
+    return std::any_of(views.begin(), views.end(), [&element](const QWidget* view) {
+        return (view->focusPolicy() & Qt::TabFocus) && view->isEnabled() && view->isVisibleTo(&element) &&
+               elementHeardFor(*view) == &element;
+    });
+}
+
 void collectShownNames(const QWidget& view, const QWidget& root, QStringList& texts)
 {
     for (QWidget* child : childViewsAsRead(view)) {
@@ -353,6 +391,12 @@ public:
         if (extra && extra->isCurrent()) {
             state.focusable = true;
             state.focused = true;
+        }
+        // The keyboard on a view inside heard as the element is on the element: the view is not read.
+        if (extra && !extra->readsChildren()) {
+            if (takesTabInside(*widget())) state.focusable = true;
+            if (const QWidget* focus = QApplication::focusWidget(); focus && elementHeardFor(*focus) == widget())
+                state.focused = true;
         }
         if (extra && extra->expanded()) {
             state.expandable = true;
@@ -797,6 +841,28 @@ QAccessibleInterface* traitsFactory(const QString&, QObject* object)
 
 } // namespace
 
+namespace {
+
+// Qt tells that the keyboard is on the view that has it; the element is told after Qt's own word,
+// so that it is the one heard.
+void tellFocusOfElements()
+{
+    static QPointer<QApplication> watched;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application || watched == application) return;
+    watched = application;
+    QObject::connect(application, &QApplication::focusChanged, application, [](QWidget*, QWidget* now) {
+        QWidget* element = now ? elementHeardFor(*now) : nullptr;
+        if (!element) return;
+        QTimer::singleShot(0, element, [element] {
+            const QWidget* focus = QApplication::focusWidget();
+            if (focus && elementHeardFor(*focus) == element) AccessibleActions::currentChanged(*element);
+        });
+    });
+}
+
+} // namespace
+
 void AccessibleActions::install()
 {
     // After the application's own factories, so that it is asked first.
@@ -1010,6 +1076,12 @@ void AccessibleActions::currentChanged(QWidget& view)
     if (!QAccessible::isActive()) return;
     QAccessibleEvent event(&view, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
+}
+
+void focusHeardAsElement(QWidget& inner)
+{
+    inner.setProperty(focusHeardAsElementMark, true);
+    tellFocusOfElements();
 }
 
 QStringList AccessibleActions::names() const

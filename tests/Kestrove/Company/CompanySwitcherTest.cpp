@@ -90,6 +90,15 @@ TEST_F(CompanySwitcherTest, IsReadAsOneElementThatStillOpensItsMenu)
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     menu->close();
+    // Tab lands on the chevron, which is no element of its own: the switcher is where the keyboard is.
+    auto* chevron = switcher->findChild<QWidget*>(QStringLiteral("switcherMenuButton"));
+    ASSERT_NE(chevron, nullptr);
+    QApplication::setActiveWindow(&host);
+    chevron->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(chevron->hasFocus());
+    const QAccessible::State state = QAccessible::queryAccessibleInterface(switcher)->state();
+    EXPECT_TRUE(state.focusable);
+    EXPECT_TRUE(state.focused);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleFocus.h"
 
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StatusPill.h"
@@ -6,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QDialog>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -279,6 +282,92 @@ TEST(AccessibleTraits, OneElementSaysWhatItShowsAndOffersItsButtons)
     EXPECT_EQ(opened, 1);
     open->setEnabled(false);
     EXPECT_FALSE(traitsActionNames(row).contains(QStringLiteral("Open")));
+}
+
+// Tab onto a button inside one element that stands for the element's own action (the company
+// switcher's chevron) is heard as the element taking the focus: the button is no element of its
+// own, so the screen reader could tell neither where the keyboard went nor what it is on. A button
+// read apart, or one not said to stand for its element, keeps the focus to itself.
+TEST(AccessibleTraits, TheKeyboardOnAViewInsideOneElementIsOnTheElement)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    const auto row = [&](const char* name, bool heardAsRow = true) {
+        auto* made = new QWidget(&window);
+        auto* line = new QHBoxLayout(made);
+        line->addWidget(new QLabel(QString::fromUtf8(name), made));
+        auto* button = new QPushButton(QStringLiteral("Company"), made);
+        button->setFocusPolicy(Qt::StrongFocus);
+        line->addWidget(button);
+        column->addWidget(made);
+        AccessibleActions::on(*made).oneElement(QAccessible::ButtonMenu);
+        if (heardAsRow) focusHeardAsElement(*button);
+        return std::pair{made, button};
+    };
+    const auto [switcher, chevron] = row("Larkfield Software, Company admin");
+    const auto [stop, approve] = row("Stop 1 of 3");
+    AccessibleActions::on(*stop).readsApart(*approve);
+    const auto [folded, hiddenButton] = row("Folded");
+    hiddenButton->hide();
+    const auto [toast, dismiss] = row("Saved", false);
+    auto* elsewhere = new QLineEdit(&window);
+    column->addWidget(elsewhere);
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    const auto state = [](QWidget* view) { return traitsReadOf(*view)->state(); };
+    EXPECT_TRUE(state(switcher).focusable);
+    EXPECT_FALSE(state(stop).focusable) << "its button is read on its own";
+    EXPECT_FALSE(state(folded).focusable) << "nothing in it takes Tab";
+    EXPECT_FALSE(state(toast).focusable) << "its button is not said to stand for it";
+    elsewhere->setFocus();
+    EXPECT_FALSE(state(switcher).focused);
+    chevron->setFocus();
+    ASSERT_TRUE(chevron->hasFocus());
+    EXPECT_TRUE(state(switcher).focused);
+    approve->setFocus();
+    EXPECT_FALSE(state(stop).focused);
+    EXPECT_FALSE(state(switcher).focused);
+    dismiss->setFocus();
+    EXPECT_FALSE(state(toast).focused);
+}
+
+// Over a real AT-SPI bus the screen reader is last told the focus went to the element, after Qt
+// told it of the button inside, so that the element's name is what it says.
+TEST(ScreenshotBusOneElement, TheFocusOfAViewInsideOneElementIsToldAsTheElements)
+{
+    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    QWidget window;
+    auto* line = new QHBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    line->addWidget(field);
+    auto* row = new QWidget(&window);
+    auto* inside = new QHBoxLayout(row);
+    inside->addWidget(new QLabel(QStringLiteral("Larkfield Software, Company admin"), row));
+    auto* chevron = new QPushButton(QStringLiteral("Company"), row);
+    chevron->setFocusPolicy(Qt::StrongFocus);
+    inside->addWidget(chevron);
+    line->addWidget(row);
+    AccessibleActions::on(*row).oneElement(QAccessible::ButtonMenu);
+    focusHeardAsElement(*chevron);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    QCoreApplication::processEvents();
+    static std::vector<QObject*>* focusTold = nullptr;
+    std::vector<QObject*> told;
+    focusTold = &told;
+    const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (focusTold && event->type() == QAccessible::Focus) focusTold->push_back(event->object());
+    });
+    chevron->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    QAccessible::installUpdateHandler(bridge);
+    focusTold = nullptr;
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), row);
 }
 
 // A picker says its own name and the choice it shows, whenever it changes; a painted
