@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -55,6 +56,14 @@ std::string chipSymbol(const ChipToggleStyle& style, bool on)
     return on ? std::string("checkmark") : style.symbol;
 }
 
+std::vector<ChipSymbolLook> chipSymbolLooks(const std::string& leaving, const std::string& coming, double progress,
+                                            bool reduceMotion)
+{
+    if (leaving.empty() || progress >= 1) return {{coming, 1, 1}};
+    const double shrink = reduceMotion ? 0 : 0.5;
+    return {{leaving, 1 - progress, 1 - shrink * progress}, {coming, progress, 1 - shrink * (1 - progress)}};
+}
+
 ChipButton::ChipButton(ChipToggleStyle style, QString label, std::optional<std::int64_t> count, QWidget* parent)
     : ControlButton<QAbstractButton>(parent), style_(std::move(style)), count_(count)
 {
@@ -64,7 +73,13 @@ ChipButton::ChipButton(ChipToggleStyle style, QString label, std::optional<std::
     setFont(chipLabelFont());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    symbol_ = chipSymbol(style_, isChecked());
     followState();
+}
+
+std::vector<ChipSymbolLook> ChipButton::symbolLooks() const
+{
+    return chipSymbolLooks(leavingSymbol_, symbol_, swap_, swapReduced_);
 }
 
 void ChipButton::setCount(std::optional<std::int64_t> count)
@@ -104,8 +119,15 @@ void ChipButton::paintEvent(QPaintEvent*)
     paintRoundedBody(painter, bounds, bounds.height() / 2, *this, look.fill, ControlPalette::clear, 0);
     const QColor ink = resolve(look.ink, *this);
     double x = padding;
-    drawSymbol(painter, chipSymbol(style_, isChecked()),
-               QRectF(x, (bounds.height() - chipSymbolSize) / 2, chipSymbolSize, chipSymbolSize), ink, 1.3);
+    const QRectF symbolBox(x, (bounds.height() - chipSymbolSize) / 2, chipSymbolSize, chipSymbolSize);
+    for (const ChipSymbolLook& look : symbolLooks()) {
+        painter.save();
+        painter.setOpacity(look.opacity);
+        const QSizeF size = symbolBox.size() * look.scale;
+        drawSymbol(painter, look.symbol, QRectF(symbolBox.center() - QPointF(size.width(), size.height()) / 2, size),
+                   ink, 1.3);
+        painter.restore();
+    }
     x += chipSymbolSize + spacing;
     painter.setFont(font());
     painter.setPen(ink);
@@ -132,8 +154,24 @@ void ChipButton::checkStateSet()
 {
     QAbstractButton::checkStateSet();
     // A change of the value eases over the toggle curve (the reduced ease under Reduce Motion).
-    const auto& animation = motion(Animation::brisk(), reducesMotion());
+    const bool reduce = reducesMotion();
+    const auto& animation = motion(Animation::brisk(), reduce);
     fade().moveTo(lookNow(), ControlTransition{animation.duration, animation.curve});
+    // Its symbol swaps on the same curve: the last one shrinks away as the new one grows in.
+    const std::string symbol = chipSymbol(style_, isChecked());
+    if (symbol == symbol_) return;
+    delete swapMotion_;
+    swapMotion_ = nullptr;
+    leavingSymbol_ = isVisible() ? std::exchange(symbol_, symbol) : std::string();
+    symbol_ = symbol;
+    swap_ = leavingSymbol_.empty() ? 1 : 0;
+    swapReduced_ = reduce;
+    if (leavingSymbol_.empty()) return;
+    swapMotion_ = new QObject(this);
+    animate(swapMotion_, animation, 0, 0, 1, [this](double progress) {
+        swap_ = progress;
+        update();
+    });
 }
 
 void ChipButton::nextCheckState()

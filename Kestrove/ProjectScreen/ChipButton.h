@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrove::app {
 
@@ -23,6 +24,20 @@ ThemedColor chipInk(bool on);
 // The symbol shown: the style's while off, a check mark while on.
 std::string chipSymbol(const ChipToggleStyle& style, bool on);
 
+// One symbol as the chip draws it, about its own centre.
+struct ChipSymbolLook {
+    std::string symbol;
+    double opacity = 1;
+    double scale = 1;
+
+    friend bool operator==(const ChipSymbolLook&, const ChipSymbolLook&) = default;
+};
+// The symbols drawn `progress` of the way from `leaving` to `coming` (none leaving: at rest). The
+// one that goes shrinks to half as it fades and the one that comes grows from half as it fades in;
+// under Reduce Motion they only cross-fade.
+std::vector<ChipSymbolLook> chipSymbolLooks(const std::string& leaving, const std::string& coming, double progress,
+                                            bool reduceMotion);
+
 class ChipButton final : public ControlButton<QAbstractButton> {
     Q_OBJECT
 
@@ -33,6 +48,8 @@ public:
 
     void setCount(std::optional<std::int64_t> count);
     QSize sizeHint() const override;
+    // What it draws of its symbol now: two while a change of its value swaps them.
+    std::vector<ChipSymbolLook> symbolLooks() const;
 
     static constexpr double height = 26;
     static constexpr double padding = 10;
@@ -49,6 +66,12 @@ protected:
 private:
     ChipToggleStyle style_;
     std::optional<std::int64_t> count_;
+    std::string symbol_;
+    // The symbol a swap takes away and how far it has got (1: at rest).
+    std::string leavingSymbol_;
+    double swap_ = 1;
+    bool swapReduced_ = false;
+    QObject* swapMotion_ = nullptr;
 };
 
 } // namespace kestrove::app

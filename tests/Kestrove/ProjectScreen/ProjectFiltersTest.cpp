@@ -280,6 +280,43 @@ TEST(ProjectFiltersTest, ChipsFillByStateAndShowACheckWhileOn)
     EXPECT_EQ(app::chipSymbol({"person"}, true), "checkmark");
 }
 
+// A chip's symbol swaps as its value changes: the last one shrinks to half as it fades while the
+// new one grows in from half, or they only cross-fade under Reduce Motion, where the check mark
+// took the symbol's place in one frame.
+TEST(ProjectFiltersTest, AChipsSymbolShrinksAwayAsTheNewOneGrowsIn)
+{
+    using Look = app::ChipSymbolLook;
+    struct Case {
+        const char* leaving;
+        double progress;
+        bool reduce;
+        std::vector<Look> looks;
+    };
+    for (const auto& c : {Case{"", 0.5, false, {{"checkmark", 1, 1}}},
+                          Case{"eye", 1, false, {{"checkmark", 1, 1}}},
+                          Case{"eye", 0, false, {{"eye", 1, 1}, {"checkmark", 0, 0.5}}},
+                          Case{"eye", 0.5, false, {{"eye", 0.5, 0.75}, {"checkmark", 0.5, 0.75}}},
+                          Case{"eye", 0.5, true, {{"eye", 0.5, 1}, {"checkmark", 0.5, 1}}}})
+        EXPECT_EQ(app::chipSymbolLooks(c.leaving, "checkmark", c.progress, c.reduce), c.looks)
+            << c.leaving << " " << c.progress << " " << c.reduce;
+
+    QWidget window;
+    auto* chip = new app::ChipButton({"eye"}, QStringLiteral("Review"), 2, &window);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(chip->symbolLooks(), (std::vector<Look>{{"eye", 1, 1}}));
+    chip->click();
+    stepMotions(*chip, 0.5);
+    const auto looks = chip->symbolLooks();
+    ASSERT_EQ(looks.size(), 2u) << "both show on the way";
+    EXPECT_EQ(looks[0].symbol, "eye");
+    EXPECT_EQ(looks[1].symbol, "checkmark");
+    EXPECT_GT(looks[0].opacity, 0);
+    EXPECT_LT(looks[0].opacity, 1);
+    stepMotions(*chip, 1);
+    EXPECT_EQ(chip->symbolLooks(), (std::vector<Look>{{"checkmark", 1, 1}}));
+}
+
 TEST(ProjectFiltersTest, ModeSegmentsAndTheirHover)
 {
     using enum app::ProjectMode;
