@@ -261,6 +261,8 @@ std::vector<std::pair<QString, QAbstractButton*>> innerButtons(const QWidget& ro
     std::vector<std::pair<QString, QAbstractButton*>> buttons;
     for (auto* button : root.findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(&root) || !button->isEnabled()) continue;
+        // One heard as the element does what the element's own action does: it is not offered twice.
+        if (button->property(focusHeardAsElementMark).toBool()) continue;
         // A popover opened from the element is a window of its own, read on its own.
         bool unread = false;
         for (const QWidget* at = button; at && at != &root; at = at->parentWidget())

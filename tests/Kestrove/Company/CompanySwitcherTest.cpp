@@ -84,7 +84,8 @@ TEST_F(CompanySwitcherTest, IsReadAsOneElementThatStillOpensItsMenu)
     EXPECT_EQ(accessibleReading(*switcher), "menu button: Company, Company admin, children not read");
     QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(switcher)->actionInterface();
     ASSERT_NE(actions, nullptr);
-    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    // The chevron opens the same menu: it is not offered again under its tooltip.
+    ASSERT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::showMenuAction()});
     actions->doAction(QAccessibleActionInterface::showMenuAction());
     auto* menu = host.findChild<QMenu*>(QStringLiteral("companyMenu"));
     ASSERT_NE(menu, nullptr);
