@@ -1,4 +1,5 @@
 #include "Kestrove/Inspector/DateRow.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -171,6 +172,9 @@ DateRow::DateRow(DateRowModel row, int labelWidth, std::optional<int> rowHeight,
     });
     across->addWidget(clearButton_, 0, rowHeight ? Qt::AlignVCenter : Qt::AlignTop);
     apply();
+    // The date's name begins with the row's label ("Start date: Not set"): the label is heard there,
+    // not once more before it.
+    nameByTitle(*label_, {dateButton_, dateText_});
 }
 
 void DateRow::setRow(DateRowModel row)

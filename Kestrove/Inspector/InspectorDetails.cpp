@@ -233,6 +233,8 @@ void InspectorDetails::rebuild()
             text->setTextInteractionFlags(Qt::TextSelectableByMouse);
             text->setAccessibleName(qt(look.accessibleLabel));
             value->addWidget(text, 1);
+            // Its name says the field's name ("Estimate, 13.5"): the row's label is not heard again.
+            if (auto* title = row->findChild<QLabel*>(QStringLiteral("detailLabel"))) nameByTitle(*title, *text);
         }
         stack->addWidget(row);
     }

@@ -1138,16 +1138,24 @@ QString titleWords(const QLabel& title) { return spokenWords(title.text()); }
 
 } // namespace
 
-void nameByTitle(QLabel& title, QWidget& control)
+void nameByTitle(QLabel& title, QWidget& control) { nameByTitle(title, {&control}); }
+
+void nameByTitle(QLabel& title, std::initializer_list<QWidget*> controls)
 {
-    // What it says of itself (a button's text) is a name of its own.
-    const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&control);
-    if (control.accessibleName().isEmpty() && (!face || face->text(QAccessible::Name).isEmpty()))
-        control.setAccessibleName(titleWords(title));
-    AccessibleActions::on(title).hiddenWhile([at = &title, named = QPointer<QWidget>(&control)] {
-        if (!named || !named->isVisibleTo(at->window())) return false;
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(named.data());
-        return face && saysWords(face->text(QAccessible::Name), titleWords(*at));
+    std::vector<QPointer<QWidget>> named;
+    for (QWidget* control : controls) {
+        // What it says of itself (a button's text) is a name of its own.
+        const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        if (control->accessibleName().isEmpty() && (!face || face->text(QAccessible::Name).isEmpty()))
+            control->setAccessibleName(titleWords(title));
+        named.emplace_back(control);
+    }
+    AccessibleActions::on(title).hiddenWhile([at = &title, named = std::move(named)] {
+        return std::any_of(named.begin(), named.end(), [at](const QPointer<QWidget>& control) {
+            if (!control || !control->isVisibleTo(at->window())) return false;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control.data());
+            return face && saysWords(face->text(QAccessible::Name), titleWords(*at));
+        });
     });
 }
 

@@ -172,6 +172,9 @@ void toggleByClicking(QAbstractButton& button);
 // it has a name of its own, and hides the title while the control's name says its words: the
 // title is heard once, as the control's name, not as a text and again as the name.
 void nameByTitle(QLabel& title, QWidget& control);
+// The same for the one of `controls` that shows, where they take turns in one place (a date's
+// button, or its text where it cannot be changed).
+void nameByTitle(QLabel& title, std::initializer_list<QWidget*> controls);
 
 // Gives `control` the help line shown beside it (a switch's note) as its description, and hides
 // the line while the control tells it: the help is heard once, with the control it is about.

@@ -195,6 +195,10 @@ TEST_F(InspectorDetailsTest, MenusAndLinksAreReadOnceByTheirNamesAndReadOnlyValu
         if (value->isVisibleTo(&host)) heard.push_back(accessibleReading(*value));
     EXPECT_EQ(heard, (std::vector<std::string>{"text: Estimate, 5", "text: Client contact, Mara at the front desk",
                                                "text: Size, not set", "text: Launch, not set"}));
+    // The field's name is heard with its value, not once more before it.
+    const QStringList all = heardInOrder(host);
+    EXPECT_EQ(all.filter(QStringLiteral("Client contact")), QStringList{QStringLiteral("Client contact, Mara at the front desk")})
+        << all.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(InspectorDetailsTest, PickingALabelChangesItAndTheCurrentOneSendsNothing)

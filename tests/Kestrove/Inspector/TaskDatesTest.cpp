@@ -109,8 +109,19 @@ TEST_F(TaskDatesTest, ReadersSeePlainDatesWithoutNoteOrClear)
         EXPECT_FALSE(row->picking());
     }
     EXPECT_FALSE(dates->noteLine()->isVisibleTo(&host));
+    // Each label is heard once, where the date's name begins with it, for a reader and an editor.
+    const auto expectLabelsHeardOnce = [&] {
+        const QStringList heard = heardInOrder(host);
+        for (const QString& label : {QStringLiteral("Start date"), QStringLiteral("Due date")}) {
+            const QStringList saying = heard.filter(label);
+            ASSERT_EQ(saying.size(), 1) << heard.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(saying.front().startsWith(label + QStringLiteral(": "))) << saying.front().toStdString();
+        }
+    };
+    expectLabelsHeardOnce();
     task.permissions.canEdit = true;
     dates->setTask(task);
+    expectLabelsHeardOnce();
     EXPECT_TRUE(dates->noteLine()->isVisibleTo(&host));
     EXPECT_TRUE(dates->completedRow()->isVisibleTo(&host)) << "KV-42 was completed";
     // Heard as one line, its label and moment together.
