@@ -251,6 +251,9 @@ public:
             meta_->setTextFormat(Qt::PlainText);
             meta_->setText(qt(face.meta.text));
         }
+        // The app's note is heard with its switch, after its name, not alone before it.
+        toggle_->setAccessibleDescription(QString());
+        describeByLine(*meta_, *toggle_);
         toggle_->setChecked(face.on);
         toggle_->setEnabled(face.switchEnabled);
     }

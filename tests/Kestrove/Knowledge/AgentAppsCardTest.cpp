@@ -212,6 +212,15 @@ TEST_F(AgentAppsCardTest, TheFoldRowShowsAndHidesTheDormantApps)
             EXPECT_TRUE(accessibleRead(*view).hidden);
         }
     EXPECT_EQ(tiles, 2) << "the two apps in use";
+    // Its note is heard with its switch, not alone before the app's name.
+    const QStringList heard = heardInOrder(card);
+    const int named = heard.indexOf(QStringLiteral("Figma"));
+    ASSERT_GE(named, 0) << heard.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(heard.mid(0, named).join(QLatin1Char(' ')).contains(QStringLiteral("KV-24")))
+        << heard.join(QStringLiteral(" | ")).toStdString();
+    QWidget* figma = card.switchFor("figma");
+    ASSERT_NE(figma, nullptr);
+    EXPECT_TRUE(accessibleRead(*figma).description.contains(QStringLiteral("KV-24"))) << accessibleRead(*figma);
     EXPECT_FALSE(card.rowFor("paper")->isVisibleTo(&card));
     EXPECT_TRUE(card.rowFor("figma")->isVisibleTo(&card));
 
