@@ -120,6 +120,9 @@ RecordEntryRow::RecordEntryRow(KnowledgeItem item, RouteColour route,
     kindFont.setLetterSpacing(QFont::AbsoluteSpacing, kindLetterSpacing);
     kind->setFont(kindFont);
     parts->addWidget(kind);
+    // The row's name says its kind and reference: those two are not heard again inside it. The
+    // statement stays, a stop of its own whose text can be selected.
+    AccessibleActions::on(*this).group({findChild<QLabel*>(QStringLiteral("recordReference")), kind});
     statement_ = recordStatementLabel(content_.statement, content_.muted, content_.struckThrough, this);
     parts->addWidget(statement_);
     if (content_.rationale) {

@@ -89,6 +89,12 @@ TEST_F(KnowledgeRecordRowsTest, ARecordRowOpensTheCitationThatWasClickedInTheIte
     const QRect provenance = row.provenanceLabel()->geometry();
     EXPECT_TRUE(provenance.left() > last.right() || provenance.top() > last.top());
     EXPECT_EQ(row.provenanceLabel()->text().toStdString(), "Accepted by a project lead");
+    // The row's name says its kind and reference; inside it they are not heard again.
+    EXPECT_TRUE(accessibleRead(row).name.startsWith(QStringLiteral("Decision D-1, "))) << accessibleRead(row);
+    const QStringList inside = heardInOrder(row);
+    EXPECT_TRUE(inside.filter(QStringLiteral("D-1")).isEmpty()) << inside.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(inside.filter(QStringLiteral("Decision"), Qt::CaseInsensitive).isEmpty())
+        << inside.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(KnowledgeRecordRowsTest, ManyCitationsWrapAndTheLongestProvenanceStaysInsideTheRow)
