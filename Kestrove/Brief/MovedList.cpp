@@ -236,7 +236,11 @@ MoveRow::MoveRow(AppModel& model, BriefMove move, std::int64_t more, std::functi
     setObjectName(QStringLiteral("moveRow"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(qt(content_.stage + ", " + content_.identifier + " " + content_.title + ", " + move_.project.name));
+    // Heard as it reads: its stage, Task and Project, and while it folds others away, how many.
+    AccessibleActions::on(*this).named(
+        [this, said = qt(content_.stage + ", " + content_.identifier + " " + content_.title + ", " + move_.project.name)] {
+            return unfoldButton_ && content_.more ? said + QStringLiteral(", ") + qt(*content_.more) : said;
+        });
     connect(this, &QAbstractButton::clicked, this, [this] { model_.openTask(move_.task.id); });
 
     auto* row = new QHBoxLayout(this);

@@ -241,6 +241,8 @@ TEST_F(MovedListTest, AFoldedGroupOpensInPlaceAndRowsOpenTheirTask)
     ASSERT_NE(first->unfoldButton(), nullptr);
     EXPECT_EQ(first->unfoldButton()->text(), "and 2 more");
     EXPECT_EQ(first->unfoldButton()->toolTip(), "Show the other 2");
+    // Heard as it reads, the others it folds away too, which its action unfolds.
+    EXPECT_TRUE(accessibleRead(*first).name.endsWith(QStringLiteral(", and 2 more"))) << accessibleRead(*first);
 
     // The unfold button shows the others and opens nothing.
     QTest::mouseClick(first->unfoldButton(), Qt::LeftButton);
@@ -250,6 +252,7 @@ TEST_F(MovedListTest, AFoldedGroupOpensInPlaceAndRowsOpenTheirTask)
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], first) << "the folded row stays and the others come in below it";
     EXPECT_EQ(first->unfoldButton(), nullptr);
+    EXPECT_FALSE(accessibleRead(*first).name.contains(QStringLiteral("more"))) << accessibleRead(*first);
     EXPECT_EQ(rows[1]->move().task.id, 42);
     EXPECT_EQ(rows[2]->move().task.id, 43);
     // Opening it again changes nothing.
@@ -335,13 +338,16 @@ TEST_F(MovedListTest, PeopleAndAgentsInOrderWithTheirHeaders)
     EXPECT_EQ(movedChildOf<app::ThemedLabel>(*header)->text(), "Codex for Lee");
     // Your agent's folded reviews; Lee's own move, his agent's folded reviews and the other agent's move.
     EXPECT_EQ(list.findChildren<app::MoveRow*>().size(), 4u);
-    // A row is heard as a button that says its stage, Task and Project, and opens it.
+    // A row is heard as a button that says its stage, Task and Project, and the moves it folds
+    // away, and opens it.
     list.show();
     app::MoveRow& row = *list.findChildren<app::MoveRow*>().front();
     const auto read = accessibleRead(row);
     EXPECT_EQ(read.role, QAccessible::Button);
     EXPECT_TRUE(read.presses);
-    EXPECT_TRUE(read.name.endsWith(QStringLiteral(", ") + QString::fromStdString(row.move().project.name))) << read;
+    EXPECT_TRUE(read.name.endsWith(QStringLiteral(", ") + QString::fromStdString(row.move().project.name) +
+                                   QStringLiteral(", and 2 more")))
+        << read;
     // Its texts are heard in its name only.
     ASSERT_NE(row.unfoldButton(), nullptr);
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&row);
