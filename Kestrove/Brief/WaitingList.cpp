@@ -123,11 +123,16 @@ BatchPanel::BatchPanel(AppModel& model, std::vector<BriefBatch> batches, bool pr
     bar->setContentsMargins(18, 12, 14, 12);
     bar->setSpacing(6);
     const QFont small = systemFont(12);
-    bar->addWidget(new KeyHint("\u2191\u2193", footer), 0, Qt::AlignVCenter);
-    bar->addWidget(waitingText(Copy::CommandBar::moveHint, P::text3, small, footer), 0, Qt::AlignVCenter);
+    const auto keyPair = [&](std::string_view keys, std::string_view words) {
+        auto* hint = new KeyHint(keys, footer);
+        bar->addWidget(hint, 0, Qt::AlignVCenter);
+        auto* said = waitingText(words, P::text3, small, footer);
+        sayKeysWith(*hint, *said);
+        bar->addWidget(said, 0, Qt::AlignVCenter);
+    };
+    keyPair(Copy::CommandBar::arrowKeys, Copy::CommandBar::moveHint);
     bar->addSpacing(6);
-    bar->addWidget(new KeyHint(Copy::CommandBar::returnKey, footer), 0, Qt::AlignVCenter);
-    bar->addWidget(waitingText(Copy::CommandBar::openHint, P::text3, small, footer), 0, Qt::AlignVCenter);
+    keyPair(Copy::CommandBar::returnKey, Copy::CommandBar::openHint);
     bar->addSpacing(12);
     auto* note = waitingText(Copy::Brief::batchNote, P::text3, small, footer);
     note->setElided(true);

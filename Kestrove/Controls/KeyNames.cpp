@@ -18,6 +18,16 @@ QString keyNamesGlyphWord(uint point)
     }
 }
 
+// What a screen reader says for a key shown as a glyph, the arrows too.
+QString keyNamesSpokenWord(uint point)
+{
+    switch (point) {
+    case 0x2191: return QStringLiteral("Up");
+    case 0x2193: return QStringLiteral("Down");
+    default: return keyNamesGlyphWord(point);
+    }
+}
+
 QString keyNamesCharacter(uint point)
 {
     const auto value = static_cast<char32_t>(point);
@@ -63,8 +73,14 @@ std::string spokenKeyNames(std::string_view text)
 {
     QString out;
     for (const uint point : QString::fromStdString(platformKeyNames(text)).toUcs4()) {
-        const QString word = keyNamesGlyphWord(point);
-        out += word.isEmpty() ? keyNamesCharacter(point) : word;
+        const QString word = keyNamesSpokenWord(point);
+        if (word.isEmpty()) {
+            out += keyNamesCharacter(point);
+            continue;
+        }
+        // Keys side by side ("↑↓") are words apart.
+        if (!out.isEmpty() && out.back().isLetterOrNumber()) out += QLatin1Char(' ');
+        out += word;
     }
     return out.toStdString();
 }

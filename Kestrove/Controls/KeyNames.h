@@ -13,7 +13,7 @@ namespace kestrove::app {
 std::string platformKeyNames(std::string_view text);
 
 // `text` as a screen reader should say it: the platform's chords, and the keys shown as glyphs
-// ("↩", "⌫", "⎋") by name. "⌘↩" gives "Ctrl+Enter", "↩" gives "Enter".
+// ("↩", "⌫", "⎋", "↑") by name. "⌘↩" gives "Ctrl+Enter", "↩" gives "Enter", "↑↓" gives "Up Down".
 std::string spokenKeyNames(std::string_view text);
 
 // A modifier or lock key (Qt::Key): holding one is no key press of its own.

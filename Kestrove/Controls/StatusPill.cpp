@@ -11,6 +11,7 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
 
 #include <cmath>
@@ -87,6 +88,11 @@ KeyHint::KeyHint(std::string_view keys, QWidget* parent) : QWidget(parent), keys
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // The words beside the key say what it does.
     AccessibleActions::on(*this).hidden();
+}
+
+void sayKeysWith(const KeyHint& hint, QLabel& words)
+{
+    words.setAccessibleName(QString::fromStdString(spokenKeyNames(hint.keys())) + QStringLiteral(": ") + words.text());
 }
 
 QSize KeyHint::sizeHint() const

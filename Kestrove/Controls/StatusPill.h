@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,5 +63,10 @@ protected:
 private:
     std::string keys_;
 };
+
+// Names `words`, shown beside `hint` to say what its keys do ("move"), by the keys and the words
+// together ("Up Down: move"): the key cap is not read, and the words alone say nothing of what to
+// press.
+void sayKeysWith(const KeyHint& hint, QLabel& words);
 
 } // namespace kestrove::app

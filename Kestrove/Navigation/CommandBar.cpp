@@ -561,8 +561,11 @@ QWidget* commandBarFooterHint(std::string_view keys, std::string_view word, QWid
     auto* row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
-    row->addWidget(new KeyHint(keys, pair));
-    row->addWidget(commandBarFooterWord(word, pair));
+    auto* hint = new KeyHint(keys, pair);
+    row->addWidget(hint);
+    auto* said = commandBarFooterWord(word, pair);
+    sayKeysWith(*hint, *said);
+    row->addWidget(said);
     return pair;
 }
 

@@ -46,6 +46,7 @@ TEST(KeyNames, ReadKeysAloudByTheirNames)
         {"\u21A9", "Enter"},
         {"\u238B", "Esc"},
         {"Esc", "Esc"},
+        {"\u2191\u2193", "Up Down"},
     };
     for (const auto& entry : cases) EXPECT_EQ(spokenKeyNames(entry.shown), entry.said) << entry.shown;
 }

@@ -202,6 +202,12 @@ TEST_F(CommandBarTest, AScreenReaderHearsTheResultsAndTheHighlightedOne)
     type("zebra");
     EXPECT_EQ(list->childCount(), 0);
     EXPECT_EQ(told.back(), bar->emptyState()->text());
+
+    // The footer's hints are heard with their keys, not as "move", "open" and "close" alone.
+    const QStringList heard = heardInOrder(*bar);
+    for (const QString& hint : {QStringLiteral("Up Down: move"), QStringLiteral("Enter: open"), QStringLiteral("esc: close")})
+        EXPECT_TRUE(heard.contains(hint)) << hint.toStdString() << " in " << heard.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(heard.contains(QStringLiteral("move"))) << heard.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(CommandBarTest, ReturnRunsTheHighlightedEntryAndEscapeCloses)
