@@ -67,6 +67,19 @@ public:
         const bool changed = selected != selected_;
         selected_ = selected;
         hover_->setOn(lit);
+        // Its title brightens or dims, and takes its weight, as the raised face glides to it or away.
+        delete chooseMotion_;
+        chooseMotion_ = nullptr;
+        if (changed && isVisible()) {
+            chooseMotion_ = new QObject(this);
+            animate(chooseMotion_, motion(Animation::standard(), reducesMotion()), 0, chosen_, selected ? 1 : 0,
+                    [this](double level) {
+                        chosen_ = level;
+                        update();
+                    });
+        } else {
+            chosen_ = selected ? 1 : 0;
+        }
         setFont(modeSegmentFont(selected));
         if (changed) AccessibleActions::selectionChanged(*this);
         updateGeometry();
@@ -85,16 +98,26 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(font());
         const QColor ink = resolve(Tokens::Palette::text1, *this);
-        painter.setPen(selected_ ? ink : mixedColour(resolve(Tokens::Palette::text2, *this), ink, hover_->level()));
-        drawKeptText(painter, QRectF(rect()), Qt::AlignCenter, text());
+        const QColor rest = mixedColour(resolve(Tokens::Palette::text2, *this), ink, hover_->level());
+        painter.setPen(mixedColour(rest, ink, chosen_));
+        // The two weights cross-fade.
+        for (const bool semibold : {false, true}) {
+            const double opacity = semibold ? chosen_ : 1 - chosen_;
+            if (opacity <= 0) continue;
+            painter.setOpacity(opacity);
+            painter.setFont(modeSegmentFont(semibold));
+            drawKeptText(painter, QRectF(rect()), Qt::AlignCenter, text());
+        }
     }
 
 private:
     ProjectMode mode_;
     bool selected_ = false;
     HoverFade* hover_ = nullptr;
+    // 1 selected, 0 not, between on the way.
+    double chosen_ = 0;
+    QObject* chooseMotion_ = nullptr;
 };
 
 } // namespace

@@ -331,32 +331,56 @@ TEST(ProjectFiltersTest, ModeSegmentsAndTheirHover)
     EXPECT_EQ(app::hoverAfterLeaving(board, board), std::nullopt);
 }
 
+// A mode picker shown alone, on Board, Timeline and List with List chosen; its motion plays on
+// the virtual clock in 16 ms frames.
+class ModePickerMotionTest : public ::testing::Test {
+protected:
+    ManualExecutor executor;
+    AnimationClock clock{executor};
+    QWidget window;
+    app::ModePicker* picker = nullptr;
+
+    void SetUp() override
+    {
+        using enum app::ProjectMode;
+        picker = new app::ModePicker(list, {timeline, board, list}, {}, &window);
+        picker->resize(picker->sizeHint());
+        window.resize(picker->sizeHint());
+        window.show();
+        QApplication::processEvents();
+    }
+    // What `look` gives before each of `count` frames and after the last.
+    template <class Look> auto frames(int count, Look look)
+    {
+        std::vector<decltype(look())> seen{look()};
+        for (int frame = 0; frame < count; ++frame) {
+            executor.advance(std::chrono::milliseconds(16));
+            clock.advance();
+            QApplication::processEvents();
+            seen.push_back(look());
+        }
+        return seen;
+    }
+    // Whether a frame on the way shows neither the first look nor the last.
+    template <class Look> static bool passesBetween(const std::vector<Look>& seen)
+    {
+        return std::any_of(seen.begin() + 1, seen.end() - 1,
+                           [&](const Look& frame) { return frame != seen.front() && frame != seen.back(); });
+    }
+};
+
 // The pointer over a segment eases the quiet fill behind it and its title's colour in over the
 // hover curve, and out again as it leaves, where both showed and went in one frame.
-TEST(ProjectFiltersTest, AHoveredSegmentEasesItsFillAndTitleInAndOut)
+TEST_F(ModePickerMotionTest, AHoveredSegmentEasesItsFillAndTitleInAndOut)
 {
     using enum app::ProjectMode;
-    using namespace std::chrono_literals;
-    ManualExecutor executor;
-    AnimationClock clock(executor);
-    QWidget window;
-    auto* picker = new app::ModePicker(list, {timeline, board, list}, {}, &window);
-    picker->move(10, 10);
-    picker->resize(picker->sizeHint());
-    window.resize(picker->sizeHint() + QSize(20, 20));
-    window.show();
-    QApplication::processEvents();
     QAbstractButton* segment = picker->segment(board);
     ASSERT_NE(segment, nullptr);
     const QRect area(segment->mapTo(&window, QPoint()), segment->size());
-    const auto shown = [&] {
-        QApplication::processEvents();
-        return window.grab(area).toImage();
-    };
     const QPointF middle = QRectF(segment->rect()).center();
     for (const bool entering : {true, false}) {
         SCOPED_TRACE(entering ? "entering" : "leaving");
-        std::vector<QImage> seen{shown()};
+        const QImage before = window.grab(area).toImage();
         if (entering) {
             QEnterEvent enter(middle, segment->mapTo(&window, middle), segment->mapToGlobal(middle));
             QApplication::sendEvent(segment, &enter);
@@ -365,16 +389,33 @@ TEST(ProjectFiltersTest, AHoveredSegmentEasesItsFillAndTitleInAndOut)
             QApplication::sendEvent(segment, &leave);
         }
         EXPECT_EQ(picker->hovered(), entering ? std::optional(board) : std::nullopt);
-        for (int frame = 0; frame < 12; ++frame) {
-            executor.advance(16ms);
-            clock.advance();
-            seen.push_back(shown());
-        }
+        auto seen = frames(12, [&] { return window.grab(area).toImage(); });
+        seen.front() = before;
         EXPECT_TRUE(seen.front() != seen.back()) << "the segment looks otherwise hovered";
-        EXPECT_TRUE(std::any_of(seen.begin() + 1, seen.end() - 1,
-                                [&](const QImage& frame) { return frame != seen.front() && frame != seen.back(); }))
-            << "it eases there through the looks between, not at once";
+        EXPECT_TRUE(passesBetween(seen)) << "it eases there through the looks between, not at once";
         EXPECT_TRUE(seen[seen.size() - 2] == seen.back()) << "it rests at its end";
+    }
+}
+
+// Choosing another mode brightens the new segment's title, and dims the last one's, as the raised
+// face glides from one to the other, where the titles took their new colour and weight at once.
+TEST_F(ModePickerMotionTest, TheChosenSegmentsTitleBrightensAsTheFaceGlidesToIt)
+{
+    using enum app::ProjectMode;
+    // Each segment's own drawing: its title, without the face the picker draws behind it.
+    const auto titles = [&] {
+        return std::vector<QImage>{picker->segment(board)->grab().toImage(), picker->segment(list)->grab().toImage()};
+    };
+    const auto before = titles();
+    picker->setModes(board, {timeline, board, list});
+    auto seen = frames(16, titles);
+    seen.front() = before;
+    for (const std::size_t which : {0u, 1u}) {
+        SCOPED_TRACE(which == 0 ? "the chosen one" : "the last one");
+        std::vector<QImage> title;
+        for (const auto& frame : seen) title.push_back(frame[which]);
+        EXPECT_TRUE(title.front() != title.back());
+        EXPECT_TRUE(passesBetween(title)) << "it passes through the looks between";
     }
 }
 
