@@ -1144,9 +1144,14 @@ void nameByTitle(QLabel& title, std::initializer_list<QWidget*> controls)
 {
     std::vector<QPointer<QWidget>> named;
     for (QWidget* control : controls) {
-        // What it says of itself (a button's text) is a name of its own.
+        // What it says of itself (a button's text) is a name of its own; a text beside its title
+        // is the title's value ("Email address, maya@larkfield.example"), whenever it is set.
         const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
-        if (control->accessibleName().isEmpty() && (!face || face->text(QAccessible::Name).isEmpty()))
+        if (auto* value = qobject_cast<QLabel*>(control); value && control->accessibleName().isEmpty())
+            AccessibleActions::on(*control).named([at = &title, value] {
+                return nameWithValue(titleWords(*at), spokenWords(value->text()));
+            });
+        else if (control->accessibleName().isEmpty() && (!face || face->text(QAccessible::Name).isEmpty()))
             control->setAccessibleName(titleWords(title));
         named.emplace_back(control);
     }

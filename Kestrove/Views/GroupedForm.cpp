@@ -97,6 +97,8 @@ GroupedFormRadio::GroupedFormRadio(const QString& text, QWidget* parent) : QAbst
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(text);
+    // The mark alone shows which choice is taken: a screen reader is told it as the selected one.
+    readAsSelectable(*this, [this] { return selected_; });
 }
 
 void GroupedFormRadio::setSelected(bool selected)
@@ -104,6 +106,7 @@ void GroupedFormRadio::setSelected(bool selected)
     if (selected == selected_) return;
     selected_ = selected;
     update();
+    AccessibleActions::selectionChanged(*this);
 }
 
 QSize GroupedFormRadio::sizeHint() const

@@ -4,9 +4,12 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Views/GroupedForm.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QLayout>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,37 @@
 
 namespace kestrove::test {
 namespace {
+
+// A row's value shown as text is heard with its title, once, whenever it is set: the Account
+// pane's "Email address" said only its title. A radio choice tells whether it is the one taken,
+// which only its mark showed.
+TEST(SettingsBlocks, ARowsValueIsHeardWithItsTitleAndARadioChoiceTellsItIsTaken)
+{
+    QWidget pane;
+    auto* column = new QVBoxLayout(&pane);
+    auto* value = new QLabel(&pane);
+    auto* row = app::groupedFormRow(QStringLiteral("Email address"), value, &pane);
+    column->addWidget(row);
+    auto* title = row->findChild<QLabel*>();
+    ASSERT_NE(title, value);
+    pane.show();
+    const auto read = [](QWidget& view) { return QAccessible::queryAccessibleInterface(&view); };
+    for (const auto& [shown, heard] : {std::pair{"", "Email address"},
+                                       std::pair{"maya@larkfield.example", "Email address, maya@larkfield.example"}}) {
+        value->setText(QString::fromUtf8(shown));
+        EXPECT_EQ(read(*value)->text(QAccessible::Name), QString::fromUtf8(heard));
+        EXPECT_TRUE(read(*title)->state().invisible) << "the title is heard as the value's name";
+    }
+
+    auto* top = new app::GroupedFormRadio(QStringLiteral("Top of Backlog"), &pane);
+    auto* bottom = new app::GroupedFormRadio(QStringLiteral("Bottom of Backlog"), &pane);
+    bottom->setSelected(true);
+    for (const auto& [choice, taken] : {std::pair{top, false}, std::pair{bottom, true}}) {
+        const QAccessible::State state = read(*choice)->state();
+        EXPECT_TRUE(state.selectable) << choice->text().toStdString();
+        EXPECT_EQ(bool(state.selected), taken) << choice->text().toStdString();
+    }
+}
 
 TEST(SettingsBlocks, AGroupHasAHeaderForATitleOrAnAccessoryEvenAnEmptyTitle)
 {
