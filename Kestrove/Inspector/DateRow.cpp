@@ -199,6 +199,12 @@ void DateRow::apply()
     dateText_->setColour(row_.date ? P::text1 : P::text3);
     dateText_->setAccessibleName(qt(row_.accessibleLabel));
     dateText_->setVisible(!row_.editable);
+    // Where the note is only the label's help (the inspector), it is heard with the date: a screen
+    // reader reads no text's tooltip.
+    const bool noted = row_.labelHelp != row_.label;
+    dateButton_->setAccessibleDescription(noted ? joinSpoken({qt(row_.buttonHelp), qt(row_.labelHelp)}, QStringLiteral(". "))
+                                                : QString());
+    dateText_->setAccessibleDescription(noted ? qt(row_.labelHelp) : QString());
     pill_->setVisible(row_.pastDue);
     clearButton_->setVisible(row_.showsClear);
     clearButton_->setToolTip(qt(row_.clearHelp));

@@ -39,6 +39,11 @@ TEST_F(TaskDatesTest, ClearSavesOnlyThatDateAndARefusalBringsItBack)
     auto* clear = dates->dueRow()->clearButton();
     ASSERT_TRUE(clear->isVisibleTo(&host));
     EXPECT_EQ(clear->toolTip(), QStringLiteral("Clear the due date"));
+    // The note, only the labels' help here, is heard with each date after what a press does.
+    const QString told = accessibleRead(*dates->dueRow()->dateButton()).description;
+    EXPECT_TRUE(told.startsWith(dates->dueRow()->dateButton()->toolTip() + QStringLiteral(". ")) &&
+                told.endsWith(QStringLiteral("A Task is never held back by them.")))
+        << told.toStdString();
     clear->click();
     run();
     ASSERT_EQ(edits().size(), 1U);
