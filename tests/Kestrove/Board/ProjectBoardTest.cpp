@@ -495,6 +495,8 @@ TEST_F(ProjectBoardTest, EveryCompleteCardComesAndGoesOnTheStandardMotion)
 
 TEST_F(ProjectBoardTest, AColumnHiddenOrShownFadesWhereItStands)
 {
+    // On the executor's clock: on real time a slow machine can end the fade before it is looked at.
+    AnimationClock animations{*executor};
     const auto runs = [](QObject& root, int length) {
         const auto lengths = runningDurations(root);
         return std::find(lengths.begin(), lengths.end(), length) != lengths.end();
@@ -535,7 +537,6 @@ TEST_F(ProjectBoardTest, AColumnHiddenOrShownFadesWhereItStands)
     EXPECT_TRUE(runs(*stripLeaving, 180));
     auto* shown = board->columnView(boardReview.id);
     ASSERT_NE(shown, nullptr);
-    // Qt plays it on the real clock: some of it may have run already.
     EXPECT_LT(app::motionLookOf(*shown).opacity, 1);
     EXPECT_TRUE(runs(*shown, 180));
     stepMotions(*shown, 1);
