@@ -68,7 +68,11 @@ ControlTransition hiddenTransition(const Animation& animation)
 // A 1-point line across its width.
 class HiddenHairline final : public QWidget {
 public:
-    explicit HiddenHairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+    explicit HiddenHairline(QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(1);
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(ViewColor::line, *this)); }

@@ -1,5 +1,6 @@
 #include "Kestrove/Board/HistoryStepBody.h"
 
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Board/CodeChips.h"
 #include "Kestrove/Look/Appearance.h"
@@ -325,6 +326,7 @@ public:
     {
         const QFontMetricsF metrics(systemFont(13));
         setFixedSize(4, static_cast<int>(std::ceil(metrics.ascent())));
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:
@@ -336,14 +338,6 @@ protected:
         painter.setBrush(resolve(P::text2, *this));
         painter.drawEllipse(QRectF(0, height() - 3 - 4, 4, 4));
     }
-};
-
-class HandOffRule final : public QWidget {
-public:
-    explicit HandOffRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(P::line, *this)); }
 };
 
 // The reported-by sentence, the agent's name in it stressed.
@@ -388,7 +382,7 @@ HandOffCard::HandOffCard(const HandOff& handOff, const HistoryPerson& person, st
     }
 
     column->addSpacing(14);
-    column->addWidget(new HandOffRule(this));
+    column->addWidget(new Hairline(this));
     column->addSpacing(10);
     const auto sentence = Copy::History::reportedBy(handOff.agentName, person, you);
     auto* said = new HistoryRichText(handOffReportRuns(sentence, handOff.agentName), 12, this);

@@ -1,4 +1,5 @@
 #include "Kestrove/Brief/MenuBarPanel.h"
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Controls/KeyedRows.h"
@@ -128,24 +129,6 @@ protected:
     }
 };
 
-// A rectangle 1 point high across the width.
-class MenuBarRule final : public QWidget {
-public:
-    explicit MenuBarRule(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("rule"));
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), resolve(Tokens::Palette::line, *this));
-    }
-};
-
 QWidget* menuBarHeading(std::string_view text, QWidget* parent)
 {
     auto* heading = new ThemedLabel(qt(text), Tokens::Palette::text3, parent);
@@ -246,7 +229,9 @@ MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<v
     menuBarColumn(updateHolder_, 0);
     column->addWidget(updateHolder_);
 
-    column->addWidget(new MenuBarRule(this));
+    auto* rule = new Hairline(this);
+    rule->setObjectName(QStringLiteral("rule"));
+    column->addWidget(rule);
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(4);

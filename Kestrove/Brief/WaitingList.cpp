@@ -1,5 +1,6 @@
 #include "Kestrove/Brief/WaitingList.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Brief/BriefSectionFrame.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
@@ -55,6 +56,7 @@ private:
         WaitingRule(const ThemedColor& colour, QWidget* parent) : QWidget(parent), colour_(colour)
         {
             setAttribute(Qt::WA_TransparentForMouseEvents);
+            AccessibleActions::on(*this).hidden();
         }
 
     protected:

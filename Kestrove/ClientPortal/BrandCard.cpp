@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/BrandCard.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ClientPortal/ColourDraft.h"
 #include "Kestrove/ClientPortal/ColourRow.h"
 #include "Kestrove/ClientPortal/ConcourseCard.h"
@@ -73,7 +74,11 @@ Task<void> seeProject(QPointer<AppModel> model, std::int64_t projectId)
 // The preview's leading hairline.
 class PreviewEdge final : public QWidget {
 public:
-    explicit PreviewEdge(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
+    explicit PreviewEdge(QWidget* parent) : QWidget(parent)
+    {
+        setFixedWidth(1);
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/ConcourseCard.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -24,6 +25,7 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:

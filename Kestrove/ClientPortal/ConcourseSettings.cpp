@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/ConcourseSettings.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/ClientPortal/AddressAndEmails.h"
 #include "Kestrove/ClientPortal/BrandCard.h"
@@ -47,7 +48,12 @@ Task<void> loadConcourse(ConcourseLoadKey key, bool quietly)
 // The small green dot before "On".
 class StateDot final : public QWidget {
 public:
-    explicit StateDot(QWidget* parent) : QWidget(parent) { setFixedSize(6, 6); }
+    explicit StateDot(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(6, 6);
+        // "On" beside it says it.
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

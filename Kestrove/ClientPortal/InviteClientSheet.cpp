@@ -94,7 +94,11 @@ ThemedLabel* clientInviteText(std::string_view text, double points, ThemedColor 
 // The short bar in the ink under the sign.
 class ClientInviteBar final : public QWidget {
 public:
-    explicit ClientInviteBar(QWidget* parent) : QWidget(parent) { setFixedSize(32, 3); }
+    explicit ClientInviteBar(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(32, 3);
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -1,5 +1,6 @@
 #include "Kestrove/Company/GuestsSheet.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Company/InvitationWell.h"
@@ -72,7 +73,11 @@ private:
 
 class GuestsSheetEnvelope final : public QWidget {
 public:
-    explicit GuestsSheetEnvelope(QWidget* parent) : QWidget(parent) { setFixedSize(26, 26); }
+    explicit GuestsSheetEnvelope(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(26, 26);
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/ActivityBar.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 
 #include <QEasingCurve>
@@ -36,6 +37,8 @@ ActivityBar::ActivityBar(ThemedColor tint, QWidget* parent) : QWidget(parent), t
         phase_ = value.toDouble();
         update();
     });
+    // The words beside it say that work goes on.
+    AccessibleActions::on(*this).hidden();
 }
 
 QSize ActivityBar::sizeHint() const { return {120, static_cast<int>(std::ceil(thickness))}; }

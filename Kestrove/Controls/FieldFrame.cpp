@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/FieldFrame.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -29,6 +30,8 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
+        // The field tells its focus.
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:

@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/HairlineSplitter.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -11,7 +13,11 @@ namespace {
 
 class HairlineHandle final : public QSplitterHandle {
 public:
-    using QSplitterHandle::QSplitterHandle;
+    HairlineHandle(Qt::Orientation orientation, QSplitter* parent) : QSplitterHandle(orientation, parent)
+    {
+        // Only a pointer drags it; to a screen reader it is the line between two panes.
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

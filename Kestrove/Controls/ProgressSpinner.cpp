@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/ProgressSpinner.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -23,6 +24,8 @@ ProgressSpinner::ProgressSpinner(double size, QWidget* parent) : QWidget(parent)
         turn_ = value.toDouble();
         update();
     });
+    // The words beside it, or the state of what it stands in, say that work goes on.
+    AccessibleActions::on(*this).hidden();
 }
 
 QSize ProgressSpinner::sizeHint() const

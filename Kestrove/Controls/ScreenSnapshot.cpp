@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/ScreenSnapshot.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Motion.h"
 
 #include <QBackingStore>
@@ -76,6 +77,8 @@ ScreenSnapshot::ScreenSnapshot(QWidget& screen, QWidget* parent, Picture picture
     }
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(screen.geometry());
+    // A picture of a screen that is leaving: the screen it stands for is no longer there to read.
+    AccessibleActions::on(*this).hidden();
 }
 
 QRect ScreenSnapshot::pictureArea() const

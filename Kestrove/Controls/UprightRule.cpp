@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/UprightRule.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QPainter>
@@ -10,6 +11,7 @@ namespace kestrove::app {
 UprightRule::UprightRule(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(1, 18);
+    AccessibleActions::on(*this).hidden();
 }
 
 void UprightRule::paintEvent(QPaintEvent*)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The thin upright rule between groups of header controls: 1 wide, 18 high, in the soft line
-// colour of the appearance it is shown in.
+// colour of the appearance it is shown in. A screen reader does not come upon it.
 
 #include <QWidget>
 

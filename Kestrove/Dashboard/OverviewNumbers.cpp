@@ -60,6 +60,7 @@ public:
     {
         setObjectName(QStringLiteral("numberDivider"));
         setFixedSize(1, NumberCell::cellHeight);
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:

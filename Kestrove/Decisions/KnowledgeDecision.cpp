@@ -1,5 +1,6 @@
 #include "Kestrove/Decisions/KnowledgeDecision.h"
 
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -84,19 +85,6 @@ ThemedLabel* knowledgeBodyText(const std::string& text, QWidget* parent)
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
-
-// The 1-point hairline between the field and the controls of the decision box.
-class KnowledgeBoxRule final : public QWidget {
-public:
-    explicit KnowledgeBoxRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), resolve(P::line, *this));
-    }
-};
 
 // The answer field: a plain multi-line input whose colours follow the appearance it is shown in.
 class KnowledgeNoteField final : public QPlainTextEdit {
@@ -283,7 +271,7 @@ KnowledgeDecision::KnowledgeDecision(AppModel& model, InboxItem item, KnowledgeI
     fieldInset->addWidget(field_);
     fieldHolder->setMinimumHeight(84);
     box->content()->addWidget(fieldHolder);
-    box->content()->addWidget(new KnowledgeBoxRule(box));
+    box->content()->addWidget(new Hairline(box));
     auto* controls = new QHBoxLayout;
     controls->setContentsMargins(16, 10, 10, 10);
     controls->setSpacing(8);

@@ -110,6 +110,7 @@ QFont signTitleFont()
 SignChevron::SignChevron(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(8, 11);
+    AccessibleActions::on(*this).hidden();
 }
 
 void SignChevron::paintEvent(QPaintEvent*)

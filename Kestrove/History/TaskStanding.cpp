@@ -1,5 +1,6 @@
 #include "Kestrove/History/TaskStanding.h"
 
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
@@ -35,22 +36,6 @@ constexpr ThemedColor signInk(double opacity)
 {
     return ThemedColor("#FFFFFF", opacity);
 }
-
-// A hairline in one colour.
-class StandingRule final : public QWidget {
-public:
-    StandingRule(ThemedColor colour, QWidget* parent) : QWidget(parent), colour_(colour)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(colour_, *this)); }
-
-private:
-    ThemedColor colour_;
-};
 
 // A plain button that is just its text.
 class StandingTimeButton final : public QAbstractButton {
@@ -293,7 +278,7 @@ TaskStanding::TaskStanding(AppModel& model, TaskDetail task, std::optional<Proje
     auto* facts = new QVBoxLayout(factsBlock_);
     facts->setContentsMargins(0, 0, 0, 0);
     facts->setSpacing(18);
-    facts->addWidget(new StandingRule(P::line, factsBlock_));
+    facts->addWidget(new Hairline(P::line, factsBlock_));
     facts->addWidget(factsRow(standingFacts(task_.deliveryFacts), StandingSurface::page, facts_, factsBlock_));
     column->addWidget(factsBlock_);
 
@@ -358,7 +343,7 @@ StandingBoard::StandingBoard(AppModel& model, TaskDetail task, std::optional<Pro
     route_ = new StandingRoute(model_, {}, days, this);
     column->addWidget(route_);
     column->addSpacing(18);
-    column->addWidget(new StandingRule(signInk(0.08), this));
+    column->addWidget(new Hairline(signInk(0.08), this));
     column->addSpacing(14);
     column->addWidget(factsRow(standingFacts(task_.deliveryFacts), StandingSurface::board, facts_, this));
     apply();

@@ -72,7 +72,11 @@ ThemedLabel* codeColumn(const std::string& text, ThemedColor colour, const QFont
 
 class CodeHairline final : public QWidget {
 public:
-    explicit CodeHairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+    explicit CodeHairline(QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(1);
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(P::line, *this)); }

@@ -142,6 +142,7 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setObjectName(QStringLiteral("taskImagesDropOutline"));
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:

@@ -150,6 +150,7 @@ public:
         setObjectName(QStringLiteral("dropOutline"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
+        AccessibleActions::on(*this).hidden();
     }
 
     double shown() const noexcept { return shown_; }

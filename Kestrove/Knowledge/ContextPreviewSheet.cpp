@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/ContextPreviewSheet.h"
 
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -27,23 +28,6 @@ namespace kestrove::app {
 namespace P = Tokens::Palette;
 
 namespace {
-
-// A rule across the sheet.
-class SheetDivider final : public QWidget {
-public:
-    explicit SheetDivider(QWidget* parent) : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), resolve(P::line, *this));
-    }
-};
 
 // The scrolled body on the canvas colour at half strength.
 class PreviewBody final : public QWidget {
@@ -107,7 +91,7 @@ ContextPreviewSheet::ContextPreviewSheet(AppModel& model, std::int64_t taskId, s
     picker_->setFixedWidth(190);
     header->addWidget(picker_, 0, Qt::AlignVCenter);
     column->addLayout(header);
-    column->addWidget(new SheetDivider(this));
+    column->addWidget(new Hairline(this));
 
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("previewScroll"));
@@ -137,7 +121,7 @@ ContextPreviewSheet::ContextPreviewSheet(AppModel& model, std::int64_t taskId, s
     scroll_->setWidget(body);
     nameScrollStop(*scroll_, qt(Copy::AgentContext::previewBody));
     column->addWidget(scroll_, 1);
-    column->addWidget(new SheetDivider(this));
+    column->addWidget(new Hairline(this));
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(22, 14, 22, 14);

@@ -95,6 +95,7 @@ public:
     {
         setFixedHeight(static_cast<int>(2 * ruleClearance + 1));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:

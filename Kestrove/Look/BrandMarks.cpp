@@ -86,6 +86,7 @@ public:
     {
         setFixedHeight(1);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:
@@ -106,6 +107,8 @@ public:
     {
         setFixedHeight(3);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // Its fill draws the sign's progress, which the sign's words tell.
+        AccessibleActions::on(*this).hidden();
     }
     void setProgress(std::optional<double> progress)
     {

@@ -1,5 +1,6 @@
 #include "Kestrove/Navigation/CommandBar.h"
 
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -367,15 +368,6 @@ QAccessibleInterface* CommandBarRows::commandRowsAccessibleFactory(const QString
     return rows ? new CommandRowsAccessible(rows) : nullptr;
 }
 
-// A 1-point rule across the panel.
-class CommandBarRule final : public QWidget {
-public:
-    explicit CommandBarRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(barRule, *this)); }
-};
-
 // The panel: its two fills, its inner border, and the colours of the field and the scroll bar in
 // the appearance shown. It keeps clicks from reaching the backdrop behind it.
 class CommandBarPanel final : public QWidget {
@@ -601,7 +593,7 @@ CommandBar::CommandBar(AppModel& model, QWidget* parent)
     searchRow->addWidget(field_, 1, Qt::AlignVCenter);
     searchRow->addWidget(new KeyHint(BarText::escapeKey, search), 0, Qt::AlignVCenter);
     stack->addWidget(search);
-    stack->addWidget(new CommandBarRule(panel_));
+    stack->addWidget(new Hairline(barRule, panel_));
 
     scroll_ = new QScrollArea(panel_);
     scroll_->setObjectName(QStringLiteral("commandList"));
@@ -627,7 +619,7 @@ CommandBar::CommandBar(AppModel& model, QWidget* parent)
     empty_->setTextFormat(Qt::PlainText);
     emptyColumn->addWidget(empty_);
     stack->addWidget(emptyBox_);
-    stack->addWidget(new CommandBarRule(panel_));
+    stack->addWidget(new Hairline(barRule, panel_));
 
     auto* footer = new QWidget(panel_);
     footer->setFixedHeight(barFooterHeight);

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -628,6 +629,10 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         if (holdsTheKeyboard(*widget())) state.modal = true;
+        if (!state.invisible && saysNothing()) {
+            state.invisible = true;
+            state.focusable = false;
+        }
         return state;
     }
 
@@ -657,6 +662,26 @@ public:
         }
         if (kind == QAccessible::Description) return toldDescription(*widget(), text(QAccessible::Name));
         return QAccessibleWidget::text(kind);
+    }
+
+private:
+    // A bare view (a spacer, an empty slot), a view that lays out or holds views none of which is
+    // read, or a label showing no words, nameless and taking no focus: a screen reader would come upon an
+    // empty element. A view that paints what it shows says whether it decorates.
+    bool saysNothing() const
+    {
+        const QWidget& view = *widget();
+        const bool bare = typeid(view) == typeid(QWidget) || typeid(view) == typeid(QFrame);
+        const bool holds = view.layout() || std::any_of(view.children().begin(), view.children().end(), [](const QObject* child) {
+            return child->isWidgetType() && !static_cast<const QWidget*>(child)->isWindow();
+        });
+        if ((!bare && !holds && !qobject_cast<const QLabel*>(&view)) || view.focusPolicy() != Qt::NoFocus ||
+            !text(QAccessible::Name).trimmed().isEmpty())
+            return false;
+        for (int index = 0; index < QAccessibleWidget::childCount(); ++index)
+            if (QAccessibleInterface* inside = QAccessibleWidget::child(index); inside && !inside->state().invisible)
+                return false;
+        return true;
     }
 };
 

@@ -55,6 +55,8 @@ KnowledgeSearchField::KnowledgeSearchField(std::function<void(std::string)> edit
     slot_->addWidget(glass_);
     slot_->addWidget(spinner_);
     row->addWidget(slot_, 0, Qt::AlignVCenter);
+    // The glass or the spinner only decorates: the field says what it searches.
+    AccessibleActions::on(*slot_).hidden();
 
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("knowledgeSearchText"));

@@ -329,6 +329,7 @@ public:
         setObjectName(QStringLiteral("knowledgeDropOverlay"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
+        AccessibleActions::on(*this).hidden();
     }
 
     void fadeTo(bool shown)

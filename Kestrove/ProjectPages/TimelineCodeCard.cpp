@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineCodeCard.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
@@ -178,6 +179,7 @@ public:
     {
         setFixedHeight(2);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:
@@ -198,6 +200,8 @@ public:
     {
         setFixedHeight(30);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // Each row says its facts under their headings.
+        AccessibleActions::on(*this).hidden();
     }
     void setHeadings(std::vector<CodeHeading> headings)
     {

@@ -120,6 +120,8 @@ public:
             update();
         });
         turn->start();
+        // The reading line's words say the file is being read.
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:
@@ -147,6 +149,22 @@ public:
     {
         setObjectName(QStringLiteral("importRows"));
         setFixedHeight(0);
+        // The rows are painted: what they show is heard as the view's words.
+        AccessibleActions::on(*this)
+            .hiddenWhile([this] { return rows_.empty(); })
+            .oneElement(QAccessible::StaticText)
+            .named([this] {
+                QStringList rows;
+                for (const ImportedTaskRow& row : rows_) {
+                    QStringList parts{qt(row.identifier), qt(row.title)};
+                    for (const QString& note : qt(row.notes).split(QStringLiteral(" \u00B7 "), Qt::SkipEmptyParts))
+                        parts << note;
+                    parts << qt(row.stage);
+                    parts.removeAll(QString());
+                    rows << joinSpoken(parts, QStringLiteral(", "));
+                }
+                return joinSpoken(rows, QStringLiteral(". "));
+            });
     }
 
     void setRows(std::vector<ImportedTaskRow> rows)

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/ProjectView.h"
 
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Board/ProjectBoard.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/IconButton.h"
@@ -137,19 +138,6 @@ QString qtText(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
-// The thin rule under the header in the modes that draw one.
-class ProjectHeaderRule final : public QWidget {
-public:
-    explicit ProjectHeaderRule(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("headerRule"));
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(Tokens::Palette::line, *this)); }
-};
-
 // Lays every child over its whole area, so an old mode's content fades out where the new one
 // fades in. While the header above it changes height, the host follows the header at each frame
 // but what it shows keeps the tallest height it has been given since: the content is laid out
@@ -261,7 +249,8 @@ ProjectView::ProjectView(AppModel& model, std::int64_t projectId, QWidget* paren
     // What the mode shows in the controls comes, goes and glides; the block's height follows,
     // and the header grows or shrinks with it at each frame.
     headerMotion_ = new LayoutMotion(*controlsBlock_, {2});
-    rule_ = new ProjectHeaderRule(page_);
+    rule_ = new Hairline(page_);
+    rule_->setObjectName(QStringLiteral("headerRule"));
     pageColumn->addWidget(rule_);
     contentHost_ = new ProjectContentHost(page_);
     pageColumn->addWidget(contentHost_, 1);

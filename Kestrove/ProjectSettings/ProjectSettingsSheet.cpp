@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Brief/ProjectBriefSheets.h"
 #include "Kestrove/Views/RefusalLine.h"
@@ -140,18 +141,6 @@ protected:
     }
 };
 
-class SettingsFooterRule final : public QWidget {
-public:
-    explicit SettingsFooterRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), resolve(P::line, *this));
-    }
-};
-
 Task<void> loadSettingsSheet(QPointer<ProjectSettingsSheet> sheet, std::shared_ptr<WorkspaceStore> store,
                              std::int64_t projectId)
 {
@@ -286,7 +275,7 @@ ProjectSettingsSheet::ProjectSettingsSheet(AppModel& model, std::int64_t project
     contentColumn->addStretch(1);
     setScrolledContent(*scroll_, content, qt(PS::section));
     right->addWidget(scroll_, 1);
-    right->addWidget(new SettingsFooterRule(this));
+    right->addWidget(new Hairline(this));
     auto* footer = new QWidget(this);
     footer->setFixedHeight(56);
     auto* footerLine = new QHBoxLayout(footer);

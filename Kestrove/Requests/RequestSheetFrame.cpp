@@ -24,6 +24,7 @@ SheetInkBar::SheetInkBar(int width, QWidget* parent) : QWidget(parent)
 {
     if (width > 0) setFixedSize(width, 3);
     else setFixedHeight(3);
+    AccessibleActions::on(*this).hidden();
 }
 
 void SheetInkBar::paintEvent(QPaintEvent*)

@@ -34,6 +34,8 @@ public:
     {
         setObjectName(QStringLiteral("routeHighlight"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The current stop tells it is current.
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:

@@ -120,7 +120,11 @@ private:
 // A 1-point rule across its width, inset at both ends.
 class InsetRule final : public QWidget {
 public:
-    InsetRule(int inset, QWidget* parent) : QWidget(parent), inset_(inset) { setFixedHeight(1); }
+    InsetRule(int inset, QWidget* parent) : QWidget(parent), inset_(inset)
+    {
+        setFixedHeight(1);
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

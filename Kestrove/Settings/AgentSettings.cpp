@@ -1,5 +1,6 @@
 #include "Kestrove/Settings/AgentSettings.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Agents/AgentPluginsSection.h"
 #include "Kestrove/Agents/PluginFix.h"
@@ -114,6 +115,8 @@ public:
         : QWidget(parent), symbol_(std::move(symbol)), ink_(ink)
     {
         setFixedSize(side, side);
+        // The words beside it say what it marks.
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:

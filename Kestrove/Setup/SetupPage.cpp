@@ -371,7 +371,12 @@ namespace {
 
 class StepNumber final : public QWidget {
 public:
-    StepNumber(int number, QWidget* parent) : QWidget(parent), number_(number) { setFixedSize(26, 26); }
+    StepNumber(int number, QWidget* parent) : QWidget(parent), number_(number)
+    {
+        setFixedSize(26, 26);
+        // The steps are read in their order.
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -517,6 +522,8 @@ void SetupChoiceCard::paintEvent(QPaintEvent*)
 SetupDot::SetupDot(ThemedColor colour, int size, QWidget* parent) : QWidget(parent), colour_(colour)
 {
     setFixedSize(size, size);
+    // The words beside it tell the state it colours.
+    AccessibleActions::on(*this).hidden();
 }
 
 void SetupDot::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/CriteriaList.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
@@ -17,7 +18,11 @@ namespace {
 // The hollow bullet, raised by a point so it sits at the middle of the first line's letters.
 class CriteriaBullet final : public QWidget {
 public:
-    explicit CriteriaBullet(QWidget* parent) : QWidget(parent) { setFixedSize(7, 15); }
+    explicit CriteriaBullet(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(7, 15);
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -36,6 +36,7 @@ public:
         : QWidget(parent), identifier_(std::move(identifier)), title_(std::move(title))
     {
         setFixedHeight(64);
+        setAccessibleName(QString::fromStdString(identifier_ + ", " + title_));
     }
 
 protected:

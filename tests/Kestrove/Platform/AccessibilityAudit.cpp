@@ -46,7 +46,8 @@ struct AuditException {
 constexpr AuditException auditExceptions[] = {
     {AuditFault::unnamed, "QPrevNextCalButton", "", "", "Qt's own calendar: its month arrows are drawn by Qt"},
     {AuditFault::unnamed, "QCalendarView", "", "", "Qt's own calendar: its day grid is read by Qt's table"},
-    {AuditFault::unnamed, "GalleryCard", "", "", "a board gallery's stand-in for a card, not a view of the app"},
+    {AuditFault::emptyElement, "(no view)", "", "", "Qt's own calendar: the corner of its day grid's table, where no view stands"},
+    {AuditFault::emptyElement, "QAction", "", "", "a menu's separator, read by Qt as one, which a screen reader passes over"},
     {AuditFault::heardTwice, "RecordEntryRow", "", "",
      "a record row is a container named by its whole entry, so that its statement, citations and answer stay reachable one by one"},
     {AuditFault::heardTwice, "OpenQuestionRow", "", "",
@@ -69,6 +70,18 @@ std::string auditTypeName(const QObject& object)
         for (auto at = name.find(prefix); at != std::string::npos; at = name.find(prefix))
             name.erase(at, prefix.size());
     return name;
+}
+
+// Which view it is, for a finding at a view of no type of its own: its object name, or else its
+// parent's type and name.
+std::string auditWhereMade(const QObject* view)
+{
+    if (!view) return {};
+    if (!view->objectName().isEmpty()) return "\"" + view->objectName().toStdString() + "\"";
+    const QObject* parent = view->parent();
+    if (!parent) return {};
+    return "in " + auditTypeName(*parent) +
+           (parent->objectName().isEmpty() ? std::string() : " \"" + parent->objectName().toStdString() + "\"");
 }
 
 QString auditSpoken(const QString& text)
@@ -323,6 +336,9 @@ private:
                     break;
                 }
         if (auto* button = qobject_cast<QAbstractButton*>(face->object())) checkButton(*face, *button, state);
+        if (name.isEmpty() && !control && !state.focusable && !auditIsWindowRole(role) && !holdsShownChild(*face) &&
+            !tellsWords(*face))
+            add(AuditFault::emptyElement, *face, auditWhereMade(face->object()));
 
         const bool named = !name.isEmpty() && !auditIsWindowRole(role);
         if (named) ancestors.push_back({face, name});
@@ -331,6 +347,14 @@ private:
     }
 
     static bool shown(QAccessibleInterface* face) { return face && face->isValid() && !face->state().invisible; }
+
+    // A text or a value it tells, besides its name.
+    static bool tellsWords(QAccessibleInterface& face)
+    {
+        if (!face.text(QAccessible::Value).trimmed().isEmpty() || face.valueInterface()) return true;
+        QAccessibleTextInterface* text = face.textInterface();
+        return text && !text->text(0, text->characterCount()).trimmed().isEmpty();
+    }
 
     static bool holdsShownChild(QAccessibleInterface& face)
     {
@@ -791,6 +815,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::readOutOfOrder, "read out of order"},
         {AuditFault::foldSaidTwice, "fold said twice"},
         {AuditFault::tabOutOfOrder, "Tab out of order"},
+        {AuditFault::emptyElement, "empty element"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

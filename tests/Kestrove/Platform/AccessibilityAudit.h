@@ -65,6 +65,9 @@ enum class AuditFault {
     // Views a layout places one after another reached by Tab in another order: a button beside a
     // field, or a row added above "Add another", reached after what stands after it.
     tabOutOfOrder,
+    // Nameless, nothing read inside it, no focus, no text and no value: a painted rule, backdrop or
+    // spacer that a screen reader still comes upon as an empty element.
+    emptyElement,
 };
 
 struct AuditFinding {

@@ -1,5 +1,6 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/TabOrder.h"
 
@@ -70,6 +71,15 @@ QAccessibleInterface* flippingReadings(const QString&, QObject* object)
 {
     return dynamic_cast<OwnedSwitch*>(object) ? new FlippingReading(static_cast<QWidget*>(object)) : nullptr;
 }
+
+// A line the view paints, holding nothing, which only the view can say decorates.
+class PaintedRule final : public QWidget {
+public:
+    explicit PaintedRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
 
 // A view read its own way, not through the app's readings: as `told` says.
 struct Told {
@@ -165,6 +175,24 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              // "Add" is no word of "Address": no repeat.
              auto* address = new QLabel(QStringLiteral("Address"), page.window.get());
              page.column->addWidget(address);
+         }, {}},
+        {"a painted rule that says nothing", [](AuditPage& page) {
+             page.column->addWidget(new PaintedRule(page.window.get()));
+         }, {{AuditFault::emptyElement, "PaintedRule"}}},
+        {"the same rule hidden, the shared rule, bare views holding nothing read, and a bar that tells a value", [](AuditPage& page) {
+             auto* rule = new PaintedRule(page.window.get());
+             app::AccessibleActions::on(*rule).hidden();
+             page.column->addWidget(rule);
+             page.column->addWidget(new app::Hairline(page.window.get()));
+             auto* spacer = new QFrame(page.window.get());
+             spacer->setFrameShape(QFrame::HLine);
+             page.column->addWidget(spacer);
+             auto* slot = new QWidget(page.window.get());
+             (new QVBoxLayout(slot))->addWidget(new QLabel(slot));
+             page.column->addWidget(slot);
+             auto* progress = new QProgressBar(page.window.get());
+             progress->setAccessibleName(QStringLiteral("Upload"));
+             page.column->addWidget(progress);
          }, {}},
         {"a button with only a symbol", [](AuditPage& page) {
              page.column->addWidget(new QPushButton(page.window.get()));

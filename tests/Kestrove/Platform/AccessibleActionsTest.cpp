@@ -229,6 +229,38 @@ TEST(AccessibleTraits, AKeyCapIsNotReadAndALabelHiddenReadsNoText)
     EXPECT_TRUE(traitsReadOf(placeholder)->text(QAccessible::Name).isEmpty());
 }
 
+// A spacer, a slot whose views are all unread and a label of no words say nothing: a screen
+// reader does not come upon them, and does as soon as they hold something to read.
+TEST(AccessibleTraits, AViewThatSaysNothingIsNotRead)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* spacer = new QWidget(&window);
+    column->addWidget(spacer);
+    auto* slot = new QWidget(&window);
+    auto* inside = new QVBoxLayout(slot);
+    auto* glyph = new QLabel(QStringLiteral("*"), slot);
+    AccessibleActions::on(*glyph).hidden();
+    inside->addWidget(glyph);
+    column->addWidget(slot);
+    auto* status = new QLabel(&window);
+    column->addWidget(status);
+    auto* focusable = new QWidget(&window);
+    focusable->setFocusPolicy(Qt::ClickFocus);
+    column->addWidget(focusable);
+    window.show();
+    for (QWidget* view : {spacer, slot, static_cast<QWidget*>(status)}) EXPECT_TRUE(accessibleRead(*view).hidden);
+    // Taking focus, it is where the focus may be, and is read.
+    EXPECT_FALSE(accessibleRead(*focusable).hidden);
+
+    auto* saved = new QLabel(QStringLiteral("Saved"), slot);
+    inside->addWidget(saved);
+    saved->show();
+    status->setText(QStringLiteral("Uploading"));
+    spacer->setAccessibleName(QStringLiteral("Drop zone"));
+    for (QWidget* view : {spacer, slot, static_cast<QWidget*>(status)}) EXPECT_FALSE(accessibleRead(*view).hidden);
+}
+
 TEST(AccessibleTraits, AViewKeepsItsTraitsWhereverItMovesAndLosesThemWithThem)
 {
     QWidget first;
