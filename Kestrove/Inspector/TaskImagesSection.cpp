@@ -462,7 +462,8 @@ TaskImagesSection::TaskImagesSection(AppModel& model, TaskDetail task, QWidget* 
 {
     setObjectName(QStringLiteral("taskImagesSection"));
     setAcceptDrops(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // Command-V is caught while the focus is on a view inside it, which leaves the key to it: the
+    // section itself would be a nameless filler to a screen reader that follows the focus there.
     state_->taskId = task_.id;
     state_->changed = [this] { recompute(); };
 

@@ -208,8 +208,9 @@ void Sidebar::buildStatic()
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Tab goes to the rows, not to the list around them, which shows no focus.
-    scroll_->setFocusPolicy(Qt::ClickFocus);
+    // The rows take the focus, by Tab and by click; the list around them shows none, and would be
+    // a nameless filler to a screen reader that follows the focus there.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->viewport()->setAutoFillBackground(false);
     frame->addWidget(scroll_, 1);
 

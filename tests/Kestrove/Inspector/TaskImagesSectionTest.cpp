@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDialog>
 #include <QGraphicsDropShadowEffect>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace kestrove::test {
 namespace {
@@ -335,6 +337,38 @@ TEST_F(TaskImagesSectionTest, TheTilesAccessibleRemoveAsksOnlyWithTheRightToRevi
         if (auto* confirmation = qobject_cast<QDialog*>(shown->removalConfirmation())) confirmation->reject();
         run();
     }
+}
+
+// Command-V pastes while the focus is on a view inside the section (the Brief's text, the add
+// menu): the section takes no focus itself, where a screen reader would hear a nameless filler.
+TEST_F(TaskImagesSectionTest, CommandVOnAViewInsideTheSectionPastesAPicture)
+{
+    auto* shown = section(withImages(0));
+    EXPECT_EQ(shown->focusPolicy(), Qt::NoFocus);
+    QLabel* text = nullptr;
+    for (auto* label : shown->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("What the Task is for.")) text = label;
+    ASSERT_NE(text, nullptr);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text->setFocusPolicy(Qt::ClickFocus);
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QGuiApplication::clipboard()->setImage(picture);
+    const std::vector<std::function<QWidget*()>> views = {
+        [&]() -> QWidget* { return text; },
+        [&]() -> QWidget* { return shown->briefAddMenu() ? shown->briefAddMenu() : shown->imagesAddMenu(); },
+    };
+    for (std::size_t index = 0; index < views.size(); ++index) {
+        QWidget* focused = views[index]();
+        ASSERT_NE(focused, nullptr);
+        SCOPED_TRACE(focused->metaObject()->className());
+        window.activateWindow();
+        focused->setFocus(Qt::MouseFocusReason);
+        QTest::keySequence(focused, QKeySequence::Paste);
+        run();
+        EXPECT_EQ(shown->state()->uploads.size() + shown->tiles().size(), index + 1);
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(TaskImagesSectionTest, ABatchBeyondTheRoomLeftUploadsWhatFitsSideBySideAndReloadsOnce)

@@ -300,6 +300,8 @@ private:
             add(AuditFault::unnamed, *face);
         else if (role == QAccessible::Dialog && name.isEmpty())
             add(AuditFault::unnamed, *face, "a sheet announced without a name");
+        else if (state.focusable && name.isEmpty() && role == QAccessible::Client)
+            add(AuditFault::unnamed, *face, "a filler a click gives the focus to, where a screen reader hears nothing");
         if (control && (role == QAccessible::NoRole || role == QAccessible::Client))
             add(AuditFault::noRole, *face);
         if (role == QAccessible::StaticText && !name.isEmpty() &&

@@ -17,7 +17,8 @@ class QWidget;
 namespace kestrove::test {
 
 enum class AuditFault {
-    // Takes focus or has an action, and is not named; or a sheet, announced without a name.
+    // Takes focus or has an action, and is not named; a sheet, announced without a name; or a
+    // filler that a click gives the focus to.
     unnamed,
     // Takes focus or has an action, and says nothing of what it is.
     noRole,

@@ -194,6 +194,12 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              progress->setAccessibleName(QStringLiteral("Upload"));
              page.column->addWidget(progress);
          }, {}},
+        {"a box a click gives the focus to, to catch a paste", [](AuditPage& page) {
+             auto* section = new QWidget(page.window.get());
+             section->setFocusPolicy(Qt::ClickFocus);
+             (new QVBoxLayout(section))->addWidget(new QLabel(QStringLiteral("Brief"), section));
+             page.column->addWidget(section);
+         }, {{AuditFault::unnamed, "QWidget"}}},
         {"a button with only a symbol", [](AuditPage& page) {
              page.column->addWidget(new QPushButton(page.window.get()));
          }, {{AuditFault::unnamed, "QPushButton"}}},
