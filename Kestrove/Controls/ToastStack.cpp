@@ -66,6 +66,9 @@ public:
             action->setText(QString::fromStdString(toast.action->title));
             action->setObjectName(QStringLiteral("toastAction"));
             connect(action, &QPushButton::clicked, this, &ToastView::runAction);
+            // A keyboard's focus on it would be heard as nothing: the toast reads as one element,
+            // and a screen reader reaches it as the toast's action.
+            action->setFocusPolicy(Qt::NoFocus);
             row->addWidget(action);
         }
         dismiss_ = new QToolButton(this);
@@ -73,6 +76,7 @@ public:
         dismiss_->setText(symbolGlyph("xmark"));
         dismiss_->setAccessibleName(QStringLiteral("Dismiss"));
         dismiss_->setAutoRaise(true);
+        dismiss_->setFocusPolicy(Qt::NoFocus);
         dismiss_->setFont(systemFont(10, QFont::Bold));
         connect(dismiss_, &QToolButton::clicked, this, [this] { model_.dismissToast(toast_.id); });
         row->addWidget(dismiss_);

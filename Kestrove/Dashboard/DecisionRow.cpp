@@ -166,6 +166,9 @@ QWidget* DecisionRow::makeBody()
     // The action's words are the row's hint: its name does not say them too.
     if (QWidget* action = button_ ? static_cast<QWidget*>(button_) : actionText_) AccessibleActions::on(*action).hidden();
     if (button_) {
+        // The row is the keyboard's stop and opens the same item: focus on its button, which is
+        // not read, would be a second stop heard as nothing.
+        button_->setFocusPolicy(Qt::NoFocus);
         button_->setText(qt(content_.actionLabel));
         connect(button_, &QAbstractButton::clicked, this, [open = open_] {
             if (*open) (*open)();

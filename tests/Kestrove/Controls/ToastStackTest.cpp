@@ -9,6 +9,7 @@
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QAccessibleActionInterface>
 #include <QImage>
 #include <QLabel>
@@ -177,6 +178,9 @@ TEST_F(ToastStackTest, TheActionButtonRemovesTheToastAndThenRunsTheAction)
     EXPECT_EQ(read(ids[0])->childCount(), 0);
     EXPECT_EQ(read(ids[0])->actionInterface()->actionNames(), (QStringList{"Try again", "Dismiss"}));
     EXPECT_EQ(read(ids[1])->actionInterface()->actionNames(), QStringList{"Dismiss"});
+    // Tab lands on nothing the screen reader cannot see: the buttons inside are no stops of it.
+    for (auto* inside : stack->toastWidget(ids[0])->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(inside->focusPolicy() & Qt::TabFocus) << inside->objectName().toStdString();
 
     QTest::mouseClick(action, Qt::LeftButton);
     EXPECT_EQ(stack->shownIds(), std::vector<std::string>{ids[1]});

@@ -121,6 +121,9 @@ TEST_F(DecisionRowView, TheRowSaysAllItShows)
         for (const std::string& shown : {content.title, content.projectName, content.detail, content.age})
             EXPECT_TRUE(read.name.contains(QString::fromStdString(shown))) << read << " lacks " << shown;
         EXPECT_FALSE(read.name.endsWith(QString::fromStdString(", " + content.actionLabel))) << read;
+        // Its button, not read, is no second stop of Tab: the row is the one the keyboard reaches.
+        EXPECT_TRUE(made->focusPolicy() & Qt::TabFocus);
+        if (QWidget* button = made->actionButton()) EXPECT_FALSE(button->focusPolicy() & Qt::TabFocus);
     }
 }
 

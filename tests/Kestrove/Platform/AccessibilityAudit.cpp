@@ -58,6 +58,23 @@ constexpr AuditException auditExceptions[] = {
      "a hold notice is a group named by all it says, told as the focus comes into it; its detail may name the button that acts on it (\"Approve readiness\")"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
+    // Not yet mended: Tab stops inside a view read as one element, heard as nothing.
+    {AuditFault::focusUnseen, "StandingTimeButton", "", "",
+     "a confidence line is read as one element while its time, which opens the stage history, still takes Tab"},
+    {AuditFault::focusUnseen, "BranchButton", "", "",
+     "a hand-off's or a board card's history line is read as one element while its branch button still takes Tab"},
+    {AuditFault::focusUnseen, "PullRequestButton", "", "",
+     "a board card's history line is read as one element while its pull-request button still takes Tab"},
+    {AuditFault::focusUnseen, "QPushButton", "the hand-off", "",
+     "a hand-off is read as one element while its button that shows or hides the hand-off still takes Tab"},
+    {AuditFault::focusUnseen, "QPushButton", "on GitHub", "work-history",
+     "a commit step is read as one element while its link to the commit still takes Tab"},
+    {AuditFault::focusUnseen, "MoveUnfoldButton", "", "",
+     "a moved-work row is read as one element while its \"and 2 more\" button still takes Tab"},
+    {AuditFault::focusUnseen, "NewTaskImageTile::RemoveButton", "", "",
+     "a new Task's image tile's remove button is not read while it does not show; Tab shows it, and it is read from then on"},
+    {AuditFault::focusUnseen, "StyledButton", "Review", "",
+     "a board card is read as one element while its Review button still takes Tab"},
 };
 
 std::string auditTypeName(const QObject& object)
@@ -258,7 +275,9 @@ public:
         walkOrder(root);
         // As the next press of Tab finds it.
         app::orderTabAsPressed(window_);
-        if (const std::vector<QWidget*> reached = tabSequence(); reached.size() > 1) walkTabOrder(window_, reached);
+        const std::vector<QWidget*> reached = tabSequence();
+        if (reached.size() > 1) walkTabOrder(window_, reached);
+        walkFocusSeen(reached);
         walkOverlays(window_);
         return std::move(findings_);
     }
@@ -289,6 +308,7 @@ private:
         if (!face || !face->isValid() || depth > 200) return;
         const QAccessible::State state = face->state();
         if (state.invisible) return;
+        if (QObject* object = face->object()) read_.insert(object);
         const QAccessible::Role role = face->role();
         const QString name = auditSpoken(face->text(QAccessible::Name));
         const bool control = auditIsControl(*face);
@@ -552,6 +572,46 @@ private:
         return reached;
     }
 
+    // Views Tab gives the focus to that the walk of the tree never met.
+    void walkFocusSeen(const std::vector<QWidget*>& reached)
+    {
+        // Under a modal overlay only its own views take Tab (whether the page's do is another check).
+        std::vector<QWidget*> modal;
+        for (QWidget* view : window_.findChildren<QWidget*>())
+            if (const app::AccessibleActions* traits = app::AccessibleActions::of(*view);
+                traits && traits->isModal() && view->isVisibleTo(&window_))
+                modal.push_back(view);
+        for (QWidget* stop : reached) {
+            if (read_.contains(stop)) continue;
+            if (!modal.empty() && std::none_of(modal.begin(), modal.end(),
+                                               [stop](QWidget* overlay) { return overlay->isAncestorOf(stop); }))
+                continue;
+            QWidget* holder = stop->parentWidget();
+            while (holder && !read_.contains(holder)) holder = holder->parentWidget();
+            if (holder && focusHeardOn(*stop, *holder)) continue;
+            add(AuditFault::focusUnseen, *stop,
+                holder ? "inside " + auditTypeName(*holder) + ", which is read without it" : "read nowhere");
+        }
+    }
+
+    // Whether the focus on `stop` is told on `holder`, the element it stands inside: a screen
+    // reader then hears the element as where the keyboard is.
+    bool focusHeardOn(QWidget& stop, QWidget& holder) const
+    {
+        // A window under an open menu has no focus to tell: the same views are audited where it is
+        // active.
+        if (!window_.isActiveWindow()) return true;
+        const QPointer<QWidget> before = window_.focusWidget();
+        stop.setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&holder);
+        const bool heard = stop.hasFocus() && face && face->state().focused;
+        if (before)
+            before->setFocus(Qt::OtherFocusReason);
+        else
+            stop.clearFocus();
+        return heard;
+    }
+
     // Views a box layout lines up that Tab reaches in another order than they stand.
     void walkTabOrder(QWidget& container, const std::vector<QWidget*>& reached)
     {
@@ -693,6 +753,8 @@ private:
 
     QWidget& window_;
     std::vector<AuditFinding> findings_;
+    // The views the walk of the tree read.
+    std::set<QObject*> read_;
 };
 
 bool auditExcuses(const AuditException& exception, const AuditFinding& finding, std::string_view screen)
@@ -818,6 +880,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::foldSaidTwice, "fold said twice"},
         {AuditFault::tabOutOfOrder, "Tab out of order"},
         {AuditFault::emptyElement, "empty element"},
+        {AuditFault::focusUnseen, "focus unseen"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

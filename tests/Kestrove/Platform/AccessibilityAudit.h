@@ -69,6 +69,9 @@ enum class AuditFault {
     // Nameless, nothing read inside it, no focus, no text and no value: a painted rule, backdrop or
     // spacer that a screen reader still comes upon as an empty element.
     emptyElement,
+    // Takes Tab and has no element of its own in the accessibility tree (it is inside a view read
+    // as one element, or hidden): the keyboard lands where a screen reader hears nothing.
+    focusUnseen,
 };
 
 struct AuditFinding {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -148,6 +149,8 @@ struct AuditPage {
     {
         window->show();
         window->activateWindow();
+        // Where the focus is told is asked of an active window only.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 };
 
@@ -319,6 +322,17 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              app::AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
              page.column->addWidget(row);
          }, {}},
+        {"a button Tab reaches inside a row read as one element", [](AuditPage& page) {
+             auto* row = new QWidget(page.window.get());
+             auto* line = new QHBoxLayout(row);
+             line->addWidget(new QLabel(QStringLiteral("Could not save."), row));
+             line->addWidget(new QPushButton(QStringLiteral("Try again"), row));
+             auto* dismiss = new QPushButton(QStringLiteral("Dismiss"), row);
+             dismiss->setFocusPolicy(Qt::NoFocus);
+             line->addWidget(dismiss);
+             app::AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
+             page.column->addWidget(row);
+         }, {{AuditFault::focusUnseen, "QPushButton"}}},
         {"a field's title read beside the field it names", [](AuditPage& page) {
              page.column->addWidget(new QLabel(QStringLiteral("Monthly cap:"), page.window.get()));
              auto* frame = new QWidget(page.window.get());
