@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -267,30 +268,6 @@ void PeekLine::paintEvent(QPaintEvent*)
 
 // ---- Peek ----------------------------------------------------------------------------------------
 
-namespace {
-
-// Keyboard focus on a waiting card: the focus colour around it, taking no clicks.
-class PeekFocusRing final : public QWidget {
-public:
-    explicit PeekFocusRing(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        AccessibleActions::on(*this).hidden();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(resolve(ControlPalette::focusRing, *this), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-    }
-};
-
-} // namespace
-
 HiddenPeek::HiddenPeek(const HiddenPeekLook& look, std::function<QWidget*(const TaskSummary&, QWidget*)> card,
                        std::function<void()> show, std::function<void(std::int64_t)> open, QWidget* parent)
     : QWidget(parent), look_(look), card_(std::move(card)), show_(std::move(show)), open_(std::move(open))
@@ -378,6 +355,8 @@ void HiddenPeek::fill()
             made->setCursor(Qt::PointingHandCursor);
             // Opened from the keyboard and by assistive technologies as by a click.
             made->setFocusPolicy(Qt::TabFocus);
+            // A card's edge lies a little inside its view: the mark rounds about it.
+            new FocusMarkOver(*made, 12);
             AccessibleActions::on(*made).pressable([this, id = task.id] {
                 if (open_) open_(id);
             });
@@ -410,8 +389,6 @@ void HiddenPeek::fill()
         lists->addWidget(empty);
     }
     lists->addStretch(1);
-    focusRing_ = new PeekFocusRing(body_);
-    focusRing_->hide();
     // The peek's own background shows through.
     setScrolledContent(*scroll, body_, qt(Copy::ProjectBoard::columnCards));
     // As high as its content, at most 460 points.
@@ -426,36 +403,16 @@ QSize HiddenPeek::sizeHint() const
     return {peekWidth, QWidget::sizeHint().height()};
 }
 
-void HiddenPeek::ringFocused(QWidget* card)
-{
-    if (!focusRing_) return;
-    focusRing_->setVisible(card != nullptr);
-    if (!card) return;
-    focusRing_->setGeometry(card->geometry().adjusted(-3, -3, 3, 3));
-    focusRing_->raise();
-}
-
 bool HiddenPeek::eventFilter(QObject* watched, QEvent* event)
 {
     const auto found = cardIds_.find(watched);
     if (found != cardIds_.end()) {
-        auto* card = static_cast<QWidget*>(watched);
-        switch (event->type()) {
-        case QEvent::FocusIn: ringFocused(card); break;
-        case QEvent::FocusOut: ringFocused(nullptr); break;
-        case QEvent::Move:
-        case QEvent::Resize:
-            if (card->hasFocus()) ringFocused(card);
-            break;
-        case QEvent::KeyPress: {
+        if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
                 if (open_) open_(found->second);
                 return true;
             }
-            break;
-        }
-        default: break;
         }
     }
     if (event->type() == QEvent::MouseButtonRelease) {

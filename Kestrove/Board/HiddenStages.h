@@ -208,8 +208,6 @@ protected:
 
 private:
     void fill();
-    // The ring around the waiting card that holds keyboard focus.
-    void ringFocused(QWidget* card);
 
     HiddenPeekLook look_;
     std::function<QWidget*(const TaskSummary&, QWidget*)> card_;
@@ -221,7 +219,6 @@ private:
     QWidget* body_ = nullptr;
     // The waiting cards, by Task id.
     std::map<QObject*, std::int64_t> cardIds_;
-    QWidget* focusRing_ = nullptr;
 };
 
 // One hidden stage; a click opens its peek.

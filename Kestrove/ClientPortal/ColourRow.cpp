@@ -6,6 +6,7 @@
 #include "Kestrove/ClientPortal/ColourWheel.h"
 #include "Kestrove/ClientPortal/ConcourseSent.h"
 #include "Kestrove/Controls/FieldFrame.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
 #include "Kestrove/Views/RefusalLine.h"
@@ -61,7 +62,7 @@ Task<void> savePicks(QPointer<ColourRow> row, Duration delay)
 }
 
 // The swatch as a plain button: the whole square takes the click. Tab reaches it as it reaches
-// the field beside it, and Return presses it as Space does; its ring shows where the keys are.
+// the field beside it, and Return presses it as Space does; the focus mark shows where the keys are.
 class SwatchButton final : public QAbstractButton {
 public:
     explicit SwatchButton(QWidget* parent) : QAbstractButton(parent), swatch_(new Swatch(std::nullopt, 18, 4, this))
@@ -70,21 +71,12 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         submitOnReturn(*this, [this] { click(); });
+        new FocusMarkOver(*this, 4);
     }
 
     Swatch* swatch() const noexcept { return swatch_; }
 
 protected:
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QAbstractButton::focusInEvent(event);
-        swatch_->setRinged(true);
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        QAbstractButton::focusOutEvent(event);
-        swatch_->setRinged(false);
-    }
     void paintEvent(QPaintEvent*) override {}
 
 private:

@@ -28,29 +28,11 @@ void Swatch::setHex(std::optional<std::string> hex)
     update();
 }
 
-void Swatch::setRinged(bool ringed)
-{
-    if (ringed == ringed_) return;
-    ringed_ = ringed;
-    update();
-}
-
 void Swatch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (ringed_) {
-        const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
-        if (hex_) {
-            QPainterPath path;
-            path.addRoundedRect(QRectF(rect()), radius_, radius_);
-            painter.fillPath(path, toQColor(RGBA(*hex_, 1)));
-        }
-        painter.setPen(QPen(resolve(P::focus, *this), 2));
-        painter.drawRoundedRect(ring, radius_ - 1, radius_ - 1);
-        return;
-    }
     if (hex_) {
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), radius_, radius_);

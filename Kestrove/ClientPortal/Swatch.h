@@ -15,8 +15,6 @@ public:
 
     void setHex(std::optional<std::string> hex);
     const std::optional<std::string>& hex() const noexcept { return hex_; }
-    // The focus ring of the button it is the face of.
-    void setRinged(bool ringed);
     QSize sizeHint() const override { return {size_, size_}; }
 
 protected:
@@ -26,7 +24,6 @@ private:
     std::optional<std::string> hex_;
     int size_;
     double radius_;
-    bool ringed_ = false;
 };
 
 } // namespace kestrove::app

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -24,6 +25,42 @@ void FocusShown::focusIn(const QFocusEvent& event)
 bool FocusShown::operator()(const QWidget& control) const
 {
     return shown_ && control.hasFocus();
+}
+
+FocusMarkOver::FocusMarkOver(QWidget& control, double radius) : QWidget(&control), control_(control), radius_(radius)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    AccessibleActions::on(*this).hidden();
+    hide();
+    control.installEventFilter(this);
+}
+
+bool FocusMarkOver::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &control_) {
+        switch (event->type()) {
+        case QEvent::FocusIn: shown_.focusIn(*static_cast<QFocusEvent*>(event)); [[fallthrough]];
+        case QEvent::FocusOut:
+        case QEvent::Resize: follow(); break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FocusMarkOver::follow()
+{
+    const bool shown = shown_(control_);
+    setGeometry(control_.rect());
+    setVisible(shown);
+    if (shown) raise();
+}
+
+void FocusMarkOver::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintFocusMark(painter, *this, QRectF(rect()), radius_);
 }
 
 } // namespace kestrove::app

@@ -2,10 +2,11 @@
 
 // The mark a control shows while the keyboard has brought the focus to it.
 
+#include <QWidget>
+
 class QFocusEvent;
 class QPainter;
 class QRectF;
-class QWidget;
 
 namespace kestrove::app {
 
@@ -21,6 +22,24 @@ public:
 
 private:
     bool shown_ = false;
+};
+
+// The mark over a control that draws none of its own (a card another view makes, a face of its
+// children): laid over the whole of `control` inside it, taking no clicks and read by no one.
+class FocusMarkOver final : public QWidget {
+public:
+    FocusMarkOver(QWidget& control, double radius);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void follow();
+
+    QWidget& control_;
+    double radius_;
+    FocusShown shown_;
 };
 
 } // namespace kestrove::app

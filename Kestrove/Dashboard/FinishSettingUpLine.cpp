@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Copy/CopyRecording.h"
@@ -47,6 +48,9 @@ FinishSettingUpLine::FinishSettingUpLine(AppModel& model, const FinishLine<Proje
     button_->setObjectName(QStringLiteral("finishSetUp"));
     button_->setText(qt(face_.button));
     row->addWidget(button_, 0, Qt::AlignVCenter);
+    // One element holding its words and its button, named by its heading.
+    setAccessibleName(heading->text());
+    AccessibleActions::on(*this).group({heading});
     connect(button_, &QAbstractButton::clicked, this,
             [&model] { model.setSheet(WorkspaceSheet{WorkspaceSheet::RecordThisMac{}}); });
 }
@@ -55,7 +59,7 @@ void FinishSettingUpLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(resolve(Tokens::Palette::lineSoft, *this), 1);
+    QPen pen(resolve(Tokens::Palette::line, *this), 1);
     pen.setDashPattern({4, 3});
     painter.setPen(pen);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);

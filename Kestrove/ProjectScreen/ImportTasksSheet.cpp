@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlButton.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Look/ControlText.h"
@@ -428,10 +429,9 @@ protected:
             event->ignore();
     }
 
-    // The ring shows only for a focus reached from the keyboard, not for the sheet's first focus.
     void focusInEvent(QFocusEvent* event) override
     {
-        keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        focusShown_.focusIn(*event);
         QAbstractButton::focusInEvent(event);
     }
 
@@ -462,10 +462,7 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), 8, 8);
         }
-        if (hasFocus() && keyboardFocus_ && amount == 0) {
-            painter.setPen(QPen(resolve(ImportPalette::focus, *this), 2));
-            painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), 8, 8);
-        }
+        if (focusShown_(*this)) paintFocusMark(painter, *this, area, 9);
 
         // A centred column: the symbol, the headline and the note, 8 points apart.
         const QFont headlineFont = systemFont(13, QFont::DemiBold);
@@ -495,7 +492,7 @@ private:
     std::string headline_;
     std::string note_;
     bool targeted_ = false;
-    bool keyboardFocus_ = false;
+    FocusShown focusShown_;
     double targetedAmount_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "Kestrove/Settings/AccountSettings.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -126,7 +128,7 @@ AccountSettings::AccountSettings(AppModel& model, QWidget* parent) : QWidget(par
     clarify_->setShowsOwnerValue(true);
     connect(clarify_, &QAbstractButton::clicked, this, [this] { setClarify(!clarify_->isChecked()); });
     clarifyPanel->addRow(groupedFormRow(settingsTitledLabel(std::string(Copy::Clarify::settingTitle),
-                                                            std::string(Copy::Clarify::settingDetail), nullptr),
+                                                            std::string(Copy::Clarify::settingDetail), *clarify_),
                                         clarify_, clarifyPanel));
     clarifyColumn->addWidget(clarifyPanel);
     auto* scope = groupedFormFooter(qt(Copy::Clarify::settingScope), clarifySection_);
@@ -149,10 +151,12 @@ AccountSettings::AccountSettings(AppModel& model, QWidget* parent) : QWidget(par
         choiceColumn->addWidget(choice);
         return choice;
     };
+    // The choices are heard as one group, under the setting's title.
+    AccessibleActions::on(*choices).group();
     top_ = addChoice(NewTaskPlacement::top, "accountPlacementTop");
     bottom_ = addChoice(NewTaskPlacement::bottom, "accountPlacementBottom");
     placementPanel->addRow(groupedFormRow(settingsTitledLabel(std::string(Copy::Priority::myPlacementLabel),
-                                                              std::string(Copy::Priority::myPlacementDetail), nullptr),
+                                                              std::string(Copy::Priority::myPlacementDetail), *choices),
                                           choices, placementPanel));
     placementColumn->addWidget(placementPanel);
     column->addWidget(placementSection_);

@@ -115,7 +115,7 @@ GeneralSettings::GeneralSettings(AppModel& model, QWidget* parent) : QWidget(par
     projectMode_->setOnPick(
         [this](int index) { chooseProjectMode(generalProjectModeOptions().at(static_cast<std::size_t>(index))); });
     projectModeRow_ = groupedFormRow(settingsTitledLabel(std::string(Copy::ProjectTabs::openProjectsOn),
-                                                         std::string(Copy::ProjectTabs::openProjectsOnNote), nullptr),
+                                                         std::string(Copy::ProjectTabs::openProjectsOnNote), *projectMode_),
                                      projectMode_, section);
     section->addRow(projectModeRow_);
 
@@ -128,7 +128,7 @@ GeneralSettings::GeneralSettings(AppModel& model, QWidget* parent) : QWidget(par
         refresh();
     });
     section->addRow(groupedFormRow(
-        settingsTitledLabel(std::string(generalFlapTitle), std::string(generalFlapNote), nullptr), flapMotion_,
+        settingsTitledLabel(std::string(generalFlapTitle), std::string(generalFlapNote), *flapMotion_), flapMotion_,
         section));
 
     auto* sound = settingsPaneText(std::string(generalSoundValue), 13, Tokens::Palette::text2, nullptr);

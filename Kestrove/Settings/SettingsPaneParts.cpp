@@ -1,6 +1,7 @@
 #include "Kestrove/Settings/SettingsPaneParts.h"
 
 #include "Kestrove/Controls/ScrolledContent.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Settings/SettingsView.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -40,14 +41,18 @@ ThemedLabel* settingsPaneText(const std::string& text, double points, ThemedColo
     return label;
 }
 
-QWidget* settingsTitledLabel(const std::string& title, const std::string& note, QWidget* parent)
+QWidget* settingsTitledLabel(const std::string& title, const std::string& note, QWidget& control)
 {
-    auto* label = new QWidget(parent);
+    auto* label = new QWidget;
     auto* lines = new QVBoxLayout(label);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
-    lines->addWidget(settingsPaneText(title, 13, Tokens::Palette::text1, label));
-    lines->addWidget(settingsPaneText(note, 11, Tokens::Palette::text2, label));
+    ThemedLabel* titleLine = settingsPaneText(title, 13, Tokens::Palette::text1, label);
+    ThemedLabel* noteLine = settingsPaneText(note, 11, Tokens::Palette::text2, label);
+    lines->addWidget(titleLine);
+    lines->addWidget(noteLine);
+    nameByTitle(*titleLine, control);
+    describeByLine(*noteLine, control);
     return label;
 }
 

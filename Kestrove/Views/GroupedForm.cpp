@@ -112,7 +112,7 @@ void GroupedFormRadio::setSelected(bool selected)
 QSize GroupedFormRadio::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {3 + groupedRadioMark + 8 + metrics.horizontalAdvance(text()) + 2,
+    return {3 + groupedRadioMark + 8 + metrics.horizontalAdvance(text()) + 6,
             std::max(groupedRadioMark, metrics.height()) + 6};
 }
 
@@ -121,7 +121,7 @@ void GroupedFormRadio::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) painter.setOpacity(0.45);
-    // Room on the leading side for the focus ring.
+    // Room on the leading side for the focus mark.
     const QRectF mark(3.5, (height() - groupedRadioMark) / 2.0 + 0.5, groupedRadioMark - 1, groupedRadioMark - 1);
     if (selected_) {
         painter.setPen(Qt::NoPen);
@@ -135,15 +135,17 @@ void GroupedFormRadio::paintEvent(QPaintEvent*)
         painter.setBrush(resolve(P::sunken, *this));
         painter.drawEllipse(mark);
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(resolve(P::focus, *this), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(mark.adjusted(-2, -2, 2, 2));
-    }
+    if (focusShown_(*this)) paintFocusMark(painter, *this, QRectF(rect()), 6);
     painter.setPen(resolve(P::text1, *this));
     painter.setFont(font());
     painter.drawText(QRectF(3 + groupedRadioMark + 8, 0, width() - groupedRadioMark - 11, height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+void GroupedFormRadio::focusInEvent(QFocusEvent* event)
+{
+    focusShown_.focusIn(*event);
+    QAbstractButton::focusInEvent(event);
 }
 
 void GroupedFormRadio::enterEvent(QEnterEvent* event)

@@ -4,6 +4,8 @@
 // rows parted by hairlines, each row a label on the leading side and its control on the trailing
 // one, with an optional header above a section and a footer under it.
 
+#include "Kestrove/Controls/FocusMark.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -49,12 +51,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
     bool selected_ = false;
     bool hovered_ = false;
+    FocusShown focusShown_;
 };
 
 // A row of `label` (leading) and `control` (trailing, centred vertically).

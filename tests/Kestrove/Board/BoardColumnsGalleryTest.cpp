@@ -10,6 +10,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/support/TestTime.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
@@ -143,7 +144,8 @@ private:
 };
 
 // The columns (lit by a drag, by the board's focus, slim), the changes strip and the hidden strip
-// with a peek open, in both appearances; scripts/screenshots keeps the pictures.
+// with a peek open, its waiting card with the focus from Tab, in both appearances;
+// scripts/screenshots keeps the pictures.
 TEST(BoardColumnsGallery, ColumnsAndStripsInBothAppearances)
 {
     QtMessageGuard qtMessages;
@@ -168,6 +170,13 @@ TEST(BoardColumnsGallery, ColumnsAndStripsInBothAppearances)
         const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
         saveGalleryPicture(picture, QStringLiteral("board-columns-") + suffix);
         saveGalleryPicture(peek, QStringLiteral("hidden-peek-") + suffix);
+        // A waiting card the keyboard reaches shows the app's focus mark on its edge.
+        row->peek()->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(row->peek()->window()));
+        auto* card = row->peek()->findChild<QWidget*>(QStringLiteral("peekCard"));
+        ASSERT_NE(card, nullptr);
+        expectFocusMarkOnlyFromTheKeyboard(*card);
+        saveGalleryPicture(row->peek()->grab().toImage(), QStringLiteral("hidden-peek-focus-") + suffix);
         row->setPeeking(false);
         executor->runUntilIdle();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

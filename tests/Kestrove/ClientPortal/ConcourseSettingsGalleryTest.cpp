@@ -4,6 +4,7 @@
 #include "Kestrove/ClientPortal/ColourDraft.h"
 #include "Kestrove/ClientPortal/ColourRow.h"
 #include "Kestrove/ClientPortal/LogoRow.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
@@ -97,6 +98,22 @@ TEST_F(ConcourseSettingsGallery, ThePortalOnAndOffInBothAppearances)
         settle();
         saveGalleryShot(pane->brandCard()->grab().toImage(), QStringLiteral("concourse-settings-"),
                         QStringLiteral("drop-targeted"), appearance);
+        pane.reset();
+    }
+}
+
+// The colour swatch the keyboard reaches shows the app's focus mark over its colour.
+TEST_F(ConcourseSettingsGallery, TheSwatchShowsTheFocusMarkOnlyFromTheKeyboard)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        showPane(appearance, concourseJSON(false, false, "#FFE066"));
+        pane->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+        auto* swatch = pane->findChild<QWidget*>(QStringLiteral("swatchButton"));
+        ASSERT_TRUE(swatch);
+        expectFocusMarkOnlyFromTheKeyboard(*swatch);
+        saveGalleryShot(pane->brandCard()->grab().toImage(), QStringLiteral("concourse-settings-"),
+                        QStringLiteral("swatch-focus"), appearance);
         pane.reset();
     }
 }

@@ -21,13 +21,16 @@ inline bool drawsFocusMark(QWidget& control)
 }
 
 // `control`, in an active window, shows the mark when Tab brings the focus, none when a click does,
-// and none once the focus has gone. It is left with the focus Tab brings.
+// and none once the focus has gone; the window coming back (after a dialog it opened, say) hands
+// the focus back as it was, marked or not. It is left with the focus Tab brings.
 inline void expectFocusMarkOnlyFromTheKeyboard(QWidget& control)
 {
     const struct {
         Qt::FocusReason reason;
         bool marked;
-    } ways[] = {{Qt::MouseFocusReason, false}, {Qt::TabFocusReason, true}, {Qt::BacktabFocusReason, true}};
+    } ways[] = {{Qt::MouseFocusReason, false},        {Qt::ActiveWindowFocusReason, false},
+                {Qt::TabFocusReason, true},           {Qt::ActiveWindowFocusReason, true},
+                {Qt::BacktabFocusReason, true}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.reason);
         control.clearFocus();

@@ -6,6 +6,7 @@
 #include "Platform/NlohmannJSON.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QPointer>
@@ -108,6 +109,27 @@ TEST_F(ImportTasksGallery, EmptyThenPreviewed)
         EXPECT_EQ(sheet->face().importTitle, "Import 7 Tasks");
         EXPECT_LE(sheet->height(), 760) << "the list scrolls rather than growing the sheet";
         stageGalleryScreen(*sheet, QStringLiteral("import-tasks-preview-%1.png").arg(QLatin1String(suffix)), 400);
+        delete sheet.data();
+    }
+    EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+}
+
+// The drop zone the keyboard reaches shows the app's focus mark, kept when the window comes back
+// from the file chooser it opened.
+TEST_F(ImportTasksGallery, TheDropZoneShowsTheFocusMarkOnlyFromTheKeyboard)
+{
+    enterWorkspace();
+    for (const auto& [appearance, suffix] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+        QPointer<app::ImportTasksSheet> sheet = new app::ImportTasksSheet(*model, 1);
+        app::forceAppearance(*sheet, appearance);
+        sheet->show();
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.data()));
+        run();
+        auto* zone = sheet->findChild<QWidget*>(QStringLiteral("dropZone"));
+        ASSERT_TRUE(zone);
+        expectFocusMarkOnlyFromTheKeyboard(*zone);
+        stageGalleryScreen(*sheet, QStringLiteral("import-tasks-focus-%1.png").arg(QLatin1String(suffix)), 400);
         delete sheet.data();
     }
     EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());

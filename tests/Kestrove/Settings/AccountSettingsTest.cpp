@@ -1,12 +1,15 @@
 #include "Kestrove/Settings/AccountSettings.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/Account.h"
+#include "KestroveKit/Copy/CopyClarify.h"
 #include "KestroveKit/Records/CompanyRef.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QApplication>
 #include <QTest>
@@ -141,6 +144,38 @@ TEST_F(AccountSettingsTest, TheShownPlacementSendsNothingAnOfflineClarifySprings
     EXPECT_EQ(toggle.fade().current().travel, 1);
     EXPECT_EQ(toggle.fade().running(), std::nullopt);
     EXPECT_FALSE(toastTexts().empty());
+}
+
+// The clarify row is heard once, as its switch: the title is its name and the note its
+// description, neither read again as a text beside it, and its state is the shown one. A screen
+// reader's toggle saves the change as a click does.
+TEST_F(AccountSettingsTest, TheClarifyRowIsHeardAsItsSwitchWhoseToggleSavesAsAClickDoes)
+{
+    enterWorkspace();
+    model->store()->setAccount(accountTestAccount(PersonalSettings{true, NewTaskPlacement::top, std::nullopt}));
+    app::AccountSettings pane(*model);
+    pane.resize(520, 480);
+    pane.show();
+    app::KestroveSwitch& toggle = *pane.clarifySwitch();
+    const QString title = app::qt(Copy::Clarify::settingTitle);
+    const QString note = app::qt(Copy::Clarify::settingDetail);
+    const AccessibleRead read = accessibleRead(toggle);
+    EXPECT_EQ(read.role, QAccessible::CheckBox);
+    EXPECT_EQ(read.name, title);
+    EXPECT_EQ(read.description, note);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&toggle)->state().checked);
+    const QStringList heard = heardInOrder(pane);
+    EXPECT_EQ(heard.count(title), 1) << heard.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(heard.contains(note)) << "the note is heard with the switch, as its description";
+
+    accessibleToggle(toggle);
+    EXPECT_TRUE(pane.savingClarify());
+    EXPECT_FALSE(toggle.isChecked());
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&toggle)->state().checked);
+    run();
+    const auto patches = transport->requests(HTTPMethod::patch, "me");
+    ASSERT_EQ(patches.size(), 1U);
+    EXPECT_EQ(patches.front().body.value_or(""), R"({"clarify_tasks":false})");
 }
 
 TEST_F(AccountSettingsTest, SignOutEndsTheSessionOfTheStoreShown)

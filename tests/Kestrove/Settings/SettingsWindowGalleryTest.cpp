@@ -5,6 +5,7 @@
 #include "Kestrove/Settings/SettingsView.h"
 #include "KestroveKit/Records/Account.h"
 #include "tests/Kestrove/Settings/AgentSettingsFixtures.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
@@ -34,13 +35,31 @@ protected:
         AppModelTest::TearDown();
     }
 
+    void useAppearance(Appearance appearance)
+    {
+        const auto preference =
+            appearance == Appearance::dark ? app::AppearancePreference::dark : app::AppearancePreference::light;
+        model->setAppearance(preference);
+        app::applyAppearance(preference);
+    }
+
+    void signInAsAdmin()
+    {
+        enterWorkspace(9, 3, CompanyRole::admin);
+        Account account = *model->store()->account();
+        account.name = "Ada Lovelace";
+        account.emailAddress = "ada@larkfield.example";
+        account.settings = PersonalSettings{true, NewTaskPlacement::bottom, ProjectTab::board};
+        model->store()->setAccount(account);
+        auto company = *model->store()->currentCompany();
+        company.name = "Larkfield Software";
+        model->store()->setCurrentCompany(company);
+    }
+
     void shootPanes(const QString& who, const std::vector<SettingsTab>& tabs)
     {
         for (const auto appearance : {Appearance::light, Appearance::dark}) {
-            const auto preference =
-                appearance == Appearance::dark ? app::AppearancePreference::dark : app::AppearancePreference::light;
-            model->setAppearance(preference);
-            app::applyAppearance(preference);
+            useAppearance(appearance);
             app::SettingsView view(*model);
             view.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -70,17 +89,30 @@ TEST_F(SettingsWindowGallery, EachPaneAsAMemberOfTheSampleData)
 
 TEST_F(SettingsWindowGallery, EachPaneAsASignedInAdmin)
 {
-    enterWorkspace(9, 3, CompanyRole::admin);
-    Account account = *model->store()->account();
-    account.name = "Ada Lovelace";
-    account.emailAddress = "ada@larkfield.example";
-    account.settings = PersonalSettings{true, NewTaskPlacement::bottom, ProjectTab::board};
-    model->store()->setAccount(account);
-    auto company = *model->store()->currentCompany();
-    company.name = "Larkfield Software";
-    model->store()->setCurrentCompany(company);
+    signInAsAdmin();
     showAgentSettingsConnections(*model->store(), wall->now());
     shootPanes(QStringLiteral("admin"), {SettingsTab::general, SettingsTab::account, SettingsTab::agents});
+}
+
+// A placement choice the keyboard reaches shows the app's focus mark on its edge.
+TEST_F(SettingsWindowGallery, APlacementChoiceShowsTheFocusMarkOnlyFromTheKeyboard)
+{
+    signInAsAdmin();
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        useAppearance(appearance);
+        app::SettingsView view(*model);
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        model->setSettingsTab(SettingsTab::account);
+        settleGallery(*executor, 80);
+        auto* top = view.findChild<app::GroupedFormRadio*>(QStringLiteral("accountPlacementTop"));
+        auto* bottom = view.findChild<app::GroupedFormRadio*>(QStringLiteral("accountPlacementBottom"));
+        ASSERT_TRUE(top && bottom);
+        for (auto* choice : {top, bottom}) expectFocusMarkOnlyFromTheKeyboard(*choice);
+        saveGalleryShot(view.grab().toImage(), QStringLiteral("settings-"), QStringLiteral("placement-focus"),
+                        appearance);
+    }
 }
 
 // A toast over the Account pane's foot, as a setting that did not save shows it, in both appearances.
@@ -89,10 +121,7 @@ TEST_F(SettingsWindowGallery, AToastOverThePane)
     start(model->enterSampleData(false));
     run();
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
-        const auto preference =
-            appearance == Appearance::dark ? app::AppearancePreference::dark : app::AppearancePreference::light;
-        model->setAppearance(preference);
-        app::applyAppearance(preference);
+        useAppearance(appearance);
         app::SettingsView view(*model);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

@@ -1,3 +1,4 @@
+#include "Kestrove/Dashboard/FinishSettingUpLine.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Setup/ConnectStop.h"
 #include "Kestrove/Setup/SetupView.h"
@@ -5,6 +6,8 @@
 #include "KestroveKit/Records/TaskSummary.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Setup/SetupGallerySupport.h"
+
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,36 @@ TEST_F(SetupJourneyGallery, EachStopBesideTheRail)
         // The landed key flips in a moment after the Task is found.
         advance(std::chrono::seconds(1));
     });
+}
+
+// The dashboard's line that asks for this computer's folders, in both its forms, at the width of
+// the dashboard's column.
+TEST_F(SetupJourneyGallery, TheFinishSettingUpLineInBothForms)
+{
+    using Line = FinishLine<ProjectSummary>;
+    // The sample workspace has one Project: the line names it beside two more.
+    ASSERT_FALSE(model->store()->projects().empty());
+    std::vector<ProjectSummary> projects(3, model->store()->projects().front());
+    projects[1].name = "Harbour Signals";
+    projects[2].name = "Tern Booking";
+    const struct {
+        const char* name;
+        Line line;
+    } forms[] = {{"need-folders", Line{Line::Kind::needFolders, projects}},
+                 {"stopped", Line{Line::Kind::stopped, {}}}};
+    for (const auto& form : forms)
+        for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+            QWidget frame;
+            paintGalleryCanvas(frame, appearance);
+            auto* column = new QVBoxLayout(&frame);
+            column->setContentsMargins(48, 24, 48, 24);
+            column->addWidget(new app::FinishSettingUpLine(*model, form.line, &frame));
+            frame.resize(900, frame.heightForWidth(900));
+            frame.show();
+            settleGallery(*executor);
+            saveGalleryShot(frame.grab().toImage(), QStringLiteral("setup-finish-line-"), QString::fromLatin1(form.name),
+                            appearance);
+        }
 }
 
 } // namespace
