@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QPointer>
 #include <QUrl>
@@ -429,6 +430,17 @@ TEST_F(TaskWorkHistoryTest, ReadingAHandOffOpensItsCardInPlaceWhileTheChevronTur
     EXPECT_TRUE(card.isNull());
     EXPECT_EQ(step->chevronTurn(), 0);
     EXPECT_EQ(step->readButton()->accessibleName(), QStringLiteral("Read the hand-off"));
+
+    // The row is read as one element, where the keyboard on the button is heard: the button's
+    // press is the row's action under its name, and opens the card as a click does.
+    auto* entryStep = row->findChild<QWidget*>(QStringLiteral("entryStep"));
+    ASSERT_NE(entryStep, nullptr);
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(entryStep)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QStringLiteral("Read the hand-off"))) << actions->actionNames().join(", ").toStdString();
+    actions->doAction(QStringLiteral("Read the hand-off"));
+    EXPECT_NE(step->card(), nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QStringLiteral("Hide the hand-off")));
 }
 
 TEST_F(TaskWorkHistoryTest, AnOpeningHandOffCardMakesItsRoomOnTheCurveAndTheStepsBelowFollow)
