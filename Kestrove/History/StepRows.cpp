@@ -334,6 +334,7 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
     auto* words = new HistoryStepBody(entry, you, setup.route, true, true, this);
     words->setContentsMargins(0, 1, 0, 0);
     body->addWidget(words, 1, Qt::AlignTop);
+    for (QWidget* chip : words->readApart()) AccessibleActions::on(*entryStep).readsApart(*chip);
 }
 
 } // namespace kestrove::app

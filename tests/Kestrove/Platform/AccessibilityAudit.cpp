@@ -59,10 +59,6 @@ constexpr AuditException auditExceptions[] = {
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
     // Not yet mended: Tab stops inside a view read as one element, heard as nothing.
-    {AuditFault::focusUnseen, "BranchButton", "", "",
-     "a hand-off's or a board card's history line is read as one element while its branch button still takes Tab"},
-    {AuditFault::focusUnseen, "PullRequestButton", "", "",
-     "a board card's history line is read as one element while its pull-request button still takes Tab"},
     {AuditFault::focusUnseen, "MoveUnfoldButton", "", "",
      "a moved-work row is read as one element while its \"and 2 more\" button still takes Tab"},
     {AuditFault::focusUnseen, "NewTaskImageTile::RemoveButton", "", "",
