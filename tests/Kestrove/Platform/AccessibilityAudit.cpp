@@ -59,8 +59,6 @@ constexpr AuditException auditExceptions[] = {
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
     // Not yet mended: Tab stops inside a view read as one element, heard as nothing.
-    {AuditFault::focusUnseen, "MoveUnfoldButton", "", "",
-     "a moved-work row is read as one element while its \"and 2 more\" button still takes Tab"},
     {AuditFault::focusUnseen, "NewTaskImageTile::RemoveButton", "", "",
      "a new Task's image tile's remove button is not read while it does not show; Tab shows it, and it is read from then on"},
 };
