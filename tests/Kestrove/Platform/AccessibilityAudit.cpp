@@ -58,9 +58,6 @@ constexpr AuditException auditExceptions[] = {
      "a hold notice is a group named by all it says, told as the focus comes into it; its detail may name the button that acts on it (\"Approve readiness\")"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
-    // Not yet mended: Tab stops inside a view read as one element, heard as nothing.
-    {AuditFault::focusUnseen, "NewTaskImageTile::RemoveButton", "", "",
-     "a new Task's image tile's remove button is not read while it does not show; Tab shows it, and it is read from then on"},
 };
 
 std::string auditTypeName(const QObject& object)
