@@ -139,13 +139,13 @@ std::string historyPartSpoken(const HistoryStepLine::Part& part)
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, Part::Text> || std::is_same_v<T, Part::Strong>) {
                 return value.text;
-            } else if constexpr (std::is_same_v<T, Part::Person> || std::is_same_v<T, Part::Agent> ||
-                                 std::is_same_v<T, Part::Branch>) {
+            } else if constexpr (std::is_same_v<T, Part::Person> || std::is_same_v<T, Part::Agent>) {
                 return value.name;
             } else if constexpr (std::is_same_v<T, Part::StageMove>) {
                 return stageMoveSpoken(value.from, value.to);
             } else {
-                return Copy::History::pullRequestLabel(value.url);
+                // A chip says what it is as a button of its own.
+                return {};
             }
         },
         part.value);
@@ -181,7 +181,10 @@ QWidget* historyStepLineView(const WorkHistoryEntry& entry, const HistoryStepLin
     auto* flow = new HistoryFlow(6, 2, parent);
     QStringList words;
     for (const auto& part : line.parts) {
-        flow->add(historyPart(part, route, flow), 22);
+        QWidget* view = historyPart(part, route, flow);
+        flow->add(view, 22);
+        // A chip is a keyboard's stop and a button of its own, read after the sentence, not in it.
+        if (dynamic_cast<CodeChip*>(view)) AccessibleActions::on(*flow).readsApart(*view);
         if (const std::string said = historyPartSpoken(part); !said.empty()) words << qt(said);
     }
     QPointer<QWidget> badgeView;
@@ -189,8 +192,7 @@ QWidget* historyStepLineView(const WorkHistoryEntry& entry, const HistoryStepLin
         badgeView = new AgentBadge(*badge, flow);
         flow->add(badgeView, 22);
     }
-    // Heard as the sentence it shows, "Moved from Ready to Doing", not piece by piece; its chips'
-    // buttons stay the step's actions.
+    // Heard as the sentence it shows, "Moved from Ready to Doing", not piece by piece.
     AccessibleActions::on(*flow).oneElement(QAccessible::StaticText).named([sentence = words.join(QLatin1Char(' ')), badgeView] {
         QAccessibleInterface* said = badgeView ? QAccessible::queryAccessibleInterface(badgeView.data()) : nullptr;
         return said ? joinSpoken({sentence, said->text(QAccessible::Name)}, QStringLiteral(", ")) : sentence;
@@ -266,9 +268,16 @@ HistoryStepBody::HistoryStepBody(const WorkHistoryEntry& entry, std::optional<st
                                           showsPullRequest, true, this));
         return;
     }
-    column->addWidget(historyStepLineView(entry, line, route, this));
+    line_ = historyStepLineView(entry, line, route, this);
+    column->addWidget(line_);
     if (const auto pill = attributionPill(entry.attribution))
         column->addWidget(new StatusPill(pill->label, pill->symbol, pill->tone, false, true, this), 0, Qt::AlignLeft);
+}
+
+std::vector<QWidget*> HistoryStepBody::readApart() const
+{
+    const auto* traits = line_ ? AccessibleActions::of(*line_) : nullptr;
+    return traits ? traits->readApart() : std::vector<QWidget*>{};
 }
 
 int HistoryStepBody::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }

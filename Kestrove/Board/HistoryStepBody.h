@@ -66,11 +66,14 @@ public:
                     bool showsSymbol, bool showsPullRequest, QWidget* parent = nullptr);
 
     bool hasHandOff() const noexcept { return handOff_; }
+    // The views of its line read on their own, after the line: its chips, each a keyboard's stop.
+    std::vector<QWidget*> readApart() const;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 private:
     bool handOff_ = false;
+    QWidget* line_ = nullptr;
 };
 
 class StepSymbol final : public QWidget {

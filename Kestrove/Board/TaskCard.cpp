@@ -7,6 +7,7 @@
 #include "Kestrove/Board/ChangeMark.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/CascadingTiles.h"
 #include "Kestrove/Look/ControlText.h"
@@ -592,6 +593,9 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
         connect(button, &QPushButton::clicked, this, [this] {
             if (inputs_.review) inputs_.review();
         });
+        // The board's only keyboard stop on the card: heard as the card, whose press opens the
+        // Task as the review does.
+        focusHeardAsElement(*button);
         reviewButton_ = button;
     }
     if (reviewButton_) column->addLayout(taskCardPadAbove(reviewButton_, 2));

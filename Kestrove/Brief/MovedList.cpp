@@ -236,10 +236,11 @@ MoveRow::MoveRow(AppModel& model, BriefMove move, std::int64_t more, std::functi
     setObjectName(QStringLiteral("moveRow"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // Heard as it reads: its stage, Task and Project, and while it folds others away, how many.
+    // Heard as it reads: its stage, Task and Project. How many it folds away is heard after it,
+    // from the unfold button, read apart as the keyboard's stop it is.
     AccessibleActions::on(*this).named(
-        [this, said = qt(content_.stage + ", " + content_.identifier + " " + content_.title + ", " + move_.project.name)] {
-            return unfoldButton_ && content_.more ? said + QStringLiteral(", ") + qt(*content_.more) : said;
+        [said = qt(content_.stage + ", " + content_.identifier + " " + content_.title + ", " + move_.project.name)] {
+            return said;
         });
     connect(this, &QAbstractButton::clicked, this, [this] { model_.openTask(move_.task.id); });
 
@@ -275,6 +276,7 @@ MoveRow::MoveRow(AppModel& model, BriefMove move, std::int64_t more, std::functi
     if (content_.more && unfold) {
         unfoldButton_ = new MoveUnfoldButton(*content_.more, content_.moreHelp.value_or(""), this);
         connect(unfoldButton_, &QAbstractButton::clicked, this, [unfold = std::move(unfold)] { unfold(); });
+        AccessibleActions::on(*this).readsApart(*unfoldButton_);
         titled->addWidget(unfoldButton_, 0, Qt::AlignVCenter);
     }
     row->addLayout(titled);

@@ -1,6 +1,7 @@
 #include "Kestrove/History/StepRows.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Board/HistoryStepBody.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -134,7 +135,9 @@ CommitStep::CommitStep(const PushedCommit& commit, QWidget* parent) : QWidget(pa
         inside->addWidget(sha);
         link->setFixedSize(inside->sizeHint());
         // Offered as the step's action: its name says what it does, as the code card's link does.
+        // Tab onto it is heard as the step.
         link->setAccessibleName(qt(Copy::Code::openOnGitHub(commit.shortSha)));
+        focusHeardAsElement(*link, HeardPress::offered);
         link->setToolTip(qt(commitHelp(commit)));
         connect(link, &QAbstractButton::clicked, link, [url = commit.url.text] { openLink(url); });
         row->addWidget(link, 0, Qt::AlignVCenter);
@@ -183,6 +186,8 @@ HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHist
         chevron_ = chevron;
         label->addWidget(chevron, 0, Qt::AlignVCenter);
         read->setObjectName(QStringLiteral("readHandOff"));
+        // The step is read as one element, this its action: Tab onto it is heard as the step.
+        focusHeardAsElement(*read, HeardPress::offered);
         connect(read, &QAbstractButton::clicked, this, [toggle = reading.toggle] {
             if (toggle) toggle();
         });
@@ -238,12 +243,15 @@ void HandOffStep::setReading(bool open)
         card_ = makeCard_(this);
         column_->addWidget(card_);
         ShiftFade{}.insert(*card_, animation);
+        if (read_) elementHeardChanged(*read_);
         return;
     }
     if (!card_) return;
     QPointer<QWidget> leaving(card_);
     card_ = nullptr;
-    // It keeps its room until it has faded.
+    // It keeps its room until it has faded, but is heard no more.
+    AccessibleActions::on(*leaving).hidden();
+    if (read_) elementHeardChanged(*read_);
     ShiftFade{}.remove(*leaving, animation, [leaving] {
         if (leaving) leaving->deleteLater();
     });
@@ -326,6 +334,7 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
     auto* words = new HistoryStepBody(entry, you, setup.route, true, true, this);
     words->setContentsMargins(0, 1, 0, 0);
     body->addWidget(words, 1, Qt::AlignTop);
+    for (QWidget* chip : words->readApart()) AccessibleActions::on(*entryStep).readsApart(*chip);
 }
 
 } // namespace kestrove::app

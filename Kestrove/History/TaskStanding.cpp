@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
@@ -184,6 +185,8 @@ ConfidenceLine::ConfidenceLine(AppModel& model, StandingSurface surface, QWidget
     // still being clicked: the button stays and only its text changes.
     connect(time, &QAbstractButton::clicked, this, [this] { model_.toggleTimeReference(); });
     row->addWidget(time, 0, Qt::AlignVCenter);
+    // Tab onto the time is heard as the line, whose press it is.
+    focusHeardAsElement(*time);
     time_ = time;
     time_->hide();
 }

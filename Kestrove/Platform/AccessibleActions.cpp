@@ -199,6 +199,17 @@ bool readApartFrom(const QWidget& root, const QWidget& view)
     return traits && traits->isReadApart(view);
 }
 
+// The outermost element that reads `view` apart, as the view's parent where it stands deeper
+// inside it (a step's chip inside its line): a screen reader finds it where the element lists it.
+QAccessibleInterface* parentReadingApart(const QWidget& view)
+{
+    if (view.isWindow()) return nullptr;
+    QWidget* reading = nullptr;
+    for (QWidget* up = view.parentWidget(); up; up = up->isWindow() ? nullptr : up->parentWidget())
+        if (const auto* traits = AccessibleActions::of(*up); traits && traits->isReadApart(view)) reading = up;
+    return reading && reading != view.parentWidget() ? QAccessible::queryAccessibleInterface(reading) : nullptr;
+}
+
 // The outermost element read as one that holds `inner` unread, none when `inner` is read itself:
 // its name is what a screen reader hears while the keyboard is on `inner`.
 QWidget* oneElementHolding(const QWidget& inner)
@@ -207,10 +218,15 @@ QWidget* oneElementHolding(const QWidget& inner)
     std::vector<const QWidget*> path{&inner};
     for (QWidget* up = inner.parentWidget(); up && !path.back()->isWindow(); up = up->parentWidget()) {
         if (const auto* traits = AccessibleActions::of(*up)) {
-            const bool apart = std::any_of(path.begin(), path.end(),
-                                           [traits](const QWidget* view) { return traits->isReadApart(*view); });
-            if (apart) holding = nullptr;
-            else if (!traits->readsChildren()) holding = up;
+            const auto apart = std::find_if(path.begin(), path.end(),
+                                            [traits](const QWidget* view) { return traits->isReadApart(*view); });
+            // A view read apart is read itself, and an element read as one inside it still holds
+            // `inner` (a route's confidence line, which holds its time).
+            if (apart != path.end()) {
+                if (holding && holding != *apart && !(*apart)->isAncestorOf(holding)) holding = nullptr;
+            } else if (!traits->readsChildren()) {
+                holding = up;
+            }
         }
         path.push_back(up);
     }
@@ -218,6 +234,7 @@ QWidget* oneElementHolding(const QWidget& inner)
 }
 
 constexpr const char* focusHeardAsElementMark = "kestroveFocusHeardAsElement";
+constexpr const char* pressOfferedMark = "kestrovePressOfferedByElement";
 
 // The element read as one whose focus `inner` is heard as, none when it is read itself.
 QWidget* elementHeardFor(const QWidget& inner)
@@ -262,8 +279,8 @@ std::vector<std::pair<QString, QAbstractButton*>> innerButtons(const QWidget& ro
     std::vector<std::pair<QString, QAbstractButton*>> buttons;
     for (auto* button : root.findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(&root) || !button->isEnabled()) continue;
-        // One heard as the element does what the element's own action does: it is not offered twice.
-        if (button->property(focusHeardAsElementMark).toBool()) continue;
+        // One heard as the element that does what the element's own action does is not offered twice.
+        if (button->property(focusHeardAsElementMark).toBool() && !button->property(pressOfferedMark).toBool()) continue;
         // A popover opened from the element is a window of its own, read on its own.
         bool unread = false;
         for (const QWidget* at = button; at && at != &root; at = at->parentWidget())
@@ -409,6 +426,11 @@ public:
         return state;
     }
 
+    QAccessibleInterface* parent() const override
+    {
+        if (QAccessibleInterface* reading = parentReadingApart(*widget())) return reading;
+        return QAccessibleWidget::parent();
+    }
     int childCount() const override
     {
         return readsChildren() ? QAccessibleWidget::childCount() : int(apart().size());
@@ -556,11 +578,16 @@ public:
         }
         return state;
     }
+    QAccessibleInterface* parent() const override
+    {
+        if (QAccessibleInterface* reading = parentReadingApart(*widget())) return reading;
+        return QAccessibleWidget::parent();
+    }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    // A button inside it ("and 2 more") is one of its actions, under its name.
+    // A button inside it is one of its actions, under its name.
     QStringList actionNames() const override
     {
         QStringList names;
@@ -1105,10 +1132,19 @@ void AccessibleActions::currentChanged(QWidget& view)
     QAccessible::updateAccessibility(&event);
 }
 
-void focusHeardAsElement(QWidget& inner)
+void focusHeardAsElement(QWidget& inner, HeardPress press)
 {
     inner.setProperty(focusHeardAsElementMark, true);
+    inner.setProperty(pressOfferedMark, press == HeardPress::offered);
     tellFocusOfElements();
+}
+
+void elementHeardChanged(QWidget& inner)
+{
+    if (QWidget* element = elementHeardFor(inner)) {
+        QAccessibleEvent event(element, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QStringList AccessibleActions::names() const

@@ -4,11 +4,22 @@ class QWidget;
 
 namespace kestrove::app {
 
-// The keyboard on `inner`, a view inside an element read as one that stands for the element's own
-// action (the company switcher's chevron, which opens the menu the switcher offers), is heard as
-// on the element: `inner` is no element of its own, and a screen reader would hear its name out of
-// nowhere instead of the element's. The element is then told as taking Tab and having the focus,
-// and does not offer `inner` again among its actions.
-void focusHeardAsElement(QWidget& inner);
+// What the press of a view heard as its element is, among the element's actions.
+enum class HeardPress {
+    // The element's own action does what it does (the company switcher's chevron opens the menu
+    // the switcher offers): it is not offered again.
+    elementsOwn,
+    // One of the element's actions, offered under the view's name (a step's "Read the hand-off").
+    offered,
+};
+
+// The keyboard on `inner`, a view inside an element read as one, is heard as on the element:
+// `inner` is no element of its own, and a screen reader would hear its name out of nowhere
+// instead of the element's. The element is then told as taking Tab and having the focus.
+void focusHeardAsElement(QWidget& inner, HeardPress press = HeardPress::elementsOwn);
+
+// Tells that the name of the element `inner` is heard as has changed with what `inner` shows (a
+// step's "Read the hand-off" turned "Hide the hand-off"): a screen reader on it hears it anew.
+void elementHeardChanged(QWidget& inner);
 
 } // namespace kestrove::app

@@ -46,7 +46,8 @@ public:
         setFixedSize(26, 26);
         setCursor(Qt::PointingHandCursor);
         // A Tab stop also while it does not show, so that any image can be taken off from the
-        // keyboard: it shows once Tab brings the keyboard to it, and is not read until then.
+        // keyboard: it shows once Tab brings the keyboard to it. It is read all the while, an
+        // element of the tile a screen reader comes upon wherever Tab may land on it.
         setFocusPolicy(Qt::TabFocus);
     }
     void setOpacity(double opacity)
@@ -83,7 +84,6 @@ NewTaskImageTile::NewTaskImageTile(NewTaskImage image, std::function<void()> rem
         if (remove) remove();
     });
     removeFade_ = new HoverFade(this, [this] { remove_->setOpacity(removeFade_->level()); });
-    AccessibleActions::on(*remove_).hiddenWhile([this] { return !face().showsRemove; });
     watchKeyboardIn(*this, [this] { refresh(); });
     spin_ = new QVariantAnimation(this);
     spin_->setStartValue(0.0);

@@ -11,6 +11,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -241,8 +242,14 @@ TEST_F(MovedListTest, AFoldedGroupOpensInPlaceAndRowsOpenTheirTask)
     ASSERT_NE(first->unfoldButton(), nullptr);
     EXPECT_EQ(first->unfoldButton()->text(), "and 2 more");
     EXPECT_EQ(first->unfoldButton()->toolTip(), "Show the other 2");
-    // Heard as it reads, the others it folds away too, which its action unfolds.
-    EXPECT_TRUE(accessibleRead(*first).name.endsWith(QStringLiteral(", and 2 more"))) << accessibleRead(*first);
+    // The others it folds away are heard right after it, from the unfold button, the keyboard's
+    // stop that unfolds them, read on its own and not again in the row's name.
+    QAccessibleInterface* firstFace = QAccessible::queryAccessibleInterface(first);
+    ASSERT_EQ(firstFace->childCount(), 1);
+    EXPECT_EQ(firstFace->child(0)->object(), first->unfoldButton());
+    EXPECT_EQ(firstFace->child(0)->text(QAccessible::Name), "and 2 more");
+    EXPECT_FALSE(accessibleRead(*first).name.contains(QStringLiteral("more"))) << accessibleRead(*first);
+    EXPECT_FALSE(firstFace->actionInterface()->actionNames().contains(QStringLiteral("and 2 more")));
 
     // The unfold button shows the others and opens nothing.
     QTest::mouseClick(first->unfoldButton(), Qt::LeftButton);
@@ -338,17 +345,14 @@ TEST_F(MovedListTest, PeopleAndAgentsInOrderWithTheirHeaders)
     EXPECT_EQ(movedChildOf<app::ThemedLabel>(*header)->text(), "Codex for Lee");
     // Your agent's folded reviews; Lee's own move, his agent's folded reviews and the other agent's move.
     EXPECT_EQ(list.findChildren<app::MoveRow*>().size(), 4u);
-    // A row is heard as a button that says its stage, Task and Project, and the moves it folds
-    // away, and opens it.
+    // A row is heard as a button that says its stage, Task and Project, and opens it.
     list.show();
     app::MoveRow& row = *list.findChildren<app::MoveRow*>().front();
     const auto read = accessibleRead(row);
     EXPECT_EQ(read.role, QAccessible::Button);
     EXPECT_TRUE(read.presses);
-    EXPECT_TRUE(read.name.endsWith(QStringLiteral(", ") + QString::fromStdString(row.move().project.name) +
-                                   QStringLiteral(", and 2 more")))
-        << read;
-    // Its texts are heard in its name only.
+    EXPECT_TRUE(read.name.endsWith(QStringLiteral(", ") + QString::fromStdString(row.move().project.name))) << read;
+    // Its texts are heard in its name only, but for the unfold button read after it.
     ASSERT_NE(row.unfoldButton(), nullptr);
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&row);
     for (int i = 0; i < face->childCount(); ++i)

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QPointer>
 #include <QUrl>
@@ -112,9 +113,9 @@ TEST_F(TaskWorkHistoryTest, TheFirstPageReplacesTheLoadingRowWithTheSteps)
     EXPECT_EQ(history.quietStretch(), nullptr);
 }
 
-// An entry step is one element: it reads what it shows, a chip's words among them, and offers each
-// chip's action under the chip's own name.
-TEST_F(TaskWorkHistoryTest, AnEntryStepReadsItsChipsAsShownAndOffersWhatTheyDo)
+// An entry step is one element that reads what it shows, but for its chips: each is a stop of Tab,
+// read after the step as the button it is, so that the keyboard on it is heard where it is.
+TEST_F(TaskWorkHistoryTest, AnEntryStepReadsItsWordsAndItsChipsAsTheButtonsTheyAre)
 {
     auto& history = show();
     answer(page({entry(3, "2026-03-05T10:00:00Z", lee, "task.stage_changed", "Moved from Ready to Doing."),
@@ -123,7 +124,7 @@ TEST_F(TaskWorkHistoryTest, AnEntryStepReadsItsChipsAsShownAndOffersWhatTheyDo)
                  entry(1, "2026-03-04T16:00:00Z", maya)}));
     settleLayouts();
     ASSERT_EQ(history.stepRows().size(), 3u);
-    // The sentence is heard as it reads, its stages and chips in it, without a stop between each.
+    // The sentence is heard as it reads, its stages in it, without a stop between each.
     auto* moved = history.stepRows()[2]->findChild<QWidget*>(QStringLiteral("entryStep"));
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(moved)->text(QAccessible::Name).toStdString(),
@@ -131,11 +132,20 @@ TEST_F(TaskWorkHistoryTest, AnEntryStepReadsItsChipsAsShownAndOffersWhatTheyDo)
     auto* step = history.stepRows()[1]->findChild<QWidget*>(QStringLiteral("entryStep"));
     ASSERT_NE(step, nullptr);
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(step);
-    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), "Lee Park, Linked kes-41-signs and Pull request 42");
-    ASSERT_NE(read->actionInterface(), nullptr);
-    const QStringList actions = read->actionInterface()->actionNames();
-    EXPECT_TRUE(actions.contains(QStringLiteral("Copy branch name, kes-41-signs"))) << actions.join(", ").toStdString();
-    EXPECT_TRUE(actions.contains(QStringLiteral("Pull request 42, Open on GitHub"))) << actions.join(", ").toStdString();
+    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), "Lee Park, Linked and");
+    std::vector<std::string> chips;
+    for (int index = 0; index < read->childCount(); ++index) {
+        QAccessibleInterface* chip = read->child(index);
+        ASSERT_NE(chip, nullptr);
+        EXPECT_EQ(chip->role(), QAccessible::Button);
+        EXPECT_TRUE(chip->state().focusable);
+        chips.push_back(chip->text(QAccessible::Name).toStdString());
+    }
+    EXPECT_EQ(chips, (std::vector<std::string>{"Copy branch name, kes-41-signs", "Pull request 42, Open on GitHub"}));
+    // Their presses are theirs, not offered again by the step.
+    const QStringList actions = read->actionInterface() ? read->actionInterface()->actionNames() : QStringList();
+    EXPECT_FALSE(actions.contains(QStringLiteral("Copy branch name, kes-41-signs"))) << actions.join(", ").toStdString();
+    EXPECT_FALSE(actions.contains(QStringLiteral("Pull request 42, Open on GitHub"))) << actions.join(", ").toStdString();
 }
 
 TEST_F(TaskWorkHistoryTest, NothingAtAllShowsTheEmptyStateAndCommitsAloneShowTheirSteps)
@@ -429,6 +439,17 @@ TEST_F(TaskWorkHistoryTest, ReadingAHandOffOpensItsCardInPlaceWhileTheChevronTur
     EXPECT_TRUE(card.isNull());
     EXPECT_EQ(step->chevronTurn(), 0);
     EXPECT_EQ(step->readButton()->accessibleName(), QStringLiteral("Read the hand-off"));
+
+    // The row is read as one element, where the keyboard on the button is heard: the button's
+    // press is the row's action under its name, and opens the card as a click does.
+    auto* entryStep = row->findChild<QWidget*>(QStringLiteral("entryStep"));
+    ASSERT_NE(entryStep, nullptr);
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(entryStep)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QStringLiteral("Read the hand-off"))) << actions->actionNames().join(", ").toStdString();
+    actions->doAction(QStringLiteral("Read the hand-off"));
+    EXPECT_NE(step->card(), nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QStringLiteral("Hide the hand-off")));
 }
 
 TEST_F(TaskWorkHistoryTest, AnOpeningHandOffCardMakesItsRoomOnTheCurveAndTheStepsBelowFollow)

@@ -58,23 +58,6 @@ constexpr AuditException auditExceptions[] = {
      "a hold notice is a group named by all it says, told as the focus comes into it; its detail may name the button that acts on it (\"Approve readiness\")"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
-    // Not yet mended: Tab stops inside a view read as one element, heard as nothing.
-    {AuditFault::focusUnseen, "StandingTimeButton", "", "",
-     "a confidence line is read as one element while its time, which opens the stage history, still takes Tab"},
-    {AuditFault::focusUnseen, "BranchButton", "", "",
-     "a hand-off's or a board card's history line is read as one element while its branch button still takes Tab"},
-    {AuditFault::focusUnseen, "PullRequestButton", "", "",
-     "a board card's history line is read as one element while its pull-request button still takes Tab"},
-    {AuditFault::focusUnseen, "QPushButton", "the hand-off", "",
-     "a hand-off is read as one element while its button that shows or hides the hand-off still takes Tab"},
-    {AuditFault::focusUnseen, "QPushButton", "on GitHub", "work-history",
-     "a commit step is read as one element while its link to the commit still takes Tab"},
-    {AuditFault::focusUnseen, "MoveUnfoldButton", "", "",
-     "a moved-work row is read as one element while its \"and 2 more\" button still takes Tab"},
-    {AuditFault::focusUnseen, "NewTaskImageTile::RemoveButton", "", "",
-     "a new Task's image tile's remove button is not read while it does not show; Tab shows it, and it is read from then on"},
-    {AuditFault::focusUnseen, "StyledButton", "Review", "",
-     "a board card is read as one element while its Review button still takes Tab"},
 };
 
 std::string auditTypeName(const QObject& object)

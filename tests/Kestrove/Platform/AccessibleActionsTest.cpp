@@ -324,14 +324,15 @@ TEST(AccessibleTraits, TheKeyboardOnAViewInsideOneElementIsOnTheElement)
 {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
-    const auto row = [&](const char* name, bool heardAsRow = true) {
-        auto* made = new QWidget(&window);
+    const auto row = [&](const char* name, bool heardAsRow = true, QWidget* in = nullptr) {
+        QWidget* holder = in ? in : &window;
+        auto* made = new QWidget(holder);
         auto* line = new QHBoxLayout(made);
         line->addWidget(new QLabel(QString::fromUtf8(name), made));
         auto* button = new QPushButton(QStringLiteral("Company"), made);
         button->setFocusPolicy(Qt::StrongFocus);
         line->addWidget(button);
-        column->addWidget(made);
+        holder->layout()->addWidget(made);
         AccessibleActions::on(*made).oneElement(QAccessible::ButtonMenu);
         if (heardAsRow) focusHeardAsElement(*button);
         return std::pair{made, button};
@@ -342,6 +343,16 @@ TEST(AccessibleTraits, TheKeyboardOnAViewInsideOneElementIsOnTheElement)
     const auto [folded, hiddenButton] = row("Folded");
     hiddenButton->hide();
     const auto [toast, dismiss] = row("Saved", false);
+    // A line read apart from the element around it (a route's confidence line) is the one its
+    // button is heard as; a button whose press is not the element's own stays among its actions.
+    auto* route = new QWidget(&window);
+    column->addWidget(route);
+    (new QVBoxLayout(route))->addWidget(new QLabel(QStringLiteral("Delivery Stage, Doing"), route));
+    const auto [line, time] = row("Observed", true, route);
+    AccessibleActions::on(*route).oneElement(QAccessible::StaticText).readsApart(*line);
+    const auto [step, read] = row("Handed off the work.", false);
+    read->setText(QStringLiteral("Read the hand-off"));
+    focusHeardAsElement(*read, HeardPress::offered);
     auto* elsewhere = new QLineEdit(&window);
     column->addWidget(elsewhere);
     window.show();
@@ -362,6 +373,13 @@ TEST(AccessibleTraits, TheKeyboardOnAViewInsideOneElementIsOnTheElement)
     EXPECT_FALSE(state(switcher).focused);
     dismiss->setFocus();
     EXPECT_FALSE(state(toast).focused);
+    time->setFocus();
+    EXPECT_TRUE(state(line).focused);
+    EXPECT_FALSE(state(route).focused);
+    read->setFocus();
+    EXPECT_TRUE(state(step).focused);
+    EXPECT_FALSE(traitsActionNames(*switcher).contains(QStringLiteral("Company")));
+    EXPECT_TRUE(traitsActionNames(*step).contains(QStringLiteral("Read the hand-off")));
 }
 
 // Over a real AT-SPI bus the screen reader is last told the focus went to the element, after Qt

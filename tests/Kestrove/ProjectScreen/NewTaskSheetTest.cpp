@@ -246,9 +246,11 @@ TEST_F(NewTaskSheetTest, AnUploadedImageIsTakenOffFromTheKeyboardWhereThePointer
     stepMotions(*sheet, 1);
     app::NewTaskImageTile* tile = sheet->tiles()[1];
     QAbstractButton* remove = tile->removeButton();
-    // Not under the pointer: the button does not show and is not read, yet Tab stops on it.
+    // Not under the pointer: the button does not show, yet Tab stops on it, and a screen reader
+    // comes upon it in the tile as the keyboard would.
     EXPECT_FALSE(tile->face().showsRemove);
-    EXPECT_TRUE(accessibleRead(*remove).hidden);
+    EXPECT_FALSE(accessibleRead(*remove).hidden);
+    EXPECT_EQ(accessibleRead(*remove).name, QStringLiteral("Remove gone.png"));
     bool reached = false;
     for (QWidget* at = sheet->nextInFocusChain(); at && at != sheet.data(); at = at->nextInFocusChain())
         reached = reached || (at == remove && at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus));
