@@ -261,7 +261,8 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() != QEvent::UpdateRequest) return false;
-        if (look_.opacity > 0 && (picture_.isNull() || picture_.isDetached())) seeThroughInside();
+        markedForPaint_ = look_.opacity > 0 && (picture_.isNull() || picture_.isDetached());
+        if (markedForPaint_) seeThroughInside();
         const bool drawnAway = !look_.offset.isNull() || look_.scale != 1;
         if (drawnAway && cached_ && picture_.isDetached()) {
             cached_ = false;
@@ -277,10 +278,12 @@ protected:
     void draw(QPainter* painter) override
     {
         const QRect frame = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect();
+        // The paint of the window's update that marked them: nothing came inside meanwhile.
+        const bool marked = std::exchange(markedForPaint_, false);
         if (look_.opacity <= 0 || frame.isEmpty()) return;
         if (picture_.isNull() || picture_.isDetached() || frame != pictureFrame_) {
-            // What came inside since is drawn through too; the tree is drawn again anyway.
-            seeThroughInside();
+            // What came inside since is drawn through too, the tree being drawn again anyway.
+            if (!marked) seeThroughInside();
             pictureFrame_ = frame;
             // The old picture goes before the new one is drawn, not after.
             picture_ = QPixmap();
@@ -345,6 +348,8 @@ private:
     std::vector<QPointer<QWidget>> seeThrough_;
     // Whether the picture shares its data with the cache's entry, which a change inside drops.
     bool cached_ = false;
+    // Marked as the window's update began, for the paint that follows.
+    bool markedForPaint_ = false;
     QPointer<QWidget> window_;
 };
 
