@@ -406,6 +406,7 @@ public:
             state.expanded = extra->expanded()();
             state.collapsed = !state.expanded;
         }
+        if (opensMenu()) state.hasPopup = true;
         return state;
     }
 
@@ -441,13 +442,15 @@ public:
         const auto* extra = traits();
         if (extra && extra->isHidden()) return {};
         QStringList names;
-        if (pressable()) names << pressAction();
+        // A press that opens a menu is offered as showing it, as Qt offers a button's menu.
+        if (pressable()) names << (opensMenu() ? showMenuAction() : pressAction());
         if (toggles()) names << toggleAction();
         names += QAccessibleWidget::actionNames();
         if (extra) names += extra->names();
         if (!readsChildren())
             for (const auto& [name, button] : innerButtons(*widget()))
                 if (!names.contains(name)) names << name;
+        names.removeDuplicates();
         return names;
     }
 
@@ -455,7 +458,8 @@ public:
     {
         const auto* extra = traits();
         // A toggle is a click: the owner that hears the click decides what the button shows.
-        if ((name == pressAction() && pressable()) || (name == toggleAction() && toggles())) {
+        const bool press = name == (opensMenu() ? showMenuAction() : pressAction());
+        if ((press && pressable()) || (name == toggleAction() && toggles())) {
             if (!widget()->isEnabled()) return;
             if (extra && extra->press())
                 extra->press()();
@@ -501,6 +505,7 @@ private:
     }
     QAbstractButton* button_() const { return qobject_cast<QAbstractButton*>(widget()); }
     bool pressable() const { return (traits() && traits()->press()) || button_(); }
+    bool opensMenu() const { return role() == QAccessible::ButtonMenu; }
     bool toggles() const { return button_() && button_()->isCheckable(); }
     // A button's views are its label, said in its name: it is one element whatever its traits.
     bool readsChildren() const

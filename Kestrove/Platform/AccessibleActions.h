@@ -63,7 +63,9 @@ public:
     // Its name, asked for each time it is read: for a view whose words change on screen without
     // anyone naming it again. An accessible name set on the view still wins.
     AccessibleActions& named(std::function<QString()> name);
-    // Read as this role, the views inside it read as they are.
+    // Read as this role, the views inside it read as they are. Read as a menu button
+    // (QAccessible::ButtonMenu, here or as one element), it tells that it opens a menu, and its
+    // press is offered as showing it.
     AccessibleActions& readAs(QAccessible::Role role);
     AccessibleActions& heading();
     // Read as a group that holds the views inside it, which stay reachable one by one, named by its

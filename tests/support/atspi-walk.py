@@ -66,6 +66,8 @@ def described(element, depth):
     told = {
         'depth': depth,
         'role': element.get_role_name(),
+        # The role's name as a screen reader says it ("button menu" for a push button's role).
+        'spoken_role': element.get_localized_role_name(),
         'name': element.get_name() or '',
         'description': element.get_description() or '',
         'states': sorted(Atspi.StateType(kind).value_nick for kind in states.get_states()),

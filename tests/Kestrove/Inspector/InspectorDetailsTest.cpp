@@ -181,8 +181,8 @@ TEST_F(InspectorDetailsTest, MenusAndLinksAreReadOnceByTheirNamesAndReadOnlyValu
     host.show();
     ASSERT_NE(details->editor("4201-5"), nullptr);
     expectReadings({
-        {details->labelPicker()->menuButton(), "button: Label Client. Change the label, children not read"},
-        {details->editor("4201-5")->menuButton(), "button: Size, not set, children not read"},
+        {details->labelPicker()->menuButton(), "menu button: Label Client. Change the label, children not read"},
+        {details->editor("4201-5")->menuButton(), "menu button: Size, not set, children not read"},
         {details->deliverableLink(), "button: Deliverable B, Lobby screens, children not read"},
         {details->parentLink(), "button: KV-31, children not read"},
     });
@@ -210,6 +210,9 @@ TEST_F(InspectorDetailsTest, PickingALabelChangesItAndTheCurrentOneSendsNothing)
     auto* button = details->labelPicker()->menuButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), QStringLiteral("Change the label"));
+    // A screen reader hears a menu button, and opens its menu as a click does.
+    expectHeardAsMenuButton(*button, [button]() -> QWidget* { return button->openMenu(); });
+    run();
     button->popUp();
     ASSERT_NE(button->openMenu(), nullptr);
     const auto items = button->openMenu()->actions();

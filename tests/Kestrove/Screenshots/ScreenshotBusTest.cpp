@@ -51,6 +51,8 @@ bool atspiBusGiven()
 struct BusElement {
     int depth = 0;
     std::string role;
+    // As a screen reader says it.
+    std::string spokenRole;
     std::string name;
     std::string description;
     std::set<std::string> states;
@@ -103,6 +105,7 @@ BusElement busElement(const QJsonObject& told)
     BusElement element;
     element.depth = told.value("depth").toInt();
     element.role = told.value("role").toString().toStdString();
+    element.spokenRole = told.value("spoken_role").toString().toStdString();
     element.name = told.value("name").toString().toStdString();
     element.description = told.value("description").toString().toStdString();
     for (const auto& state : told.value("states").toArray()) element.states.insert(state.toString().toStdString());
@@ -265,6 +268,11 @@ void expectHeardAsQtTells(const std::string& screen, const BusWindow& heard, QWi
             EXPECT_EQ(bus.has("collapsed"), !state.expanded) << where << "\nexpected collapsed: " << !state.expanded;
         }
         if (state.checkable) EXPECT_EQ(bus.has("checked"), bool(state.checked)) << where << "\nexpected checked: " << state.checked;
+        // A button that opens a menu is heard as one, and opened by showing its menu.
+        if (face.role() == QAccessible::ButtonMenu) {
+            EXPECT_EQ(bus.spokenRole, "button menu") << where;
+            EXPECT_NE(std::find(bus.actions.begin(), bus.actions.end(), "ShowMenu"), bus.actions.end()) << where;
+        }
         EXPECT_EQ(bus.has("modal"), bool(state.modal)) << where << "\nexpected modal: " << state.modal;
         if (bus.has("modal") && bus.has("showing")) modal = index;
     }
