@@ -451,6 +451,7 @@ public:
             state.collapsed = !state.expanded;
         }
         if (opensMenu()) state.hasPopup = true;
+        if (extra && extra->isBusy()) state.busy = true;
         return state;
     }
 
@@ -1106,6 +1107,12 @@ AccessibleActions& AccessibleActions::hiddenWhile(std::function<bool()> hidden)
 AccessibleActions& AccessibleActions::modalWhile(std::function<bool()> modal)
 {
     modalWhile_ = std::move(modal);
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::busyWhile(std::function<bool()> busy)
+{
+    busyWhile_ = std::move(busy);
     return *this;
 }
 

@@ -78,6 +78,8 @@ public:
     AccessibleActions& hiddenWhile(std::function<bool()> hidden);
     // Read as modal while `modal` says so (an overlay that covers the page).
     AccessibleActions& modalWhile(std::function<bool()> modal);
+    // Read as busy while `busy` says so: a screen reader says that work goes on.
+    AccessibleActions& busyWhile(std::function<bool()> busy);
 
     // Reads every view made from here on through these traits, a button holding views as one
     // button: called as soon as the application exists, since a view keeps the interface it was
@@ -108,6 +110,7 @@ public:
     bool isHidden() const { return hidden_ || (hiddenWhile_ && hiddenWhile_()); }
     bool isModal() const { return modalWhile_ && modalWhile_(); }
     bool isCurrent() const { return currentWhile_ && currentWhile_(); }
+    bool isBusy() const { return busyWhile_ && busyWhile_(); }
     QString value() const { return liveValue_ ? liveValue_() : value_; }
     QString name() const { return liveName_ ? liveName_() : QString(); }
 
@@ -129,6 +132,7 @@ private:
     std::function<bool()> hiddenWhile_;
     std::function<bool()> modalWhile_;
     std::function<bool()> currentWhile_;
+    std::function<bool()> busyWhile_;
     std::vector<QPointer<QWidget>> apart_;
     QString value_;
     std::function<QString()> liveValue_;
