@@ -291,6 +291,11 @@ HiddenPeek::HiddenPeek(const HiddenPeekLook& look, std::function<QWidget*(const 
     countLine_->setObjectName(QStringLiteral("peekCount"));
     titles->addWidget(title_);
     titles->addWidget(countLine_);
+    // Named by its stage and told what it holds where the focus comes in: its heading is not read
+    // again inside it.
+    setAccessibleName(qt(look.title));
+    setAccessibleDescription(qt(look.countLine));
+    AccessibleActions::on(*this).group({title_, countLine_}).readAs(QAccessible::Dialog);
     // The row's 12 points between the titles and the button cover the spacer's 8.
     headingRow->addLayout(titles, 1);
     auto* showButton = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, heading);
@@ -324,6 +329,8 @@ void HiddenPeek::apply(const HiddenPeekLook& look)
     if (same) return;
     title_->setText(qt(look.title));
     countLine_->setText(qt(look.countLine));
+    setAccessibleName(qt(look.title));
+    setAccessibleDescription(qt(look.countLine));
     fill();
 }
 

@@ -2,6 +2,8 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "KestroveKit/Copy/CopyProgress.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QPainter>
@@ -24,8 +26,21 @@ ProgressSpinner::ProgressSpinner(double size, QWidget* parent) : QWidget(parent)
         turn_ = value.toDouble();
         update();
     });
-    // The words beside it, or the state of what it stands in, say that work goes on.
-    AccessibleActions::on(*this).hidden();
+    AccessibleActions::on(*this)
+        .readAs(QAccessible::ProgressBar)
+        .named([] { return qt(Copy::Progress::loading); })
+        .busyWhile([this] { return turning(); })
+        .hiddenWhile([this] { return saidByShown() != nullptr; });
+}
+
+void ProgressSpinner::saidBy(QWidget& words)
+{
+    saidBy_ = &words;
+}
+
+QWidget* ProgressSpinner::saidByShown() const
+{
+    return saidBy_ && saidBy_->isVisibleTo(window()) ? saidBy_.data() : nullptr;
 }
 
 QSize ProgressSpinner::sizeHint() const

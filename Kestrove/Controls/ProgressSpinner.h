@@ -1,10 +1,12 @@
 #pragma once
 
 // The small circular indicator of work whose end is not known: an arc turning once a second
-// while it is shown. Drawing only; it decides nothing.
+// while it is shown. Drawing only; it decides nothing. Shown alone, it is heard as busy and named
+// "Loading"; where words beside it say what goes on, they are heard instead.
 
 #include "KestroveKit/Design/RGBA.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -17,6 +19,11 @@ public:
     QSize sizeHint() const override;
     // Turning; false while hidden.
     bool turning() const;
+    // Not heard while `words` show: the words beside it, or the element that stands for it and
+    // says it in its name.
+    void saidBy(QWidget& words);
+    // The view saying what it shows, while that is shown; none while it is heard itself.
+    QWidget* saidByShown() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,6 +34,7 @@ private:
     double size_;
     double turn_ = 0;
     QVariantAnimation* spin_ = nullptr;
+    QPointer<QWidget> saidBy_;
 };
 
 } // namespace kestrove::app

@@ -95,7 +95,7 @@ AskFileChip::AskFileChip(AskFile file, std::function<void()> remove, QWidget* pa
     });
     spinner_ = new ProgressSpinner(askChipSpinner, this);
     // The chip's name says the state; only the remove button is heard inside it.
-    AccessibleActions::on(*spinner_).hidden();
+    spinner_->saidBy(*this);
     apply();
 }
 

@@ -286,8 +286,10 @@ void TaskWorkHistory::place(bool foldChanged)
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 12, 0, 12);
             line->setSpacing(8);
-            line->addWidget(new ProgressSpinner(14, row), 0, Qt::AlignVCenter);
+            auto* spinner = new ProgressSpinner(14, row);
+            line->addWidget(spinner, 0, Qt::AlignVCenter);
             auto* words = new ThemedLabel(QString::fromUtf8(loadingText), P::text3, row);
+            spinner->saidBy(*words);
             words->setFont(systemFont(12));
             line->addWidget(words, 0, Qt::AlignVCenter);
             line->addStretch(1);

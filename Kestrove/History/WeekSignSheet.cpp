@@ -241,8 +241,11 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
     auto* loadingColumn = new QVBoxLayout(loadingBox_);
     loadingColumn->setContentsMargins(0, 0, 0, 0);
     loadingColumn->setSpacing(12);
-    loadingColumn->addWidget(new ProgressSpinner(16, loadingBox_), 0, Qt::AlignHCenter);
-    loadingColumn->addWidget(placeholderText(WeekCopy::loading, "loadingText", loadingBox_));
+    auto* spinner = new ProgressSpinner(16, loadingBox_);
+    loadingColumn->addWidget(spinner, 0, Qt::AlignHCenter);
+    auto* loadingText = placeholderText(WeekCopy::loading, "loadingText", loadingBox_);
+    spinner->saidBy(*loadingText);
+    loadingColumn->addWidget(loadingText);
     placeholderColumn->addWidget(loadingBox_);
     problemBox_ = new QWidget(placeholder_);
     auto* problemColumn = new QVBoxLayout(problemBox_);

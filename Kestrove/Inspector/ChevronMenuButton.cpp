@@ -28,8 +28,9 @@ ChevronMenuButton::ChevronMenuButton(QWidget* content, BuildMenu build, QWidget*
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(chevron, 0, Qt::AlignVCenter);
     connect(this, &QAbstractButton::clicked, this, [this] { popUp(); });
-    // Its name says what the face shows; the face and the chevron are not read again.
-    AccessibleActions::on(*this).oneElement(QAccessible::Button);
+    // Its name says what the face shows; the face and the chevron are not read again. It is heard
+    // as the menu it opens.
+    AccessibleActions::on(*this).oneElement(QAccessible::ButtonMenu);
 }
 
 void ChevronMenuButton::popUp()

@@ -116,6 +116,7 @@ OwnerMenuButton::OwnerMenuButton(AppModel& model, std::int64_t taskId, OwnerMenu
     });
     button_->setToolTip(qt(menu_.title));
     button_->setAccessibleName(qt(menu_.title));
+    AccessibleActions::on(*button_).readAs(QAccessible::ButtonMenu);
     row->addWidget(button_);
 
     items_ = new QMenu(this);

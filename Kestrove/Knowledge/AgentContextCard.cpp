@@ -144,8 +144,10 @@ AgentContextCard::AgentContextCard(AppModel& model, AgentContextTask task, QWidg
     auto* loadingLine = new QHBoxLayout(loadingRow_);
     loadingLine->setContentsMargins(0, 0, 0, 0);
     loadingLine->setSpacing(8);
-    loadingLine->addWidget(new ProgressSpinner(10, loadingRow_), 0, Qt::AlignVCenter);
+    auto* spinner = new ProgressSpinner(10, loadingRow_);
+    loadingLine->addWidget(spinner, 0, Qt::AlignVCenter);
     auto* assembling = new ThemedLabel(qt(Copy::AgentContext::assembling), P::text3, loadingRow_);
+    spinner->saidBy(*assembling);
     assembling->setFont(systemFont(12));
     loadingLine->addWidget(assembling, 1, Qt::AlignVCenter);
     stack->addWidget(loadingRow_);

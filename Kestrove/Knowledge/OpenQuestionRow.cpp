@@ -33,7 +33,6 @@ OpenQuestionRow::OpenQuestionRow(KnowledgeItem item, bool canAnswer, Answer answ
 {
     setObjectName(QStringLiteral("openQuestionRow"));
     setAccessibleName(qt(content_.statement));
-    AccessibleActions::on(*this).group();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, verticalInset, 0, verticalInset + 1);
@@ -43,7 +42,10 @@ OpenQuestionRow::OpenQuestionRow(KnowledgeItem item, bool canAnswer, Answer answ
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(textSpacing);
-    texts->addWidget(recordStatementLabel(content_.statement, false, false, this));
+    auto* statement = recordStatementLabel(content_.statement, false, false, this);
+    texts->addWidget(statement);
+    // The row's name is its statement, not heard again inside it.
+    AccessibleActions::on(*this).group({statement});
     auto* raised = new ThemedLabel(qt(content_.raisedBy), P::text3, this);
     raised->setObjectName(QStringLiteral("openQuestionRaisedBy"));
     raised->setFont(systemFont(12));

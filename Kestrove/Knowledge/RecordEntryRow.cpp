@@ -120,10 +120,9 @@ RecordEntryRow::RecordEntryRow(KnowledgeItem item, RouteColour route,
     kindFont.setLetterSpacing(QFont::AbsoluteSpacing, kindLetterSpacing);
     kind->setFont(kindFont);
     parts->addWidget(kind);
-    // The row's name says its kind and reference: those two are not heard again inside it. The
-    // statement stays, a stop of its own whose text can be selected.
-    AccessibleActions::on(*this).group({findChild<QLabel*>(QStringLiteral("recordReference")), kind});
     statement_ = recordStatementLabel(content_.statement, content_.muted, content_.struckThrough, this);
+    // The row's name says its kind, reference and statement: those are not heard again inside it.
+    AccessibleActions::on(*this).group({findChild<QLabel*>(QStringLiteral("recordReference")), kind, statement_});
     parts->addWidget(statement_);
     if (content_.rationale) {
         rationale_ = spacedText(*content_.rationale, systemFont(14), P::text2, rationaleLineSpacing, this);

@@ -171,12 +171,12 @@ QString wordsAlone(const QString& text)
     return words.trimmed();
 }
 
-// What a view tells after its name: the description given to it, or else its tooltip, as Qt
-// reads one, unless the tooltip only says again what the name says (an icon button's tooltip is
-// its name; an elided text's tooltip is the whole text) or what a text beside it says (a disabled
-// button's help that the line beside it gives), or what a view holding it tells as its own (a
-// heading's help, told by the group the focus comes into).
-QString toldDescription(const QWidget& view, const QString& name)
+// What a view tells of itself after its name: the description given to it, or else its tooltip,
+// as Qt reads one, unless the tooltip only says again what the name says (an icon button's
+// tooltip is its name; an elided text's tooltip is the whole text) or what a text beside it says
+// (a disabled button's help that the line beside it gives), or what a view holding it tells as
+// its own (a heading's help, told by the group the focus comes into).
+QString ownDescription(const QWidget& view, const QString& name)
 {
     if (!view.accessibleDescription().isEmpty()) return view.accessibleDescription();
     const QString tip = spokenWords(view.toolTip());
@@ -186,6 +186,50 @@ QString toldDescription(const QWidget& view, const QString& name)
     for (const QWidget* holder = view.parentWidget(); holder; holder = holder->isWindow() ? nullptr : holder->parentWidget())
         if (spokenWords(holder->accessibleDescription()) == tip) return {};
     return view.toolTip();
+}
+
+constexpr const char* namingTitleMark = "kestroveNamingTitle";
+
+// The title shown beside a control that names it (nameByTitle), kept with the control.
+class NamingTitle final : public QObject {
+public:
+    NamingTitle(QLabel& title, QWidget& control) : QObject(&control), title_(&title)
+    {
+        setObjectName(QString::fromLatin1(namingTitleMark));
+    }
+    const QLabel* title() const { return title_; }
+
+private:
+    QPointer<QLabel> title_;
+};
+
+// The help of the title that names `control`, while the title is not read: a pointer over the
+// title shows it, and a screen reader, which never comes upon the title, hears it with the control.
+QString titleHelp(const QWidget& control)
+{
+    for (const QObject* child : control.children()) {
+        const auto* naming =
+            child->objectName() == QLatin1String(namingTitleMark) ? dynamic_cast<const NamingTitle*>(child) : nullptr;
+        const QLabel* title = naming ? naming->title() : nullptr;
+        if (!title) continue;
+        const auto* traits = AccessibleActions::of(*title);
+        const QString help = spokenWords(title->toolTip());
+        if (!traits || !traits->isHidden() || wordsAlone(help) == wordsAlone(title->text())) return {};
+        return title->toolTip();
+    }
+    return {};
+}
+
+// What a view tells after its name: its own description, and the help of a title naming it that
+// is not read, unless that says again what the name or its own description says.
+QString toldDescription(const QWidget& view, const QString& name)
+{
+    const QString own = ownDescription(view, name);
+    const QString help = titleHelp(view);
+    const QString helpWords = wordsAlone(help);
+    if (helpWords.isEmpty() || saysWords(wordsAlone(name), helpWords) || saysWords(wordsAlone(own), helpWords))
+        return own;
+    return joinSpoken({own, help}, QStringLiteral(". "));
 }
 
 // What the views inside `view` say, in the order they are read: each shown view that is read says
@@ -423,6 +467,8 @@ public:
             state.expanded = extra->expanded()();
             state.collapsed = !state.expanded;
         }
+        if (opensMenu()) state.hasPopup = true;
+        if (extra && extra->isBusy()) state.busy = true;
         return state;
     }
 
@@ -463,13 +509,15 @@ public:
         const auto* extra = traits();
         if (extra && extra->isHidden()) return {};
         QStringList names;
-        if (pressable()) names << pressAction();
+        // A press that opens a menu is offered as showing it, as Qt offers a button's menu.
+        if (pressable()) names << (opensMenu() ? showMenuAction() : pressAction());
         if (toggles()) names << toggleAction();
         names += QAccessibleWidget::actionNames();
         if (extra) names += extra->names();
         if (!readsChildren())
             for (const auto& [name, button] : innerButtons(*widget()))
                 if (!names.contains(name)) names << name;
+        names.removeDuplicates();
         return names;
     }
 
@@ -477,7 +525,8 @@ public:
     {
         const auto* extra = traits();
         // A toggle is a click: the owner that hears the click decides what the button shows.
-        if ((name == pressAction() && pressable()) || (name == toggleAction() && toggles())) {
+        const bool press = name == (opensMenu() ? showMenuAction() : pressAction());
+        if ((press && pressable()) || (name == toggleAction() && toggles())) {
             if (!widget()->isEnabled()) return;
             if (extra && extra->press())
                 extra->press()();
@@ -523,6 +572,7 @@ private:
     }
     QAbstractButton* button_() const { return qobject_cast<QAbstractButton*>(widget()); }
     bool pressable() const { return (traits() && traits()->press()) || button_(); }
+    bool opensMenu() const { return role() == QAccessible::ButtonMenu; }
     bool toggles() const { return button_() && button_()->isCheckable(); }
     // A button's views are its label, said in its name: it is one element whatever its traits.
     bool readsChildren() const
@@ -1087,6 +1137,12 @@ AccessibleActions& AccessibleActions::modalWhile(std::function<bool()> modal)
     return *this;
 }
 
+AccessibleActions& AccessibleActions::busyWhile(std::function<bool()> busy)
+{
+    busyWhile_ = std::move(busy);
+    return *this;
+}
+
 namespace {
 
 void tellStateChanged(QWidget& view, const QAccessible::State& changed)
@@ -1214,6 +1270,12 @@ void nameByTitle(QLabel& title, std::initializer_list<QWidget*> controls)
             });
         else if (control->accessibleName().isEmpty() && (!face || face->text(QAccessible::Name).isEmpty()))
             control->setAccessibleName(titleWords(title));
+        const auto kept = control->findChildren<QObject*>(QString::fromLatin1(namingTitleMark), Qt::FindDirectChildrenOnly);
+        if (std::none_of(kept.begin(), kept.end(), [&title](const QObject* mark) {
+                const auto* naming = dynamic_cast<const NamingTitle*>(mark);
+                return naming && naming->title() == &title;
+            }))
+            new NamingTitle(title, *control);
         named.emplace_back(control);
     }
     AccessibleActions::on(title).hiddenWhile([at = &title, named = std::move(named)] {

@@ -63,7 +63,9 @@ public:
     // Its name, asked for each time it is read: for a view whose words change on screen without
     // anyone naming it again. An accessible name set on the view still wins.
     AccessibleActions& named(std::function<QString()> name);
-    // Read as this role, the views inside it read as they are.
+    // Read as this role, the views inside it read as they are. Read as a menu button
+    // (QAccessible::ButtonMenu, here or as one element), it tells that it opens a menu, and its
+    // press is offered as showing it.
     AccessibleActions& readAs(QAccessible::Role role);
     AccessibleActions& heading();
     // Read as a group that holds the views inside it, which stay reachable one by one, named by its
@@ -76,6 +78,8 @@ public:
     AccessibleActions& hiddenWhile(std::function<bool()> hidden);
     // Read as modal while `modal` says so (an overlay that covers the page).
     AccessibleActions& modalWhile(std::function<bool()> modal);
+    // Read as busy while `busy` says so: a screen reader says that work goes on.
+    AccessibleActions& busyWhile(std::function<bool()> busy);
 
     // Reads every view made from here on through these traits, a button holding views as one
     // button: called as soon as the application exists, since a view keeps the interface it was
@@ -106,6 +110,7 @@ public:
     bool isHidden() const { return hidden_ || (hiddenWhile_ && hiddenWhile_()); }
     bool isModal() const { return modalWhile_ && modalWhile_(); }
     bool isCurrent() const { return currentWhile_ && currentWhile_(); }
+    bool isBusy() const { return busyWhile_ && busyWhile_(); }
     QString value() const { return liveValue_ ? liveValue_() : value_; }
     QString name() const { return liveName_ ? liveName_() : QString(); }
 
@@ -127,6 +132,7 @@ private:
     std::function<bool()> hiddenWhile_;
     std::function<bool()> modalWhile_;
     std::function<bool()> currentWhile_;
+    std::function<bool()> busyWhile_;
     std::vector<QPointer<QWidget>> apart_;
     QString value_;
     std::function<QString()> liveValue_;

@@ -55,8 +55,9 @@ KnowledgeSearchField::KnowledgeSearchField(std::function<void(std::string)> edit
     slot_->addWidget(glass_);
     slot_->addWidget(spinner_);
     row->addWidget(slot_, 0, Qt::AlignVCenter);
-    // The glass or the spinner only decorates: the field says what it searches.
-    AccessibleActions::on(*slot_).hidden();
+    // The glass only decorates: the field says what it searches. The spinner alone says that a
+    // search runs.
+    AccessibleActions::on(*slot_).hiddenWhile([this] { return slot_->currentWidget() != spinner_; });
 
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("knowledgeSearchText"));

@@ -227,10 +227,11 @@ QWidget* ProjectTimelineView::makeStateRow(bool failedRow)
         connect(again, &QAbstractButton::clicked, this, &ProjectTimelineView::tryAgain);
         layout->addWidget(again, 0, Qt::AlignVCenter);
     } else {
-        layout->addWidget(new ProgressSpinner(16, row), 0, Qt::AlignVCenter);
-        layout->addWidget(sheetLabel(Copy::Timeline::loading, "timelineLoadingText", systemFont(12),
-                                     Tokens::Palette::text3, row),
-                          0, Qt::AlignVCenter);
+        auto* spinner = new ProgressSpinner(16, row);
+        layout->addWidget(spinner, 0, Qt::AlignVCenter);
+        auto* words = sheetLabel(Copy::Timeline::loading, "timelineLoadingText", systemFont(12), Tokens::Palette::text3, row);
+        spinner->saidBy(*words);
+        layout->addWidget(words, 0, Qt::AlignVCenter);
     }
     layout->addStretch(1);
     return row;

@@ -326,8 +326,10 @@ QWidget* TimelineEntryView::makeHeader(QWidget* parent)
         auto* row = new QHBoxLayout(writing_);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        row->addWidget(new ProgressSpinner(12, writing_), 0, Qt::AlignVCenter);
+        auto* spinner = new ProgressSpinner(12, writing_);
+        row->addWidget(spinner, 0, Qt::AlignVCenter);
         auto* note = new ThemedLabel(qt(T::beingWrittenUp), P::text3, writing_);
+        spinner->saidBy(*note);
         note->setFont(systemFont(13));
         row->addWidget(note, 0, Qt::AlignVCenter);
         row->addStretch(1);

@@ -3,6 +3,7 @@
 
 atspi-walk.py --pid PID --window TITLE [--extents X Y WIDTH HEIGHT] [--notification WORDS]
               [--state-change STATE --source NAME] [--patience SECONDS]
+atspi-walk.py --pid PID --focus NAME [--patience SECONDS]
 
 Waits (within the patience) for the application of that process to show a window of that name (at
 those extents on the screen, which tell apart windows of one name) on the desktop, then prints each
@@ -10,6 +11,9 @@ element of the window on a line of JSON, in reading order: its depth, role, name
 states and actions. With --notification it first waits for a notification of those words to come
 on screen, as Orca hears one, and prints that event first; with --state-change, for the element of
 that name to tell that its state changed (expanded, say), as Orca hears the element it is on fold.
+With --focus it waits for the element of that name to take the focus and prints, instead of a
+window, that element and the elements holding it up to its window, the outermost first: what Orca
+tells as the focus comes into them (a popup, which is no window the application lists, too).
 """
 import argparse
 import json
@@ -66,6 +70,8 @@ def described(element, depth):
     told = {
         'depth': depth,
         'role': element.get_role_name(),
+        # The role's name as a screen reader says it ("button menu" for a push button's role).
+        'spoken_role': element.get_localized_role_name(),
         'name': element.get_name() or '',
         'description': element.get_description() or '',
         'states': sorted(Atspi.StateType(kind).value_nick for kind in states.get_states()),
@@ -87,7 +93,7 @@ def walk(element, depth, out, limit):
             walk(child, depth + 1, out, limit)
 
 
-def heard_event(kind, accepts, patience):
+def heard_event(kind, accepts, patience, sources=None):
     heard = []
 
     def on_event(event):
@@ -96,6 +102,8 @@ def heard_event(kind, accepts, patience):
             if accepts(event):
                 heard.append({'event': event.type, 'role': source.get_role_name(), 'name': source.get_name(),
                               'detail': event.detail1})
+                if sources is not None:
+                    sources.append(source)
                 loop.quit()
         except GLib.Error:
             pass
@@ -121,10 +129,27 @@ def heard_state_change(state, name, patience):
     return heard_event('object:state-changed:' + state, lambda event: event.source.get_name() == name, patience)
 
 
+def heard_focus(name, patience):
+    sources = []
+    heard = heard_event('object:state-changed:focused', lambda event: event.detail1 == 1 and
+                        event.source.get_name() == name, patience, sources)
+    if not heard:
+        fail('"%s" never took the focus' % name)
+    print(json.dumps(heard[0]), flush=True)
+    chain = []
+    element = sources[0]
+    while element is not None and element.get_role() != Atspi.Role.APPLICATION:
+        chain.append(element)
+        element = element.get_parent()
+    for depth, holder in enumerate(reversed(chain)):
+        print(json.dumps(described(holder, depth)), flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--pid', type=int, required=True)
-    parser.add_argument('--window', required=True)
+    parser.add_argument('--window')
+    parser.add_argument('--focus')
     parser.add_argument('--extents', type=int, nargs=4)
     parser.add_argument('--notification')
     parser.add_argument('--state-change')
@@ -134,6 +159,11 @@ def main():
     arguments = parser.parse_args()
     deadline = time.monotonic() + arguments.patience
 
+    if arguments.focus is not None:
+        heard_focus(arguments.focus, arguments.patience)
+        return
+    if arguments.window is None:
+        fail('--window or --focus is needed')
     if arguments.notification is not None:
         heard = heard_notification(arguments.notification, arguments.patience)
         if not heard:

@@ -438,6 +438,29 @@ TEST_F(HiddenStripTest, AClickPeeksAndShowColumnClosesThePeekBeforeTheColumnRetu
     EXPECT_FALSE(row->peeking());
 }
 
+// The peek is told, as the focus comes into it, which stage it shows and what that holds: its
+// heading, which the focus never reaches, is heard as the panel's name and description, once.
+TEST_F(HiddenStripTest, ThePeekIsHeardAsItsStageAndWhatItHolds)
+{
+    app::HiddenStrip strip(input({hiddenReview}, hiddenTasksIn(hiddenReview, 1, 3), {2}), drag.seam(), actions(), executor);
+    strip.show();
+    auto* row = strip.rows().at(0);
+    row->click();
+    run();
+    ASSERT_NE(row->peek(), nullptr);
+    app::HiddenPeek& peek = *row->peek();
+    const AccessibleRead read = accessibleRead(peek);
+    EXPECT_EQ(read.role, QAccessible::Dialog);
+    EXPECT_EQ(read.name, "Review");
+    EXPECT_EQ(read.description, QStringLiteral("3 Tasks \u00B7 hidden on your board"));
+    const QStringList inside = heardInOrder(peek);
+    EXPECT_FALSE(inside.contains(QStringLiteral("Review"))) << inside.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(inside.filter(QStringLiteral("hidden on your board")).isEmpty()) << inside.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(inside.contains(QStringLiteral("Show column"))) << inside.join(QStringLiteral(" | ")).toStdString();
+    row->setPeeking(false);
+    run();
+}
+
 TEST_F(HiddenStripTest, AGuestsRowsTakeNoDropsButStillPeek)
 {
     auto guest = input({hiddenReview}, hiddenTasksIn(hiddenReview, 1, 1));

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kestrove::test {
 namespace {
 
@@ -181,8 +183,8 @@ TEST_F(InspectorDetailsTest, MenusAndLinksAreReadOnceByTheirNamesAndReadOnlyValu
     host.show();
     ASSERT_NE(details->editor("4201-5"), nullptr);
     expectReadings({
-        {details->labelPicker()->menuButton(), "button: Label Client. Change the label, children not read"},
-        {details->editor("4201-5")->menuButton(), "button: Size, not set, children not read"},
+        {details->labelPicker()->menuButton(), "menu button: Label Client. Change the label, children not read"},
+        {details->editor("4201-5")->menuButton(), "menu button: Size, not set, children not read"},
         {details->deliverableLink(), "button: Deliverable B, Lobby screens, children not read"},
         {details->parentLink(), "button: KV-31, children not read"},
     });
@@ -201,6 +203,54 @@ TEST_F(InspectorDetailsTest, MenusAndLinksAreReadOnceByTheirNamesAndReadOnlyValu
         << all.join(QStringLiteral(" | ")).toStdString();
 }
 
+// What a field's help, shown to a pointer over its name, is heard with: the elements of each
+// field's row that tell it, by name, with the help they tell.
+std::vector<std::string> helpHeardPerField(QWidget& host)
+{
+    std::vector<std::string> heard;
+    const std::function<void(QAccessibleInterface*, std::string&)> walk = [&](QAccessibleInterface* face, std::string& row) {
+        if (!face || face->state().invisible) return;
+        if (const QString told = face->text(QAccessible::Description); told.contains(QStringLiteral("leads choose")))
+            row += (row.empty() ? "" : " | ") + face->text(QAccessible::Name).toStdString() + ": " + told.toStdString();
+        for (int index = 0; index < face->childCount(); ++index) walk(face->child(index), row);
+    };
+    for (auto* row : host.findChildren<QWidget*>(QStringLiteral("fieldRow"))) {
+        if (!row->isVisibleTo(&host)) continue;
+        std::string told;
+        walk(QAccessible::queryAccessibleInterface(row), told);
+        heard.push_back(told);
+    }
+    return heard;
+}
+
+// The kind of a field and what fields are for, which a pointer over its name shows, is heard once
+// with the field's value, whether that is an editor or read-only text: the name is not read.
+TEST_F(InspectorDetailsTest, AFieldsHelpIsHeardWithItsValue)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* details = new app::InspectorDetails(*model, storedTask(), inspectorProject(), &host);
+    host.show();
+    const std::string note =
+        "The Project's leads choose these fields. Values are for people and agents to read and carry no weight.";
+    const std::vector<std::string> helps = {"Estimate \u00B7 Number. " + note, "Client contact \u00B7 Text. " + note,
+                                            "Size \u00B7 Select. " + note, "Launch \u00B7 Date. " + note};
+    for (const bool canEdit : {true, false}) {
+        SCOPED_TRACE(canEdit ? "editors" : "read-only values");
+        auto task = storedTask();
+        task.permissions.canEdit = canEdit;
+        details->setInputs(task, inspectorProject());
+        const std::vector<std::string> heard = helpHeardPerField(host);
+        ASSERT_EQ(heard.size(), helps.size());
+        for (std::size_t index = 0; index < helps.size(); ++index) {
+            // After what the control tells of itself ("Choose a day for Launch. "), if anything.
+            const std::string& told = heard[index];
+            EXPECT_TRUE(told.ends_with(": " + helps[index]) || told.ends_with(". " + helps[index])) << "heard: " << told;
+            EXPECT_EQ(told.find(" | "), std::string::npos) << "heard more than once: " << told;
+        }
+    }
+}
+
 TEST_F(InspectorDetailsTest, PickingALabelChangesItAndTheCurrentOneSendsNothing)
 {
     showTask(sectionsTask());
@@ -210,6 +260,9 @@ TEST_F(InspectorDetailsTest, PickingALabelChangesItAndTheCurrentOneSendsNothing)
     auto* button = details->labelPicker()->menuButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), QStringLiteral("Change the label"));
+    // A screen reader hears a menu button, and opens its menu as a click does.
+    expectHeardAsMenuButton(*button, [button]() -> QWidget* { return button->openMenu(); });
+    run();
     button->popUp();
     ASSERT_NE(button->openMenu(), nullptr);
     const auto items = button->openMenu()->actions();

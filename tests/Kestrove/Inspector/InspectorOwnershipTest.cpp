@@ -255,13 +255,17 @@ TEST_F(InspectorOwnershipTest, EachOwnerIsReadOnceAndTheRowsKeepTheirMenusWithin
         {primary->findChild<QWidget*>(QStringLiteral("ownerAvatar")), "hidden"},
         {primary->findChild<QWidget*>(QStringLiteral("ownerName")), "text: Ada Lovelace"},
         {primary->findChild<QWidget*>(QStringLiteral("ownerCaption")), "text: Primary Owner"},
-        {primary->menuButton()->button(), "button: Change the Primary Owner"},
+        {primary->menuButton()->button(), "menu button: Change the Primary Owner"},
         {execution->findChild<QWidget*>(QStringLiteral("emptyAvatar")), "hidden"},
         {execution->findChild<QWidget*>(QStringLiteral("ownerName")), "text: Not assigned"},
-        {execution->menuButton()->button(), "button: Assign an Execution Owner"},
-        {coOwner->menuButton()->button(), "button: Change Grace Hopper as Co-owner"},
-        {section->addCoOwnerButton()->button(), "button: Add a Co-owner"},
+        {execution->menuButton()->button(), "menu button: Assign an Execution Owner"},
+        {coOwner->menuButton()->button(), "menu button: Change Grace Hopper as Co-owner"},
+        {section->addCoOwnerButton()->button(), "menu button: Add a Co-owner"},
     });
+    // Each is heard as the menu it opens, and a screen reader opens it as a click does.
+    for (app::OwnerMenuButton* menu : {primary->menuButton(), execution->menuButton(), coOwner->menuButton(),
+                                       section->addCoOwnerButton()})
+        expectHeardAsMenuButton(*menu->button(), [menu]() -> QWidget* { return menu->menu(); });
     section->setInputs(sectionsTask(), std::nullopt);
     expectReadings({{section->rows()[1]->findChild<QWidget*>(QStringLiteral("agentBadge")), "hidden"}});
 }

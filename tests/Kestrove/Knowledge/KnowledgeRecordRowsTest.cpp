@@ -97,6 +97,31 @@ TEST_F(KnowledgeRecordRowsTest, ARecordRowOpensTheCitationThatWasClickedInTheIte
         << inside.join(QStringLiteral(" | ")).toStdString();
 }
 
+// A row is named by its statement: inside it, where its citations, rationale and Answer stay
+// reachable one by one, the statement is not heard a second time.
+TEST_F(KnowledgeRecordRowsTest, AStatementIsHeardOnceAsItsRowsName)
+{
+    auto decision = knowledgeTestItem(12, "D-1", KnowledgeItemStatus::accepted);
+    decision.statement = "Cards show who reviewed them";
+    decision.rationale = "Reviews were hard to trace";
+    decision.citations = {knowledgeTestCitation("S-3 v2 \u00B62", 6, "Board review notes")};
+    auto question = knowledgeTestItem(14, "Q-1", KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
+    question.statement = "How long do closed Tasks stay on the board";
+    app::RecordEntryRow record(decision, RouteColour::blue, [](const KnowledgeCitation&) {});
+    app::OpenQuestionRow open(question, true, {}, executor);
+    for (QWidget* row : std::initializer_list<QWidget*>{&record, &open}) {
+        row->resize(560, row->heightForWidth(560) > 0 ? row->heightForWidth(560) : row->sizeHint().height());
+        row->show();
+        const QString statement = row == &record ? QString::fromStdString(decision.statement) : QString::fromStdString(question.statement);
+        EXPECT_TRUE(accessibleRead(*row).name.contains(statement)) << accessibleRead(*row);
+        const QStringList inside = heardInOrder(*row);
+        EXPECT_TRUE(inside.filter(statement).isEmpty()) << inside.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(inside.isEmpty()) << "its other parts stay reachable";
+    }
+    EXPECT_TRUE(heardInOrder(record).contains(QStringLiteral("Reviews were hard to trace")));
+    EXPECT_TRUE(heardInOrder(open).contains(QStringLiteral("Answer")));
+}
+
 TEST_F(KnowledgeRecordRowsTest, ManyCitationsWrapAndTheLongestProvenanceStaysInsideTheRow)
 {
     auto item = knowledgeTestItem(24, "Q-2", KnowledgeItemStatus::resolved, KnowledgeItemKind::openQuestion);

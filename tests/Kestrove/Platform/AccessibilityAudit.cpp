@@ -1,5 +1,6 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
+#include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/TabOrder.h"
 
@@ -48,10 +49,6 @@ constexpr AuditException auditExceptions[] = {
     {AuditFault::unnamed, "QCalendarView", "", "", "Qt's own calendar: its day grid is read by Qt's table"},
     {AuditFault::emptyElement, "(no view)", "", "", "Qt's own calendar: the corner of its day grid's table, where no view stands"},
     {AuditFault::emptyElement, "QAction", "", "", "a menu's separator, read by Qt as one, which a screen reader passes over"},
-    {AuditFault::heardTwice, "RecordEntryRow", "", "",
-     "a record row is a container named by its whole entry, so that its statement, citations and answer stay reachable one by one"},
-    {AuditFault::heardTwice, "OpenQuestionRow", "", "",
-     "an open question is a container named by its whole entry, so that its Answer button stays reachable"},
     {AuditFault::heardTwice, "ReviewRunView", "Review run", "review-run",
      "the run's page is a region named for the run, told as the focus comes into it; a stop's stage pill \"Review\" inside it is another word that the name happens to hold"},
     {AuditFault::heardTwice, "HoldCallout", "", "",
@@ -261,6 +258,7 @@ public:
         const std::vector<QWidget*> reached = tabSequence();
         if (reached.size() > 1) walkTabOrder(window_, reached);
         walkFocusSeen(reached);
+        walkSpinners();
         walkOverlays(window_);
         return std::move(findings_);
     }
@@ -290,7 +288,10 @@ private:
     {
         if (!face || !face->isValid() || depth > 200) return;
         const QAccessible::State state = face->state();
-        if (state.invisible) return;
+        if (state.invisible) {
+            if (QObject* object = face->object()) unread_.insert(object);
+            return;
+        }
         if (QObject* object = face->object()) read_.insert(object);
         const QAccessible::Role role = face->role();
         const QString name = auditSpoken(face->text(QAccessible::Name));
@@ -577,6 +578,32 @@ private:
         }
     }
 
+    // Each turning spinner is heard as busy, or the words beside it that say what goes on are, or
+    // the element it stands in (a button, a tile read as one element) speaks for it.
+    void walkSpinners()
+    {
+        for (QWidget* view : window_.findChildren<QWidget*>()) {
+            auto* spinner = dynamic_cast<app::ProgressSpinner*>(view);
+            if (!spinner || !spinner->isVisible() || !spinner->turning() || spinner->window() != &window_) continue;
+            if (read_.contains(spinner)) {
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(spinner);
+                if (!face->state().busy || auditSpoken(face->text(QAccessible::Name)).isEmpty())
+                    add(AuditFault::busyUnheard, *spinner, "read, but not as busy and named");
+                continue;
+            }
+            const QObject* seen = spinner;
+            while (seen && !read_.contains(const_cast<QObject*>(seen)) && !unread_.contains(const_cast<QObject*>(seen)))
+                seen = seen->parent();
+            // An element read as one stands for it.
+            if (!seen || read_.contains(const_cast<QObject*>(seen))) continue;
+            QWidget* words = spinner->saidByShown();
+            if (!words || !read_.contains(words))
+                add(AuditFault::busyUnheard, *spinner,
+                    seen == spinner ? std::string("not read, and no words heard beside it")
+                                    : "inside " + auditTypeName(*seen) + ", which is not read");
+        }
+    }
+
     // Whether the focus on `stop` is told on `holder`, the element it stands inside: a screen
     // reader then hears the element as where the keyboard is.
     bool focusHeardOn(QWidget& stop, QWidget& holder) const
@@ -736,8 +763,9 @@ private:
 
     QWidget& window_;
     std::vector<AuditFinding> findings_;
-    // The views the walk of the tree read.
+    // The views the walk of the tree read, and those it came upon not read.
     std::set<QObject*> read_;
+    std::set<QObject*> unread_;
 };
 
 bool auditExcuses(const AuditException& exception, const AuditFinding& finding, std::string_view screen)
@@ -864,6 +892,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::tabOutOfOrder, "Tab out of order"},
         {AuditFault::emptyElement, "empty element"},
         {AuditFault::focusUnseen, "focus unseen"},
+        {AuditFault::busyUnheard, "busy unheard"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

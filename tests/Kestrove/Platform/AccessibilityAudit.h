@@ -72,6 +72,9 @@ enum class AuditFault {
     // Takes Tab and has no element of its own in the accessibility tree (it is inside a view read
     // as one element, or hidden): the keyboard lands where a screen reader hears nothing.
     focusUnseen,
+    // A progress indicator turning on screen with no words beside it that are heard, and not heard
+    // itself as busy and named: a screen reader is never told that something loads.
+    busyUnheard,
 };
 
 struct AuditFinding {

@@ -1,6 +1,7 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
 #include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/TabOrder.h"
 
@@ -197,6 +198,33 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              progress->setAccessibleName(QStringLiteral("Upload"));
              page.column->addWidget(progress);
          }, {}},
+        {"a spinner alone, one beside the words that say what loads, and one in a button", [](AuditPage& page) {
+             page.column->addWidget(new app::ProgressSpinner(16, page.window.get()));
+             auto* line = new QWidget(page.window.get());
+             auto* row = new QHBoxLayout(line);
+             auto* beside = new app::ProgressSpinner(12, line);
+             row->addWidget(beside);
+             auto* words = new QLabel(QStringLiteral("Loading Work History"), line);
+             row->addWidget(words);
+             beside->saidBy(*words);
+             page.column->addWidget(line);
+             auto* refresh = new QPushButton(QStringLiteral("Refresh"), page.window.get());
+             new app::ProgressSpinner(12, refresh);
+             page.column->addWidget(refresh);
+         }, {}},
+        {"a spinner hidden as a drawing, alone", [](AuditPage& page) {
+             auto* spinner = new app::ProgressSpinner(16, page.window.get());
+             app::AccessibleActions::on(*spinner).hidden();
+             page.column->addWidget(spinner);
+         }, {{AuditFault::busyUnheard, "ProgressSpinner"}}},
+        {"a spinner said by words that are not read", [](AuditPage& page) {
+             auto* spinner = new app::ProgressSpinner(16, page.window.get());
+             page.column->addWidget(spinner);
+             auto* words = new QLabel(QStringLiteral("Loading"), page.window.get());
+             app::AccessibleActions::on(*words).hidden();
+             page.column->addWidget(words);
+             spinner->saidBy(*words);
+         }, {{AuditFault::busyUnheard, "ProgressSpinner"}}},
         {"a box a click gives the focus to, to catch a paste", [](AuditPage& page) {
              auto* section = new QWidget(page.window.get());
              section->setFocusPolicy(Qt::ClickFocus);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -62,6 +63,26 @@ inline void accessibleToggle(QWidget& view)
 {
     if (auto* face = QAccessible::queryAccessibleInterface(&view))
         if (auto* actions = face->actionInterface()) actions->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+// Expects `view` heard as a button that opens a menu, whose "Show menu" (a screen reader's press
+// of it) shows the menu `shownMenu` gives.
+inline void expectHeardAsMenuButton(QWidget& view, const std::function<QWidget*()>& shownMenu)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(face, nullptr);
+    const QString name = face->text(QAccessible::Name);
+    EXPECT_EQ(face->role(), QAccessible::ButtonMenu) << name.toStdString();
+    EXPECT_TRUE(face->state().hasPopup) << name.toStdString();
+    QAccessibleActionInterface* actions = face->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QStringList names = actions->actionNames();
+    EXPECT_TRUE(names.contains(QAccessibleActionInterface::showMenuAction())) << names.join(',').toStdString();
+    EXPECT_FALSE(names.contains(QAccessibleActionInterface::pressAction())) << names.join(',').toStdString();
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QWidget* menu = shownMenu();
+    EXPECT_TRUE(menu && menu->isVisible()) << name.toStdString() << ": its menu did not open";
+    if (menu) menu->close();
 }
 
 // True when `view`, or a view it stands in below `root`, is not read.

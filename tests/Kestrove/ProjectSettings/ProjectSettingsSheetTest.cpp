@@ -32,6 +32,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -235,7 +236,9 @@ TEST_F(ProjectSettingsSheetTest, WhoAddsPeopleSavesThroughTheSameSave)
     const auto picker = accessibleRead(*people->whoAddsPicker());
     EXPECT_EQ(picker.name, QStringLiteral("Who adds people, Project leads and admins"));
     EXPECT_EQ(picker.value, QStringLiteral("Project leads and admins"));
-    EXPECT_TRUE(picker.presses);
+    auto* whoAdds = people->whoAddsPicker();
+    expectHeardAsMenuButton(*whoAdds, [whoAdds]() -> QWidget* { return whoAdds->findChild<QMenu*>(); });
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     people->pickWhoAdds(true);
     run();
     EXPECT_FALSE(transport->heldRequest(HTTPMethod::patch, "projects/17"));

@@ -3,6 +3,7 @@
 // the audit of that tree cannot see. Runs under tests/support/with-atspi; elsewhere it skips, and
 // its CTest case fails on a skip.
 
+#include "Kestrove/Board/HiddenStages.h"
 #include "Kestrove/Navigation/Sidebar.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
@@ -12,6 +13,7 @@
 #include "Kestrove/Screenshots/ScreenshotWorkspaceScenes.h"
 #include "tests/Kestrove/Screenshots/ScreenshotSceneHarness.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -51,6 +53,8 @@ bool atspiBusGiven()
 struct BusElement {
     int depth = 0;
     std::string role;
+    // As a screen reader says it.
+    std::string spokenRole;
     std::string name;
     std::string description;
     std::set<std::string> states;
@@ -103,6 +107,7 @@ BusElement busElement(const QJsonObject& told)
     BusElement element;
     element.depth = told.value("depth").toInt();
     element.role = told.value("role").toString().toStdString();
+    element.spokenRole = told.value("spoken_role").toString().toStdString();
     element.name = told.value("name").toString().toStdString();
     element.description = told.value("description").toString().toStdString();
     for (const auto& state : told.value("states").toArray()) element.states.insert(state.toString().toStdString());
@@ -114,17 +119,9 @@ BusElement busElement(const QJsonObject& told)
 // "--notification WORDS", or "--state-change STATE --source NAME"), the walker first waits for
 // that event, and `act` is run once it listens, again until it is heard: the app learns that
 // someone listens only as the registry's word of it arrives.
-BusWindow hearOnBus(QWidget& window, const QStringList& awaited = {}, const std::function<void()>& act = {})
+BusWindow runWalker(const QStringList& arguments, const std::function<void()>& act)
 {
     BusWindow heard;
-    // Found by its name and where it is: a tooltip's window may be named alike.
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&window);
-    const QRect at = face->rect();
-    QStringList arguments{QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid()),
-                          QStringLiteral("--window"), face->text(QAccessible::Name), QStringLiteral("--extents"),
-                          QString::number(at.x()), QString::number(at.y()), QString::number(at.width()),
-                          QString::number(at.height())};
-    arguments << awaited;
     QProcess walker;
     walker.start(qEnvironmentVariable("KESTROVE_ATSPI_WALKER"), arguments);
     if (!walker.waitForStarted(10000)) {
@@ -172,6 +169,27 @@ BusWindow hearOnBus(QWidget& window, const QStringList& awaited = {}, const std:
     if (heard.error.empty() && (walker.exitStatus() != QProcess::NormalExit || walker.exitCode() != 0))
         heard.error = "the walker failed: " + errors;
     return heard;
+}
+
+BusWindow hearOnBus(QWidget& window, const QStringList& awaited = {}, const std::function<void()>& act = {})
+{
+    // Found by its name and where it is: a tooltip's window may be named alike.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&window);
+    const QRect at = face->rect();
+    QStringList arguments{QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid()),
+                          QStringLiteral("--window"), face->text(QAccessible::Name), QStringLiteral("--extents"),
+                          QString::number(at.x()), QString::number(at.y()), QString::number(at.width()),
+                          QString::number(at.height())};
+    return runWalker(arguments << awaited, act);
+}
+
+// What the walker heard as the element named `name` took the focus, which `act` gives it: the
+// elements holding it, the outermost first, down to it.
+BusWindow hearFocusOnBus(const QString& name, const std::function<void()>& act)
+{
+    return runWalker({QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid()),
+                      QStringLiteral("--focus"), name},
+                     act);
 }
 
 // One element of Qt's tree, in the order the bridge hands it on: what the audit read.
@@ -265,6 +283,11 @@ void expectHeardAsQtTells(const std::string& screen, const BusWindow& heard, QWi
             EXPECT_EQ(bus.has("collapsed"), !state.expanded) << where << "\nexpected collapsed: " << !state.expanded;
         }
         if (state.checkable) EXPECT_EQ(bus.has("checked"), bool(state.checked)) << where << "\nexpected checked: " << state.checked;
+        // A button that opens a menu is heard as one, and opened by showing its menu.
+        if (face.role() == QAccessible::ButtonMenu) {
+            EXPECT_EQ(bus.spokenRole, "button menu") << where;
+            EXPECT_NE(std::find(bus.actions.begin(), bus.actions.end(), "ShowMenu"), bus.actions.end()) << where;
+        }
         EXPECT_EQ(bus.has("modal"), bool(state.modal)) << where << "\nexpected modal: " << state.modal;
         if (bus.has("modal") && bus.has("showing")) modal = index;
     }
@@ -430,6 +453,42 @@ TEST_F(ScreenshotBusTest, AProjectRowIsHeardUnfoldingAndFolding)
         expectHeardAsQtTells(std::string("a Project's row that ") + change, heard, *mainWindow);
         expectTold(heard, {change, "push button", name.toStdString(), {"showing", "expandable", expanded ? "collapsed" : "expanded"}, {}});
     }
+}
+
+// A hidden stage's peek, a window of its own, is heard as its stage and what that holds, as the
+// focus comes into it: the name and description its heading shows.
+TEST(ScreenshotBus, AHiddenStagesPeekIsHeardWithWhatItHolds)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    app::HiddenRowModel row;
+    row.stage = Stage{71, "Review", StageCategory::review, 0};
+    for (std::int64_t id : {1, 2, 3}) {
+        TaskSummary task;
+        task.id = id;
+        task.number = id;
+        task.identifier = "KV-" + std::to_string(id);
+        task.title = "Task " + std::to_string(id);
+        task.stage = row.stage;
+        row.cards.push_back(task);
+    }
+    app::HiddenPeek peek(app::hiddenPeekLook(row), {}, [] {}, [](std::int64_t) {});
+    peek.setWindowFlags(Qt::Popup);
+    peek.show();
+    auto* showColumn = peek.findChild<QAbstractButton*>(QStringLiteral("peekShowColumn"));
+    ASSERT_NE(showColumn, nullptr);
+    // A popup is no window the application lists: it is heard through the focus inside it.
+    const BusWindow heard = hearFocusOnBus(QStringLiteral("Show column"), [&] {
+        showColumn->clearFocus();
+        showColumn->setFocus(Qt::TabFocusReason);
+    });
+    ASSERT_EQ(heard.error, "");
+    EXPECT_EQ(heard.eventFrom, "Show column");
+    ASSERT_FALSE(heard.elements.empty());
+    EXPECT_EQ(heard.elements.front().role, "dialog") << heard.tree();
+    EXPECT_EQ(heard.elements.front().name, "Review") << heard.tree();
+    EXPECT_EQ(heard.elements.front().description, "3 Tasks \u00B7 hidden on your board") << heard.tree();
+    EXPECT_EQ(heard.elements.back().name, "Show column") << heard.tree();
+    peek.hide();
 }
 
 // A picker's choice, which the bridge carries for no button, is heard in its name as it changes.
