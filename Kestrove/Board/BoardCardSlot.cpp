@@ -4,6 +4,7 @@
 #include "Kestrove/Board/HoldCallout.h"
 #include "Kestrove/Board/Shake.h"
 #include "Kestrove/Board/TaskCard.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 
@@ -73,6 +74,23 @@ void BoardCardSlot::setCallout(HoldCallout* callout)
     // On screen a notice comes from a little above, under its card, and goes back there.
     const bool fades = isVisible();
     const ShiftFade shift{QSizeF(0, -6), QSizeF(0, -6)};
+    if (callout_ && !callout && fades) {
+        // Going, it fades where it stood while its room closes on the curve, the cards below
+        // gliding up with the slot's edge.
+        settleWidth();
+        if (!room_) room_ = new LayoutMotion(*this);
+        HoldCallout* leaving = callout_;
+        LayoutMotion::setTransition(*leaving, shift);
+        room_->play(Animation::standard(), [this, leaving] {
+            callout_ = nullptr;
+            leaving->hide();
+            leaving->deleteLater();
+            fitHeight();
+            place();
+        });
+        return;
+    }
+    if (room_) room_->finish();
     if (callout_) {
         QPointer<QWidget> leaving(callout_);
         QWidget* column = parentWidget();
@@ -131,6 +149,8 @@ int BoardCardSlot::neededHeight(int width) const
 
 void BoardCardSlot::fitHeight()
 {
+    // The room a leaving notice gave back follows its curve.
+    if (room_ && room_->playing()) return;
     if (widthChange_) {
         const auto& change = *widthChange_;
         const int shown = static_cast<int>(
@@ -164,6 +184,7 @@ void BoardCardSlot::place()
 
 void BoardCardSlot::cardChanged(const Animation& animation, bool animated)
 {
+    if (room_) room_->finish();
     settleWidth();
     auto* card = dynamic_cast<TaskCard*>(card_);
     // A change that takes over from one still running starts from the height drawn now.
@@ -204,7 +225,7 @@ void BoardCardSlot::followWidth(int width, const Animation* animation)
     QWidget* focused = QApplication::focusWidget();
     QLayout* layout = card_->layout();
     const bool glides = animation && isVisible() && !reducesMotion() && width > 0 && width != this->width() &&
-                        !callout_ && !heightMotion_ && !(focused && isAncestorOf(focused)) && layout &&
+                        !callout_ && !(room_ && room_->playing()) && !heightMotion_ && !(focused && isAncestorOf(focused)) && layout &&
                         !card_->graphicsEffect();
     if (!glides) return;
     WidthChange change;

@@ -18,6 +18,7 @@ class QPainter;
 namespace kestrove::app {
 
 class HoldCallout;
+class LayoutMotion;
 struct Animation;
 
 class BoardCardSlot final : public QWidget {
@@ -79,6 +80,8 @@ private:
     QWidget* card_;
     int frameBottomInset_;
     HoldCallout* callout_ = nullptr;
+    // Closes the room of a notice that goes; made with the first.
+    LayoutMotion* room_ = nullptr;
     // The height drawn while the card shrinks; 0 at rest.
     int reach_ = 0;
     // Owns the running change of the card's height.

@@ -346,6 +346,8 @@ TEST_F(ProjectBoardTest, ARefusedMoveShowsTheCalloutUnderItsCard)
     EXPECT_EQ(app::motionLookOf(*callout), app::MotionLook{});
 
     ASSERT_NE(callout->dismissButton(), nullptr);
+    stepMotions(*board, 1);
+    QApplication::processEvents();
     const QPointer<app::HoldCallout> leaving(callout);
     const QRect stood(callout->mapTo(board->canvas(), QPoint(0, 0)), callout->size());
     callout->dismissButton()->click();
@@ -353,11 +355,10 @@ TEST_F(ProjectBoardTest, ARefusedMoveShowsTheCalloutUnderItsCard)
     EXPECT_FALSE(board->viewState().hold);
     EXPECT_EQ(board->holdCallout(), nullptr);
     // It fades out where it stood, then goes.
-    ASSERT_TRUE(leaving);
-    EXPECT_TRUE(leaving->isVisible());
-    EXPECT_EQ(QRect(leaving->mapTo(board->canvas(), QPoint(0, 0)), leaving->size()), stood);
-    stepMotions(*board, 1);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> picture = leavingPicture(*board);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(QRect(picture->mapTo(board->canvas(), QPoint(0, 0)), picture->size()), stood);
+    EXPECT_TRUE(goneAfterMotions(*board, picture));
     EXPECT_FALSE(leaving);
 }
 
@@ -636,14 +637,34 @@ TEST_F(ProjectBoardTest, TheCardsUnderAHoldNoticeGlideAsItComesAndGoes)
     QApplication::processEvents();
     EXPECT_EQ(drawnTop(), heldTop);
 
+    // Going, the notice fades where it stood while its room closes on the curve: the slot's edge
+    // and the card under it go up together, the notice seen whole until it has faded.
+    QWidget* slot = board->cardView(1)->parentWidget();
+    const int heldHeight = slot->height();
+    const QRect stood(board->holdCallout()->mapTo(board.get(), QPoint(0, 0)), board->holdCallout()->size());
+    const int gap = below->y() - (slot->y() + slot->height());
     board->dismissHold("n1");
     QApplication::processEvents();
-    EXPECT_EQ(below->y(), restTop);
-    EXPECT_EQ(drawnTop(), heldTop) << "it glides back up from under the notice";
-    stepMotions(*board, 0.5);
-    EXPECT_LT(drawnTop(), heldTop - 1);
-    stepMotions(*board, 1);
+    EXPECT_EQ(board->holdCallout(), nullptr);
+    QPointer<QWidget> going = leavingPicture(*board);
+    ASSERT_TRUE(going) << "the notice fades where it stood";
+    EXPECT_EQ(QRect(going->mapTo(board.get(), QPoint(0, 0)), going->size()), stood);
+    EXPECT_EQ(slot->height(), heldHeight) << "its room is still there";
+    EXPECT_EQ(drawnTop(), heldTop);
+    const double room = heldTop - restTop;
+    for (const double fraction : {0.1, 0.3}) {
+        stepMotions(*board, fraction);
+        ASSERT_TRUE(going);
+        const double eased = Tokens::Motion::easeOutStrong.value(fraction);
+        EXPECT_NEAR(app::motionLookOf(*going).opacity, 1 - eased, 0.02) << fraction;
+        EXPECT_NEAR(app::motionLookOf(*going).offset.y(), -6 * eased, 0.1) << "going back up, " << fraction;
+        EXPECT_NEAR(slot->height(), heldHeight - room * eased, 1) << "the room closes on the curve, " << fraction;
+        EXPECT_EQ(drawnTop(), slot->y() + slot->height() + gap) << "the card below goes with the slot's edge, " << fraction;
+    }
+    EXPECT_TRUE(goneAfterMotions(*board, going));
+    QApplication::processEvents();
     EXPECT_EQ(drawnTop(), restTop);
+    EXPECT_EQ(below->y(), restTop);
 }
 
 TEST_F(ProjectBoardTest, ACaptureCardFadesInAndOutAsTheCardsBelowItGlide)
