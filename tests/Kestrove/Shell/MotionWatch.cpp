@@ -9,6 +9,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QScreen>
 
 #include <algorithm>
@@ -116,6 +117,10 @@ bool screenShowsNow(QWidget& window, const QRect& area)
     // it hears of afterwards: once it has, a grab draws its contents as they are.
     for (QGraphicsEffect* effect : window.findChildren<QGraphicsEffect*>())
         QCoreApplication::sendPostedEvents(effect, QEvent::MetaCall);
+    // A fade keeps the picture of its view while Qt's cache holds it, and so would the grab: with
+    // the cache emptied, every fading view is drawn anew from its contents as they are, and a
+    // picture kept past a change Qt never heard of is told apart.
+    QPixmapCache::clear();
     const QImage now = window.grab(area).toImage();
     if (shown.isNull() || now.isNull()) return true;
     return samePixels(shown, now);

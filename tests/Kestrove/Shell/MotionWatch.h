@@ -12,7 +12,9 @@
 // - "replaced": a widget of the app is deleted or hidden and one of the same type takes its place
 //   in the same parent in the same frame, so its own motion, focus and hover start again;
 // - "frozen": the screen shows a fading or sliding view's contents as they were in an earlier frame
-//   (a glide, a fade or a repaint inside it unseen), where a fresh drawing of the window shows them now.
+//   (a glide, a fade or a repaint inside it unseen, or a fade's picture kept past a change inside
+//   it), where a fresh drawing of the window, every fading view drawn anew from what it holds, shows
+//   them now, a few frames into each change.
 
 #include <QPointF>
 #include <QPointer>

@@ -199,13 +199,14 @@ private:
 };
 
 // The screen of a fading view that shows its contents as they were is frozen: here a child that
-// changes once its frame has been drawn. A child that paints itself anew, or one that moves, is
-// drawn again as it goes: on an opaque page, which the fade's picture of the children does not
-// hold, it is not frozen.
+// changes once its frame has been drawn, and one whose change Qt never hears of, so that the
+// fade's picture is kept past it. A child that paints itself anew, or one that moves, is drawn
+// again as it goes: on an opaque page, which the fade's picture of the children does not hold, it
+// is not frozen.
 TEST(MotionWatchTest, AFadeThatShowsAnEarlierPictureIsFrozen)
 {
-    enum class Change { late, repainted, moved };
-    for (const Change change : {Change::late, Change::repainted, Change::moved}) {
+    enum class Change { late, unheard, repainted, moved };
+    for (const Change change : {Change::late, Change::unheard, Change::repainted, Change::moved}) {
         SCOPED_TRACE(static_cast<int>(change));
         WatchedWindow shown;
         shown.window->setAutoFillBackground(true);
@@ -223,13 +224,15 @@ TEST(MotionWatchTest, AFadeThatShowsAnEarlierPictureIsFrozen)
                 square->move(20 * frame, 0);
             else if (change == Change::repainted)
                 square->place(20 * frame, true);
+            else if (change == Change::unheard)
+                square->place(20 * frame, false);
             // Laid out and painted as a frame is; the fade then hears that its look changed.
             QApplication::processEvents();
             QApplication::processEvents();
             if (change == Change::late) square->place(20 * frame, true);
         });
-        EXPECT_EQ(rules(findings), change == Change::late ? std::vector<std::string>{"frozen QWidget#fading"}
-                                                                 : std::vector<std::string>{});
+        const bool frozen = change == Change::late || change == Change::unheard;
+        EXPECT_EQ(rules(findings), frozen ? std::vector<std::string>{"frozen QWidget#fading"} : std::vector<std::string>{});
     }
 }
 
