@@ -333,22 +333,35 @@ TEST_F(TaskImagesSectionTest, AHoveredTilesLiftAndShadowGlideOnTheQuickCurve)
     }
 }
 
-// The shadow the hover casts is drawn, below the picture.
-TEST_F(TaskImagesSectionTest, AHoveredTileIsDrawnOverItsShadow)
+// The picture is drawn lifted between pixels on its way up, not a whole point at once, over the
+// shadow the hover casts below it.
+TEST_F(TaskImagesSectionTest, AHoveredTileIsDrawnLiftingOverItsShadow)
 {
     auto* tile = section(withImages(1))->tiles().front();
     const auto drawn = [&] {
         QImage image(tile->size() + QSize(0, 20), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
-        tile->render(&image, QPoint(0, 10));
+        tile->render(&image, QPoint(0, 10), QRegion(), QWidget::DrawChildren);
         return image;
     };
     const QImage rest = drawn();
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), tile->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(tile, &enter);
+    const QEasingCurve quick = app::easingCurve(app::Animation::quick());
+    double halfway = 0.05;
+    while (quick.valueForProgress(halfway) < 0.5) halfway += 0.01;
+    stepMotions(*tile, halfway);
+    const QImage rising = drawn();
     stepMotions(*tile, 1);
     const QImage hovered = drawn();
     const int x = tile->picture()->width() / 2;
+    // The row above the picture's lower edge at rest: the picture's inside there, its edge once
+    // lifted, and between the two on the way.
+    const int above = 10 + tile->picture()->height() - 2;
+    ASSERT_NE(qGray(rest.pixel(x, above)), qGray(hovered.pixel(x, above)));
+    const int between = qGray(rising.pixel(x, above));
+    EXPECT_LT(between, std::max(qGray(rest.pixel(x, above)), qGray(hovered.pixel(x, above))));
+    EXPECT_GT(between, std::min(qGray(rest.pixel(x, above)), qGray(hovered.pixel(x, above))));
     const int below = 10 + tile->picture()->height() + 1;
     EXPECT_LT(qGray(hovered.pixel(x, below)), qGray(rest.pixel(x, below))) << "a shadow under the picture";
 }
