@@ -1,5 +1,6 @@
 #include "Kestrove/Board/BoardColumn.h"
 
+#include "Kestrove/Controls/ShadowHost.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Board/BoardCardSlot.h"
 
@@ -227,6 +228,8 @@ BoardColumn::BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScro
     list_->setAutoFillBackground(false);
     auto* content = new QWidget(list_);
     content->setAutoFillBackground(false);
+    // A hovered card's shadow reaches past its own room, into the gaps and the bleed.
+    ShadowHost::on(*content);
     cardsLayout_ = new QVBoxLayout(content);
     cardsLayout_->setContentsMargins(0, columnListSpacing, 0, columnListSpacing);
     cardsLayout_->setSpacing(columnListSpacing);

@@ -12,6 +12,7 @@
 #include "Kestrove/Controls/CascadingTiles.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/ShadowHost.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -437,6 +438,7 @@ TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& cloc
     // The lift rises and settles on the hover's curve with the shadow, not in one step.
     hoverFade_ = new HoverFade(this, [this] {
         applyLift();
+        castHoverShadow();
         update();
     });
     selectionFade_ = new HoverFade(this, [this] { update(); });
@@ -693,6 +695,21 @@ void TaskCard::applyLift()
         box->setContentsMargins(marginX + 12, marginTop + 12 - lift, marginX + 12, marginBottom + 12 + lift);
 }
 
+ShadowHost* TaskCard::shadowHost() const
+{
+    return inputs_.isDragPreview ? nullptr : ShadowHost::around(*this);
+}
+
+void TaskCard::castHoverShadow()
+{
+    auto* host = shadowHost();
+    if (!host) return;
+    // Its host draws the hover's shadow whole, beyond the room around the frame.
+    const auto hover = taskCardFrameLook(false, true, true);
+    host->cast(*this, frameRect(), radius,
+               {hover.shadowOpacity * hoverFade_->level(), hover.shadowRadius, QPointF(0, hover.shadowOffset)});
+}
+
 double TaskCard::selectionLevel() const noexcept { return selectionFade_->level(); }
 
 void TaskCard::setSelected(bool selected)
@@ -745,7 +762,10 @@ void TaskCard::paintEvent(QPaintEvent*)
     const auto selected = taskCardFrameLook(true, false, true);
     const double level = hoverFade_->level();
     const double selection = selectionFade_->level();
-    const auto mix = [level](double a, double b) { return a + (b - a) * level; };
+    const bool hosted = shadowHost() != nullptr;
+    // With a host the hover's shadow is the host's: the card's own fades out under it.
+    const auto mix = [level, hosted](double a, double b) { return hosted ? a : a + (b - a) * level; };
+    const double ownShadow = hosted ? 1 - level : 1;
     const QRectF frame = frameRect();
     const QColor surface = resolve(P::surface, *this);
     const QColor tint = withOpacity(resolve(P::accentTint, *this), resolve(P::accentTint, *this).alphaF() * selection);
@@ -757,7 +777,7 @@ void TaskCard::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::Antialiasing);
         // A soft shadow: rings of falling strength out to the radius.
         const double shadowRadius = mix(rest.shadowRadius, hover.shadowRadius);
-        const double shadowOpacity = mix(rest.shadowOpacity, hover.shadowOpacity);
+        const double shadowOpacity = mix(rest.shadowOpacity, hover.shadowOpacity) * ownShadow;
         const QRectF shadowFrame = frame.translated(0, mix(rest.shadowOffset, hover.shadowOffset));
         const int rings = std::max(1, static_cast<int>(std::ceil(shadowRadius)));
         painter.setPen(Qt::NoPen);
@@ -797,7 +817,7 @@ void TaskCard::paintEvent(QPaintEvent*)
     const auto paintAtRest = [&](QPainter& target) {
         // Filling rounded shapes is the costliest part of a card; cards at rest of one size and
         // look share one picture of their frame.
-        const QString frameKey = QStringLiteral("taskcard:%1x%2:%3:%4:%5:%6:%7:%8")
+        const QString frameKey = QStringLiteral("taskcard:%1x%2:%3:%4:%5:%6:%7:%8:%9")
                                      .arg(width())
                                      .arg(height())
                                      .arg(frame.top())
@@ -805,7 +825,8 @@ void TaskCard::paintEvent(QPaintEvent*)
                                      .arg(level)
                                      .arg(surface.rgba())
                                      .arg(border.rgba())
-                                     .arg(ratio);
+                                     .arg(ratio)
+                                     .arg(hosted ? 1 : 0);
         QPixmap framePicture;
         if (!QPixmapCache::find(frameKey, &framePicture)) {
             framePicture = QPixmap(size() * ratio);

@@ -33,6 +33,7 @@ class CardDrawnItem;
 class ChangeMark;
 class DepartureBoardStatus;
 class HoverFade;
+class ShadowHost;
 struct Animation;
 
 // The present as the card writes it: days and times in this calendar, zone and locale.
@@ -207,6 +208,9 @@ private:
     CardDrawnItem* keep(CardDrawnItem* item, Qt::Alignment alignment = {});
     void applyLift();
     double liftShown() const;
+    // The host that draws the hover's shadow around the card; none in a drag image or flight.
+    ShadowHost* shadowHost() const;
+    void castHoverShadow();
 
     TaskCardInputs inputs_;
     TaskCardContent content_;

@@ -5,13 +5,13 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SoftShadow.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Async/Executor.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,12 +88,6 @@ public:
             actions.push_back({dismiss_->accessibleName(), [dismiss = dismiss_] { dismiss->click(); }});
             return actions;
         }).oneElement(QAccessible::StaticText);
-
-        auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setColor(QColor(0, 0, 0, 56));
-        shadow->setBlurRadius(18);
-        shadow->setOffset(0, 8);
-        setGraphicsEffect(shadow);
     }
 
 protected:
@@ -153,6 +147,15 @@ public:
         update();
     }
 
+    // Where it draws its toast of `frame` (in the toast's coordinates), and how opaque.
+    std::pair<QRectF, double> drawn(const QRectF& frame) const
+    {
+        if (entering_) return {frame.translated(0, (1 - progress_) * (frame.height() + bottomPadding)), progress_};
+        const double scale = 1 - 0.04 * progress_;
+        const QPointF centre = frame.center();
+        return {QRectF(centre + (frame.topLeft() - centre) * scale, frame.size() * scale), 1 - progress_};
+    }
+
 protected:
     QRectF boundingRectFor(const QRectF& rect) const override
     {
@@ -198,8 +201,10 @@ void transition(QWidget& widget, bool entering, std::function<void()> ended)
     animation->setEasingCurve(easingCurve(timing));
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
-    QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
-                     [effect](const QVariant& value) { effect->setProgress(value.toDouble()); });
+    QObject::connect(animation, &QVariantAnimation::valueChanged, effect, [effect, &widget](const QVariant& value) {
+        effect->setProgress(value.toDouble());
+        if (auto* stack = qobject_cast<ToastStack*>(widget.parentWidget())) emit stack->toastsDrawn();
+    });
     QObject::connect(animation, &QVariantAnimation::finished, &widget,
                      [&widget, effect = QPointer(effect), entering, ended = std::move(ended)] {
                          if (!entering) {
@@ -264,10 +269,99 @@ QRegion ToastStack::toastRegion() const
     return region & rect();
 }
 
+std::vector<ToastStack::Drawn> ToastStack::drawnToasts() const
+{
+    std::vector<Drawn> drawn;
+    for (const QObject* child : children()) {
+        if (!child->isWidgetType()) continue;
+        const auto* widget = static_cast<const QWidget*>(child);
+        if (widget->isHidden()) continue;
+        const QRectF at = widget->geometry();
+        if (const auto* transition = dynamic_cast<const ToastTransition*>(widget->graphicsEffect())) {
+            const auto [frame, opacity] = transition->drawn(QRectF(QPointF(), at.size()));
+            drawn.push_back({frame.translated(at.topLeft()), opacity});
+            continue;
+        }
+        const MotionLook look = motionLookOf(*widget);
+        const QPointF centre = at.center() + look.offset;
+        drawn.push_back({QRectF(centre - QPointF(at.width(), at.height()) * look.scale / 2, at.size() * look.scale),
+                         look.opacity});
+    }
+    return drawn;
+}
+
+namespace {
+
+// The toasts' shadows, laid over the slot's owner under the slot: the slot shows and takes clicks
+// only where its toasts are, and a shadow takes none. Each is drawn where its toast is drawn, as
+// opaque as it, every frame the toast moves or fades.
+class ToastShadows final : public QWidget {
+public:
+    static constexpr double corner = 11;
+
+    ToastShadows(const ToastStack& stack, QWidget& owner) : QWidget(&owner), stack_(&stack)
+    {
+        setObjectName(QStringLiteral("toastShadows"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        AccessibleActions::on(*this).hidden();
+        connect(&stack, &ToastStack::toastsDrawn, this, [this] { follow(); });
+        connect(&stack, &ToastStack::toastsChanged, this, [this] { follow(); });
+    }
+
+    // Black at 22 %, radius 18, 8 points down.
+    static const SoftShadow& shadow()
+    {
+        static const SoftShadow cast{0.22, 18, QPointF(0, 8)};
+        return cast;
+    }
+
+    // Repaints where the shadows were and are: the window beneath repaints only there.
+    void follow()
+    {
+        const QRegion now = shadowRegion();
+        update(painted_ | now);
+        painted_ = now;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!stack_) return;
+        QPainter painter(this);
+        const QPointF at = stack_->mapTo(parentWidget(), QPoint()) - pos();
+        for (const auto& [frame, opacity] : stack_->drawnToasts()) {
+            painter.setOpacity(opacity);
+            drawSoftShadow(painter, frame.translated(at), corner, shadow());
+        }
+    }
+
+private:
+    QRegion shadowRegion() const
+    {
+        QRegion region;
+        if (!stack_ || !stack_->isVisible()) return region;
+        const QPointF at = stack_->mapTo(parentWidget(), QPoint()) - pos();
+        for (const auto& drawn : stack_->drawnToasts())
+            region += drawn.frame.translated(at).marginsAdded(softShadowReach(shadow())).toAlignedRect().adjusted(-1, -1, 1, 1);
+        return region;
+    }
+
+    QPointer<const ToastStack> stack_;
+    QRegion painted_;
+};
+
+} // namespace
+
 void placeToastSlot(QWidget& slot, const ToastStack& stack)
 {
     QWidget* owner = slot.parentWidget();
     if (!owner) return;
+    auto* shadows = static_cast<ToastShadows*>(
+        owner->findChild<QWidget*>(QStringLiteral("toastShadows"), Qt::FindDirectChildrenOnly));
+    if (!shadows) shadows = new ToastShadows(stack, *owner);
+    // Over all of the owner, so that it never moves while the toasts come and go.
+    shadows->setGeometry(owner->rect());
+    shadows->show();
     // At the width it is given: a message that wraps there takes the lines it needs.
     const int wanted = slot.hasHeightForWidth() ? slot.heightForWidth(owner->width()) : slot.sizeHint().height();
     const int height = std::min(owner->height(), std::max(0, wanted));
@@ -280,6 +374,8 @@ void placeToastSlot(QWidget& slot, const ToastStack& stack)
     else
         slot.setMask(toasts);
     slot.raise();
+    shadows->stackUnder(&slot);
+    shadows->follow();
 }
 
 void ToastStack::follow()

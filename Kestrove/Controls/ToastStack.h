@@ -2,6 +2,7 @@
 
 // The workspace's toasts, oldest on top and newest at the bottom, as the model lists them.
 
+#include <QRectF>
 #include <QWidget>
 
 #include <string>
@@ -32,10 +33,19 @@ public:
     // a toast rises through), in this widget's coordinates: the only part its owner shows and lets
     // take clicks.
     QRegion toastRegion() const;
+    // Where each toast is drawn now, in this widget's coordinates, and how opaque: as it comes,
+    // glides, stands and goes.
+    struct Drawn {
+        QRectF frame;
+        double opacity = 1;
+    };
+    std::vector<Drawn> drawnToasts() const;
 
 signals:
     // The toasts shown changed; the stack's size hint may have too.
     void toastsChanged();
+    // A toast was drawn at another place or opacity by its way in or out.
+    void toastsDrawn();
 
 private:
     void follow();
@@ -52,7 +62,8 @@ private:
 };
 
 // Lays `slot`, which holds `stack` over the foot of the slot's owner, across the owner's bottom at
-// the height the toasts need, showing and taking clicks only where the toasts are drawn.
+// the height the toasts need, showing and taking clicks only where the toasts are drawn; their
+// shadows are drawn under it, beyond their bounds, and take no clicks.
 void placeToastSlot(QWidget& slot, const ToastStack& stack);
 
 } // namespace kestrove::app

@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/TaskImagesSection.h"
 
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -8,6 +9,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/SoftShadow.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Images/TaskImagePicture.h"
 #include "Kestrove/Model/AppModel.h"
@@ -20,7 +22,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QFileDialog>
-#include <QGraphicsDropShadowEffect>
+#include <QGraphicsEffect>
 #include <QImage>
 #include <QKeySequence>
 #include <QMenu>
@@ -45,6 +47,7 @@ constexpr int imagesGridColumnGap = 12;
 constexpr int imagesGridRowGap = 14;
 constexpr int imagesTileNameGap = 6;
 constexpr int imagesTileNameHeight = 15;
+constexpr double imagesTileRadius = 8;
 
 QString imagesText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -239,10 +242,12 @@ TaskImageTile::TaskImageTile(AppModel& model, std::int64_t taskId, TaskImageTile
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    // The lift and the shadow rise and settle on the hover's curve.
+    hoverFade_ = new HoverFade(this, [this] { applyHoverLook(); });
     // A button to the keyboard too: Tab reaches it, Space or Return opens the viewer, and the
     // menu key brings its menu, which holds the removal.
     setFocusPolicy(Qt::TabFocus);
-    picture_ = new TaskImagePicture(model, taskId, face_.image, 4.0 / 3.0, 8, TaskImageCache::Size::tile, this);
+    picture_ = new TaskImagePicture(model, taskId, face_.image, 4.0 / 3.0, imagesTileRadius, TaskImageCache::Size::tile, this);
     picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* name = new ThemedLabel(QString(), P::text2, this);
     name->setFont(systemFont(11, QFont::Normal, FontDesign::monospaced));
@@ -298,14 +303,7 @@ void TaskImageTile::setHovered(bool hovered)
     if (hovered == hovered_) return;
     hovered_ = hovered;
     showRemoveButton();
-    // Lifted a point while hovered, unless motion is reduced.
-    const int lift = hovered_ && !reducesMotion() ? -1 : 0;
-    picture_->move(0, lift);
-    // A change still running stops where it is; the new one eases on from there.
-    delete shadowMotion_.data();
-    shadowMotion_ = new QObject(this);
-    animate(shadowMotion_, motion(Animation::quick(), reducesMotion()), 0, shadowLevel_, hovered_ ? 1 : 0,
-            [this](double level) { setShadowLevel(level); });
+    hoverFade_->setOn(hovered_);
 }
 
 void TaskImageTile::showRemoveButton()
@@ -322,27 +320,79 @@ void TaskImageTile::showRemoveButton()
     }
 }
 
-QGraphicsDropShadowEffect* TaskImageTile::pictureShadow() const
+namespace {
+
+// The hovered picture: black at 16 %, radius 8, 3 points down.
+const SoftShadow tileHoverShadow{0.16, 8, QPointF(0, 3)};
+constexpr double tileHoverLift = 1;
+
+} // namespace
+
+// Draws the picture lifted over its shadow, both at fractional places: the point's rise glides
+// with the shadow's growth, where moving the widget could only take the whole point at once.
+class TaskImageTile::HoverLook final : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+    void setLook(double lift, const SoftShadow& shadow)
+    {
+        if (lift == lift_ && shadow == shadow_) return;
+        lift_ = lift;
+        shadow_ = shadow;
+        updateBoundingRect();
+        update();
+    }
+    double lift() const noexcept { return lift_; }
+    const SoftShadow& shadow() const noexcept { return shadow_; }
+
+protected:
+    QRectF boundingRectFor(const QRectF& rect) const override
+    {
+        return rect.marginsAdded(softShadowReach(shadow_)).united(rect).translated(0, -lift_);
+    }
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, NoPad);
+        painter->save();
+        painter->translate(0, -lift_);
+        drawSoftShadow(*painter, sourceBoundingRect(Qt::LogicalCoordinates), imagesTileRadius, shadow_);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawPixmap(QRectF(QPointF(offset), picture.deviceIndependentSize()), picture, QRectF(picture.rect()));
+        painter->restore();
+    }
+
+private:
+    double lift_ = 0;
+    SoftShadow shadow_;
+};
+
+double TaskImageTile::liftShown() const
 {
-    return qobject_cast<QGraphicsDropShadowEffect*>(picture_->graphicsEffect());
+    const auto* look = dynamic_cast<const HoverLook*>(picture_->graphicsEffect());
+    return look ? look->lift() : 0;
 }
 
-void TaskImageTile::setShadowLevel(double level)
+SoftShadow TaskImageTile::shadowShown() const
 {
-    shadowLevel_ = level;
+    const auto* look = dynamic_cast<const HoverLook*>(picture_->graphicsEffect());
+    return look ? look->shadow() : SoftShadow{};
+}
+
+void TaskImageTile::applyHoverLook()
+{
+    const double level = hoverFade_->level();
     if (level <= 0) {
-        if (pictureShadow()) picture_->setGraphicsEffect(nullptr);
+        if (dynamic_cast<HoverLook*>(picture_->graphicsEffect())) picture_->setGraphicsEffect(nullptr);
         return;
     }
-    auto* shadow = pictureShadow();
-    if (!shadow) {
-        shadow = new QGraphicsDropShadowEffect(picture_);
-        picture_->setGraphicsEffect(shadow);
+    auto* look = dynamic_cast<HoverLook*>(picture_->graphicsEffect());
+    if (!look) {
+        look = new HoverLook(picture_);
+        picture_->setGraphicsEffect(look);
     }
-    // Black at 16 %, radius 8, 3 points down when fully hovered.
-    shadow->setColor(QColor(0, 0, 0, static_cast<int>(std::lround(0.16 * 255 * level))));
-    shadow->setBlurRadius(8 * level);
-    shadow->setOffset(0, 3 * level);
+    // Reduce Motion leaves the lift out; the shadow still eases in and out.
+    look->setLook(reducesMotion() ? 0 : tileHoverLift * level, SoftShadow::mixed({}, tileHoverShadow, level));
 }
 
 void TaskImageTile::enterEvent(QEnterEvent* event)

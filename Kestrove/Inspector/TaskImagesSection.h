@@ -6,6 +6,7 @@
 // dropped and pasted images. Its decisions are taskImagesSectionFace's; its state is shared with
 // the uploads it starts.
 
+#include "Kestrove/Controls/SoftShadow.h"
 #include "Kestrove/Inspector/TaskImageUploads.h"
 
 // moc cannot read the kit's headers and needs nothing from them.
@@ -21,13 +22,13 @@
 #include <memory>
 #include <vector>
 
-class QGraphicsDropShadowEffect;
 class QLabel;
 class QMenu;
 class QMimeData;
 
 namespace kestrove::app {
 
+class HoverFade;
 class LayoutMotion;
 class AppModel;
 class SectionHeader;
@@ -70,8 +71,9 @@ public:
     QAbstractButton* removeButton() const noexcept { return remove_; }
     TaskImagePicture* picture() const noexcept { return picture_; }
     bool hovered() const noexcept { return hovered_; }
-    // The picture's shadow while hovered (none at rest and once it has eased out).
-    QGraphicsDropShadowEffect* pictureShadow() const;
+    // How far the picture is drawn lifted and the shadow it casts now (none at rest).
+    double liftShown() const;
+    SoftShadow shadowShown() const;
     // Tiles are 4:3 pictures over one line of name.
     static int heightFor(int width);
 
@@ -87,7 +89,8 @@ protected:
 private:
     void setHovered(bool hovered);
     void showRemoveButton();
-    void setShadowLevel(double level);
+    class HoverLook;
+    void applyHoverLook();
 
     TaskImageTileFace face_;
     std::function<void()> open_;
@@ -97,9 +100,7 @@ private:
     QAbstractButton* remove_ = nullptr;
     bool hovered_ = false;
     bool removeShown_ = false;
-    // 0 at rest ... 1 hovered; the running change belongs to shadowMotion_.
-    double shadowLevel_ = 0;
-    QPointer<QObject> shadowMotion_;
+    HoverFade* hoverFade_ = nullptr;
 };
 
 // One upload's placeholder: the dimmed preview once decoded, a spinner, "Uploading".

@@ -1,5 +1,6 @@
 #include "Kestrove/Navigation/CommandBar.h"
 
+#include "Kestrove/Controls/SoftShadow.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
@@ -467,77 +468,6 @@ private:
     double scale_ = 1;
 };
 
-// A box blur of one channel, run along rows (`stride` 1) or columns, `radius` cells each way.
-void boxBlurCommandBarShadow(std::vector<float>& cells, int width, int height, int radius, bool alongRows)
-{
-    const int lines = alongRows ? height : width;
-    const int length = alongRows ? width : height;
-    std::vector<float> line(static_cast<std::size_t>(length));
-    const auto at = [&](int lineIndex, int position) -> float& {
-        const int x = alongRows ? position : lineIndex;
-        const int y = alongRows ? lineIndex : position;
-        return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-    };
-    const float span = static_cast<float>(2 * radius + 1);
-    for (int l = 0; l < lines; ++l) {
-        for (int p = 0; p < length; ++p) line[static_cast<std::size_t>(p)] = at(l, p);
-        float sum = 0;
-        for (int p = -radius; p <= radius; ++p)
-            if (p >= 0 && p < length) sum += line[static_cast<std::size_t>(p)];
-        for (int p = 0; p < length; ++p) {
-            at(l, p) = sum / span;
-            const int leaving = p - radius;
-            const int entering = p + radius + 1;
-            if (leaving >= 0) sum -= line[static_cast<std::size_t>(leaving)];
-            if (entering < length) sum += line[static_cast<std::size_t>(entering)];
-        }
-    }
-}
-
-// The panel's shadow, black at its opacity, blurred by about half its radius; made at a quarter of
-// the size (a blur has no detail to lose) and drawn scaled up. Its image spans the panel's size
-// plus `margin` on every side.
-QImage commandBarShadowImage(QSize panel, int margin)
-{
-    constexpr int shrink = 4;
-    const int width = (panel.width() + 2 * margin) / shrink;
-    const int height = (panel.height() + 2 * margin) / shrink;
-    if (width <= 0 || height <= 0) return {};
-    QImage shape(width, height, QImage::Format_Alpha8);
-    shape.fill(0);
-    {
-        QPainter painter(&shape);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        const double corner = barPanelRadius / shrink;
-        painter.drawRoundedRect(QRectF(double(margin) / shrink, double(margin) / shrink,
-                                       double(panel.width()) / shrink, double(panel.height()) / shrink),
-                                corner, corner);
-    }
-    std::vector<float> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                shape.constScanLine(y)[x] / 255.0f;
-    // Three box passes each way approach a Gaussian of sigma = radius / 2.
-    const int boxRadius = std::max(1, static_cast<int>(std::lround(barShadowBlur / 2 / shrink)));
-    for (int pass = 0; pass < 3; ++pass) {
-        boxBlurCommandBarShadow(cells, width, height, boxRadius, true);
-        boxBlurCommandBarShadow(cells, width, height, boxRadius, false);
-    }
-    QImage shadow(width, height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const float alpha =
-                cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-            line[x] = qRgba(0, 0, 0, std::clamp(static_cast<int>(std::lround(alpha * barShadowOpacity * 255)), 0, 255));
-        }
-    }
-    return shadow;
-}
-
 constexpr int barShadowMargin = 80;
 
 QLabel* commandBarFooterWord(std::string_view text, QWidget* parent)
@@ -815,10 +745,6 @@ void CommandBar::placePanel(bool relayout)
     const int height = panel_->hasHeightForWidth() ? panel_->heightForWidth(panelWidth) : panel_->sizeHint().height();
     const QRect before = panel_->geometry();
     panel_->setGeometry((width() - panelWidth) / 2, panelTop, panelWidth, height);
-    if (panel_->size() != shadowSize_) {
-        shadowSize_ = panel_->size();
-        shadow_ = commandBarShadowImage(shadowSize_, barShadowMargin);
-    }
     // The backdrop is see-through: repainting all of it repaints the whole window beneath, on
     // every keystroke. Away from the panel's shadow it stays as it was.
     if (panel_->geometry() != before)
@@ -841,10 +767,10 @@ void CommandBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(std::lround(255 * barBackdropOpacity * presence_))));
-    if (shadow_.isNull() || presence_ <= 0) return;
+    if (presence_ <= 0) return;
     painter.setOpacity(presence_);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(shadowArea(panel_->geometry()), shadow_);
+    drawSoftShadow(painter, QRectF(panel_->geometry()), barPanelRadius,
+                   {barShadowOpacity, barShadowBlur, QPointF(0, barShadowDrop)});
 }
 
 void CommandBar::mousePressEvent(QMouseEvent* event)

@@ -91,8 +91,6 @@ private:
     QWidget* emptyBox_ = nullptr;
     QLabel* empty_ = nullptr;
     // The panel's shadow for the panel size it was made for.
-    QImage shadow_;
-    QSize shadowSize_;
     bool appeared_ = false;
     bool prepared_ = false;
     bool leaving_ = false;

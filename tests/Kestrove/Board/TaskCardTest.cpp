@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/CascadingTiles.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ShadowHost.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -66,6 +68,43 @@ TEST_F(TaskCardTest, ReviewButtonStartsTheReviewAndHoverLiftsTheFrame)
     QApplication::sendEvent(made, &leave);
     EXPECT_EQ(made->frameRect().top(), rest.top() - 1) << "not in one step";
     EXPECT_TRUE(QTest::qWaitFor([&] { return made->frameRect() == rest; }, 3000));
+}
+
+// On a column a hovered card's shadow is drawn whole around it, beyond the card's own room: above,
+// beside and below its frame, where the card alone cut it off; the card keeps its place.
+TEST_F(TaskCardTest, AHoveredCardsShadowIsSeenWholeAroundItInItsHost)
+{
+    app::ShadowHost::on(host);
+    auto* made = card(cardInputs(cardTask()));
+    made->move(16, 16);
+    host.resize(made->width() + 32, made->height() + 40);
+    QApplication::processEvents();
+    const auto drawn = [&] {
+        QImage image(host.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        host.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QRect rest = made->geometry();
+    const QImage atRest = drawn();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), made->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(made, &enter);
+    stepMotions(*made, 1);
+    QApplication::processEvents();
+    const QImage hovered = drawn();
+    EXPECT_EQ(made->geometry(), rest);
+    const QRect frame = made->frameRect().translated(made->pos()).toRect();
+    // Past the card's own room on each side: 2 points above its frame, 4 beside and 8 below.
+    for (const QPoint at : {QPoint(frame.center().x(), frame.top() - 5), QPoint(frame.left() - 6, frame.center().y()),
+                            QPoint(frame.center().x(), frame.bottom() + 11)}) {
+        EXPECT_FALSE(rest.contains(at)) << "beyond the card's own bounds";
+        EXPECT_LT(qGray(hovered.pixel(at)), qGray(atRest.pixel(at))) << at.x() << "," << at.y();
+    }
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(made, &leave);
+    stepMotions(*made, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(drawn(), atRest) << "gone with the hover";
 }
 
 TEST_F(TaskCardTest, TheSelectionTintFadesInAndOutOnTheQuickAnimation)

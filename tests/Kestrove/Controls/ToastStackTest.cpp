@@ -293,6 +293,49 @@ TEST_F(ToastSlotTest, AnEnteringToastShowsAllTheWayUpFromTheWindowsEdge)
     EXPECT_TRUE(slot->mask().contains(stands.center()));
 }
 
+// A toast casts its shadow beyond its bounds, at rest and while it comes and goes, over what lies
+// beside and below it; the shadow takes no clicks.
+TEST_F(ToastSlotTest, AToastsShadowIsSeenAtRestAndWhileItComesAndGoes)
+{
+    app::WorkspaceView& view = showWorkspace();
+    ASSERT_TRUE(slot && stack);
+    QApplication::processEvents();
+    const QImage bare = view.grab().toImage();
+    const auto drawnFrame = [&] {
+        const auto drawn = stack->drawnToasts();
+        EXPECT_EQ(drawn.size(), 1u);
+        return drawn.empty() ? QRect() : drawn.front().frame.translated(stack->mapTo(&view, QPoint())).toRect();
+    };
+    // How much darker the screen is there than without the toast.
+    const auto darkening = [&](QPoint at) { return qGray(bare.pixel(at)) - qGray(view.grab().toImage().pixel(at)); };
+    const auto below = [](const QRect& frame) { return QPoint(frame.center().x(), frame.bottom() + 5); };
+    const auto beside = [](const QRect& frame) { return QPoint(frame.right() + 5, frame.center().y() + 4); };
+
+    model->showToast("Saved.", Tone::positive);
+    QApplication::processEvents();
+    stepMotions(view, 0.5);
+    QApplication::processEvents();
+    EXPECT_GE(darkening(below(drawnFrame())), 3) << "while it comes";
+
+    stepMotions(view, 1);
+    QApplication::processEvents();
+    const QRect rest = drawnFrame();
+    EXPECT_GE(darkening(below(rest)), 6) << "at rest, below";
+    EXPECT_GE(darkening(beside(rest)), 2) << "at rest, beside";
+    for (const QPoint at : {below(rest), beside(rest)})
+        EXPECT_FALSE(slot->mask().contains(at - slot->pos())) << "clicks on the shadow go through";
+
+    model->dismissToast(model->toasts().front().id);
+    QApplication::processEvents();
+    stepMotions(view, 0.1);
+    QApplication::processEvents();
+    EXPECT_GE(darkening(below(drawnFrame())), 2) << "while it goes";
+    stepMotions(view, 1);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(darkening(below(rest)), 0) << "gone with its toast";
+}
+
 // A toast that goes keeps its room and shows whole while it fades; the toast above it glides down
 // into its room.
 TEST_F(ToastSlotTest, ALeavingToastFadesWholeWhileTheOneAboveGlidesIntoItsRoom)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEnterEvent>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -84,6 +85,16 @@ TEST_F(TaskImagesGalleryTest, TheSampleTasksImagesAnUploadAndTheViewerInBothAppe
         ASSERT_TRUE(executor->runUntil([&] { return tilesLoaded(*section); }));
         settle();
         save(frame, QStringLiteral("section"), appearance);
+        // The pointer over the first tile: lifted over its shadow, its remove button shown.
+        auto* tile = section->tiles().front();
+        QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), tile->mapToGlobal(QPointF(20, 20)));
+        QApplication::sendEvent(tile, &enter);
+        settle();
+        const QRect around = QRect(tile->mapTo(&frame, QPoint()), tile->size()).adjusted(-24, -24, 24, 24);
+        saveGalleryShot(frame.grab(around).toImage(), QStringLiteral("task-images-"), QStringLiteral("hovered"), appearance);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(tile, &leave);
+        settle();
 
         // Two images on their way, their previews decoded, their requests not yet sent (the
         // executor has not run since).

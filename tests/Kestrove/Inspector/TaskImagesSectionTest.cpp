@@ -13,7 +13,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDialog>
-#include <QGraphicsDropShadowEffect>
+#include <QEasingCurve>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -284,8 +284,11 @@ TEST_F(TaskImagesSectionTest, KeptTilesGlideToTheirNewCellsAndTheGridsHeightFoll
     EXPECT_LT(between.x(), std::max(stood.x(), drawn().x()));
 }
 
-TEST_F(TaskImagesSectionTest, AHoveredTileCastsAShadowAndFadesItsRemoveButtonInAndOut)
+// The lift and the shadow rise and settle on the quick curve, frame by frame on the virtual clock,
+// with Reduce Motion on too (which leaves the lift out); the remove button fades in and out.
+TEST_F(TaskImagesSectionTest, AHoveredTilesLiftAndShadowGlideOnTheQuickCurve)
 {
+    const QEasingCurve quick = app::easingCurve(app::Animation::quick());
     for (const bool reduce : {false, true}) {
         SCOPED_TRACE(reduce);
         const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
@@ -299,25 +302,68 @@ TEST_F(TaskImagesSectionTest, AHoveredTileCastsAShadowAndFadesItsRemoveButtonInA
                 QApplication::sendEvent(tile, &leave);
             }
         };
-        EXPECT_EQ(tile->pictureShadow(), nullptr);
+        EXPECT_EQ(tile->shadowShown(), app::SoftShadow{});
         EXPECT_FALSE(tile->removeButton()->isVisible());
         hover(true);
         EXPECT_TRUE(tile->removeButton()->isVisible());
-        EXPECT_EQ(tile->picture()->y(), reduce ? 0 : -1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tile->pictureShadow() && tile->pictureShadow()->blurRadius() == 8; }, 3000));
-        const auto* shadow = tile->pictureShadow();
-        EXPECT_EQ(shadow->color(), QColor(0, 0, 0, 41));
-        EXPECT_EQ(shadow->offset(), QPointF(0, 3));
-        // The button is drawn through a fade while it comes in.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tile->removeButton()->graphicsEffect() == nullptr; }, 3000));
+        EXPECT_EQ(tile->liftShown(), 0) << "not in one step";
+        EXPECT_EQ(tile->picture()->y(), 0) << "the picture keeps its place; it is drawn lifted";
+        for (const double fraction : {0.25, 0.5, 1.0}) {
+            SCOPED_TRACE(fraction);
+            stepMotions(*tile, fraction);
+            const double level = quick.valueForProgress(fraction);
+            EXPECT_NEAR(tile->liftShown(), reduce ? 0 : level, 0.02);
+            EXPECT_NEAR(tile->shadowShown().opacity, 0.16 * level, 0.005);
+            EXPECT_NEAR(tile->shadowShown().radius, 8 * level, 0.05);
+            EXPECT_NEAR(tile->shadowShown().offset.y(), 3 * level, 0.02);
+        }
+        EXPECT_EQ(tile->removeButton()->graphicsEffect(), nullptr) << "the button came in with the hover";
 
         hover(false);
         // It fades out where it stands before it goes.
         EXPECT_TRUE(tile->removeButton()->isVisible());
         EXPECT_NE(tile->removeButton()->graphicsEffect(), nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !tile->removeButton()->isVisible() && !tile->pictureShadow(); }, 3000));
-        EXPECT_EQ(tile->picture()->y(), 0);
+        EXPECT_EQ(tile->liftShown(), reduce ? 0 : 1) << "not in one step";
+        stepMotions(*tile, 0.5);
+        EXPECT_NEAR(tile->liftShown(), reduce ? 0 : 1 - quick.valueForProgress(0.5), 0.02);
+        stepMotions(*tile, 1);
+        EXPECT_FALSE(tile->removeButton()->isVisible());
+        EXPECT_EQ(tile->shadowShown(), app::SoftShadow{});
+        EXPECT_EQ(tile->liftShown(), 0);
     }
+}
+
+// The picture is drawn lifted between pixels on its way up, not a whole point at once, over the
+// shadow the hover casts below it.
+TEST_F(TaskImagesSectionTest, AHoveredTileIsDrawnLiftingOverItsShadow)
+{
+    auto* tile = section(withImages(1))->tiles().front();
+    const auto drawn = [&] {
+        QImage image(tile->size() + QSize(0, 20), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        tile->render(&image, QPoint(0, 10), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QImage rest = drawn();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), tile->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(tile, &enter);
+    const QEasingCurve quick = app::easingCurve(app::Animation::quick());
+    double halfway = 0.05;
+    while (quick.valueForProgress(halfway) < 0.5) halfway += 0.01;
+    stepMotions(*tile, halfway);
+    const QImage rising = drawn();
+    stepMotions(*tile, 1);
+    const QImage hovered = drawn();
+    const int x = tile->picture()->width() / 2;
+    // The row above the picture's lower edge at rest: the picture's inside there, its edge once
+    // lifted, and between the two on the way.
+    const int above = 10 + tile->picture()->height() - 2;
+    ASSERT_NE(qGray(rest.pixel(x, above)), qGray(hovered.pixel(x, above)));
+    const int between = qGray(rising.pixel(x, above));
+    EXPECT_LT(between, std::max(qGray(rest.pixel(x, above)), qGray(hovered.pixel(x, above))));
+    EXPECT_GT(between, std::min(qGray(rest.pixel(x, above)), qGray(hovered.pixel(x, above))));
+    const int below = 10 + tile->picture()->height() + 1;
+    EXPECT_LT(qGray(hovered.pixel(x, below)), qGray(rest.pixel(x, below))) << "a shadow under the picture";
 }
 
 TEST_F(TaskImagesSectionTest, TheTilesAccessibleRemoveAsksOnlyWithTheRightToRevise)
