@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/PageActions.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -194,8 +195,10 @@ CompanyDashboard::CompanyDashboard(AppModel& model, QWidget* parent) : QWidget(p
     // The focus panel's rows reach as far past the column as the strips do.
     focusPanel_ = new FocusPanel(model, FocusPanelInputs{focus_}, focusHost_);
     focusHost_->layout()->addWidget(focusPanel_);
-    for (auto* host : {signHost_, finishHost_, boardHost, emptyHost_})
+    for (auto* host : {signHost_, boardHost, emptyHost_})
         host->layout()->setContentsMargins(bleed, 0, bleed, 0);
+    finishHost_->layout()->setContentsMargins(bleed, 24, bleed, 0);
+    finishHost_->hide();
     stack_->addWidget(signHost_);
     stack_->addWidget(finishHost_);
     stack_->addSpacing(32);
@@ -205,6 +208,7 @@ CompanyDashboard::CompanyDashboard(AppModel& model, QWidget* parent) : QWidget(p
     stack_->addWidget(routesHost_);
     stack_->addWidget(emptyHost_);
     stack_->addStretch(1);
+    motion_ = new LayoutMotion(*column, {2});
 
     board_->focusChosen = [this](OverviewSignal signal) { setFocusSignal(signal); };
     connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
@@ -215,7 +219,8 @@ CompanyDashboard::CompanyDashboard(AppModel& model, QWidget* parent) : QWidget(p
         case StoreProperty::sendingInboxKeys:
         case StoreProperty::answeredInboxKeys: rebuildSign(); break;
         case StoreProperty::account:
-        case StoreProperty::currentCompany: rebuildFinishLine(); break;
+        case StoreProperty::currentCompany:
+        case StoreProperty::projects: rebuildFinishLine(); break;
         default: break;
         }
     });
@@ -316,14 +321,27 @@ void CompanyDashboard::rebuildSign()
 
 void CompanyDashboard::rebuildFinishLine()
 {
-    clear(finishHost_);
-    finishLine_ = nullptr;
     const auto line = model_.recordingFinishLine();
-    finishHost_->setVisible(line.has_value());
-    if (!line) return;
-    finishHost_->layout()->setContentsMargins(ProjectRoute::bleed, 24, ProjectRoute::bleed, 0);
-    finishLine_ = new FinishSettingUpLine(model_, *line, finishHost_);
-    finishHost_->layout()->addWidget(finishLine_);
+    if (!line && !finishLine_) return;
+    if (line && finishLine_ && finishLine_->face() == finishLineFace(*line, model_))
+        return;
+    // The line fades in or out as its room opens or closes on the curve, the rest of the page
+    // gliding; another form takes its words in place.
+    motion_->play(Animation::standard(), [&] {
+        if (!line) {
+            clear(finishHost_);
+            finishLine_ = nullptr;
+            finishHost_->hide();
+            return;
+        }
+        if (finishLine_) {
+            finishLine_->setLine(*line);
+            return;
+        }
+        finishLine_ = new FinishSettingUpLine(model_, *line, finishHost_);
+        finishHost_->layout()->addWidget(finishLine_);
+        finishHost_->show();
+    });
 }
 
 void CompanyDashboard::rebuildRoutes()

@@ -20,10 +20,12 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class FinishSettingUpLine;
 class FocusPanel;
 class KeyedRows;
 class KeyedTaskBase;
 class KestroveSign;
+class LayoutMotion;
 class ProjectRoute;
 
 class CompanyDashboard final : public QWidget {
@@ -44,7 +46,7 @@ public:
     KestroveSign* sign() const noexcept { return sign_; }
     SignalBoard* board() const noexcept { return board_; }
     FocusPanel* focusPanel() const noexcept { return focusPanel_; }
-    QWidget* finishLine() const noexcept { return finishLine_; }
+    FinishSettingUpLine* finishLine() const noexcept { return finishLine_; }
     QWidget* emptyState() const noexcept { return empty_; }
     // The route strips, one per Project in the overview's order.
     std::vector<ProjectRoute*> routes() const;
@@ -69,7 +71,9 @@ private:
     // Whether the sign was made with its "As of" note.
     bool signHasNote_ = false;
     QWidget* finishHost_ = nullptr;
-    QWidget* finishLine_ = nullptr;
+    FinishSettingUpLine* finishLine_ = nullptr;
+    // Opens and closes the finish line's room on the curve, what stands below it gliding.
+    LayoutMotion* motion_ = nullptr;
     SignalBoard* board_ = nullptr;
     QWidget* focusHost_ = nullptr;
     FocusPanel* focusPanel_ = nullptr;

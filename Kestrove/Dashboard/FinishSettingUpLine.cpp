@@ -24,8 +24,13 @@ FinishLineFace finishLineFace(const FinishLine<ProjectSummary>& line, bool recor
     return {std::string(R::finishSettingUp), R::finishLineDetail(names, recordsSomeFolder), std::string(R::setUp)};
 }
 
+FinishLineFace finishLineFace(const FinishLine<ProjectSummary>& line, const AppModel& model)
+{
+    return finishLineFace(line, !model.macRecording().folders.empty());
+}
+
 FinishSettingUpLine::FinishSettingUpLine(AppModel& model, const FinishLine<ProjectSummary>& line, QWidget* parent)
-    : QWidget(parent), face_(finishLineFace(line, !model.macRecording().folders.empty()))
+    : QWidget(parent), model_(model), face_(finishLineFace(line, model))
 {
     setObjectName(QStringLiteral("finishSettingUpLine"));
     auto* row = new QHBoxLayout(this);
@@ -36,23 +41,38 @@ FinishSettingUpLine::FinishSettingUpLine(AppModel& model, const FinishLine<Proje
     row->addWidget(symbol, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* heading = new ThemedLabel(qt(face_.heading), Tokens::Palette::text1, this);
-    heading->setFont(systemFont(14, QFont::Medium));
-    auto* detail = new ThemedLabel(qt(face_.detail), Tokens::Palette::text3, this);
-    detail->setFont(systemFont(13));
-    detail->setWordWrap(true);
-    texts->addWidget(heading);
-    texts->addWidget(detail);
+    heading_ = new ThemedLabel(QString(), Tokens::Palette::text1, this);
+    heading_->setFont(systemFont(14, QFont::Medium));
+    detail_ = new ThemedLabel(QString(), Tokens::Palette::text3, this);
+    detail_->setFont(systemFont(13));
+    detail_->setWordWrap(true);
+    texts->addWidget(heading_);
+    texts->addWidget(detail_);
     row->addLayout(texts, 1);
     button_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, this);
     button_->setObjectName(QStringLiteral("finishSetUp"));
-    button_->setText(qt(face_.button));
     row->addWidget(button_, 0, Qt::AlignVCenter);
+    showFace();
     // One element holding its words and its button, named by its heading.
-    setAccessibleName(heading->text());
-    AccessibleActions::on(*this).group({heading});
+    AccessibleActions::on(*this).group({heading_});
     connect(button_, &QAbstractButton::clicked, this,
             [&model] { model.setSheet(WorkspaceSheet{WorkspaceSheet::RecordThisMac{}}); });
+}
+
+void FinishSettingUpLine::setLine(const FinishLine<ProjectSummary>& line)
+{
+    auto face = finishLineFace(line, model_);
+    if (face == face_) return;
+    face_ = std::move(face);
+    showFace();
+}
+
+void FinishSettingUpLine::showFace()
+{
+    heading_->setText(qt(face_.heading));
+    detail_->setText(qt(face_.detail));
+    button_->setText(qt(face_.button));
+    setAccessibleName(heading_->text());
 }
 
 void FinishSettingUpLine::paintEvent(QPaintEvent*)

@@ -14,6 +14,7 @@ namespace kestrove::app {
 
 class AppModel;
 class StyledButton;
+class ThemedLabel;
 
 struct FinishLineFace {
     std::string heading;
@@ -23,11 +24,15 @@ struct FinishLineFace {
     friend bool operator==(const FinishLineFace&, const FinishLineFace&) = default;
 };
 FinishLineFace finishLineFace(const FinishLine<ProjectSummary>& line, bool recordsSomeFolder);
+// What the line says now, with whether this computer already records some folder.
+FinishLineFace finishLineFace(const FinishLine<ProjectSummary>& line, const AppModel& model);
 
 class FinishSettingUpLine final : public QWidget {
 public:
     FinishSettingUpLine(AppModel& model, const FinishLine<ProjectSummary>& line, QWidget* parent = nullptr);
 
+    // The other form, or other Projects, in place: the button under the keyboard stays.
+    void setLine(const FinishLine<ProjectSummary>& line);
     const FinishLineFace& face() const noexcept { return face_; }
     StyledButton* button() const noexcept { return button_; }
 
@@ -35,7 +40,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showFace();
+
+    AppModel& model_;
     FinishLineFace face_;
+    ThemedLabel* heading_ = nullptr;
+    ThemedLabel* detail_ = nullptr;
     StyledButton* button_ = nullptr;
 };
 

@@ -2,20 +2,27 @@
 
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Dashboard/AgentsCell.h"
+#include "Kestrove/Dashboard/FinishSettingUpLine.h"
 #include "Kestrove/Dashboard/FocusPanel.h"
 #include "Kestrove/Dashboard/SignalBoard.h"
 #include "Kestrove/Route/ProjectRouteStrip.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Platform/BundledTool.h"
+#include "KestroveKit/Copy/CopyRecording.h"
+#include "KestroveKit/Records/MacRecording.h"
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Model/FakeRecordingTool.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/KestroveKit/Agents/AgentTestSupport.h"
 
 #include <QAbstractButton>
@@ -272,6 +279,141 @@ TEST_F(CompanyDashboardTest, TheFocusBarGlidesOrUnderReduceMotionFadesInAtItsNew
     EXPECT_LT(board->barOpacity(), 1);
     stepMotions(*board, 1);
     EXPECT_EQ(board->barOpacity(), 1);
+}
+
+// The app with its command-line tool inside, where this Mac's recording can be set up.
+class CompanyDashboardFinishLineTest : public CompanyDashboardTest {
+protected:
+    void SetUp() override
+    {
+        CompanyDashboardTest::SetUp();
+        auto seams = environment();
+        seams.bundledTool = std::make_shared<app::FixedBundledTool>("/opt/kestrove/bin/Kestrove",
+                                                                    std::filesystem::path("/opt/kestrove/bin/kestrove"));
+        seams.recordingBridge = std::make_shared<FakeRecordingTool>();
+        model = std::make_unique<app::AppModel>(std::move(seams));
+        enterWorkspace();
+        model->agentPlugins()->setScanHome(home.path());
+    }
+    static ProjectSummary needingFolder(std::int64_t id, std::string name)
+    {
+        ProjectSummary project;
+        project.id = id;
+        project.name = std::move(name);
+        project.key = "P" + std::to_string(id);
+        project.role = ProjectRole::member;
+        project.repositoryRemote = "git@github.com:acme/app.git";
+        return project;
+    }
+    static MacRecording refused(bool refused)
+    {
+        MacRecording memory;
+        memory.refused = refused;
+        return memory;
+    }
+
+    // Plays `change` and says how what stands below the line was drawn on its way.
+    struct Played {
+        std::vector<std::string> findings;
+        std::vector<int> tops;
+        // Whether the line, or its picture as it went, was seen half faded.
+        bool fadedHalfway = false;
+    };
+    Played play(const std::function<void()>& change, bool reduceMotion = false)
+    {
+        Played played;
+        QWidget& below = *page->board()->parentWidget();
+        played.findings = watchChange(
+            *page, *executor, change,
+            [&] {
+                played.tops.push_back(drawnPart(below).drawn.top());
+                QWidget* line = page->finishLine();
+                if (!line || !line->isVisible()) line = leavingPicture(*page);
+                const double opacity = line ? drawnOpacity(*line) : 0;
+                played.fadedHalfway = played.fadedHalfway || (opacity > 0.2 && opacity < 0.8);
+            },
+            reduceMotion);
+        return played;
+    }
+};
+
+// The line comes and goes as its room opens and closes on the curve: what stands below it glides
+// there frame by frame, from where it stood to its new place, while the line fades.
+TEST_F(CompanyDashboardFinishLineTest, TheLineFadesAsItsRoomOpensAndClosesAndThePageBelowGlides)
+{
+    model->store()->setOverview(dashboardOverviewOf({1}));
+    show();
+    ASSERT_EQ(page->finishLine(), nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> come;
+        std::function<void()> go;
+    };
+    const std::vector<Case> cases = {
+        {"this Mac's recording stopped, then set up again", [&] { model->setMacRecording(refused(true)); },
+         [&] { model->setMacRecording(refused(false)); }},
+        {"a Project that needs a folder, then no longer listed",
+         [&] { model->store()->setProjects({needingFolder(1, "Gate")}); }, [&] { model->store()->setProjects({}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int room = 0;
+        for (const bool comes : {true, false}) {
+            SCOPED_TRACE(comes ? "comes" : "goes");
+            const auto played = play(comes ? c.come : c.go);
+            EXPECT_EQ(played.findings, std::vector<std::string>{});
+            ASSERT_EQ(page->finishLine() != nullptr, comes);
+            ASSERT_GE(played.tops.size(), 3u);
+            const int from = played.tops.front();
+            const int to = played.tops.back();
+            if (comes) room = page->finishLine()->height() + 24;
+            EXPECT_GT(room, 24);
+            EXPECT_EQ(to - from, comes ? room : -room) << "the line's room, its 24 points above it included";
+            // Each frame a step on the way, none of them most of it.
+            int between = 0;
+            for (std::size_t i = 1; i < played.tops.size(); ++i) {
+                EXPECT_LE(std::abs(played.tops[i] - played.tops[i - 1]), std::abs(to - from) / 2) << "frame " << i;
+                between += played.tops[i] != from && played.tops[i] != to;
+            }
+            EXPECT_GE(between, 3) << "seen on its way";
+            EXPECT_TRUE(played.fadedHalfway);
+        }
+    }
+
+    // Under Reduce Motion the line only fades, and nothing the watch sees jumps.
+    const auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
+    for (const bool comes : {true, false}) {
+        SCOPED_TRACE(comes ? "comes under Reduce Motion" : "goes under Reduce Motion");
+        const auto played = play([&] { model->setMacRecording(refused(comes)); }, true);
+        EXPECT_EQ(played.findings, std::vector<std::string>{});
+        EXPECT_EQ(page->finishLine() != nullptr, comes);
+        EXPECT_TRUE(played.fadedHalfway);
+    }
+}
+
+// Another form of the line takes its words in place: the button under the keyboard stays, and the
+// line is heard by its new heading.
+TEST_F(CompanyDashboardFinishLineTest, AnotherFormTakesItsWordsInPlaceUnderTheKeyboard)
+{
+    model->store()->setOverview(dashboardOverviewOf({1}));
+    model->store()->setProjects({needingFolder(1, "Gate")});
+    model->setMacRecording(refused(true));
+    show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    const QPointer<app::FinishSettingUpLine> line = dynamic_cast<app::FinishSettingUpLine*>(page->finishLine());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->face().button, "Set up again");
+    line->button()->setFocus(Qt::TabFocusReason);
+
+    model->setMacRecording(refused(false));
+    run();
+    stepMotions(*page, 1);
+    EXPECT_EQ(page->finishLine(), static_cast<QWidget*>(line.data()));
+    EXPECT_EQ(line->face().heading, Copy::Recording::finishSettingUp);
+    EXPECT_EQ(line->button()->text(), QStringLiteral("Set up"));
+    EXPECT_EQ(line->accessibleName(), app::qt(Copy::Recording::finishSettingUp));
+    EXPECT_TRUE(line->button()->hasFocus());
 }
 
 TEST_F(CompanyDashboardTest, TaskListsLoadOnceEachOneAfterAnother)
