@@ -441,7 +441,8 @@ public:
         const auto* extra = traits();
         if (extra && extra->isHidden()) return {};
         QStringList names;
-        if (pressable()) names << pressAction();
+        // A choice is chosen by its toggle alone, as Qt offers it.
+        if (pressable() && !(toggles() && role() == QAccessible::RadioButton)) names << pressAction();
         if (toggles()) names << toggleAction();
         names += QAccessibleWidget::actionNames();
         if (extra) names += extra->names();
