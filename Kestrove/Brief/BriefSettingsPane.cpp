@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -201,8 +202,10 @@ void BriefSettingsPane::build()
     auto* quietLabels = new QVBoxLayout(quietLabel);
     quietLabels->setContentsMargins(0, 0, 0, 0);
     quietLabels->setSpacing(2);
-    quietLabels->addWidget(briefPaneText(BS::onAQuietDay, 13, P::text1, quietLabel));
-    quietLabels->addWidget(briefPaneText(BS::quietDayRule, 11, P::text3, quietLabel));
+    ThemedLabel* quietTitle = briefPaneText(BS::onAQuietDay, 13, P::text1, quietLabel);
+    ThemedLabel* quietRule = briefPaneText(BS::quietDayRule, 11, P::text3, quietLabel);
+    quietLabels->addWidget(quietTitle);
+    quietLabels->addWidget(quietRule);
     auto* choices = new QWidget;
     auto* choiceColumn = new QVBoxLayout(choices);
     choiceColumn->setContentsMargins(0, 0, 0, 0);
@@ -220,8 +223,11 @@ void BriefSettingsPane::build()
     };
     shortEmail_ = addChoice(BS::sendShortEmail, BriefQuietDay::short_, "briefQuietShort");
     sendNothing_ = addChoice(BS::sendNothing, BriefQuietDay::nothing, "briefQuietNothing");
+    // The choices are heard as one group named by the title, the rule as its description.
+    AccessibleActions::on(*choices).group();
+    nameByTitle(*quietTitle, *choices);
+    describeByLine(*quietRule, *choices);
     quietRow_ = groupedFormRow(quietLabel, choices, delivery);
-    quietRow_->setAccessibleName(qt(BS::onAQuietDay));
     delivery->addRow(quietRow_);
     formColumn->addWidget(delivery);
     formColumn->addSpacing(7);

@@ -509,8 +509,10 @@ public:
         const auto* extra = traits();
         if (extra && extra->isHidden()) return {};
         QStringList names;
-        // A press that opens a menu is offered as showing it, as Qt offers a button's menu.
-        if (pressable()) names << (opensMenu() ? showMenuAction() : pressAction());
+        // A press that opens a menu is offered as showing it, as Qt offers a button's menu; a choice
+        // is chosen by its toggle alone, as Qt offers it.
+        if (pressable() && !(toggles() && role() == QAccessible::RadioButton))
+            names << (opensMenu() ? showMenuAction() : pressAction());
         if (toggles()) names << toggleAction();
         names += QAccessibleWidget::actionNames();
         if (extra) names += extra->names();

@@ -97,16 +97,15 @@ GroupedFormRadio::GroupedFormRadio(const QString& text, QWidget* parent) : QAbst
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(text);
-    // The mark alone shows which choice is taken: a screen reader is told it as the selected one.
-    readAsSelectable(*this, [this] { return selected_; });
+    // Its check is the one the owner shows; a screen reader hears one choice of several, checked
+    // or not, whose toggle is a click.
+    setCheckable(true);
+    AccessibleActions::on(*this).readAs(QAccessible::RadioButton);
 }
 
 void GroupedFormRadio::setSelected(bool selected)
 {
-    if (selected == selected_) return;
-    selected_ = selected;
-    update();
-    AccessibleActions::selectionChanged(*this);
+    setChecked(selected);
 }
 
 QSize GroupedFormRadio::sizeHint() const
@@ -123,7 +122,7 @@ void GroupedFormRadio::paintEvent(QPaintEvent*)
     if (!isEnabled()) painter.setOpacity(0.45);
     // Room on the leading side for the focus mark.
     const QRectF mark(3.5, (height() - groupedRadioMark) / 2.0 + 0.5, groupedRadioMark - 1, groupedRadioMark - 1);
-    if (selected_) {
+    if (isChecked()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(resolve(P::accent, *this));
         painter.drawEllipse(mark);

@@ -38,25 +38,25 @@ private:
 };
 
 // One choice of a radio group: a round mark, filled in the accent while `selected`, and its
-// label. It holds no checked state of its own: the owner sets `selected` from what it shows.
+// label. A click leaves its check alone: the owner sets `selected` from what it shows.
 class GroupedFormRadio final : public QAbstractButton {
 public:
     explicit GroupedFormRadio(const QString& text, QWidget* parent = nullptr);
 
-    bool selected() const noexcept { return selected_; }
+    bool selected() const { return isChecked(); }
     void setSelected(bool selected);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    void nextCheckState() override {}
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
-    bool selected_ = false;
     bool hovered_ = false;
     FocusShown focusShown_;
 };

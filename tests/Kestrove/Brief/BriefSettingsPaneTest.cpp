@@ -6,6 +6,8 @@
 #include "KestroveKit/Copy/CopyUpdates.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibilityAudit.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include "Platform/NlohmannJSON.h"
@@ -330,6 +332,34 @@ TEST_F(BriefSettingsPaneTest, EachControlSendsItsOneField)
               json({{"shipped_in_review", true}}));
     answerAndRun();
     EXPECT_EQ(transport->requests(HTTPMethod::patch, "brief/settings").size(), 3U);
+}
+
+// The quiet-day row is heard as one group of two choices named by its title, its rule as the
+// group's description, neither read again as a text, where the row was a filler whose name no one
+// heard; the choice shown is the checked one, and a screen reader's toggle sends as a click does.
+TEST_F(BriefSettingsPaneTest, TheQuietDayChoicesAreHeardAsOneGroupOfRadioButtonsUnderTheirTitle)
+{
+    showLoadedPane();
+    const QString title = app::qt(Copy::BriefSettings::onAQuietDay);
+    const QString rule = app::qt(Copy::BriefSettings::quietDayRule);
+    QAccessibleInterface* choices = QAccessible::queryAccessibleInterface(pane->shortEmailChoice()->parentWidget());
+    EXPECT_EQ(choices->role(), QAccessible::Grouping);
+    EXPECT_EQ(choices->text(QAccessible::Name), title);
+    EXPECT_EQ(choices->text(QAccessible::Description), rule);
+    const QStringList heard = heardInOrder(*pane);
+    EXPECT_EQ(heard.count(title), 1) << heard.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(heard.contains(rule)) << "the rule is heard with the choices, as their description";
+    for (const auto& [choice, taken] : {std::pair{pane->shortEmailChoice(), true}, std::pair{pane->sendNothingChoice(), false}}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(choice);
+        EXPECT_EQ(face->role(), QAccessible::RadioButton);
+        EXPECT_EQ(bool(face->state().checked), taken);
+    }
+    for (const AuditFinding& finding : unexcused(auditAccessibility(*pane), "brief-settings"))
+        ADD_FAILURE() << finding;
+
+    accessibleToggle(*pane->sendNothingChoice());
+    run();
+    EXPECT_EQ(onlyPatchBody(), json({{"quiet", "none"}}));
 }
 
 TEST_F(BriefSettingsPaneTest, ASaveOutlivesThePane)

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QFile>
 #include <QFontMetricsF>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -248,8 +250,8 @@ public:
         std::vector<Named> ancestors;
         QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window_);
         walk(root, ancestors, 0);
-        walkTitles(root, 0);
         std::vector<QAccessibleInterface*> chain;
+        walkTitles(root, chain);
         walkMarks(root, chain);
         walkSheets(root);
         walkOrder(root);
@@ -369,64 +371,80 @@ private:
         return false;
     }
 
-    // The names of the controls within `levels` of `face`, `face` itself included.
-    static void collectControlNames(QAccessibleInterface* face, int levels, std::map<QString, QAccessibleInterface*>& into)
+    // The controls within `levels` of `face`, `face` itself included (a group of choices is named
+    // by its title as a control is), and the views there that tell a description.
+    struct Beside {
+        std::vector<QAccessibleInterface*> controls;
+        std::vector<QAccessibleInterface*> described;
+    };
+    static void collectBeside(QAccessibleInterface* face, int levels, Beside& into)
     {
         if (!shown(face)) return;
-        // A group of choices is named by its title as a control is.
-        if (auditIsControl(*face) || face->role() == QAccessible::Grouping)
-            if (const QString name = auditSpoken(face->text(QAccessible::Name)).toCaseFolded(); !name.isEmpty())
-                into.emplace(name, face);
+        if ((auditIsControl(*face) || face->role() == QAccessible::Grouping) &&
+            !auditSpoken(face->text(QAccessible::Name)).isEmpty())
+            into.controls.push_back(face);
+        if (!auditSpoken(face->text(QAccessible::Description)).isEmpty()) into.described.push_back(face);
         if (levels == 0) return;
-        for (int index = 0; index < face->childCount(); ++index) collectControlNames(face->child(index), levels - 1, into);
+        for (int index = 0; index < face->childCount(); ++index) collectBeside(face->child(index), levels - 1, into);
     }
 
-    // The descriptions told within `levels` of `face`, `face` itself included.
-    static void collectDescriptions(QAccessibleInterface* face, int levels, std::vector<std::pair<QString, QAccessibleInterface*>>& into)
+    // A line of views side by side, or a group: what stands anywhere in it stands beside a text in it.
+    static bool isRowOrGroup(QAccessibleInterface& face)
     {
-        if (!shown(face)) return;
-        if (const QString description = auditSpoken(face->text(QAccessible::Description)); !description.isEmpty())
-            into.emplace_back(description, face);
-        if (levels == 0) return;
-        for (int index = 0; index < face->childCount(); ++index) collectDescriptions(face->child(index), levels - 1, into);
+        if (face.role() == QAccessible::Grouping) return true;
+        const auto* view = qobject_cast<const QWidget*>(face.object());
+        const auto* line = view ? qobject_cast<const QBoxLayout*>(view->layout()) : nullptr;
+        return line && (line->direction() == QBoxLayout::LeftToRight || line->direction() == QBoxLayout::RightToLeft);
     }
 
     // A text and a control of the same name side by side: the text is read, then the control says
-    // it again. Beside means within a few levels of the text's parent, as a field's frame holds it.
-    void walkTitles(QAccessibleInterface* face, int depth)
+    // it again; or a view whose description says again a text beside it. Beside means within a few
+    // levels of the text's parent, as a field's frame holds it, or anywhere in the row or group the
+    // text stands in, however deep either stands (a title over its note, beside the switch it names).
+    void walkTitles(QAccessibleInterface* face, std::vector<QAccessibleInterface*>& chain)
     {
-        if (!shown(face) || depth > 200) return;
-        std::vector<QAccessibleInterface*> texts;
-        for (int index = 0; index < face->childCount(); ++index)
-            if (QAccessibleInterface* child = face->child(index);
-                shown(child) && child->role() == QAccessible::StaticText &&
-                !auditIsControl(*child))
-                texts.push_back(child);
-        if (!texts.empty()) {
-            std::map<QString, QAccessibleInterface*> controls;
-            for (int index = 0; index < face->childCount(); ++index) collectControlNames(face->child(index), 3, controls);
-            for (QAccessibleInterface* text : texts) {
-                const auto found = controls.find(auditSpoken(text->text(QAccessible::Name)).toCaseFolded());
-                if (found == controls.end() || found->first.isEmpty()) continue;
-                QObject* control = found->second->object();
-                add(AuditFault::titleReadTwice, *text,
-                    "beside " + (control ? auditTypeName(*control) : std::string("a control")) + " of that name");
-            }
-            std::vector<std::pair<QString, QAccessibleInterface*>> described;
-            for (int index = 0; index < face->childCount(); ++index) collectDescriptions(face->child(index), 3, described);
-            for (QAccessibleInterface* text : texts) {
-                const QString words = auditSpoken(text->text(QAccessible::Name));
-                for (const auto& [description, holder] : described)
-                    if (holder != text && !words.isEmpty() && auditRepeats(words, description)) {
-                        add(AuditFault::descriptionRepeats, *holder,
-                            "its description says again the text \"" + words.toStdString() + "\" of " +
-                                (text->object() ? auditTypeName(*text->object()) : std::string("a text")) +
-                                " read beside it");
-                        break;
-                    }
+        if (!shown(face) || chain.size() > 200) return;
+        if (!chain.empty() && face->role() == QAccessible::StaticText && !auditIsControl(*face)) titleBeside(*face, chain);
+        chain.push_back(face);
+        for (int index = 0; index < face->childCount(); ++index) walkTitles(face->child(index), chain);
+        chain.pop_back();
+    }
+
+    void titleBeside(QAccessibleInterface& text, const std::vector<QAccessibleInterface*>& chain)
+    {
+        const QString words = auditSpoken(text.text(QAccessible::Name));
+        if (words.isEmpty()) return;
+        QAccessibleInterface* parent = chain.back();
+        int levels = 3;
+        for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+            QAccessibleInterface* around = *at;
+            if (auditIsWindowRole(around->role()) || auditIsControl(*around)) break;
+            if (isRowOrGroup(*around)) {
+                parent = around;
+                levels = std::numeric_limits<int>::max();
+                break;
             }
         }
-        for (int index = 0; index < face->childCount(); ++index) walkTitles(face->child(index), depth + 1);
+        // Once for all the texts in it: a group may hold many.
+        const auto [found, first] = beside_.try_emplace({parent, levels});
+        Beside& beside = found->second;
+        if (first)
+            for (int index = 0; index < parent->childCount(); ++index) collectBeside(parent->child(index), levels, beside);
+        const auto named = std::find_if(beside.controls.begin(), beside.controls.end(), [&](QAccessibleInterface* control) {
+            return auditSpoken(control->text(QAccessible::Name)).compare(words, Qt::CaseInsensitive) == 0;
+        });
+        if (named != beside.controls.end()) {
+            QObject* control = (*named)->object();
+            add(AuditFault::titleReadTwice, text,
+                "beside " + (control ? auditTypeName(*control) : std::string("a control")) + " of that name");
+        }
+        const auto repeats = std::find_if(beside.described.begin(), beside.described.end(), [&](QAccessibleInterface* holder) {
+            return holder != &text && auditRepeats(words, auditSpoken(holder->text(QAccessible::Description)));
+        });
+        if (repeats != beside.described.end())
+            add(AuditFault::descriptionRepeats, **repeats,
+                "its description says again the text \"" + words.toStdString() + "\" of " +
+                    (text.object() ? auditTypeName(*text.object()) : std::string("a text")) + " read beside it");
     }
 
     static bool holdsText(QAccessibleInterface* face, const QString& words, const QAccessibleInterface* besides, int levels)
@@ -763,6 +781,7 @@ private:
 
     QWidget& window_;
     std::vector<AuditFinding> findings_;
+    std::map<std::pair<QAccessibleInterface*, int>, Beside> beside_;
     // The views the walk of the tree read, and those it came upon not read.
     std::set<QObject*> read_;
     std::set<QObject*> unread_;

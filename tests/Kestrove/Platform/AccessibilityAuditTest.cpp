@@ -369,6 +369,48 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              (new QHBoxLayout(frame))->addWidget(field);
              page.column->addWidget(frame);
          }, {{AuditFault::titleReadTwice, "QLabel"}}},
+        {"a title over its note, in a column beside the switch it names, deeper in its own frame", [](AuditPage& page) {
+             auto* row = new QWidget(page.window.get());
+             auto* line = new QHBoxLayout(row);
+             auto* labels = new QWidget(row);
+             auto* lines = new QVBoxLayout(labels);
+             lines->addWidget(new QLabel(QStringLiteral("Clarify the Tasks I capture"), labels));
+             lines->addWidget(new QLabel(QStringLiteral("Asks before a Task is saved."), labels));
+             line->addWidget(labels);
+             auto* frame = new QWidget(row);
+             auto* box = new QCheckBox(frame);
+             box->setAccessibleName(QStringLiteral("Clarify the Tasks I capture"));
+             box->setAccessibleDescription(QStringLiteral("Asks before a Task is saved."));
+             QObject::connect(box, &QCheckBox::clicked, [] {});
+             (new QHBoxLayout(frame))->addWidget(box);
+             line->addWidget(frame);
+             page.column->addWidget(row);
+         }, {{AuditFault::titleReadTwice, "QLabel"}, {AuditFault::descriptionRepeats, "QCheckBox"}}},
+        {"the same row with its title and note heard once, with the switch", [](AuditPage& page) {
+             auto* row = new QWidget(page.window.get());
+             auto* line = new QHBoxLayout(row);
+             auto* labels = new QWidget(row);
+             auto* lines = new QVBoxLayout(labels);
+             auto* title = new QLabel(QStringLiteral("Clarify the Tasks I capture"), labels);
+             auto* note = new QLabel(QStringLiteral("Asks before a Task is saved."), labels);
+             lines->addWidget(title);
+             lines->addWidget(note);
+             line->addWidget(labels);
+             auto* box = new QCheckBox(row);
+             QObject::connect(box, &QCheckBox::clicked, [] {});
+             line->addWidget(box);
+             app::nameByTitle(*title, *box);
+             app::describeByLine(*note, *box);
+             page.column->addWidget(row);
+         }, {}},
+        {"a text of a control's words in a row of its own, beside another control", [](AuditPage& page) {
+             auto* row = new QWidget(page.window.get());
+             auto* line = new QHBoxLayout(row);
+             line->addWidget(new QLabel(QStringLiteral("Archive"), row));
+             line->addWidget(new QPushButton(QStringLiteral("Restore"), row));
+             page.column->addWidget(row);
+             page.column->addWidget(new QPushButton(QStringLiteral("Archive"), page.window.get()));
+         }, {}},
         {"the same title heard once, as the field's name", [](AuditPage& page) {
              auto* title = new QLabel(QStringLiteral("Monthly cap:"), page.window.get());
              page.column->addWidget(title);

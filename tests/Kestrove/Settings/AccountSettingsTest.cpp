@@ -1,10 +1,12 @@
 #include "Kestrove/Settings/AccountSettings.h"
+#include "Kestrove/Views/GroupedForm.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Copy/CopyClarify.h"
+#include "KestroveKit/Copy/CopyPriority.h"
 #include "KestroveKit/Records/CompanyRef.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -176,6 +178,37 @@ TEST_F(AccountSettingsTest, TheClarifyRowIsHeardAsItsSwitchWhoseToggleSavesAsACl
     const auto patches = transport->requests(HTTPMethod::patch, "me");
     ASSERT_EQ(patches.size(), 1U);
     EXPECT_EQ(patches.front().body.value_or(""), R"({"clarify_tasks":false})");
+}
+
+// The placement choices are heard as one choice of two, in a group named by the setting's title,
+// the one shown checked; a screen reader's toggle saves the other as a click does.
+TEST_F(AccountSettingsTest, ThePlacementChoicesAreHeardAsRadioButtonsWhoseToggleSavesAsAClickDoes)
+{
+    enterWorkspace();
+    model->store()->setAccount(accountTestAccount(PersonalSettings{true, NewTaskPlacement::top, std::nullopt}));
+    app::AccountSettings pane(*model);
+    pane.resize(520, 640);
+    pane.show();
+    QWidget& top = *pane.placementChoice(NewTaskPlacement::top);
+    QWidget& bottom = *pane.placementChoice(NewTaskPlacement::bottom);
+    QAccessibleInterface* choices = QAccessible::queryAccessibleInterface(top.parentWidget());
+    EXPECT_EQ(choices->role(), QAccessible::Grouping);
+    EXPECT_EQ(choices->text(QAccessible::Name), app::qt(Copy::Priority::myPlacementLabel));
+    const auto state = [](QWidget& choice) { return QAccessible::queryAccessibleInterface(&choice)->state(); };
+    for (const auto& [choice, taken] : {std::pair{&top, true}, std::pair{&bottom, false}}) {
+        EXPECT_EQ(accessibleRead(*choice).role, QAccessible::RadioButton);
+        EXPECT_TRUE(state(*choice).checkable);
+        EXPECT_EQ(bool(state(*choice).checked), taken);
+    }
+
+    accessibleToggle(bottom);
+    EXPECT_TRUE(pane.savingPlacement());
+    EXPECT_TRUE(state(bottom).checked);
+    EXPECT_FALSE(state(top).checked);
+    run();
+    const auto patches = transport->requests(HTTPMethod::patch, "me");
+    ASSERT_EQ(patches.size(), 1U);
+    EXPECT_EQ(patches.front().body.value_or(""), R"({"new_task_placement":"bottom"})");
 }
 
 TEST_F(AccountSettingsTest, SignOutEndsTheSessionOfTheStoreShown)

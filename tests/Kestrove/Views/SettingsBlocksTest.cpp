@@ -5,10 +5,12 @@
 #include "Kestrove/Views/GroupedForm.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -19,8 +21,8 @@ namespace kestrove::test {
 namespace {
 
 // A row's value shown as text is heard with its title, once, whenever it is set: the Account
-// pane's "Email address" said only its title. A radio choice tells whether it is the one taken,
-// which only its mark showed.
+// pane's "Email address" said only its title. A radio choice is heard as one choice of several,
+// checked while it is the one taken, which only its mark showed.
 TEST(SettingsBlocks, ARowsValueIsHeardWithItsTitleAndARadioChoiceTellsItIsTaken)
 {
     QWidget pane;
@@ -41,12 +43,30 @@ TEST(SettingsBlocks, ARowsValueIsHeardWithItsTitleAndARadioChoiceTellsItIsTaken)
 
     auto* top = new app::GroupedFormRadio(QStringLiteral("Top of Backlog"), &pane);
     auto* bottom = new app::GroupedFormRadio(QStringLiteral("Bottom of Backlog"), &pane);
+    int clicks = 0;
+    QObject::connect(top, &QAbstractButton::clicked, [&clicks] { ++clicks; });
     bottom->setSelected(true);
     for (const auto& [choice, taken] : {std::pair{top, false}, std::pair{bottom, true}}) {
-        const QAccessible::State state = read(*choice)->state();
-        EXPECT_TRUE(state.selectable) << choice->text().toStdString();
-        EXPECT_EQ(bool(state.selected), taken) << choice->text().toStdString();
+        QAccessibleInterface* face = read(*choice);
+        EXPECT_EQ(face->role(), QAccessible::RadioButton) << choice->text().toStdString();
+        const QAccessible::State state = face->state();
+        EXPECT_TRUE(state.checkable) << choice->text().toStdString();
+        EXPECT_EQ(bool(state.checked), taken) << choice->text().toStdString();
+        EXPECT_FALSE(state.selectable) << "one choice of several, not an item of a list";
+        ASSERT_NE(face->actionInterface(), nullptr);
+        // Chosen by its toggle alone, as Qt offers a radio button's.
+        const QStringList actions = face->actionInterface()->actionNames();
+        EXPECT_EQ(actions.value(0), QAccessibleActionInterface::toggleAction());
+        EXPECT_FALSE(actions.contains(QAccessibleActionInterface::pressAction()));
     }
+    // A screen reader's toggle is a click, as the mouse's is; which choice shows taken is the owner's to say.
+    read(*top)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(clicks, 1);
+    top->show();
+    QTest::mouseClick(top, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(top->selected());
+    EXPECT_FALSE(read(*top)->state().checked);
 }
 
 TEST(SettingsBlocks, AGroupHasAHeaderForATitleOrAnAccessoryEvenAnEmptyTitle)
