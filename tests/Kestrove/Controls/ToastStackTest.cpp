@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Shell/WorkspaceView.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
@@ -193,6 +194,9 @@ TEST_F(ToastStackTest, TheActionButtonRemovesTheToastAndThenRunsTheAction)
 
 class ToastSlotTest : public AppModelTest {
 protected:
+    // On the executor's clock: on real time a slow machine can end a toast's motion before it is
+    // looked at halfway.
+    AnimationClock animations{*executor};
     std::unique_ptr<app::WorkspaceView> shown;
     QWidget* slot = nullptr;
     app::ToastStack* stack = nullptr;
