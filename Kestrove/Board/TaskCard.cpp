@@ -10,6 +10,7 @@
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/CascadingTiles.h"
+#include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/ShadowHost.h"
@@ -468,6 +469,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
     const auto& task = inputs_.task;
     auto* column = new QVBoxLayout(this);
     column->setSpacing(6);
+    column->setContentsMargins(marginX + 12, marginTop + 12, marginX + 12, marginBottom + 12);
     applyLift();
 
     cover_ = nullptr;
@@ -676,23 +678,21 @@ int TaskCard::heightForWidth(int width) const
 
 TaskCardFrameLook TaskCard::frameLook() const { return taskCardFrameLook(inputs_.isSelected, hovered_, reducesMotion()); }
 
-double TaskCard::liftShown() const
+double TaskCard::liftShown() const { return drawnLift(*this); }
+
+QRectF TaskCard::restingFrameRect() const
 {
-    return taskCardFrameLook(false, true, reducesMotion()).lift * hoverFade_->level();
+    const QRectF drawn = shownHeight_ ? QRectF(0, 0, width(), *shownHeight_) : QRectF(rect());
+    return drawn.adjusted(marginX, marginTop, -marginX, -marginBottom);
 }
 
-QRectF TaskCard::frameRect() const
-{
-    const double lift = liftShown();
-    const QRectF drawn = shownHeight_ ? QRectF(0, 0, width(), *shownHeight_) : QRectF(rect());
-    return drawn.adjusted(marginX, marginTop - lift, -marginX, -marginBottom - lift);
-}
+QRectF TaskCard::frameRect() const { return restingFrameRect().translated(0, -liftShown()); }
 
 void TaskCard::applyLift()
 {
-    const int lift = static_cast<int>(std::lround(liftShown()));
-    if (auto* box = layout())
-        box->setContentsMargins(marginX + 12, marginTop + 12 - lift, marginX + 12, marginBottom + 12 + lift);
+    // Drawn higher, frame and contents alike, between pixels: the card keeps its place and its
+    // layout, and the lift rises with the shadow frame by frame.
+    setDrawnLift(*this, taskCardFrameLook(false, true, reducesMotion()).lift * hoverFade_->level());
 }
 
 ShadowHost* TaskCard::shadowHost() const
@@ -766,7 +766,8 @@ void TaskCard::paintEvent(QPaintEvent*)
     // With a host the hover's shadow is the host's: the card's own fades out under it.
     const auto mix = [level, hosted](double a, double b) { return hosted ? a : a + (b - a) * level; };
     const double ownShadow = hosted ? 1 - level : 1;
-    const QRectF frame = frameRect();
+    // The lift is drawn over the whole card, its parts included.
+    const QRectF frame = restingFrameRect();
     const QColor surface = resolve(P::surface, *this);
     const QColor tint = withOpacity(resolve(P::accentTint, *this), resolve(P::accentTint, *this).alphaF() * selection);
     const QColor unselectedBorder = mixedColour(resolve(rest.border, *this),

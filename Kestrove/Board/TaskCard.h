@@ -208,6 +208,7 @@ private:
     CardDrawnItem* keep(CardDrawnItem* item, Qt::Alignment alignment = {});
     void applyLift();
     double liftShown() const;
+    QRectF restingFrameRect() const;
     // The host that draws the hover's shadow around the card; none in a drag image or flight.
     ShadowHost* shadowHost() const;
     void castHoverShadow();

@@ -1,7 +1,11 @@
 #include "Kestrove/Controls/ShadowHost.h"
 
+#include "Kestrove/Controls/DrawnLift.h"
+
 #include <QEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 namespace kestrove::app {
@@ -34,15 +38,45 @@ QRectF ShadowHost::inHost(const Cast& cast) const
 
 void ShadowHost::cast(const QWidget& view, const QRectF& frame, double corner, const SoftShadow& shadow)
 {
+    castLifted(view, frame, corner, shadow, 0, {});
+}
+
+void ShadowHost::castLifted(const QWidget& view, const QRectF& frame, double corner, const SoftShadow& shadow,
+                            double lift, std::function<void(QPainter&)> paint)
+{
     Cast& entry = casts_[&view];
     const QRect before = entry.painted;
     entry.view = &view;
     entry.frame = frame;
     entry.corner = corner;
     entry.shadow = shadow;
-    entry.painted = inHost(entry).marginsAdded(softShadowReach(shadow)).toAlignedRect().adjusted(-1, -1, 1, 1);
+    entry.lift = paint ? lift : 0;
+    entry.paintLifted = std::move(paint);
+    QRectF reach = inHost(entry).marginsAdded(softShadowReach(shadow));
+    if (entry.lift != 0)
+        reach |= QRectF(QPointF(view.mapTo(&host_, QPoint())), QSizeF(view.size())).translated(0, -entry.lift);
+    entry.painted = reach.toAlignedRect().adjusted(-1, -1, 1, 1);
     host_.update(before.united(entry.painted));
-    if (shadow.opacity <= 0) casts_.erase(&view);
+    if (shadow.opacity <= 0 && entry.lift == 0) casts_.erase(&view);
+}
+
+void ShadowHost::drawBeyondHolder(QPainter& painter, const Cast& cast) const
+{
+    const QWidget* holder = cast.view->parentWidget();
+    if (cast.lift == 0 || !cast.paintLifted || !holder) return;
+    const qreal ratio = host_.devicePixelRatioF();
+    QPixmap picture((QSizeF(cast.view->size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter drawing(&picture);
+        cast.paintLifted(drawing);
+    }
+    // Within its holder the view draws itself.
+    painter.save();
+    painter.setClipRegion(QRegion(host_.rect()).subtracted(QRect(holder->mapTo(&host_, QPoint()), holder->size())));
+    drawBetweenPixels(painter, QPointF(cast.view->mapTo(&host_, QPoint())) - QPointF(0, cast.lift), picture);
+    painter.restore();
 }
 
 std::optional<std::pair<QRectF, SoftShadow>> ShadowHost::castBy(const QWidget& view) const
@@ -59,6 +93,8 @@ bool ShadowHost::eventFilter(QObject* watched, QEvent* event)
         QPainter painter(&host_);
         for (auto& [view, cast] : casts_)
             if (cast.view && cast.view->isVisible()) drawSoftShadow(painter, inHost(cast), cast.corner, cast.shadow);
+        for (auto& [view, cast] : casts_)
+            if (cast.view && cast.view->isVisible()) drawBeyondHolder(painter, cast);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -10,10 +10,12 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
 
+class QPainter;
 class QWidget;
 
 namespace kestrove::app {
@@ -28,6 +30,10 @@ public:
     // `view` casts `shadow` from the rounded rectangle `frame` (in its own coordinates, corner
     // radius `corner`); a shadow of no opacity ends it. Repaints where the shadow was and is.
     void cast(const QWidget& view, const QRectF& frame, double corner, const SoftShadow& shadow);
+    // The same for a view drawn `lift` points above its place, which its holder's bounds cut: the
+    // host draws, as `paint` draws the view at rest, what of it stands beyond them.
+    void castLifted(const QWidget& view, const QRectF& frame, double corner, const SoftShadow& shadow, double lift,
+                    std::function<void(QPainter&)> paint);
     // The shadow `view` casts now, where it is drawn in the host; none without one.
     std::optional<std::pair<QRectF, SoftShadow>> castBy(const QWidget& view) const;
 
@@ -41,10 +47,13 @@ private:
         QRectF frame;
         double corner = 0;
         SoftShadow shadow;
+        double lift = 0;
+        std::function<void(QPainter&)> paintLifted;
         // Where it was last drawn in the host, its reach included.
         QRect painted;
     };
     QRectF inHost(const Cast& cast) const;
+    void drawBeyondHolder(QPainter& painter, const Cast& cast) const;
 
     QWidget& host_;
     std::map<const QWidget*, Cast> casts_;

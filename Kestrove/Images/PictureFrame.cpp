@@ -72,11 +72,17 @@ QSize PictureFrame::sizeHint() const
 
 void PictureFrame::paintEvent(QPaintEvent*)
 {
+    QPainter painter(this);
+    paintPicture(painter);
+}
+
+void PictureFrame::paintPicture(QPainter& painter) const
+{
     namespace P = Tokens::Palette;
     const QSizeF pictureSize = picture_ ? QSizeF(picture_->size()) : QSizeF();
     const auto geometry = pictureFrameGeometry(QSizeF(size()), aspect_, pictureSize);
     if (geometry.frame.isEmpty()) return;
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath shape;
@@ -99,6 +105,7 @@ void PictureFrame::paintEvent(QPaintEvent*)
     painter.setPen(QPen(resolve(P::lineSoft, *this), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(edge);
+    painter.restore();
 }
 
 } // namespace kestrove::app

@@ -10,6 +10,8 @@
 #include <QSizeF>
 #include <QWidget>
 
+class QPainter;
+
 namespace kestrove::app {
 
 struct PictureFrameGeometry {
@@ -35,6 +37,8 @@ public:
     // `animated` fades the change in on the quick curve.
     void setPicture(TaskImageCache::Picture picture, bool failed, bool animated);
     double aspect() const noexcept { return aspect_; }
+    // What the frame draws of itself, in its own coordinates.
+    void paintPicture(QPainter& painter) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/TaskImagesSection.h"
 
+#include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -9,6 +10,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/ShadowHost.h"
 #include "Kestrove/Controls/SoftShadow.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Images/TaskImagePicture.h"
@@ -22,7 +24,6 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QFileDialog>
-#include <QGraphicsEffect>
 #include <QImage>
 #include <QKeySequence>
 #include <QMenu>
@@ -328,71 +329,35 @@ constexpr double tileHoverLift = 1;
 
 } // namespace
 
-// Draws the picture lifted over its shadow, both at fractional places: the point's rise glides
-// with the shadow's growth, where moving the widget could only take the whole point at once.
-class TaskImageTile::HoverLook final : public QGraphicsEffect {
-public:
-    using QGraphicsEffect::QGraphicsEffect;
-
-    void setLook(double lift, const SoftShadow& shadow)
-    {
-        if (lift == lift_ && shadow == shadow_) return;
-        lift_ = lift;
-        shadow_ = shadow;
-        updateBoundingRect();
-        update();
-    }
-    double lift() const noexcept { return lift_; }
-    const SoftShadow& shadow() const noexcept { return shadow_; }
-
-protected:
-    QRectF boundingRectFor(const QRectF& rect) const override
-    {
-        return rect.marginsAdded(softShadowReach(shadow_)).united(rect).translated(0, -lift_);
-    }
-    void draw(QPainter* painter) override
-    {
-        QPoint offset;
-        const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, NoPad);
-        painter->save();
-        painter->translate(0, -lift_);
-        drawSoftShadow(*painter, sourceBoundingRect(Qt::LogicalCoordinates), imagesTileRadius, shadow_);
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawPixmap(QRectF(QPointF(offset), picture.deviceIndependentSize()), picture, QRectF(picture.rect()));
-        painter->restore();
-    }
-
-private:
-    double lift_ = 0;
-    SoftShadow shadow_;
-};
-
-double TaskImageTile::liftShown() const
+ShadowHost* TaskImageTile::shadowHost() const
 {
-    const auto* look = dynamic_cast<const HoverLook*>(picture_->graphicsEffect());
-    return look ? look->lift() : 0;
+    if (auto* host = ShadowHost::around(*picture_)) return host;
+    // A tile shown without a page that hosts its shadow casts it in its window.
+    QWidget* shown = window();
+    return shown == this ? nullptr : &ShadowHost::on(*shown);
 }
+
+double TaskImageTile::liftShown() const { return drawnLift(*picture_); }
 
 SoftShadow TaskImageTile::shadowShown() const
 {
-    const auto* look = dynamic_cast<const HoverLook*>(picture_->graphicsEffect());
-    return look ? look->shadow() : SoftShadow{};
+    const auto* host = ShadowHost::around(*picture_);
+    const auto cast = host ? host->castBy(*picture_) : std::nullopt;
+    return cast ? cast->second : SoftShadow{};
 }
 
 void TaskImageTile::applyHoverLook()
 {
     const double level = hoverFade_->level();
-    if (level <= 0) {
-        if (dynamic_cast<HoverLook*>(picture_->graphicsEffect())) picture_->setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* look = dynamic_cast<HoverLook*>(picture_->graphicsEffect());
-    if (!look) {
-        look = new HoverLook(picture_);
-        picture_->setGraphicsEffect(look);
-    }
     // Reduce Motion leaves the lift out; the shadow still eases in and out.
-    look->setLook(reducesMotion() ? 0 : tileHoverLift * level, SoftShadow::mixed({}, tileHoverShadow, level));
+    const double lift = reducesMotion() ? 0 : tileHoverLift * level;
+    setDrawnLift(*picture_, lift);
+    // Its host draws the shadow whole, and the lifted picture's edge above the tile, which the
+    // tile's own bounds would cut.
+    if (auto* host = shadowHost())
+        host->castLifted(*picture_, QRectF(picture_->rect()).translated(0, -lift), imagesTileRadius,
+                         SoftShadow::mixed({}, tileHoverShadow, level), lift,
+                         [picture = picture_](QPainter& painter) { picture->paintPicture(painter); });
 }
 
 void TaskImageTile::enterEvent(QEnterEvent* event)

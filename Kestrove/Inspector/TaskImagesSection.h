@@ -32,6 +32,7 @@ class HoverFade;
 class LayoutMotion;
 class AppModel;
 class SectionHeader;
+class ShadowHost;
 class TaskImagePicture;
 
 // The add menu: a click chooses files; the disclosure offers choosing and pasting.
@@ -89,7 +90,8 @@ protected:
 private:
     void setHovered(bool hovered);
     void showRemoveButton();
-    class HoverLook;
+    // The host that draws the hover's shadow and the lifted picture's edge.
+    ShadowHost* shadowHost() const;
     void applyHoverLook();
 
     TaskImageTileFace face_;

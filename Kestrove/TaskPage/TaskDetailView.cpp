@@ -1,4 +1,5 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
+#include "Kestrove/Controls/ShadowHost.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/TaskPage/AIAdjustmentNote.h"
 
@@ -429,6 +430,8 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     column_->setObjectName(QStringLiteral("taskPageColumn"));
     stack_ = new QVBoxLayout(column_);
     stack_->setContentsMargins(48, 14, 48, 64);
+    // A hovered image tile's shadow and lift reach past its section, into the page's margins.
+    ShadowHost::on(*column_);
     stack_->setSpacing(32);
     setScrolledContent(*scroll_, new TaskPageCentring(column_, nullptr), qt(Copy::TaskPage::task));
     frame->addWidget(scroll_, 1);

@@ -9,16 +9,20 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ShadowHost.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
+#include <QEasingCurve>
 #include <QEnterEvent>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 
@@ -105,6 +109,63 @@ TEST_F(TaskCardTest, AHoveredCardsShadowIsSeenWholeAroundItInItsHost)
     stepMotions(*made, 1);
     QApplication::processEvents();
     EXPECT_EQ(drawn(), atRest) << "gone with the hover";
+}
+
+// A hovered card rises its point as a drawn offset, frame and contents together, frame by frame on
+// the hover's curve: no layout pass, its place and its parts' places unchanged. Under Reduce
+// Motion it stays where it is while its border and shadow still change.
+TEST_F(TaskCardTest, AHoveredCardRisesFrameByFrameWithoutALayoutPass)
+{
+    const QEasingCurve quick = app::easingCurve(app::Animation::quick());
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        auto* made = card(cardInputs(cardTask()));
+        QApplication::sendPostedEvents(made, QEvent::LayoutRequest);
+        if (made->layout()) made->layout()->activate();
+        const QRect place = made->geometry();
+        const QRectF frame = made->frameRect();
+        std::vector<QRect> parts;
+        for (const auto* item : made->drawnItems()) parts.push_back(item->geometry());
+        const QRect title = made->titleItem()->geometry().translated(made->pos()).adjusted(0, -3, 0, 3);
+        // Where the title's ink sits, to a fraction of a pixel.
+        const auto titleMiddle = [&] {
+            QImage image(host.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            host.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            double ink = 0;
+            double weighted = 0;
+            for (int y = title.top(); y <= title.bottom(); ++y)
+                for (int x = title.left(); x <= title.right(); ++x) {
+                    const double dark = 255 - qGray(image.pixel(x, y));
+                    ink += dark;
+                    weighted += dark * y;
+                }
+            return ink > 0 ? weighted / ink : 0.0;
+        };
+        const double rest = titleMiddle();
+        test::EventCount layouts(QEvent::LayoutRequest, {made}, true);
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), made->mapToGlobal(QPointF(10, 10)));
+        QApplication::sendEvent(made, &enter);
+        for (const double fraction : {0.15, 0.4, 0.7, 1.0}) {
+            SCOPED_TRACE(fraction);
+            stepMotions(*made, fraction);
+            QApplication::processEvents();
+            const double lift = reduce ? 0 : quick.valueForProgress(fraction);
+            EXPECT_NEAR(made->frameRect().top(), frame.top() - lift, 1e-6);
+            EXPECT_NEAR(rest - titleMiddle(), lift, 0.15) << "the contents rise with the frame";
+        }
+        EXPECT_EQ(layouts.count, 0);
+        EXPECT_EQ(made->geometry(), place);
+        for (std::size_t index = 0; index < parts.size(); ++index)
+            EXPECT_EQ(made->drawnItems()[index]->geometry(), parts[index]);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(made, &leave);
+        stepMotions(*made, 1);
+        EXPECT_EQ(made->frameRect(), frame);
+        EXPECT_NEAR(titleMiddle(), rest, 1e-9);
+        delete made;
+    }
 }
 
 TEST_F(TaskCardTest, TheSelectionTintFadesInAndOutOnTheQuickAnimation)

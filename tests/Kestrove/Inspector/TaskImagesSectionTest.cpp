@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace kestrove::test {
 namespace {
@@ -335,7 +337,7 @@ TEST_F(TaskImagesSectionTest, AHoveredTilesLiftAndShadowGlideOnTheQuickCurve)
 
 // The picture is drawn lifted between pixels on its way up, not a whole point at once, over the
 // shadow the hover casts below it.
-TEST_F(TaskImagesSectionTest, AHoveredTileIsDrawnLiftingOverItsShadow)
+TEST_F(TaskImagesSectionTest, AHoveredTilesPictureRisesBetweenPixels)
 {
     auto* tile = section(withImages(1))->tiles().front();
     const auto drawn = [&] {
@@ -362,8 +364,55 @@ TEST_F(TaskImagesSectionTest, AHoveredTileIsDrawnLiftingOverItsShadow)
     const int between = qGray(rising.pixel(x, above));
     EXPECT_LT(between, std::max(qGray(rest.pixel(x, above)), qGray(hovered.pixel(x, above))));
     EXPECT_GT(between, std::min(qGray(rest.pixel(x, above)), qGray(hovered.pixel(x, above))));
-    const int below = 10 + tile->picture()->height() + 1;
-    EXPECT_LT(qGray(hovered.pixel(x, below)), qGray(rest.pixel(x, below))) << "a shadow under the picture";
+}
+
+// Drawn by the window around the tile, the hovered tile's shadow reaches past the tile's bounds
+// at every step of the rise, and the lifted picture's top edge shows above the tile (not under
+// Reduce Motion, which leaves the lift out); the tiles keep their places and the grid its size.
+TEST_F(TaskImagesSectionTest, AHoveredTilesShadowAndLiftedPictureAreSeenWholeBeyondTheTile)
+{
+    std::map<bool, int> aboveWhenHovered;
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        auto* shown = section(withImages(2));
+        auto* tile = shown->tiles().front();
+        const auto drawn = [&] {
+            QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        const QImage rest = drawn();
+        const QRect place(tile->mapTo(&window, QPoint()), tile->size());
+        const QRect other = shown->tiles().back()->geometry();
+        const QSize grid = tile->parentWidget()->size();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), tile->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(tile, &enter);
+        const int x = place.center().x();
+        const int pictureHeight = tile->picture()->height();
+        for (const double fraction : {0.5, 1.0}) {
+            SCOPED_TRACE(fraction);
+            stepMotions(*tile, fraction);
+            QApplication::processEvents();
+            const QImage hovered = drawn();
+            // Beside, below and above the tile, where its own bounds cut the shadow.
+            for (const QPoint at : {QPoint(place.left() - 4, place.top() + pictureHeight / 2),
+                                    QPoint(x, place.top() + pictureHeight + 2), QPoint(x, place.top() - 3)})
+                EXPECT_LT(qGray(hovered.pixel(at)), qGray(rest.pixel(at))) << at.x() << "," << at.y();
+            aboveWhenHovered[reduce] = qGray(hovered.pixel(x, place.top() - 1));
+        }
+        EXPECT_EQ(QRect(tile->mapTo(&window, QPoint()), tile->size()), place);
+        EXPECT_EQ(shown->tiles().back()->geometry(), other);
+        EXPECT_EQ(tile->parentWidget()->size(), grid);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(tile, &leave);
+        stepMotions(*tile, 1);
+        QApplication::processEvents();
+        EXPECT_EQ(drawn(), rest) << "gone with the hover";
+        delete shown;
+    }
+    EXPECT_LT(aboveWhenHovered[false], aboveWhenHovered[true]) << "the lifted edge shows above the tile";
 }
 
 TEST_F(TaskImagesSectionTest, TheTilesAccessibleRemoveAsksOnlyWithTheRightToRevise)
