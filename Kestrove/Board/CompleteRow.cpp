@@ -29,16 +29,14 @@ std::string completeRowArrival(const std::optional<platform::Instant>& arrivedAt
 CompleteRow::CompleteRow(const TaskSummary& task, int identifierWidth, bool isSelected,
                          std::optional<platform::Instant> arrivedAt, platform::Instant now,
                          const platform::Calendar& calendar, QWidget* parent)
-    : QWidget(parent), titleText_(task.title), arrival_(completeRowArrival(arrivedAt, now, calendar)),
-      selected_(isSelected)
+    : QWidget(parent), selected_(isSelected)
 {
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(highlightOutsetX + paddingX, highlightOutsetY + paddingY, highlightOutsetX + paddingX,
                             highlightOutsetY + paddingY);
     row->setSpacing(8);
-    auto* identifier = new IdentifierText(task.identifier, Tokens::Palette::text3, this);
-    identifier->setFixedWidth(identifierWidth);
+    auto* identifier = identifier_ = new IdentifierText(task.identifier, Tokens::Palette::text3, this);
     identifier->setElided(true);
     title_ = new QLabel(this);
     title_->setFont(systemFont(12));
@@ -54,9 +52,20 @@ CompleteRow::CompleteRow(const TaskSummary& task, int identifierWidth, bool isSe
     row->addWidget(identifier, 0, Qt::AlignTop);
     row->addWidget(title_, 1, Qt::AlignTop);
     hoverFade_ = new HoverFade(this, [this] { refreshTitle(); });
+    AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return selected_; });
+    setRecord(task, identifierWidth, arrivedAt, now, calendar);
+}
+
+void CompleteRow::setRecord(const TaskSummary& task, int identifierWidth, std::optional<platform::Instant> arrivedAt,
+                            platform::Instant now, const platform::Calendar& calendar)
+{
+    titleText_ = task.title;
+    arrival_ = completeRowArrival(arrivedAt, now, calendar);
+    if (const QString identifier = qt(task.identifier); identifier_->text() != identifier) identifier_->setText(identifier);
+    if (identifier_->minimumWidth() != identifierWidth || identifier_->maximumWidth() != identifierWidth)
+        identifier_->setFixedWidth(identifierWidth);
     refreshTitle();
     setAccessibleName(qt(task.identifier + ", " + titleText_ + arrival_));
-    AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return selected_; });
 }
 
 void CompleteRow::setSelected(bool selected)

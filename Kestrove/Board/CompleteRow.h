@@ -21,6 +21,7 @@ std::string completeRowArrival(const std::optional<platform::Instant>& arrivedAt
                                const platform::Calendar& calendar);
 
 class HoverFade;
+class IdentifierText;
 
 class CompleteRow final : public QWidget {
 public:
@@ -34,6 +35,10 @@ public:
     CompleteRow(const TaskSummary& task, int identifierWidth, bool isSelected,
                 std::optional<platform::Instant> arrivedAt, platform::Instant now,
                 const platform::Calendar& calendar, QWidget* parent = nullptr);
+
+    // Shows a new record in place: the row stays the same widget, so its hover and selection stay.
+    void setRecord(const TaskSummary& task, int identifierWidth, std::optional<platform::Instant> arrivedAt,
+                   platform::Instant now, const platform::Calendar& calendar);
 
     bool isSelected() const noexcept { return selected_; }
     void setSelected(bool selected);
@@ -54,6 +59,7 @@ private:
     std::string arrival_;
     bool selected_;
     bool hovered_ = false;
+    IdentifierText* identifier_ = nullptr;
     QLabel* title_ = nullptr;
     HoverFade* hoverFade_ = nullptr;
 };

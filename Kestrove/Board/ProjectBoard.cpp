@@ -989,16 +989,23 @@ void ProjectBoard::applyColumns()
                     static_cast<CompleteRow*>(card.slot->card())->setSelected(selected);
                 else
                     static_cast<TaskCard*>(card.slot->card())->setSelected(selected);
-            } else if (standing && !marks.complete && !found->second.key.marks.complete &&
+            } else if (standing && marks.complete == found->second.key.marks.complete &&
                        found->second.stageId == shown.stage.id) {
-                // A new record of a card that stays in its column is taken in place: its marks
-                // fade, its step riffles and its frame follows the cards that glide around it.
+                // A new record of a card or row that stays in its column is taken in place: its
+                // marks fade, its step riffles and its frame follows the cards that glide around it.
                 card.slot = found->second.slot;
                 card.slot->settleWidth();
-                auto* taskCard = static_cast<TaskCard*>(card.slot->card());
                 const Animation& change = views.tasksChanged ? Animation::gentle() : Animation::standard();
-                taskCard->setInputs(model_, cardInputs(task, CardUse::column), clock, change);
-                taskCard->setSelected(selected);
+                if (marks.complete) {
+                    auto* row = static_cast<CompleteRow*>(card.slot->card());
+                    row->setRecord(task, static_cast<int>(std::ceil(shown.identifierWidth)),
+                                   marks.change ? marks.change->arrivedAt : std::nullopt, clock.now, clock.calendar);
+                    row->setSelected(selected);
+                } else {
+                    auto* taskCard = static_cast<TaskCard*>(card.slot->card());
+                    taskCard->setInputs(model_, cardInputs(task, CardUse::column), clock, change);
+                    taskCard->setSelected(selected);
+                }
                 card.slot->cardChanged(change, slides);
                 card.key = BoardCardKey{task, std::move(marks)};
             } else {

@@ -483,7 +483,9 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
     auto* topRow = new QHBoxLayout;
     topRow->setSpacing(6);
     taskCardHoldHeight(*topRow, 16);
-    topRow->addWidget(new IdentifierText(content_.identifier, P::text3, this), 0, Qt::AlignVCenter);
+    identifier_ = kept.identifier ? kept.identifier : new IdentifierText(content_.identifier, P::text3, this);
+    if (const QString identifier = qt(content_.identifier); identifier_->text() != identifier) identifier_->setText(identifier);
+    topRow->addWidget(identifier_, 0, Qt::AlignVCenter);
     if (content_.label) {
         const RouteColour colour = content_.label->colour;
         // The dot's whole 12 × 14 frame takes the pointer.
@@ -498,10 +500,19 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
                                  qt(content_.labelHelp)),
                              Qt::AlignVCenter));
     }
-    if (content_.discovered) topRow->addWidget(new DiscoveredMarker(false, this), 0, Qt::AlignVCenter);
+    discovered_ = nullptr;
+    if (content_.discovered) {
+        discovered_ = kept.discovered ? kept.discovered : new DiscoveredMarker(false, this);
+        topRow->addWidget(discovered_, 0, Qt::AlignVCenter);
+    }
     topRow->addSpacing(4);
     topRow->addStretch(1);
-    if (content_.pullRequest) topRow->addWidget(new PullRequestMarker(*inputs_.code, this), 0, Qt::AlignVCenter);
+    pullRequest_ = nullptr;
+    if (content_.pullRequest) {
+        pullRequest_ = kept.pullRequest ? kept.pullRequest : new PullRequestMarker(*inputs_.code, this);
+        pullRequest_->setCode(*inputs_.code);
+        topRow->addWidget(pullRequest_, 0, Qt::AlignVCenter);
+    }
     column->addLayout(topRow);
 
     title_ = keep(taskCardTitle(content_.title));
@@ -521,6 +532,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
         column->addLayout(line);
     }
 
+    smallChanges_ = nullptr;
     if (content_.hasSignals()) {
         auto* lines = new QVBoxLayout;
         lines->setContentsMargins(0, 2, 0, 0);
@@ -529,7 +541,11 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
             lines->addItem(keep(taskCardMarks({MarkPiece::symbol(signal.symbol, 10.5, signal.colour, 1.3, 12),
                                            MarkPiece::text(signal.text, systemFont(11.5), signal.colour)},
                                           6, qt(signal.help))));
-        if (content_.smallChanges) lines->addWidget(new SmallChangesCounter(*content_.smallChanges, true, this));
+        if (content_.smallChanges) {
+            smallChanges_ = kept.smallChanges ? kept.smallChanges : new SmallChangesCounter(*content_.smallChanges, true, this);
+            smallChanges_->setMaintenance(*content_.smallChanges);
+            lines->addWidget(smallChanges_);
+        }
         column->addLayout(lines);
     }
 
@@ -542,6 +558,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
         column->addLayout(taskCardPadAbove(processing_, 2, Qt::AlignLeft));
     }
 
+    agentSlot_ = nullptr;
     if (content_.hasFooter) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 2, 0, 0);
@@ -558,13 +575,16 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
         // Only a fresh step is ever shown in the slot: a card without one draws its quiet line
         // itself.
         const bool stepShows = agentSlotStep(task, clock.now, std::nullopt).has_value();
-        agentSlot_ = nullptr;
         if (stepShows) {
             ThemedLabel* quiet = nullptr;
             if (content_.timeInStage) {
-                quiet = new ThemedLabel(qt(*content_.timeInStage), P::text3, nullptr);
-                quiet->setFont(systemFont(11.5));
-                quiet->setElided(true);
+                quiet = kept.quiet;
+                if (!quiet) {
+                    quiet = new ThemedLabel(QString(), P::text3, nullptr);
+                    quiet->setFont(systemFont(11.5));
+                    quiet->setElided(true);
+                }
+                if (const QString age = qt(*content_.timeInStage); quiet->text() != age) quiet->setText(age);
                 quiet->setToolTip(qt(content_.timeInStageHelp));
             }
             if (kept.agentSlot) {
@@ -627,12 +647,17 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
     const auto& change = motion(animation, reducesMotion());
     const bool onScreen = isVisible();
     Kept kept;
+    kept.identifier = identifier_;
+    if (content_.discovered) kept.discovered = discovered_;
+    if (content_.pullRequest) kept.pullRequest = pullRequest_;
+    if (content_.smallChanges) kept.smallChanges = smallChanges_;
     if (sameCover && content_.hasCover) kept.cover = cover_;
     if (content_.processing) kept.processing = processing_;
     if (content_.review) kept.review = reviewButton_;
     if (sameChange) kept.changeMark = changeMark_;
     // Only a fresh step is shown in the slot: the slot that shows one riffles to the next.
-    if (agentSlotStep(inputs_.task, clock.now, std::nullopt)) kept.agentSlot = agentSlot_;
+    if (content_.hasFooter && agentSlotStep(inputs_.task, clock.now, std::nullopt)) kept.agentSlot = agentSlot_;
+    if (kept.agentSlot && content_.timeInStage) kept.quiet = dynamic_cast<ThemedLabel*>(agentSlot_->quiet());
     // The change mark comes and goes on its own curve, whatever moves the board.
     const auto& markChange = motion(Animation::standard(), reducesMotion());
     // What goes fades out where it stood, over the card; what comes fades in.
@@ -641,7 +666,8 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
     };
     fadesOut(processing_, kept.processing, change);
     fadesOut(changeMark_, kept.changeMark, markChange);
-    const std::set<QWidget*> keeps{kept.cover, kept.processing, kept.agentSlot, kept.review, kept.changeMark};
+    const std::set<QWidget*> keeps{kept.identifier, kept.discovered, kept.pullRequest, kept.smallChanges, kept.cover,
+                                   kept.processing,  kept.agentSlot,  kept.review,      kept.changeMark};
     delete layout();
     drawnItems_.clear();
     title_ = nullptr;

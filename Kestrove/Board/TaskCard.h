@@ -32,8 +32,13 @@ class AgentStepSlot;
 class CardDrawnItem;
 class ChangeMark;
 class DepartureBoardStatus;
+class DiscoveredMarker;
 class HoverFade;
+class IdentifierText;
+class PullRequestMarker;
 class ShadowHost;
+class SmallChangesCounter;
+class ThemedLabel;
 struct Animation;
 
 // The present as the card writes it: days and times in this calendar, zone and locale.
@@ -182,6 +187,9 @@ public:
     QPushButton* reviewButton() const noexcept { return reviewButton_; }
     ChangeMark* changeMark() const noexcept { return changeMark_; }
     AgentStepSlot* agentSlot() const noexcept { return agentSlot_; }
+    IdentifierText* identifierText() const noexcept { return identifier_; }
+    PullRequestMarker* pullRequestMarker() const noexcept { return pullRequest_; }
+    SmallChangesCounter* smallChangesCounter() const noexcept { return smallChanges_; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -195,8 +203,13 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    // What a new record keeps of the card it replaces; none made anew.
+    // What a new record keeps of the card it replaces, shown with the new content; none made anew.
     struct Kept {
+        IdentifierText* identifier = nullptr;
+        DiscoveredMarker* discovered = nullptr;
+        PullRequestMarker* pullRequest = nullptr;
+        SmallChangesCounter* smallChanges = nullptr;
+        ThemedLabel* quiet = nullptr;
         QWidget* cover = nullptr;
         DepartureBoardStatus* processing = nullptr;
         AgentStepSlot* agentSlot = nullptr;
@@ -230,6 +243,10 @@ private:
     std::vector<CardDrawnItem*> drawnItems_;
     CardDrawnItem* title_ = nullptr;
     QWidget* cover_ = nullptr;
+    IdentifierText* identifier_ = nullptr;
+    DiscoveredMarker* discovered_ = nullptr;
+    PullRequestMarker* pullRequest_ = nullptr;
+    SmallChangesCounter* smallChanges_ = nullptr;
     DepartureBoardStatus* processing_ = nullptr;
     QPushButton* reviewButton_ = nullptr;
     ChangeMark* changeMark_ = nullptr;

@@ -189,14 +189,22 @@ std::vector<MarkPiece> pullRequestPieces(const PullRequestMarkerLook& look)
 } // namespace
 
 PullRequestMarker::PullRequestMarker(const TaskCode& code, QWidget* parent)
-    : MarkRow({}, 3, 0, parent), look_(pullRequestMarkerLook(code))
+    : MarkRow({}, 3, 0, parent)
 {
-    setPieces(pullRequestPieces(look_));
     // Gives up its word before anything else on the card's top row gives way.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
+    setCode(code);
+}
+
+void PullRequestMarker::setCode(const TaskCode& code)
+{
+    auto look = pullRequestMarkerLook(code);
+    if (look == look_ && !pieces().empty()) return;
+    look_ = std::move(look);
+    setPieces(pullRequestPieces(look_));
     setToolTip(qt(look_.help));
     setAccessibleName(qt(look_.help));
-    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 QSize PullRequestMarker::minimumSizeHint() const
@@ -235,7 +243,8 @@ SmallChangesCounter::SmallChangesCounter(const Maintenance& maintenance, bool sh
     content.value = Copy::TaskCard::smallChangesValue(maintenance.smallChanges, maintenance.capacity);
     content.size = FlapSize::small;
     content.label = std::string(Copy::TaskCard::smallChangesDisplayLabel);
-    row->addWidget(new FlapDisplay(std::move(content), this), 0, Qt::AlignVCenter);
+    display_ = new FlapDisplay(std::move(content), this);
+    row->addWidget(display_, 0, Qt::AlignVCenter);
     if (showsLabel) {
         auto* words = new ThemedLabel(qt(Copy::TaskCard::smallChangesWords), Tokens::Palette::text3, this);
         words->setFont(systemFont(10.5));
@@ -243,10 +252,17 @@ SmallChangesCounter::SmallChangesCounter(const Maintenance& maintenance, bool sh
     }
     row->addStretch(1);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
+    setMaintenance(maintenance);
+}
+
+void SmallChangesCounter::setMaintenance(const Maintenance& maintenance)
+{
+    auto value = Copy::TaskCard::smallChangesValue(maintenance.smallChanges, maintenance.capacity);
+    if (display_->content().value != value) display_->setValue(std::move(value));
     const auto spoken = Copy::Agents::smallChanges(maintenance.smallChanges, maintenance.capacity);
     setToolTip(qt(spoken));
     setAccessibleName(qt(spoken));
-    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 } // namespace kestrove::app

@@ -21,6 +21,7 @@ class QPainter;
 
 namespace kestrove::app {
 
+class FlapDisplay;
 enum class Tone;
 
 // ---- A row of symbols and one-line texts, centred on one line
@@ -101,6 +102,8 @@ class PullRequestMarker final : public MarkRow {
 public:
     explicit PullRequestMarker(const TaskCode& code, QWidget* parent = nullptr);
     const PullRequestMarkerLook& look() const noexcept { return look_; }
+    // Shows another standing in place.
+    void setCode(const TaskCode& code);
     bool showsWord() const { return drawnCount() == pieces().size() && look_.word.has_value(); }
     QSize minimumSizeHint() const override;
 
@@ -121,6 +124,12 @@ public:
 class SmallChangesCounter final : public QWidget {
 public:
     SmallChangesCounter(const Maintenance& maintenance, bool showsLabel, QWidget* parent = nullptr);
+    // Another count in place: the display flips to it.
+    void setMaintenance(const Maintenance& maintenance);
+    FlapDisplay& display() const noexcept { return *display_; }
+
+private:
+    FlapDisplay* display_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -1,9 +1,11 @@
 #include "Kestrove/Board/CaptureCard.h"
 #include "Kestrove/Board/CompleteRow.h"
 #include "Kestrove/Board/HistoryStepBody.h"
+#include "Kestrove/Board/ProjectBoard.h"
 #include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SectionHeader.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -13,8 +15,11 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace kestrove::test {
 namespace {
@@ -193,6 +198,55 @@ TEST_F(BoardCardsGalleryTest, CardsAndPiecesDrawInBothAppearances)
                                      QStringLiteral(".png"));
     }
     EXPECT_TRUE(guard.takeMessages().empty());
+}
+
+class SampleBoardGalleryTest : public SampleGalleryTest {};
+
+// The sample board left to settle with its top card hovered: the board's changes arrive after the
+// cards are shown, and each card and complete row takes its marks in place, keeping its
+// identifier, its other marks and its hover; the motion check watches it settle.
+TEST_F(SampleBoardGalleryTest, TheBoardSettlesWithACardHoveredInBothAppearances)
+{
+    const ProjectDetail project = model->store()->projectDetails().at(1);
+    const auto tasks = model->store()->taskLists().at(1);
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        QWidget page;
+        paintGalleryCanvas(page, appearance);
+        app::setMotionExecutor(page, executor);
+        auto* box = new QVBoxLayout(&page);
+        box->setContentsMargins(0, 0, 0, 0);
+        auto* board = new app::ProjectBoard(*model, project, tasks, {}, &page);
+        box->addWidget(board);
+        page.resize(1280, 760);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        QApplication::processEvents();
+
+        std::map<std::int64_t, QPointer<app::IdentifierText>> identifiers;
+        QPointer<app::TaskCard> hovered;
+        for (const auto& column : board->board().columns)
+            for (const auto& task : column.cards)
+                if (auto* view = board->cardView(task.id)) {
+                    identifiers[task.id] = boardChild<app::IdentifierText>(*view);
+                    if (auto* card = dynamic_cast<app::TaskCard*>(view); card && !hovered) hovered = card;
+                }
+        ASSERT_TRUE(hovered);
+        hoverInGallery(*hovered);
+        settle();
+        // The change marks' words flip in on the virtual clock.
+        advance(std::chrono::seconds(3));
+        settle();
+
+        ASSERT_TRUE(hovered);
+        EXPECT_TRUE(hovered->hovered());
+        for (const auto& [id, identifier] : identifiers) {
+            EXPECT_EQ(board->cardView(id) ? boardChild<app::IdentifierText>(*board->cardView(id)) : nullptr,
+                      identifier.data())
+                << "the card or row of Task " << id << " made its identifier again";
+        }
+        saveGalleryShot(page.grab().toImage(), QStringLiteral("board-sample-"), QStringLiteral("settled"), appearance);
+    }
 }
 
 } // namespace

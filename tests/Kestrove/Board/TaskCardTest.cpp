@@ -6,6 +6,8 @@
 #include "Kestrove/Board/CardDrawnItem.h"
 #include "Kestrove/Board/ChangeMark.h"
 #include "Kestrove/Controls/CascadingTiles.h"
+#include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ShadowHost.h"
@@ -25,6 +27,8 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 
@@ -226,6 +230,65 @@ TEST_F(TaskCardTest, TheChangeMarkComesAndGoesOnTheStandardAnimationWhateverMove
     auto* going = leavingPicture(*made);
     ASSERT_NE(going, nullptr);
     EXPECT_EQ(lookChangeDurations(*going), std::vector<int>{180});
+}
+
+// A new record is shown by the views the card already shows: what it says again stays as it was,
+// what it says otherwise changes in place (the small-changes tiles flip to the new count), and
+// only what it no longer says goes.
+TEST_F(TaskCardTest, ANewRecordKeepsTheCardsMarksAndChangesThemInPlace)
+{
+    const app::ManualReduceMotion still(false, QApplication::instance());
+    auto task = cardTask(StageCategory::inProgress);
+    task.stageChangedAt = at("2026-03-05T07:30:00Z");
+    task.executionOwner = Person{6, "Grace Hopper", "GH", ActorKind::human};
+    task.executionAgent = ExecutionAgent{"Codex"};
+    task.agentStep = AgentStep{AgentStepWord::pushed, "3 commits", at("2026-03-05T09:55:00Z")};
+    task.maintenance = Maintenance{3, 10};
+    auto inputs = cardInputs(task);
+    ObservedPullRequest pull;
+    pull.number = 42;
+    pull.url = "https://github.com/tovra/kestrove/pull/42";
+    pull.state = ObservedPullRequestState::open;
+    inputs.code = TaskCode{std::string("kes-41-signs"), pull.url, pull};
+    auto* made = card(inputs);
+    const QPointer<app::IdentifierText> identifier = boardChild<app::IdentifierText>(*made);
+    const QPointer<app::PullRequestMarker> marker = boardChild<app::PullRequestMarker>(*made);
+    const QPointer<app::SmallChangesCounter> counter = boardChild<app::SmallChangesCounter>(*made);
+    ASSERT_TRUE(identifier && marker && counter);
+    ASSERT_NE(made->agentSlot(), nullptr);
+    const QPointer<QWidget> quiet = made->agentSlot()->quiet();
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(marker->look().word, "Open");
+
+    // The change mark arrives with the pull request approved and one more small change.
+    pull.review = ObservedPullRequestReview::approved;
+    inputs.code = TaskCode{std::string("kes-41-signs"), pull.url, pull};
+    inputs.task.maintenance = Maintenance{4, 10};
+    inputs.change = BoardChange{41, BoardChangeWord::moved, at("2026-03-05T09:05:00Z"), "Ready", std::nullopt,
+                                std::nullopt};
+    made->setInputs(*model, inputs, cardClock(), app::Animation::gentle());
+    ASSERT_NE(made->changeMark(), nullptr);
+    ASSERT_EQ(boardChild<app::IdentifierText>(*made), identifier.data());
+    EXPECT_EQ(identifier->text(), "KES-41");
+    ASSERT_EQ(boardChild<app::PullRequestMarker>(*made), marker.data());
+    EXPECT_EQ(marker->look().word, "Approved");
+    EXPECT_EQ(marker->toolTip(), "Pull request #42: Approved");
+    ASSERT_EQ(boardChild<app::SmallChangesCounter>(*made), counter.data());
+    const auto* display = boardChild<app::FlapDisplay>(*counter);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->content().value, "04/10");
+    EXPECT_TRUE(std::any_of(display->cells().begin(), display->cells().end(),
+                            [](const app::FlapCell* cell) { return cell->isFlipping(); }));
+    EXPECT_EQ(counter->toolTip(), "4 of 10 small changes");
+    EXPECT_EQ(made->agentSlot()->quiet(), quiet.data());
+
+    // Without a pull request or small changes their marks go; the identifier stays.
+    inputs.code.reset();
+    inputs.task.maintenance.reset();
+    made->setInputs(*model, inputs, cardClock(), app::Animation::gentle());
+    EXPECT_TRUE(goneAfterMotions(*made, marker));
+    EXPECT_TRUE(goneAfterMotions(*made, counter));
+    EXPECT_EQ(boardChild<app::IdentifierText>(*made), identifier.data());
 }
 
 // The drawn item of `card` whose tooltip is `help`.
