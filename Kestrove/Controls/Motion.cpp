@@ -300,7 +300,7 @@ protected:
             painter->translate(-centre);
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
         }
-        painter->drawPixmap(pictureOrigin_ + look_.offset, picture_);
+        painter->drawPixmap(pictureOrigin_ + onWholePixels(look_.offset, *painter), picture_);
         painter->restore();
     }
 
@@ -327,6 +327,14 @@ private:
         if (window_) window_->removeEventFilter(this);
         window_ = window;
         if (window) window->installEventFilter(this);
+    }
+
+    // A picture drawn between pixels is cut by the edge of the area a paint redraws to a row or a
+    // column fewer than a paint of the whole shows: drawn on whole pixels, each paint draws it alike.
+    static QPointF onWholePixels(QPointF offset, const QPainter& painter)
+    {
+        const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1;
+        return {std::round(offset.x() * ratio) / ratio, std::round(offset.y() * ratio) / ratio};
     }
 
     static QRectF scaled(const QRectF& rect, double scale)

@@ -383,6 +383,31 @@ struct MotionTestWhiteWindow {
     }
 };
 
+// A view glided by a fraction of a point is drawn in the same rows by every paint, whichever edge the
+// area a paint redraws has: one that ends at its row shows it there as a paint of the whole does.
+TEST(Motion, AViewGlidingBetweenPixelsIsDrawnAlikeByEveryPaint)
+{
+    for (const double offset : {0.1, 0.4, 0.6, -0.3}) {
+        SCOPED_TRACE(offset);
+        MotionTestWhiteWindow white;
+        auto* line = new QWidget(white.view);
+        line->setGeometry(0, 20, 200, 1);
+        QPalette ink = line->palette();
+        ink.setColor(QPalette::Window, Qt::black);
+        line->setPalette(ink);
+        line->setAutoFillBackground(true);
+        white.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&white.window));
+        app::setMotionLook(*line, {1, QPointF(0, offset)});
+        QCoreApplication::processEvents();
+        const QImage whole = white.window.grab().toImage();
+        for (int bottom = 19; bottom <= 23; ++bottom) {
+            SCOPED_TRACE(bottom);
+            EXPECT_EQ(white.window.grab(QRect(0, 0, 200, bottom)).toImage(), whole.copy(0, 0, 200, bottom));
+        }
+    }
+}
+
 TEST(Motion, AFadeShowsAMotionInsideItAsItGoes)
 {
     MotionTestWhiteWindow white;

@@ -26,8 +26,10 @@ constexpr double watchedFadeLow = 0.02;
 constexpr double watchedFadeHigh = 0.98;
 // Below this whole path a widget's steps are rounding, not motion.
 constexpr double shortestWatchedPath = 8;
-// How far into a change the screen is compared with a fresh drawing of its fading views.
+// How far into a change the screen is first compared with a fresh drawing of its fading views, and
+// how many frames apart it is compared again to the change's end.
 constexpr std::size_t frozenCheckFrame = 5;
+constexpr std::size_t frozenCheckEvery = 6;
 
 double ownOpacity(const QWidget& widget)
 {
@@ -249,10 +251,8 @@ void MotionWatch::frame(const std::string& scene)
             run_.push_back(before_);
         }
         run_.push_back(now);
-        if (!frozenChecked_ && run_.size() == frozenCheckFrame) {
-            frozenChecked_ = true;
+        if (run_.size() >= frozenCheckFrame && (run_.size() - frozenCheckFrame) % frozenCheckEvery == 0)
             judgeFrozen(run_.back());
-        }
     } else if (!run_.empty()) {
         run_.push_back(now);
         judge();
@@ -275,7 +275,6 @@ void MotionWatch::judge()
     judgeUnseen();
     if (reduceMotion_) judgeTravels();
     run_.clear();
-    frozenChecked_ = false;
 }
 
 void MotionWatch::add(MotionFinding finding)

@@ -14,7 +14,7 @@
 // - "frozen": the screen shows a fading or sliding view's contents as they were in an earlier frame
 //   (a glide, a fade or a repaint inside it unseen, or a fade's picture kept past a change inside
 //   it), where a fresh drawing of the window, every fading view drawn anew from what it holds, shows
-//   them now, a few frames into each change.
+//   them now, every few frames through each change.
 
 #include <QPointF>
 #include <QPointer>
@@ -115,7 +115,6 @@ private:
     std::string scene_;
     Frame before_;
     std::vector<Frame> run_;
-    bool frozenChecked_ = false;
     struct Replacing {
         QPointer<QWidget> gone;
         QPointer<QWidget> parent;
