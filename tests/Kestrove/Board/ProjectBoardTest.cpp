@@ -546,6 +546,9 @@ TEST_F(ProjectBoardTest, AColumnHiddenOrShownFadesWhereItStands)
 
 TEST_F(ProjectBoardTest, TheColumnsThatStayGlideAsOthersAreHiddenOrShownAndTheRouteFollows)
 {
+    // On the test's own clock: on real time a loaded machine moves the motion on between a step
+    // and the look.
+    AnimationClock animations{*executor};
     QTest::qWait(400);
     stepMotions(*board, 1);
     QApplication::processEvents();
@@ -613,6 +616,9 @@ TEST_F(ProjectBoardTest, TheSlimReadyColumnWidensUnderADragOnTheStandardCurve)
 
 TEST_F(ProjectBoardTest, TheCardsUnderAHoldNoticeGlideAsItComesAndGoes)
 {
+    // On the test's own clock: on real time a loaded machine moves the motion on between a step
+    // and the look.
+    AnimationClock animations{*executor};
     QTest::qWait(400);
     stepMotions(*board, 1);
     QApplication::processEvents();

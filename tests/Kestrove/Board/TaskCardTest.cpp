@@ -31,6 +31,7 @@
 #include <algorithm>
 
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 
 namespace kestrove::test {
 namespace {
@@ -120,6 +121,9 @@ TEST_F(TaskCardTest, AHoveredCardsShadowIsSeenWholeAroundItInItsHost)
 // Motion it stays where it is while its border and shadow still change.
 TEST_F(TaskCardTest, AHoveredCardRisesFrameByFrameWithoutALayoutPass)
 {
+    // On the test's own clock: on real time a loaded machine moves the motion on between a step
+    // and the look.
+    AnimationClock animations{*executor};
     const QEasingCurve quick = app::easingCurve(app::Animation::quick());
     for (const bool reduce : {false, true}) {
         SCOPED_TRACE(reduce);

@@ -13,6 +13,7 @@
 #include "tests/Kestrove/History/WorkHistoryTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -580,6 +581,9 @@ QPointF drawnIn(const QWidget& widget, const QWidget& root)
 // goes fades where it stood while the lines under it glide up into its room.
 TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
 {
+    // On the test's own clock: on real time a loaded machine moves the motion on between a step
+    // and the look.
+    AnimationClock animations{*executor};
     app::ManualReduceMotion reduce(false, QApplication::instance());
     auto& history = show();
     // On a page that gives it the height it asks for.

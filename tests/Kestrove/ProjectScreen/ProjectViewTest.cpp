@@ -31,6 +31,7 @@
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/KestroveKit/Records/TimelineFixtures.h"
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -235,6 +236,9 @@ TEST_F(ProjectViewTest, TheModePickerAndChipsChangeWhatTheListShowsAndLoadAllCom
 
 TEST_F(ProjectViewTest, AnotherModeIsTakenInPlaceAndTheHeaderGlidesToItsHeightWithTheContentUnderIt)
 {
+    // On the test's own clock: on real time a loaded machine moves the motion on between a step
+    // and the look.
+    AnimationClock animations{*executor};
     show();
     stepMotions(*screen, 1);
     QApplication::processEvents();

@@ -19,6 +19,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include "tests/Kestrove/Shell/WatchChange.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -80,6 +81,9 @@ protected:
 
 TEST_F(ReviewRunViewTest, TheRouteKeepsItsRowsAndItsHighlightGlidesToTheNextStop)
 {
+    // On the test's own clock: on real time a loaded machine moves the motion on between a step
+    // and the look.
+    AnimationClock animations{*executor};
     app::ManualReduceMotion reduce(false, QApplication::instance());
     startThree();
     showView();

@@ -18,6 +18,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QPointer>
 #include <QAbstractButton>
@@ -404,6 +405,9 @@ double setupDrawnTop(const QWidget& widget, const QWidget& root)
 // comes fades in, and the rows after them glide to their places.
 TEST_F(SetupStopsTest, TheRailKeepsEachStopsRowAndGlidesItToItsPlace)
 {
+    // On the test's own clock: on real time a loaded machine moves the motion on between a step
+    // and the look.
+    AnimationClock animations{*executor};
     app::ManualReduceMotion reduce(false, QApplication::instance());
     model->openSetup();
     auto* rail = new app::SetupRail(*model, *model->setupStop(), &host);
@@ -445,6 +449,9 @@ TEST_F(SetupStopsTest, TheRailKeepsEachStopsRowAndGlidesItToItsPlace)
 // the account row above it glides, the same row throughout.
 TEST_F(SetupStopsTest, TheRailsFooterNoteComesAndGoesWhileTheAccountRowGlides)
 {
+    // On the test's own clock: on real time a loaded machine moves the motion on between a step
+    // and the look.
+    AnimationClock animations{*executor};
     app::ManualReduceMotion reduce(false, QApplication::instance());
     model->openSetup();
     auto* rail = new app::SetupRail(*model, SetupStop::connectAI, &host);
@@ -516,6 +523,9 @@ TEST_F(SetupStopsTest, HowItWorksSaysAnotherKeyInItsOwnCards)
 // from where it was drawn.
 TEST_F(SetupStopsTest, TheFirstTaskStopTakesAnAgentInPlaceWhileTheIdentifierFlips)
 {
+    // On the test's own clock: on real time a loaded machine moves the motion on between a step
+    // and the look.
+    AnimationClock animations{*executor};
     app::ManualReduceMotion reduce(false, QApplication::instance());
     auto* stop = showFirstTaskStop({task(1)});
     stop->setGeometry(host.rect());

@@ -36,6 +36,7 @@
 
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -308,6 +309,9 @@ TEST_F(TaskDetailViewTest, AMoveTheServerRefusesShowsAHeldNoticeOnThePage)
 // above over 0.18 s while the bar below glides.
 TEST_F(TaskDetailViewTest, AHeldNoticeMakesItsRoomWhileTheBarBelowGlidesDownAndGivesItBackAsItFades)
 {
+    // On the test's own clock: on real time a loaded machine moves the motion on between a step
+    // and the look.
+    AnimationClock animations{*executor};
     loadSampleProject();
     auto page = showPage(17);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));

@@ -141,6 +141,9 @@ TEST_F(TaskDiscussionTest, TheToggleUnfoldsEarlierQuestionsUntilAnotherTaskShows
 
 TEST_F(TaskDiscussionTest, TheAnswerFieldFadesInAndOutAndAnAnsweredRowDimsOnTheCurve)
 {
+    // On the test's own clock: on real time a loaded machine moves the motion on between a step
+    // and the look.
+    AnimationClock animations{*executor};
     QWidget host;
     auto open = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
     auto* view = new TaskDiscussion(*model, discussedTask({open}), &host);

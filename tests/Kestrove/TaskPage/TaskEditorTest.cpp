@@ -5,6 +5,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -135,6 +136,10 @@ TEST_F(TaskEditorTest, TypingIntoAnApprovedTaskShowsTheNoticeAndSaveHandsTheText
 
 TEST_F(TaskEditorTest, TheSheetGrowsOnTheNoticesCurveWhileTheButtonsGlideDown)
 {
+    // On the test's own clock: on real time a loaded machine moves the motion on between a step
+    // and the look.
+    ManualExecutor clock;
+    AnimationClock animations{clock};
     app::ManualReduceMotion reduce(false, QApplication::instance());
     auto* editor = makeEditor(editorTask());
     const int closed = editor->height();
