@@ -61,7 +61,7 @@ void CompleteRow::setRecord(const TaskSummary& task, int identifierWidth, std::o
 {
     titleText_ = task.title;
     arrival_ = completeRowArrival(arrivedAt, now, calendar);
-    if (const QString identifier = qt(task.identifier); identifier_->text() != identifier) identifier_->setText(identifier);
+    identifier_->setIdentifier(task.identifier);
     if (identifier_->minimumWidth() != identifierWidth || identifier_->maximumWidth() != identifierWidth)
         identifier_->setFixedWidth(identifierWidth);
     refreshTitle();

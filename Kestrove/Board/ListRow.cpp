@@ -25,6 +25,9 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include <algorithm>
+#include <utility>
+
 namespace kestrove::app {
 namespace {
 
@@ -80,6 +83,36 @@ QWidget* listRowColumn(int width, QWidget* view, Qt::Alignment alignment, QWidge
     layout->setSpacing(0);
     if (view) layout->addWidget(view, 0, alignment | Qt::AlignVCenter);
     return column;
+}
+
+// What a mark of symbols and words draws.
+std::vector<MarkPiece> listRowMarkPieces(const ListRowMark& mark)
+{
+    std::vector<MarkPiece> pieces;
+    if (mark.symbol)
+        pieces.push_back(MarkPiece::symbol(*mark.symbol, mark.kind == ListRowMark::Kind::readiness ? 12 : 10.5,
+                                           mark.colour, 1.3));
+    if (!mark.text.empty()) pieces.push_back(MarkPiece::text(mark.text, listRowMarkFont(), mark.colour));
+    return pieces;
+}
+
+ListRowMark::Kind markKind(const ListRowMark& mark)
+{
+    return mark.kind;
+}
+
+ListRowMark::Kind markKind(const std::pair<ListRowMark::Kind, QWidget*>& mark)
+{
+    return mark.first;
+}
+
+// Puts `view` (null: nothing) in `column` in place of `shown`, which goes.
+void listRowColumnHolds(QWidget& column, QWidget*& shown, QWidget* view, Qt::Alignment alignment)
+{
+    delete std::exchange(shown, view);
+    if (!view) return;
+    static_cast<QHBoxLayout*>(column.layout())->addWidget(view, 0, alignment | Qt::AlignVCenter);
+    view->show();
 }
 
 } // namespace
@@ -150,35 +183,26 @@ ListRowContent listRowContent(const ListRowInputs& inputs, const CalendarDate& t
 
 ListRow::ListRow(ListRowInputs inputs, const CardClock& clock, GlideNamespace* glide, std::function<void()> open,
                  QWidget* parent)
-    : RowButton(RowButtonStyle{inputs.selected, 7, glide}, parent), inputs_(std::move(inputs))
+    : RowButton(RowButtonStyle{inputs.selected, 7, glide}, parent)
 {
-    const auto local = clock.calendar.local(clock.now);
-    content_ = listRowContent(inputs_, CalendarDate{local.year, local.month, local.day}, clock.locale);
     if (open) connect(this, &QAbstractButton::clicked, this, [open] { open(); });
     build();
+    const auto local = clock.calendar.local(clock.now);
+    auto content = listRowContent(inputs, CalendarDate{local.year, local.month, local.day}, clock.locale);
+    present(std::move(inputs), std::move(content));
 }
 
 void ListRow::setInputs(ListRowInputs inputs, const CardClock& clock)
 {
     const bool selected = inputs.selected;
-    inputs_ = std::move(inputs);
     const auto local = clock.calendar.local(clock.now);
-    content_ = listRowContent(inputs_, CalendarDate{local.year, local.month, local.day}, clock.locale);
-    if (QWidget* old = RowButton::content()) {
-        setContent(nullptr);
-        QWidget::layout()->removeWidget(old);
-        old->hide();
-    }
-    marks_.clear();
-    labelColumn_ = nullptr;
-    stageColumn_ = nullptr;
-    build();
+    auto content = listRowContent(inputs, CalendarDate{local.year, local.month, local.day}, clock.locale);
+    present(std::move(inputs), std::move(content));
     setSelected(selected);
 }
 
 void ListRow::build()
 {
-    using Kind = ListRowMark::Kind;
     setObjectName(QStringLiteral("listRow"));
     setFixedHeight(rowHeight);
     setFocusPolicy(Qt::NoFocus);
@@ -186,81 +210,162 @@ void ListRow::build()
 
     auto* line = new QWidget(this);
     line->setFont(systemFont(11.5));
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(10, 0, 10, 0);
-    layout->setSpacing(12);
+    line_ = new QHBoxLayout(line);
+    line_->setContentsMargins(10, 0, 10, 0);
+    line_->setSpacing(12);
 
-    auto* identifier = new IdentifierText(content_.identifier, ListRowPalette::text3);
-    layout->addWidget(listRowColumn(identifierWidth, identifier, Qt::AlignLeft, line));
+    identifier_ = new IdentifierText({}, ListRowPalette::text3);
+    line_->addWidget(listRowColumn(identifierWidth, identifier_, Qt::AlignLeft, line));
 
     auto* titleBlock = new QWidget(line);
-    auto* titleLayout = new QHBoxLayout(titleBlock);
-    titleLayout->setContentsMargins(static_cast<int>(content_.indent), 0, 0, 0);
-    titleLayout->setSpacing(6);
-    if (content_.showsArrow)
-        titleLayout->addWidget(new SymbolView("arrow.turn.down.right", 10, ListRowPalette::text3, titleBlock));
-    auto* title = new ThemedLabel(qt(content_.title), ListRowPalette::text1, titleBlock);
-    title->setObjectName(QStringLiteral("listRowTitle"));
-    title->setFont(systemFont(13));
-    title->setElided(true);
-    titleLayout->addWidget(title, 1);
-    if (content_.discovered) titleLayout->addWidget(new DiscoveredMarker(true, titleBlock));
-    if (content_.processing) {
-        auto* processing = new ThemedLabel(qt(Copy::Clarify::processing), ListRowPalette::text3, titleBlock);
-        processing->setObjectName(QStringLiteral("listRowProcessing"));
-        processing->setFont(systemFont(11));
-        processing->setToolTip(qt(Copy::Clarify::readingTask));
-        titleLayout->addWidget(processing);
-    }
+    titleLayout_ = new QHBoxLayout(titleBlock);
+    titleLayout_->setContentsMargins(0, 0, 0, 0);
+    titleLayout_->setSpacing(6);
+    title_ = new ThemedLabel({}, ListRowPalette::text1, titleBlock);
+    title_->setObjectName(QStringLiteral("listRowTitle"));
+    title_->setFont(systemFont(13));
+    title_->setElided(true);
+    titleLayout_->addWidget(title_, 1);
     // The title block takes the free width; the layout's spacing keeps at least 12 points after it.
-    layout->addWidget(titleBlock, 1);
+    line_->addWidget(titleBlock, 1);
 
-    for (const ListRowMark& mark : content_.marks) {
-        QWidget* view = nullptr;
-        if (mark.kind == Kind::pullRequest) {
-            view = new PullRequestMarker(*inputs_.code, line);
-        } else {
-            std::vector<MarkPiece> pieces;
-            if (mark.symbol) pieces.push_back(MarkPiece::symbol(*mark.symbol, mark.kind == Kind::readiness ? 12 : 10.5,
-                                                                mark.colour, 1.3));
-            if (!mark.text.empty()) pieces.push_back(MarkPiece::text(mark.text, listRowMarkFont(), mark.colour));
-            auto* row = new MarkRow(std::move(pieces), 3, 14, line);
-            if (!mark.help.empty()) {
-                row->setToolTip(qt(mark.help));
-                row->setAccessibleName(qt(mark.help));
-            } else {
-                row->setAccessibleName(qt(mark.text));
-            }
-            AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
-            view = row;
-        }
-        marks_.emplace_back(mark.kind, view);
-        layout->addWidget(view, 0, Qt::AlignVCenter);
-    }
-
-    if (content_.showsLabelColumn) {
-        // A Task without a label leaves the column empty at its width.
-        auto* badge = content_.label ? new LabelBadge(*content_.label, true) : nullptr;
-        labelColumn_ = listRowColumn(labelWidth, badge, Qt::AlignLeft, line);
-        labelColumn_->setObjectName(QStringLiteral("listRowLabel"));
-        layout->addWidget(labelColumn_);
-    }
-    auto* pill = new StatusPill(content_.stage.name, content_.stage.symbol, content_.stage.tone, false, true);
-    stageColumn_ = listRowColumn(stageWidth, pill, Qt::AlignLeft, line);
-    layout->addWidget(stageColumn_);
-    const TaskSummary& task = inputs_.task;
-    auto* owners = new OwnershipPair(task.primaryOwner, task.executionOwner, task.executionAgent, 20);
-    layout->addWidget(listRowColumn(ownersWidth, owners, Qt::AlignRight, line));
+    // The marks and the label column come between the title block and the stage.
+    stageColumn_ = listRowColumn(stageWidth, nullptr, Qt::AlignLeft, line);
+    line_->addWidget(stageColumn_);
+    ownersColumn_ = listRowColumn(ownersWidth, nullptr, Qt::AlignRight, line);
+    line_->addWidget(ownersColumn_);
 
     setContent(line);
     // The line fills the row, and a row narrower than its columns (the 420-point drag picture)
     // keeps the width it is given.
     QWidget::layout()->setAlignment(line, Qt::Alignment());
     QWidget::layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    line_->setSizeConstraint(QLayout::SetNoConstraint);
     // The content passes the clicks to the row; the row answers the tooltips of what lies under
     // the pointer itself.
     setAttribute(Qt::WA_Hover);
+}
+
+void ListRow::present(ListRowInputs inputs, ListRowContent content)
+{
+    const ListRowInputs was = std::exchange(inputs_, std::move(inputs));
+    const ListRowContent wasShown = std::exchange(content_, std::move(content));
+    identifier_->setIdentifier(content_.identifier);
+    presentTitleBlock();
+    presentMarks(wasShown);
+    presentColumns(was, wasShown);
+}
+
+void ListRow::presentTitleBlock()
+{
+    QWidget* block = title_->parentWidget();
+    if (const int indent = static_cast<int>(content_.indent); titleLayout_->contentsMargins().left() != indent)
+        titleLayout_->setContentsMargins(indent, 0, 0, 0);
+    if (content_.showsArrow && !arrow_) {
+        arrow_ = new SymbolView("arrow.turn.down.right", 10, ListRowPalette::text3, block);
+        titleLayout_->insertWidget(0, arrow_);
+        arrow_->show();
+    } else if (!content_.showsArrow) {
+        delete std::exchange(arrow_, nullptr);
+    }
+    if (const QString title = qt(content_.title); title_->text() != title) title_->setText(title);
+    if (content_.discovered && !discovered_) {
+        discovered_ = new DiscoveredMarker(true, block);
+        titleLayout_->insertWidget(titleLayout_->indexOf(title_) + 1, discovered_);
+        discovered_->show();
+    } else if (!content_.discovered) {
+        delete std::exchange(discovered_, nullptr);
+    }
+    if (content_.processing && !processing_) {
+        processing_ = new ThemedLabel(qt(Copy::Clarify::processing), ListRowPalette::text3, block);
+        processing_->setObjectName(QStringLiteral("listRowProcessing"));
+        processing_->setFont(systemFont(11));
+        processing_->setToolTip(qt(Copy::Clarify::readingTask));
+        titleLayout_->addWidget(processing_);
+        processing_->show();
+    } else if (!content_.processing) {
+        delete std::exchange(processing_, nullptr);
+    }
+}
+
+void ListRow::presentMarks(const ListRowContent& was)
+{
+    using Kind = ListRowMark::Kind;
+    QWidget* line = title_->parentWidget()->parentWidget();
+    const auto ofKind = [](auto& marks, Kind kind) {
+        return std::find_if(marks.begin(), marks.end(), [kind](const auto& mark) { return markKind(mark) == kind; });
+    };
+    std::vector<std::pair<Kind, QWidget*>> shown;
+    for (const ListRowMark& mark : content_.marks) {
+        QWidget* view = nullptr;
+        if (const auto found = ofKind(marks_, mark.kind); found != marks_.end()) {
+            view = found->second;
+            marks_.erase(found);
+        }
+        if (mark.kind == Kind::pullRequest) {
+            if (view)
+                static_cast<PullRequestMarker*>(view)->setCode(*inputs_.code);
+            else
+                view = new PullRequestMarker(*inputs_.code, line);
+        } else if (const auto before = ofKind(was.marks, mark.kind); !view || before == was.marks.end() || *before != mark) {
+            auto* row = static_cast<MarkRow*>(view);
+            if (!row) {
+                row = new MarkRow({}, 3, 14, line);
+                AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
+            }
+            row->setPieces(listRowMarkPieces(mark));
+            row->setToolTip(qt(mark.help));
+            row->setAccessibleName(qt(mark.help.empty() ? mark.text : mark.help));
+            view = row;
+        }
+        shown.emplace_back(mark.kind, view);
+    }
+    // What the record no longer says goes; the rest stand in the row's order after the title.
+    for (const auto& [kind, view] : marks_) delete view;
+    marks_ = std::move(shown);
+    for (std::size_t i = 0; i < marks_.size(); ++i) {
+        QWidget* view = marks_[i].second;
+        const int at = 2 + static_cast<int>(i);
+        if (line_->indexOf(view) == at) continue;
+        line_->removeWidget(view);
+        line_->insertWidget(at, view, 0, Qt::AlignVCenter);
+        view->show();
+    }
+}
+
+void ListRow::presentColumns(const ListRowInputs& was, const ListRowContent& wasShown)
+{
+    QWidget* line = stageColumn_->parentWidget();
+    if (content_.showsLabelColumn && !labelColumn_) {
+        labelColumn_ = listRowColumn(labelWidth, nullptr, Qt::AlignLeft, line);
+        labelColumn_->setObjectName(QStringLiteral("listRowLabel"));
+        line_->insertWidget(line_->indexOf(stageColumn_), labelColumn_);
+        labelColumn_->show();
+    } else if (!content_.showsLabelColumn) {
+        delete std::exchange(labelColumn_, nullptr);
+        label_ = nullptr;
+    }
+    // A Task without a label leaves the column empty at its width.
+    const auto* badge = static_cast<const LabelBadge*>(label_);
+    if (labelColumn_ && (badge ? std::optional(badge->label()) : std::nullopt) != content_.label)
+        listRowColumnHolds(*labelColumn_, label_, content_.label ? new LabelBadge(*content_.label, true) : nullptr,
+                           Qt::AlignLeft);
+    if (!stage_ || wasShown.stage != content_.stage) {
+        QWidget* pill = stage_;
+        listRowColumnHolds(*stageColumn_, pill,
+                           new StatusPill(content_.stage.name, content_.stage.symbol, content_.stage.tone, false, true),
+                           Qt::AlignLeft);
+        stage_ = static_cast<StatusPill*>(pill);
+    }
+    const TaskSummary& task = inputs_.task;
+    if (!owners_ || was.task.primaryOwner != task.primaryOwner || was.task.executionOwner != task.executionOwner ||
+        was.task.executionAgent != task.executionAgent) {
+        QWidget* pair = owners_;
+        listRowColumnHolds(*ownersColumn_, pair,
+                           new OwnershipPair(task.primaryOwner, task.executionOwner, task.executionAgent, 20),
+                           Qt::AlignRight);
+        owners_ = static_cast<OwnershipPair*>(pair);
+    }
 }
 
 QPixmap ListRow::dragPicture(ListRowInputs inputs, const CardClock& clock, const QWidget& source)

@@ -18,9 +18,16 @@
 #include <string_view>
 #include <vector>
 
+class QHBoxLayout;
+
 namespace kestrove::app {
 
 struct CardClock;
+class DiscoveredMarker;
+class IdentifierText;
+class OwnershipPair;
+class StatusPill;
+class ThemedLabel;
 
 struct ListRowInputs {
     TaskSummary task;
@@ -97,7 +104,9 @@ public:
     static QPixmap dragPicture(ListRowInputs inputs, const CardClock& clock, const QWidget& source);
 
     // Shows another Task (or the same one changed) in this row: a list reuses the rows that
-    // scroll out of view for those that come in. The button and what hangs on it stay.
+    // scroll out of view for those that come in. The button and what hangs on it stay, and so
+    // does every part of the line that reads the same; a part that reads otherwise changes in
+    // place where it can (the identifier, the title, the pull request's standing, a mark's words).
     void setInputs(ListRowInputs inputs, const CardClock& clock);
 
     const ListRowInputs& inputs() const noexcept { return inputs_; }
@@ -117,13 +126,32 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Makes the line and the parts every row has; present() fills them in.
     void build();
+    // Brings the line to `inputs`: each part that reads as it did stays as it is, one that reads
+    // otherwise changes in place or, where it cannot, alone is made again.
+    void present(ListRowInputs inputs, ListRowContent content);
+    void presentTitleBlock();
+    void presentMarks(const ListRowContent& was);
+    void presentColumns(const ListRowInputs& was, const ListRowContent& wasShown);
 
     ListRowInputs inputs_;
     ListRowContent content_;
+    // Owned by the line.
+    QHBoxLayout* line_ = nullptr;
+    IdentifierText* identifier_ = nullptr;
+    QHBoxLayout* titleLayout_ = nullptr;
+    QWidget* arrow_ = nullptr;
+    ThemedLabel* title_ = nullptr;
+    DiscoveredMarker* discovered_ = nullptr;
+    ThemedLabel* processing_ = nullptr;
     std::vector<std::pair<ListRowMark::Kind, QWidget*>> marks_;
     QWidget* labelColumn_ = nullptr;
+    QWidget* label_ = nullptr;
     QWidget* stageColumn_ = nullptr;
+    StatusPill* stage_ = nullptr;
+    QWidget* ownersColumn_ = nullptr;
+    OwnershipPair* owners_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -484,7 +484,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
     topRow->setSpacing(6);
     taskCardHoldHeight(*topRow, 16);
     identifier_ = kept.identifier ? kept.identifier : new IdentifierText(content_.identifier, P::text3, this);
-    if (const QString identifier = qt(content_.identifier); identifier_->text() != identifier) identifier_->setText(identifier);
+    identifier_->setIdentifier(content_.identifier);
     topRow->addWidget(identifier_, 0, Qt::AlignVCenter);
     if (content_.label) {
         const RouteColour colour = content_.label->colour;

@@ -74,6 +74,11 @@ IdentifierText::IdentifierText(const std::string& text, ThemedColor colour, QWid
     setFocusPolicy(Qt::NoFocus);
 }
 
+void IdentifierText::setIdentifier(const std::string& text)
+{
+    if (const QString shown = QString::fromStdString(text); this->text() != shown) setText(shown);
+}
+
 void IdentifierText::becomeSelectable()
 {
     constexpr Qt::TextInteractionFlags selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;

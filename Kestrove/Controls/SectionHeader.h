@@ -39,6 +39,8 @@ private:
 class IdentifierText final : public ThemedLabel {
 public:
     IdentifierText(const std::string& text, ThemedColor colour, QWidget* parent = nullptr);
+    // Another identifier in place; the same one leaves a selection in it as it was.
+    void setIdentifier(const std::string& text);
 
 protected:
     void enterEvent(QEnterEvent* event) override;

@@ -437,11 +437,16 @@ void ProjectList::applyRows(bool animated, std::size_t marginRows)
         key.task.position = 0;
         Views::Row row;
         const auto found = views.rows.find(entry.task.id);
-        if (found != views.rows.end() && found->second.view && found->second.key == key &&
-            found->second.draggable == draggable) {
+        if (found != views.rows.end() && found->second.view && found->second.draggable == draggable) {
             row = found->second;
             views.rows.erase(found);
-            row.view->setSelected(selected);
+            if (row.key == key) {
+                row.view->setSelected(selected);
+            } else {
+                // A new record of the Task is shown by its own row: what reads the same stays.
+                row.view->setInputs({entry.task, entry.depth, codeOf(entry.task), showsLabel, selected}, clock);
+                row.key = key;
+            }
             if (animated && row.top != placed.top)
                 slideFrom(*row.view, QPointF(0, row.top - placed.top), Animation::gentle());
         } else {

@@ -1,7 +1,11 @@
 #include "Kestrove/Board/ListRow.h"
 
 #include "Kestrove/Board/TaskCard.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
@@ -10,11 +14,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace kestrove::test {
 namespace {
@@ -183,6 +190,30 @@ TEST(ListRowContent, TitleBlockIndentsByDepthAndCarriesItsNotes)
     }
 }
 
+template <class T>
+bool isA(const QWidget& view)
+{
+    return dynamic_cast<const T*>(&view) != nullptr;
+}
+
+bool isTitle(const QWidget& view)
+{
+    return view.objectName() == QLatin1String("listRowTitle");
+}
+
+bool isProcessing(const QWidget& view)
+{
+    return view.objectName() == QLatin1String("listRowProcessing");
+}
+
+// The first of the row's views that it shows and that `matches`.
+QPointer<QWidget> shownPart(const app::ListRow& row, bool (*matches)(const QWidget&))
+{
+    for (QWidget* child : row.findChildren<QWidget*>())
+        if (child->isVisibleTo(&row) && matches(*child)) return child;
+    return nullptr;
+}
+
 class ListRowTest : public ::testing::Test {
 protected:
     QtMessageGuard qtMessages;
@@ -261,6 +292,79 @@ TEST_F(ListRowTest, TheRowOpensOnAClickAndAnswersTheHelpOfWhatLiesUnderThePointe
     EXPECT_EQ(row.helpAt(readiness->mapTo(&row, readiness->rect().center())).toStdString(), "Readiness approved");
     QTest::mouseClick(&row, Qt::LeftButton, Qt::NoModifier, over);
     EXPECT_EQ(opened, 1);
+}
+
+// A new record is shown by the row's own parts: each that reads as it did stays the view it was,
+// so nothing playing on it is cut and a selection or the focus in it stays, and the one that
+// reads otherwise says what the new record says.
+TEST_F(ListRowTest, ANewRecordKeepsEveryPartThatReadsTheSameAndChangesTheOneThatReadsOtherwise)
+{
+    TaskSummary task = listTask(4);
+    task.origin = TaskOrigin::discovered;
+    task.processing = true;
+    task.openBlockerCount = 1;
+    task.checklist = {1, 3};
+    task.label = TaskLabel{8, "Design", RouteColour::purple, 1, false};
+    ObservedPullRequest pull;
+    pull.number = 42;
+    pull.url = "https://github.com/tovra/kestrove/pull/42";
+    pull.state = ObservedPullRequestState::open;
+    const app::ListRowInputs inputs{task, 1, TaskCode{std::string("kes-4-signs"), pull.url, pull}, true, false};
+
+    // The row's parts by name, as it shows them: a line it set aside is not among them.
+    const auto partsOf = [](const app::ListRow& row) {
+        return std::map<std::string, QPointer<QWidget>>{
+            {"identifier", shownPart(row, isA<app::IdentifierText>)},
+            {"title", shownPart(row, isTitle)},
+            {"discovered", shownPart(row, isA<app::DiscoveredMarker>)},
+            {"processing", shownPart(row, isProcessing)},
+            {"pull request", row.markView(ListMarkKind::pullRequest)},
+            {"blockers", row.markView(ListMarkKind::blockers)},
+            {"checklist", row.markView(ListMarkKind::checklist)},
+            {"readiness", row.markView(ListMarkKind::readiness)},
+            {"label", shownPart(row, isA<app::LabelBadge>)},
+            {"stage", shownPart(row, isA<app::StatusPill>)},
+            {"owners", shownPart(row, isA<app::OwnershipPair>)},
+        };
+    };
+    const auto says = [](const QWidget& part) {
+        if (const auto* label = qobject_cast<const QLabel*>(&part)) return label->text().toStdString();
+        return part.accessibleName().toStdString();
+    };
+    struct Case {
+        std::string part;
+        std::function<void(app::ListRowInputs&)> edit;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"identifier", [](auto& in) { in.task.identifier = "KES-40"; }, "KES-40"},
+        {"title", [](auto& in) { in.task.title = "Hang the new signs"; }, "Hang the new signs"},
+        {"pull request", [](auto& in) { in.code->observed->review = ObservedPullRequestReview::approved; },
+         "Pull request #42: Approved"},
+        {"checklist", [](auto& in) { in.task.checklist = {2, 3}; }, "2/3"},
+        {"stage", [](auto& in) { in.task.stage = boardReview; }, boardReview.name},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.part);
+        app::ListRow row(inputs, clock, nullptr, {});
+        row.resize(900, app::ListRow::rowHeight);
+        row.show();
+        QApplication::processEvents();
+        const auto before = partsOf(row);
+        for (const auto& [name, part] : before) ASSERT_TRUE(part) << name;
+        auto changed = inputs;
+        test.edit(changed);
+        row.setInputs(changed, clock);
+        QApplication::processEvents();
+        const auto after = partsOf(row);
+        for (const auto& [name, part] : before) {
+            ASSERT_TRUE(after.at(name)) << name;
+            if (name == test.part)
+                EXPECT_EQ(says(*after.at(name)), test.says);
+            else
+                EXPECT_EQ(after.at(name).data(), part.data()) << name << " kept";
+        }
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "Kestrove/Dashboard/CompanyDashboard.h"
 
+#include "Kestrove/Dashboard/FinishSettingUpLine.h"
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/Overview.h"
+#include "KestroveKit/Store/SampleData.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/FakeRecordingTool.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/KestroveKit/Agents/AgentTestSupport.h"
 
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace kestrove::test {
 namespace {
@@ -34,32 +38,70 @@ public:
     app::CompanyDashboard* page = nullptr;
 };
 
-class CompanyDashboardGallery : public SampleGalleryTest {
+// Saves the dashboard at the height it asks for, once what was staged on it has played.
+template <class Gallery>
+class DashboardGalleryOf : public Gallery {
 protected:
     TempFolder home;
 
-    void SetUp() override
+    // The dashboard in a window of its own, once its agents are known and its arrival has played.
+    std::unique_ptr<CompanyDashboardGalleryFrame> showDashboard(Appearance appearance)
     {
-        SampleGalleryTest::SetUp();
-        model->agentPlugins()->setScanHome(home.path());
-        ASSERT_TRUE(model->store()->overview());
+        auto frame = std::make_unique<CompanyDashboardGalleryFrame>(*this->model, appearance);
+        frame->resize(1240, 900);
+        frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        this->executor->runUntil([this] { return this->model->store()->agentConnectionsLoaded(); });
+        this->settle(500);
+        return frame;
     }
 
     void save(CompanyDashboardGalleryFrame& frame, const QString& name, Appearance appearance)
     {
         // The window takes the page's height once the change has played: a window resized while
         // the page moves would be a change of its own.
-        settle();
+        this->settle();
         const int content = frame.page->findChild<QScrollArea*>()->widget()->sizeHint().height();
         frame.resize(1240, std::max(700, content + 60));
-        advance(std::chrono::seconds(2));
-        settle(500);
+        this->advance(std::chrono::seconds(2));
+        this->settle(500);
         const QImage shot = frame.grab().toImage();
         // Below what the page shows, its own ground, in either appearance.
         const QColor ground = app::resolve(Tokens::Palette::canvas, frame);
         const QPoint below(frame.width() / 2, frame.height() - 12);
         EXPECT_EQ(shot.pixelColor(below * shot.devicePixelRatio()).rgb(), ground.rgb()) << name.toStdString();
         saveGalleryShot(shot, QStringLiteral("company-dashboard-"), name, appearance);
+    }
+};
+
+class CompanyDashboardGallery : public DashboardGalleryOf<SampleGalleryTest> {
+protected:
+    void SetUp() override
+    {
+        SampleGalleryTest::SetUp();
+        model->agentPlugins()->setScanHome(home.path());
+        ASSERT_TRUE(model->store()->overview());
+    }
+};
+
+// The sample's records in a workspace of the user's own, with the command-line tool inside the
+// app: this computer's pushes can be recorded, so the finish-setting-up line can show.
+class CompanyDashboardRecordingGallery : public DashboardGalleryOf<AppGalleryTest> {
+protected:
+    void SetUp() override
+    {
+        AppGalleryTest::SetUp();
+        auto seams = environment();
+        bundleRecordingTool(seams);
+        model = std::make_unique<app::AppModel>(std::move(seams));
+        defaults->setText(app::AppModel::screenshotsKey, "/tmp/kestrove-shots");
+        enterWorkspace();
+        model->agentPlugins()->setScanHome(home.path());
+        transport->answerAlways(HTTPMethod::get, "agent_connections", HTTPResponse{200, R"({"agent_connections":[]})"});
+        transport->answerAlways(HTTPMethod::get, "projects/1/tasks",
+                                HTTPResponse{200, SampleData::files().fileData("tasks").value_or("")});
+        model->store()->setOverview(SampleData::overview());
+        model->store()->setReceivedInbox(SampleData::inbox());
     }
 };
 
@@ -101,17 +143,35 @@ TEST_F(CompanyDashboardGallery, ThePageOnSampleDataLoadingAndEmptyInBothAppearan
             SCOPED_TRACE(std::string(shown.name) + " " + std::string(rawValue(appearance)));
             model->store()->setOverview(sample);
             shown.state(*model->store());
-            CompanyDashboardGalleryFrame frame(*model, appearance);
-            frame.resize(1240, 900);
-            frame.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-            executor->runUntil([&] { return model->store()->agentConnectionsLoaded(); });
-            settle(500);
-            frame.page->setFocusSignal(shown.focus);
-            save(frame, QString::fromUtf8(shown.name), appearance);
+            const auto frame = showDashboard(appearance);
+            frame->page->setFocusSignal(shown.focus);
+            save(*frame, QString::fromUtf8(shown.name), appearance);
         }
     }
     model->store()->setOverview(sample);
+}
+
+// A Project that needs its folder on this computer arrives: the line comes under the header and
+// the page below makes it room; once no Project needs one, it goes and the room closes.
+TEST_F(CompanyDashboardRecordingGallery, TheFinishSettingUpLineComesAndGoesInBothAppearances)
+{
+    auto recorded = SampleData::projects();
+    for (auto& project : recorded) project.repositoryRemote.reset();
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        model->store()->setProjects(recorded);
+        const auto frame = showDashboard(appearance);
+        ASSERT_EQ(frame->page->finishLine(), nullptr);
+
+        model->store()->setProjects(SampleData::projects());
+        settle();
+        ASSERT_NE(frame->page->finishLine(), nullptr);
+        save(*frame, QStringLiteral("finish-line"), appearance);
+
+        model->store()->setProjects(recorded);
+        settle();
+        EXPECT_EQ(frame->page->finishLine(), nullptr);
+    }
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Look/BrandMarks.h"
-#include "Kestrove/Platform/BundledTool.h"
 #include "KestroveKit/Copy/CopyRecording.h"
 #include "KestroveKit/Records/MacRecording.h"
 #include "KestroveKit/Records/Inbox.h"
@@ -288,9 +287,7 @@ protected:
     {
         CompanyDashboardTest::SetUp();
         auto seams = environment();
-        seams.bundledTool = std::make_shared<app::FixedBundledTool>("/opt/kestrove/bin/Kestrove",
-                                                                    std::filesystem::path("/opt/kestrove/bin/kestrove"));
-        seams.recordingBridge = std::make_shared<FakeRecordingTool>();
+        bundleRecordingTool(seams);
         model = std::make_unique<app::AppModel>(std::move(seams));
         enterWorkspace();
         model->agentPlugins()->setScanHome(home.path());

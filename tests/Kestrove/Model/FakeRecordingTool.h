@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Model/RecordingBridge.h"
+#include "Kestrove/Platform/BundledTool.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Async/Task.h"
@@ -71,5 +73,14 @@ private:
         return later<Answer>(takes, [answerer = std::move(answerer), run = std::move(run)] { return answerer(run); });
     }
 };
+
+// The app with its command-line tool inside, where the package puts it, run by `tool`.
+inline void bundleRecordingTool(app::AppModelEnvironment& seams,
+                                std::shared_ptr<FakeRecordingTool> tool = std::make_shared<FakeRecordingTool>())
+{
+    seams.bundledTool = std::make_shared<app::FixedBundledTool>("/opt/kestrove/bin/Kestrove",
+                                                                std::filesystem::path("/opt/kestrove/bin/kestrove"));
+    seams.recordingBridge = std::move(tool);
+}
 
 } // namespace kestrove::test

@@ -125,6 +125,17 @@ TEST_F(ProjectListGalleryTest, TheSampleProjectsListInBothAppearances)
         const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
         saveGalleryPicture(picture, QStringLiteral("project-list-") + suffix);
         saveGalleryPicture(dragImage, QStringLiteral("project-list-drag-") + suffix);
+
+        // A new record of a row comes in, and one of the selected row: each row shows its own in
+        // place.
+        auto changed = tasks;
+        for (auto& task : changed) {
+            if (task.id == 41) task.processing = false;
+            if (task.id == 45) task.title = "Show the offline banner while the server is out of reach";
+        }
+        page.list->setInputs(project, changed);
+        settleGallery(*executor, 100);
+        EXPECT_EQ(page.list->selected(), 45);
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());

@@ -7,7 +7,9 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Board/ListRow.h"
 #include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/ProjectScreen/ProjectListTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -426,6 +428,28 @@ TEST_F(ProjectListTest, AClickSelectsAndOpensAndUnchangedInputsKeepEveryRow)
     reordered[1].position = 7;
     list->setInputs(project, reordered);
     EXPECT_EQ(list->rowView(2), row.data());
+}
+
+// A new record of a listed Task is shown in place by the row that shows it: the row, its selection
+// and the parts that read the same stay, so nothing the pointer or the keyboard is on is made anew.
+TEST_F(ProjectListTest, ANewRecordOfAListedTaskIsShownByTheRowThatShowsIt)
+{
+    show({listTask(1), listTask(2)});
+    ASSERT_TRUE(press(Qt::Key_Down));
+    const QPointer<app::ListRow> row = list->rowView(1);
+    ASSERT_TRUE(row && row->selected());
+    const QPointer<app::IdentifierText> identifier = boardChild<app::IdentifierText>(*row);
+    ASSERT_TRUE(identifier);
+
+    auto changed = tasks;
+    changed[0].title = "Hang the new signs";
+    ASSERT_EQ(changed[0].id, 1);
+    list->setInputs(project, changed);
+    QApplication::processEvents();
+    EXPECT_EQ(list->rowView(1), row.data());
+    EXPECT_TRUE(row->selected());
+    EXPECT_EQ(row->content().title, "Hang the new signs");
+    EXPECT_EQ(boardChild<app::IdentifierText>(*row), identifier.data());
 }
 
 // A Task that joins the first section moves what follows it: the next section's header and rows

@@ -61,11 +61,9 @@ protected:
             return answer;
         };
         auto seams = environment();
-        seams.bundledTool = std::make_shared<app::FixedBundledTool>("/opt/kestrove/bin/Kestrove",
-                                                                     std::filesystem::path("/opt/kestrove/bin/kestrove"));
+        bundleRecordingTool(seams, tool);
         seams.computerName = std::make_shared<app::FixedComputerName>("Ada's laptop");
         seams.secrets = keys;
-        seams.recordingBridge = tool;
         model = std::make_unique<app::AppModel>(std::move(seams));
         signIn(9, 3);
         model->setPhase(app::AppPhase::workspace);
