@@ -2,6 +2,7 @@
 #include "Kestrove/Board/BoardChangesStrip.h"
 #include "Kestrove/Board/AgentStepSlot.h"
 #include "Kestrove/Controls/CascadingTiles.h"
+#include "Kestrove/Controls/DrawnLift.h"
 
 #include "Kestrove/Board/BoardCardSlot.h"
 #include "Kestrove/Board/BoardColumn.h"
@@ -31,6 +32,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QEnterEvent>
 #include <QLayout>
 #include <QAction>
 #include <QMimeData>
@@ -1491,7 +1493,8 @@ TEST_F(ProjectBoardFramesTest, ALiveChangeRepaintsOnlyTheCardsItChangesOrMoves)
 // A column that widens or narrows as another is hidden or shown gives its cards their new width
 // and height on its own curve: no card's place or size takes more than half its way in one frame,
 // and the cards are drawn from pictures meanwhile, not laid out at each width. Meanwhile each card
-// stays where the pointer and assistive technologies find it, over its slot's whole room.
+// stays where the pointer and assistive technologies find it, over its slot's whole room. A hovered
+// card glides as the others do, drawn lifted all the way.
 TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeightOnItsCurve)
 {
     auto changed = tasks;
@@ -1503,6 +1506,12 @@ TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeigh
     tasks = changed;
     board->setInputs(project, changed);
     frames(2s);
+    QWidget* hovered = board->cardView(1);
+    ASSERT_NE(hovered, nullptr);
+    QEnterEvent enter(QPointF(12, 12), QPointF(12, 12), hovered->mapToGlobal(QPointF(12, 12)));
+    QApplication::sendEvent(hovered, &enter);
+    frames(1s);
+    ASSERT_EQ(app::drawnLift(*hovered), 1);
     struct Path {
         std::vector<QRect> frames;
         // The largest step of one coordinate in one frame, and its whole way.
@@ -1547,6 +1556,7 @@ TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeigh
                 QWidget* card = board->cardView(id);
                 QWidget* slot = card->parentWidget();
                 ASSERT_NE(slot->size(), paths[id].frames.front().size()) << what << ": card " << id << " glides";
+                EXPECT_EQ(app::drawnLift(*hovered), 1) << what;
                 EXPECT_TRUE(card->isVisible()) << what << ": card " << id;
                 EXPECT_EQ(card->geometry(), slot->rect().adjusted(app::BoardCardSlot::sideRoom, 0,
                                                                   -app::BoardCardSlot::sideRoom, 0))
