@@ -20,6 +20,7 @@
 #include "Kestrove/Board/CardFlights.h"
 #include "Kestrove/Board/FlightLayer.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/ShadowHost.h"
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "Kestrove/Views/Clipboard.h"
@@ -1552,11 +1553,17 @@ TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeigh
             frames(16ms);
             record();
             if (frame != 4) continue;
+            EXPECT_EQ(app::drawnLift(*hovered), 1) << what;
+            const auto* shadows = app::ShadowHost::around(*hovered);
+            ASSERT_NE(shadows, nullptr);
+            const auto shadow = shadows->castBy(*hovered);
+            ASSERT_TRUE(shadow.has_value());
+            EXPECT_EQ(shadow->first.size(), dynamic_cast<app::TaskCard&>(*hovered).frameRect().size())
+                << what << ": the hover's shadow follows the frame";
             for (const std::int64_t id : {1, 2, 5}) {
                 QWidget* card = board->cardView(id);
                 QWidget* slot = card->parentWidget();
                 ASSERT_NE(slot->size(), paths[id].frames.front().size()) << what << ": card " << id << " glides";
-                EXPECT_EQ(app::drawnLift(*hovered), 1) << what;
                 EXPECT_TRUE(card->isVisible()) << what << ": card " << id;
                 EXPECT_EQ(card->geometry(), slot->rect().adjusted(app::BoardCardSlot::sideRoom, 0,
                                                                   -app::BoardCardSlot::sideRoom, 0))
