@@ -4,6 +4,7 @@
 #include "Kestrove/Board/HoldCallout.h"
 #include "Kestrove/Board/Shake.h"
 #include "Kestrove/Board/TaskCard.h"
+#include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -27,29 +28,33 @@ namespace {
 static_assert(BoardCardSlot::sideRoom + TaskCard::marginX == BoardColumn::cardOutset);
 static_assert(BoardCardSlot::sideRoom + TaskCard::marginX >= Shake::reach);
 
-// The card as it draws itself, on nothing: the column's ground shows around its frame.
+// The card as it draws itself at rest, on nothing: the column's ground shows around its frame. A
+// hover's lift is drawn over the picture as it goes on.
 QPixmap pictureOf(QWidget& card)
 {
     const qreal ratio = card.devicePixelRatioF();
     QPixmap picture((QSizeF(card.size()) * ratio).toSize());
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
+    QGraphicsEffect* lift = card.graphicsEffect();
+    if (lift) lift->setEnabled(false);
     card.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (lift) lift->setEnabled(true);
     return picture;
 }
 
 } // namespace
 
 // The card's drawing while its slot glides to a new width: the glide's picture instead of the card
-// and what is inside it, which stand laid out at the new width meanwhile.
-class BoardCardSlot::GlideLook final : public QGraphicsEffect {
+// and what is inside it, which stand laid out at the new width meanwhile, lifted as the card is.
+class BoardCardSlot::GlideLook final : public LiftingEffect {
 public:
-    GlideLook(const BoardCardSlot& slot, QWidget& card) : QGraphicsEffect(&card), slot_(&slot) {}
+    GlideLook(const BoardCardSlot& slot, QWidget& card) : LiftingEffect(&card), slot_(&slot) {}
 
 protected:
     void draw(QPainter* painter) override
     {
-        if (slot_) slot_->paintGlide(*painter);
+        if (slot_) drawLifted(*painter, QPointF(0, 0), slot_->glidePicture());
     }
 
 private:
@@ -226,7 +231,7 @@ void BoardCardSlot::followWidth(int width, const Animation* animation)
     QLayout* layout = card_->layout();
     const bool glides = animation && isVisible() && !reducesMotion() && width > 0 && width != this->width() &&
                         !callout_ && !(room_ && room_->playing()) && !heightMotion_ && !(focused && isAncestorOf(focused)) && layout &&
-                        !card_->graphicsEffect();
+                        drawnPlain(*card_);
     if (!glides) return;
     WidthChange change;
     change.width = width;
@@ -275,7 +280,7 @@ void BoardCardSlot::settleWidth()
     widthChange_.reset();
     stopAnimations(*motion);
     motion->deleteLater();
-    if (look && card_->graphicsEffect() == look) card_->setGraphicsEffect(nullptr);
+    if (look && card_->graphicsEffect() == look) dropEffect(*card_);
     for (const auto& part : inside)
         if (part) part->show();
     QLayout* layout = card_->layout();
@@ -288,9 +293,9 @@ void BoardCardSlot::settleWidth()
     card_->update();
 }
 
-void BoardCardSlot::paintGlide(QPainter& painter) const
+QPixmap BoardCardSlot::glidePicture() const
 {
-    if (!widthChange_) return;
+    if (!widthChange_) return {};
     const auto& change = *widthChange_;
     // The two pictures dissolve into each other at the card's size: a plain blend of the two
     // keeps the card's frame opaque all the way.
@@ -308,7 +313,7 @@ void BoardCardSlot::paintGlide(QPainter& painter) const
         mixing.setOpacity(change.progress);
         mixing.drawPixmap(drawn, change.to, QRectF(change.to.rect()));
     }
-    painter.drawImage(QPointF(0, 0), blend);
+    return QPixmap::fromImage(std::move(blend));
 }
 
 void BoardCardSlot::resizeEvent(QResizeEvent* event)

@@ -13,8 +13,6 @@
 #include <optional>
 #include <vector>
 
-class QPainter;
-
 namespace kestrove::app {
 
 class HoldCallout;
@@ -67,8 +65,8 @@ protected:
 
 private:
     class GlideLook;
-    // Draws the glide's picture in the card's place.
-    void paintGlide(QPainter& painter) const;
+    // The glide's picture of the card now, at the card's size.
+    QPixmap glidePicture() const;
     // The card's width in a slot `width` wide.
     static int cardWidth(int width);
     int cardHeight(int width) const;

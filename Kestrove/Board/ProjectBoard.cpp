@@ -20,6 +20,7 @@
 #include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/EdgeScroller.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
@@ -1505,12 +1506,13 @@ void ProjectBoard::applyFlights()
             if (!card.slot) continue;
             QWidget* face = card.slot->card();
             const bool flying = shown.flights->isFlying(taskId);
-            if (flying && !face->graphicsEffect()) {
+            // A hovered card too: its lift comes back with it.
+            if (flying && drawnPlain(*face)) {
                 auto* clear = new QGraphicsOpacityEffect(face);
                 clear->setOpacity(0);
                 face->setGraphicsEffect(clear);
             } else if (!flying && qobject_cast<QGraphicsOpacityEffect*>(face->graphicsEffect())) {
-                face->setGraphicsEffect(nullptr);
+                dropEffect(*face);
             }
         }
     };

@@ -693,6 +693,7 @@ void TaskCard::setShownHeight(std::optional<double> height)
 {
     if (shownHeight_ == height) return;
     shownHeight_ = height;
+    if (hoverFade_->level() > 0) castHoverShadow();
     update();
 }
 
@@ -896,6 +897,8 @@ void TaskCard::forgetPicture()
 
 bool TaskCard::event(QEvent* event)
 {
+    // The hover's shadow follows the frame as it grows, shrinks or glides to a new width.
+    if (event->type() == QEvent::Resize && hoverFade_->level() > 0) castHoverShadow();
     if (event->type() != QEvent::ToolTip) return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     for (const auto* item : drawnItems_) {

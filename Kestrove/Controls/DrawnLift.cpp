@@ -1,11 +1,11 @@
 #include "Kestrove/Controls/DrawnLift.h"
 
-#include <QGraphicsEffect>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
+#include <QVariant>
 #include <QWidget>
 
 #include <cmath>
@@ -13,63 +13,95 @@
 namespace kestrove::app {
 namespace {
 
-class LiftEffect final : public QGraphicsEffect {
-public:
-    using QGraphicsEffect::QGraphicsEffect;
+constexpr const char* liftProperty = "kestroveDrawnLift";
 
-    void setLift(double lift)
-    {
-        if (lift == lift_) return;
-        lift_ = lift;
-        updateBoundingRect();
-        update();
-    }
-    double lift() const noexcept { return lift_; }
+// The lift `view` is given, drawn or not.
+double givenLift(const QWidget& view) { return view.property(liftProperty).toDouble(); }
+
+// The lift alone.
+class LiftEffect final : public LiftingEffect {
+public:
+    using LiftingEffect::LiftingEffect;
 
 protected:
-    QRectF boundingRectFor(const QRectF& rect) const override { return rect.united(rect.translated(0, -lift_)); }
     void draw(QPainter* painter) override
     {
         QPoint origin;
         const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &origin, NoPad);
-        drawBetweenPixels(*painter, QPointF(origin) - QPointF(0, lift_), picture);
+        drawLifted(*painter, QPointF(origin), picture);
     }
-
-private:
-    double lift_ = 0;
 };
 
 } // namespace
 
+void LiftingEffect::liftChanged()
+{
+    updateBoundingRect();
+    update();
+}
+
+double LiftingEffect::lift() const
+{
+    const auto* view = qobject_cast<const QWidget*>(parent());
+    return view ? givenLift(*view) : 0;
+}
+
+QRectF LiftingEffect::lifted(const QRectF& bounds) const
+{
+    return bounds.united(bounds.translated(0, -lift()));
+}
+
+void LiftingEffect::drawLifted(QPainter& painter, const QPointF& at, const QPixmap& picture) const
+{
+    drawBetweenPixels(painter, at - QPointF(0, lift()), picture);
+}
+
 bool setDrawnLift(QWidget& view, double lift)
 {
-    auto* effect = dynamic_cast<LiftEffect*>(view.graphicsEffect());
-    if (!effect && view.graphicsEffect()) return false;
-    if (lift == 0) {
-        if (effect) view.setGraphicsEffect(nullptr);
+    const double before = givenLift(view);
+    view.setProperty(liftProperty, lift == 0 ? QVariant() : QVariant(lift));
+    QGraphicsEffect* effect = view.graphicsEffect();
+    if (!effect) {
+        if (lift != 0) view.setGraphicsEffect(new LiftEffect(&view));
         return true;
     }
-    if (!effect) {
-        effect = new LiftEffect(&view);
-        view.setGraphicsEffect(effect);
+    if (lift == 0 && dynamic_cast<LiftEffect*>(effect)) {
+        view.setGraphicsEffect(nullptr);
+        return true;
     }
-    effect->setLift(lift);
-    return true;
+    auto* lifting = dynamic_cast<LiftingEffect*>(effect);
+    if (lifting && lift != before) lifting->liftChanged();
+    return lifting != nullptr;
 }
 
 double drawnLift(const QWidget& view)
 {
-    const auto* effect = dynamic_cast<const LiftEffect*>(view.graphicsEffect());
-    return effect ? effect->lift() : 0;
+    return dynamic_cast<const LiftingEffect*>(view.graphicsEffect()) ? givenLift(view) : 0;
+}
+
+bool drawnPlain(const QWidget& view)
+{
+    return !view.graphicsEffect() || dynamic_cast<const LiftEffect*>(view.graphicsEffect());
+}
+
+void dropEffect(QWidget& view)
+{
+    if (dynamic_cast<const LiftEffect*>(view.graphicsEffect())) return;
+    const double lift = givenLift(view);
+    view.setGraphicsEffect(lift == 0 ? nullptr : new LiftEffect(&view));
 }
 
 void drawBetweenPixels(QPainter& painter, const QPointF& at, const QPixmap& picture)
 {
-    const QRectF target(at, picture.deviceIndependentSize());
+    drawBetweenPixels(painter, QRectF(at, picture.deviceIndependentSize()), picture);
+}
+
+void drawBetweenPixels(QPainter& painter, const QRectF& target, const QPixmap& picture)
+{
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPointF device = painter.transform().map(at) * ratio;
+    const QPointF device = painter.transform().map(target.topLeft()) * ratio;
     if (device.x() != std::round(device.x()) || device.y() != std::round(device.y())) {
         // A scale too small to change a pixel's size takes the picture off the rounding path.
         const QPointF centre = target.center();

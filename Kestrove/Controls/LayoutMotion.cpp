@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/LayoutMotion.h"
 
+#include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -201,7 +202,7 @@ int layoutMotionLevel(const QWidget& widget, const QWidget& container)
 // A widget another motion draws (a transition of its own): it is left to it.
 bool layoutMotionLeavesTo(const QWidget& widget)
 {
-    return widget.graphicsEffect() && motionLookOf(widget) == MotionLook{};
+    return !drawnPlain(widget) && motionLookOf(widget) == MotionLook{};
 }
 
 // A bound that is not the one pinned last was set by the container's owner on the way (a height it

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/Motion.h"
 
+#include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
 
@@ -192,9 +193,9 @@ bool fillsItsRoom(const QWidget& widget)
 // pixmap cache (each update, move, show or hide in the tree does; the effect's own update does
 // not). The picture kept here shares its data with that entry, so it stands alone once the entry
 // goes: then, or when the cache could not take it, the tree is drawn again.
-class MotionEffect final : public QGraphicsEffect {
+class MotionEffect final : public LiftingEffect {
 public:
-    explicit MotionEffect(QWidget* view) : QGraphicsEffect(view) {}
+    explicit MotionEffect(QWidget* view) : LiftingEffect(view) {}
 
     static MotionEffect* of(const QWidget& view) { return dynamic_cast<MotionEffect*>(view.graphicsEffect()); }
     static MotionEffect& on(QWidget& view)
@@ -246,7 +247,7 @@ public:
             for (const QWidget* at = widget->parentWidget(); at && !drawnWithLook; at = at->parentWidget())
                 if (const auto* effect = of(*at); effect && effect != this && !(effect->look() == MotionLook{}))
                     drawnWithLook = true;
-            if (!drawnWithLook) widget->setGraphicsEffect(nullptr);
+            if (!drawnWithLook) dropEffect(*widget);
         }
     }
 
@@ -263,7 +264,7 @@ protected:
         if (event->type() != QEvent::UpdateRequest) return false;
         markedForPaint_ = look_.opacity > 0 && (picture_.isNull() || picture_.isDetached());
         if (markedForPaint_) seeThroughInside();
-        const bool drawnAway = !look_.offset.isNull() || look_.scale != 1;
+        const bool drawnAway = !look_.offset.isNull() || look_.scale != 1 || lift() != 0;
         if (drawnAway && cached_ && picture_.isDetached()) {
             cached_ = false;
             update();
@@ -273,7 +274,7 @@ protected:
     QRectF boundingRectFor(const QRectF& rect) const override
     {
         const QRectF reach = scaled(rect, scale_);
-        return rect.united(reach.adjusted(least_.x(), least_.y(), most_.x(), most_.y()));
+        return lifted(rect.united(reach.adjusted(least_.x(), least_.y(), most_.x(), most_.y())));
     }
     void draw(QPainter* painter) override
     {
@@ -300,7 +301,8 @@ protected:
             painter->translate(-centre);
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
         }
-        painter->drawPixmap(pictureOrigin_ + onWholePixels(look_.offset, *painter), picture_);
+        // A hover's lift goes on under the look, between pixels as it rises.
+        drawLifted(*painter, QPointF(pictureOrigin_) + onWholePixels(look_.offset, *painter), picture_);
         painter->restore();
     }
 
@@ -367,7 +369,7 @@ void plainWhenAtRest(QWidget& view)
     auto* effect = MotionEffect::of(view);
     if (!effect || !(effect->look() == MotionLook{})) return;
     effect->release();
-    view.setGraphicsEffect(nullptr);
+    dropEffect(view);
 }
 
 MotionLook between(const MotionLook& a, const MotionLook& b, double progress)
@@ -466,7 +468,7 @@ private:
 
 void drawStillUnder(QWidget& view, QWidget& cover)
 {
-    if (view.graphicsEffect() || !cover.isVisible()) return;
+    if (!drawnPlain(view) || !cover.isVisible()) return;
     new StillUnder(view, cover);
 }
 

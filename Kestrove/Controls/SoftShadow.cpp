@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/SoftShadow.h"
 
+#include "Kestrove/Controls/DrawnLift.h"
+
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -99,10 +101,10 @@ void drawSoftShadow(QPainter& painter, const QRectF& shape, double corner, const
     const double margin = deviceReach / ratio;
     const QRectF target = shape.translated(shadow.offset).adjusted(-margin, -margin, margin, margin);
     painter.save();
-    // A fractional place is drawn between pixels, not rounded to one.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(painter.opacity() * std::min(1.0, shadow.opacity));
-    painter.drawPixmap(target, picture, QRectF(picture.rect()));
+    // A fractional place is drawn between pixels, not rounded to one, a picture drawn at its own
+    // size too.
+    drawBetweenPixels(painter, target, picture);
     painter.restore();
 }
 

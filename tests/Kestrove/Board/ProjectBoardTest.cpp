@@ -2,6 +2,7 @@
 #include "Kestrove/Board/BoardChangesStrip.h"
 #include "Kestrove/Board/AgentStepSlot.h"
 #include "Kestrove/Controls/CascadingTiles.h"
+#include "Kestrove/Controls/DrawnLift.h"
 
 #include "Kestrove/Board/BoardCardSlot.h"
 #include "Kestrove/Board/BoardColumn.h"
@@ -19,6 +20,7 @@
 #include "Kestrove/Board/CardFlights.h"
 #include "Kestrove/Board/FlightLayer.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/ShadowHost.h"
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "Kestrove/Views/Clipboard.h"
@@ -31,6 +33,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QEnterEvent>
 #include <QLayout>
 #include <QAction>
 #include <QMimeData>
@@ -1491,7 +1494,8 @@ TEST_F(ProjectBoardFramesTest, ALiveChangeRepaintsOnlyTheCardsItChangesOrMoves)
 // A column that widens or narrows as another is hidden or shown gives its cards their new width
 // and height on its own curve: no card's place or size takes more than half its way in one frame,
 // and the cards are drawn from pictures meanwhile, not laid out at each width. Meanwhile each card
-// stays where the pointer and assistive technologies find it, over its slot's whole room.
+// stays where the pointer and assistive technologies find it, over its slot's whole room. A hovered
+// card glides as the others do, drawn lifted all the way.
 TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeightOnItsCurve)
 {
     auto changed = tasks;
@@ -1503,6 +1507,12 @@ TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeigh
     tasks = changed;
     board->setInputs(project, changed);
     frames(2s);
+    QWidget* hovered = board->cardView(1);
+    ASSERT_NE(hovered, nullptr);
+    QEnterEvent enter(QPointF(12, 12), QPointF(12, 12), hovered->mapToGlobal(QPointF(12, 12)));
+    QApplication::sendEvent(hovered, &enter);
+    frames(1s);
+    ASSERT_EQ(app::drawnLift(*hovered), 1);
     struct Path {
         std::vector<QRect> frames;
         // The largest step of one coordinate in one frame, and its whole way.
@@ -1543,6 +1553,13 @@ TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeigh
             frames(16ms);
             record();
             if (frame != 4) continue;
+            EXPECT_EQ(app::drawnLift(*hovered), 1) << what;
+            const auto* shadows = app::ShadowHost::around(*hovered);
+            ASSERT_NE(shadows, nullptr);
+            const auto shadow = shadows->castBy(*hovered);
+            ASSERT_TRUE(shadow.has_value());
+            EXPECT_EQ(shadow->first.size(), dynamic_cast<app::TaskCard&>(*hovered).frameRect().size())
+                << what << ": the hover's shadow follows the frame";
             for (const std::int64_t id : {1, 2, 5}) {
                 QWidget* card = board->cardView(id);
                 QWidget* slot = card->parentWidget();

@@ -2,10 +2,12 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 
 #include "Kestrove/Board/AgentStepSlot.h"
+#include "Kestrove/Board/BoardCardSlot.h"
 #include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Board/CardDrawnItem.h"
 #include "Kestrove/Board/ChangeMark.h"
 #include "Kestrove/Controls/CascadingTiles.h"
+#include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Look/ControlText.h"
@@ -46,6 +48,32 @@ protected:
         host.show();
         QApplication::processEvents();
         return made;
+    }
+    // Where the ink inside `area` of the host sits down the host, to a fraction of a pixel.
+    double inkMiddle(const QRect& area)
+    {
+        QImage image(host.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        host.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        double ink = 0;
+        double weighted = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const double dark = 255 - qGray(image.pixel(x, y));
+                ink += dark;
+                weighted += dark * y;
+            }
+        return ink > 0 ? weighted / ink : 0.0;
+    }
+    static void hover(app::TaskCard& card, bool inside)
+    {
+        if (inside) {
+            QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), card.mapToGlobal(QPointF(10, 10)));
+            QApplication::sendEvent(&card, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(&card, &leave);
+        }
     }
 };
 
@@ -137,20 +165,7 @@ TEST_F(TaskCardTest, AHoveredCardRisesFrameByFrameWithoutALayoutPass)
         for (const auto* item : made->drawnItems()) parts.push_back(item->geometry());
         const QRect title = made->titleItem()->geometry().translated(made->pos()).adjusted(0, -3, 0, 3);
         // Where the title's ink sits, to a fraction of a pixel.
-        const auto titleMiddle = [&] {
-            QImage image(host.size(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::white);
-            host.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            double ink = 0;
-            double weighted = 0;
-            for (int y = title.top(); y <= title.bottom(); ++y)
-                for (int x = title.left(); x <= title.right(); ++x) {
-                    const double dark = 255 - qGray(image.pixel(x, y));
-                    ink += dark;
-                    weighted += dark * y;
-                }
-            return ink > 0 ? weighted / ink : 0.0;
-        };
+        const auto titleMiddle = [&] { return inkMiddle(title); };
         const double rest = titleMiddle();
         test::EventCount layouts(QEvent::LayoutRequest, {made}, true);
         QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), made->mapToGlobal(QPointF(10, 10)));
@@ -173,6 +188,66 @@ TEST_F(TaskCardTest, AHoveredCardRisesFrameByFrameWithoutALayoutPass)
         EXPECT_EQ(made->frameRect(), frame);
         EXPECT_NEAR(titleMiddle(), rest, 1e-9);
         delete made;
+    }
+}
+
+// A hovered card is drawn lifted whatever else draws it meanwhile, its lift easing on under it: a
+// fade of its own, a fade of what holds it (a Task new to the board fading in where it lands), the
+// glide of its slot to a new width; and it stays lifted once that has ended.
+TEST_F(TaskCardTest, AHoveredCardIsDrawnLiftedUnderAnyOtherMotion)
+{
+    // On the test's own clock: on real time a loaded machine moves the motion on between a step
+    // and the look.
+    AnimationClock animations{*executor};
+    const QEasingCurve quick = app::easingCurve(app::Animation::quick());
+    enum class Other { ownFade, holdersFade, slotsGlide };
+    for (const Other other : {Other::ownFade, Other::holdersFade, Other::slotsGlide}) {
+        SCOPED_TRACE(static_cast<int>(other));
+        auto* made = card(cardInputs(cardTask()));
+        QWidget* holder = nullptr;
+        app::BoardCardSlot* slot = nullptr;
+        if (other == Other::holdersFade) {
+            holder = new QWidget(&host);
+            holder->setGeometry(host.rect());
+            made->setParent(holder);
+        } else if (other == Other::slotsGlide) {
+            slot = new app::BoardCardSlot(made->inputs().task.id, made, app::TaskCard::marginBottom, &host,
+                                          made->width() + 2 * app::BoardCardSlot::sideRoom);
+            holder = slot;
+        }
+        if (holder) holder->show();
+        made->show();
+        QApplication::processEvents();
+        const QRect title =
+            made->titleItem()->geometry().translated(made->mapTo(&host, QPoint())).adjusted(0, -3, 0, 3);
+        const double rest = inkMiddle(title);
+        hover(*made, true);
+        stepMotions(*made, 1);
+        ASSERT_NEAR(rest - inkMiddle(title), 1, 0.15);
+
+        if (slot) {
+            // Narrower without a new line: the title stands where it did in both pictures.
+            slot->followWidth(slot->width() - 8, &app::Animation::standard());
+        } else {
+            app::ShiftFade{}.insert(other == Other::ownFade ? *made : *holder, app::Animation::gentle());
+        }
+        QObject& moving = holder ? static_cast<QObject&>(*holder) : *made;
+        stepMotions(moving, 0.5);
+        ASSERT_NE(made->graphicsEffect(), nullptr) << "the other motion draws it";
+        EXPECT_NEAR(app::drawnLift(*made), 1, 1e-9);
+        EXPECT_NEAR(rest - inkMiddle(title), 1, 0.15) << "lifted under it";
+        hover(*made, false);
+        stepMotions(moving, 0.6);
+        EXPECT_NEAR(rest - inkMiddle(title), 1 - quick.valueForProgress(0.6), 0.15) << "settling under it";
+        hover(*made, true);
+        stepMotions(moving, 1);
+        EXPECT_NEAR(app::drawnLift(*made), 1, 1e-9);
+        EXPECT_NEAR(rest - inkMiddle(title), 1, 0.15) << "lifted once it has ended";
+        hover(*made, false);
+        stepMotions(*made, 1);
+        EXPECT_EQ(made->graphicsEffect(), nullptr) << "a plain card again";
+        EXPECT_NEAR(rest - inkMiddle(title), 0, 0.15);
+        delete (holder ? holder : made);
     }
 }
 
