@@ -11,6 +11,7 @@
 #include "Kestrove/Screenshots/ScreenshotSceneChoices.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
 #include "Kestrove/Screenshots/ScreenshotWorkspaceScenes.h"
+#include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/Screenshots/ScreenshotSceneHarness.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -455,31 +457,38 @@ TEST_F(ScreenshotBusTest, AProjectRowIsHeardUnfoldingAndFolding)
     }
 }
 
-// A hidden stage's peek, a window of its own, is heard as its stage and what that holds, as the
-// focus comes into it: the name and description its heading shows.
-TEST(ScreenshotBus, AHiddenStagesPeekIsHeardWithWhatItHolds)
+// A hidden stage's peek, a window of its own, is heard as its stage and what that holds as it
+// opens: the focus comes into it on "Show column", where the screen reader heard nothing of it
+// until Tab went in.
+TEST(ScreenshotBus, AHiddenStagesPeekIsHeardWithWhatItHoldsAsItOpens)
 {
     if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
-    app::HiddenRowModel row;
-    row.stage = Stage{71, "Review", StageCategory::review, 0};
+    const Stage review{71, "Review", StageCategory::review, 0};
+    app::HiddenStripInput input;
+    input.stages = {review};
     for (std::int64_t id : {1, 2, 3}) {
         TaskSummary task;
         task.id = id;
         task.number = id;
         task.identifier = "KV-" + std::to_string(id);
         task.title = "Task " + std::to_string(id);
-        task.stage = row.stage;
-        row.cards.push_back(task);
+        task.stage = review;
+        input.tasks.push_back(task);
     }
-    app::HiddenPeek peek(app::hiddenPeekLook(row), {}, [] {}, [](std::int64_t) {});
-    peek.setWindowFlags(Qt::Popup);
-    peek.show();
-    auto* showColumn = peek.findChild<QAbstractButton*>(QStringLiteral("peekShowColumn"));
-    ASSERT_NE(showColumn, nullptr);
-    // A popup is no window the application lists: it is heard through the focus inside it.
+    auto executor = std::make_shared<ManualExecutor>();
+    app::HiddenStageDrag drag{[] { return false; }, [] { return std::vector<std::int64_t>{}; },
+                              [](const QMimeData&, std::function<void(std::int64_t)>) { return false; }};
+    app::HiddenStrip strip(input, drag, {}, executor);
+    strip.setWindowTitle(QStringLiteral("Hidden stages"));
+    strip.show();
+    strip.activateWindow();
+    app::HiddenRow* row = strip.rows().at(0);
+    // Opened afresh each time, until the walker that listens hears it.
     const BusWindow heard = hearFocusOnBus(QStringLiteral("Show column"), [&] {
-        showColumn->clearFocus();
-        showColumn->setFocus(Qt::TabFocusReason);
+        row->setPeeking(false);
+        executor->runUntilIdle();
+        row->click();
+        executor->runUntilIdle();
     });
     ASSERT_EQ(heard.error, "");
     EXPECT_EQ(heard.eventFrom, "Show column");
@@ -488,7 +497,9 @@ TEST(ScreenshotBus, AHiddenStagesPeekIsHeardWithWhatItHolds)
     EXPECT_EQ(heard.elements.front().name, "Review") << heard.tree();
     EXPECT_EQ(heard.elements.front().description, "3 Tasks \u00B7 hidden on your board") << heard.tree();
     EXPECT_EQ(heard.elements.back().name, "Show column") << heard.tree();
-    peek.hide();
+    row->setPeeking(false);
+    executor->runUntilIdle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A picker's choice, which the bridge carries for no button, is heard in its name as it changes.
