@@ -4,6 +4,7 @@
 // its CTest case fails on a skip.
 
 #include "Kestrove/Board/HiddenStages.h"
+#include "Kestrove/Dashboard/RefreshButton.h"
 #include "Kestrove/Navigation/Sidebar.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
@@ -500,6 +501,37 @@ TEST(ScreenshotBus, AHiddenStagesPeekIsHeardWithWhatItHoldsAsItOpens)
     row->setPeeking(false);
     executor->runUntilIdle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The refresh button is heard busy while its spinner turns, and says so after its name; it tells
+// Orca as it begins and as it ends.
+TEST_F(ScreenshotBusTest, TheRefreshButtonIsHeardBusyWhileItsSpinnerTurns)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Refreshing"));
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(new app::RefreshButton(*model, &window));
+    window.show();
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "begins" : "ends");
+        // Told afresh each time, until the walker that listens hears it.
+        const BusWindow heard = hearOnBus(window, {QStringLiteral("--state-change"), QStringLiteral("busy"),
+                                                   QStringLiteral("--source"), QStringLiteral("Refresh")},
+                                          [&] {
+                                              model->store()->setActiveRequests(busy ? 0 : 1);
+                                              model->store()->setActiveRequests(busy ? 1 : 0);
+                                          });
+        ASSERT_EQ(heard.error, "");
+        EXPECT_EQ(heard.eventFrom, "Refresh");
+        expectHeardAsQtTells(busy ? "refreshing" : "refreshed", heard, window);
+        const auto button = std::find_if(heard.elements.begin(), heard.elements.end(),
+                                         [](const BusElement& element) { return element.name == "Refresh"; });
+        ASSERT_NE(button, heard.elements.end()) << heard.tree();
+        EXPECT_EQ(button->role, "push button");
+        EXPECT_EQ(button->has("busy"), busy) << *button;
+        EXPECT_EQ(button->description, busy ? "Loading" : "Refresh (Ctrl+R)") << *button;
+    }
 }
 
 // A picker's choice, which the bridge carries for no button, is heard in its name as it changes.
