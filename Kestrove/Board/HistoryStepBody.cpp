@@ -143,9 +143,12 @@ std::string historyPartSpoken(const HistoryStepLine::Part& part)
                 return value.name;
             } else if constexpr (std::is_same_v<T, Part::StageMove>) {
                 return stageMoveSpoken(value.from, value.to);
+            } else if constexpr (std::is_same_v<T, Part::Branch>) {
+                // The chip is heard apart as the button it is, with its name: the sentence only
+                // says what stands there.
+                return std::string(Copy::History::aBranch);
             } else {
-                // A chip says what it is as a button of its own.
-                return {};
+                return std::string(Copy::History::aPullRequest);
             }
         },
         part.value);

@@ -186,6 +186,8 @@ void BriefSettingsPane::build()
     arrival_->setObjectName(QStringLiteral("briefArrivalPicker"));
     arrival_->setTrailingSymbol("chevron.up.chevron.down");
     arrival_->setAccessibleName(qt(BS::arrivesAt));
+    // Heard with the time it shows, as a pop-up picker is: a button's name alone left it out.
+    readAsPicker(*arrival_);
     arrival_->setMinimumWidth(96);
     connect(arrival_, &QPushButton::clicked, this, [this] {
         QMenu* menu = makeArrivalMenu();

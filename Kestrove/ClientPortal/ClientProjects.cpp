@@ -11,6 +11,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -90,6 +91,16 @@ ThemedLabel* columnHeading(std::string_view text, QWidget* parent, std::optional
     label->setFont(font);
     label->setElided(true);
     return label;
+}
+
+// A cell as a table tells it, its column's heading first ("Waiting on the team, Nothing"): the
+// heading row itself is not read. The client's cell says who it is without "Client", which the
+// row's chevron is named.
+QString cellSaid(std::string_view heading, const std::string& text)
+{
+    QString said = qt(heading).toLower();
+    if (!said.isEmpty()) said[0] = said[0].toUpper();
+    return nameWithValue(said, qt(text));
 }
 
 QHBoxLayout* columnsLayout(QWidget* row)
@@ -184,6 +195,9 @@ ClientProjectRow::ClientProjectRow(AppModel& model, ConcourseProject project, QW
     chevron_->setGeometry(-4, 0, 20, 20);
     columns->addWidget(chevronCell);
 
+    // A row is heard as its Project, its cells and controls inside it, its name not read again.
+    AccessibleActions::on(*this).group({name_});
+
     connect(switch_, &QAbstractButton::clicked, this, [this] { setOpen(!switch_->isChecked()); });
     connect(chevron_, &QAbstractButton::clicked, this, [this] { openSettings(); });
     refresh();
@@ -208,9 +222,11 @@ void ClientProjectRow::refresh()
         route_->show();
     }
     name_->setText(qt(face.name));
+    setAccessibleName(qt(face.name));
     client_->setText(qt(face.client));
     client_->setColour(face.clientDimmed ? P::text3 : P::text2);
     waiting_->setText(qt(face.waiting));
+    waiting_->setAccessibleName(cellSaid(C::columnWaitingOnTeam, face.waiting));
     waiting_->setColour(face.waitingHighlighted ? P::accentInk : P::text3);
     switch_->setChecked(face.open);
     switch_->setEnabled(face.switchEnabled);
@@ -266,6 +282,8 @@ ClientProjects::ClientProjects(AppModel& model, std::vector<ConcourseProject> pr
     headings->addWidget(open);
     headings->addSpacing(chevronWidth);
     card->column()->addWidget(header_);
+    // Each cell says its column's heading: the row of headings is for the eye.
+    AccessibleActions::on(*header_).hidden();
 
     auto* rowsHolder = new QWidget(card);
     rows_ = new QVBoxLayout(rowsHolder);

@@ -4,7 +4,10 @@
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
+#include "KestroveKit/Copy/CopyProgress.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
@@ -31,6 +34,8 @@ RefreshButton::RefreshButton(AppModel& model, QWidget* parent) : IconButton(Icon
     spinner_ = new ProgressSpinner(14, this);
     spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
     spinner_->hide();
+    // The spinner inside is not read apart: the button itself is heard busy while it turns.
+    AccessibleActions::on(*this).busyWhile([this] { return spinning_; });
     connect(this, &QAbstractButton::clicked, this, [this] { spawn<void>(model_.executor(), model_.refresh()); });
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::activeRequests || property == StoreProperty::connection) follow();
@@ -45,6 +50,10 @@ void RefreshButton::follow()
     if (spinning == spinning_) return;
     spinning_ = spinning;
     spinner_->setVisible(spinning_);
+    // Said after its name while it turns, and told as it begins and ends, so that a screen reader
+    // on the button hears that the refresh goes on and when it is done.
+    setAccessibleDescription(spinning_ ? qt(Copy::Progress::loading) : QString());
+    AccessibleActions::busyChanged(*this);
     update();
 }
 

@@ -16,6 +16,7 @@
 #include "Kestrove/Decisions/KnowledgeDecision.h"
 #include "Kestrove/Decisions/QuestionDecision.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Settings/RuledLabel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -175,6 +176,10 @@ QWidget* DecisionDetail::buildRuled(QWidget& content)
         note = button;
     } else {
         note = new RuledLabelNote(header_.ruleNote.text, &content);
+        // The Task's identifier is heard once, as the meta line's button to the Task under it.
+        AccessibleActions::on(*note).hiddenWhile([this, said = header_.ruleNote.text] {
+            return header_.meta.task && header_.meta.task->identifier == said;
+        });
     }
     ruled_ = new RuledLabel(header_.eyebrow, true, note, &content);
     return ruled_;

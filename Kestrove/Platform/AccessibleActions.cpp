@@ -1163,24 +1163,40 @@ void AccessibleActions::selectionChanged(QWidget& view)
     tellStateChanged(view, changed);
 }
 
-void AccessibleActions::foldChanged(QWidget& view)
+namespace {
+
+// Qt's bridge to AT-SPI hands on no change of a fold or of being busy, which Orca hears on the
+// element it is on: it is sent as the bridge sends a change of a check, on the bridge's connection
+// to the accessibility bus and from the path it gives the element.
+void tellStateOnBus(QWidget& view, const QString& state, bool (*on)(const QAccessible::State&))
 {
-    QAccessible::State changed;
-    changed.expanded = true;
-    changed.collapsed = true;
-    tellStateChanged(view, changed);
-    // Qt's bridge to AT-SPI hands on no change of a fold, which Orca speaks on the element it is on:
-    // it is sent as the bridge sends a change of a check, on the bridge's connection to the
-    // accessibility bus and from the path it gives the element.
     QDBusConnection bus(QStringLiteral("a11y"));
     QAccessibleInterface* face = QAccessible::isActive() ? QAccessible::queryAccessibleInterface(&view) : nullptr;
     if (!face || !bus.isConnected()) return;
     QDBusMessage signal = QDBusMessage::createSignal(
         QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(face)),
         QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
-    signal << QStringLiteral("expanded") << int(face->state().expanded ? 1 : 0) << 0
-           << QVariant::fromValue(QDBusVariant(0)) << QVariantMap();
+    signal << state << int(on(face->state()) ? 1 : 0) << 0 << QVariant::fromValue(QDBusVariant(0)) << QVariantMap();
     bus.send(signal);
+}
+
+} // namespace
+
+void AccessibleActions::foldChanged(QWidget& view)
+{
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    tellStateChanged(view, changed);
+    tellStateOnBus(view, QStringLiteral("expanded"), [](const QAccessible::State& state) { return bool(state.expanded); });
+}
+
+void AccessibleActions::busyChanged(QWidget& view)
+{
+    QAccessible::State changed;
+    changed.busy = true;
+    tellStateChanged(view, changed);
+    tellStateOnBus(view, QStringLiteral("busy"), [](const QAccessible::State& state) { return bool(state.busy); });
 }
 
 void AccessibleActions::currentChanged(QWidget& view)

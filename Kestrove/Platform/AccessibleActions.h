@@ -93,6 +93,8 @@ public:
     static void currentChanged(QWidget& view);
     // Tells them that `view`, read as folding, has just unfolded or folded.
     static void foldChanged(QWidget& view);
+    // Tells them that `view`, read as busy while something says so, has just begun or ended.
+    static void busyChanged(QWidget& view);
 
     std::vector<AccessibleAction> actions() const { return source_ ? source_() : std::vector<AccessibleAction>{}; }
     QStringList names() const;

@@ -2,8 +2,10 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Platform/TabOrder.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QPainter>
@@ -44,6 +46,37 @@ protected:
 private:
     std::function<void()> hidden_;
 };
+
+bool takesTabNow(const QWidget& view, const QWidget& within)
+{
+    return (view.focusPolicy() & Qt::TabFocus) == Qt::TabFocus && view.isEnabled() && view.isVisibleTo(&within);
+}
+
+// Qt moves no focus into a popup that holds none: a screen reader would hear it only once Tab
+// went in. It takes the focus on its first control instead, without the mark a key press shows;
+// a text field only where it asks for the focus itself, as one that is not to be focused at once
+// does not.
+void focusFirstControl(QWidget& popover)
+{
+    if (const QWidget* focused = popover.focusWidget(); focused && popover.isAncestorOf(focused)) return;
+    orderTabAsPressed(popover);
+    for (QWidget* at = popover.nextInFocusChain(); at && at != &popover; at = at->nextInFocusChain()) {
+        if (popover.isAncestorOf(at) && takesTabNow(*at, popover) && !at->testAttribute(Qt::WA_InputMethodEnabled)) {
+            at->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+}
+
+// Once the popover has gone, the focus goes back to what opened it, where Qt hands it to whatever
+// its window held, unless it went to another window meanwhile.
+void focusBackOnAnchor(QWidget* anchor)
+{
+    if (!anchor || !anchor->isVisible() || !takesTabNow(*anchor, *anchor->window())) return;
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && focused->window() != anchor->window()) return;
+    if (focused != anchor) anchor->setFocus(Qt::PopupFocusReason);
+}
 
 int presentedResultOf(QWidget* window)
 {
@@ -185,6 +218,7 @@ void PresentAwaiter::showPopover()
         popover.setGeometry(popoverGeometry(popover.size(), anchorArea, available, edge_));
     }
     popover.show();
+    focusFirstControl(popover);
 }
 
 Task<int> presentWindow(QPointer<QWidget> window, QPointer<QWidget> anchor,
@@ -196,7 +230,8 @@ Task<int> presentWindow(QPointer<QWidget> window, QPointer<QWidget> anchor,
 
 Task<void> awaitPopover(QPointer<QWidget> popover, QPointer<QWidget> anchor, PopoverEdge edge)
 {
-    co_await presentWindow(std::move(popover), std::move(anchor), edge);
+    co_await presentWindow(std::move(popover), anchor, edge);
+    focusBackOnAnchor(anchor);
 }
 
 // The sheet is made when the task runs, and not at all when its parent has gone by then.

@@ -48,6 +48,9 @@ inline constexpr std::string_view openOnGitHub = "Open on GitHub";
 inline constexpr std::string_view readHandOff = "Read the hand-off";
 inline constexpr std::string_view hideHandOff = "Hide the hand-off";
 inline constexpr std::string_view pushed = "Pushed";
+// What a step's sentence says where a chip stands, the chip being heard apart as its own button.
+inline constexpr std::string_view aBranch = "a branch";
+inline constexpr std::string_view aPullRequest = "a pull request";
 
 // "Pull request 42" when the address ends in a number, else "Pull request".
 std::string pullRequestLabel(std::string_view address);

@@ -461,6 +461,42 @@ TEST_F(HiddenStripTest, ThePeekIsHeardAsItsStageAndWhatItHolds)
     run();
 }
 
+// The peek takes the focus as it opens, on "Show column", so that a screen reader hears it at once
+// (from the keyboard and from a screen reader's press alike); dismissed, it gives the focus back
+// to its row.
+TEST_F(HiddenStripTest, ThePeekTakesTheFocusOnShowColumnAndGivesItBackToItsRow)
+{
+    app::HiddenStrip strip(input({hiddenReview}, hiddenTasksIn(hiddenReview, 1, 3), {2}), drag.seam(), actions(), executor);
+    strip.show();
+    strip.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&strip));
+    auto* row = strip.rows().at(0);
+    // The keyboard presses the row it is on; a screen reader presses it while the keyboard is
+    // elsewhere.
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } opens[] = {
+        {"by the keyboard", [row] { row->setFocus(Qt::TabFocusReason); QTest::keyClick(row, Qt::Key_Space); }},
+        {"by a screen reader", [row, &strip] { strip.showAllButton().setFocus(Qt::TabFocusReason); accessiblePress(*row); }},
+    };
+    for (const auto& [name, open] : opens) {
+        SCOPED_TRACE(name);
+        open();
+        run();
+        ASSERT_TRUE(row->peeking());
+        ASSERT_NE(row->peek(), nullptr);
+        auto* showColumn = row->peek()->findChild<QAbstractButton*>(QStringLiteral("peekShowColumn"));
+        ASSERT_NE(showColumn, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), showColumn);
+        QTest::keyClick(showColumn, Qt::Key_Escape);
+        run();
+        EXPECT_FALSE(row->peeking());
+        EXPECT_EQ(QApplication::focusWidget(), row);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(HiddenStripTest, AGuestsRowsTakeNoDropsButStillPeek)
 {
     auto guest = input({hiddenReview}, hiddenTasksIn(hiddenReview, 1, 1));

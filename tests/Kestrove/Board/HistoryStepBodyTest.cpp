@@ -117,6 +117,33 @@ TEST(HistoryStepBodyView, AStageMoveAndLinkedCodeAreDrawnAsMarksAndChips)
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 
+// A linked step reads as one sentence that says what each chip is, where "Linked and" left a gap,
+// and each chip follows it as the button it is, heard once under its own words.
+TEST(HistoryStepBodyView, ALinkedStepReadsWholeWithItsChipsHeardApart)
+{
+    QtMessageGuard guard;
+    const std::string branch = "Copy branch name, kes-41-signs";
+    const std::string pull = "Pull request 42, Open on GitHub";
+    const struct {
+        JSONValue details;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {JSONValue::object({{"branchName", "kes-41-signs"}, {"pullRequestUrl", "https://github.com/t/k/pull/42"}}),
+         {"Linked a branch and a pull request", branch, pull}},
+        {JSONValue::object({{"branchName", "kes-41-signs"}}), {"Linked a branch", branch}},
+        {JSONValue::object({{"pullRequestUrl", "https://github.com/t/k/pull/42"}}), {"Linked a pull request", pull}},
+    };
+    for (const auto& c : cases) {
+        app::HistoryStepBody linked(historyEntry("task.code_linked", "Linked.", leePark, Attribution::observed, c.details),
+                                    9, RouteColour::green, true, true);
+        linked.show();
+        std::vector<std::string> heard;
+        for (const QString& words : heardInOrder(linked)) heard.push_back(words.toStdString());
+        EXPECT_EQ(heard, c.heard);
+    }
+    EXPECT_TRUE(guard.takeMessages().empty());
+}
+
 TEST(HistoryStepBodyView, AHandOffShowsItsCardInsteadOfTheLineAndThePill)
 {
     QtMessageGuard guard;

@@ -362,6 +362,26 @@ TEST_F(BriefSettingsPaneTest, TheQuietDayChoicesAreHeardAsOneGroupOfRadioButtons
     EXPECT_EQ(onlyPatchBody(), json({{"quiet", "none"}}));
 }
 
+// The arrival time is heard as the pop-up picker it is, with the time it shows, where a screen
+// reader heard a button "Arrives at" and no time; it follows the stored time.
+TEST_F(BriefSettingsPaneTest, TheArrivalTimeIsHeardAsAPickerWithTheTimeItShows)
+{
+    showLoadedPane();
+    const auto expectHeard = [this](const char* time) {
+        const AccessibleRead read = accessibleRead(*pane->arrivalPicker());
+        EXPECT_EQ(read.role, QAccessible::ComboBox) << read;
+        // The bridge carries no value of a picker: its name says the time too.
+        EXPECT_EQ(read.name, app::qt(Copy::BriefSettings::arrivesAt) + QStringLiteral(", ") + QString::fromLatin1(time)) << read;
+        EXPECT_EQ(read.value, QString::fromLatin1(time)) << read;
+    };
+    expectHeard("07:30");
+    auto later = paneSettings();
+    later.time = "08:15";
+    model->store()->setBriefSettings(later);
+    run();
+    expectHeard("08:15");
+}
+
 TEST_F(BriefSettingsPaneTest, ASaveOutlivesThePane)
 {
     showLoadedPane();

@@ -612,5 +612,25 @@ TEST_F(ConcourseSettingsTest, OpeningAProjectShowsTheNewValueAtOnceAndTheStoredO
     EXPECT_EQ(toastTexts().size(), 1U);
 }
 
+// The Projects are heard row by row, each a group named by its Project holding its cells and
+// controls; a heading is said with the cell it stands over ("Waiting on the team"), where a screen
+// reader heard "PROJECT CLIENT WAITING ON THE TEAM OPEN" as texts of their own, then "Nothing" and
+// a "Client" button under "CLIENT" in rows it could not tell apart.
+TEST_F(ConcourseSettingsTest, TheClientProjectsAreHeardRowByRowEachAsItsProject)
+{
+    showLoadedPane();
+    app::ClientProjectRow& row = *pane->clientProjects()->row(1);
+    const AccessibleRead read = accessibleRead(row);
+    EXPECT_EQ(read.role, QAccessible::Grouping) << read;
+    EXPECT_EQ(read.name, QStringLiteral("Kestrel Vista")) << read;
+    EXPECT_EQ(heardInOrder(row), (QStringList{QStringLiteral("Gull Hotels \u00B7 3 people"),
+                                              QStringLiteral("Waiting on the team, 1 request to read"),
+                                              QStringLiteral("Open Kestrel Vista to Gull Hotels"), QStringLiteral("Client")}));
+    const QStringList heard = heardInOrder(*pane->clientProjects());
+    for (const char* heading : {"PROJECT", "CLIENT", "WAITING ON THE TEAM", "OPEN"})
+        EXPECT_FALSE(heard.contains(QString::fromLatin1(heading))) << heard.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(heard.count(QStringLiteral("Kestrel Vista")), 1) << heard.join(QStringLiteral(" | ")).toStdString();
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -3,6 +3,8 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
+#include <QAccessible>
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -32,6 +34,25 @@ TEST_F(RefreshButtonTest, ShowsASpinnerWhileRequestsRunAndStaysEnabled)
     button.click();
     run();
     EXPECT_GT(transport->requests().size(), before);
+}
+
+// While its spinner turns the button is heard busy, "Refresh" then "Loading", where a screen reader
+// heard the same idle button throughout (the bus test hears it told as it changes).
+TEST_F(RefreshButtonTest, IsHeardBusyWhileItsSpinnerTurns)
+{
+    enterWorkspace();
+    app::RefreshButton button(*model);
+    button.show();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(face, nullptr);
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "turning" : "still");
+        model->store()->setActiveRequests(busy ? 1 : 0);
+        EXPECT_EQ(face->role(), QAccessible::Button);
+        EXPECT_EQ(face->text(QAccessible::Name), "Refresh");
+        EXPECT_EQ(bool(face->state().busy), busy);
+        EXPECT_EQ(face->text(QAccessible::Description), busy ? "Loading" : "Refresh (Ctrl+R)");
+    }
 }
 
 } // namespace

@@ -13,8 +13,10 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Decisions/DecisionDetailTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -297,6 +299,25 @@ TEST_F(DecisionDetailTest, ItemsWithoutTheirRecordsShowTheHeaderAndNoActions)
     auto pane = showDetail(request);
     ASSERT_NE(pane->requestsButton(), nullptr);
     EXPECT_EQ(pane->requestsButton()->text().toStdString(), "Read it in Requests");
+}
+
+// A Task's identifier shown over its item and again as the meta line's button to it is heard once,
+// as the button, where a screen reader heard "KV-17" and then the button "KV-17"; a rule note
+// that says something else is still read.
+TEST_F(DecisionDetailTest, TheTasksIdentifierIsHeardOnceAsItsButton)
+{
+    signIn();
+    auto pane = showDetail(decisionRequestItem());
+    const QString identifier = QString::fromStdString(detailTaskReference().identifier);
+    const QStringList heard = heardInOrder(*pane);
+    EXPECT_EQ(heard.count(identifier), 1) << heard.join(QStringLiteral(" | ")).toStdString();
+    auto* button = pane->findChild<QAbstractButton*>(QStringLiteral("decisionMetaIdentifier"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(accessibleRead(*button).name, identifier);
+
+    auto onProject = detailItem(InboxKind::question, "question-302", "Which layout should the form follow?");
+    auto projectPane = showDetail(onProject);
+    EXPECT_TRUE(heardInOrder(*projectPane).contains(QString::fromStdString(onProject.project.key)));
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(TaskWorkHistoryTest, AnEntryStepReadsItsWordsAndItsChipsAsTheButtonsTheyA
     auto* step = history.stepRows()[1]->findChild<QWidget*>(QStringLiteral("entryStep"));
     ASSERT_NE(step, nullptr);
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(step);
-    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), "Lee Park, Linked and");
+    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), "Lee Park, Linked a branch and a pull request");
     std::vector<std::string> chips;
     for (int index = 0; index < read->childCount(); ++index) {
         QAccessibleInterface* chip = read->child(index);

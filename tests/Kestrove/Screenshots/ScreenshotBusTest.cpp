@@ -4,6 +4,7 @@
 // its CTest case fails on a skip.
 
 #include "Kestrove/Board/HiddenStages.h"
+#include "Kestrove/Dashboard/RefreshButton.h"
 #include "Kestrove/Navigation/Sidebar.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
@@ -11,6 +12,7 @@
 #include "Kestrove/Screenshots/ScreenshotSceneChoices.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
 #include "Kestrove/Screenshots/ScreenshotWorkspaceScenes.h"
+#include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/Screenshots/ScreenshotSceneHarness.h"
 
 #include <QAbstractButton>
@@ -21,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -455,31 +458,38 @@ TEST_F(ScreenshotBusTest, AProjectRowIsHeardUnfoldingAndFolding)
     }
 }
 
-// A hidden stage's peek, a window of its own, is heard as its stage and what that holds, as the
-// focus comes into it: the name and description its heading shows.
-TEST(ScreenshotBus, AHiddenStagesPeekIsHeardWithWhatItHolds)
+// A hidden stage's peek, a window of its own, is heard as its stage and what that holds as it
+// opens: the focus comes into it on "Show column", where the screen reader heard nothing of it
+// until Tab went in.
+TEST(ScreenshotBus, AHiddenStagesPeekIsHeardWithWhatItHoldsAsItOpens)
 {
     if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
-    app::HiddenRowModel row;
-    row.stage = Stage{71, "Review", StageCategory::review, 0};
+    const Stage review{71, "Review", StageCategory::review, 0};
+    app::HiddenStripInput input;
+    input.stages = {review};
     for (std::int64_t id : {1, 2, 3}) {
         TaskSummary task;
         task.id = id;
         task.number = id;
         task.identifier = "KV-" + std::to_string(id);
         task.title = "Task " + std::to_string(id);
-        task.stage = row.stage;
-        row.cards.push_back(task);
+        task.stage = review;
+        input.tasks.push_back(task);
     }
-    app::HiddenPeek peek(app::hiddenPeekLook(row), {}, [] {}, [](std::int64_t) {});
-    peek.setWindowFlags(Qt::Popup);
-    peek.show();
-    auto* showColumn = peek.findChild<QAbstractButton*>(QStringLiteral("peekShowColumn"));
-    ASSERT_NE(showColumn, nullptr);
-    // A popup is no window the application lists: it is heard through the focus inside it.
+    auto executor = std::make_shared<ManualExecutor>();
+    app::HiddenStageDrag drag{[] { return false; }, [] { return std::vector<std::int64_t>{}; },
+                              [](const QMimeData&, std::function<void(std::int64_t)>) { return false; }};
+    app::HiddenStrip strip(input, drag, {}, executor);
+    strip.setWindowTitle(QStringLiteral("Hidden stages"));
+    strip.show();
+    strip.activateWindow();
+    app::HiddenRow* row = strip.rows().at(0);
+    // Opened afresh each time, until the walker that listens hears it.
     const BusWindow heard = hearFocusOnBus(QStringLiteral("Show column"), [&] {
-        showColumn->clearFocus();
-        showColumn->setFocus(Qt::TabFocusReason);
+        row->setPeeking(false);
+        executor->runUntilIdle();
+        row->click();
+        executor->runUntilIdle();
     });
     ASSERT_EQ(heard.error, "");
     EXPECT_EQ(heard.eventFrom, "Show column");
@@ -488,7 +498,40 @@ TEST(ScreenshotBus, AHiddenStagesPeekIsHeardWithWhatItHolds)
     EXPECT_EQ(heard.elements.front().name, "Review") << heard.tree();
     EXPECT_EQ(heard.elements.front().description, "3 Tasks \u00B7 hidden on your board") << heard.tree();
     EXPECT_EQ(heard.elements.back().name, "Show column") << heard.tree();
-    peek.hide();
+    row->setPeeking(false);
+    executor->runUntilIdle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The refresh button is heard busy while its spinner turns, and says so after its name; it tells
+// Orca as it begins and as it ends.
+TEST_F(ScreenshotBusTest, TheRefreshButtonIsHeardBusyWhileItsSpinnerTurns)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Refreshing"));
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(new app::RefreshButton(*model, &window));
+    window.show();
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "begins" : "ends");
+        // Told afresh each time, until the walker that listens hears it.
+        const BusWindow heard = hearOnBus(window, {QStringLiteral("--state-change"), QStringLiteral("busy"),
+                                                   QStringLiteral("--source"), QStringLiteral("Refresh")},
+                                          [&] {
+                                              model->store()->setActiveRequests(busy ? 0 : 1);
+                                              model->store()->setActiveRequests(busy ? 1 : 0);
+                                          });
+        ASSERT_EQ(heard.error, "");
+        EXPECT_EQ(heard.eventFrom, "Refresh");
+        expectHeardAsQtTells(busy ? "refreshing" : "refreshed", heard, window);
+        const auto button = std::find_if(heard.elements.begin(), heard.elements.end(),
+                                         [](const BusElement& element) { return element.name == "Refresh"; });
+        ASSERT_NE(button, heard.elements.end()) << heard.tree();
+        EXPECT_EQ(button->role, "push button");
+        EXPECT_EQ(button->has("busy"), busy) << *button;
+        EXPECT_EQ(button->description, busy ? "Loading" : "Refresh (Ctrl+R)") << *button;
+    }
 }
 
 // A picker's choice, which the bridge carries for no button, is heard in its name as it changes.

@@ -84,7 +84,8 @@ TEST_F(SettingsWindowGallery, EachPaneAsAMemberOfTheSampleData)
     auto company = *model->store()->currentCompany();
     company.role = CompanyRole::member;
     model->store()->setCurrentCompany(company);
-    shootPanes(QStringLiteral("sample-member"), {SettingsTab::general, SettingsTab::account, SettingsTab::agents});
+    shootPanes(QStringLiteral("sample-member"),
+               {SettingsTab::general, SettingsTab::account, SettingsTab::brief, SettingsTab::agents});
 }
 
 TEST_F(SettingsWindowGallery, EachPaneAsASignedInAdmin)
@@ -92,6 +93,28 @@ TEST_F(SettingsWindowGallery, EachPaneAsASignedInAdmin)
     signInAsAdmin();
     showAgentSettingsConnections(*model->store(), wall->now());
     shootPanes(QStringLiteral("admin"), {SettingsTab::general, SettingsTab::account, SettingsTab::agents});
+}
+
+// The brief's e-mail settings as the server sends them: both sections, the next brief in the footer.
+TEST_F(SettingsWindowGallery, TheBriefPaneAsASignedInAdmin)
+{
+    signInAsAdmin();
+    const std::string settings =
+        R"({"email":true,"time":"07:30","quiet":"short","time_zone":"Europe/London",)"
+        R"("next_at":"2026-12-15T07:30:00Z","shipped_in_review":false,"shipped_completed":true})";
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        useAppearance(appearance);
+        app::SettingsView view(*model);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        model->setSettingsTab(SettingsTab::brief);
+        ASSERT_EQ(view.shownTab(), SettingsTab::brief);
+        settleGallery(*executor, 80);
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "brief/settings", 200, settings));
+        answerHeldReads(200);
+        settleGallery(*executor, 80);
+        saveGalleryShot(view.grab().toImage(), QStringLiteral("settings-admin-"), QStringLiteral("brief"), appearance);
+    }
 }
 
 // A placement choice the keyboard reaches shows the app's focus mark on its edge.

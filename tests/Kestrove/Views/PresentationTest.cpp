@@ -5,10 +5,14 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -33,6 +37,19 @@ Task<void> awaitPopoverAnswer(QWidget* popover, QWidget* anchor, Answer<std::str
 {
     *out = co_await presentPopover(popover, anchor, answer);
 }
+
+// A field that takes the focus as it shows, as one that asks for it does.
+class FocusingField final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QLineEdit::showEvent(event);
+        setFocus(Qt::OtherFocusReason);
+    }
+};
 
 void deleteLaterNow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -227,6 +244,53 @@ TEST_F(PresentationTest, APopoverOpensBelowItsAnchorAndAnswersOrIsDismissed)
     EXPECT_NO_THROW(third.result());
     ASSERT_TRUE(outcome->has_value());
     EXPECT_EQ(**outcome, std::nullopt);
+}
+
+// A popover takes the focus as it opens, on its first control that Tab reaches (a field only where
+// it asks for the focus itself), so that a screen reader hears it at once; closed, it gives the
+// focus back to what opened it, even when a screen reader pressed that while the keyboard was
+// elsewhere.
+TEST_F(PresentationTest, APopoverTakesTheFocusOnItsFirstControlAndGivesItBackToItsAnchor)
+{
+    auto* anchor = new QPushButton(QStringLiteral("Open"), window.get());
+    anchor->setFocusPolicy(Qt::StrongFocus);
+    anchor->setGeometry(40, 30, 80, 24);
+    anchor->show();
+    auto* elsewhere = new QPushButton(QStringLiteral("Elsewhere"), window.get());
+    elsewhere->setFocusPolicy(Qt::StrongFocus);
+    elsewhere->setGeometry(40, 80, 80, 24);
+    elsewhere->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const struct {
+        const char* name;
+        bool focusesItsField;
+        const char* expected;
+    } cases[] = {{"a field that waits", false, "done"}, {"a field that asks", true, "field"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        elsewhere->setFocus(Qt::TabFocusReason);
+        QPointer<QWidget> popover = new QWidget;
+        new QLabel(QStringLiteral("Review"), popover);
+        auto* skipped = new QPushButton(QStringLiteral("Not now"), popover);
+        skipped->setEnabled(false);
+        auto* field = c.focusesItsField ? new FocusingField(popover) : new QLineEdit(popover);
+        field->setObjectName(QStringLiteral("field"));
+        auto* done = new QPushButton(QStringLiteral("Done"), popover);
+        done->setObjectName(QStringLiteral("done"));
+        auto* column = new QVBoxLayout(popover);
+        for (QWidget* view : popover->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) column->addWidget(view);
+        const auto handle = spawn(executor, awaitPopoverAnswer(popover, anchor, answer, outcome));
+        executor->runUntilIdle();
+        ASSERT_TRUE(popover && popover->isVisible());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.expected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        executor->runUntilIdle();
+        ASSERT_TRUE(handle.done());
+        EXPECT_EQ(QApplication::focusWidget(), anchor);
+        deleteLaterNow();
+    }
 }
 
 TEST(PopoverGeometry, BelowTheAnchorUnlessOnlyAboveHasRoomAndAlwaysOnTheScreen)
