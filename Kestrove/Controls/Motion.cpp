@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QSequentialAnimationGroup>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -193,6 +194,10 @@ bool fillsItsRoom(const QWidget& widget)
 // pixmap cache (each update, move, show or hide in the tree does; the effect's own update does
 // not). The picture kept here shares its data with that entry, so it stands alone once the entry
 // goes: then, or when the cache could not take it, the tree is drawn again.
+//
+// A look changing inside a view drawn from a picture tells that view where, instead of asking Qt
+// for a paint, which would drop the whole picture: only that area of the picture is drawn again
+// (the workspace fading in at the start while its cards come in drew its whole tree each frame).
 class MotionEffect final : public LiftingEffect {
 public:
     explicit MotionEffect(QWidget* view) : LiftingEffect(view) {}
@@ -226,15 +231,15 @@ public:
             scale_ = scale;
             updateBoundingRect();
         }
-        update();
+        showChange(boundingRect().toAlignedRect());
     }
     const MotionLook& look() const { return look_; }
 
     // The next paint draws the tree again.
     void refresh()
     {
-        picture_ = QPixmap();
-        update();
+        dropPicture();
+        showChange(boundingRect().toAlignedRect());
     }
 
     // The view is about to be plain again: the widgets inside that no other look draws are opaque
@@ -262,12 +267,12 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() != QEvent::UpdateRequest) return false;
-        markedForPaint_ = look_.opacity > 0 && (picture_.isNull() || picture_.isDetached());
+        markedForPaint_ = look_.opacity > 0 && stale();
         if (markedForPaint_) seeThroughInside();
         const bool drawnAway = !look_.offset.isNull() || look_.scale != 1 || lift() != 0;
-        if (drawnAway && cached_ && picture_.isDetached()) {
+        if (drawnAway && cached_ && !picture_.isNull() && stale()) {
             cached_ = false;
-            update();
+            showChange(boundingRect().toAlignedRect());
         }
         return false;
     }
@@ -282,12 +287,12 @@ protected:
         // The paint of the window's update that marked them: nothing came inside meanwhile.
         const bool marked = std::exchange(markedForPaint_, false);
         if (look_.opacity <= 0 || frame.isEmpty()) return;
-        if (picture_.isNull() || picture_.isDetached() || frame != pictureFrame_) {
+        if (stale() || frame != pictureFrame_ || !drawAgainWhereLooksChanged()) {
             // What came inside since is drawn through too, the tree being drawn again anyway.
             if (!marked) seeThroughInside();
             pictureFrame_ = frame;
             // The old picture goes before the new one is drawn, not after.
-            picture_ = QPixmap();
+            dropPicture();
             picture_ = sourcePixmap(Qt::LogicalCoordinates, &pictureOrigin_, NoPad);
             cached_ = !picture_.isDetached();
             watchWindow();
@@ -307,6 +312,73 @@ protected:
     }
 
 private:
+    // Whether something inside changed that no look told of: the cache's entry went.
+    bool stale() const { return picture_.isNull() || (cacheEntry_.isNull() ? picture_ : cacheEntry_).isDetached(); }
+
+    void dropPicture()
+    {
+        picture_ = QPixmap();
+        cacheEntry_ = QPixmap();
+        changed_ = QRegion();
+    }
+
+    // The nearest view above drawn from a picture of its own, which would draw this one's change
+    // only from a picture drawn again; none when another kind of effect stands between them.
+    MotionEffect* drawingHost() const
+    {
+        const auto* view = qobject_cast<QWidget*>(parent());
+        for (QWidget* at = view && !view->isWindow() ? view->parentWidget() : nullptr; at;
+             at = at->isWindow() ? nullptr : at->parentWidget()) {
+            QGraphicsEffect* effect = at->graphicsEffect();
+            if (effect && effect->isEnabled()) return dynamic_cast<MotionEffect*>(effect);
+        }
+        return nullptr;
+    }
+
+    // Shows a change of `area` (in the view's coordinates): through the host's picture, else by a
+    // paint of the whole view, which keeps this picture.
+    void showChange(const QRect& area)
+    {
+        auto* view = qobject_cast<QWidget*>(parent());
+        MotionEffect* host = view && view->isVisible() ? drawingHost() : nullptr;
+        if (!host) {
+            update();
+            return;
+        }
+        auto* hostView = static_cast<QWidget*>(host->parent());
+        host->lookChangedInside(area.translated(view->mapTo(hostView, QPoint(0, 0))));
+    }
+
+    void lookChangedInside(const QRect& area)
+    {
+        changed_ += area;
+        // Drawn in place, the area stands where it is in the host too; else all the reach may show it.
+        const bool inPlace = least_.isNull() && most_.isNull() && scale_ == 1;
+        showChange(inPlace ? area : boundingRect().toAlignedRect());
+    }
+
+    // Draws the areas where looks inside changed into the picture again; false when it cannot
+    // match a drawing of the whole there (a ratio of device pixels between whole ones).
+    bool drawAgainWhereLooksChanged()
+    {
+        if (changed_.isEmpty()) return true;
+        const double ratio = picture_.devicePixelRatio();
+        if (ratio != std::round(ratio)) return false;
+        const QRegion area = std::exchange(changed_, QRegion()).intersected(pictureFrame_);
+        if (area.isEmpty()) return true;
+        auto* view = qobject_cast<QWidget*>(parent());
+        if (!view) return false;
+        // The cache's entry stays to tell of changes no look reports; the picture drawn on is a copy.
+        if (cacheEntry_.isNull()) cacheEntry_ = picture_;
+        {
+            QPainter clear(&picture_);
+            clear.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect& rect : area.translated(-pictureOrigin_)) clear.fillRect(rect, Qt::transparent);
+        }
+        view->render(&picture_, area.boundingRect().topLeft() - pictureOrigin_, area, QWidget::DrawChildren);
+        return true;
+    }
+
     void seeThroughInside()
     {
         auto* view = qobject_cast<QWidget*>(parent());
@@ -352,6 +424,10 @@ private:
     QPointF most_;
     double scale_ = 1;
     QPixmap picture_;
+    // Shares its data with the cache's entry once the picture is drawn on.
+    QPixmap cacheEntry_;
+    // Where looks inside changed since the picture was drawn, in the view's coordinates.
+    QRegion changed_;
     QPoint pictureOrigin_;
     QRect pictureFrame_;
     // The opaque widgets inside, drawn through while the view has a look.

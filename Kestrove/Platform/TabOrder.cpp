@@ -92,7 +92,10 @@ public:
         if (std::any_of(pending_.begin(), pending_.end(), [window](const QPointer<QWidget>& at) { return at == window; }))
             return;
         pending_.emplace_back(window);
-        if (pending_.size() == 1) QMetaObject::invokeMethod(this, &TabOrderKeeper::orderPending, Qt::QueuedConnection);
+        // Ordering walks the whole window: it waits behind the paint already asked for (Qt posts a
+        // window's paint at low priority), where it came ahead of it (a board's first cards, added
+        // as the workspace fades in, were drawn the later).
+        if (pending_.size() == 1) QCoreApplication::postEvent(this, new QEvent(orderEvent()), Qt::LowEventPriority);
     }
 
     void orderIfPending(QWidget& window)
@@ -101,6 +104,13 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != orderEvent()) return QObject::event(event);
+        orderPending();
+        return true;
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
@@ -129,6 +139,11 @@ protected:
     }
 
 private:
+    static QEvent::Type orderEvent()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
     bool forget(QWidget* window)
     {
         const auto found = std::find_if(pending_.begin(), pending_.end(),

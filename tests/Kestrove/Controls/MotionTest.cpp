@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -319,6 +320,68 @@ TEST(Motion, AFadeDrawsTheViewsTreeAgainOnlyWhenItsContentChanges)
     view->resize(140, 140);
     paint();
     EXPECT_GT(counter.count, drawn + 1) << "so does a new size";
+}
+
+// A look changing inside a fading view draws only its own area of the view's picture again; a
+// change of the contents elsewhere in the same frame is still drawn, and the screen always shows
+// what a fresh drawing of the window does.
+TEST(Motion, ALookChangingInsideAFadeDrawsOnlyItsOwnAreaAgain)
+{
+    const auto paint = [](QWidget& widget, const QColor& colour) {
+        widget.setAutoFillBackground(true);
+        QPalette ink = widget.palette();
+        ink.setColor(QPalette::Window, colour);
+        widget.setPalette(ink);
+    };
+    MotionTestEventCounter stillPaints;
+    QWidget* inner = nullptr;
+    QWidget* still = nullptr;
+    MotionTestFadedView faded([&](QWidget& view) {
+        inner = new QWidget(&view);
+        inner->setGeometry(10, 10, 40, 40);
+        paint(*inner, Qt::black);
+        app::setMotionLook(*inner, {0.2, {0, 2}});
+        still = new QWidget(&view);
+        still->setGeometry(60, 60, 50, 50);
+        paint(*still, Qt::white);
+        still->installEventFilter(&stillPaints);
+    });
+    QWidget& window = faded.window;
+    // With Qt's cache emptied the grab draws every view anew; the view's next paint draws its whole
+    // tree once more, so that the frame after starts from a picture that is kept.
+    const auto screenShowsNow = [&window, view = faded.view] {
+        const QImage shown = window.screen()->grabWindow(window.winId(), 0, 0, 200, 200).toImage();
+        QPixmapCache::clear();
+        const QImage now = window.grab().toImage();
+        view->update();
+        MotionTestFadedView::paint();
+        return shown.convertToFormat(QImage::Format_RGB32) == now.convertToFormat(QImage::Format_RGB32);
+    };
+    struct Frame {
+        const char* what;
+        double innerOpacity;
+        app::MotionLook viewLook;
+        QColor stillColour;
+        bool stillDrawn;
+    };
+    const QColor white(Qt::white);
+    const QColor red(200, 30, 30);
+    for (const Frame& frame : {
+             Frame{"the inner view fades", 0.3, {0.5, {}}, white, false},
+             Frame{"both fade", 0.6, {0.7, {}}, white, false},
+             Frame{"both fade and another widget changes", 0.8, {0.9, {}}, red, true},
+             Frame{"both fade again", 0.9, {0.95, {}}, red, false},
+             Frame{"the view slides too", 0.95, {0.97, {0, 3}}, red, false},
+         }) {
+        SCOPED_TRACE(frame.what);
+        const int drawn = stillPaints.count;
+        app::setMotionLook(*inner, {frame.innerOpacity, {0, 2}});
+        app::setMotionLook(*faded.view, frame.viewLook);
+        paint(*still, frame.stillColour);
+        MotionTestFadedView::paint();
+        EXPECT_EQ(stillPaints.count > drawn, frame.stillDrawn) << "the widget apart from the change was drawn again";
+        EXPECT_TRUE(screenShowsNow());
+    }
 }
 
 // A widget that fills its own room, come into a view drawn with a look, is drawn see-through in

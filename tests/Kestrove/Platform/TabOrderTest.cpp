@@ -148,5 +148,38 @@ TEST(TabOrder, AViewMadeOrMovedLaterIsReachedWhereItStands)
     EXPECT_EQ(tabbedFrom(*add), (std::vector<std::string>{"add another", "second", "third", "first"}));
 }
 
+// The window's chain is ordered after the paint it had asked for when views came, as a fade's frame
+// does, not ahead of it: ordering walks the whole window, and the views were drawn the later.
+TEST(TabOrder, TheChainIsOrderedBehindAPaintAlreadyAskedFor)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(named<QLineEdit>("first", &window));
+    column->addWidget(named<QPushButton>("last", &window));
+    activate(window);
+    QApplication::sendPostedEvents();
+
+    // The chain as it stands, read without ordering it first.
+    struct PaintWatch : QObject {
+        std::vector<std::string> chainAtPaint;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() != QEvent::UpdateRequest || !chainAtPaint.empty()) return false;
+            auto* window = static_cast<QWidget*>(watched);
+            for (QWidget* at = window->nextInFocusChain(); at && at != window; at = at->nextInFocusChain())
+                if (at->focusPolicy() & Qt::TabFocus) chainAtPaint.push_back(at->objectName().toStdString());
+            return false;
+        }
+    } watch;
+    window.installEventFilter(&watch);
+    window.update();
+    auto* middle = named<QLineEdit>("middle", &window);
+    column->insertWidget(1, middle);
+    middle->show();
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(watch.chainAtPaint, (std::vector<std::string>{"first", "last", "middle"})) << "as the window paints";
+    EXPECT_EQ(stopNames(window), (std::vector<std::string>{"first", "middle", "last"})) << "once the events at hand are handled";
+}
+
 } // namespace
 } // namespace kestrove::test
