@@ -46,6 +46,7 @@
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 
 #include <QAction>
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
@@ -61,6 +62,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -628,6 +630,8 @@ void ProjectBoard::recompute()
 
 void ProjectBoard::applyViews()
 {
+    // Asked before the strip lets its row go, which moves the keyboard on by itself.
+    if (shownFromStrip_ && keyboardAwayFromStrip()) shownFromStrip_.reset();
     std::vector<std::int64_t> stages;
     for (const auto& column : board_->columns) stages.push_back(column.stage.id);
     const bool restaged = !views_->shownStages.empty() && stages != views_->shownStages;
@@ -649,6 +653,61 @@ void ProjectBoard::applyViews()
     views_->tasksChanged = false;
     applyFlights();
     placeInsertionLines();
+    focusShownFromStrip();
+}
+
+namespace {
+
+// The first view inside `within` that Tab stops at, in the order Tab takes them, and that a screen
+// reader names: not a list's bare scroll area.
+QWidget* firstHeardTabStop(QWidget& within)
+{
+    for (QWidget* at = within.nextInFocusChain(); at && at != &within; at = at->nextInFocusChain()) {
+        if (!within.isAncestorOf(at) || !(at->focusPolicy() & Qt::TabFocus) || !at->isEnabled() ||
+            !at->isVisibleTo(within.window()))
+            continue;
+        const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(at);
+        if (face && !face->text(QAccessible::Name).trimmed().isEmpty()) return at;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Whether the keyboard is on a view of the board's window outside the strip. The peek, a window of
+// its own, has just closed as its column was shown: the keyboard is back on its row, or nowhere.
+bool ProjectBoard::keyboardAwayFromStrip() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    HiddenStrip* strip = hiddenStrip();
+    return focus && focus->window() == window() && !(strip && strip->isAncestorOf(focus));
+}
+
+void ProjectBoard::noteShownFromStrip(std::int64_t stageId)
+{
+    shownFromStrip_.reset();
+    HiddenStrip* strip = hiddenStrip();
+    if (!strip || keyboardAwayFromStrip()) return;
+    ShownFromStrip shown{stageId, std::nullopt};
+    const auto& rows = strip->rows();
+    const auto at = std::find_if(rows.begin(), rows.end(), [stageId](const HiddenRow* row) { return row->row().stage.id == stageId; });
+    if (at != rows.end() && std::next(at) != rows.end()) shown.nextRow = (*std::next(at))->row().stage.id;
+    else if (at != rows.end() && at != rows.begin()) shown.nextRow = (*std::prev(at))->row().stage.id;
+    shownFromStrip_ = shown;
+}
+
+void ProjectBoard::focusShownFromStrip()
+{
+    if (!shownFromStrip_) return;
+    HiddenStrip* strip = hiddenStrip();
+    BoardColumn* column = columnView(shownFromStrip_->stage);
+    if (!column) return;
+    const ShownFromStrip shown = *std::exchange(shownFromStrip_, std::nullopt);
+    QWidget* target = firstHeardTabStop(*column);
+    if (!target && strip && shown.nextRow)
+        for (HiddenRow* row : strip->rows())
+            if (row->row().stage.id == *shown.nextRow) target = row;
+    if (target) target->setFocus(Qt::TabFocusReason);
 }
 
 QWidget* ProjectBoard::makeCard(const TaskSummary& task, CardUse use, QWidget* parent)
@@ -1435,7 +1494,9 @@ void ProjectBoard::applyStrips()
             };
             HiddenStripActions actions;
             actions.show = [self](const Stage& stage) {
-                if (self) self->model_.setHiddenColumns(*self->project_, HiddenColumnsChange::set(stage.id, false));
+                if (!self) return;
+                self->noteShownFromStrip(stage.id);
+                self->model_.setHiddenColumns(*self->project_, HiddenColumnsChange::set(stage.id, false));
             };
             actions.showAll = [self] {
                 if (self) self->model_.setHiddenColumns(*self->project_, HiddenColumnsChange::replace({}));

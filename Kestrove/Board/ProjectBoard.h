@@ -170,6 +170,17 @@ private:
     // Shared with the columns' drop handlers, which read their cards from it.
     std::shared_ptr<const BoardModel> board_ = std::make_shared<const BoardModel>();
     std::optional<std::int64_t> scrolledFocus_;
+    // A stage shown again from the hidden strip while the keyboard was there, and the strip's row
+    // after it: its row leaves the strip, so the keyboard goes to the column as it shows, or to
+    // that row where the column takes no focus.
+    struct ShownFromStrip {
+        std::int64_t stage = 0;
+        std::optional<std::int64_t> nextRow;
+    };
+    std::optional<ShownFromStrip> shownFromStrip_;
+    void noteShownFromStrip(std::int64_t stageId);
+    void focusShownFromStrip();
+    bool keyboardAwayFromStrip() const;
     // Owns the running scroll of the row of columns.
     QPointer<QObject> acrossScroll_;
     // A resize lays the cards out again without sliding them.

@@ -11,7 +11,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleTable.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -67,6 +67,14 @@ void openMainWindow()
     }
 }
 
+// A heading is heard in words, not as the capitals it shows ("Waiting on the team").
+QString headingSaid(std::string_view heading)
+{
+    QString said = qt(heading).toLower();
+    if (!said.isEmpty()) said[0] = said[0].toUpper();
+    return said;
+}
+
 // A column's heading, shrunk down to 80 % where its column is narrower than the words.
 QFont headingFont(double scale)
 {
@@ -90,17 +98,8 @@ ThemedLabel* columnHeading(std::string_view text, QWidget* parent, std::optional
     }
     label->setFont(font);
     label->setElided(true);
+    label->setAccessibleName(headingSaid(text));
     return label;
-}
-
-// A cell as a table tells it, its column's heading first ("Waiting on the team, Nothing"): the
-// heading row itself is not read. The client's cell says who it is without "Client", which the
-// row's chevron is named.
-QString cellSaid(std::string_view heading, const std::string& text)
-{
-    QString said = qt(heading).toLower();
-    if (!said.isEmpty()) said[0] = said[0].toUpper();
-    return nameWithValue(said, qt(text));
 }
 
 QHBoxLayout* columnsLayout(QWidget* row)
@@ -172,7 +171,8 @@ ClientProjectRow::ClientProjectRow(AppModel& model, ConcourseProject project, QW
     waiting_->setElided(true);
     waiting_->setFixedWidth(waitingWidth);
     columns->addWidget(waiting_);
-    auto* openCell = new QWidget(this);
+    openCell_ = new QWidget(this);
+    auto* openCell = openCell_;
     openCell->setFixedWidth(openWidth);
     auto* openLayout = new QHBoxLayout(openCell);
     openLayout->setContentsMargins(0, 0, 0, 0);
@@ -189,14 +189,12 @@ ClientProjectRow::ClientProjectRow(AppModel& model, ConcourseProject project, QW
         const QRectF small(box.center().x() - 5, box.center().y() - 5, 10, 10);
         drawSymbol(painter, "chevron.right", small, ink, 1.3);
     });
-    auto* chevronCell = new QWidget(this);
+    chevronCell_ = new QWidget(this);
+    auto* chevronCell = chevronCell_;
     chevronCell->setFixedSize(chevronWidth, 20);
     chevron_->setParent(chevronCell);
     chevron_->setGeometry(-4, 0, 20, 20);
     columns->addWidget(chevronCell);
-
-    // A row is heard as its Project, its cells and controls inside it, its name not read again.
-    AccessibleActions::on(*this).group({name_});
 
     connect(switch_, &QAbstractButton::clicked, this, [this] { setOpen(!switch_->isChecked()); });
     connect(chevron_, &QAbstractButton::clicked, this, [this] { openSettings(); });
@@ -222,15 +220,18 @@ void ClientProjectRow::refresh()
         route_->show();
     }
     name_->setText(qt(face.name));
-    setAccessibleName(qt(face.name));
     client_->setText(qt(face.client));
     client_->setColour(face.clientDimmed ? P::text3 : P::text2);
     waiting_->setText(qt(face.waiting));
-    waiting_->setAccessibleName(cellSaid(C::columnWaitingOnTeam, face.waiting));
     waiting_->setColour(face.waitingHighlighted ? P::accentInk : P::text3);
     switch_->setChecked(face.open);
     switch_->setEnabled(face.switchEnabled);
     switch_->setAccessibleName(qt(face.switchLabel));
+}
+
+std::vector<QWidget*> ClientProjectRow::cells() const
+{
+    return {name_, client_, waiting_, openCell_, chevronCell_};
 }
 
 void ClientProjectRow::paintEvent(QPaintEvent*)
@@ -271,25 +272,34 @@ ClientProjects::ClientProjects(AppModel& model, std::vector<ConcourseProject> pr
     auto* card = new ConcourseCard(block);
     block->addContent(card);
 
-    header_ = new QWidget(card);
+    // The headings and the rows under them, heard as the table they show: a screen reader moves
+    // by cell and says the heading of the column it is in.
+    table_ = new QWidget(card);
+    table_->setObjectName(QStringLiteral("clientProjectsTable"));
+    rows_ = new QVBoxLayout(table_);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(0);
+    card->column()->addWidget(table_);
+
+    header_ = new QWidget(table_);
     header_->setFixedHeight(28);
     auto* headings = columnsLayout(header_);
-    headings->addWidget(columnHeading(C::columnProject, header_), 1);
-    headings->addWidget(columnHeading(C::columnClient, header_, clientWidth));
-    headings->addWidget(columnHeading(C::columnWaitingOnTeam, header_, waitingWidth));
+    auto* project = columnHeading(C::columnProject, header_);
+    headings->addWidget(project, 1);
+    auto* client = columnHeading(C::columnClient, header_, clientWidth);
+    headings->addWidget(client);
+    auto* waiting = columnHeading(C::columnWaitingOnTeam, header_, waitingWidth);
+    headings->addWidget(waiting);
     auto* open = columnHeading(C::columnOpen, header_, openWidth);
     open->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     headings->addWidget(open);
     headings->addSpacing(chevronWidth);
-    card->column()->addWidget(header_);
-    // Each cell says its column's heading: the row of headings is for the eye.
-    AccessibleActions::on(*header_).hidden();
-
-    auto* rowsHolder = new QWidget(card);
-    rows_ = new QVBoxLayout(rowsHolder);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(0);
-    card->column()->addWidget(rowsHolder);
+    rows_->addWidget(header_);
+    readAsTable(*table_, {project, client, waiting, open, nullptr}, [this] {
+        std::vector<std::vector<QWidget*>> cells;
+        for (const auto* row : rowList_) cells.push_back(row->cells());
+        return cells;
+    });
     footnote_ = new Footnote(card);
     card->column()->addWidget(footnote_);
 
@@ -325,6 +335,7 @@ void ClientProjects::setProjects(const std::vector<ConcourseProject>& projects)
     rowList_ = std::move(next);
     header_->setVisible(!projects.empty());
     static_cast<Footnote*>(footnote_)->setRuled(!projects.empty());
+    tableRowsChanged(*table_);
 }
 
 ClientProjectRow* ClientProjects::row(std::int64_t projectId) const

@@ -39,6 +39,8 @@ public:
     IconButton* chevron() const noexcept { return chevron_; }
     ThemedLabel* clientText() const noexcept { return client_; }
     ThemedLabel* waitingText() const noexcept { return waiting_; }
+    // The row's cells, one per column of the table.
+    std::vector<QWidget*> cells() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +56,8 @@ private:
     ThemedLabel* waiting_ = nullptr;
     KestroveSwitch* switch_ = nullptr;
     IconButton* chevron_ = nullptr;
+    QWidget* openCell_ = nullptr;
+    QWidget* chevronCell_ = nullptr;
 };
 
 class ClientProjects final : public QWidget {
@@ -64,10 +68,12 @@ public:
     // The row of a Project; none when it is not listed.
     ClientProjectRow* row(std::int64_t projectId) const;
     QWidget* header() const noexcept { return header_; }
+    QWidget* table() const noexcept { return table_; }
     TurnOffButton* turnOffButton() const noexcept { return turnOff_; }
 
 private:
     QPointer<AppModel> model_;
+    QWidget* table_ = nullptr;
     QWidget* header_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
     QWidget* footnote_ = nullptr;

@@ -1,6 +1,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Platform/AccessibleFocus.h"
+#include "Kestrove/Platform/AccessibleTable.h"
 #include "Kestrove/Platform/SaidBeside.h"
 
 #include <QAbstractButton>
@@ -919,6 +920,8 @@ private:
 QAccessibleInterface* traitsFactory(const QString&, QObject* object)
 {
     if (!object || !object->isWidgetType()) return nullptr;
+    // A table's heading or cell is read as one, whatever else it has.
+    if (QAccessibleInterface* table = tableAccessible(object)) return table;
     if (const auto* traits = AccessibleActions::of(*object))
         return new TraitsAccessible(static_cast<QWidget*>(object), *traits);
     if (auto* button = qobject_cast<QAbstractButton*>(object)) return new LabelledButtonAccessible(button);

@@ -65,7 +65,7 @@ def windows(app):
     return ', '.join(shown)
 
 
-def described(element, depth):
+def described(element, depth, table=None):
     states = element.get_state_set()
     told = {
         'depth': depth,
@@ -77,20 +77,30 @@ def described(element, depth):
         'states': sorted(Atspi.StateType(kind).value_nick for kind in states.get_states()),
         'actions': [],
     }
-    if 'Action' in element.get_interfaces():
+    interfaces = element.get_interfaces()
+    if 'Action' in interfaces:
         told['actions'] = [Atspi.Action.get_action_name(element, index)
                            for index in range(Atspi.Action.get_n_actions(element))]
+    if 'Table' in interfaces:
+        told['table'] = [Atspi.Table.get_n_rows(element), Atspi.Table.get_n_columns(element)]
+    if table is not None:
+        # As a screen reader finds a cell's heading: its column in the table, that column's header.
+        column = Atspi.Table.get_column_at_index(table, element.get_index_in_parent())
+        header = Atspi.Table.get_column_header(table, column) if column >= 0 else None
+        told['column'] = column
+        told['column_header'] = header.get_name() if header is not None else ''
     return told
 
 
-def walk(element, depth, out, limit):
+def walk(element, depth, out, limit, table=None):
     if len(out) >= limit:
         fail('more than %d elements: the tree does not end' % limit)
-    out.append(described(element, depth))
+    told = described(element, depth, table)
+    out.append(told)
     for index in range(element.get_child_count()):
         child = element.get_child_at_index(index)
         if child is not None:
-            walk(child, depth + 1, out, limit)
+            walk(child, depth + 1, out, limit, element if 'table' in told else None)
 
 
 def heard_event(kind, accepts, patience, sources=None):

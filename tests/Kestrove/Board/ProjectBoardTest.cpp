@@ -798,6 +798,48 @@ TEST_F(ProjectBoardTest, AHiddenStagesPeekCardsOfferNoReviewAndShowNoSelectionOr
     run();
 }
 
+// "Show column" pressed in a hidden stage's peek puts the keyboard on the column it brings back,
+// where the row it went back to left the strip and the focus landed wherever Qt put it.
+TEST_F(ProjectBoardTest, ShowColumnInThePeekPutsTheKeyboardOnTheColumnItBringsBack)
+{
+    AnimationClock animations{*executor};
+    board->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
+    model->setHiddenColumns(project, app::HiddenColumnsChange::replace({boardReady.id, boardReview.id}));
+    QApplication::processEvents();
+    // An empty column and one with a card: the keyboard lands on the first of its stops, its list.
+    for (const Stage& shown : {boardReady, boardReview}) {
+        SCOPED_TRACE(shown.name);
+        ASSERT_NE(board->hiddenStrip(), nullptr);
+        app::HiddenRow* row = nullptr;
+        for (auto* listed : board->hiddenStrip()->rows())
+            if (listed->row().stage.id == shown.id) row = listed;
+        ASSERT_NE(row, nullptr);
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row, Qt::Key_Space);
+        run();
+        ASSERT_NE(row->peek(), nullptr);
+        auto* showColumn = row->peek()->findChild<QAbstractButton*>(QStringLiteral("peekShowColumn"));
+        ASSERT_NE(showColumn, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), showColumn);
+        QTest::keyClick(showColumn, Qt::Key_Space);
+        run();
+        // The row leaves, and the peek it holds with it.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        QWidget* column = board->columnView(shown.id);
+        ASSERT_NE(column, nullptr);
+        // The board's window has the keyboard back as the peek goes.
+        QWidget* focus = board->window()->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(column->isAncestorOf(focus)) << focus->metaObject()->className() << " "
+                                                  << focus->objectName().toStdString();
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).isEmpty());
+        stepMotions(*board, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ProjectBoardTest, AHiddenStageTakesADroppedCard)
 {
     model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardReview.id));

@@ -612,24 +612,71 @@ TEST_F(ConcourseSettingsTest, OpeningAProjectShowsTheNewValueAtOnceAndTheStoredO
     EXPECT_EQ(toastTexts().size(), 1U);
 }
 
-// The Projects are heard row by row, each a group named by its Project holding its cells and
-// controls; a heading is said with the cell it stands over ("Waiting on the team"), where a screen
-// reader heard "PROJECT CLIENT WAITING ON THE TEAM OPEN" as texts of their own, then "Nothing" and
-// a "Client" button under "CLIENT" in rows it could not tell apart.
-TEST_F(ConcourseSettingsTest, TheClientProjectsAreHeardRowByRowEachAsItsProject)
+// The Projects are heard as the table they show: a screen reader moves by cell, says the heading
+// of the column it is in and hears the headings once, as the table's; where it heard each row as a
+// group named by its Project and the headings not at all. A row added later, and rows put in
+// another order, are read where they show.
+TEST_F(ConcourseSettingsTest, TheClientProjectsAreHeardAsATableWithItsHeadings)
 {
     showLoadedPane();
-    app::ClientProjectRow& row = *pane->clientProjects()->row(1);
-    const AccessibleRead read = accessibleRead(row);
-    EXPECT_EQ(read.role, QAccessible::Grouping) << read;
-    EXPECT_EQ(read.name, QStringLiteral("Kestrel Vista")) << read;
-    EXPECT_EQ(heardInOrder(row), (QStringList{QStringLiteral("Gull Hotels \u00B7 3 people"),
-                                              QStringLiteral("Waiting on the team, 1 request to read"),
-                                              QStringLiteral("Open Kestrel Vista to Gull Hotels"), QStringLiteral("Client")}));
-    const QStringList heard = heardInOrder(*pane->clientProjects());
-    for (const char* heading : {"PROJECT", "CLIENT", "WAITING ON THE TEAM", "OPEN"})
-        EXPECT_FALSE(heard.contains(QString::fromLatin1(heading))) << heard.join(QStringLiteral(" | ")).toStdString();
+    app::ClientProjects& section = *pane->clientProjects();
+    section.setProjects(twoClientProjects());
+    QApplication::processEvents();
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(section.table());
+    ASSERT_EQ(table->role(), QAccessible::Table);
+    QAccessibleTableInterface* grid = table->tableInterface();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(grid->columnCount(), 5);
+    // The headings are the table's first children, heard as words.
+    const QStringList headings{QStringLiteral("Project"), QStringLiteral("Client"), QStringLiteral("Waiting on the team"),
+                               QStringLiteral("Open")};
+    for (int column = 0; column < int(headings.size()); ++column) {
+        QAccessibleInterface* heading = table->child(column);
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->role(), QAccessible::ColumnHeader);
+        EXPECT_EQ(heading->text(QAccessible::Name), headings[column]);
+        EXPECT_EQ(grid->columnDescription(column), headings[column]);
+    }
+    struct Cell {
+        int row;
+        int column;
+        QString heard;
+    };
+    const std::vector<Cell> cells = {
+        {0, 0, QStringLiteral("Heron Deck")},
+        {0, 1, QStringLiteral("Tern Ferries \u00B7 1 person")},
+        {1, 0, QStringLiteral("Kestrel Vista")},
+        {1, 1, QStringLiteral("Gull Hotels \u00B7 3 people")},
+        {1, 2, QStringLiteral("1 request to read")},
+        {1, 3, QStringLiteral("Open Kestrel Vista to Gull Hotels")},
+        {1, 4, QStringLiteral("Client")},
+    };
+    for (const Cell& expected : cells) {
+        SCOPED_TRACE(testing::Message() << "row " << expected.row << ", column " << expected.column);
+        QAccessibleInterface* cell = grid->cellAt(expected.row, expected.column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->role(), QAccessible::Cell);
+        EXPECT_EQ(cell->parent(), table);
+        EXPECT_EQ(table->child(table->indexOfChild(cell)), cell);
+        QAccessibleTableCellInterface* place = cell->tableCellInterface();
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->rowIndex(), expected.row);
+        EXPECT_EQ(place->columnIndex(), expected.column);
+        const auto header = place->columnHeaderCells();
+        EXPECT_EQ(header.isEmpty() ? QString() : header.front()->text(QAccessible::Name), headings.value(expected.column));
+        QStringList heard;
+        heardInOrder(cell, heard);
+        EXPECT_EQ(heard, QStringList{expected.heard});
+    }
+    // The keyboard on a row's switch is in its cell, under its column's heading.
+    QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(section.row(1)->openSwitch());
+    EXPECT_EQ(toggle->parent(), grid->cellAt(1, 3));
+    // Nothing but the table is heard of the rows, the headings once.
+    const QStringList heard = heardInOrder(section);
     EXPECT_EQ(heard.count(QStringLiteral("Kestrel Vista")), 1) << heard.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(heard.count(QStringLiteral("Project")), 1) << heard.join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace

@@ -8,8 +8,31 @@
 #include "Platform/NlohmannJSON.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kestrove::test {
+
+// A Project open to its client, with `people` people in and `toRead` requests waiting.
+inline ConcourseProject openClientProject(std::int64_t id, std::string name, std::string client, std::int64_t people,
+                                          std::optional<std::int64_t> toRead = std::nullopt)
+{
+    ConcourseProject project;
+    project.id = id;
+    project.name = std::move(name);
+    project.clientCompanyName = std::move(client);
+    project.open = true;
+    project.clientPeopleCount = people;
+    project.requestsToRead = toRead;
+    return project;
+}
+
+// Two, in the order shown: "Heron Deck" with nothing waiting, then "Kestrel Vista" with a request
+// to read.
+inline std::vector<ConcourseProject> twoClientProjects()
+{
+    return {openClientProject(2, "Heron Deck", "Tern Ferries", 1), openClientProject(1, "Kestrel Vista", "Gull Hotels", 3, 1)};
+}
 
 // The company's portal settings as the server sends them.
 inline nlohmann::json concourseJSON(bool on, bool ready = true, std::optional<std::string> colour = "#1F6FEB")

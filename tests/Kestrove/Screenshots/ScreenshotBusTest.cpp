@@ -4,6 +4,7 @@
 // its CTest case fails on a skip.
 
 #include "Kestrove/Board/HiddenStages.h"
+#include "Kestrove/ClientPortal/ClientProjects.h"
 #include "Kestrove/Dashboard/RefreshButton.h"
 #include "Kestrove/Navigation/Sidebar.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -13,6 +14,7 @@
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
 #include "Kestrove/Screenshots/ScreenshotWorkspaceScenes.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/ClientPortal/ConcourseSettingsTestSupport.h"
 #include "tests/Kestrove/Screenshots/ScreenshotSceneHarness.h"
 
 #include <QAbstractButton>
@@ -62,6 +64,11 @@ struct BusElement {
     std::string description;
     std::set<std::string> states;
     std::vector<std::string> actions;
+    // A table's rows and columns; none for any other element.
+    std::optional<std::pair<int, int>> table;
+    // Of a table's child, its column and that column's header, as a screen reader finds them.
+    int column = -1;
+    std::string columnHeader;
 
     bool has(const char* state) const { return states.count(state) != 0; }
 };
@@ -78,6 +85,8 @@ std::ostream& operator<<(std::ostream& out, const BusElement& element)
         out << " actions:";
         for (const auto& action : element.actions) out << " " << action;
     }
+    if (element.table) out << " rows: " << element.table->first << " columns: " << element.table->second;
+    if (element.column >= 0) out << " column " << element.column << " \"" << element.columnHeader << "\"";
     return out;
 }
 
@@ -115,6 +124,10 @@ BusElement busElement(const QJsonObject& told)
     element.description = told.value("description").toString().toStdString();
     for (const auto& state : told.value("states").toArray()) element.states.insert(state.toString().toStdString());
     for (const auto& action : told.value("actions").toArray()) element.actions.push_back(action.toString().toStdString());
+    if (const QJsonArray table = told.value("table").toArray(); table.size() == 2)
+        element.table = std::pair{table.at(0).toInt(), table.at(1).toInt()};
+    element.column = told.value("column").toInt(-1);
+    element.columnHeader = told.value("column_header").toString().toStdString();
     return element;
 }
 
@@ -501,6 +514,63 @@ TEST(ScreenshotBus, AHiddenStagesPeekIsHeardWithWhatItHoldsAsItOpens)
     row->setPeeking(false);
     executor->runUntilIdle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The client Projects are told as the table they show: its headers first, then each row's cells,
+// each in its column under its header, the controls inside them; where Orca was told a group per
+// row and no header at all.
+TEST_F(ScreenshotBusTest, TheClientProjectsAreToldAsATableOfHeadedColumns)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    app::ClientProjects section(*model, twoClientProjects());
+    section.setWindowTitle(QStringLiteral("Client Projects"));
+    section.resize(720, 320);
+    section.show();
+    settleGallery(*executor, 5);
+    const BusWindow heard = hearOnBus(section);
+    ASSERT_EQ(heard.error, "");
+    expectHeardAsQtTells("the client Projects", heard, section);
+    const auto table = std::find_if(heard.elements.begin(), heard.elements.end(),
+                                    [](const BusElement& element) { return element.role == "table"; });
+    ASSERT_NE(table, heard.elements.end()) << heard.tree();
+    EXPECT_EQ(table->table, (std::pair{2, 5})) << heard.tree();
+    // Each of the table's children: its role, its name or the name of the control inside it, and
+    // the header Orca says with it.
+    struct Told {
+        std::string role;
+        std::string words;
+        std::string header;
+    };
+    std::vector<Told> told;
+    const auto inside = heard.subtree(std::size_t(table - heard.elements.begin()));
+    for (std::size_t index = 1; index < inside.size(); ++index) {
+        const BusElement& child = *inside[index];
+        if (child.depth != table->depth + 1) continue;
+        const bool holds = index + 1 < inside.size() && inside[index + 1]->depth > child.depth;
+        told.push_back({child.role, holds ? inside[index + 1]->name : child.name, child.columnHeader});
+    }
+    const std::vector<Told> expected = {
+        {"table column header", "Project", "Project"},
+        {"table column header", "Client", "Client"},
+        {"table column header", "Waiting on the team", "Waiting on the team"},
+        {"table column header", "Open", "Open"},
+        {"table cell", "Heron Deck", "Project"},
+        {"table cell", "Tern Ferries \u00B7 1 person", "Client"},
+        {"table cell", "Nothing", "Waiting on the team"},
+        {"table cell", "Open Heron Deck to Tern Ferries", "Open"},
+        {"table cell", "Client", ""},
+        {"table cell", "Kestrel Vista", "Project"},
+        {"table cell", "Gull Hotels \u00B7 3 people", "Client"},
+        {"table cell", "1 request to read", "Waiting on the team"},
+        {"table cell", "Open Kestrel Vista to Gull Hotels", "Open"},
+        {"table cell", "Client", ""},
+    };
+    ASSERT_EQ(told.size(), expected.size()) << heard.tree();
+    for (std::size_t index = 0; index < told.size(); ++index) {
+        EXPECT_EQ(told[index].role, expected[index].role) << index << "\n" << heard.tree();
+        EXPECT_EQ(told[index].words, expected[index].words) << index << "\n" << heard.tree();
+        EXPECT_EQ(told[index].header, expected[index].header) << index << "\n" << heard.tree();
+    }
 }
 
 // The refresh button is heard busy while its spinner turns, and says so after its name; it tells
