@@ -298,7 +298,9 @@ void expectHeardAsQtTells(const std::string& screen, const BusWindow& heard, QWi
             EXPECT_EQ(bus.has("expanded"), bool(state.expanded)) << where << "\nexpected expanded: " << state.expanded;
             EXPECT_EQ(bus.has("collapsed"), !state.expanded) << where << "\nexpected collapsed: " << !state.expanded;
         }
-        if (state.checkable) EXPECT_EQ(bus.has("checked"), bool(state.checked)) << where << "\nexpected checked: " << state.checked;
+        if (state.checkable) {
+            EXPECT_EQ(bus.has("checked"), bool(state.checked)) << where << "\nexpected checked: " << state.checked;
+        }
         // A button that opens a menu is heard as one, and opened by showing its menu.
         if (face.role() == QAccessible::ButtonMenu) {
             EXPECT_EQ(bus.spokenRole, "button menu") << where;
