@@ -218,16 +218,16 @@ QString RequestsSign::wordsText() const { return plainWords_; }
 
 void RequestsSign::refresh()
 {
-    auto* row = static_cast<QHBoxLayout*>(header_->layout());
-    auto* label = new SignLabel(Copy::Requests::signLine(project_.name), false, RsP::text1, 11, header_);
-    label->setObjectName(QStringLiteral("requestsSignLabel"));
+    // The label takes a new Project's name in place, so a change of the list or the connection
+    // leaves it as it is.
+    const std::string line = Copy::Requests::signLine(project_.name);
     if (label_) {
-        delete row->replaceWidget(label_, label);
-        label_->deleteLater();
+        label_->setText(line);
     } else {
-        row->insertWidget(0, label, 0, Qt::AlignBottom);
+        label_ = new SignLabel(line, false, RsP::text1, 11, header_);
+        label_->setObjectName(QStringLiteral("requestsSignLabel"));
+        static_cast<QHBoxLayout*>(header_->layout())->insertWidget(0, label_, 0, Qt::AlignBottom);
     }
-    label_ = label;
 
     const auto& store = model_.store();
     const ConcourseRequestList* list = nullptr;

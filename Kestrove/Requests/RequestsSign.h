@@ -13,6 +13,7 @@
 namespace kestrove::app {
 
 class AppModel;
+class SignLabel;
 
 // The largest scale from 1 down to `minimum` at which `text` in `font` wraps into at most `lines`
 // lines of `width`; `minimum` when even that needs more.
@@ -72,7 +73,7 @@ private:
     AppModel& model_;
     ProjectDetail project_;
     QWidget* header_ = nullptr;
-    QWidget* label_ = nullptr;
+    SignLabel* label_ = nullptr;
     RequestsSignWords* words_ = nullptr;
     QString plainWords_;
 };

@@ -96,6 +96,15 @@ ShareThumbnail::ShareThumbnail(AppModel& model, std::int64_t taskId, TimelinePic
 
 ShareThumbnail::~ShareThumbnail() = default;
 
+void ShareThumbnail::setPicture(TimelinePicture picture)
+{
+    if (picture.id == picture_.id) return;
+    picture_ = std::move(picture);
+    setAccessibleName(qt(picture_.caption.value_or(picture_.filename)));
+    image_.reset();
+    load_->setKey(picture_.id);
+}
+
 void ShareThumbnail::setDimmed(bool dimmed)
 {
     if (dimmed == dimmed_) return;

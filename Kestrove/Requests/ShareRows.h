@@ -65,6 +65,8 @@ public:
     ShareThumbnail(AppModel& model, std::int64_t taskId, TimelinePicture picture, QWidget* parent = nullptr);
     ~ShareThumbnail() override;
 
+    // Another picture of the share, shown in place: it fades in over the thumbnail's fill once loaded.
+    void setPicture(TimelinePicture picture);
     // A dimmed thumbnail stands for a picture left out; it dims and brightens on the field motion.
     void setDimmed(bool dimmed);
     double shownOpacity() const noexcept { return dimmed_ ? 0.4 : 1.0; }

@@ -153,8 +153,15 @@ void ShareWithClientSheet::fillDraft(const ConcourseShare* share)
     }
     const std::optional<std::int64_t> picture =
         share->picture ? std::optional<std::int64_t>(share->picture->id) : std::nullopt;
-    if (!built_) buildEditor(*share);
-    else if (picture != builtPicture_) placeRows(*share);
+    if (!built_) {
+        buildEditor(*share);
+    } else if (picture && builtPicture_ && thumbnail_) {
+        // Another picture shows in the same row, so the caption, the toggle and their focus stay.
+        thumbnail_->setPicture(*share->picture);
+        builtPicture_ = picture;
+    } else if (picture != builtPicture_) {
+        placeRows(*share);
+    }
     putDraftInFields();
     refresh();
 }
@@ -303,12 +310,12 @@ void ShareWithClientSheet::fieldEdited()
 
 namespace {
 
-enum class ShareSheetRow : std::int64_t { tryIt = -1, steps = -2, shownAs = -3 };
+enum class ShareSheetRow : std::int64_t { tryIt = -1, steps = -2, shownAs = -3, picture = -4 };
 
 } // namespace
 
-// The picture's row is named by the picture, so a new picture takes only that row's place; the
-// others, and what is typed in them, stay.
+// The picture's row comes and goes with the share's picture; another picture shows in the same
+// row. The other rows, and what is typed in them, stay.
 void ShareWithClientSheet::placeRows(const ConcourseShare& share)
 {
     builtPicture_ = share.picture ? std::optional<std::int64_t>(share.picture->id) : std::nullopt;
@@ -318,7 +325,7 @@ void ShareWithClientSheet::placeRows(const ConcourseShare& share)
     leftOut_ = nullptr;
     pictureToggle_ = nullptr;
     std::vector<RowKey> ids;
-    if (share.picture) ids.emplace_back(share.picture->id);
+    if (share.picture) ids.emplace_back(static_cast<std::int64_t>(ShareSheetRow::picture));
     for (const auto row : {ShareSheetRow::tryIt, ShareSheetRow::steps, ShareSheetRow::shownAs})
         ids.emplace_back(static_cast<std::int64_t>(row));
     shareRows_->setRows(
@@ -328,6 +335,7 @@ void ShareWithClientSheet::placeRows(const ConcourseShare& share)
             case ShareSheetRow::tryIt: return buildTryRow();
             case ShareSheetRow::steps: return buildStepsRow();
             case ShareSheetRow::shownAs: return buildShownAsRow();
+            case ShareSheetRow::picture: break;
             }
             return buildPictureRow(share);
         },

@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,27 @@ TEST_F(RequestsSignTest, TheWordsCountTheProjectUntilTheListLoadsThenTheList)
     model->store()->setConcourseRequests({{17, requestListFixture(twelve)}});
     run();
     EXPECT_EQ(sign.wordsText(), QStringLiteral("12 requests to read. None is on the board yet."));
+}
+
+// The label over the words stays the same widget whatever arrives, a new list, a new connection
+// or a renamed Project, and takes the new name in place.
+TEST_F(RequestsSignTest, TheLabelTakesANewProjectNameInPlace)
+{
+    enterWorkspace();
+    app::RequestsSign sign(*model, requestsProject(3));
+    const auto label = [&sign] { return sign.findChild<app::SignLabel*>(QStringLiteral("requestsSignLabel")); };
+    const QPointer<app::SignLabel> first = label();
+    ASSERT_NE(first, nullptr);
+    model->store()->setConcourseRequests({{17, requestListFixture({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z")})}});
+    run();
+    auto renamed = requestsProject(3);
+    renamed.name = "Terrace";
+    sign.setProject(renamed);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(label(), first.data());
+    const auto* words = first->findChild<QLabel*>();
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(words->text().contains(QStringLiteral("TERRACE"))) << words->text().toStdString();
 }
 
 TEST(RequestsSignWordsFit, TheWordsShrinkToThreeQuartersBeforeTheyAreCut)

@@ -137,6 +137,7 @@ TEST_F(ShareWithClientSheetTest, ANewPictureLeavesTheFieldBeingTypedInItsFocusAn
     ASSERT_TRUE(sheet->tryField());
     QPointer<QLineEdit> tryURL = sheet->tryField();
     QPointer<QLineEdit> headline = sheet->headlineField();
+    QPointer<QLineEdit> caption = sheet->captionField();
     tryURL->setFocus();
     tryURL->selectAll();
     QTest::keyClicks(tryURL, QStringLiteral("https://test.example"));
@@ -148,13 +149,16 @@ TEST_F(ShareWithClientSheetTest, ANewPictureLeavesTheFieldBeingTypedInItsFocusAn
     model->store()->storeConcourseShare(newer, 60);
     run();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->tryField(), tryURL.data()) << "only the picture's row is made again";
+    EXPECT_EQ(sheet->tryField(), tryURL.data());
     EXPECT_EQ(sheet->headlineField(), headline.data());
     ASSERT_TRUE(tryURL);
     EXPECT_TRUE(tryURL->hasFocus());
     EXPECT_EQ(tryURL->text(), QStringLiteral("https://test.example"));
     EXPECT_EQ(tryURL->cursorPosition(), 8);
-    EXPECT_TRUE(sheet->captionField()) << "the new picture's row has its caption field";
+    EXPECT_EQ(sheet->captionField(), caption.data()) << "the new picture shows in the same row";
+    const auto* thumbnail = sheet->thumbnail();
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->accessibleName(), QStringLiteral("A newer board"));
 }
 
 TEST_F(ShareWithClientSheetTest, WhileClaudeWritesOnlyKeepingItInternalWorks)

@@ -19,8 +19,6 @@ namespace {
 const std::vector<KnownMotion>& knownMotion()
 {
     static const std::vector<KnownMotion> known = {
-        {"replaced", "> kestrove::app::DestinationRoot", false, "",
-         "another destination is another screen: it is made anew and cross-fades in over the last"},
         {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
          "entering the sample company as its guest shows another workspace"},
         {"jumps", "QScrollArea#decisionsQueue > QWidget#qt_scrollarea_viewport", false, "",
@@ -48,8 +46,6 @@ const std::vector<KnownMotion>& knownMotion()
 const std::vector<KnownMotion>& knownReducedMotion()
 {
     static const std::vector<KnownMotion> known = {
-        {"replaced", "> kestrove::app::DestinationRoot", false, "",
-         "another destination is another screen: it is made anew and cross-fades in over the last"},
         {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
          "entering the sample company as its guest shows another workspace"},
     };

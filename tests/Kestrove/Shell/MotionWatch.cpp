@@ -1,13 +1,17 @@
 #include "tests/Kestrove/Shell/MotionWatch.h"
 
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGraphicsEffect>
 #include <QGraphicsOpacityEffect>
+#include <QAbstractButton>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QScreen>
@@ -17,6 +21,7 @@
 #include <cxxabi.h>
 #include <typeinfo>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 namespace kestrove::test {
@@ -64,6 +69,23 @@ bool drawsNothing(const QWidget& widget)
     for (const QObject* child : widget.children())
         if (child->isWidgetType()) return false;
     return true;
+}
+
+// The words a widget shows or is named by, apart from its children's.
+std::vector<QString> shownWords(const QWidget& widget)
+{
+    std::vector<QString> words;
+    const auto keep = [&words](const QString& text) {
+        if (!text.isEmpty()) words.push_back(text);
+    };
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        keep(label->text());
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        keep(button->text());
+    else if (const auto* field = qobject_cast<const QLineEdit*>(&widget))
+        keep(field->text());
+    keep(widget.accessibleName());
+    return words;
 }
 
 bool isLeavingPicture(const QWidget& widget) { return widget.objectName() == QStringLiteral("leavingPicture"); }
@@ -225,6 +247,7 @@ MotionWatch::Frame MotionWatch::record() const
         seen.app = isAppWidget(widget);
         seen.looked = !(app::motionLookOf(widget) == app::MotionLook{});
         seen.blank = drawsNothing(widget);
+        seen.shows = shownWords(widget);
         frame.emplace(&widget, seen);
         // A scroll area's viewport clips what scrolls; every other widget clips as a box.
         const bool viewport = qobject_cast<QAbstractScrollArea*>(widget.parentWidget()) &&
@@ -264,7 +287,10 @@ void MotionWatch::finish()
 {
     if (!run_.empty()) judge();
     for (auto& candidate : replacing_)
-        if (!candidate.gone && candidate.parent) add(std::move(candidate.finding));
+        if (candidate.left && !candidate.alike && !candidate.faded && !candidate.old && candidate.parent) {
+            candidate.finding.detail += ", where the one before was deleted";
+            add(std::move(candidate.finding));
+        }
     replacing_.clear();
 }
 
@@ -410,37 +436,146 @@ void MotionWatch::judgeTravels()
     }
 }
 
+namespace {
+
+double overlap(const QRectF& one, const QRectF& other)
+{
+    const double shared = area(one & other);
+    const double either = area(one) + area(other) - shared;
+    return either <= 0 ? 0 : shared / either;
+}
+
+// Whether two widgets show the same: most of all the words either shows (a view that shows another
+// record shares its headings and buttons, but little more), or, showing none, the same picture.
+bool showSame(std::vector<QString> one, std::vector<QString> other, QWidget* oneWidget, QWidget* otherWidget)
+{
+    if (one.empty() && other.empty()) {
+        if (!oneWidget || !otherWidget || oneWidget->size() != otherWidget->size()) return false;
+        return samePixels(oneWidget->grab().toImage(), otherWidget->grab().toImage());
+    }
+    std::sort(one.begin(), one.end());
+    std::sort(other.begin(), other.end());
+    std::vector<QString> shared;
+    std::set_intersection(one.begin(), one.end(), other.begin(), other.end(), std::back_inserter(shared));
+    return 5 * shared.size() >= 3 * (one.size() + other.size() - shared.size());
+}
+
+} // namespace
+
+std::vector<QString> MotionWatch::wordsWithin(const Frame& frame, const QWidget* root)
+{
+    std::multimap<const QWidget*, const QWidget*> children;
+    for (const auto& [address, seen] : frame)
+        if (seen.parent) children.emplace(seen.parent, address);
+    std::vector<QString> words;
+    std::vector<const QWidget*> pending{root};
+    while (!pending.empty()) {
+        const QWidget* at = pending.back();
+        pending.pop_back();
+        const auto seen = frame.find(at);
+        if (seen == frame.end()) continue;
+        words.insert(words.end(), seen->second.shows.begin(), seen->second.shows.end());
+        const auto [first, last] = children.equal_range(at);
+        for (auto child = first; child != last; ++child) pending.push_back(child->second);
+    }
+    return words;
+}
+
+bool MotionWatch::pictureLeavesAt(const Frame& now, const QRectF& drawn)
+{
+    return std::any_of(now.begin(), now.end(), [&drawn](const auto& entry) {
+        const Seen& seen = entry.second;
+        return (seen.leaving || *seen.type == typeid(app::ScreenSnapshot)) && overlap(seen.drawn, drawn) >= 0.5;
+    });
+}
+
+void MotionWatch::followReplacing(const Frame& now)
+{
+    std::erase_if(replacing_, [&](Replacing& candidate) {
+        if (candidate.left) return false;
+        // The one made went again before the one it stood over.
+        if (!candidate.fresh || !now.count(candidate.fresh.data()) || !candidate.parent) return true;
+        const auto old = candidate.old ? now.find(candidate.old.data()) : now.end();
+        if (old != now.end() && old->second.parent == candidate.parent.data()) {
+            candidate.drawn = old->second.drawn;
+            candidate.faded = candidate.faded || old->second.own < watchedFadeHigh;
+            return false;
+        }
+        // Gone, from the place the other stands in.
+        const auto fresh = now.find(candidate.fresh.data());
+        if (overlap(candidate.drawn, fresh->second.drawn) < 0.5) return true;
+        candidate.faded = candidate.faded || pictureLeavesAt(now, candidate.drawn);
+        candidate.left = true;
+        return false;
+    });
+}
+
 void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std::string& scene)
 {
-    // Last frame's candidates hold when the widget that went is deleted by now: one that is only
-    // hidden may be a view's own other state.
-    for (auto& candidate : replacing_)
-        if (!candidate.gone && candidate.parent) add(std::move(candidate.finding));
-    replacing_.clear();
-    std::vector<const Seen*> gone;
-    std::vector<const Seen*> made;
+    followReplacing(now);
+    // The widgets of the app that left a parent still shown.
+    struct Left {
+        QPointer<QWidget> widget;
+        // Where it was in `before`, deleted or not.
+        const QWidget* address;
+        const Seen* seen;
+    };
+    std::vector<Left> left;
     for (const auto& [address, seen] : before) {
-        if (!seen.app || seen.leaving) continue;
+        if (!seen.app || seen.leaving || !seen.parentGuard || !now.count(seen.parent)) continue;
         const auto found = now.find(address);
-        if (!seen.widget || found == now.end() || found->second.parent != seen.parent) gone.push_back(&seen);
+        if (seen.widget && found != now.end() && found->second.parent == seen.parent) continue;
+        left.push_back({seen.widget, address, &seen});
     }
-    if (gone.empty()) return;
-    for (const auto& [address, seen] : now) {
-        if (!seen.app || seen.leaving) continue;
+    for (const auto& entry : now) {
+        const QWidget* address = entry.first;
+        const Seen& seen = entry.second;
+        if (!seen.app || seen.leaving || !seen.parentGuard || !seen.widget) continue;
         const auto found = before.find(address);
-        if (found == before.end() || !found->second.widget || found->second.parent != seen.parent) made.push_back(&seen);
-    }
-    for (const Seen* old : gone)
-        for (const Seen* fresh : made) {
-            if (fresh->type != old->type || fresh->parent != old->parent || !old->parentGuard) continue;
-            const double shared = area(old->drawn & fresh->drawn);
-            const double either = area(old->drawn) + area(fresh->drawn) - shared;
-            if (either <= 0 || shared / either < 0.5) continue;
-            replacing_.push_back({old->widget, old->parentGuard,
-                                  {"replaced", scene, widgetPath(*old->parentGuard) + " > " + typeName(*old->type),
-                                   "made again at " + rectText(fresh->drawn)}});
+        if (found != before.end() && found->second.widget && found->second.parent == seen.parent) continue;
+        const auto replaces = [&](QWidget* old, QRectF drawn, bool alike, bool faded, bool gone) {
+            replacing_.push_back({old, seen.widget, seen.parentGuard, alike, faded, gone, drawn,
+                                  {"replaced", scene, widgetPath(*seen.parentGuard) + " > " + typeName(*seen.type),
+                                   "made again at " + rectText(seen.drawn)}});
+        };
+        // One that left its place in this frame.
+        const auto gone = std::find_if(left.begin(), left.end(), [&](const Left& old) {
+            return old.seen->type == seen.type && old.seen->parent == seen.parent && overlap(old.seen->drawn, seen.drawn) >= 0.5;
+        });
+        if (gone != left.end()) {
+            replaces(gone->widget, gone->seen->drawn,
+                     showSame(wordsWithin(before, gone->address), wordsWithin(now, address), gone->widget, seen.widget),
+                     gone->seen->own < watchedFadeHigh || pictureLeavesAt(now, gone->seen->drawn), true);
+            left.erase(gone);
+            continue;
+        }
+        // One that still stands there, to go later.
+        for (QObject* child : seen.parentGuard->children()) {
+            auto* sibling = qobject_cast<QWidget*>(child);
+            const auto standing = sibling && sibling != seen.widget ? now.find(sibling) : now.end();
+            if (standing == now.end() || typeid(*sibling) != *seen.type || standing->second.leaving ||
+                !before.count(sibling) || overlap(standing->second.drawn, seen.drawn) < 0.5)
+                continue;
+            replaces(sibling, standing->second.drawn,
+                     showSame(wordsWithin(now, sibling), wordsWithin(now, address), sibling, seen.widget),
+                     standing->second.own < watchedFadeHigh, false);
             break;
         }
+    }
+    std::erase_if(replacing_, [&](Replacing& candidate) {
+        if (!candidate.left) return false;
+        // Made again showing the same, however the old one went; or showing something else where the
+        // old one was deleted unfaded by the next frame, as a view that builds itself anew does. One
+        // only hidden may be a view's own other state, and another record shown in a fresh view
+        // is another screen.
+        const bool deleted = !candidate.old && candidate.parent && !candidate.faded;
+        if (candidate.alike || deleted) {
+            candidate.finding.detail += candidate.alike ? ", where the one before showed the same" : ", where the one before was deleted";
+            add(std::move(candidate.finding));
+            return true;
+        }
+        return candidate.faded || !candidate.parent || candidate.waited++ > 0;
+    });
 }
 
 void MotionWatch::judgeFrozen(const Frame& now)
@@ -509,3 +644,5 @@ std::vector<std::string> KnownMotions::unseen() const
 }
 
 } // namespace kestrove::test
+
+

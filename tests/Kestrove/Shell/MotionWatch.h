@@ -9,8 +9,13 @@
 //   a box that shrank under it);
 // - "travels" (watched under Reduce Motion): a widget that comes or goes moves while it fades, where
 //   Reduce Motion leaves it only fading;
-// - "replaced": a widget of the app is deleted or hidden and one of the same type takes its place
-//   in the same parent in the same frame, so its own motion, focus and hover start again;
+// - "replaced": a widget of the app leaves the screen (hidden, taken out of its parent, deleted at
+//   once or later) and another of the same type takes its place in the same parent, in the frame it
+//   leaves or while it still stands there, so its own motion, focus and hover start again. It counts
+//   where the new one shows what the old one showed, however that went (a cross-fade of the same
+//   thing too), or where the old one is deleted by the next frame without fading: one only hidden
+//   that showed something else may be a view's other state, and one that fades as it goes (its
+//   own fade, or a leaving picture of it at its place) leaves as a user sees;
 // - "frozen": the screen shows a fading or sliding view's contents as they were in an earlier frame
 //   (a glide, a fade or a repaint inside it unseen, or a fade's picture kept past a change inside
 //   it), where a fresh drawing of the window, every fading view drawn anew from what it holds, shows
@@ -94,6 +99,8 @@ private:
         bool blank = false;
         // Its place in its window, kept while it fades: a leaving picture is deleted by the end.
         std::string fadingPath;
+        // The words it shows or is named by, apart from its children's.
+        std::vector<QString> shows;
     };
     using Frame = std::map<const QWidget*, Seen>;
 
@@ -106,6 +113,12 @@ private:
     // The frames in which a fade of the run starts or ends, and the two after them.
     std::set<std::size_t> fadeTurns() const;
     void judgeReplaced(const Frame& before, const Frame& now, const std::string& scene);
+    // Follows the widgets made over another that still stands, until it goes or fades.
+    void followReplacing(const Frame& now);
+    // The words `root` and the widgets inside it show in `frame`.
+    static std::vector<QString> wordsWithin(const Frame& frame, const QWidget* root);
+    // Whether a leaving picture (of a part or of a screen) stands over `drawn` in `now`.
+    static bool pictureLeavesAt(const Frame& now, const QRectF& drawn);
     void judgeFrozen(const Frame& now);
     void add(MotionFinding finding);
 
@@ -115,10 +128,21 @@ private:
     std::string scene_;
     Frame before_;
     std::vector<Frame> run_;
+    // One widget in another's place: a finding once the other has gone, where it showed the same,
+    // or was deleted by the next frame without fading.
     struct Replacing {
-        QPointer<QWidget> gone;
+        QPointer<QWidget> old;
+        QPointer<QWidget> fresh;
         QPointer<QWidget> parent;
+        bool alike = false;
+        // The old one faded as it went, or a leaving picture of it did.
+        bool faded = false;
+        bool left = false;
+        // Where the old one was last seen, while it still stands.
+        QRectF drawn;
         MotionFinding finding;
+        // Frames judged since it went.
+        int waited = 0;
     };
     std::vector<Replacing> replacing_;
     std::vector<MotionFinding> findings_;

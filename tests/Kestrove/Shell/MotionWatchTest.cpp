@@ -1,6 +1,7 @@
 #include "tests/Kestrove/Shell/MotionWatch.h"
 
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -36,7 +37,9 @@ struct WatchedWindow {
         motion->start();
     }
     // Plays `frames` frames of a change: `at` sets frame i's state; the motion ends after them.
-    std::vector<MotionFinding> play(int frames, const std::function<void(int)>& at)
+    // `deletesLater`: what frame i deletes later is deleted once they have played, as the event loop
+    // does after a run of frames played at once.
+    std::vector<MotionFinding> play(int frames, const std::function<void(int)>& at, bool deletesLater = false)
     {
         window->show();
         MotionWatch watch({window.get()});
@@ -44,10 +47,11 @@ struct WatchedWindow {
         startMotion();
         for (int i = 1; i <= frames; ++i) {
             at(i);
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!deletesLater) QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             watch.frame("change");
         }
         motion->stop();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         watch.frame("after");
         watch.finish();
         return watch.findings();
@@ -162,23 +166,87 @@ TEST(MotionWatchTest, AFadeWithNoRoomLeftIsUnseen)
     }
 }
 
-// A widget of the app deleted and made again in its place is replaced; one kept and changed in
-// place is not, and a plain Qt widget made again says nothing of the app's views.
-TEST(MotionWatchTest, AViewMadeAgainInItsPlaceIsReplaced)
+// A widget of the app that leaves while another of its type takes its place is replaced where the
+// new one shows what it showed, however the old one goes: deleted at once or later, only hidden,
+// fading out or behind a leaving picture of it (a cross-fade of the same thing). Where the new one
+// shows something else, the old one counts only if it is deleted at once without fading: one only
+// hidden may be a view's other state, and one that fades out, or whose leaving picture fades at
+// its place, leaves as a user sees. A plain Qt widget made again says nothing of the app's views.
+TEST(MotionWatchTest, AViewMadeAgainInItsPlaceIsReplacedHoweverTheOldOneGoes)
 {
-    WatchedWindow shown;
-    auto* column = new QVBoxLayout(shown.window.get());
-    QPointer<QWidget> card = new app::ThemedLabel(QStringLiteral("card"), Tokens::Palette::text1, shown.window.get());
-    column->addWidget(card);
-    const auto findings = shown.play(3, [&](int frame) {
-        if (frame != 2) return;
-        delete card;
-        card = new app::ThemedLabel(QStringLiteral("card"), Tokens::Palette::text1, shown.window.get());
-        column->addWidget(card);
-        card->show();
-        shown.window->layout()->activate();
-    });
-    EXPECT_EQ(rules(findings), std::vector<std::string>{"replaced kestrove::app::ThemedLabel"});
+    enum class Goes { deleted, hiddenDeletedLater, standingDeletedLater, hidden, fades, picture, hiddenBehindPicture };
+    enum class Kind { words, symbol, plain };
+    const struct {
+        const char* name;
+        Goes goes;
+        Kind kind;
+        bool same;
+        bool replaced;
+    } cases[] = {
+        {"deleted at once", Goes::deleted, Kind::words, false, true},
+        {"hidden and deleted later", Goes::hiddenDeletedLater, Kind::words, true, true},
+        {"left standing and deleted later", Goes::standingDeletedLater, Kind::words, true, true},
+        {"hidden, the same words", Goes::hidden, Kind::words, true, true},
+        {"hidden, the same symbol", Goes::hidden, Kind::symbol, true, true},
+        {"hidden, other words", Goes::hidden, Kind::words, false, false},
+        {"hidden, another symbol", Goes::hidden, Kind::symbol, false, false},
+        {"fading out as the same comes", Goes::fades, Kind::words, true, true},
+        {"fading out as another comes", Goes::fades, Kind::words, false, false},
+        {"hidden behind its leaving picture as the same comes", Goes::hiddenBehindPicture, Kind::words, true, true},
+        {"deleted behind its leaving picture as another comes", Goes::picture, Kind::words, false, false},
+        {"a plain Qt widget", Goes::deleted, Kind::plain, true, false},
+    };
+    for (const auto& test : cases) {
+        WatchedWindow shown;
+        auto* column = new QVBoxLayout(shown.window.get());
+        const auto make = [&](bool other) -> QWidget* {
+            if (test.kind == Kind::symbol)
+                return new app::SymbolView(other ? "exclamationmark.circle" : "info.circle", 12, Tokens::Palette::text1,
+                                           shown.window.get());
+            const QString words = other ? QStringLiteral("other") : QStringLiteral("card");
+            if (test.kind == Kind::plain) return new QLabel(words, shown.window.get());
+            return new app::ThemedLabel(words, Tokens::Palette::text1, shown.window.get());
+        };
+        QPointer<QWidget> old = make(false);
+        column->addWidget(old);
+        const auto findings = shown.play(6, [&](int frame) {
+            // A fade out from the frame the new one comes, deleted once it has faded.
+            if (test.goes == Goes::fades && frame >= 2 && frame < 5) app::setMotionLook(*old, {1 - frame / 5.0, {}});
+            if (frame == 5 && test.goes == Goes::fades) {
+                old->hide();
+                old->deleteLater();
+            }
+            if (frame != 2) return;
+            const QRect place = old->geometry();
+            column->removeWidget(old);
+            if (test.goes == Goes::picture || test.goes == Goes::hiddenBehindPicture) {
+                auto* picture = new QLabel(shown.window.get());
+                picture->setObjectName(QStringLiteral("leavingPicture"));
+                picture->setGeometry(place);
+                picture->show();
+            }
+            switch (test.goes) {
+            case Goes::deleted:
+            case Goes::picture: delete old; break;
+            case Goes::hiddenDeletedLater:
+                old->hide();
+                old->deleteLater();
+                break;
+            case Goes::standingDeletedLater: old->deleteLater(); break;
+            case Goes::hidden:
+            case Goes::hiddenBehindPicture: old->hide(); break;
+            case Goes::fades: break;
+            }
+            QWidget* fresh = make(!test.same);
+            column->addWidget(fresh);
+            fresh->show();
+            shown.window->layout()->activate();
+        }, true);
+        const std::string replaced =
+            test.kind == Kind::symbol ? "replaced kestrove::app::SymbolView" : "replaced kestrove::app::ThemedLabel";
+        EXPECT_EQ(rules(findings), test.replaced ? std::vector<std::string>{replaced} : std::vector<std::string>{})
+            << test.name;
+    }
 }
 
 // A square that a motion outside it moves by painting it anew: it does not move itself.
