@@ -20,6 +20,8 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace kestrove::test {
 namespace {
 
@@ -277,6 +279,46 @@ TEST_F(RecordingMotionTest, AWorkPlaceTilePressedFromTheKeyboardStaysUnderIt)
     EXPECT_TRUE(choose->hasFocus());
     QTest::keyClick(code, Qt::Key_Space);
     EXPECT_FALSE(code->isChecked());
+}
+
+// Seen frame by frame: the folder panel takes a change of the tiles, a note or a folder in its own
+// parts, the folder's words and the button under the keyboard staying.
+TEST_F(RecordingMotionTest, TheFolderPanelTakesAChangeInItsOwnParts)
+{
+    const RepositoryFolder folder{"/home/maya/code/kestrel", std::string("tovra/kestrel"), std::nullopt, std::nullopt};
+    const struct {
+        const char* name;
+        std::function<void(app::WorkPlaceTiles&)> change;
+    } changes[] = {
+        {"another tile", [](app::WorkPlaceTiles& tiles) { tiles.toggle(WorkPlaceChoice::Tile::design); }},
+        {"a note", [](app::WorkPlaceTiles& tiles) { tiles.setNote("Pick the folder the code lives in."); }},
+        {"another folder",
+         [](app::WorkPlaceTiles& tiles) {
+             tiles.setFolder(RepositoryFolder{"/home/maya/code/tern", std::string("tovra/tern"), std::nullopt,
+                                              std::nullopt});
+         }},
+        {"no folder", [](app::WorkPlaceTiles& tiles) { tiles.setFolder(std::nullopt); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        QWidget window;
+        auto* tiles = new app::WorkPlaceTiles("Kestrel", "KES");
+        tiles->setChoice(WorkPlaceChoice{true, false, false});
+        tiles->setFolder(folder);
+        withNeighbourBelow(window, *tiles, 40);
+        window.resize(640, 420);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const QPointer<QWidget> title = tiles->findChild<QWidget*>(QStringLiteral("folderTitle"));
+        const QPointer<QWidget> choose = tiles->findChild<QWidget*>(QStringLiteral("chooseFolder"));
+        ASSERT_TRUE(title && choose);
+        choose->setFocus(Qt::TabFocusReason);
+
+        EXPECT_EQ(watchChange(window, *executor, [&] { change.change(*tiles); }), std::vector<std::string>{});
+        EXPECT_EQ(tiles->findChild<QWidget*>(QStringLiteral("folderTitle")), title.data());
+        EXPECT_TRUE(choose && choose->hasFocus());
+    }
 }
 
 TEST_F(RecordingMotionTest, TheInstructionsRoomOpensAndClosesWithTheirFadeOnTheSettleAnimation)
