@@ -205,6 +205,11 @@ TEST_F(RecordingGallery, TilesAndLinkSection)
             EXPECT_TRUE(problem->showsManual());
             EXPECT_EQ(problem->findChild<QAbstractButton*>(QStringLiteral("addFileYourself")), disclosure.data());
             EXPECT_TRUE(choose && choose->isVisible());
+            // The file written into the chosen folder.
+            auto written = inputs;
+            written.fileWritten = true;
+            chosen->setInputs(written);
+            settle(50);
         });
     }
 }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QEasingCurve>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QVariantAnimation>
@@ -385,6 +386,52 @@ TEST_F(RecordingMotionTest, TheInstructionsRoomOpensAndClosesWithTheirFadeOnTheS
     section->setPick(app::RepositoryPick{app::RepositoryPick::NotARepository{"Desktop"}});
     EXPECT_TRUE(section->showsManual());
     EXPECT_TRUE(runningUnder(*section).empty());
+}
+
+// Seen frame by frame: the link section takes a new pick or its file written in its card's parts
+// and lines, the title's selection and the words that read the same staying.
+TEST_F(RecordingMotionTest, TheLinkSectionTakesAChangeInItsOwnParts)
+{
+    const app::RepositoryLinkSection::Inputs inputs{"Kestrel Vista", "KV", false, "Start recording adds ",
+                                                    std::nullopt};
+    auto written = inputs;
+    written.fileWritten = true;
+    const RepositoryFolder folder{"/home/maya/code/kestrel", std::string("tovra/kestrel"), std::nullopt, std::nullopt};
+    const auto notARepository = [](const char* name) {
+        return app::RepositoryPick{app::RepositoryPick::NotARepository{name}};
+    };
+    const struct {
+        const char* name;
+        app::RepositoryPick pick;
+        std::function<void(app::RepositoryLinkSection&)> change;
+        const char* kept;
+    } changes[] = {
+        {"the file written", app::RepositoryPick{folder},
+         [&written](app::RepositoryLinkSection& section) { section.setInputs(written); }, "goodLine"},
+        {"another folder outside a repository", notARepository("Downloads"),
+         [&notARepository](app::RepositoryLinkSection& section) { section.setPick(notARepository("Desktop")); },
+         "cardSubtitle"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        QWidget window;
+        auto* section = new app::RepositoryLinkSection(inputs, change.pick, {}, model->executor());
+        withNeighbourBelow(window, *section, 40);
+        window.resize(640, 520);
+        window.show();
+        auto* title = section->findChild<QLabel*>(QStringLiteral("cardTitle"));
+        ASSERT_TRUE(title);
+        if (change.pick.folder()) title->setSelection(0, 4);
+        const QPointer<QWidget> kept = section->findChild<QWidget*>(QLatin1String(change.kept));
+        ASSERT_TRUE(kept);
+
+        EXPECT_EQ(watchChange(window, *executor, [&] { change.change(*section); }), std::vector<std::string>{});
+        EXPECT_EQ(section->findChild<QWidget*>(QLatin1String(change.kept)), kept.data());
+        if (change.pick.folder()) {
+            EXPECT_EQ(section->findChild<QLabel*>(QStringLiteral("cardTitle")), title);
+            EXPECT_EQ(title->selectedText(), QStringLiteral("tovr"));
+        }
+    }
 }
 
 TEST_F(RecordingMotionTest, TheLinkSectionsControlsStayUnderTheKeyboardThroughItsChanges)
