@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace kestrove::app {
 namespace {
 
@@ -261,12 +263,68 @@ QWidget* RepositoryLinkSection::makeManual()
     return manual_;
 }
 
+namespace {
+
+// How the title is set: in words, in code, or in both.
+int titleForm(const RepositoryCardFace& card)
+{
+    if (card.titleCode.empty()) return 0;
+    return card.titleWords.empty() ? 1 : 2;
+}
+
+QString titleText(const RepositoryCardFace& card)
+{
+    switch (titleForm(card)) {
+    case 0: return qt(card.titleWords);
+    case 1: return qt(card.titleCode);
+    default: return codeSpan(card.titleCode) + escaped(card.titleWords);
+    }
+}
+
+// Whether each of the card's parts, badge, title and subtitle, can show the other face: the same
+// badge, and a title or subtitle set the same way, whatever its words.
+std::array<bool, 3> partsShowingEither(const RepositoryCardFace& one, const RepositoryCardFace& other)
+{
+    return {one.badgeSymbol == other.badgeSymbol && one.badgeColour == other.badgeColour &&
+                one.badgeFill == other.badgeFill,
+            titleForm(one) == titleForm(other),
+            one.subtitleColour == other.subtitleColour && one.subtitleCode == other.subtitleCode};
+}
+
+// The card's part at `index`: its badge, title or subtitle.
+QWidget* makeCardPart(const RepositoryCardFace& card, std::size_t index, QWidget* header)
+{
+    if (index == 0) return new Badge(card, header);
+    if (index == 2) {
+        auto* subtitle = sheetLabel(card.subtitle, "cardSubtitle",
+                                    card.subtitleCode ? systemFont(12, QFont::Normal, FontDesign::monospaced)
+                                                      : systemFont(12),
+                                    card.subtitleColour, header, !card.subtitleCode);
+        if (card.subtitleCode) subtitle->setElided(true, Qt::ElideMiddle);
+        return subtitle;
+    }
+    const QFont titleFont = systemFont(14, QFont::Medium);
+    if (titleForm(card) == 0) return sheetLabel(card.titleWords, "cardTitle", titleFont, RCol::ink, header, true);
+    if (titleForm(card) == 1) {
+        auto* title = sheetLabel(card.titleCode, "cardTitle", systemFont(14, QFont::Medium, FontDesign::monospaced),
+                                 RCol::ink, header);
+        title->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return title;
+    }
+    auto* title = mixedLabel(titleText(card), "cardTitle", RCol::ink, header);
+    title->setFont(titleFont);
+    return title;
+}
+
+} // namespace
+
 void RepositoryLinkSection::refresh()
 {
     const auto card = repositoryCardFace(pick_, inputs_.projectName, platform::homeFolder().string());
     const auto details = repositoryDetailsFace(pick_, inputs_.fileWritten, inputs_.fileWillBeAdded, inputs_.note);
-    // The folder card with its button, the disclosure and open instructions stay through a change:
-    // a press or the keyboard on them survives it, and the rest is drawn anew around them.
+    // The folder card with its button, the disclosure and open instructions stay through a change,
+    // and so do the card's parts and the lines' marks, taking their new words: a press, the keyboard
+    // or a selection on them survives it, and only a new badge or mark is drawn anew.
     if (!details.instructions && disclosure_) {
         disclosure_->hide();
         disclosure_->deleteLater();
@@ -277,10 +335,29 @@ void RepositoryLinkSection::refresh()
         manual_->deleteLater();
         manual_ = nullptr;
     }
-    discardItems(*column_, {header_.data(), disclosure_.data(), manual_.data()});
+    std::array<bool, 3> same{};
+    if (shownCard_) same = partsShowingEither(*shownCard_, card);
+    std::vector<const QWidget*> kept{header_.data(), chooseButton_.data(), disclosure_.data(), manual_.data()};
+    cardParts_.resize(same.size());
+    for (std::size_t index = 0; index < same.size(); ++index)
+        if (same[index]) kept.push_back(cardParts_[index].data());
+    if (details.explains) kept.push_back(explanation_.data());
+    std::vector<ShownLine> lines;
+    for (std::size_t index = 0; index < details.lines.size(); ++index) {
+        ShownLine line{details.lines[index], nullptr, nullptr};
+        if (index < lines_.size() && lines_[index].line.good == line.line.good && lines_[index].mark &&
+            lines_[index].words) {
+            line.mark = lines_[index].mark;
+            line.words = lines_[index].words;
+            kept.push_back(line.mark.data());
+            kept.push_back(line.words.data());
+        }
+        lines.push_back(std::move(line));
+    }
+    discardItems(*column_, kept);
 
     if (header_) {
-        discardItems(*header_->layout(), {chooseButton_.data()});
+        discardItems(*header_->layout(), kept);
         header_->setLook(card.card);
     } else {
         header_ = new RecordingCard(card.card, this);
@@ -295,29 +372,19 @@ void RepositoryLinkSection::refresh()
         part->show();
         return part;
     };
-    row->addWidget(shown(new Badge(card, header)), 0, Qt::AlignVCenter);
+    for (std::size_t index = 0; index < same.size(); ++index)
+        if (!same[index] || !cardParts_[index]) cardParts_[index] = makeCardPart(card, index, header);
+    // A kept title or subtitle takes its new words; words it already shows keep its selection.
+    if (auto* title = static_cast<ThemedLabel*>(cardParts_[1].data()); title->text() != titleText(card))
+        title->setText(titleText(card));
+    if (auto* subtitle = static_cast<ThemedLabel*>(cardParts_[2].data()); subtitle->text() != qt(card.subtitle))
+        subtitle->setText(qt(card.subtitle));
+    shownCard_ = card;
+    row->addWidget(shown(cardParts_[0]), 0, Qt::AlignVCenter);
     auto* words = new QVBoxLayout;
     words->setSpacing(3);
-    const QFont titleFont = systemFont(14, QFont::Medium);
-    ThemedLabel* title = nullptr;
-    if (card.titleCode.empty()) {
-        title = sheetLabel(card.titleWords, "cardTitle", titleFont, RCol::ink, header, true);
-    } else if (card.titleWords.empty()) {
-        title = sheetLabel(card.titleCode, "cardTitle", systemFont(14, QFont::Medium, FontDesign::monospaced), RCol::ink,
-                           header);
-        title->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    } else {
-        title = mixedLabel(codeSpan(card.titleCode) + escaped(card.titleWords), "cardTitle", RCol::ink,
-                           header);
-        title->setFont(titleFont);
-    }
-    words->addWidget(shown(title));
-    auto* subtitle = sheetLabel(card.subtitle, "cardSubtitle",
-                                card.subtitleCode ? systemFont(12, QFont::Normal, FontDesign::monospaced)
-                                                  : systemFont(12),
-                                card.subtitleColour, header, !card.subtitleCode);
-    if (card.subtitleCode) subtitle->setElided(true, Qt::ElideMiddle);
-    words->addWidget(shown(subtitle));
+    words->addWidget(shown(cardParts_[1]));
+    words->addWidget(shown(cardParts_[2]));
     row->addLayout(words, 1);
     if (!chooseButton_) {
         auto* button = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, header);
@@ -339,24 +406,35 @@ void RepositoryLinkSection::refresh()
     auto* below = new QVBoxLayout;
     below->setContentsMargins(details.indented ? 20 : 0, 0, 0, 0);
     below->setSpacing(8);
-    if (details.explains) {
-        below->addWidget(shown(mixedLabel(escaped(First::linkNoteStart) + codeSpan(First::projectFileName) +
-                                              escaped(First::linkNoteEnd),
-                                          "explanation", RCol::secondary, this)));
+    if (!details.explains) {
+        explanation_ = nullptr;
+    } else {
+        if (!explanation_)
+            explanation_ = mixedLabel(escaped(First::linkNoteStart) + codeSpan(First::projectFileName) +
+                                          escaped(First::linkNoteEnd),
+                                      "explanation", RCol::secondary, this);
+        below->addWidget(shown(explanation_));
     }
-    for (const auto& line : details.lines) {
+    for (auto& line : lines) {
+        QString html = escaped(line.line.before);
+        if (line.line.fileName) html += codeSpan(*line.line.fileName);
+        html += escaped(line.line.after);
+        if (!line.mark) {
+            auto* mark = new SymbolView(line.line.good ? "checkmark" : "exclamationmark.circle", 11,
+                                        toneColor(line.line.good ? Tone::positive : Tone::attention), this);
+            mark->setWeight(1.5);
+            line.mark = mark;
+            line.words = mixedLabel(html, line.line.good ? "goodLine" : "problemLine", RCol::secondary, this);
+        } else {
+            static_cast<ThemedLabel*>(line.words.data())->setText(html);
+        }
         auto* status = new QHBoxLayout;
         status->setSpacing(10);
-        auto* mark = new SymbolView(line.good ? "checkmark" : "exclamationmark.circle", 11,
-                                    toneColor(line.good ? Tone::positive : Tone::attention), this);
-        mark->setWeight(1.5);
-        status->addWidget(shown(mark), 0, Qt::AlignTop);
-        QString html = escaped(line.before);
-        if (line.fileName) html += codeSpan(*line.fileName);
-        html += escaped(line.after);
-        status->addWidget(shown(mixedLabel(html, line.good ? "goodLine" : "problemLine", RCol::secondary, this)), 1);
+        status->addWidget(shown(line.mark), 0, Qt::AlignTop);
+        status->addWidget(shown(line.words), 1);
         below->addLayout(status);
     }
+    lines_ = std::move(lines);
     instructions_ = nullptr;
     if (details.instructions) {
         if (!disclosure_) {

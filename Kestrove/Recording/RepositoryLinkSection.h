@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -79,6 +81,17 @@ private:
     QPointer<QWidget> chooseButton_;
     QPointer<QWidget> disclosure_;
     QPointer<QWidget> manual_;
+    // The card's badge, title and subtitle as last shown, each kept while it can show the new face.
+    std::optional<RepositoryCardFace> shownCard_;
+    std::vector<QPointer<QWidget>> cardParts_;
+    QPointer<QWidget> explanation_;
+    // Each status line's mark and words, kept while the line keeps its mark.
+    struct ShownLine {
+        LinkStatusLine line;
+        QPointer<QWidget> mark;
+        QPointer<QWidget> words;
+    };
+    std::vector<ShownLine> lines_;
     // The key the instructions' file was written for.
     std::string manualKey_;
 };

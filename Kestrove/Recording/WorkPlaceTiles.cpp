@@ -10,7 +10,6 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Recording/RecordingLook.h"
-#include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyWorkPlace.h"
 #include "Platform/Paths.h"
@@ -198,6 +197,67 @@ void WorkPlaceTiles::take(const FolderPickResult& picked)
     if (onChange_) onChange_();
 }
 
+void WorkPlaceTiles::buildPanel()
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    // A folder's mark and the mark of none: the one shown follows whether there is a folder.
+    chosenMark_ = new SymbolView("folder.badge.checkmark", 14, RCol::green, panel_);
+    row->addWidget(chosenMark_, 0, Qt::AlignVCenter);
+    noneMark_ = new SymbolView("folder", 14, RCol::muted, panel_);
+    row->addWidget(noneMark_, 0, Qt::AlignVCenter);
+    folderWords_ = new QWidget(panel_);
+    auto* words = new QVBoxLayout(folderWords_);
+    words->setContentsMargins(0, 0, 0, 0);
+    words->setSpacing(2);
+    folderTitle_ = sheetLabel({}, "folderTitle", systemFont(13, QFont::Medium, FontDesign::monospaced), RCol::ink,
+                              folderWords_);
+    words->addWidget(folderTitle_);
+    folderPath_ = sheetLabel({}, "folderPath", systemFont(11.5, QFont::Normal, FontDesign::monospaced), RCol::muted,
+                             folderWords_);
+    folderPath_->setElided(true, Qt::ElideMiddle);
+    words->addWidget(folderPath_);
+    row->addWidget(folderWords_, 1);
+    folderQuestion_ = sheetLabel({}, "folderQuestion", systemFont(13), RCol::secondary, panel_, true);
+    row->addWidget(folderQuestion_, 1);
+    auto* choose = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, panel_);
+    choose->setObjectName(QStringLiteral("chooseFolder"));
+    choose->setText(qt(WP::chooseFolder));
+    choose->setAutoDefault(false);
+    connect(choose, &QAbstractButton::clicked, this, &WorkPlaceTiles::choose);
+    choose_ = choose;
+    row->addWidget(choose_, 0, Qt::AlignVCenter);
+    panelColumn_->addLayout(row);
+    warningLine_ = new QWidget(panel_);
+    auto* line = new QHBoxLayout(warningLine_);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(6);
+    line->addWidget(new SymbolView("exclamationmark.circle", 12, RCol::orange, warningLine_), 0, Qt::AlignTop);
+    warningText_ = sheetLabel({}, "warning", systemFont(12), RCol::orange, warningLine_, true);
+    line->addWidget(warningText_, 1);
+    panelColumn_->addWidget(warningLine_);
+}
+
+void WorkPlaceTiles::showPanel()
+{
+    // The panel keeps its parts: a new folder, question or warning shows in them, and the button
+    // under the keyboard stays.
+    if (!choose_) buildPanel();
+    chosenMark_->setVisible(folder_.has_value());
+    noneMark_->setVisible(!folder_);
+    if (folder_) {
+        folderTitle_->setText(qt(repositoryTitle(*folder_)));
+        folderPath_->setText(qt(folder_->displayPath(platform::homeFolder().string())));
+    } else {
+        folderQuestion_->setText(qt(WP::whereDoesCodeLive(projectName_.empty() ? "this Project" : projectName_)));
+    }
+    folderWords_->setVisible(folder_.has_value());
+    folderQuestion_->setVisible(!folder_);
+    const auto text = warning();
+    if (text) warningText_->setText(qt(*text));
+    warningLine_->setVisible(text.has_value());
+}
+
 void WorkPlaceTiles::refresh()
 {
     // The tiles are always the same three: they take their new flags in place.
@@ -217,44 +277,7 @@ void WorkPlaceTiles::refresh()
             if (auto* tile = dynamic_cast<WorkPlaceTile*>(tiles_->itemAt(index)->widget()))
                 tile->setFace(faces[static_cast<std::size_t>(index)], animation);
     }
-    discardItems(*panelColumn_, {choose_});
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(new SymbolView(folder_ ? "folder.badge.checkmark" : "folder", 14, folder_ ? RCol::green : RCol::muted,
-                                  panel_),
-                   0, Qt::AlignVCenter);
-    if (folder_) {
-        auto* words = new QVBoxLayout;
-        words->setSpacing(2);
-        words->addWidget(sheetLabel(repositoryTitle(*folder_), "folderTitle",
-                                    systemFont(13, QFont::Medium, FontDesign::monospaced), RCol::ink, panel_));
-        auto* path = sheetLabel(folder_->displayPath(platform::homeFolder().string()), "folderPath",
-                                systemFont(11.5, QFont::Normal, FontDesign::monospaced), RCol::muted, panel_);
-        path->setElided(true, Qt::ElideMiddle);
-        words->addWidget(path);
-        row->addLayout(words, 1);
-    } else {
-        row->addWidget(sheetLabel(WP::whereDoesCodeLive(projectName_.empty() ? "this Project" : projectName_),
-                                  "folderQuestion", systemFont(13), RCol::secondary, panel_, true),
-                       1);
-    }
-    if (!choose_) {
-        auto* choose = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, panel_);
-        choose->setObjectName(QStringLiteral("chooseFolder"));
-        choose->setText(qt(WP::chooseFolder));
-        choose->setAutoDefault(false);
-        connect(choose, &QAbstractButton::clicked, this, &WorkPlaceTiles::choose);
-        choose_ = choose;
-    }
-    row->addWidget(choose_, 0, Qt::AlignVCenter);
-    panelColumn_->addLayout(row);
-    if (const auto text = warning()) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(6);
-        line->addWidget(new SymbolView("exclamationmark.circle", 12, RCol::orange, panel_), 0, Qt::AlignTop);
-        line->addWidget(sheetLabel(*text, "warning", systemFont(12), RCol::orange, panel_, true), 1);
-        panelColumn_->addLayout(line);
-    }
+    showPanel();
     // The panel comes and goes with its room, on the curve of its fade.
     if (choice_.code != panelShown_) {
         panelShown_ = choice_.code;

@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class RecordingCard;
+class ThemedLabel;
 
 class WorkPlaceTiles final : public QWidget {
 public:
@@ -44,6 +45,8 @@ public:
 
 private:
     void refresh();
+    void buildPanel();
+    void showPanel();
 
     std::function<void()> onChange_;
     std::string projectName_;
@@ -58,6 +61,14 @@ private:
     QVBoxLayout* panelColumn_ = nullptr;
     // Kept through a change, so that the keyboard on it stays.
     QWidget* choose_ = nullptr;
+    QWidget* chosenMark_ = nullptr;
+    QWidget* noneMark_ = nullptr;
+    QWidget* folderWords_ = nullptr;
+    ThemedLabel* folderTitle_ = nullptr;
+    ThemedLabel* folderPath_ = nullptr;
+    ThemedLabel* folderQuestion_ = nullptr;
+    QWidget* warningLine_ = nullptr;
+    ThemedLabel* warningText_ = nullptr;
     // Whether the panel is shown or fading in, rather than fading out or hidden.
     bool panelShown_ = false;
 };

@@ -9,6 +9,11 @@ namespace kestrove::app {
 
 void discardItems(QLayout& layout, std::initializer_list<const QWidget*> kept)
 {
+    discardItems(layout, std::vector<const QWidget*>(kept));
+}
+
+void discardItems(QLayout& layout, const std::vector<const QWidget*>& kept)
+{
     while (QLayoutItem* item = layout.takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             if (std::find(kept.begin(), kept.end(), widget) == kept.end()) {

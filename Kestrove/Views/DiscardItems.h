@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 class QLayout;
 class QWidget;
@@ -12,5 +13,6 @@ namespace kestrove::app {
 // the same way. The widgets `kept` are only taken out, wherever they stand, for the rebuild to place
 // again: a control under the keyboard or the pointer survives it.
 void discardItems(QLayout& layout, std::initializer_list<const QWidget*> kept = {});
+void discardItems(QLayout& layout, const std::vector<const QWidget*>& kept);
 
 } // namespace kestrove::app

@@ -14,6 +14,7 @@
 
 #include "Kestrove/Controls/StyledButton.h"
 #include <QLineEdit>
+#include <QPointer>
 #include <QMenu>
 
 namespace kestrove::test {
@@ -32,8 +33,18 @@ protected:
         account.companies.push_back(companyRefOf(8, "Harbour Labs"));
         model->store()->setAccount(account);
         model->store()->setCurrentCompany(account.companies.front());
-        model->store()->setProjects({invitableProject(5, "Kestrove"), invitableProject(7, "Beacon"),
-                                     invitableProject(9, "Atlas")});
+        model->store()->setProjects(galleryProjects());
+    }
+    static std::vector<ProjectSummary> galleryProjects()
+    {
+        return {invitableProject(5, "Kestrove"), invitableProject(7, "Beacon"), invitableProject(9, "Atlas")};
+    }
+    // A Project comes in while a view is shown, and one goes to the archive.
+    void changeProjects()
+    {
+        model->store()->setProjects({invitableProject(5, "Kestrove"), invitableProject(7, "Beacon", true),
+                                     invitableProject(9, "Atlas"), invitableProject(11, "Harbour")});
+        run();
     }
     static CompanyRef companyRefOf(std::int64_t id, std::string name)
     {
@@ -61,9 +72,17 @@ protected:
 TEST_F(InviteSheetsGallery, InviteSheetFreshAndIssued)
 {
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        model->store()->setProjects(galleryProjects());
         app::InviteSheet sheet(*model);
         dress(sheet, appearance);
         sheet.checklist()->check(5)->click();
+        // The boxes of the Projects that stay are the same boxes, checked as they were.
+        const QPointer<QWidget> kestrove = sheet.checklist()->check(5);
+        changeProjects();
+        settle();
+        EXPECT_EQ(sheet.checklist()->check(5), kestrove.data());
+        EXPECT_EQ(sheet.checklist()->check(7), nullptr);
+        ASSERT_NE(sheet.checklist()->check(11), nullptr);
         shoot(sheet, "invite-sheet", appearance);
 
         QTest::keyClicks(sheet.emailField()->lineEdit(), QStringLiteral("lin.park@example.com"));
@@ -100,6 +119,7 @@ TEST_F(InviteSheetsGallery, InviteStopEditingAndSent)
     model->setSetup(progress);
     model->openSetup(SetupStop::invite);
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        model->store()->setProjects(galleryProjects());
         QWidget host;
         paintGalleryCanvas(host, appearance);
         app::setMotionExecutor(host, executor);
@@ -119,6 +139,11 @@ TEST_F(InviteSheetsGallery, InviteStopEditingAndSent)
         run();
         stop->makeSharedCode();
         run();
+        // The code button pressed stays, "Making a code", through a change of the Projects.
+        const QPointer<QWidget> making = stop->codeButton();
+        ASSERT_TRUE(making);
+        changeProjects();
+        EXPECT_EQ(stop->codeButton(), making.data());
         for (const auto& invitation : {sentInvitation(51, "ana.lima@example.com", std::nullopt, true),
                                        sentInvitation(52, "ben.ortiz@example.com", "B3NO-7RTZ", false, CompanyRole::admin),
                                        sentInvitation(53, std::nullopt, "Q8ZK-4MWD", false)}) {

@@ -1,4 +1,5 @@
 #include "Kestrove/History/StepRows.h"
+#include "Kestrove/History/StepsHeader.h"
 #include "Kestrove/History/TaskWorkHistory.h"
 
 #include "KestroveKit/Wire/RecordCoder.h"
@@ -6,6 +7,7 @@
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QScrollArea>
 
 namespace kestrove::test {
@@ -134,7 +136,25 @@ TEST_F(WorkHistoryGallery, EveryStateInBothAppearances)
                     break;
                 }
         });
-        shoot(19, StageCategory::complete, QStringLiteral("folded"), appearance);
+        // The steps unfold and fold again from the keyboard: the header takes each fold in place,
+        // its chevron turning under the focus.
+        shoot(19, StageCategory::complete, QStringLiteral("folded"), appearance, [this](TaskWorkHistory& history) {
+            QWidget& frame = *history.window();
+            frame.resize(760, 900);
+            frame.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+            settleGallery(*executor, 50);
+            const QPointer<QAbstractButton> fold = history.stepsHeader()->foldButton();
+            ASSERT_TRUE(fold);
+            fold->setFocus(Qt::TabFocusReason);
+            for (const bool open : {true, false}) {
+                QTest::keyClick(fold, Qt::Key_Space);
+                settleGallery(*executor, 50);
+                ASSERT_EQ(history.stepsHeader()->foldButton(), fold.data());
+                EXPECT_TRUE(fold->hasFocus());
+                EXPECT_EQ(history.stepsHeader()->chevronTurn(), open ? 1 : 0);
+            }
+        });
         shoot(22, StageCategory::inProgress, QStringLiteral("quiet"), appearance);
         shoot(20, StageCategory::inProgress, QStringLiteral("empty"), appearance);
         shoot(21, StageCategory::inProgress, QStringLiteral("loading"), appearance);

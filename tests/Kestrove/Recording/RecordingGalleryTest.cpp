@@ -12,7 +12,11 @@
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/support/TestTime.h"
 
+#include <QAbstractButton>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace kestrove::test {
 namespace {
@@ -70,12 +74,21 @@ protected:
         return column;
     }
 
-    void shoot(QWidget& widget, const char* name, Appearance appearance, int width)
+    // `change` runs on the shown view, laid out at its height, before the picture is taken.
+    void shoot(QWidget& widget, const char* name, Appearance appearance, int width,
+               const std::function<void()>& change = {})
     {
         app::forceAppearance(widget, appearance);
         widget.resize(width, 10);
         widget.show();
         fitGalleryHeight(widget, *executor);
+        if (change) {
+            // Room below for what the change opens.
+            widget.resize(width, widget.height() + 400);
+            settle(50);
+            change();
+            fitGalleryHeight(widget, *executor);
+        }
         settle(50);
         saveGalleryShot(widget.grab().toImage(), prefix, QString::fromUtf8(name), appearance);
     }
@@ -160,12 +173,44 @@ TEST_F(RecordingGallery, TilesAndLinkSection)
         app::RepositoryLinkSection::Inputs inputs{project.name, project.key, false, "Start recording adds ",
                                                   std::nullopt};
         auto* problem = new app::RepositoryLinkSection(inputs, app::RepositoryPick{}, {}, executor, &canvas);
-        problem->setPick(app::RepositoryPick{app::RepositoryPick::NotARepository{"Downloads"}});
         column->addWidget(problem);
         auto* chosen = new app::RepositoryLinkSection(inputs, app::RepositoryPick{sampleFolder()}, {}, executor,
                                                       &canvas);
         column->addWidget(chosen);
-        shoot(canvas, "tiles-and-link-section", appearance, 640);
+        column->addStretch(1);
+        // Changes made on the shown views, whose pressed controls stay: a tile turned off and on
+        // again.
+        shoot(canvas, "tiles-and-link-section", appearance, 640, [&] {
+            const auto shownTiles = tiles->findChildren<QAbstractButton*>(QStringLiteral("tile"));
+            ASSERT_EQ(shownTiles.size(), 3);
+            for (int press = 0; press < 2; ++press) {
+                shownTiles[1]->click();
+                settle(50);
+            }
+            EXPECT_EQ(tiles->findChildren<QAbstractButton*>(QStringLiteral("tile")), shownTiles);
+            EXPECT_TRUE(tiles->choice().code && tiles->choice().design);
+            // The instructions opened and closed again, then a folder picked that is no repository,
+            // which opens them: the disclosure and the folder button pressed stay.
+            const QPointer<QAbstractButton> disclosure =
+                problem->findChild<QAbstractButton*>(QStringLiteral("addFileYourself"));
+            const QPointer<QAbstractButton> choose = problem->findChild<QAbstractButton*>(QStringLiteral("chooseFolder"));
+            ASSERT_TRUE(disclosure && choose);
+            for (const bool open : {true, false}) {
+                disclosure->click();
+                settle(50);
+                EXPECT_EQ(problem->showsManual(), open);
+            }
+            problem->setPick(app::RepositoryPick{app::RepositoryPick::NotARepository{"Downloads"}});
+            settle(50);
+            EXPECT_TRUE(problem->showsManual());
+            EXPECT_EQ(problem->findChild<QAbstractButton*>(QStringLiteral("addFileYourself")), disclosure.data());
+            EXPECT_TRUE(choose && choose->isVisible());
+            // The file written into the chosen folder.
+            auto written = inputs;
+            written.fileWritten = true;
+            chosen->setInputs(written);
+            settle(50);
+        });
     }
 }
 

@@ -15,10 +15,13 @@
 #include <QApplication>
 #include <QEasingCurve>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace kestrove::test {
 namespace {
@@ -279,6 +282,46 @@ TEST_F(RecordingMotionTest, AWorkPlaceTilePressedFromTheKeyboardStaysUnderIt)
     EXPECT_FALSE(code->isChecked());
 }
 
+// Seen frame by frame: the folder panel takes a change of the tiles, a note or a folder in its own
+// parts, the folder's words and the button under the keyboard staying.
+TEST_F(RecordingMotionTest, TheFolderPanelTakesAChangeInItsOwnParts)
+{
+    const RepositoryFolder folder{"/home/maya/code/kestrel", std::string("tovra/kestrel"), std::nullopt, std::nullopt};
+    const struct {
+        const char* name;
+        std::function<void(app::WorkPlaceTiles&)> change;
+    } changes[] = {
+        {"another tile", [](app::WorkPlaceTiles& tiles) { tiles.toggle(WorkPlaceChoice::Tile::design); }},
+        {"a note", [](app::WorkPlaceTiles& tiles) { tiles.setNote("Pick the folder the code lives in."); }},
+        {"another folder",
+         [](app::WorkPlaceTiles& tiles) {
+             tiles.setFolder(RepositoryFolder{"/home/maya/code/tern", std::string("tovra/tern"), std::nullopt,
+                                              std::nullopt});
+         }},
+        {"no folder", [](app::WorkPlaceTiles& tiles) { tiles.setFolder(std::nullopt); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        QWidget window;
+        auto* tiles = new app::WorkPlaceTiles("Kestrel", "KES");
+        tiles->setChoice(WorkPlaceChoice{true, false, false});
+        tiles->setFolder(folder);
+        withNeighbourBelow(window, *tiles, 40);
+        window.resize(640, 420);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const QPointer<QWidget> title = tiles->findChild<QWidget*>(QStringLiteral("folderTitle"));
+        const QPointer<QWidget> choose = tiles->findChild<QWidget*>(QStringLiteral("chooseFolder"));
+        ASSERT_TRUE(title && choose);
+        choose->setFocus(Qt::TabFocusReason);
+
+        EXPECT_EQ(watchChange(window, *executor, [&] { change.change(*tiles); }), std::vector<std::string>{});
+        EXPECT_EQ(tiles->findChild<QWidget*>(QStringLiteral("folderTitle")), title.data());
+        EXPECT_TRUE(choose && choose->hasFocus());
+    }
+}
+
 TEST_F(RecordingMotionTest, TheInstructionsRoomOpensAndClosesWithTheirFadeOnTheSettleAnimation)
 {
     const app::RepositoryLinkSection::Inputs inputs{"Kestrel Vista", "KV", false, "Start recording adds ",
@@ -343,6 +386,52 @@ TEST_F(RecordingMotionTest, TheInstructionsRoomOpensAndClosesWithTheirFadeOnTheS
     section->setPick(app::RepositoryPick{app::RepositoryPick::NotARepository{"Desktop"}});
     EXPECT_TRUE(section->showsManual());
     EXPECT_TRUE(runningUnder(*section).empty());
+}
+
+// Seen frame by frame: the link section takes a new pick or its file written in its card's parts
+// and lines, the title's selection and the words that read the same staying.
+TEST_F(RecordingMotionTest, TheLinkSectionTakesAChangeInItsOwnParts)
+{
+    const app::RepositoryLinkSection::Inputs inputs{"Kestrel Vista", "KV", false, "Start recording adds ",
+                                                    std::nullopt};
+    auto written = inputs;
+    written.fileWritten = true;
+    const RepositoryFolder folder{"/home/maya/code/kestrel", std::string("tovra/kestrel"), std::nullopt, std::nullopt};
+    const auto notARepository = [](const char* name) {
+        return app::RepositoryPick{app::RepositoryPick::NotARepository{name}};
+    };
+    const struct {
+        const char* name;
+        app::RepositoryPick pick;
+        std::function<void(app::RepositoryLinkSection&)> change;
+        const char* kept;
+    } changes[] = {
+        {"the file written", app::RepositoryPick{folder},
+         [&written](app::RepositoryLinkSection& section) { section.setInputs(written); }, "goodLine"},
+        {"another folder outside a repository", notARepository("Downloads"),
+         [&notARepository](app::RepositoryLinkSection& section) { section.setPick(notARepository("Desktop")); },
+         "cardSubtitle"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        QWidget window;
+        auto* section = new app::RepositoryLinkSection(inputs, change.pick, {}, model->executor());
+        withNeighbourBelow(window, *section, 40);
+        window.resize(640, 520);
+        window.show();
+        auto* title = section->findChild<QLabel*>(QStringLiteral("cardTitle"));
+        ASSERT_TRUE(title);
+        if (change.pick.folder()) title->setSelection(0, 4);
+        const QPointer<QWidget> kept = section->findChild<QWidget*>(QLatin1String(change.kept));
+        ASSERT_TRUE(kept);
+
+        EXPECT_EQ(watchChange(window, *executor, [&] { change.change(*section); }), std::vector<std::string>{});
+        EXPECT_EQ(section->findChild<QWidget*>(QLatin1String(change.kept)), kept.data());
+        if (change.pick.folder()) {
+            EXPECT_EQ(section->findChild<QLabel*>(QStringLiteral("cardTitle")), title);
+            EXPECT_EQ(title->selectedText(), QStringLiteral("tovr"));
+        }
+    }
 }
 
 TEST_F(RecordingMotionTest, TheLinkSectionsControlsStayUnderTheKeyboardThroughItsChanges)

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <functional>
 
 namespace kestrove::test {
@@ -75,6 +76,15 @@ TEST_F(RequestSheetsGallery, DecisionSheets)
         auto join = std::make_unique<app::JoinRequestSheet>(*model, request, requestSheetProject());
         join->choose(5);
         shoot(*join, QStringLiteral("join"), appearance);
+        // A search typed and cleared on the shown sheet: each keystroke keeps the rows that still
+        // match, the Tasks left out come back in their places.
+        const std::vector<app::RowButton*> rows = join->rows();
+        QTest::keyClicks(join->searchField(), QStringLiteral("board"));
+        settleGallery(*executor, 100);
+        EXPECT_LT(join->rows().size(), rows.size());
+        for (auto* row : join->rows()) EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end());
+        join->searchField()->clear();
+        settleGallery(*executor, 100);
         join->failed(std::string("Give the client a title they will understand."));
         shoot(*join, QStringLiteral("join-refused"), appearance);
 

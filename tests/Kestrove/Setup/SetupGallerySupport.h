@@ -9,11 +9,14 @@
 
 namespace kestrove::test {
 
-// `prepare` runs on the shown screen before the picture is taken.
+// `prepare` runs on the shown screen before the picture is taken; `arrange`, in each appearance
+// before the screen is built.
 inline void shootSetupStop(app::AppModel& model, ManualExecutor& executor, const QString& prefix, const QString& name,
-                           const std::function<void(app::SetupView&)>& prepare = {})
+                           const std::function<void(app::SetupView&)>& prepare = {},
+                           const std::function<void()>& arrange = {})
 {
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        if (arrange) arrange();
         // The appearance is set before the screen is built, as the app's is.
         QWidget frame;
         paintGalleryCanvas(frame, appearance);

@@ -1,6 +1,8 @@
 #include "Kestrove/Dashboard/FinishSettingUpLine.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Setup/ConnectStop.h"
+#include "Kestrove/Setup/FirstTaskStop.h"
+#include "Kestrove/Setup/SetupRail.h"
 #include "Kestrove/Setup/SetupView.h"
 #include "KestroveKit/Records/SetupProgress.h"
 #include "KestroveKit/Records/TaskSummary.h"
@@ -16,9 +18,10 @@ namespace {
 
 class SetupJourneyGallery : public SampleGalleryTest {
 protected:
-    void shoot(const QString& name, const std::function<void(app::SetupView&)>& prepare = {})
+    void shoot(const QString& name, const std::function<void(app::SetupView&)>& prepare = {},
+               const std::function<void()>& arrange = {})
     {
-        shootSetupStop(*model, *executor, QStringLiteral("setup-"), name, prepare);
+        shootSetupStop(*model, *executor, QStringLiteral("setup-"), name, prepare, arrange);
     }
 };
 
@@ -31,11 +34,24 @@ TEST_F(SetupJourneyGallery, EachStopBesideTheRail)
     ASSERT_EQ(model->setupStop(), SetupStop::aboutYou);
     shoot(QStringLiteral("about-you"));
 
-    model->answerSetupStop("I build software", true);
-    ASSERT_EQ(model->setupStop(), SetupStop::connectAI);
-    shoot(QStringLiteral("connect"), [](app::SetupView& view) {
-        if (auto* stop = dynamic_cast<app::ConnectStop*>(view.page())) stop->openPanel(SetupAgent::claudeCode);
-    });
+    // The first answer given on the shown screen: the rail's row cross-fades to its note while the
+    // page moves on to the next stop, as the app moves it, and the rail keeps its rows.
+    const SetupProgress fresh = *model->setup();
+    shoot(
+        QStringLiteral("connect"),
+        [this](app::SetupView& view) {
+            const auto rows = view.rail()->rows();
+            model->answerSetupStop("I build software", true);
+            ASSERT_EQ(model->setupStop(), SetupStop::connectAI);
+            view.setStop(SetupStop::connectAI);
+            settle();
+            EXPECT_EQ(view.rail()->rows(), rows);
+            if (auto* stop = dynamic_cast<app::ConnectStop*>(view.page())) stop->openPanel(SetupAgent::claudeCode);
+        },
+        [this, &fresh] {
+            model->setSetup(fresh);
+            model->openSetup(SetupStop::aboutYou);
+        });
 
     auto progress = *model->setup();
     progress.chooseRole(SetupRole::design);
@@ -60,9 +76,13 @@ TEST_F(SetupJourneyGallery, EachStopBesideTheRail)
     progress.projectId = 1;
     progress.taskId = board->second.front().id;
     model->setSetup(progress);
-    shoot(QStringLiteral("first-task-landed"), [this](app::SetupView&) {
-        // The landed key flips in a moment after the Task is found.
+    shoot(QStringLiteral("first-task-landed"), [this](app::SetupView& view) {
+        // The landed key flips in a moment after the Task is found, and who added it joins the card
+        // while it flips.
         advance(std::chrono::seconds(1));
+        const auto* stop = dynamic_cast<app::FirstTaskStop*>(view.page());
+        ASSERT_TRUE(stop);
+        EXPECT_TRUE(stop->addedByName());
     });
 }
 
