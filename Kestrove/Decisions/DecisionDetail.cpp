@@ -242,6 +242,8 @@ bool DecisionDetail::showHeaderInPlace(const DecisionHeaderLook& before, const I
     const auto show = [this](const char* name, const std::string& text, double lineSpacing) {
         auto* label = content_->findChild<QLabel*>(QLatin1String(name));
         if (!label) return;
+        // Words that take another line grow or shrink their room on the curve.
+        LayoutMotion::setSizeFollows(*label);
         if (lineSpacing > 0)
             setLineSpacedText(*label, text, lineSpacing);
         else
