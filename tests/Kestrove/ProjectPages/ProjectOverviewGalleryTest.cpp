@@ -147,8 +147,12 @@ TEST_F(ProjectOverviewGallery, TheStoreChangesUnderThePointerAndTheKeyboard)
         ASSERT_GE(moved->rows().size(), 2u);
         EXPECT_EQ(moved->rows()[1], hovered.data()) << "below the new line";
         EXPECT_TRUE(people) << "the people section stays";
-        if (work) EXPECT_EQ(side->findChild<QWidget*>(QStringLiteral("sideWork")), work.data());
-        if (focused) EXPECT_TRUE(focused->hasFocus()) << "the keyboard stays on its button";
+        if (work) {
+            EXPECT_EQ(side->findChild<QWidget*>(QStringLiteral("sideWork")), work.data());
+        }
+        if (focused) {
+            EXPECT_TRUE(focused->hasFocus()) << "the keyboard stays on its button";
+        }
         saveGalleryShot(frame.grab().toImage(), QStringLiteral("project-overview-"), QStringLiteral("store-changes"),
                         appearance);
     }
