@@ -18,6 +18,7 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -189,12 +190,29 @@ DueList::DueList(AppModel& model, std::vector<BriefDueItem> items, QWidget* pare
     }
 }
 
+namespace {
+
+platform::Instant stuckListClock(const AppModel& model)
+{
+    return model.wallClock() ? model.wallClock()->now() : platform::SystemWallClock().now();
+}
+
+} // namespace
+
+void StuckList::setNow(platform::Instant now)
+{
+    content_ = stuckRows(items_, now, stuckListClock(model_), platform::userLocale());
+    for (std::size_t index = 0; index < content_.size() && index < rows_.size(); ++index) {
+        rows_[index]->setToolTip(qt(content_[index].help));
+        if (auto* age = rows_[index]->findChild<QLabel*>(QStringLiteral("stuckAge"))) age->setText(qt(content_[index].age));
+    }
+}
+
 StuckList::StuckList(AppModel& model, std::vector<BriefStuckItem> items, platform::Instant now, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), model_(model), items_(items)
 {
     setObjectName(QStringLiteral("stuckList"));
-    const platform::Instant clock = model.wallClock() ? model.wallClock()->now() : platform::SystemWallClock().now();
-    content_ = stuckRows(items, now, clock, platform::userLocale());
+    content_ = stuckRows(items, now, stuckListClock(model), platform::userLocale());
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);

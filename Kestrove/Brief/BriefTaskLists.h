@@ -55,8 +55,12 @@ public:
     StuckList(AppModel& model, std::vector<BriefStuckItem> items, platform::Instant now, QWidget* parent = nullptr);
     const std::vector<StuckRowContent>& content() const noexcept { return content_; }
     const std::vector<BriefListRow*>& rows() const noexcept { return rows_; }
+    // The same items' ages measured to a newer brief's making, on the rows they have.
+    void setNow(platform::Instant now);
 
 private:
+    AppModel& model_;
+    std::vector<BriefStuckItem> items_;
     std::vector<StuckRowContent> content_;
     std::vector<BriefListRow*> rows_;
 };

@@ -31,10 +31,10 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "KestroveKit/Wire/RecordCoder.h"
 #include "Platform/DateFormatting.h"
 
 #include <QBoxLayout>
-#include <QVariant>
 #include <QEvent>
 #include <QHideEvent>
 #include <QPainter>
@@ -296,17 +296,18 @@ void DailyBriefView::showMovement()
 
 namespace {
 
-// Whether the section shows the same in both briefs.
-bool dailyBriefSameSection(BriefSection section, const DailyBrief& a, const DailyBrief& b)
+// What a section lists, to tell whether a newer brief changed it. The moved section takes its new
+// moves in place, and the stuck list its ages to a newer brief's making.
+std::string dailyBriefSectionShows(BriefSection section, const DailyBrief& brief)
 {
     switch (section) {
-    case BriefSection::moved: return a.moved.people == b.moved.people;
-    case BriefSection::waiting: return a.waiting == b.waiting;
-    case BriefSection::due: return a.dueItems() == b.dueItems();
-    case BriefSection::stuck: return a.stuck == b.stuck && a.generatedAt == b.generatedAt;
-    case BriefSection::next: return a.next == b.next;
+    case BriefSection::moved: return {};
+    case BriefSection::waiting: return encodeJSON(brief.waiting);
+    case BriefSection::due: return encodeJSON(brief.dueItems());
+    case BriefSection::stuck: return encodeJSON(brief.stuck);
+    case BriefSection::next: return encodeJSON(brief.next);
     }
-    return false;
+    return {};
 }
 
 } // namespace
@@ -327,9 +328,9 @@ void DailyBriefView::rebuildBody()
         }});
         placeBody(*bodyHost_, *body_);
     }
-    // A new brief is a new arrival: its sections come in one after another while the last brief's
-    // leave. Settings that arrive later, or a change of the page around them, keep the sections
-    // that show the same: their open groups stay open and their entrance plays on.
+    // A new brief is a new arrival: the sections it lists anew come in one after another while
+    // those it no longer lists leave. A section that lists the same stays, and the moved list takes
+    // a newer brief's moves in place, so its open groups stay open and its entrance plays on.
     const std::string briefKey = shownBrief_ ? platform::formatISO8601(shownBrief_->generatedAt) : std::string();
     ArrivalScope::on(*column_).evaluate(ArrivalKey(briefKey));
     std::vector<RowKey> ids;
@@ -338,8 +339,11 @@ void DailyBriefView::rebuildBody()
     std::vector<std::pair<QPointer<QWidget>, int>> entering;
     if (shownBrief_) {
         for (const auto& numbered : page_->sections) {
+            // A section stays while it lists the same, across briefs too: what it shows keeps its
+            // hover and its entrance; one that lists otherwise fades for its new list.
             const RowKey id = "section:" + std::to_string(static_cast<int>(numbered.section)) + ":" +
-                              std::to_string(numbered.number) + "@" + briefKey;
+                              std::to_string(numbered.number) + "@" +
+                              dailyBriefSectionShows(numbered.section, *shownBrief_);
             ids.push_back(id);
             makers[id] = [this, numbered, &entering]() -> QWidget* {
                 const auto& brief = *shownBrief_;
@@ -352,7 +356,6 @@ void DailyBriefView::rebuildBody()
                 case BriefSection::next: content = new NextList(model_, brief.next); break;
                 }
                 auto* frame = new BriefSectionFrame(numbered.number, numbered.section, content, body_);
-                frame->setProperty("briefSection", static_cast<int>(numbered.section));
                 entering.emplace_back(frame, numbered.number);
                 return frame;
             };
@@ -388,19 +391,16 @@ void DailyBriefView::rebuildBody()
             return new BriefEnd(*page_->endText, action, body_);
         };
     }
-    const DailyBrief* drawn = drawnBrief_.get();
+    std::vector<QPointer<BriefSectionFrame>> kept;
     bodyMotion_->play(Animation::gentle(), [&] {
         std::vector<std::pair<RowKey, QWidget*>> before;
         for (std::size_t i = 0; i < bodyRows_->ids().size(); ++i)
             before.emplace_back(bodyRows_->ids()[i], bodyRows_->rows()[i]);
         bodyRows_->setRows(
             ids, [&makers](const RowKey& id, std::size_t) { return makers.at(id)(); },
-            [this, drawn](const RowKey&, QWidget& row, std::size_t) {
-                // A section of the same brief is drawn again only when what it lists changed.
-                const QVariant section = row.property("briefSection");
-                if (!section.isValid()) return true;
-                return drawn && shownBrief_ &&
-                       dailyBriefSameSection(static_cast<BriefSection>(section.toInt()), *drawn, *shownBrief_);
+            [&kept](const RowKey&, QWidget& row, std::size_t) {
+                if (auto* frame = dynamic_cast<BriefSectionFrame*>(&row)) kept.emplace_back(frame);
+                return true;
             },
             false);
         // A row that went leaves its picture to the body's motion; one drawn again takes its place.
@@ -408,10 +408,16 @@ void DailyBriefView::rebuildBody()
         for (const auto& [id, row] : before)
             if (!listed.count(id)) LayoutMotion::setLeavingByItself(*row, false);
     });
+    // A kept moved list takes a newer brief's movers in place, its opened groups staying open, and
+    // plays that change itself, as it plays an unfolding; the stuck list measures its ages anew.
+    for (const auto& frame : kept) {
+        if (!frame || !shownBrief_) continue;
+        if (auto* moved = dynamic_cast<MovedList*>(frame->content())) moved->setPeople(shownBrief_->moved.people);
+        if (auto* stuck = dynamic_cast<StuckList*>(frame->content())) stuck->setNow(shownBrief_->generatedAt);
+    }
     // Their own entrance takes the place of the body's rise, once the body has placed them.
     for (const auto& [row, index] : entering)
         if (row) StaggeredAppear::apply(*row, index);
-    drawnBrief_ = shownBrief_ ? std::make_unique<DailyBrief>(*shownBrief_) : nullptr;
 }
 
 void DailyBriefView::showEvent(QShowEvent* event)

@@ -100,8 +100,6 @@ private:
     KeyedRows* bodyRows_ = nullptr;
     LayoutMotion* bodyMotion_ = nullptr;
     LayoutMotion* topMotion_ = nullptr;
-    // The brief the body's sections show.
-    std::unique_ptr<DailyBrief> drawnBrief_;
     KestroveSign* sign_ = nullptr;
     QWidget* movement_ = nullptr;
     MovementLine* line_ = nullptr;

@@ -3,7 +3,6 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Controls/KeyedRows.h"
-#include "KestroveKit/Wire/RecordCoder.h"
 
 #include "Kestrove/Brief/AgentsAtWorkSection.h"
 #include "Kestrove/Brief/MenuBarRow.h"
@@ -33,6 +32,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVariant>
 #include <QPainter>
 #include <QPainterPath>
@@ -399,7 +399,7 @@ void MenuBarPanel::showWaiting()
             waitingBody_);
         row->setObjectName(QStringLiteral("waitingRow"));
         row->setAccessibleName(qt(item.title));
-        row->setProperty("shownItem", qt(encodeJSON(item)));
+        row->setProperty("shownKind", qt(rawValue(item.kind)));
         auto& label = row->label();
         auto* body = label.parentWidget();
         auto* symbol = new SymbolView(std::string(inboxSymbol(item.kind)), 13, toneColor(inboxTone(item.kind)), body);
@@ -410,6 +410,7 @@ void MenuBarPanel::showWaiting()
         frameLayout->addWidget(symbol, 0, Qt::AlignCenter);
         label.addWidget(symbolFrame, 0, Qt::AlignVCenter);
         auto* title = new ThemedLabel(qt(item.title), Tokens::Palette::text1, body);
+        title->setObjectName(QStringLiteral("waitingTitle"));
         title->setFont(systemFont(12));
         title->setElided(true);
         label.addWidget(title, 1, Qt::AlignVCenter);
@@ -419,9 +420,15 @@ void MenuBarPanel::showWaiting()
         label.addWidget(action, 0, Qt::AlignVCenter);
         return row;
     };
-    // A row whose item reads otherwise now is drawn anew in its place.
+    // A row takes its item's new words in place, so the one under the pointer keeps its hover;
+    // only another kind, with its own symbol, is drawn anew.
     const auto update = [this](const RowKey&, QWidget& row, std::size_t index) {
-        return row.property("shownItem").toString() == qt(encodeJSON(content_.waiting[index]));
+        const InboxItem& item = content_.waiting[index];
+        if (row.property("shownKind").toString() != qt(rawValue(item.kind))) return false;
+        row.setAccessibleName(qt(item.title));
+        if (auto* title = row.findChild<QLabel*>(QStringLiteral("waitingTitle"))) title->setText(qt(item.title));
+        if (auto* action = row.findChild<QLabel*>(QStringLiteral("actionLabel"))) action->setText(qt(item.actionLabel));
+        return true;
     };
     waitingList_->setRows(distinctRowKeys(keys), make, update, isVisible());
     waitingRows_.clear();

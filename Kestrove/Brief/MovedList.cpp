@@ -6,6 +6,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
@@ -15,6 +16,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyBrief.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Wire/RecordCoder.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -65,10 +68,7 @@ class MoveUnfoldButton final : public QAbstractButton {
 public:
     MoveUnfoldButton(const std::string& text, const std::string& help, QWidget* parent) : QAbstractButton(parent)
     {
-        setLiteralText(*this, qt(text));
-        setToolTip(qt(help));
-        setAccessibleName(qt(text));
-        setAccessibleDescription(qt(help));
+        show(text, help);
         setFont(systemFont(11.5, QFont::Medium));
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -80,6 +80,17 @@ public:
         return {static_cast<int>(std::ceil(padding * 2 + textWidth + spacing + chevron)), height};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    using QAbstractButton::show;
+    void show(const std::string& text, const std::string& help)
+    {
+        if (this->text() == qt(text) && toolTip() == qt(help)) return;
+        setLiteralText(*this, qt(text));
+        setToolTip(qt(help));
+        setAccessibleName(qt(text));
+        setAccessibleDescription(qt(help));
+        updateGeometry();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -268,18 +279,13 @@ MoveRow::MoveRow(AppModel& model, BriefMove move, std::int64_t more, std::functi
     AccessibleActions::on(*lane).hidden();
     row->addWidget(lane, 0, Qt::AlignVCenter);
 
-    auto* titled = new QHBoxLayout;
-    titled->setSpacing(8);
+    titled_ = new QHBoxLayout;
+    titled_->setSpacing(8);
     auto* title = movedLabel(content_.title, 13.5, QFont::Medium, MovedPalette::ink, this);
     AccessibleActions::on(*title).hidden();
-    titled->addWidget(title, 0, Qt::AlignVCenter);
-    if (content_.more && unfold) {
-        unfoldButton_ = new MoveUnfoldButton(*content_.more, content_.moreHelp.value_or(""), this);
-        connect(unfoldButton_, &QAbstractButton::clicked, this, [unfold = std::move(unfold)] { unfold(); });
-        AccessibleActions::on(*this).readsApart(*unfoldButton_);
-        titled->addWidget(unfoldButton_, 0, Qt::AlignVCenter);
-    }
-    row->addLayout(titled);
+    titled_->addWidget(title, 0, Qt::AlignVCenter);
+    row->addLayout(titled_);
+    setMore(more, std::move(unfold));
     // At least 12 between the title and the Project, on top of the stack's own spacing.
     row->addSpacerItem(new QSpacerItem(12 + 2 * row->spacing(), 0, QSizePolicy::MinimumExpanding));
 
@@ -292,8 +298,30 @@ MoveRow::MoveRow(AppModel& model, BriefMove move, std::int64_t more, std::functi
     hoverHighlight(*this, 6, false);
 }
 
+void MoveRow::setMore(std::int64_t more, std::function<void()> unfold)
+{
+    unfold_ = std::move(unfold);
+    const MoveRowContent next = moveRowContent(move_, more, static_cast<bool>(unfold_));
+    if (!next.more) return dropUnfold();
+    content_ = next;
+    if (auto* shown = static_cast<MoveUnfoldButton*>(unfoldButton_)) {
+        shown->show(*content_.more, content_.moreHelp.value_or(""));
+        return;
+    }
+    auto* button = new MoveUnfoldButton(*content_.more, content_.moreHelp.value_or(""), this);
+    unfoldButton_ = button;
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        // Unfolding hands the row its next action: the one running is held apart from it.
+        if (const auto unfold = unfold_) unfold();
+    });
+    AccessibleActions::on(*this).readsApart(*button);
+    titled_->addWidget(button, 0, Qt::AlignVCenter);
+    button->show();
+}
+
 void MoveRow::dropUnfold()
 {
+    unfold_ = {};
     if (!unfoldButton_) return;
     content_.more.reset();
     content_.moreHelp.reset();
@@ -320,20 +348,60 @@ void MoveRow::paintEvent(QPaintEvent*) { paintMovedHairline(*this); }
 
 // ---- Lists ---------------------------------------------------------------------------------------
 
+namespace {
+
+// A row's key among its list's: the first move of a group stands for the group (folded or not),
+// so that unfolding keeps it; the others are their moves.
+std::vector<RowKey> foldedRowKeys(const std::vector<FoldedMoveRow>& rows, std::string_view group)
+{
+    std::vector<RowKey> keys;
+    std::set<std::string> groups;
+    for (const FoldedMoveRow& row : rows) {
+        const std::string key = movesGroupKey(group, row.move);
+        const std::string move = encodeJSON(row.move);
+        keys.emplace_back(groups.insert(key).second ? "group:" + key + "|" + move : "move:" + move);
+    }
+    return distinctRowKeys(keys);
+}
+
+constexpr const char* moveKeyProperty = "kestroveMoveKey";
+
+QString rowKeyText(const RowKey& key)
+{
+    const auto* text = std::get_if<std::string>(&key);
+    return text ? qt(*text) : QString::number(std::get<std::int64_t>(key));
+}
+
+// Takes the widgets of `layout` from `first` on out and puts `widgets` there in their order;
+// those not among them go, hidden at once so that a motion around the change fades them.
+void reorderWidgets(QBoxLayout& layout, int first, const std::vector<QWidget*>& widgets)
+{
+    std::vector<QWidget*> shown;
+    for (int i = first; i < layout.count(); ++i)
+        if (QWidget* widget = layout.itemAt(i)->widget()) shown.push_back(widget);
+    for (QWidget* widget : shown) layout.removeWidget(widget);
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        layout.insertWidget(first + static_cast<int>(i), widgets[i]);
+        widgets[i]->show();
+    }
+    for (QWidget* widget : shown)
+        if (std::find(widgets.begin(), widgets.end(), widget) == widgets.end()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+}
+
+} // namespace
+
 FoldedMoves::FoldedMoves(AppModel& model, std::vector<BriefMove> moves, std::string group, QWidget* parent)
     : QWidget(parent), model_(model), moves_(std::move(moves)), group_(std::move(group))
 {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    for (FoldedMoveRow& shown : foldedMoveRows(moves_, group_, opened_)) {
-        std::function<void()> unfold;
-        if (shown.unfoldKey)
-            unfold = [this, key = *shown.unfoldKey] { FoldedMoves::unfold(key); };
-        column_->addWidget(new MoveRow(model_, std::move(shown.move), shown.more, std::move(unfold), this));
-    }
     // Two levels: the unfold button that goes fades where it stood.
     motion_ = new LayoutMotion(*this, {2});
+    place(Animation::gentle(), false);
 }
 
 std::vector<MoveRow*> FoldedMoves::rows() const
@@ -349,47 +417,164 @@ void FoldedMoves::unfold(const std::string& key)
     if (!opened_.insert(key).second) return;
     // The folded row stays where it is and the group's other moves fade in below it, while the
     // list opens their room and what follows it glides down.
-    const auto before = rows();
-    const auto folded = std::find_if(before.begin(), before.end(), [&](const MoveRow* row) {
-        return row->unfoldButton() && movesGroupKey(group_, row->move()) == key;
-    });
-    if (folded == before.end()) return;
-    const int at = static_cast<int>(folded - before.begin());
-    motion_->play(Animation::brisk(), [&] {
-        (*folded)->dropUnfold();
-        const auto after = foldedMoveRows(moves_, group_, opened_);
-        int inserted = 0;
-        for (std::size_t i = static_cast<std::size_t>(at) + 1; i < after.size(); ++i) {
-            if (movesGroupKey(group_, after[i].move) != key) break;
-            column_->insertWidget(at + 1 + inserted++, new MoveRow(model_, after[i].move, 0, {}, this));
-        }
-    });
+    place(Animation::brisk(), true);
 }
 
+void FoldedMoves::setMoves(std::vector<BriefMove> moves, bool animated)
+{
+    if (moves == moves_) return;
+    moves_ = std::move(moves);
+    place(Animation::gentle(), animated);
+}
+
+void FoldedMoves::place(const Animation& animation, bool animated)
+{
+    std::vector<FoldedMoveRow> shown = foldedMoveRows(moves_, group_, opened_);
+    const std::vector<RowKey> keys = foldedRowKeys(shown, group_);
+    motion_->play(animation, [&] {
+        std::map<QString, MoveRow*> kept;
+        for (MoveRow* row : rows()) kept.emplace(row->property(moveKeyProperty).toString(), row);
+        std::vector<QWidget*> order;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            std::function<void()> unfold;
+            if (shown[i].unfoldKey)
+                unfold = [this, key = *shown[i].unfoldKey] { FoldedMoves::unfold(key); };
+            const QString key = rowKeyText(keys[i]);
+            if (const auto found = kept.find(key); found != kept.end()) {
+                found->second->setMore(shown[i].more, std::move(unfold));
+                order.push_back(found->second);
+                kept.erase(found);
+                continue;
+            }
+            auto* row = new MoveRow(model_, std::move(shown[i].move), shown[i].more, std::move(unfold), this);
+            row->setProperty(moveKeyProperty, key);
+            order.push_back(row);
+        }
+        reorderWidgets(*column_, 0, order);
+    }, animated);
+}
+
+namespace {
+
+// A person's block: their header, their own moves and each agent's, indented.
+class MoverBlock final : public QWidget {
+public:
+    MoverBlock(AppModel& model, const BriefMover& mover, QWidget* parent) : QWidget(parent), model_(model)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(new PersonHeader(mover, this));
+        indented_ = new QVBoxLayout;
+        indented_->setContentsMargins(movedIndent, 0, 0, 0);
+        indented_->setSpacing(0);
+        own_ = new FoldedMoves(model, mover.moves, personMovesGroup(mover), this);
+        indented_->addWidget(own_);
+        column->addLayout(indented_);
+        // An agent who comes or goes fades in or out as its room opens or closes.
+        motion_ = new LayoutMotion(*this, {1});
+        shownAgents_ = {std::string("\n")};
+        setMover(mover, false);
+    }
+
+    void setMover(const BriefMover& mover, bool animated)
+    {
+        own_->setMoves(mover.moves, animated);
+        // The same agents take their moves in place; their lists follow their own size.
+        std::vector<std::string> names;
+        for (const BriefAgentMoves& agent : mover.agents) names.push_back(agent.name);
+        if (names == shownAgents_) {
+            for (const BriefAgentMoves& agent : mover.agents) agents_.at(agent.name).second->setMoves(agent.moves, animated);
+            return;
+        }
+        shownAgents_ = std::move(names);
+        motion_->play(Animation::gentle(), [&] {
+            std::map<std::string, std::pair<AgentHeader*, FoldedMoves*>> kept = std::exchange(agents_, {});
+            std::vector<QWidget*> order;
+            for (const BriefAgentMoves& agent : mover.agents) {
+                if (agents_.contains(agent.name)) continue;
+                auto found = kept.find(agent.name);
+                std::pair<AgentHeader*, FoldedMoves*> shown;
+                if (found != kept.end()) {
+                    shown = found->second;
+                    kept.erase(found);
+                    shown.second->setMoves(agent.moves, animated);
+                } else {
+                    shown = {new AgentHeader(agent.name, this),
+                             new FoldedMoves(model_, agent.moves, agentMovesGroup(mover, agent), this)};
+                }
+                agents_.emplace(agent.name, shown);
+                order.push_back(shown.first);
+                order.push_back(shown.second);
+            }
+            reorderWidgets(*indented_, 1, order);
+        }, animated);
+    }
+
+private:
+    AppModel& model_;
+    QVBoxLayout* indented_ = nullptr;
+    FoldedMoves* own_ = nullptr;
+    std::map<std::string, std::pair<AgentHeader*, FoldedMoves*>> agents_;
+    std::vector<std::string> shownAgents_;
+    LayoutMotion* motion_ = nullptr;
+};
+
+// A person's block stays while they read the same: the same person, named the same.
+QString moverKey(const BriefMover& mover) { return qt(encodeJSON(mover.person) + (mover.you ? "|you" : "")); }
+
+} // namespace
+
 MovedList::MovedList(AppModel& model, std::vector<BriefMover> people, QWidget* parent)
-    : QWidget(parent), people_(std::move(people))
+    : QWidget(parent), model_(model), people_(std::move(people))
 {
     setObjectName(QStringLiteral("movedList"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(26);
-    for (const BriefMover& mover : people_) {
-        auto* block = new QWidget(this);
-        auto* blockColumn = new QVBoxLayout(block);
-        blockColumn->setContentsMargins(0, 0, 0, 0);
-        blockColumn->setSpacing(0);
-        blockColumn->addWidget(new PersonHeader(mover, block));
-        auto* indented = new QVBoxLayout;
-        indented->setContentsMargins(movedIndent, 0, 0, 0);
-        indented->setSpacing(0);
-        indented->addWidget(new FoldedMoves(model, mover.moves, personMovesGroup(mover), block));
-        for (const BriefAgentMoves& agent : mover.agents) {
-            indented->addWidget(new AgentHeader(agent.name, block));
-            indented->addWidget(new FoldedMoves(model, agent.moves, agentMovesGroup(mover, agent), block));
-        }
-        blockColumn->addLayout(indented);
-        column->addWidget(block);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(26);
+    motion_ = new LayoutMotion(*this, {1});
+    place(false);
+}
+
+void MovedList::setPeople(std::vector<BriefMover> people, bool animated)
+{
+    if (people == people_) return;
+    people_ = std::move(people);
+    place(animated);
+}
+
+void MovedList::place(bool animated)
+{
+    std::vector<QString> keys;
+    for (const BriefMover& mover : people_) keys.push_back(moverKey(mover));
+    if (keys == shownKeys_) {
+        // The same people: each block takes its moves, the lists following their own size.
+        std::size_t at = 0;
+        for (int i = 0; i < column_->count(); ++i)
+            if (auto* block = dynamic_cast<MoverBlock*>(column_->itemAt(i)->widget())) block->setMover(people_[at++], animated);
+        return;
     }
+    shownKeys_ = std::move(keys);
+    motion_->play(Animation::gentle(), [&] {
+        std::map<QString, MoverBlock*> kept;
+        for (int i = 0; i < column_->count(); ++i)
+            if (auto* block = dynamic_cast<MoverBlock*>(column_->itemAt(i)->widget()))
+                kept.emplace(block->property(moveKeyProperty).toString(), block);
+        std::vector<QWidget*> order;
+        for (const BriefMover& mover : people_) {
+            const QString key = moverKey(mover);
+            if (const auto found = kept.find(key); found != kept.end()) {
+                found->second->setMover(mover, animated);
+                order.push_back(found->second);
+                kept.erase(found);
+                continue;
+            }
+            auto* block = new MoverBlock(model_, mover, this);
+            block->setProperty(moveKeyProperty, key);
+            order.push_back(block);
+        }
+        reorderWidgets(*column_, 0, order);
+    }, animated);
 }
 
 } // namespace kestrove::app

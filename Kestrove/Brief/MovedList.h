@@ -6,6 +6,7 @@
 #include "KestroveKit/Records/DailyBrief.h"
 
 #include <QAbstractButton>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace kestrove::app {
@@ -23,6 +25,7 @@ namespace kestrove::app {
 class AppModel;
 class LayoutMotion;
 enum class Tone;
+struct Animation;
 
 // ---- Decisions
 
@@ -111,6 +114,9 @@ public:
     QAbstractButton* unfoldButton() const noexcept { return unfoldButton_; }
     // The row no longer folds others under it.
     void dropUnfold();
+    // The row folds `more` others under it, or, at 0, none: its unfold button comes, goes or
+    // takes the new count in place.
+    void setMore(std::int64_t more, std::function<void()> unfold);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -123,6 +129,8 @@ private:
     BriefMove move_;
     MoveRowContent content_;
     QAbstractButton* unfoldButton_ = nullptr;
+    QHBoxLayout* titled_ = nullptr;
+    std::function<void()> unfold_;
 };
 
 // A list of moves with repeated ones folded; opened groups stay open while the list lives.
@@ -136,8 +144,13 @@ public:
     // The rows on show, in order.
     std::vector<MoveRow*> rows() const;
     void unfold(const std::string& key);
+    // Newer moves of the same list, in place: opened groups stay open, and a row that shows the
+    // same move stays, with its hover and focus.
+    void setMoves(std::vector<BriefMove> moves, bool animated = true);
 
 private:
+    void place(const Animation& animation, bool animated);
+
     AppModel& model_;
     std::vector<BriefMove> moves_;
     std::string group_;
@@ -154,9 +167,18 @@ public:
     MovedList(AppModel& model, std::vector<BriefMover> people, QWidget* parent = nullptr);
 
     const std::vector<BriefMover>& people() const noexcept { return people_; }
+    // A newer brief's movers, in place: each person's and agent's list takes its new moves, so
+    // what is opened stays open; a person or agent who comes rises in, one who goes fades.
+    void setPeople(std::vector<BriefMover> people, bool animated = true);
 
 private:
+    void place(bool animated);
+
+    AppModel& model_;
     std::vector<BriefMover> people_;
+    std::vector<QString> shownKeys_;
+    QVBoxLayout* column_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 } // namespace kestrove::app

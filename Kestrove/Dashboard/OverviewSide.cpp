@@ -10,7 +10,6 @@
 #include "Kestrove/Views/OverviewActions.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Dashboard/OverviewHeading.h"
-#include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -20,9 +19,13 @@
 #include "Platform/Text.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <tuple>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -191,12 +194,39 @@ void OverviewSide::rebuild()
 {
     OverviewSideContent shown = content();
     if (shown_ == shown) return;
-    shown_ = shown;
-    discardItems(*layout_);
-    layout_->addWidget(peopleSection(shown));
-    if (shown.client) layout_->addWidget(clientSection(*shown.client));
-    if (shown.work) layout_->addWidget(workSection(*shown.work));
+    const std::optional<OverviewSideContent> was = std::exchange(shown_, shown);
+    // Each section stays while it shows the same, and the work section takes new words in place:
+    // a change of one leaves the others' hover, focus and a press under way where they are.
+    const auto replace = [this](QWidget*& slot, QWidget* next) {
+        if (slot) {
+            layout_->removeWidget(slot);
+            slot->hide();
+            slot->deleteLater();
+        }
+        slot = next;
+    };
+    const auto people = [](const OverviewSideContent& side) {
+        return std::tie(side.memberCount, side.addPeople, side.members, side.whoCanOpen, side.manageGuests);
+    };
+    if (!was || people(*was) != people(shown)) replace(people_, peopleSection(shown));
+    if (!was || was->client != shown.client) replace(client_, shown.client ? clientSection(*shown.client) : nullptr);
+    if (!was || !showWorkInPlace(was->work, shown.work))
+        replace(work_, shown.work ? workSection(*shown.work) : nullptr);
+    while (QLayoutItem* item = layout_->takeAt(0)) delete item;
+    for (QWidget* section : {people_, client_, work_})
+        if (section) layout_->addWidget(section);
     layout_->addStretch(1);
+}
+
+bool OverviewSide::showWorkInPlace(const std::optional<SideWork>& was, const std::optional<SideWork>& work)
+{
+    if (!was || !work || !work_ || was->change != work->change || was->recorded.has_value() != work->recorded.has_value())
+        return was == work;
+    if (auto* repository = work_->findChild<QLabel*>(QStringLiteral("repository")))
+        repository->setText(qt(work->repository));
+    if (auto* recorded = work_->findChild<QLabel*>(QStringLiteral("recorded")); recorded && work->recorded)
+        recorded->setText(qt(*work->recorded));
+    return true;
 }
 
 QWidget* OverviewSide::peopleSection(const OverviewSideContent& content)

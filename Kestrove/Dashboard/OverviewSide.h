@@ -68,6 +68,8 @@ private:
     QWidget* peopleSection(const OverviewSideContent& content);
     QWidget* clientSection(const SideClient& client);
     QWidget* workSection(const SideWork& work);
+    // False when the work section is to be made again.
+    bool showWorkInPlace(const std::optional<SideWork>& was, const std::optional<SideWork>& work);
 
     AppModel& model_;
     Inputs inputs_;
@@ -75,6 +77,9 @@ private:
     // What the sections show: a store change that leaves it the same keeps them, with their
     // hover, focus and a press under way.
     std::optional<OverviewSideContent> shown_;
+    QWidget* people_ = nullptr;
+    QWidget* client_ = nullptr;
+    QWidget* work_ = nullptr;
 };
 
 } // namespace kestrove::app

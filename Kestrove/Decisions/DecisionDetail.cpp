@@ -12,6 +12,8 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/History/TaskStanding.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Decisions/DecisionCard.h"
 #include "Kestrove/Decisions/KnowledgeDecision.h"
 #include "Kestrove/Decisions/QuestionDecision.h"
@@ -43,12 +45,15 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kestrove::app {
 
@@ -197,7 +202,7 @@ bool DecisionDetail::setItem(const InboxItem& item)
     const DecisionClock clock{model_.wallClock()->now(), model_.timeReference(), platform::currentZoneIdentifier(),
                               platform::userLocale()};
     const DecisionHeaderLook before = header_;
-    item_ = item;
+    const InboxItem was = std::exchange(item_, item);
     header_ = decisionHeaderLook(item_, clock);
     if (header_.eyebrow != before.eyebrow || header_.ruleNote != before.ruleNote) {
         QWidget* old = ruled_;
@@ -206,11 +211,48 @@ bool DecisionDetail::setItem(const InboxItem& item)
         old->deleteLater();
         ruled_->show();
     }
-    discardItems(*headerColumn_);
-    buildHeader(*headerColumn_, *content_);
-    for (auto* child : content_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
+    // What follows a header that takes more or fewer lines glides to its place.
+    if (!headerMotion_) headerMotion_ = new LayoutMotion(*content_, {1});
+    headerMotion_->play(Animation::gentle(), [&] {
+        if (showHeaderInPlace(before, was)) return;
+        discardItems(*headerColumn_);
+        buildHeader(*headerColumn_, *content_);
+        for (auto* child : content_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
+    });
     refresh();
+    return true;
+}
+
+bool DecisionDetail::showHeaderInPlace(const DecisionHeaderLook& before, const InboxItem& was)
+{
+    // The header's words change where they stand while its pieces stay the same: a title or detail
+    // under the pointer, or the identifier button under the keyboard, stays.
+    const auto pieces = [](DecisionHeaderLook look) {
+        look.title.clear();
+        if (look.statement) look.statement->clear();
+        look.meta.time.clear();
+        look.meta.timeHelp.clear();
+        return look;
+    };
+    if (pieces(before) != pieces(header_) || was.detail.empty() != item_.detail.empty()) return false;
+    if (header_.body == DecisionHeaderBody::askedBy &&
+        questionAskedByLook(was, *was.question) != questionAskedByLook(item_, *item_.question))
+        return false;
+    const auto show = [this](const char* name, const std::string& text, double lineSpacing) {
+        auto* label = content_->findChild<QLabel*>(QLatin1String(name));
+        if (!label) return;
+        // Words that take another line grow or shrink their room on the curve.
+        LayoutMotion::setSizeFollows(*label);
+        if (lineSpacing > 0)
+            setLineSpacedText(*label, text, lineSpacing);
+        else
+            label->setText(qt(text));
+    };
+    if (header_.title != before.title) show("decisionTitle", header_.title, header_.lineSpacing);
+    if (header_.statement && header_.statement != before.statement) show("decisionStatement", *header_.statement, 4);
+    if (header_.body == DecisionHeaderBody::detail && item_.detail != was.detail)
+        show("decisionItemDetail", item_.detail, 0);
     return true;
 }
 

@@ -25,6 +25,7 @@ class AppModel;
 class CriteriaList;
 class KestroveTextField;
 class KnowledgeDecision;
+class LayoutMotion;
 class QuestionDecision;
 class NextStepBar;
 class StandingBoard;
@@ -94,6 +95,9 @@ public:
 private:
     QWidget* buildRuled(QWidget& content);
     void buildHeader(QVBoxLayout& header, QWidget& content);
+    // The header of a newer record of the item, in place where it keeps its pieces; false when
+    // it must be built again.
+    bool showHeaderInPlace(const DecisionHeaderLook& before, const InboxItem& was);
     QWidget* buildMetaLine(QWidget& parent);
     void buildActions(QVBoxLayout& actions, QWidget& content);
     void buildDecisionCard(QVBoxLayout& actions, QWidget& content);
@@ -114,6 +118,7 @@ private:
 
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
+    LayoutMotion* headerMotion_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QVBoxLayout* headerColumn_ = nullptr;
     QWidget* ruled_ = nullptr;

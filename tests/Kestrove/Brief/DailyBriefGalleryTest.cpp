@@ -2,13 +2,17 @@
 
 #include "Kestrove/Brief/DailyBriefModel.h"
 
+#include "Kestrove/Brief/BriefSectionFrame.h"
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
+#include "Kestrove/Brief/MovedList.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "KestroveKit/Records/BriefSettings.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolBar>
@@ -114,6 +118,69 @@ TEST_F(DailyBriefGallery, ThePageInEachStateInBothAppearances)
         }
     }
     model->store()->setBrief(sample);
+}
+
+// The brief's settings arrive after the brief, then a newer brief with one more move, while a
+// folded group of the moved list is open and a row is under the pointer: the sections that list
+// the same stay, and the moved list takes its new moves in place, its group still open. The
+// motion check watches both changes.
+TEST_F(DailyBriefGallery, SettingsThenANewerBriefWithAGroupOpenInBothAppearances)
+{
+    const auto sample = *model->store()->brief();
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        model->store()->setBrief(sample);
+        model->store()->setBriefSettings(std::nullopt);
+        DailyBriefGalleryFrame frame(*model, appearance);
+        frame.resize(1240, 1400);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        settle(500);
+        QPointer<app::MovedList> moved = frame.findChild<app::MovedList*>();
+        ASSERT_TRUE(moved);
+        app::MoveRow* folded = nullptr;
+        for (auto* row : moved->findChildren<app::MoveRow*>())
+            if (row->unfoldButton() && !folded) folded = row;
+        ASSERT_NE(folded, nullptr) << "the sample brief folds a group";
+        QPointer<app::FoldedMoves> group = static_cast<app::FoldedMoves*>(folded->parentWidget());
+        QTest::mouseClick(folded->unfoldButton(), Qt::LeftButton);
+        settle();
+        const auto opened = group->opened();
+        ASSERT_FALSE(opened.empty());
+        QPointer<app::MoveRow> hovered = group->rows().front();
+        hoverInGallery(*hovered);
+        settle();
+        std::vector<QPointer<app::BriefSectionFrame>> sections;
+        for (auto* widget : frame.findChildren<QWidget*>())
+            if (auto* section = dynamic_cast<app::BriefSectionFrame*>(widget)) sections.emplace_back(section);
+        ASSERT_FALSE(sections.empty());
+
+        BriefSettings settings;
+        settings.email = true;
+        settings.time = "07:30";
+        settings.quiet = BriefQuietDay::short_;
+        settings.nextAt = at("2026-03-10T07:30:00Z");
+        model->store()->setBriefSettings(settings);
+        settle();
+        for (const auto& section : sections) EXPECT_TRUE(section) << "a section that lists the same stays";
+
+        auto newer = sample;
+        newer.generatedAt = sample.generatedAt + std::chrono::minutes(20);
+        auto& mover = newer.moved.people.front();
+        auto move = mover.moves.empty() ? mover.agents.front().moves.front() : mover.moves.front();
+        move.task = TaskReference{999, "KV-99", "Hang the new timetable at the north entrance"};
+        (mover.moves.empty() ? mover.agents.front().moves : mover.moves).push_back(move);
+        model->store()->setBrief(newer);
+        settle();
+        ASSERT_TRUE(moved) << "the moved list takes the newer brief's moves";
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->opened(), opened) << "its opened group stays open";
+        ASSERT_TRUE(hovered) << "the row under the pointer stays";
+        EXPECT_EQ(group->rows().front(), hovered.data());
+        save(frame, QStringLiteral("newer"), appearance);
+    }
+    model->store()->setBrief(sample);
+    model->store()->setBriefSettings(std::nullopt);
 }
 
 TEST_F(DailyBriefGallery, AFrameInTheMiddleOfTheArrival)

@@ -6,11 +6,13 @@
 #include "Kestrove/Brief/BriefSectionFrame.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
+#include "Kestrove/Brief/MovedList.h"
 #include "Kestrove/Brief/MovementLine.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/History/WeekSignBriefLine.h"
 #include "Kestrove/History/WeekSignOffers.h"
 #include "Kestrove/Look/BrandMarks.h"
+#include "KestroveKit/Store/SampleData.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/NlohmannJSON.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -260,6 +262,58 @@ TEST_F(DailyBriefViewTest, ANewBriefComesInWhileTheLastOnesSectionsLeaveTheirRoo
     EXPECT_FALSE(going);
     EXPECT_EQ(drawnOpacity(*coming), 1);
     EXPECT_EQ(page.content()->height(), after);
+}
+
+// A newer brief keeps the moved section and the list in it: the group opened stays open, the new
+// move comes in among its rows, and the section's entrance is not played again.
+TEST_F(DailyBriefViewTest, ANewerBriefKeepsTheMovedListAndItsOpenedGroups)
+{
+    auto& page = open();
+    const DailyBrief sample = SampleData::brief();
+    model->store()->setBrief(sample);
+    run();
+    stepMotions(page, 1);
+    const QPointer<app::MovedList> moved = page.findChild<app::MovedList*>();
+    ASSERT_TRUE(moved);
+    const QPointer<QWidget> section = moved->parentWidget();
+    QPointer<app::FoldedMoves> group;
+    for (auto* list : moved->findChildren<app::FoldedMoves*>())
+        for (auto* row : list->rows())
+            if (row->unfoldButton() && !group) {
+                group = list;
+                row->unfoldButton()->click();
+            }
+    ASSERT_TRUE(group) << "the sample brief folds a group";
+    const auto opened = group->opened();
+    ASSERT_EQ(opened.size(), 1u);
+    stepMotions(page, 1);
+    const std::size_t rows = group->rows().size();
+
+    // One more move into the opened group.
+    DailyBrief newer = sample;
+    newer.generatedAt = sample.generatedAt + std::chrono::hours(1);
+    const auto addInto = [&](std::vector<BriefMove>& moves, const std::string& name) {
+        for (const BriefMove& move : moves)
+            if (app::movesGroupKey(name, move) == *opened.begin()) {
+                BriefMove again = move;
+                again.task.id = 9999;
+                moves.push_back(again);
+                return;
+            }
+    };
+    for (auto& mover : newer.moved.people) {
+        addInto(mover.moves, app::personMovesGroup(mover));
+        for (auto& agent : mover.agents) addInto(agent.moves, app::agentMovesGroup(mover, agent));
+    }
+    model->store()->setBrief(newer);
+    run();
+    ASSERT_TRUE(moved) << "the moved list stays";
+    EXPECT_EQ(moved->parentWidget(), section.data());
+    EXPECT_EQ(app::motionLookOf(*section), app::MotionLook{}) << "its entrance does not play again";
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->opened(), opened);
+    stepMotions(page, 1);
+    EXPECT_EQ(group->rows().size(), rows + 1) << "the new move comes in among the opened group's rows";
 }
 
 TEST_F(DailyBriefViewTest, WhenTheArrivalIsDue)

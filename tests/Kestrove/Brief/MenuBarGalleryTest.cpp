@@ -1,6 +1,8 @@
+#include "Kestrove/Board/AgentStepSlot.h"
 #include "Kestrove/Brief/AgentsAtWorkSection.h"
 #include "Kestrove/Brief/MenuBarLabel.h"
 #include "Kestrove/Brief/MenuBarPanel.h"
+#include "Kestrove/Brief/MenuBarRow.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -11,6 +13,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <chrono>
 
@@ -62,6 +65,55 @@ TEST_F(MenuBarGallery, ThePanelSignedOutAndInTheWorkspace)
     EXPECT_EQ(panel.agentsSection()->rows().size(), 2u);
     EXPECT_FALSE(panel.waitingRows().empty());
     shoot(panel, "workspace");
+}
+
+// With the pointer on an agent's row and on a waiting row, the agent's step changes and the item
+// takes other words: both rows stay, the step riffling to its new word; the motion check watches
+// the change in both appearances.
+TEST_F(MenuBarGallery, ANewStepAndAnItemsNewWordsUnderThePointer)
+{
+    model->setPhase(app::AppPhase::workspace);
+    auto overview = *model->store()->overview();
+    const auto sampleInbox = model->store()->receivedInbox();
+    ASSERT_TRUE(sampleInbox && !sampleInbox->items.empty());
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        overview.yourAgents = std::vector<AgentAtWork>{
+            menuBarAgent("KV-17", "Claude Code", AgentStepWord::read, "2026-03-05T09:56:00Z")};
+        model->store()->setOverview(overview);
+        model->store()->setReceivedInbox(sampleInbox);
+        app::MenuBarPanel panel(*model, updater, [] {});
+        app::forceAppearance(panel, appearance);
+        panel.show();
+        settle();
+        panel.adjustSize();
+        settle();
+        ASSERT_TRUE(panel.agentsSection() && !panel.waitingRows().empty());
+        const QPointer<app::MenuBarRow> agentRow = panel.agentsSection()->buttons().front();
+        const QPointer<app::MenuBarRow> waitingRow = panel.waitingRows().front();
+        hoverInGallery(*agentRow);
+        hoverInGallery(*waitingRow);
+        settle();
+
+        overview.yourAgents = std::vector<AgentAtWork>{
+            menuBarAgent("KV-17", "Claude Code", AgentStepWord::pushed, "2026-03-05T09:58:00Z")};
+        model->store()->setOverview(overview);
+        auto renamed = *sampleInbox;
+        renamed.items.front().title += " again";
+        model->store()->setReceivedInbox(renamed);
+        settle();
+        ASSERT_TRUE(agentRow && waitingRow);
+        EXPECT_EQ(panel.agentsSection()->buttons().front(), agentRow.data()) << "the agent's row stays";
+        EXPECT_EQ(panel.waitingRows().front(), waitingRow.data()) << "the waiting row stays";
+        const auto* line =
+            static_cast<app::AgentStepLine*>(agentRow->findChild<QWidget*>(QStringLiteral("agentStepLine")));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->look().word, std::optional<std::string>("PUSHED"));
+        saveGalleryShot(panel.grab().toImage(), QStringLiteral("menubar-panel-"), QStringLiteral("new-step"),
+                        appearance);
+        panel.hide();
+    }
+    model->store()->setReceivedInbox(sampleInbox);
 }
 
 // The label's frames as a turn from 2 to 5 shows them, then a hand-off's mark turn, each drawn

@@ -262,6 +262,17 @@ TEST_F(MenuBarPanelTest, AnAgentsNewStepRifflesOnTheRowItAlreadyHas)
     run();
     ASSERT_EQ(panel.waitingRows().size(), 3u);
     EXPECT_EQ(panel.waitingRows().front(), first.data());
+    // And an item that reads otherwise now takes its new words on the row it has.
+    auto renamed = menuBarInbox(3);
+    renamed.items[0].title = "KV-18 Record work from every push to git";
+    renamed.items[0].actionLabel = "Look";
+    model->store()->setReceivedInbox(renamed);
+    run();
+    ASSERT_EQ(panel.waitingRows().front(), first.data());
+    EXPECT_EQ(first->accessibleName(), "KV-18 Record work from every push to git");
+    std::vector<QString> shown;
+    for (auto* label : first->findChildren<QLabel*>()) shown.push_back(label->text());
+    EXPECT_EQ(shown, (std::vector<QString>{"KV-18 Record work from every push to git", "Look"}));
 }
 
 // An agent whose step is 9 min 59 s old is listed and leaves the list about a second later, on the

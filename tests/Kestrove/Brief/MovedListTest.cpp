@@ -320,6 +320,63 @@ TEST_F(MovedListTest, UnfoldingOpensTheRoomOnTheCurveAndWhatFollowsGlides)
     EXPECT_TRUE(qtMessages.takeMessages().empty());
 }
 
+// A newer brief's movers come into the same list: what shows the same move stays the same row,
+// an opened group stays open with its new move among its rows, a folded group's row takes its new
+// count, and an agent who comes gets its header and moves; nothing that stays is made again.
+TEST_F(MovedListTest, NewerMoversComeInPlaceAndOpenedGroupsStayOpen)
+{
+    BriefMover lee = threeReviewsByAnAgent();
+    lee.moves = {briefMoveInto(40, StageCategory::inProgress, 3), briefMoveInto(50, StageCategory::complete, 4),
+                 briefMoveInto(51, StageCategory::complete, 4), briefMoveInto(52, StageCategory::complete, 4)};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* list = new app::MovedList(*model, {lee}, &window);
+    column->addWidget(list);
+    column->addStretch(1);
+    window.resize(900, 700);
+    window.show();
+    QApplication::sendPostedEvents();
+    const auto lists = list->findChildren<app::FoldedMoves*>();
+    ASSERT_EQ(lists.size(), 2u);
+    QPointer<app::FoldedMoves> own = lists[0];
+    QPointer<app::FoldedMoves> agent = lists[1];
+    agent->unfold("agent-7-Codex for Lee-review-3");
+    stepMotions(window, 1);
+    ASSERT_EQ(agent->rows().size(), 3u);
+    const auto guarded = [](const std::vector<app::MoveRow*>& rows) {
+        return std::vector<QPointer<app::MoveRow>>(rows.begin(), rows.end());
+    };
+    const auto ownRows = guarded(own->rows());
+    const auto agentRows = guarded(agent->rows());
+    ASSERT_EQ(ownRows.size(), 2u);
+    ASSERT_EQ(ownRows[1]->unfoldButton()->text(), "and 2 more");
+    QPointer<QAbstractButton> unfoldButton = ownRows[1]->unfoldButton();
+
+    BriefMover newer = lee;
+    newer.moves.push_back(briefMoveInto(53, StageCategory::complete, 4));
+    newer.agents[0].moves.push_back(briefMoveInto(44, StageCategory::review, 3));
+    newer.agents.push_back(BriefAgentMoves{"Claude Code", {briefMoveInto(60, StageCategory::ready, 3)}});
+    list->setPeople({newer});
+    stepMotions(window, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(own && agent) << "each list takes its new moves";
+    EXPECT_EQ(list->findChildren<app::FoldedMoves*>().size(), 3u);
+    ASSERT_EQ(own->rows().size(), 2u);
+    EXPECT_EQ(own->rows()[0], ownRows[0].data());
+    EXPECT_EQ(own->rows()[1], ownRows[1].data()) << "the folded row stays";
+    EXPECT_EQ(ownRows[1]->unfoldButton(), unfoldButton.data()) << "its unfold button too";
+    EXPECT_EQ(unfoldButton->text(), "and 3 more");
+    EXPECT_TRUE(agent->opened().contains("agent-7-Codex for Lee-review-3"));
+    ASSERT_EQ(agent->rows().size(), 4u) << "the opened group shows its new move";
+    for (std::size_t i = 0; i < agentRows.size(); ++i) EXPECT_EQ(agent->rows()[i], agentRows[i].data()) << i;
+    EXPECT_EQ(agent->rows()[3]->move().task.id, 44);
+    std::vector<std::string> agents;
+    for (auto* header : list->findChildren<app::AgentHeader*>()) agents.push_back(header->name());
+    EXPECT_EQ(agents, (std::vector<std::string>{"Codex for Lee", "Claude Code"}));
+    EXPECT_TRUE(qtMessages.takeMessages().empty());
+}
+
 TEST_F(MovedListTest, PeopleAndAgentsInOrderWithTheirHeaders)
 {
     BriefMover you = threeReviewsByAnAgent();

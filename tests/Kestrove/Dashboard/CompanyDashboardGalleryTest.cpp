@@ -3,6 +3,7 @@
 #include "Kestrove/Dashboard/FinishSettingUpLine.h"
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Look/Appearance.h"
+#include "KestroveKit/Copy/KestroveTime.h"
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Store/SampleData.h"
@@ -11,6 +12,9 @@
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/KestroveKit/Agents/AgentTestSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolBar>
@@ -149,6 +153,34 @@ TEST_F(CompanyDashboardGallery, ThePageOnSampleDataLoadingAndEmptyInBothAppearan
         }
     }
     model->store()->setOverview(sample);
+}
+
+// The keyboard presses the sign's "As of" note: every time flips to Zulu and back, the note taking
+// its words in place under the keyboard; the motion check watches both flips.
+TEST_F(CompanyDashboardGallery, TheAsOfNotePressedFromTheKeyboardInBothAppearances)
+{
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        const auto frame = showDashboard(appearance);
+        const QPointer<QAbstractButton> note = frame->page->findChild<QAbstractButton*>(QStringLiteral("asOfNote"));
+        ASSERT_TRUE(note);
+        QApplication::setActiveWindow(frame.get());
+        note->setFocus(Qt::TabFocusReason);
+        settle();
+        const QString local = note->accessibleName();
+        QTest::keyClick(note, Qt::Key_Space);
+        settle();
+        ASSERT_TRUE(note) << "the note pressed stays";
+        EXPECT_EQ(model->timeReference(), TimeReference::zulu);
+        EXPECT_NE(note->accessibleName(), local);
+        EXPECT_TRUE(note->hasFocus()) << "and keeps the keyboard";
+        save(*frame, QStringLiteral("zulu"), appearance);
+        QTest::keyClick(note, Qt::Key_Space);
+        settle();
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->accessibleName(), local);
+        EXPECT_TRUE(note->hasFocus());
+    }
 }
 
 // A Project that needs its folder on this computer arrives: the line comes under the header and

@@ -171,5 +171,35 @@ TEST_F(DecisionDetailGallery, APaneOfEveryKind)
     }
 }
 
+// A newer record of a decision request whose title takes another line: the title grows its room
+// on the curve and what follows glides down, the answer being typed staying as it is.
+TEST_F(DecisionDetailGallery, ANewerRecordWithALongerTitleInBothAppearances)
+{
+    auto item = galleryItems().front().second;
+    ASSERT_EQ(item.kind, InboxKind::decisionRequest);
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        DetailGalleryCanvas canvas;
+        app::forceAppearance(canvas, appearance);
+        auto* column = new QVBoxLayout(&canvas);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* pane = new app::DecisionDetail(*model, item, &canvas);
+        column->addWidget(pane);
+        canvas.resize(900, 700);
+        canvas.show();
+        settle();
+        ASSERT_NE(pane->responseField(), nullptr);
+        pane->responseField()->setText(QStringLiteral("A year, then they go."));
+        settle();
+        auto newer = item;
+        newer.title = "Keep screenshots for a year after a request closes, and tell the client how long?";
+        ASSERT_TRUE(pane->setItem(newer)) << "the same answer stands";
+        settle();
+        EXPECT_EQ(pane->responseField()->text(), QStringLiteral("A year, then they go."));
+        saveGalleryShot(canvas.grab().toImage(), QStringLiteral("decision-detail-"), QStringLiteral("longer-title"),
+                        appearance);
+    }
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -3,11 +3,17 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Decisions/DecisionDetail.h"
 #include "Kestrove/Decisions/DecisionsQueue.h"
 #include "Kestrove/Decisions/QueueViews.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -100,6 +106,53 @@ TEST_F(DecisionsGallery, TheScreenInEachBucketAndStateInBothAppearances)
             EXPECT_EQ(frame.screen->page().pane, app::DecisionsPane::empty);
             save(frame, QStringLiteral("empty"), appearance);
         }
+    }
+    model->store()->setReceivedInbox(sample);
+}
+
+// A newer record of the selected item arrives while an answer is being typed in its pane and the
+// pointer is on the Task's identifier: the pane takes it in place, its header's words changing
+// where they stand, the answer keeping its cursor and undo; the motion check watches the change.
+TEST_F(DecisionsGallery, ANewerRecordOfTheItemBeingAnsweredInBothAppearances)
+{
+    const auto sample = model->store()->receivedInbox();
+    ASSERT_TRUE(sample);
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        model->store()->setReceivedInbox(sample);
+        model->setFocusedInboxKey("decision_request-5");
+        DecisionsGalleryFrame frame(*model, appearance);
+        frame.show();
+        settle(500);
+        QPointer<app::DecisionDetail> pane = dynamic_cast<app::DecisionDetail*>(frame.screen->pane());
+        ASSERT_TRUE(pane);
+        ASSERT_TRUE(pane->responseField() && pane->metaIdentifierButton());
+        QPointer<QWidget> identifier = pane->metaIdentifierButton();
+        QPlainTextEdit* answer = pane->responseField()->textEdit();
+        ASSERT_NE(answer, nullptr);
+        answer->setFocus();
+        QTest::keyClicks(answer, "Keep them for a year");
+        QTextCursor cursor = answer->textCursor();
+        cursor.setPosition(4);
+        answer->setTextCursor(cursor);
+        hoverInGallery(*identifier);
+        settle();
+
+        auto newer = *sample;
+        for (auto& item : newer.items)
+            if (item.key == "decision_request-5") {
+                item.title = "Keep screenshots once a request is closed?";
+            }
+        model->store()->setReceivedInbox(newer);
+        settle();
+        ASSERT_EQ(frame.screen->pane(), pane.data()) << "the same pane takes the newer record";
+        EXPECT_EQ(pane->item().title, "Keep screenshots once a request is closed?");
+        EXPECT_EQ(pane->metaIdentifierButton(), identifier.data()) << "the identifier under the pointer stays";
+        EXPECT_EQ(pane->responseField()->textEdit(), answer);
+        EXPECT_EQ(answer->toPlainText(), "Keep them for a year");
+        EXPECT_EQ(answer->textCursor().position(), 4) << "the cursor stays where it was";
+        EXPECT_TRUE(answer->document()->isUndoAvailable());
+        save(frame, QStringLiteral("newer-record"), appearance);
     }
     model->store()->setReceivedInbox(sample);
 }

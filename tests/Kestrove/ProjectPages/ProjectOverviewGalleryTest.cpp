@@ -1,4 +1,5 @@
 #include "Kestrove/Dashboard/OverviewMoved.h"
+#include "Kestrove/Dashboard/OverviewSide.h"
 #include "Kestrove/Dashboard/OverviewStartHere.h"
 #include "Kestrove/ProjectPages/ProjectOverviewView.h"
 #include "Kestrove/Route/ProjectRouteStrip.h"
@@ -8,6 +9,8 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
+#include <QAbstractButton>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -83,6 +86,79 @@ TEST_F(ProjectOverviewGallery, AServerWithoutAHub)
         model->store()->editProjectsWithoutHub([](IdSet& projects) { projects.insert(1); });
         model->store()->editProjectHubs([](IdTable<ProjectHub>& hubs) { hubs.erase(1); });
     });
+}
+
+// The store changes around the page while the pointer is on What moved's top row and the keyboard
+// on a button of the side panel: the inbox and the Task lists change, and the hub brings a newer
+// line and another week's pushes. The rows and the sections that stay are the same widgets, the
+// new line rising in above them; the motion check watches it in both appearances.
+TEST_F(ProjectOverviewGallery, TheStoreChangesUnderThePointerAndTheKeyboard)
+{
+    model->setProjectMode(app::ProjectMode::overview, 1);
+    // The page loads the hub as it first shows.
+    std::optional<ProjectHub> sampleHub;
+    const auto sampleInbox = model->store()->receivedInbox();
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        if (sampleHub) model->store()->editProjectHubs([&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(1, *sampleHub); });
+        model->store()->setReceivedInbox(sampleInbox);
+        app::applyAppearance(appearance == Appearance::dark ? app::AppearancePreference::dark
+                                                            : app::AppearancePreference::light);
+        QWidget frame;
+        auto [column, toolbar] = galleryColumnWithToolbar(frame, appearance);
+        auto* screen = new app::ProjectView(*model, 1, &frame);
+        screen->addPageActions(*toolbar);
+        column->addWidget(screen, 1);
+        frame.resize(1320, 1400);
+        frame.show();
+        settle();
+        auto* page = screen->overview();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(model->store()->projectHubs().contains(1));
+        if (!sampleHub) sampleHub = model->store()->projectHubs().at(1);
+        ASSERT_FALSE(sampleHub->lines.empty());
+        auto* moved = page->findChild<app::OverviewMoved*>();
+        auto* side = page->findChild<app::OverviewSide*>();
+        ASSERT_TRUE(moved && side && !moved->rows().empty());
+        const QPointer<app::MovedRow> hovered = moved->rows().front();
+        hoverInGallery(*hovered);
+        const QPointer<QWidget> people = side->findChild<QWidget*>(QStringLiteral("sidePeople"));
+        const QPointer<QWidget> work = side->findChild<QWidget*>(QStringLiteral("sideWork"));
+        ASSERT_TRUE(people);
+        const auto buttons = side->findChildren<QAbstractButton*>();
+        const QPointer<QAbstractButton> focused = buttons.empty() ? nullptr : buttons.front();
+        if (focused) focused->setFocus(Qt::TabFocusReason);
+        settle();
+
+        if (sampleInbox) {
+            auto inbox = *sampleInbox;
+            inbox.generatedAt = inbox.generatedAt + std::chrono::minutes(1);
+            model->store()->setReceivedInbox(inbox);
+        }
+        auto hub = *sampleHub;
+        auto line = hub.lines.front();
+        line.occurredAt = line.occurredAt + std::chrono::minutes(5);
+        hub.lines.insert(hub.lines.begin(), line);
+        if (hub.recorded) ++hub.recorded->commits;
+        model->store()->editProjectHubs([&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(1, hub); });
+        settle();
+
+        ASSERT_TRUE(hovered) << "the row under the pointer stays";
+        ASSERT_GE(moved->rows().size(), 2u);
+        EXPECT_EQ(moved->rows()[1], hovered.data()) << "below the new line";
+        EXPECT_TRUE(people) << "the people section stays";
+        if (work) {
+            EXPECT_EQ(side->findChild<QWidget*>(QStringLiteral("sideWork")), work.data());
+        }
+        if (focused) {
+            EXPECT_TRUE(focused->hasFocus()) << "the keyboard stays on its button";
+        }
+        saveGalleryShot(frame.grab().toImage(), QStringLiteral("project-overview-"), QStringLiteral("store-changes"),
+                        appearance);
+    }
+    app::applyAppearance(app::AppearancePreference::system);
+    if (sampleHub) model->store()->editProjectHubs([&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(1, *sampleHub); });
+    model->store()->setReceivedInbox(sampleInbox);
 }
 
 TEST_F(ProjectOverviewGallery, TheRouteStripOfTheSampleProject)
