@@ -46,7 +46,6 @@
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 
 #include <QAction>
-#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
@@ -656,24 +655,6 @@ void ProjectBoard::applyViews()
     focusShownFromStrip();
 }
 
-namespace {
-
-// The first view inside `within` that Tab stops at, in the order Tab takes them, and that a screen
-// reader names: not a list's bare scroll area.
-QWidget* firstHeardTabStop(QWidget& within)
-{
-    for (QWidget* at = within.nextInFocusChain(); at && at != &within; at = at->nextInFocusChain()) {
-        if (!within.isAncestorOf(at) || !(at->focusPolicy() & Qt::TabFocus) || !at->isEnabled() ||
-            !at->isVisibleTo(within.window()))
-            continue;
-        const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(at);
-        if (face && !face->text(QAccessible::Name).trimmed().isEmpty()) return at;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 // Whether the keyboard is on a view of the board's window outside the strip. The peek, a window of
 // its own, has just closed as its column was shown: the keyboard is back on its row, or nowhere.
 bool ProjectBoard::keyboardAwayFromStrip() const
@@ -703,11 +684,7 @@ void ProjectBoard::focusShownFromStrip()
     BoardColumn* column = columnView(shownFromStrip_->stage);
     if (!column) return;
     const ShownFromStrip shown = *std::exchange(shownFromStrip_, std::nullopt);
-    QWidget* target = firstHeardTabStop(*column);
-    if (!target && strip && shown.nextRow)
-        for (HiddenRow* row : strip->rows())
-            if (row->row().stage.id == *shown.nextRow) target = row;
-    if (target) target->setFocus(Qt::TabFocusReason);
+    keyboardAfterShownColumn(*column, strip, shown.nextRow, *scroll_)->setFocus(Qt::TabFocusReason);
 }
 
 QWidget* ProjectBoard::makeCard(const TaskSummary& task, CardUse use, QWidget* parent)
