@@ -664,13 +664,17 @@ bool ProjectBoard::keyboardAwayFromStrip() const
     return focus && focus->window() == window() && !(strip && strip->isAncestorOf(focus));
 }
 
-void ProjectBoard::noteShownFromStrip(std::int64_t stageId)
+void ProjectBoard::noteShownFromStrip(std::int64_t stageId, bool rowsStay)
 {
     shownFromStrip_.reset();
     HiddenStrip* strip = hiddenStrip();
     if (!strip || keyboardAwayFromStrip()) return;
     ShownFromStrip shown{stageId, std::nullopt};
     const auto& rows = strip->rows();
+    if (!rowsStay) {
+        shownFromStrip_ = shown;
+        return;
+    }
     const auto at = std::find_if(rows.begin(), rows.end(), [stageId](const HiddenRow* row) { return row->row().stage.id == stageId; });
     if (at != rows.end() && std::next(at) != rows.end()) shown.nextRow = (*std::next(at))->row().stage.id;
     else if (at != rows.end() && at != rows.begin()) shown.nextRow = (*std::prev(at))->row().stage.id;
@@ -1476,7 +1480,11 @@ void ProjectBoard::applyStrips()
                 self->model_.setHiddenColumns(*self->project_, HiddenColumnsChange::set(stage.id, false));
             };
             actions.showAll = [self] {
-                if (self) self->model_.setHiddenColumns(*self->project_, HiddenColumnsChange::replace({}));
+                if (!self) return;
+                // The strip leaves with every row: the keyboard goes to the first column that comes.
+                if (HiddenStrip* strip = self->hiddenStrip(); strip && !strip->rows().empty())
+                    self->noteShownFromStrip(strip->rows().front()->row().stage.id, false);
+                self->model_.setHiddenColumns(*self->project_, HiddenColumnsChange::replace({}));
             };
             actions.open = [self](std::int64_t taskId) {
                 if (self) self->model_.openTask(taskId);
