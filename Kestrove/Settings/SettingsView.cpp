@@ -5,6 +5,7 @@
 #include "Kestrove/Company/CompanySettings.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/ToastStack.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -83,11 +84,18 @@ protected:
         painter.setPen(ink);
         painter.setFont(font());
         painter.drawText(QRectF(0, 29, width(), 16), Qt::AlignHCenter | Qt::AlignVCenter, text());
+        if (focusShown_(*this)) paintFocusMark(painter, *this, QRectF(rect()), 8);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        focusShown_.focusIn(*event);
+        QAbstractButton::focusInEvent(event);
     }
 
 private:
     std::string_view symbol_;
     bool selected_ = false;
+    FocusShown focusShown_;
 };
 
 namespace {

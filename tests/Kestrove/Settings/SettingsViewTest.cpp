@@ -1,6 +1,7 @@
 #include "Kestrove/Settings/SettingsView.h"
 #include "KestroveKit/Records/CompanyRef.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -152,7 +153,8 @@ TEST_F(SettingsViewTest, AMeasuredRoomResizesThePanesOnceAndOnlyWhenItChanges)
 }
 
 // The tab of the pane shown is heard as the selected one, and the keyboard starts on it as the
-// window opens: every tab was a plain button and the keyboard sat on "General" whatever showed.
+// window opens: every tab was a plain button and the keyboard sat on "General" whatever showed,
+// with no mark of where it was.
 TEST_F(SettingsViewTest, TheShownPanesTabIsHeardSelectedAndTakesTheKeyboardFirst)
 {
     QtMessageGuard guard;
@@ -179,6 +181,8 @@ TEST_F(SettingsViewTest, TheShownPanesTabIsHeardSelectedAndTakesTheKeyboardFirst
         ASSERT_EQ(QApplication::focusWidget(), view->tabButton(SettingsTab::ai));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         expectSelected(SettingsTab::ai);
+        // The keyboard's place among the tabs shows, as on every control it reaches.
+        expectFocusMarkOnlyFromTheKeyboard(*view->tabButton(SettingsTab::ai));
         run();
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
