@@ -17,6 +17,7 @@
 #include "KestroveKit/Copy/CopyProjectBoard.h"
 #include "Platform/Text.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -760,6 +761,36 @@ void HiddenStrip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect rows = rowsBox_->geometry();
     painter.fillRect(QRect(rows.left(), rows.top(), rows.width(), 1), resolve(ViewColor::line, *this));
+}
+
+// ---- Keyboard after a column is shown ----------------------------------------------------------
+
+namespace {
+
+// The first view inside `within` that Tab stops at, in the order Tab takes them, and that a screen
+// reader names: not a list's bare scroll area.
+QWidget* firstHeardTabStop(QWidget& within)
+{
+    for (QWidget* at = within.nextInFocusChain(); at && at != &within; at = at->nextInFocusChain()) {
+        if (!within.isAncestorOf(at) || !(at->focusPolicy() & Qt::TabFocus) || !at->isEnabled() ||
+            !at->isVisibleTo(within.window()))
+            continue;
+        const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(at);
+        if (face && !face->text(QAccessible::Name).trimmed().isEmpty()) return at;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QWidget* keyboardAfterShownColumn(QWidget& column, const HiddenStrip* strip, std::optional<std::int64_t> nextRow,
+                                  QWidget& board)
+{
+    if (QWidget* stop = firstHeardTabStop(column)) return stop;
+    if (strip && nextRow)
+        for (HiddenRow* row : strip->rows())
+            if (row->row().stage.id == *nextRow && row->isVisibleTo(board.window())) return row;
+    return &board;
 }
 
 } // namespace kestrove::app

@@ -305,4 +305,10 @@ private:
     QAbstractButton* showAll_ = nullptr;
 };
 
+// Where the keyboard goes once a column shown again from the strip has come, its row having left:
+// the column's first Tab stop that a screen reader names; where it has none, the strip's row of
+// `nextRow`; else `board` itself, so that it never stays on a row that went.
+QWidget* keyboardAfterShownColumn(QWidget& column, const HiddenStrip* strip, std::optional<std::int64_t> nextRow,
+                                  QWidget& board);
+
 } // namespace kestrove::app

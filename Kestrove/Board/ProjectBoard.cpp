@@ -46,7 +46,6 @@
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 
 #include <QAction>
-#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
@@ -656,24 +655,6 @@ void ProjectBoard::applyViews()
     focusShownFromStrip();
 }
 
-namespace {
-
-// The first view inside `within` that Tab stops at, in the order Tab takes them, and that a screen
-// reader names: not a list's bare scroll area.
-QWidget* firstHeardTabStop(QWidget& within)
-{
-    for (QWidget* at = within.nextInFocusChain(); at && at != &within; at = at->nextInFocusChain()) {
-        if (!within.isAncestorOf(at) || !(at->focusPolicy() & Qt::TabFocus) || !at->isEnabled() ||
-            !at->isVisibleTo(within.window()))
-            continue;
-        const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(at);
-        if (face && !face->text(QAccessible::Name).trimmed().isEmpty()) return at;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 // Whether the keyboard is on a view of the board's window outside the strip. The peek, a window of
 // its own, has just closed as its column was shown: the keyboard is back on its row, or nowhere.
 bool ProjectBoard::keyboardAwayFromStrip() const
@@ -683,13 +664,17 @@ bool ProjectBoard::keyboardAwayFromStrip() const
     return focus && focus->window() == window() && !(strip && strip->isAncestorOf(focus));
 }
 
-void ProjectBoard::noteShownFromStrip(std::int64_t stageId)
+void ProjectBoard::noteShownFromStrip(std::int64_t stageId, bool rowsStay)
 {
     shownFromStrip_.reset();
     HiddenStrip* strip = hiddenStrip();
     if (!strip || keyboardAwayFromStrip()) return;
     ShownFromStrip shown{stageId, std::nullopt};
     const auto& rows = strip->rows();
+    if (!rowsStay) {
+        shownFromStrip_ = shown;
+        return;
+    }
     const auto at = std::find_if(rows.begin(), rows.end(), [stageId](const HiddenRow* row) { return row->row().stage.id == stageId; });
     if (at != rows.end() && std::next(at) != rows.end()) shown.nextRow = (*std::next(at))->row().stage.id;
     else if (at != rows.end() && at != rows.begin()) shown.nextRow = (*std::prev(at))->row().stage.id;
@@ -703,11 +688,7 @@ void ProjectBoard::focusShownFromStrip()
     BoardColumn* column = columnView(shownFromStrip_->stage);
     if (!column) return;
     const ShownFromStrip shown = *std::exchange(shownFromStrip_, std::nullopt);
-    QWidget* target = firstHeardTabStop(*column);
-    if (!target && strip && shown.nextRow)
-        for (HiddenRow* row : strip->rows())
-            if (row->row().stage.id == *shown.nextRow) target = row;
-    if (target) target->setFocus(Qt::TabFocusReason);
+    keyboardAfterShownColumn(*column, strip, shown.nextRow, *scroll_)->setFocus(Qt::TabFocusReason);
 }
 
 QWidget* ProjectBoard::makeCard(const TaskSummary& task, CardUse use, QWidget* parent)
@@ -1499,7 +1480,11 @@ void ProjectBoard::applyStrips()
                 self->model_.setHiddenColumns(*self->project_, HiddenColumnsChange::set(stage.id, false));
             };
             actions.showAll = [self] {
-                if (self) self->model_.setHiddenColumns(*self->project_, HiddenColumnsChange::replace({}));
+                if (!self) return;
+                // The strip leaves with every row: the keyboard goes to the first column that comes.
+                if (HiddenStrip* strip = self->hiddenStrip(); strip && !strip->rows().empty())
+                    self->noteShownFromStrip(strip->rows().front()->row().stage.id, false);
+                self->model_.setHiddenColumns(*self->project_, HiddenColumnsChange::replace({}));
             };
             actions.open = [self](std::int64_t taskId) {
                 if (self) self->model_.openTask(taskId);

@@ -172,13 +172,14 @@ private:
     std::optional<std::int64_t> scrolledFocus_;
     // A stage shown again from the hidden strip while the keyboard was there, and the strip's row
     // after it: its row leaves the strip, so the keyboard goes to the column as it shows, or to
-    // that row where the column takes no focus.
+    // that row where the column takes no focus, or to the board.
     struct ShownFromStrip {
         std::int64_t stage = 0;
         std::optional<std::int64_t> nextRow;
     };
     std::optional<ShownFromStrip> shownFromStrip_;
-    void noteShownFromStrip(std::int64_t stageId);
+    // `rowsStay` false: every row leaves the strip with it ("Show all columns").
+    void noteShownFromStrip(std::int64_t stageId, bool rowsStay = true);
     void focusShownFromStrip();
     bool keyboardAwayFromStrip() const;
     // Owns the running scroll of the row of columns.

@@ -5,10 +5,12 @@
 #include "Kestrove/Company/CompanySettings.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/ToastStack.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Settings/AIUsageSettings.h"
 #include "Kestrove/Settings/AccountSettings.h"
 #include "Kestrove/Settings/AgentSettings.h"
@@ -48,12 +50,15 @@ public:
         setFont(systemFont(11, QFont::Medium));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
+        // The pane shown is told by its tab, as the eye sees it by its highlight.
+        readAsSelectable(*this, [this] { return selected_; });
     }
 
     void setSelected(bool selected)
     {
         if (selected == selected_) return;
         selected_ = selected;
+        AccessibleActions::selectionChanged(*this);
         update();
     }
     bool selected() const noexcept { return selected_; }
@@ -79,11 +84,18 @@ protected:
         painter.setPen(ink);
         painter.setFont(font());
         painter.drawText(QRectF(0, 29, width(), 16), Qt::AlignHCenter | Qt::AlignVCenter, text());
+        if (focusShown_(*this)) paintFocusMark(painter, *this, QRectF(rect()), 8);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        focusShown_.focusIn(*event);
+        QAbstractButton::focusInEvent(event);
     }
 
 private:
     std::string_view symbol_;
     bool selected_ = false;
+    FocusShown focusShown_;
 };
 
 namespace {
@@ -362,6 +374,17 @@ void SettingsView::follow()
         stack_->setCurrentWidget(shown);
         setFixedSize(shown->width(), settingsToolbarHeight + shown->height());
     }
+}
+
+void SettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The keyboard starts on the tab of the pane shown, where Qt put it on the first tab, which a
+    // screen reader then named as though its pane were the one open. A place in a pane is kept.
+    const QWidget* focus = window()->focusWidget();
+    const bool onATab = std::any_of(tabs_.begin(), tabs_.end(), [focus](const auto& tab) { return tab.second == focus; });
+    if (focus && !onATab) return;
+    if (QWidget* tab = tabButton(shown_)) tab->setFocus(Qt::TabFocusReason);
 }
 
 void SettingsView::paintEvent(QPaintEvent*)

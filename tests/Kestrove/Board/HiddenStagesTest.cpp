@@ -11,9 +11,13 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -524,6 +528,54 @@ TEST_F(HiddenStripTest, AGuestsRowsTakeNoDropsButStillPeek)
     EXPECT_FALSE(row->targeted());
     for (const auto& later : drag.later) later();
     EXPECT_EQ(calls, (std::vector<std::string>{"drop 2 on Review"}));
+}
+
+// Once a column shown again from the strip has come, the keyboard lands on something seen and named:
+// the column's first named stop, else the strip's next row, else the board; never on nothing, as
+// when the column took no Tab and the strip left with its last row.
+TEST_F(HiddenStripTest, TheKeyboardLandsOnWhatIsSeenAndNamedOnceAColumnIsShown)
+{
+    struct Case {
+        const char* name;
+        bool columnStop;
+        bool stripStays;
+        const char* lands;
+    };
+    const Case cases[] = {
+        {"a column with a stop", true, true, "New Task"},
+        {"a column without, rows left", false, true, "QA"},
+        {"a column without, the strip gone", false, false, "Board"},
+    };
+    for (const Case& given : cases) {
+        SCOPED_TRACE(given.name);
+        QWidget window;
+        auto* column = new QWidget(&window);
+        auto* columnLayout = new QVBoxLayout(column);
+        columnLayout->addWidget(new QLabel(QStringLiteral("Review"), column));
+        auto* disabled = new QPushButton(QStringLiteral("Disabled"), column);
+        disabled->setEnabled(false);
+        columnLayout->addWidget(disabled);
+        if (given.columnStop) columnLayout->addWidget(new QPushButton(QStringLiteral("New Task"), column));
+        auto* board = new QScrollArea(&window);
+        board->setAccessibleName(QStringLiteral("Board"));
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(column);
+        layout->addWidget(board);
+        std::unique_ptr<app::HiddenStrip> strip;
+        if (given.stripStays) {
+            strip = std::make_unique<app::HiddenStrip>(input({hiddenQA}, {}), drag.seam(), actions(), executor, &window);
+            layout->addWidget(strip.get());
+        }
+        window.show();
+        run();
+        QWidget* landing = app::keyboardAfterShownColumn(*column, strip.get(), hiddenQA.id, *board);
+        ASSERT_NE(landing, nullptr);
+        EXPECT_TRUE(landing->isVisibleTo(&window));
+        EXPECT_TRUE(landing->focusPolicy() & Qt::TabFocus);
+        const QString heard = QAccessible::queryAccessibleInterface(landing)->text(QAccessible::Name);
+        EXPECT_TRUE(heard.startsWith(QLatin1String(given.lands))) << heard.toStdString();
+        strip.reset();
+    }
 }
 
 } // namespace

@@ -95,6 +95,24 @@ protected:
         return many;
     }
 
+    // Once what left the strip is gone, the keyboard is on a named view of the stage's column that
+    // shows; the column's motion then ends.
+    void expectKeyboardInShownColumn(std::int64_t stageId)
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        QWidget* column = board->columnView(stageId);
+        ASSERT_NE(column, nullptr);
+        QWidget* focus = board->window()->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(column->isAncestorOf(focus)) << focus->metaObject()->className() << " "
+                                                  << focus->objectName().toStdString();
+        EXPECT_TRUE(focus->isVisibleTo(board->window()));
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).isEmpty());
+        stepMotions(*board, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     std::size_t builtCards(const std::vector<TaskSummary>& tasks) const
     {
         std::size_t count = 0;
@@ -824,20 +842,27 @@ TEST_F(ProjectBoardTest, ShowColumnInThePeekPutsTheKeyboardOnTheColumnItBringsBa
         ASSERT_EQ(QApplication::focusWidget(), showColumn);
         QTest::keyClick(showColumn, Qt::Key_Space);
         run();
-        // The row leaves, and the peek it holds with it.
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        QWidget* column = board->columnView(shown.id);
-        ASSERT_NE(column, nullptr);
-        // The board's window has the keyboard back as the peek goes.
-        QWidget* focus = board->window()->focusWidget();
-        ASSERT_NE(focus, nullptr);
-        EXPECT_TRUE(column->isAncestorOf(focus)) << focus->metaObject()->className() << " "
-                                                  << focus->objectName().toStdString();
-        EXPECT_FALSE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).isEmpty());
-        stepMotions(*board, 1);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The row leaves, and the peek it holds with it; the board's window has the keyboard back.
+        expectKeyboardInShownColumn(shown.id);
     }
+}
+
+// "Show all columns" pressed from the keyboard puts it on the first column it brings back, where
+// the strip left with the button the keyboard was on and the keyboard was on nothing.
+TEST_F(ProjectBoardTest, ShowAllColumnsPutsTheKeyboardOnTheFirstColumnItBringsBack)
+{
+    AnimationClock animations{*executor};
+    board->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
+    model->setHiddenColumns(project, app::HiddenColumnsChange::replace({boardReady.id, boardReview.id}));
+    QApplication::processEvents();
+    ASSERT_NE(board->hiddenStrip(), nullptr);
+    QAbstractButton& showAll = board->hiddenStrip()->showAllButton();
+    showAll.setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), &showAll);
+    QTest::keyClick(&showAll, Qt::Key_Space);
+    run();
+    expectKeyboardInShownColumn(boardReady.id);
 }
 
 TEST_F(ProjectBoardTest, AHiddenStageTakesADroppedCard)

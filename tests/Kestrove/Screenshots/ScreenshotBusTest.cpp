@@ -369,6 +369,12 @@ const std::vector<Expected>& expectedScreens()
         {"35-your-week-as-a-sign-light", "dialog", "Your week", {"showing", "modal"}, {}},
         {"35-your-week-as-a-sign-light", "image", "Your week, as a sign, Maya Okafor", {"showing"}, {}},
         {"16-settings-general-light", "check box", "Animate changing numbers", {"showing"}, {"checked"}},
+        // The Settings window tells the tab of its pane selected.
+        {"36-settings-concourse-light", "push button", "Concourse", {"showing", "selected"}, {}},
+        {"36-settings-concourse-light", "push button", "General", {"showing", "selectable"}, {"selected"}},
+        // The Concourse page's client Projects are a table; a Project's switch tells it open.
+        {"36-settings-concourse-light", "table", "", {"showing"}, {}},
+        {"36-settings-concourse-light", "check box", "Open Kestrel Vista to Harbour Hotels", {"showing", "checked"}, {}},
     };
     return screens;
 }

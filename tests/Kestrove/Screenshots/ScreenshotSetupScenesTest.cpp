@@ -126,7 +126,7 @@ TEST_F(ScreenshotSetupStagingTest, TwoPassesWriteEverySetupStopAndEndOnTheWorksp
     EXPECT_EQ(model->setupStop(), std::nullopt);
 }
 
-TEST_F(ScreenshotSetupStagingTest, TheAiAndGeneralPanesAreWrittenFromTheSettingsWindow)
+TEST_F(ScreenshotSetupStagingTest, TheAiConcourseAndGeneralPanesAreWrittenFromTheSettingsWindow)
 {
     for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
         model->setSettingsTab(app::SettingsTab::ai);
@@ -135,7 +135,8 @@ TEST_F(ScreenshotSetupStagingTest, TheAiAndGeneralPanesAreWrittenFromTheSettings
         EXPECT_EQ(model->settingsTab(), app::SettingsTab::general);
     }
     EXPECT_EQ(written(), (std::vector<std::string>{"16-settings-general-dark.png", "16-settings-general-light.png",
-                                                   "20-settings-ai-dark.png", "20-settings-ai-light.png"}));
+                                                   "20-settings-ai-dark.png", "20-settings-ai-light.png",
+                                                   "36-settings-concourse-dark.png", "36-settings-concourse-light.png"}));
 }
 
 } // namespace

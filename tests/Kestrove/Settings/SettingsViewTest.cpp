@@ -1,11 +1,15 @@
 #include "Kestrove/Settings/SettingsView.h"
 #include "KestroveKit/Records/CompanyRef.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +150,44 @@ TEST_F(SettingsViewTest, AMeasuredRoomResizesThePanesOnceAndOnlyWhenItChanges)
     EXPECT_EQ(view.pane(SettingsTab::agents)->size(), QSize(560, 700)) << "a taller screen gives the height back";
     EXPECT_EQ(view.pane(SettingsTab::company)->size(), QSize(620, 600));
     run();
+}
+
+// The tab of the pane shown is heard as the selected one, and the keyboard starts on it as the
+// window opens: every tab was a plain button and the keyboard sat on "General" whatever showed,
+// with no mark of where it was.
+TEST_F(SettingsViewTest, TheShownPanesTabIsHeardSelectedAndTakesTheKeyboardFirst)
+{
+    QtMessageGuard guard;
+    enterWorkspace(9, 3, CompanyRole::admin);
+    model->setSettingsTab(SettingsTab::concourse);
+    {
+        QWidget window;
+        auto* view = new app::SettingsView(*model, &window);
+        (new QVBoxLayout(&window))->addWidget(view);
+        const auto expectSelected = [view](SettingsTab shown) {
+            for (const auto& info : app::settingsPanes()) {
+                const QAccessible::State state = QAccessible::queryAccessibleInterface(view->tabButton(info.tab))->state();
+                EXPECT_TRUE(state.selectable) << info.title;
+                EXPECT_EQ(bool(state.selected), info.tab == shown) << info.title;
+            }
+        };
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(QApplication::focusWidget(), view->tabButton(SettingsTab::concourse));
+        expectSelected(SettingsTab::concourse);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), view->tabButton(SettingsTab::ai));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        expectSelected(SettingsTab::ai);
+        // The keyboard's place among the tabs shows, as on every control it reaches.
+        expectFocusMarkOnlyFromTheKeyboard(*view->tabButton(SettingsTab::ai));
+        run();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    run();
+    EXPECT_TRUE(guard.takeMessages().empty());
 }
 
 } // namespace
