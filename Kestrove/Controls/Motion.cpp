@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QRegion>
 #include <QSequentialAnimationGroup>
@@ -25,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -293,6 +295,7 @@ protected:
             pictureFrame_ = frame;
             // The old picture goes before the new one is drawn, not after.
             dropPicture();
+            makeRoomInPixmapCache(frame.size(), painter->device() ? painter->device()->devicePixelRatio() : 1);
             picture_ = sourcePixmap(Qt::LogicalCoordinates, &pictureOrigin_, NoPad);
             cached_ = !picture_.isDetached();
             watchWindow();
@@ -312,6 +315,19 @@ protected:
     }
 
 private:
+    // Qt keeps the picture in its pixmap cache too, beside the symbols, shadows and card frames every
+    // paint draws from. A picture of the whole workspace took half of the cache's room, and each frame
+    // of its fade pushed those out, to be drawn again in the next: the cache holds the largest picture
+    // twice over besides them.
+    static void makeRoomInPixmapCache(QSize size, double ratio)
+    {
+        static const qint64 standardKb = QPixmapCache::cacheLimit();
+        const qint64 pictureKb = static_cast<qint64>(std::ceil(size.width() * ratio)) *
+                                 static_cast<qint64>(std::ceil(size.height() * ratio)) * 4 / 1024;
+        const qint64 wanted = std::min<qint64>(standardKb + 2 * pictureKb, std::numeric_limits<int>::max());
+        if (wanted > QPixmapCache::cacheLimit()) QPixmapCache::setCacheLimit(static_cast<int>(wanted));
+    }
+
     // Whether something inside changed that no look told of: the cache's entry went.
     bool stale() const { return picture_.isNull() || (cacheEntry_.isNull() ? picture_ : cacheEntry_).isDetached(); }
 

@@ -322,6 +322,41 @@ TEST(Motion, AFadeDrawsTheViewsTreeAgainOnlyWhenItsContentChanges)
     EXPECT_GT(counter.count, drawn + 1) << "so does a new size";
 }
 
+// A fading view's picture is kept in Qt's pixmap cache too, beside the small pictures every paint
+// draws from (symbols, shadows, card frames): a fade of a whole screen pushes none of those out.
+TEST(Motion, AScreenSizedFadeLeavesTheSmallPicturesInThePixmapCache)
+{
+    QPixmapCache::clear();
+    QWidget window;
+    window.resize(1320, 840);
+    auto* view = new QWidget(&window);
+    view->setGeometry(window.rect());
+    window.show();
+    MotionTestFadedView::paint();
+    // Small pictures filling more of a standard cache (10 MiB) than the fade's picture leaves free.
+    constexpr int standardKb = 10240;
+    const int pictureKb = 1320 * 840 * 4 / 1024;
+    QPixmap small(32, 64);
+    small.fill(Qt::red);
+    const int smallKb = small.width() * small.height() * 4 / 1024;
+    std::vector<QString> keys;
+    for (int filled = 0; filled < standardKb - pictureKb / 2; filled += smallKb) {
+        keys.push_back(QStringLiteral("small/%1").arg(keys.size()));
+        QPixmap copy = small.copy();
+        ASSERT_TRUE(QPixmapCache::insert(keys.back(), copy));
+    }
+    for (const double opacity : {0.2, 0.5}) {
+        app::setMotionLook(*view, {opacity, {}});
+        view->update();
+        MotionTestFadedView::paint();
+    }
+    int lost = 0;
+    QPixmap found;
+    for (const QString& key : keys) lost += QPixmapCache::find(key, &found) ? 0 : 1;
+    EXPECT_EQ(lost, 0) << "of " << keys.size() << " small pictures";
+    QPixmapCache::clear();
+}
+
 // A look changing inside a fading view draws only its own area of the view's picture again; a
 // change of the contents elsewhere in the same frame is still drawn, and the screen always shows
 // what a fresh drawing of the window does.
