@@ -193,7 +193,7 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
             drawSymbol(painter, "ellipsis", QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
                        ink, 1.3);
         });
-        connect(menu, &QAbstractButton::clicked, this, [this, menu, id = shown.id] {
+        opensMenuOnClick(*menu, [this, menu, id = shown.id] {
             QMenu* shownMenu = makeRowMenu(id);
             shownMenu->setAttribute(Qt::WA_DeleteOnClose);
             shownMenu->popup(menu->mapToGlobal(QPoint(0, menu->height())));

@@ -589,7 +589,7 @@ QWidget* AddSourceSheet::fileRow(const PendingSourceFile& file, const PendingFil
         kind->setToolTip(qt(KnowledgeWords::kindMenuHelp));
         kind->setAccessibleDescription(qt(KnowledgeWords::kindMenuHelp));
         kind->setAutoDefault(false);
-        connect(kind, &QAbstractButton::clicked, this, [this, kind, id] {
+        opensMenuOnClick(*kind, [this, kind, id] {
             // The kind the file has now: the row is kept while it changes.
             const auto& listed = files();
             const auto found =

@@ -7,6 +7,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/SourceButton.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetricsF>
@@ -87,6 +88,8 @@ InFlightSourceCard::InFlightSourceCard(KnowledgeSource source, int proposals, st
                              QMargins(), this);
     face_->setObjectName(QStringLiteral("inFlightOpen"));
     face_->setAccessibleName(qt(content_.title));
+    // While it is read, the bar under it moves: a screen reader says that work goes on.
+    AccessibleActions::on(*face_).busyWhile([this] { return content_.reading; });
     connect(face_, &QAbstractButton::clicked, this, [open = std::move(open)] {
         if (open) open();
     });
@@ -102,8 +105,10 @@ void InFlightSourceCard::setProposals(int proposals)
 {
     InFlightCardContent next = inFlightCardContent(source_, proposals);
     if (next == content_) return;
+    const bool wasReading = content_.reading;
     content_ = std::move(next);
     face_->setDetail(content_.status, statusColour(content_.reading));
+    if (wasReading != content_.reading) AccessibleActions::busyChanged(*face_);
     showLook();
     update();
 }

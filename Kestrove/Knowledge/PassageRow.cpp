@@ -72,14 +72,18 @@ PassageRow::PassageRow(KnowledgePassage passage, bool marked, QWidget* parent)
     setAccessibleName(qt(passageAccessibleName(passage_)));
     // Heard by its reference and then its text, which the reference alone leaves unsaid. The
     // menu's two copy commands are the row's actions too, and Tab reaches the row so the menu
-    // key opens that menu: not only a right click.
+    // key opens that menu: not only a right click. The cited passage, drawn marked, is heard as
+    // the selected one.
     AccessibleActions::attach(*this, [this] {
         std::vector<AccessibleAction> actions;
         const auto commands = passageCopyCommands(passage_);
         for (std::size_t i = 0; i < commands.size(); ++i)
             actions.push_back({qt(commands[i].title), [this, i] { copy(i); }});
         return actions;
-    }).oneElement(QAccessible::StaticText).valued([this] { return qt(passage_.content); });
+    })
+        .oneElement(QAccessible::StaticText)
+        .valued([this] { return qt(passage_.content); })
+        .selectable([this] { return marked_; });
     setFocusPolicy(Qt::TabFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(padding, padding, padding, padding);
@@ -128,6 +132,7 @@ void PassageRow::setMarked(bool marked)
     if (marked_ == marked) return;
     marked_ = marked;
     label_->setColour(marked_ ? P::accentInk : P::text3);
+    AccessibleActions::selectionChanged(*this);
     update();
 }
 

@@ -50,6 +50,9 @@ SourceButton::SourceButton(const std::string& badge, const std::string& title, b
     lines->addLayout(heading);
     detail_ = new LimitedLines(qt(detail), systemFont(12), detailColour, 2, this);
     detail_->setObjectName(QStringLiteral("sourceDetail"));
+    // A button reads none of the views inside it: the line under the title is told after its name,
+    // or a screen reader would never hear what the source's state is.
+    setAccessibleDescription(qt(detail));
     lines->addWidget(detail_);
     row->addLayout(lines, 1);
 
@@ -62,6 +65,7 @@ void SourceButton::setDetail(const std::string& detail, ThemedColor colour)
 {
     detail_->setText(qt(detail));
     detail_->setColour(colour);
+    setAccessibleDescription(qt(detail));
 }
 
 void SourceButton::paintEvent(QPaintEvent*)

@@ -2,7 +2,8 @@
 
 // The clickable face of a knowledge source in the rail: its format tile, then its title (with a
 // lock when agents may not read it) over a line of detail of at most two lines. The whole
-// rectangle takes the click; the parts inside take none.
+// rectangle takes the click; the parts inside take none. It is heard by its name, then its line of
+// detail.
 
 #include "KestroveKit/Design/RGBA.h"
 

@@ -1253,6 +1253,12 @@ void readAsPicker(QAbstractButton& picker)
     });
 }
 
+void opensMenuOnClick(QAbstractButton& button, std::function<void()> show)
+{
+    QObject::connect(&button, &QAbstractButton::clicked, &button, [show = std::move(show)] { show(); });
+    AccessibleActions::on(button).readAs(QAccessible::ButtonMenu);
+}
+
 QWidget* paintedText(QWidget& painter, const QString& text, QAccessible::Role role)
 {
     auto* standIn = new QWidget(&painter);

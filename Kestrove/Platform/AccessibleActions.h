@@ -170,6 +170,12 @@ QWidget* paintedText(QWidget& painter, const QString& text, QAccessible::Role ro
 // accessible name, whose value is the choice it shows.
 void readAsPicker(QAbstractButton& picker);
 
+// A button whose click opens a menu beside it: `show` pops the menu up whenever it is clicked
+// (Space and Return included), and the button reads as a menu button, so a screen reader says
+// that it opens a menu and offers its press as showing it. Without this, a button that pops a menu
+// only in its click handler is heard as one that acts at once.
+void opensMenuOnClick(QAbstractButton& button, std::function<void()> show);
+
 // A checkable button whose toggle, asked for by an assistive technology, clicks it as a press
 // does: Qt's own toggle flips it without a click, behind the back of an owner that decides what
 // it shows. It reads as a check box (a radio button when auto-exclusive) unless it is read as a

@@ -157,6 +157,9 @@ SearchResultRow::SearchResultRow(KnowledgePassage passage, std::function<void()>
     snippet_ = new SnippetText(content_.snippet, this);
     snippet_->setMaximumHeight(maxSnippetLines * snippet_->fontMetrics().lineSpacing());
     column->addWidget(snippet_);
+    // Named by its source and place; the words it found are told after, as a button reads none of
+    // the views inside it.
+    describeByLine(*snippet_, *this);
 
     for (auto* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
     hoverHighlight(*this, highlightRadius, false);

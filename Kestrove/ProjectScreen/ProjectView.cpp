@@ -14,6 +14,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Dashboard/RefreshButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
 #include "Kestrove/ProjectPages/ProjectTimelineView.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
@@ -684,9 +685,7 @@ void ProjectView::addPageActions(QToolBar& toolbar)
     connect(kestroveFile, &QAction::triggered, this, [this] { startExport(TaskExportFormat::kestrove); });
     connect(menu, &QMenu::aboutToShow, this, [this, importItem] { importItem->setEnabled(toolbar_.importEnabled); });
     // A plain toolbar button that opens its menu below itself, with no arrow beside it.
-    connect(transfer, &QAbstractButton::clicked, menu, [transfer, menu] {
-        menu->popup(transfer->mapToGlobal(QPoint(0, transfer->height())));
-    });
+    opensMenuOnClick(*transfer, [transfer, menu] { menu->popup(transfer->mapToGlobal(QPoint(0, transfer->height()))); });
     transferMenu_ = menu;
     transferButton_ = transfer;
 

@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/SwapPart.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/TaskPage/PlanActions.h"
 #include "Kestrove/TaskPage/PlanAddLine.h"
 #include "Kestrove/TaskPage/PlanPlainButton.h"
@@ -125,7 +126,7 @@ PrerequisiteRow::PrerequisiteRow(PrerequisiteRowModel row, std::function<void(st
     });
     line_->addWidget(menuButton_, 0, Qt::AlignVCenter);
     // Opens without waiting on it: no event loop runs inside the click.
-    connect(menuButton_, &QAbstractButton::clicked, this, [this] {
+    opensMenuOnClick(*menuButton_, [this] {
         if (row_.menuEnabled) menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
     });
     showRow(std::nullopt);

@@ -29,6 +29,7 @@
 #include "Kestrove/Inspector/TaskCommitsLoader.h"
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Model/ScreenshotFolder.h"
 #include "Kestrove/TaskPage/BlockersSection.h"
@@ -1233,8 +1234,7 @@ void TaskDetailView::addPageActions(QToolBar& toolbar)
     auto* stages = new QMenu(stage);
     stages->setObjectName(QStringLiteral("stageMenu"));
     connect(stages, &QMenu::aboutToShow, this, &TaskDetailView::fillStageMenu);
-    connect(stage, &QAbstractButton::clicked, stages,
-            [stage, stages] { stages->popup(stage->mapToGlobal(QPoint(0, stage->height()))); });
+    opensMenuOnClick(*stage, [stage, stages] { stages->popup(stage->mapToGlobal(QPoint(0, stage->height()))); });
     stageButton_ = stage;
     stageMenu_ = stages;
 
@@ -1251,8 +1251,7 @@ void TaskDetailView::addPageActions(QToolBar& toolbar)
     auto* remove = moreItems->addAction(taskPageText(Copy::TaskPage::deleteTask));
     remove->setObjectName(QStringLiteral("deleteTask"));
     connect(remove, &QAction::triggered, this, &TaskDetailView::askToDelete);
-    connect(more, &QAbstractButton::clicked, moreItems,
-            [more, moreItems] { moreItems->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+    opensMenuOnClick(*more, [more, moreItems] { moreItems->popup(more->mapToGlobal(QPoint(0, more->height()))); });
     moreButton_ = more;
     moreMenu_ = moreItems;
 

@@ -114,7 +114,7 @@ TEST_F(ClientFormPeopleTest, TheFormReadsItsSwitchesAndMenusOnceAndNotItsMarks)
     expectReadings({
         {row->findChild<QWidget*>(QStringLiteral("clientWeeklyWords")), "hidden"},
         {people()->weeklySwitch(41), "check box: Weekly email"},
-        {people()->rowMenuButton(41), "button: Remove from " + project + "\u2026"},
+        {people()->rowMenuButton(41), "menu button: Remove from " + project + "\u2026"},
         {form()->nameCompanyHint()->findChild<QWidget*>(QStringLiteral("dashedCircle")), "hidden"},
         {form()->openSwitch(), "check box: Open " + project + " to a client"},
     });

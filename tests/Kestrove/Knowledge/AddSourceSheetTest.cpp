@@ -18,9 +18,12 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -212,6 +215,15 @@ TEST_F(AddSourceSheetTest, ANewSourceAndANewVersionGoOutInOrderAndTheListEmpties
         EXPECT_EQ(read.name, h.name) << h.what;
         EXPECT_EQ(read.description, h.description) << h.what;
     }
+    // The kind menu is heard as a menu button, and a screen reader's press opens the kinds.
+    QAccessibleInterface* kindMenu = QAccessible::queryAccessibleInterface(kinds.front());
+    EXPECT_EQ(kindMenu->role(), QAccessible::ButtonMenu);
+    ASSERT_TRUE(kindMenu->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    kindMenu->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    auto* kindsShown = sheet->findChild<QMenu*>(QStringLiteral("kindMenu"));
+    ASSERT_NE(kindsShown, nullptr);
+    EXPECT_TRUE(kindsShown->isVisible());
+    kindsShown->close();
     // The paste picker is named by its hidden label and the chosen kind it holds.
     const auto picker = accessibleRead(*pasteKind);
     EXPECT_EQ(picker.name, QStringLiteral("Kind, ") + static_cast<QAbstractButton*>(pasteKind)->text());

@@ -7,6 +7,8 @@
 #include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QTest>
@@ -19,6 +21,11 @@ namespace {
 KnowledgeSource requirementsSource(std::string title, bool aiAccess = true)
 {
     return test::knowledgeTestSource(SourceKind::requirements, std::move(title), aiAccess);
+}
+
+std::string heard(QWidget& view, QAccessible::Text text)
+{
+    return QAccessible::queryAccessibleInterface(&view)->text(text).toStdString();
 }
 
 class KnowledgeRailTest : public ::testing::Test {
@@ -59,6 +66,9 @@ TEST_F(KnowledgeRailTest, ASourceRowOpensItsSourceAndLocksOnlyAnExcludedOne)
     shared.show();
     EXPECT_EQ(shared.lock(), nullptr);
     EXPECT_EQ(shared.accessibleName().toStdString(), "Card states v3.pdf, Specification");
+    // The facts line the row shows is heard after its name.
+    EXPECT_EQ(heard(shared, QAccessible::Description), shared.content().facts);
+    EXPECT_NE(shared.content().facts.find("1 waiting"), std::string::npos);
     QTest::mouseClick(&shared, Qt::LeftButton, {}, QPoint(200, shared.height() / 2));
     EXPECT_EQ(opened, 1);
 
@@ -100,6 +110,11 @@ TEST_F(KnowledgeRailTest, AnInFlightCardReadsThenOffersItsProposalsAndItsTwoActi
     ASSERT_NE(card.progressBar(), nullptr);
     EXPECT_TRUE(card.progressBar()->isVisible());
     EXPECT_EQ(card.reviewButton(), nullptr);
+    // Heard as it shows: its title, what goes on with it, and busy while its bar moves.
+    QAbstractButton& face = *card.openButton();
+    EXPECT_EQ(heard(face, QAccessible::Name), "Card states v3.pdf");
+    EXPECT_EQ(heard(face, QAccessible::Description), "Claude is reading it");
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&face)->state().busy);
     card.openButton()->click();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(reviewed, 0);
@@ -109,6 +124,8 @@ TEST_F(KnowledgeRailTest, AnInFlightCardReadsThenOffersItsProposalsAndItsTwoActi
     ASSERT_NE(card.reviewButton(), nullptr);
     EXPECT_EQ(card.reviewButton()->text().toStdString(), "Review 4 proposals");
     EXPECT_EQ(card.content().status, "Read \u00B7 4 possible decisions found");
+    EXPECT_EQ(heard(face, QAccessible::Description), "Read \u00B7 4 possible decisions found");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&face)->state().busy);
     card.resize(290, card.sizeHint().height());
     QTest::mouseClick(card.reviewButton(), Qt::LeftButton);
     EXPECT_EQ(reviewed, 1);

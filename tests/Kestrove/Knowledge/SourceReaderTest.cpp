@@ -132,14 +132,21 @@ TEST_F(SourceReaderTest, AHeldRecordShowsAtOnceAndTheCitedPassageIsCentredAndMar
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->selectable());
 
+    // A screen reader hears the cited passage as the selected one once it is drawn marked.
+    const auto heardSelected = [&reader](std::int64_t id) {
+        return QAccessible::queryAccessibleInterface(reader->passageRow(id))->state().selected;
+    };
     advance(170ms);
     EXPECT_EQ(reader->marked(), std::nullopt);
+    EXPECT_FALSE(heardSelected(140));
     advance(20ms);
     ASSERT_EQ(reader->marked(), 140);
     app::PassageRow* row = reader->passageRow(140);
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->marked());
     EXPECT_FALSE(reader->passageRow(139)->marked());
+    EXPECT_TRUE(heardSelected(140));
+    EXPECT_FALSE(heardSelected(139));
     QWidget* content = reader->passageScroll()->widget();
     const int centre = row->mapTo(content, QPoint(0, 0)).y() + row->height() / 2 -
                        reader->passageScroll()->viewport()->height() / 2;

@@ -850,6 +850,7 @@ void auditDumpFace(QAccessibleInterface* face, int depth, QTextStream& out)
     if (state.selectable) out << (state.selected ? " selected" : " selectable");
     if (state.disabled) out << " disabled";
     if (state.modal) out << " modal";
+    if (state.busy) out << " busy";
     if (state.expandable) out << (state.expanded ? " expanded" : " collapsed");
     if (state.focused) out << " focused";
     if (QAccessibleActionInterface* acting = face->actionInterface()) out << " a=[" << acting->actionNames().join(QLatin1Char(',')) << "]";

@@ -20,6 +20,7 @@
 #include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
 #include "tests/Kestrove/Knowledge/SourceFixtures.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "Kestrove/Knowledge/SnippetText.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -494,6 +495,11 @@ TEST_F(ProjectKnowledgeViewTest, TheSearchWaitsForAPauseAndDropsAnAnswerToAnOlde
     run();
     ASSERT_EQ(column->results().size(), 1u);
     EXPECT_FALSE(page->searching());
+    // A result is heard by its source and place, then by the words it found.
+    std::string found;
+    for (const auto& words : column->results()[0]->snippet()->runs()) found += words.text;
+    EXPECT_FALSE(found.empty());
+    EXPECT_EQ(accessibleRead(*column->results()[0]).description.toStdString(), found);
 
     // While the next search runs the earlier results stay; its answer is dropped once the query moved on.
     type("r");

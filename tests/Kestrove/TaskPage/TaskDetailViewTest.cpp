@@ -131,6 +131,10 @@ TEST_F(TaskDetailViewTest, LoadsTheTaskAndLaysOutItsPage)
     page->addPageActions(toolbar);
     EXPECT_TRUE(page->stageButton()->isVisibleTo(&toolbar));
     EXPECT_TRUE(page->editButton()->isEnabled());
+    // Both buttons that open a menu are heard as menu buttons, not as buttons that act at once.
+    for (QAbstractButton* opener : {page->stageButton(), page->moreButton()})
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(opener)->role(), QAccessible::ButtonMenu)
+            << opener->objectName().toStdString();
     // Sample data offers no deletion.
     EXPECT_FALSE(page->moreButton()->isVisibleTo(&toolbar));
 }
