@@ -30,18 +30,7 @@ static_assert(BoardCardSlot::sideRoom + TaskCard::marginX >= Shake::reach);
 
 // The card as it draws itself at rest, on nothing: the column's ground shows around its frame. A
 // hover's lift is drawn over the picture as it goes on.
-QPixmap pictureOf(QWidget& card)
-{
-    const qreal ratio = card.devicePixelRatioF();
-    QPixmap picture((QSizeF(card.size()) * ratio).toSize());
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QGraphicsEffect* lift = card.graphicsEffect();
-    if (lift) lift->setEnabled(false);
-    card.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    if (lift) lift->setEnabled(true);
-    return picture;
-}
+QPixmap pictureOf(QWidget& card) { return restingPicture(card); }
 
 } // namespace
 
