@@ -22,6 +22,7 @@
 #include <typeinfo>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <set>
 
 namespace kestrove::test {
@@ -447,8 +448,15 @@ double overlap(const QRectF& one, const QRectF& other)
 
 // Whether two widgets show the same: most of all the words either shows (a view that shows another
 // record shares its headings and buttons, but little more), or, showing none, the same picture.
-bool showSame(std::vector<QString> one, std::vector<QString> other, QWidget* oneWidget, QWidget* otherWidget)
+// Words that many views around show alike (`chrome`: a button's label, a title each card of a
+// column repeats) tell nothing of which thing a view shows, and are left out; showing only those,
+// two are the same where their pictures are.
+bool showSame(std::vector<QString> one, std::vector<QString> other, const std::set<QString>& chrome, QWidget* oneWidget,
+              QWidget* otherWidget)
 {
+    const auto isChrome = [&chrome](const QString& word) { return chrome.count(word) > 0; };
+    std::erase_if(one, isChrome);
+    std::erase_if(other, isChrome);
     if (one.empty() && other.empty()) {
         if (!oneWidget || !otherWidget || oneWidget->size() != otherWidget->size()) return false;
         return samePixels(oneWidget->grab().toImage(), otherWidget->grab().toImage());
@@ -461,6 +469,19 @@ bool showSame(std::vector<QString> one, std::vector<QString> other, QWidget* one
 }
 
 } // namespace
+
+std::set<QString> MotionWatch::chromeOf(const Frame& frame)
+{
+    // Two views that show a word may be the old and the new one; a third is another view.
+    constexpr int manyViews = 3;
+    std::map<QString, int> views;
+    for (const auto& [address, seen] : frame)
+        for (const QString& word : std::set<QString>(seen.shows.begin(), seen.shows.end())) ++views[word];
+    std::set<QString> chrome;
+    for (const auto& [word, count] : views)
+        if (count >= manyViews) chrome.insert(word);
+    return chrome;
+}
 
 std::vector<QString> MotionWatch::wordsWithin(const Frame& frame, const QWidget* root)
 {
@@ -521,6 +542,15 @@ void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std
         const Seen* seen;
     };
     std::vector<Left> left;
+    // Counted once a widget is found in another's place.
+    std::optional<std::set<QString>> chromeSeen;
+    const auto chrome = [&]() -> const std::set<QString>& {
+        if (!chromeSeen) {
+            chromeSeen = chromeOf(now);
+            chromeSeen->merge(chromeOf(before));
+        }
+        return *chromeSeen;
+    };
     for (const auto& [address, seen] : before) {
         if (!seen.app || seen.leaving || !seen.parentGuard || !now.count(seen.parent)) continue;
         const auto found = now.find(address);
@@ -544,7 +574,7 @@ void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std
         });
         if (gone != left.end()) {
             replaces(gone->widget, gone->seen->drawn,
-                     showSame(wordsWithin(before, gone->address), wordsWithin(now, address), gone->widget, seen.widget),
+                     showSame(wordsWithin(before, gone->address), wordsWithin(now, address), chrome(), gone->widget, seen.widget),
                      gone->seen->own < watchedFadeHigh || pictureLeavesAt(now, gone->seen->drawn), true);
             left.erase(gone);
             continue;
@@ -557,7 +587,7 @@ void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std
                 !before.count(sibling) || overlap(standing->second.drawn, seen.drawn) < 0.5)
                 continue;
             replaces(sibling, standing->second.drawn,
-                     showSame(wordsWithin(now, sibling), wordsWithin(now, address), sibling, seen.widget),
+                     showSame(wordsWithin(now, sibling), wordsWithin(now, address), chrome(), sibling, seen.widget),
                      standing->second.own < watchedFadeHigh, false);
             break;
         }

@@ -115,6 +115,8 @@ private:
     void judgeReplaced(const Frame& before, const Frame& now, const std::string& scene);
     // Follows the widgets made over another that still stands, until it goes or fades.
     void followReplacing(const Frame& now);
+    // The words that many widgets of `frame` show alike.
+    static std::set<QString> chromeOf(const Frame& frame);
     // The words `root` and the widgets inside it show in `frame`.
     static std::vector<QString> wordsWithin(const Frame& frame, const QWidget* root);
     // Whether a leaving picture (of a part or of a screen) stands over `drawn` in `now`.
