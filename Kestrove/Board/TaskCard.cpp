@@ -436,7 +436,6 @@ TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& cloc
 {
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    // The lift rises and settles on the hover's curve with the shadow, not in one step.
     // The card draws itself and holds its parts in its face, which its lift draws higher whatever
     // effect the board, a fade or a flight puts on the card.
     face_ = new LiftFace(*this, [this](QPainter& painter) { paintFace(painter); });
@@ -444,6 +443,7 @@ TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& cloc
     fill->setContentsMargins(0, 0, 0, 0);
     fill->setSpacing(0);
     fill->addWidget(face_);
+    // The lift rises and settles on the hover's curve with the shadow, not in one step.
     hoverFade_ = new HoverFade(this, [this] {
         applyLift();
         castHoverShadow();
