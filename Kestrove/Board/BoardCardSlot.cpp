@@ -28,25 +28,12 @@ namespace {
 static_assert(BoardCardSlot::sideRoom + TaskCard::marginX == BoardColumn::cardOutset);
 static_assert(BoardCardSlot::sideRoom + TaskCard::marginX >= Shake::reach);
 
-// The card as it draws itself at rest, on nothing: the column's ground shows around its frame. A
-// hover's lift is drawn over the picture as it goes on.
-QPixmap pictureOf(QWidget& card)
-{
-    const qreal ratio = card.devicePixelRatioF();
-    QPixmap picture((QSizeF(card.size()) * ratio).toSize());
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QGraphicsEffect* lift = card.graphicsEffect();
-    if (lift) lift->setEnabled(false);
-    card.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    if (lift) lift->setEnabled(true);
-    return picture;
-}
-
 } // namespace
 
 // The card's drawing while its slot glides to a new width: the glide's picture instead of the card
 // and what is inside it, which stand laid out at the new width meanwhile, lifted as the card is.
+// The pictures show the card as it draws itself at rest, on nothing: the column's ground shows
+// around its frame, and a hover's lift is drawn over them as it goes on.
 class BoardCardSlot::GlideLook final : public LiftingEffect {
 public:
     GlideLook(const BoardCardSlot& slot, QWidget& card) : LiftingEffect(&card), slot_(&slot) {}
@@ -236,13 +223,13 @@ void BoardCardSlot::followWidth(int width, const Animation* animation)
     WidthChange change;
     change.width = width;
     change.fromHeight = height();
-    change.from = pictureOf(*card_);
+    change.from = restingPicture(*card_);
     change.toHeight = cardHeight(width);
     // Its one layout at the new width: the card keeps it until the column gets there, following
     // the slot's room without laying out again.
     card_->setGeometry(sideRoom, 0, cardWidth(width), change.toHeight);
     layout->activate();
-    change.to = pictureOf(*card_);
+    change.to = restingPicture(*card_);
     layout->setEnabled(false);
     // Laid out where the card is on its way to, and drawn in the pictures only.
     for (QWidget* part : card_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -436,13 +436,20 @@ TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& cloc
 {
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // The card draws itself and holds its parts in its face, which its lift draws higher whatever
+    // effect the board, a fade or a flight puts on the card.
+    face_ = new LiftFace(*this, [this](QPainter& painter) { paintFace(painter); });
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->setSpacing(0);
+    fill->addWidget(face_);
     // The lift rises and settles on the hover's curve with the shadow, not in one step.
     hoverFade_ = new HoverFade(this, [this] {
         applyLift();
         castHoverShadow();
-        update();
+        face_->update();
     });
-    selectionFade_ = new HoverFade(this, [this] { update(); });
+    selectionFade_ = new HoverFade(this, [this] { face_->update(); });
     selectionFade_->jump(inputs_.isSelected);
     build(model, clock, Kept{});
     // One button for assistive technologies; the board gives its press and the Review button's.
@@ -467,7 +474,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
 {
     ++built_;
     const auto& task = inputs_.task;
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(face_);
     column->setSpacing(6);
     column->setContentsMargins(marginX + 12, marginTop + 12, marginX + 12, marginBottom + 12);
     applyLift();
@@ -662,25 +669,25 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
     const auto& markChange = motion(Animation::standard(), reducesMotion());
     // What goes fades out where it stood, over the card; what comes fades in.
     const auto fadesOut = [&](QWidget* part, QWidget* keptPart, const Animation& fading) {
-        if (part && part != keptPart && onScreen) fadeOutWhereItStood(*part, QSizeF(0, 0), fading, this);
+        if (part && part != keptPart && onScreen) fadeOutWhereItStood(*part, QSizeF(0, 0), fading, face_);
     };
     fadesOut(processing_, kept.processing, change);
     fadesOut(changeMark_, kept.changeMark, markChange);
     const std::set<QWidget*> keeps{kept.identifier, kept.discovered, kept.pullRequest, kept.smallChanges, kept.cover,
                                    kept.processing,  kept.agentSlot,  kept.review,      kept.changeMark};
-    delete layout();
+    delete face_->layout();
     drawnItems_.clear();
     title_ = nullptr;
-    for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    for (auto* child : face_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (!keeps.contains(child) && child->objectName() != QLatin1String("leavingPicture")) delete child;
     build(model, clock, kept);
-    for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    for (auto* child : face_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (!keeps.contains(child) && child->objectName() != QLatin1String("leavingPicture")) child->show();
     if (onScreen) {
         if (processing_ && processing_ != kept.processing) ShiftFade{}.insert(*processing_, change);
         if (changeMark_ && changeMark_ != kept.changeMark) ShiftFade{}.insert(*changeMark_, markChange);
     }
-    update();
+    face_->update();
 }
 
 QString TaskCard::spokenNow() const
@@ -694,12 +701,12 @@ void TaskCard::setShownHeight(std::optional<double> height)
     if (shownHeight_ == height) return;
     shownHeight_ = height;
     if (hoverFade_->level() > 0) castHoverShadow();
-    update();
+    face_->update();
 }
 
 int TaskCard::heightForWidth(int width) const
 {
-    const int height = layout() ? layout()->totalHeightForWidth(width) : -1;
+    const int height = face_->layout() ? face_->layout()->totalHeightForWidth(width) : -1;
     return height > 0 ? height : sizeHint().height();
 }
 
@@ -745,7 +752,7 @@ void TaskCard::setSelected(bool selected)
     inputs_.isSelected = selected;
     selectionFade_->setOn(selected);
     AccessibleActions::selectionChanged(*this);
-    update();
+    face_->update();
 }
 
 void TaskCard::enterEvent(QEnterEvent* event)
@@ -782,7 +789,7 @@ void keepTaskCardPicture(TaskCard& card)
 
 } // namespace
 
-void TaskCard::paintEvent(QPaintEvent*)
+void TaskCard::paintFace(QPainter& painter)
 {
     const auto rest = taskCardFrameLook(false, false, true);
     const auto hover = taskCardFrameLook(false, true, true);
@@ -827,7 +834,6 @@ void TaskCard::paintEvent(QPaintEvent*)
         painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
     };
 
-    QPainter painter(this);
     if ((level != 0 && level != 1) || (selection != 0 && selection != 1) || shownHeight_) {
         paintFrame(painter);
         for (const auto* item : drawnItems_) item->paint(painter, *this);

@@ -35,6 +35,7 @@ class DepartureBoardStatus;
 class DiscoveredMarker;
 class HoverFade;
 class IdentifierText;
+class LiftFace;
 class PullRequestMarker;
 class ShadowHost;
 class SmallChangesCounter;
@@ -198,7 +199,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -219,6 +219,7 @@ private:
     void build(AppModel& model, const CardClock& clock, const Kept& kept);
     QString spokenNow() const;
     CardDrawnItem* keep(CardDrawnItem* item, Qt::Alignment alignment = {});
+    void paintFace(QPainter& painter);
     void applyLift();
     double liftShown() const;
     QRectF restingFrameRect() const;
@@ -228,6 +229,7 @@ private:
 
     TaskCardInputs inputs_;
     TaskCardContent content_;
+    LiftFace* face_ = nullptr;
     bool hovered_ = false;
     std::optional<double> shownHeight_;
     HoverFade* hoverFade_ = nullptr;

@@ -1,14 +1,18 @@
 #include "Kestrove/Controls/DrawnLift.h"
 
+#include <QEvent>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QVariant>
 #include <QWidget>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kestrove::app {
 namespace {
@@ -34,6 +38,30 @@ protected:
 
 } // namespace
 
+LiftFace::LiftFace(QWidget& view, std::function<void(QPainter&)> paint) : QWidget(&view), paint_(std::move(paint))
+{
+    setObjectName(QStringLiteral("liftFace"));
+    setGeometry(view.rect());
+    view.installEventFilter(this);
+}
+
+LiftFace* LiftFace::of(const QWidget& view)
+{
+    return view.findChild<LiftFace*>(QStringLiteral("liftFace"), Qt::FindDirectChildrenOnly);
+}
+
+bool LiftFace::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return false;
+}
+
+void LiftFace::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (paint_) paint_(painter);
+}
+
 void LiftingEffect::liftChanged()
 {
     updateBoundingRect();
@@ -43,7 +71,11 @@ void LiftingEffect::liftChanged()
 double LiftingEffect::lift() const
 {
     const auto* view = qobject_cast<const QWidget*>(parent());
-    return view ? givenLift(*view) : 0;
+    if (!view) return 0;
+    // A face is drawn lifted as its view is; a view whose face shows leaves its lift to the face.
+    if (dynamic_cast<const LiftFace*>(view) && view->parentWidget()) return givenLift(*view->parentWidget());
+    if (const LiftFace* face = LiftFace::of(*view); face && !face->isHidden()) return 0;
+    return givenLift(*view);
 }
 
 QRectF LiftingEffect::lifted(const QRectF& bounds) const
@@ -56,39 +88,51 @@ void LiftingEffect::drawLifted(QPainter& painter, const QPointF& at, const QPixm
     drawBetweenPixels(painter, at - QPointF(0, lift()), picture);
 }
 
-bool setDrawnLift(QWidget& view, double lift)
+void setDrawnLift(QWidget& view, double lift)
 {
     const double before = givenLift(view);
     view.setProperty(liftProperty, lift == 0 ? QVariant() : QVariant(lift));
-    QGraphicsEffect* effect = view.graphicsEffect();
-    if (!effect) {
-        if (lift != 0) view.setGraphicsEffect(new LiftEffect(&view));
-        return true;
+    LiftFace* face = LiftFace::of(view);
+    if (!face) return;
+    auto* own = static_cast<LiftingEffect*>(face->graphicsEffect());
+    if (lift == 0 && own) {
+        face->setGraphicsEffect(nullptr);
+    } else if (lift != 0 && !own) {
+        face->setGraphicsEffect(new LiftEffect(face));
+    } else if (own && lift != before) {
+        own->liftChanged();
     }
-    if (lift == 0 && dynamic_cast<LiftEffect*>(effect)) {
-        view.setGraphicsEffect(nullptr);
-        return true;
-    }
-    auto* lifting = dynamic_cast<LiftingEffect*>(effect);
-    if (lifting && lift != before) lifting->liftChanged();
-    return lifting != nullptr;
+    // An effect on the view that draws the lift while the face is hidden (a glide's picture).
+    if (auto* lifting = dynamic_cast<LiftingEffect*>(view.graphicsEffect()); lifting && lift != before)
+        lifting->liftChanged();
 }
 
 double drawnLift(const QWidget& view)
 {
+    const LiftFace* face = LiftFace::of(view);
+    if (face && !face->isHidden()) return face->graphicsEffect() ? givenLift(view) : 0;
     return dynamic_cast<const LiftingEffect*>(view.graphicsEffect()) ? givenLift(view) : 0;
 }
 
-bool drawnPlain(const QWidget& view)
-{
-    return !view.graphicsEffect() || dynamic_cast<const LiftEffect*>(view.graphicsEffect());
-}
+bool drawnPlain(const QWidget& view) { return !view.graphicsEffect(); }
 
-void dropEffect(QWidget& view)
+void dropEffect(QWidget& view) { view.setGraphicsEffect(nullptr); }
+
+QPixmap restingPicture(QWidget& view)
 {
-    if (dynamic_cast<const LiftEffect*>(view.graphicsEffect())) return;
-    const double lift = givenLift(view);
-    view.setGraphicsEffect(lift == 0 ? nullptr : new LiftEffect(&view));
+    const qreal ratio = view.devicePixelRatioF();
+    QPixmap picture((QSizeF(view.size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    std::vector<QGraphicsEffect*> off;
+    for (QWidget* drawn : {&view, static_cast<QWidget*>(LiftFace::of(view))})
+        if (QGraphicsEffect* effect = drawn ? drawn->graphicsEffect() : nullptr; effect && effect->isEnabled()) {
+            effect->setEnabled(false);
+            off.push_back(effect);
+        }
+    view.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (QGraphicsEffect* effect : off) effect->setEnabled(true);
+    return picture;
 }
 
 void drawBetweenPixels(QPainter& painter, const QPointF& at, const QPixmap& picture)

@@ -4,17 +4,19 @@
 // lift that rises frame by frame on its curve, where moving the widget could only take a whole
 // point at once, and laying it out again would cost a pass each frame.
 //
-// A widget takes one effect at a time. The lift belongs to the view, not to an effect: an effect
-// that draws the view meanwhile (a fade, a glide) draws it lifted too, and once that effect ends
-// the view goes on drawn lifted.
+// A widget takes one effect at a time, and any effect put on it takes the place of the one before.
+// The lift belongs to the view, not to an effect: the view's face (below) is drawn lifted by an
+// effect of its own, which nothing else takes, whatever effect the view is given meanwhile.
 
 #include <QGraphicsEffect>
+#include <QWidget>
+
+#include <functional>
 
 class QPainter;
 class QPixmap;
 class QPointF;
 class QRectF;
-class QWidget;
 
 namespace kestrove::app {
 
@@ -36,16 +38,35 @@ protected:
     void drawLifted(QPainter& painter, const QPointF& at, const QPixmap& picture) const;
 };
 
-// Draws `view` and what it holds `lift` points higher; 0 leaves it a plain view. False while it is
-// drawn through an effect that knows no lift (an opacity, a drop shadow): it is drawn lifted again
-// once `dropEffect` ends that one.
-bool setDrawnLift(QWidget& view, double lift);
+// What a lifted view draws and holds, in a widget of its own over the whole view: an effect put on
+// the view from outside (an opacity, a drop shadow, a fade) draws the face lifted within it, and
+// comes and goes without touching the lift. The view lays its parts out in the face and draws
+// itself through `paint`, in the face's coordinates, which are its own.
+class LiftFace final : public QWidget {
+public:
+    LiftFace(QWidget& view, std::function<void(QPainter&)> paint);
+
+    // The face of `view`; none without one, which nothing lifts.
+    static LiftFace* of(const QWidget& view);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<void(QPainter&)> paint_;
+};
+
+// Draws `view`'s face and what it holds `lift` points higher; 0 leaves it drawn in its place.
+void setDrawnLift(QWidget& view, double lift);
 // How far `view` is drawn lifted now.
 double drawnLift(const QWidget& view);
-// Whether `view` is drawn through no effect but its lift's: one may give it an effect of its own.
+// Whether `view` is drawn through no effect: one may give it an effect of its own.
 bool drawnPlain(const QWidget& view);
-// Ends the effect `view` is drawn through; it is drawn lifted on, as its lift has it.
+// Ends the effect `view` is drawn through; its face is drawn lifted on, as its lift has it.
 void dropEffect(QWidget& view);
+// A picture of `view` and what it holds at rest, neither lifted nor drawn through its effect.
+QPixmap restingPicture(QWidget& view);
 
 // Draws `picture` with its top left at `at`, sampled between pixels: Qt's raster engine rounds a
 // picture moved only by a translation to whole pixels, so a place of 0.4 points would show at 0.

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -18,55 +19,100 @@ namespace {
 // Three sigmas: what a Gaussian leaves beyond is under half a percent of its strength.
 double blurReach(double radius) { return std::ceil(1.5 * std::max(0.0, radius)); }
 
-// The blurred shape, black at full strength, `reach` device pixels beyond the shape on every side.
-// A wide blur is made at a fraction of the size (it has no detail to lose) and drawn scaled up.
-QPixmap shadowPicture(QSize shape, double corner, double radius, int reach, double ratio)
+// How many device pixels a cell of a shadow's picture stands for.
+int shadowShrink(double radius, double ratio) { return std::clamp(static_cast<int>(radius * ratio / 2 / 4), 1, 4); }
+
+// The device pixels across a shadow's picture (its phase's pixel aside): whole cells over the shape
+// of `shape` pixels and `reach` beyond it each way.
+int shadowExtent(int shape, int reach, int shrink) { return (shape + 2 * reach + shrink - 1) / shrink * shrink; }
+
+// The blurred shape, black at full strength, at least `reach` device pixels beyond the shape on
+// every side, a device pixel to a pixel, moved right and down by `phase` (under a pixel each way,
+// with a pixel more for it): drawn at a whole device pixel, it stands between pixels exactly as it
+// was made, where Qt's sampling of a picture drawn between pixels or scaled moves it by a few
+// hundredths of a pixel. A wide blur is made at a fraction of the size (it has no detail to lose),
+// each cell standing for `shrink` device pixels, and scaled up here.
+QPixmap shadowPicture(QSize shape, double corner, double radius, int reach, double ratio, QPointF phase)
 {
-    const QString key = QStringLiteral("softshadow:%1x%2:%3:%4:%5:%6")
+    const int shrink = shadowShrink(radius, ratio);
+    const QString key = QStringLiteral("softshadow:%1x%2:%3:%4:%5:%6:%7:%8")
                             .arg(shape.width())
                             .arg(shape.height())
                             .arg(corner)
                             .arg(radius)
                             .arg(reach)
-                            .arg(ratio);
+                            .arg(ratio)
+                            .arg(phase.x())
+                            .arg(phase.y());
     QPixmap found;
     if (QPixmapCache::find(key, &found)) return found;
     const double box = radius * ratio / 2;
-    const int shrink = std::clamp(static_cast<int>(box / 4), 1, 4);
-    const int width = std::max(1, (shape.width() + 2 * reach) / shrink);
-    const int height = std::max(1, (shape.height() + 2 * reach) / shrink);
-    QImage drawn(width, height, QImage::Format_Alpha8);
+    // The shape stands in the middle of whole cells, which the scaling up leaves where they are.
+    const int width = shadowExtent(shape.width(), reach, shrink) / shrink;
+    const int height = shadowExtent(shape.height(), reach, shrink) / shrink;
+    const QPointF lead((width * shrink - shape.width()) / 2.0, (height * shrink - shape.height()) / 2.0);
+    // Drawn at whole device pixels, where its edges are drawn exactly, and each cell the mean of
+    // the pixels it stands for: drawn straight at a fraction of the size, its edges would fall
+    // between the cells and be drawn a little off their places.
+    QImage drawn(width * shrink, height * shrink, QImage::Format_Alpha8);
     drawn.fill(0);
     {
         QPainter painter(&drawn);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
-        const double rounding = corner * ratio / shrink;
-        painter.drawRoundedRect(QRectF(double(reach) / shrink, double(reach) / shrink, double(shape.width()) / shrink,
-                                       double(shape.height()) / shrink),
-                                rounding, rounding);
+        painter.drawRoundedRect(QRectF(lead, QSizeF(shape)), corner * ratio, corner * ratio);
     }
     std::vector<float> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const float perCell = 255.0f * static_cast<float>(shrink * shrink);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < width; ++x) {
+            int sum = 0;
+            for (int row = y * shrink; row < (y + 1) * shrink; ++row) {
+                const uchar* line = drawn.constScanLine(row);
+                for (int column = x * shrink; column < (x + 1) * shrink; ++column) sum += line[column];
+            }
             cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                drawn.constScanLine(y)[x] / 255.0f;
+                static_cast<float>(sum) / perCell;
+        }
     const int boxRadius = static_cast<int>(std::lround(box / shrink));
     if (boxRadius > 0)
         for (int pass = 0; pass < 3; ++pass) {
             boxBlur(cells, width, height, boxRadius, true);
             boxBlur(cells, width, height, boxRadius, false);
         }
-    QImage shadow(width, height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y) {
+    const int shownWidth = width * shrink + 1;
+    const int shownHeight = height * shrink + 1;
+    // Where a device pixel's middle falls among the cells, between which it is mixed.
+    struct Between {
+        std::size_t before;
+        std::size_t after;
+        float part;
+    };
+    const auto between = [shrink](int pixel, double moved, int cellCount) {
+        const double at = std::clamp((pixel + 0.5 - moved) / shrink - 0.5, 0.0, double(cellCount - 1));
+        const auto before = static_cast<std::size_t>(at);
+        return Between{before, std::min(before + 1, static_cast<std::size_t>(cellCount - 1)), static_cast<float>(at - double(before))};
+    };
+    std::vector<Between> across;
+    for (int x = 0; x < shownWidth; ++x) across.push_back(between(x, phase.x(), width));
+    QImage shadow(shownWidth, shownHeight, QImage::Format_ARGB32_Premultiplied);
+    const auto cell = [&cells, width](std::size_t row, std::size_t column) {
+        return cells[row * static_cast<std::size_t>(width) + column];
+    };
+    for (int y = 0; y < shownHeight; ++y) {
+        const Between down = between(y, phase.y(), height);
         auto* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const float alpha = cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        for (int x = 0; x < shownWidth; ++x) {
+            const Between& side = across[static_cast<std::size_t>(x)];
+            const float top = cell(down.before, side.before) + (cell(down.before, side.after) - cell(down.before, side.before)) * side.part;
+            const float bottom = cell(down.after, side.before) + (cell(down.after, side.after) - cell(down.after, side.before)) * side.part;
+            const float alpha = top + (bottom - top) * down.part;
             line[x] = qRgba(0, 0, 0, std::clamp(static_cast<int>(std::lround(alpha * 255)), 0, 255));
         }
     }
     QPixmap picture = QPixmap::fromImage(shadow);
+    picture.setDevicePixelRatio(ratio);
     QPixmapCache::insert(key, picture);
     return picture;
 }
@@ -97,14 +143,29 @@ void drawSoftShadow(QPainter& painter, const QRectF& shape, double corner, const
     const int deviceReach = static_cast<int>(std::ceil(reach * ratio));
     const QSize deviceShape(std::max(1, static_cast<int>(std::lround(shape.width() * ratio))),
                             std::max(1, static_cast<int>(std::lround(shape.height() * ratio))));
-    const QPixmap picture = shadowPicture(deviceShape, corner, shadow.radius, deviceReach, ratio);
-    const double margin = deviceReach / ratio;
-    const QRectF target = shape.translated(shadow.offset).adjusted(-margin, -margin, margin, margin);
+    // The picture's shape, of whole device pixels, is centred on the shape.
+    const int shrink = shadowShrink(shadow.radius, ratio);
+    const QPointF topLeft = shape.center() + shadow.offset - QPointF(shadowExtent(deviceShape.width(), deviceReach, shrink),
+                                                                     shadowExtent(deviceShape.height(), deviceReach, shrink)) /
+                                                                 (2 * ratio);
+    const QTransform toDevice = painter.deviceTransform();
+    // Only moved and scaled by the screen's ratio, it is drawn at a whole device pixel, made between
+    // pixels as it stands (to a 64th of a pixel).
+    const bool onDevicePixels = toDevice.type() <= QTransform::TxScale && toDevice.m11() == ratio && toDevice.m22() == ratio;
+    const QPointF device = toDevice.map(topLeft);
+    const QPointF whole(std::floor(device.x()), std::floor(device.y()));
+    const QPointF phase = onDevicePixels ? QPointF(std::round((device.x() - whole.x()) * 64) / 64,
+                                                   std::round((device.y() - whole.y()) * 64) / 64)
+                                         : QPointF();
+    const QPixmap picture = shadowPicture(deviceShape, corner, shadow.radius, deviceReach, ratio, phase);
     painter.save();
     painter.setOpacity(painter.opacity() * std::min(1.0, shadow.opacity));
-    // A fractional place is drawn between pixels, not rounded to one, a picture drawn at its own
-    // size too.
-    drawBetweenPixels(painter, target, picture);
+    if (onDevicePixels) {
+        painter.drawPixmap(toDevice.inverted().map(whole), picture);
+    } else {
+        // A fractional place is drawn between pixels, not rounded to one.
+        drawBetweenPixels(painter, topLeft, picture);
+    }
     painter.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Copy/CopyLabels.h"
@@ -72,6 +73,8 @@ QSize PictureFrame::sizeHint() const
 
 void PictureFrame::paintEvent(QPaintEvent*)
 {
+    // A face over it draws it, lifted as it is.
+    if (LiftFace::of(*this)) return;
     QPainter painter(this);
     paintPicture(painter);
 }

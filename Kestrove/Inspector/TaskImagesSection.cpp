@@ -249,6 +249,8 @@ TaskImageTile::TaskImageTile(AppModel& model, std::int64_t taskId, TaskImageTile
     // menu key brings its menu, which holds the removal.
     setFocusPolicy(Qt::TabFocus);
     picture_ = new TaskImagePicture(model, taskId, face_.image, 4.0 / 3.0, imagesTileRadius, TaskImageCache::Size::tile, this);
+    // Drawn in a face of its own, which its hover's lift draws higher whatever effect it is given.
+    new LiftFace(*picture_, [picture = picture_](QPainter& painter) { picture->paintPicture(painter); });
     picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* name = new ThemedLabel(QString(), P::text2, this);
     name->setFont(systemFont(11, QFont::Normal, FontDesign::monospaced));

@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QEasingCurve>
 #include <QEnterEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -157,7 +159,9 @@ TEST_F(TaskCardTest, AHoveredCardRisesFrameByFrameWithoutALayoutPass)
         SCOPED_TRACE(reduce);
         const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
         auto* made = card(cardInputs(cardTask()));
-        QApplication::sendPostedEvents(made, QEvent::LayoutRequest);
+        // Shown in a host already on screen too.
+        made->show();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (made->layout()) made->layout()->activate();
         const QRect place = made->geometry();
         const QRectF frame = made->frameRect();
@@ -193,15 +197,17 @@ TEST_F(TaskCardTest, AHoveredCardRisesFrameByFrameWithoutALayoutPass)
 
 // A hovered card is drawn lifted whatever else draws it meanwhile, its lift easing on under it: a
 // fade of its own, a fade of what holds it (a Task new to the board fading in where it lands), the
-// glide of its slot to a new width; and it stays lifted once that has ended.
+// glide of its slot to a new width, or any effect put on it from outside (an opacity, a drop
+// shadow) and taken off again as plainly; and it stays lifted once that has ended.
 TEST_F(TaskCardTest, AHoveredCardIsDrawnLiftedUnderAnyOtherMotion)
 {
     // On the test's own clock: on real time a loaded machine moves the motion on between a step
     // and the look.
     AnimationClock animations{*executor};
     const QEasingCurve quick = app::easingCurve(app::Animation::quick());
-    enum class Other { ownFade, holdersFade, slotsGlide };
-    for (const Other other : {Other::ownFade, Other::holdersFade, Other::slotsGlide}) {
+    enum class Other { ownFade, holdersFade, slotsGlide, outsideOpacity, outsideShadow };
+    for (const Other other :
+         {Other::ownFade, Other::holdersFade, Other::slotsGlide, Other::outsideOpacity, Other::outsideShadow}) {
         SCOPED_TRACE(static_cast<int>(other));
         auto* made = card(cardInputs(cardTask()));
         QWidget* holder = nullptr;
@@ -225,7 +231,17 @@ TEST_F(TaskCardTest, AHoveredCardIsDrawnLiftedUnderAnyOtherMotion)
         stepMotions(*made, 1);
         ASSERT_NEAR(rest - inkMiddle(title), 1, 0.15);
 
-        if (slot) {
+        const bool outside = other == Other::outsideOpacity || other == Other::outsideShadow;
+        if (outside) {
+            // Either draws the card as it is: an opacity of 1, a shadow of no colour.
+            if (other == Other::outsideOpacity) {
+                made->setGraphicsEffect(new QGraphicsOpacityEffect(made));
+            } else {
+                auto* shadow = new QGraphicsDropShadowEffect(made);
+                shadow->setColor(Qt::transparent);
+                made->setGraphicsEffect(shadow);
+            }
+        } else if (slot) {
             // Narrower without a new line: the title stands where it did in both pictures.
             slot->followWidth(slot->width() - 8, &app::Animation::standard());
         } else {
@@ -233,12 +249,13 @@ TEST_F(TaskCardTest, AHoveredCardIsDrawnLiftedUnderAnyOtherMotion)
         }
         QObject& moving = holder ? static_cast<QObject&>(*holder) : *made;
         stepMotions(moving, 0.5);
-        ASSERT_NE(made->graphicsEffect(), nullptr) << "the other motion draws it";
+        ASSERT_NE((other == Other::holdersFade ? holder : made)->graphicsEffect(), nullptr) << "the other motion draws it";
         EXPECT_NEAR(app::drawnLift(*made), 1, 1e-9);
         EXPECT_NEAR(rest - inkMiddle(title), 1, 0.15) << "lifted under it";
         hover(*made, false);
         stepMotions(moving, 0.6);
         EXPECT_NEAR(rest - inkMiddle(title), 1 - quick.valueForProgress(0.6), 0.15) << "settling under it";
+        if (outside) made->setGraphicsEffect(nullptr);
         hover(*made, true);
         stepMotions(moving, 1);
         EXPECT_NEAR(app::drawnLift(*made), 1, 1e-9);

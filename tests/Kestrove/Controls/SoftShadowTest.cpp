@@ -8,26 +8,31 @@
 namespace kestrove::app {
 namespace {
 
-// Where the shadow's ink sits down the picture, to a fraction of a pixel.
-double inkMiddle(const SoftShadow& shadow, double ratio)
+// Where the ink of the shadow of `shape` sits, in points, to a fraction of a pixel, on a canvas of
+// `canvas` points.
+QPointF inkCentre(const SoftShadow& shadow, double ratio, const QRectF& shape = QRectF(30, 30, 60, 40),
+                  QSizeF canvas = QSizeF(120, 120))
 {
-    QImage image((QSizeF(120, 120) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image((canvas * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        drawSoftShadow(painter, QRectF(30, 30, 60, 40), 10, shadow);
+        drawSoftShadow(painter, shape, 10, shadow);
     }
     double ink = 0;
-    double weighted = 0;
+    QPointF weighted;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const double alpha = qAlpha(image.pixel(x, y));
             ink += alpha;
-            weighted += alpha * y;
+            // A pixel's ink stands at its middle.
+            weighted += alpha * QPointF(x + 0.5, y + 0.5);
         }
     return weighted / ink / ratio;
 }
+
+double inkMiddle(const SoftShadow& shadow, double ratio) { return inkCentre(shadow, ratio).y(); }
 
 // A shadow moved by a fraction of a point is drawn moved by that fraction, not by a whole pixel
 // or none: a small blur drawn from a picture of its own size as well as a wide one drawn scaled up,
@@ -43,6 +48,24 @@ TEST(SoftShadow, AFractionalOffsetMovesTheShadowByThatFraction)
                 EXPECT_NEAR(inkMiddle({0.16, radius, QPointF(0, offset)}, ratio) - rest, offset, 0.12);
             }
         }
+}
+
+// A shadow is centred under its shape, moved by its offset, at whatever size and place the shape
+// has between pixels: a wide blur drawn scaled up from a smaller picture as well as a small one, on
+// a plain screen, a sharp one and one between.
+TEST(SoftShadow, AShadowIsCentredUnderItsShapeAtEveryRatio)
+{
+    const QRectF shapes[] = {{80, 80, 60, 40}, {80.25, 79.5, 101.5, 61.75}, {80.4, 80.1, 97.3, 23.35}};
+    for (const double radius : {8.0, 20.0, 30.0})
+        for (const double ratio : {1.0, 1.5, 2.0})
+            for (const QRectF& shape : shapes) {
+                SCOPED_TRACE(testing::Message() << "radius " << radius << " at " << ratio << "x, shape " << shape.width()
+                                                << "x" << shape.height() << " at " << shape.x() << "," << shape.y());
+                const QPointF offset(0, 3);
+                const QPointF centre = inkCentre({0.5, radius, offset}, ratio, shape, QSizeF(300, 260));
+                EXPECT_NEAR(centre.x(), shape.center().x() + offset.x(), 0.02);
+                EXPECT_NEAR(centre.y(), shape.center().y() + offset.y(), 0.02);
+            }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -364,6 +366,39 @@ TEST_F(TaskImagesSectionTest, AHoveredTilesPictureRisesBetweenPixels)
     const int between = qGray(rising.pixel(x, above));
     EXPECT_LT(between, std::max(qGray(rest.pixel(x, above)), qGray(hovered.pixel(x, above))));
     EXPECT_GT(between, std::min(qGray(rest.pixel(x, above)), qGray(hovered.pixel(x, above))));
+}
+
+// A hovered tile's picture is drawn lifted whatever effect is put on it from outside, and stays so
+// once that effect is taken off again.
+TEST_F(TaskImagesSectionTest, AHoveredTilesPictureStaysLiftedUnderAnEffectFromOutside)
+{
+    auto* tile = section(withImages(1))->tiles().front();
+    QWidget& picture = *tile->picture();
+    const auto drawn = [&] {
+        QImage image(tile->size() + QSize(0, 20), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        tile->render(&image, QPoint(0, 10), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    // Whether `lifted` shows the picture of `rest` a point higher (but for a little rounding of its
+    // corners' edges), in its half away from the remove button.
+    const auto risen = [&](const QImage& lifted, const QImage& rest) {
+        for (int y = 10; y < 10 + picture.height() - 1; ++y)
+            for (int x = 0; x < picture.width() / 2; ++x)
+                if (std::abs(qGray(lifted.pixel(x, y)) - qGray(rest.pixel(x, y + 1))) > 2) return false;
+        return true;
+    };
+    const QImage rest = drawn();
+    // An opacity of 1 draws the picture as it is.
+    picture.setGraphicsEffect(new QGraphicsOpacityEffect(&picture));
+    const QImage restUnder = drawn();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), tile->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(tile, &enter);
+    stepMotions(*tile, 1);
+    EXPECT_TRUE(risen(drawn(), restUnder)) << "under the effect";
+    picture.setGraphicsEffect(nullptr);
+    EXPECT_TRUE(risen(drawn(), rest)) << "once it is taken off";
+    EXPECT_EQ(tile->liftShown(), 1);
 }
 
 // Drawn by the window around the tile, the hovered tile's shadow reaches past the tile's bounds

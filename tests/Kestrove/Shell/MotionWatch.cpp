@@ -447,8 +447,15 @@ double overlap(const QRectF& one, const QRectF& other)
 
 // Whether two widgets show the same: most of all the words either shows (a view that shows another
 // record shares its headings and buttons, but little more), or, showing none, the same picture.
-bool showSame(std::vector<QString> one, std::vector<QString> other, QWidget* oneWidget, QWidget* otherWidget)
+// Words that many views of their kind show alike (`chrome`: a button's label, a title each card of
+// a column repeats) tell nothing of which thing a view shows, and are left out; showing only those,
+// two are the same where their pictures are.
+bool showSame(std::vector<QString> one, std::vector<QString> other, const std::set<QString>& chrome, QWidget* oneWidget,
+              QWidget* otherWidget)
 {
+    const auto isChrome = [&chrome](const QString& word) { return chrome.count(word) > 0; };
+    std::erase_if(one, isChrome);
+    std::erase_if(other, isChrome);
     if (one.empty() && other.empty()) {
         if (!oneWidget || !otherWidget || oneWidget->size() != otherWidget->size()) return false;
         return samePixels(oneWidget->grab().toImage(), otherWidget->grab().toImage());
@@ -462,11 +469,21 @@ bool showSame(std::vector<QString> one, std::vector<QString> other, QWidget* one
 
 } // namespace
 
-std::vector<QString> MotionWatch::wordsWithin(const Frame& frame, const QWidget* root)
+namespace {
+
+// The widgets each widget of a frame holds in it.
+template <class Frame> std::multimap<const QWidget*, const QWidget*> heldIn(const Frame& frame)
 {
     std::multimap<const QWidget*, const QWidget*> children;
     for (const auto& [address, seen] : frame)
         if (seen.parent) children.emplace(seen.parent, address);
+    return children;
+}
+
+template <class Frame>
+std::vector<QString> wordsHeld(const Frame& frame, const std::multimap<const QWidget*, const QWidget*>& children,
+                               const QWidget* root)
+{
     std::vector<QString> words;
     std::vector<const QWidget*> pending{root};
     while (!pending.empty()) {
@@ -479,6 +496,30 @@ std::vector<QString> MotionWatch::wordsWithin(const Frame& frame, const QWidget*
         for (auto child = first; child != last; ++child) pending.push_back(child->second);
     }
     return words;
+}
+
+} // namespace
+
+std::set<QString> MotionWatch::chromeOf(const Frame& frame, const std::type_info& type)
+{
+    // Two views that show a word may be the old and the new one; a third is another view.
+    constexpr int manyViews = 3;
+    const auto children = heldIn(frame);
+    std::map<QString, int> views;
+    for (const auto& [address, seen] : frame) {
+        if (*seen.type != type) continue;
+        const std::vector<QString> words = wordsHeld(frame, children, address);
+        for (const QString& word : std::set<QString>(words.begin(), words.end())) ++views[word];
+    }
+    std::set<QString> chrome;
+    for (const auto& [word, count] : views)
+        if (count >= manyViews) chrome.insert(word);
+    return chrome;
+}
+
+std::vector<QString> MotionWatch::wordsWithin(const Frame& frame, const QWidget* root)
+{
+    return wordsHeld(frame, heldIn(frame), root);
 }
 
 bool MotionWatch::pictureLeavesAt(const Frame& now, const QRectF& drawn)
@@ -521,6 +562,16 @@ void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std
         const Seen* seen;
     };
     std::vector<Left> left;
+    // Counted for a type once a widget of it is found in another's place.
+    std::map<const std::type_info*, std::set<QString>> chromeSeen;
+    const auto chrome = [&](const std::type_info& type) -> const std::set<QString>& {
+        const auto [found, made] = chromeSeen.try_emplace(&type);
+        if (made) {
+            found->second = chromeOf(now, type);
+            found->second.merge(chromeOf(before, type));
+        }
+        return found->second;
+    };
     for (const auto& [address, seen] : before) {
         if (!seen.app || seen.leaving || !seen.parentGuard || !now.count(seen.parent)) continue;
         const auto found = now.find(address);
@@ -544,7 +595,7 @@ void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std
         });
         if (gone != left.end()) {
             replaces(gone->widget, gone->seen->drawn,
-                     showSame(wordsWithin(before, gone->address), wordsWithin(now, address), gone->widget, seen.widget),
+                     showSame(wordsWithin(before, gone->address), wordsWithin(now, address), chrome(*seen.type), gone->widget, seen.widget),
                      gone->seen->own < watchedFadeHigh || pictureLeavesAt(now, gone->seen->drawn), true);
             left.erase(gone);
             continue;
@@ -557,7 +608,7 @@ void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std
                 !before.count(sibling) || overlap(standing->second.drawn, seen.drawn) < 0.5)
                 continue;
             replaces(sibling, standing->second.drawn,
-                     showSame(wordsWithin(now, sibling), wordsWithin(now, address), sibling, seen.widget),
+                     showSame(wordsWithin(now, sibling), wordsWithin(now, address), chrome(*seen.type), sibling, seen.widget),
                      standing->second.own < watchedFadeHigh, false);
             break;
         }

@@ -12,7 +12,8 @@
 // - "replaced": a widget of the app leaves the screen (hidden, taken out of its parent, deleted at
 //   once or later) and another of the same type takes its place in the same parent, in the frame it
 //   leaves or while it still stands there, so its own motion, focus and hover start again. It counts
-//   where the new one shows what the old one showed, however that went (a cross-fade of the same
+//   where the new one shows what the old one showed (the words that many views of its kind repeat,
+//   a button's label or a column's name, aside), however that went (a cross-fade of the same
 //   thing too), or where the old one is deleted by the next frame without fading: one only hidden
 //   that showed something else may be a view's other state, and one that fades as it goes (its
 //   own fade, or a leaving picture of it at its place) leaves as a user sees;
@@ -115,6 +116,8 @@ private:
     void judgeReplaced(const Frame& before, const Frame& now, const std::string& scene);
     // Follows the widgets made over another that still stands, until it goes or fades.
     void followReplacing(const Frame& now);
+    // The words that many views of `type` in `frame` show alike, with what they hold.
+    static std::set<QString> chromeOf(const Frame& frame, const std::type_info& type);
     // The words `root` and the widgets inside it show in `frame`.
     static std::vector<QString> wordsWithin(const Frame& frame, const QWidget* root);
     // Whether a leaving picture (of a part or of a screen) stands over `drawn` in `now`.

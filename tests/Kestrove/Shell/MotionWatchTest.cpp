@@ -249,6 +249,59 @@ TEST(MotionWatchTest, AViewMadeAgainInItsPlaceIsReplacedHoweverTheOldOneGoes)
     }
 }
 
+// A card of a column: its record's title over the words every card of the column repeats.
+class MotionWatchTestCard final : public QWidget {
+public:
+    MotionWatchTestCard(const QString& title, const std::vector<QString>& chrome, QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(120);
+        auto* lines = new QVBoxLayout(this);
+        lines->addWidget(new QLabel(title, this));
+        for (const QString& words : chrome) lines->addWidget(new QLabel(words, this));
+    }
+};
+
+// Words that every card of a column shows (a button's label, the column's name) do not make two
+// cards the same: a card only hidden as another record's card comes in its place is a view's
+// other state, however much chrome the two share; and a card made again for its record counts
+// though its chrome changed.
+TEST(MotionWatchTest, ChromeThatEveryCardRepeatsDoesNotMakeTwoCardsTheSame)
+{
+    const std::vector<QString> chrome = {QStringLiteral("Review"), QStringLiteral("Backlog"), QStringLiteral("Due today")};
+    const struct {
+        const char* name;
+        const char* freshTitle;
+        std::vector<QString> oldChrome;
+        std::vector<QString> freshChrome;
+        bool replaced;
+    } cases[] = {
+        {"another record, the same chrome", "KV-4 Ship the export", chrome, chrome, false},
+        {"the same record, its chrome changed", "KV-1 Fix the login", {chrome[0]}, {chrome[1], chrome[2]}, true},
+    };
+    for (const auto& test : cases) {
+        WatchedWindow shown;
+        shown.window->resize(300, 600);
+        auto* column = new QVBoxLayout(shown.window.get());
+        QPointer<QWidget> old = new MotionWatchTestCard(QStringLiteral("KV-1 Fix the login"), test.oldChrome, shown.window.get());
+        column->addWidget(old);
+        for (const char* title : {"KV-2 Write the notes", "KV-3 Check the build"})
+            column->addWidget(new MotionWatchTestCard(QString::fromLatin1(title), chrome, shown.window.get()));
+        const auto findings = shown.play(4, [&](int frame) {
+            if (frame != 2) return;
+            column->removeWidget(old);
+            old->hide();
+            auto* fresh = new MotionWatchTestCard(QString::fromLatin1(test.freshTitle), test.freshChrome, shown.window.get());
+            column->insertWidget(0, fresh);
+            fresh->show();
+            shown.window->layout()->activate();
+        });
+        std::vector<std::string> found;
+        for (const auto& finding : findings)
+            found.push_back(finding.rule + (finding.widget.ends_with("::MotionWatchTestCard") ? " card" : " " + finding.widget));
+        EXPECT_EQ(found, test.replaced ? std::vector<std::string>{"replaced card"} : std::vector<std::string>{}) << test.name;
+    }
+}
+
 // A square that a motion outside it moves by painting it anew: it does not move itself.
 class MotionWatchTestSquare final : public QWidget {
 public:
