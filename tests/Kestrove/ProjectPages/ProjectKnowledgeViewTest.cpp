@@ -365,6 +365,40 @@ TEST_F(ProjectKnowledgeViewTest, TheRecordShortcutWorksOnTheEmptyStateAndOnTheCo
     }
 }
 
+// A drag that leaves the page and comes back before the overlay has faded out finds it there, and
+// one that leaves for good takes it away.
+TEST_F(ProjectKnowledgeViewTest, ADragThatComesBackBeforeTheOverlayHasFadedKeepsIt)
+{
+    AnimationClock animations{*executor};
+    show();
+    endLoad();
+    const auto file = writeSourceFile(folder.path() / "notes.txt", "The board shows departures.");
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    const auto enter = [&] {
+        QDragEnterEvent event(QPoint(40, 40), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page, &event);
+    };
+    const auto leave = [&] {
+        QDragLeaveEvent event;
+        QApplication::sendEvent(page, &event);
+    };
+    const auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    };
+    enter();
+    frames(20);
+    leave();
+    frames(2);
+    enter();
+    frames(20);
+    EXPECT_TRUE(page->dropping());
+    EXPECT_TRUE(page->dropOverlay()->isVisible());
+    leave();
+    frames(20);
+    EXPECT_FALSE(page->dropOverlay()->isVisible());
+}
+
 TEST_F(ProjectKnowledgeViewTest, DroppedFilesOpenTheAddSheetWithThemAndLaterDropsJoinIt)
 {
     show();
