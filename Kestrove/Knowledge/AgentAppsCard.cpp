@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Views/GroupedForm.h"
@@ -139,6 +140,9 @@ AgentAppsCardFace agentAppsCardFace(const std::vector<ProjectAgentApp>& apps, bo
 // ---- The card ----------------------------------------------------------------------------------
 
 namespace {
+
+// A dormant row drops 4 points into place as it comes and rises as it goes.
+const ShiftFade dormantMotion{{0, -4}, {0, -4}};
 
 // The row that folds the dormant apps away and brings them back; the chevron turns down while
 // they show.
@@ -293,6 +297,9 @@ AgentAppsCard::AgentAppsCard(std::vector<ProjectAgentApp> apps, bool isLead, Set
     footnote_ = groupedFormFooter(qt(start.footnote), this);
     footnote_->setObjectName(QStringLiteral("agentAppsFootnote"));
     column->addWidget(footnote_);
+    // The dormant rows open and close their room on the fold's curve: the rows, the box, the
+    // footnote and whatever follows the card glide with them.
+    motion_ = new LayoutMotion(*this, {2});
     rebuild();
 }
 
@@ -351,7 +358,11 @@ void AgentAppsCard::rebuild()
         connect(fold, &QAbstractButton::clicked, this, [this] { toggleDormant(); });
         box_->addRow(fold);
         fold_ = fold;
-        for (const auto& row : now.dormantRows) add(row)->setVisible(now.dormantShown);
+        for (const auto& row : now.dormantRows) {
+            auto* view = add(row);
+            LayoutMotion::setTransition(*view, dormantMotion);
+            view->setVisible(now.dormantShown);
+        }
     }
     box_->setVisible(!rows_.empty() || fold_);
     refresh();
@@ -382,18 +393,11 @@ QWidget* AgentAppsCard::rowFor(const std::string& key) const
 void AgentAppsCard::toggleDormant()
 {
     showsDormant_ = !showsDormant_;
-    const Animation& animation = Animation::brisk();
-    for (const auto& app : apps_) {
-        if (!app.dormant) continue;
-        QWidget* row = rowFor(app.key);
-        if (!row) continue;
-        if (showsDormant_) {
-            ShiftFade{{0, -4}, {0, -4}}.insert(*row, animation);
-        } else {
-            ShiftFade{{0, -4}, {0, -4}}.remove(*row, animation, {});
-        }
-    }
-    refresh();
+    motion_->play(Animation::brisk(), [this] {
+        for (const auto& app : apps_)
+            if (QWidget* row = app.dormant ? rowFor(app.key) : nullptr) row->setVisible(showsDormant_);
+        refresh();
+    });
 }
 
 void AgentAppsCard::flip(const std::string& key, bool on)

@@ -36,6 +36,7 @@ namespace kestrove::app {
 
 class GroupedFormSection;
 class KestroveSwitch;
+class LayoutMotion;
 class ThemedLabel;
 
 // The outline of an app's icon in `rect`; closed shapes and open strokes alike, for stroking.
@@ -139,6 +140,7 @@ private:
     ThemedLabel* footnote_ = nullptr;
     GroupedFormSection* box_ = nullptr;
     QAbstractButton* fold_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     std::map<std::string, QWidget*> rows_;
     std::map<std::string, KestroveSwitch*> switches_;
 };

@@ -4,6 +4,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/FocusMark.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/ReadingText.h"
@@ -66,7 +67,7 @@ std::array<PassageCopyCommand, 2> passageCopyCommands(const KnowledgePassage& pa
 }
 
 PassageRow::PassageRow(KnowledgePassage passage, bool marked, QWidget* parent)
-    : QWidget(parent), passage_(std::move(passage)), marked_(marked)
+    : QWidget(parent), passage_(std::move(passage)), marked_(marked), markShown_(marked ? 1 : 0)
 {
     setObjectName(QStringLiteral("passageRow"));
     setAccessibleName(qt(passageAccessibleName(passage_)));
@@ -127,13 +128,23 @@ PassageRow::PassageRow(KnowledgePassage passage, bool marked, QWidget* parent)
     row->addLayout(column, 1);
 }
 
-void PassageRow::setMarked(bool marked)
+void PassageRow::setMarked(bool marked, const Animation* animation)
 {
     if (marked_ == marked) return;
     marked_ = marked;
-    label_->setColour(marked_ ? P::accentInk : P::text3);
     AccessibleActions::selectionChanged(*this);
-    update();
+    stopAnimations(*this);
+    const auto show = [this](double shown) {
+        markShown_ = shown;
+        label_->setColour(mix(P::text3, P::accentInk, shown));
+        update();
+    };
+    if (!animation) {
+        show(marked_ ? 1 : 0);
+        return;
+    }
+    // The wash, the bar and the label's colour come on the scroll's curve.
+    animate(this, *animation, 0, markShown_, marked_ ? 1 : 0, show);
 }
 
 QMenu* PassageRow::makeContextMenu(QWidget* parent)
@@ -180,12 +191,14 @@ void PassageRow::focusOutEvent(QFocusEvent* event)
 void PassageRow::paintEvent(QPaintEvent*)
 {
     const bool focusShown = focusShown_(*this);
-    if (!marked_ && !focusShown) return;
+    if (markShown_ <= 0 && !focusShown) return;
     QPainter painter(this);
-    if (marked_) {
+    if (markShown_ > 0) {
+        painter.setOpacity(markShown_);
         paintRoundedBody(painter, QRectF(rect()), 9, *this, P::accentFill, ControlPalette::clear, 0);
         paintRoundedBody(painter, QRectF(0, 9, 3, std::max(0.0, height() - 18.0)), 1.5, *this, P::accent,
                          ControlPalette::clear, 0);
+        painter.setOpacity(1);
     }
     if (focusShown) paintFocusMark(painter, *this, QRectF(rect()), 9);
 }

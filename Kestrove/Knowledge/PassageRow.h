@@ -17,6 +17,8 @@ class QMenu;
 
 namespace kestrove::app {
 
+struct Animation;
+
 class ThemedLabel;
 
 // The last "·"-separated piece of the reference, blanks kept; "p<position>" when there is none.
@@ -50,7 +52,10 @@ public:
 
     const KnowledgePassage& passage() const noexcept { return passage_; }
     bool marked() const noexcept { return marked_; }
-    void setMarked(bool marked);
+    // The mark comes or goes on `animation` when one is given, at once otherwise.
+    void setMarked(bool marked, const Animation* animation = nullptr);
+    // How much of the mark is drawn now, from 0 to 1.
+    double markShown() const noexcept { return markShown_; }
 
     // The context menu, made on request (the caller owns it).
     QMenu* makeContextMenu(QWidget* parent);
@@ -74,6 +79,7 @@ protected:
 private:
     KnowledgePassage passage_;
     bool marked_ = false;
+    double markShown_ = 0;
     FocusShown focusShown_;
     ThemedLabel* label_ = nullptr;
     QWidget* header_ = nullptr;

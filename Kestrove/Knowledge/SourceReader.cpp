@@ -194,7 +194,8 @@ void SourceReader::scrollToPassage(std::int64_t passageId)
     PassageRow* row = passageRow(passageId);
     if (!row || !passageScroll_ || !passageScroll_->widget()) return;
     marked_ = passageId;
-    for (PassageRow* each : rows_) each->setMarked(each->passage().id == passageId);
+    const Animation& scroll = motion(Animation::standard(), reducesMotion());
+    for (PassageRow* each : rows_) each->setMarked(each->passage().id == passageId, &scroll);
 
     QWidget* content = passageScroll_->widget();
     if (content->layout()) content->layout()->activate();
@@ -205,7 +206,7 @@ void SourceReader::scrollToPassage(std::int64_t passageId)
     const int target = std::clamp(centre, 0, most);
     scrollTarget_ = target;
     QPointer<QScrollBar> guarded(bar);
-    animate(passageScroll_, motion(Animation::standard(), reducesMotion()), 0, bar->value(), target,
+    animate(passageScroll_, scroll, 0, bar->value(), target,
             [guarded](double value) {
                 if (guarded) guarded->setValue(static_cast<int>(std::lround(value)));
             });

@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
@@ -102,6 +103,8 @@ bool KnowledgeSearchField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const double target = event->type() == QEvent::FocusIn ? 1 : 0;
+        // The new change takes over from one still running.
+        stopAnimations(*this);
         animate(this, Animation::quick(), 0, focusShown_, target, [this](double value) {
             focusShown_ = value;
             update();
@@ -116,7 +119,8 @@ void KnowledgeSearchField::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double width = 1 + focusShown_;
-    const QColor outline = focusShown_ >= 0.5 ? resolve(P::focus, *this) : resolve(P::line, *this);
+    // The colour moves on the curve with the width, as a ring that comes in.
+    const QColor outline = resolve(mix(P::line, P::focus, focusShown_), *this);
     const QRectF body = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
     painter.setPen(QPen(outline, width));
     painter.setBrush(resolve(P::sunken, *this));

@@ -338,6 +338,9 @@ public:
             show();
             raise();
         }
+        // A drag that comes back before the overlay has faded takes it back from where it is drawn:
+        // the fade that went on would hide it at its end.
+        stopAnimations(*this);
         animate(this, Animation::quick(), 0, shown_, shown ? 1 : 0, [this, shown](double value) {
             shown_ = value;
             if (!shown && value <= 0) hide();

@@ -102,8 +102,10 @@ protected:
             painter.setOpacity(1);
         } else if (view_.failed()) {
             const QPointF centre = box.center();
+            painter.setOpacity(opacity_);
             drawSymbol(painter, "photo", QRectF(centre.x() - 10, centre.y() - 10, 20, 20),
                        resolve(P::text4, *this));
+            painter.setOpacity(1);
         }
         painter.restore();
         const QColor edge = mixedColour(resolve(P::line, *this), resolve(P::lineStrong, *this), fade_->level());
@@ -199,12 +201,15 @@ void TimelinePictureView::loaded(std::int64_t imageId, TaskImageCache::Picture i
 {
     if (imageId != picture_.id) return;
     auto* box = static_cast<TimelinePictureBox*>(button_);
-    const bool animated = fade && image != image_;
+    const bool wasFailed = failed_;
     failed_ = image == nullptr;
+    // The placeholder of a picture that could not be had fades in as a picture does.
+    const bool animated = fade && (image != image_ || failed_ != wasFailed);
     image_ = std::move(image);
     button_->setEnabled(image_ != nullptr);
     box->refreshOutline();
-    if (animated && image_) {
+    if (animated && (image_ || failed_)) {
+        stopAnimations(*box);
         box->setOpacity(0);
         QPointer<TimelinePictureBox> target(box);
         animate(box, motion(Animation::quick(), reducesMotion()), 0, 0, 1, [target](double level) {

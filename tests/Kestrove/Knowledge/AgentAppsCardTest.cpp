@@ -2,11 +2,13 @@
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 
 #include <QAbstractButton>
@@ -233,6 +235,30 @@ TEST_F(AgentAppsCardTest, TheFoldRowShowsAndHidesTheDormantApps)
     for (auto& app : none) app.dormant = false;
     card.setApps(none);
     EXPECT_EQ(card.foldRow(), nullptr) << "no dormant app, no fold row";
+}
+
+// The dormant rows open and close their room as they fade, with and without Reduce Motion: the
+// footnote and what follows the card glide instead of jumping, and a folding row is seen as it goes.
+TEST_F(AgentAppsCardTest, FoldingTheDormantAppsMovesWhatFollowsOnTheCurve)
+{
+    for (const bool reduce : {false, true}) {
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        QWidget window;
+        window.resize(520, 600);
+        auto* card = new app::AgentAppsCard(sampleApps(), true, action(), appsNow, executor, &window);
+        QWidget* below = withNeighbourBelow(window, *card, 40);
+        window.show();
+        QCoreApplication::processEvents();
+        for (const bool showing : {true, false}) {
+            const int from = below->geometry().top();
+            EXPECT_EQ(watchChange(window, *executor, [card] { card->toggleDormant(); }, {}, reduce),
+                      std::vector<std::string>{})
+                << "reduce " << reduce << ", showing " << showing;
+            EXPECT_EQ(card->rowFor("paper")->isVisibleTo(card), showing);
+            EXPECT_TRUE(showing ? below->geometry().top() > from : below->geometry().top() < from)
+                << "reduce " << reduce << ", showing " << showing;
+        }
+    }
 }
 
 } // namespace

@@ -13,9 +13,11 @@
 #include "Kestrove/Knowledge/SourceSettings.h"
 #include "Kestrove/Knowledge/TextEditorBox.h"
 #include "Kestrove/Knowledge/VersionRow.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Knowledge/SourceReaderTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -163,6 +165,35 @@ TEST_F(SourceReaderTest, AHeldRecordShowsAtOnceAndTheCitedPassageIsCentredAndMar
     EXPECT_EQ(reader->marked(), 140);
     ASSERT_NE(reader->passageRow(140), nullptr);
     EXPECT_TRUE(reader->passageRow(140)->marked());
+}
+
+// The cited passage's wash comes in as the column scrolls to it, with and without Reduce Motion,
+// instead of standing there at full strength from the scroll's first frame.
+TEST_F(SourceReaderTest, TheCitedPassagesMarkComesInWithTheScroll)
+{
+    for (const bool reduce : {false, true}) {
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        AnimationClock animations{*executor};
+        hold(longDetail());
+        auto reader = open({12, 140});
+        app::PassageRow* row = reader->passageRow(140);
+        ASSERT_NE(row, nullptr);
+        // On the row's padding at its trailing edge, where only the wash is drawn.
+        const auto drawn = [row] { return row->grab().toImage().pixelColor(row->width() - 4, row->height() / 2); };
+        const QColor unmarked = drawn();
+        advance(190ms);
+        ASSERT_EQ(reader->marked(), 140) << reduce;
+        playFrame(*executor, animations, 16ms);
+        const QColor early = drawn();
+        const int scrolledEarly = reader->passageScroll()->verticalScrollBar()->value();
+        for (int frame = 0; frame < 20; ++frame) playFrame(*executor, animations, 16ms);
+        const QColor settled = drawn();
+        EXPECT_NE(settled, unmarked) << reduce;
+        EXPECT_NE(early, settled) << reduce << ": the mark is whole while the scroll has just begun";
+        EXPECT_NE(early, unmarked) << reduce << ": the mark starts with the scroll";
+        EXPECT_LT(scrolledEarly, reader->scrollTarget().value_or(0)) << reduce;
+        EXPECT_EQ(reader->passageScroll()->verticalScrollBar()->value(), reader->scrollTarget().value_or(-1)) << reduce;
+    }
 }
 
 TEST_F(SourceReaderTest, ASourceTheServerDoesNotReturnIsUnavailableAndEscapeClosesTheReaderInEveryState)

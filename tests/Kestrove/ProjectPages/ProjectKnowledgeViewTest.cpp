@@ -15,6 +15,7 @@
 #include "Kestrove/Knowledge/SourceRow.h"
 #include "Kestrove/ProjectPages/KnowledgeSearch.h"
 #include "Kestrove/ProjectPages/KnowledgeSourcesColumn.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/KestroveKit/Records/KnowledgeFixtures.h"
 #include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
@@ -25,6 +26,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -364,6 +366,40 @@ TEST_F(ProjectKnowledgeViewTest, TheRecordShortcutWorksOnTheEmptyStateAndOnTheCo
     }
 }
 
+// A drag that leaves the page and comes back before the overlay has faded out finds it there, and
+// one that leaves for good takes it away.
+TEST_F(ProjectKnowledgeViewTest, ADragThatComesBackBeforeTheOverlayHasFadedKeepsIt)
+{
+    AnimationClock animations{*executor};
+    show();
+    endLoad();
+    const auto file = writeSourceFile(folder.path() / "notes.txt", "The board shows departures.");
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    const auto enter = [&] {
+        QDragEnterEvent event(QPoint(40, 40), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page, &event);
+    };
+    const auto leave = [&] {
+        QDragLeaveEvent event;
+        QApplication::sendEvent(page, &event);
+    };
+    const auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    };
+    enter();
+    frames(20);
+    leave();
+    frames(2);
+    enter();
+    frames(20);
+    EXPECT_TRUE(page->dropping());
+    EXPECT_TRUE(page->dropOverlay()->isVisible());
+    leave();
+    frames(20);
+    EXPECT_FALSE(page->dropOverlay()->isVisible());
+}
+
 TEST_F(ProjectKnowledgeViewTest, DroppedFilesOpenTheAddSheetWithThemAndLaterDropsJoinIt)
 {
     show();
@@ -659,6 +695,54 @@ TEST_F(ProjectKnowledgeViewTest, AnAnswerBeingTypedOutlivesAnAgentsNewProposal)
     ASSERT_TRUE(popover);
     EXPECT_TRUE(row->answering());
     EXPECT_EQ(popover->field()->text(), QStringLiteral("The lobby board sho"));
+}
+
+// The search field's ring comes in on the quick curve, its colour moving with its width, where the
+// colour switched from the hairline to the focus colour halfway through; and focus that comes and
+// goes at once leaves no ring, where the ring coming in went on and stayed.
+TEST(KnowledgeSearchFieldTest, TheRingsColourComesInWithItsWidthAndGoesWithTheFocus)
+{
+    ManualExecutor clock;
+    AnimationClock animations{clock};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* other = new QLineEdit(&window);
+    column->addWidget(other);
+    auto* field = new app::KnowledgeSearchField([](std::string) {}, &window);
+    column->addWidget(field);
+    window.resize(320, 120);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto settle = [&] {
+        for (int frame = 0; frame < 20; ++frame) playFrame(clock, animations, std::chrono::milliseconds(16));
+    };
+    settle();
+    other->setFocus(Qt::OtherFocusReason);
+    settle();
+    // The middle of the top edge, which the ring covers at every width.
+    const auto ring = [field] { return field->grab().toImage().pixelColor(field->width() / 2, 0); };
+    const QColor resting = ring();
+    field->lineEdit()->setFocus(Qt::OtherFocusReason);
+    std::vector<QColor> coming;
+    for (int frame = 0; frame < 2; ++frame) {
+        playFrame(clock, animations, std::chrono::milliseconds(16));
+        coming.push_back(ring());
+    }
+    settle();
+    const QColor focused = ring();
+    ASSERT_NE(resting, focused);
+    for (std::size_t frame = 0; frame < coming.size(); ++frame) {
+        EXPECT_NE(coming[frame], resting) << "frame " << frame;
+        EXPECT_NE(coming[frame], focused) << "frame " << frame;
+    }
+
+    other->setFocus(Qt::OtherFocusReason);
+    settle();
+    field->lineEdit()->setFocus(Qt::OtherFocusReason);
+    other->setFocus(Qt::OtherFocusReason);
+    settle();
+    EXPECT_EQ(ring(), resting);
 }
 
 } // namespace

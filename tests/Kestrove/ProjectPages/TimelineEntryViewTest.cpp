@@ -14,6 +14,7 @@
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Wire/RecordCoder.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/ProjectPages/TimelineEntryTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -317,6 +318,33 @@ TEST_F(TimelinePictureViewTest, AFailedFetchOrBytesThatAreNoPictureShowThePlaceh
     }
     EXPECT_EQ(model->imageViewing(), std::nullopt);
     EXPECT_EQ(TaskImageCache::cached(scope(), 5703, TaskImageCache::Size::story), nullptr);
+}
+
+// What the load brings fades into the box, the picture as the placeholder of one that could not be
+// had, where the placeholder stood there at once.
+TEST_F(TimelinePictureViewTest, WhatTheLoadBringsFadesIn)
+{
+    AnimationClock animations{*executor};
+    const struct {
+        std::int64_t imageId;
+        int status;
+        std::string body;
+    } loads[] = {{5704, 200, pngBytes(2000, 1000)}, {5705, 503, ""}};
+    for (const auto& load : loads) {
+        auto* picture = pictured(load.imageId);
+        ASSERT_NE(picture, nullptr);
+        const auto drawn = [picture] { return picture->button()->grab().toImage(); };
+        const QImage loading = drawn();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(load.imageId), load.status, load.body));
+        ASSERT_TRUE(executor->runUntil([&] { return picture->image() || picture->failed(); })) << load.imageId;
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        const QImage first = drawn();
+        for (int frame = 0; frame < 20; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+        const QImage settled = drawn();
+        EXPECT_NE(settled, loading) << load.imageId;
+        EXPECT_NE(first, settled) << load.imageId << ": whole at the first frame";
+        EXPECT_NE(first, loading) << load.imageId << ": not begun at the first frame";
+    }
 }
 
 } // namespace
