@@ -11,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVariant>
 #include <QVBoxLayout>
 
 #include <cstdint>
@@ -64,10 +63,8 @@ void AgentsAtWorkSection::setAgents(std::vector<AgentAtWork> agents, std::string
     list_->setRows(
         distinctRowKeys(rowKeys(ids)), [this](const RowKey&, std::size_t index) { return makeRow(index); },
         [this](const RowKey&, QWidget& row, std::size_t index) {
-            auto& button = static_cast<MenuBarRow&>(row);
-            // Another agent on the Task draws its own mark: the row is made again.
-            if (button.property("agentName").toString() != qt(rows_[index].agent)) return false;
-            showRow(button, rows_[index]);
+            // The row stays with its Task, under the pointer too, when another agent takes it.
+            showRow(static_cast<MenuBarRow&>(row), rows_[index]);
             return true;
         });
     buttons_.clear();
@@ -87,10 +84,11 @@ MenuBarRow* AgentsAtWorkSection::makeRow(std::size_t index)
         },
         this);
     button->setObjectName(QStringLiteral("agentRow"));
-    button->setProperty("agentName", qt(row.agent));
     auto& label = button->label();
     auto* body = label.parentWidget();
-    label.addWidget(new AgentMark(row.agent, 18, body), 0, Qt::AlignVCenter);
+    auto* mark = new AgentMark(row.agent, 18, body);
+    mark->setObjectName(QStringLiteral("agentMark"));
+    label.addWidget(mark, 0, Qt::AlignVCenter);
     auto* identifier = new ThemedLabel(qt(row.identifier), Tokens::Palette::text2, body);
     identifier->setObjectName(QStringLiteral("agentIdentifier"));
     identifier->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
@@ -114,6 +112,15 @@ void AgentsAtWorkSection::showRow(MenuBarRow& button, const AgentAtWorkRowConten
 {
     button.setToolTip(qt(row.tooltip));
     button.setAccessibleName(qt(row.accessibleName));
+    // Another agent's mark takes the old one's place in the row.
+    auto* mark = button.findChild<QWidget*>(QStringLiteral("agentMark"));
+    if (mark && mark->accessibleName() != qt(row.agent)) {
+        auto* fresh = new AgentMark(row.agent, 18, mark->parentWidget());
+        fresh->setObjectName(QStringLiteral("agentMark"));
+        delete button.label().replaceWidget(mark, fresh);
+        delete mark;
+        fresh->show();
+    }
     if (auto* identifier = button.findChild<QLabel*>(QStringLiteral("agentIdentifier"))) identifier->setText(qt(row.identifier));
     if (auto* stepTime = button.findChild<QLabel*>(QStringLiteral("stepTime"))) stepTime->setText(qt(row.time));
     // The tiles riffle only to a new step.

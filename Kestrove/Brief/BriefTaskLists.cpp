@@ -3,6 +3,7 @@
 #include "Kestrove/Brief/BriefLane.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/StatusPill.h"
@@ -24,6 +25,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
+#include <map>
 
 namespace kestrove::app {
 
@@ -136,10 +139,24 @@ void BriefListRow::setContent(QWidget* content, int verticalPadding, int minimum
 {
     content->setParent(this);
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = static_cast<QHBoxLayout*>(this->layout());
+    if (!layout) layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
-    layout->addWidget(content);
+    if (auto* old = layout->count() ? layout->itemAt(0)->widget() : nullptr) {
+        delete layout->replaceWidget(old, content);
+        delete old;
+        content->show();
+    } else {
+        layout->addWidget(content);
+    }
     setMinimumHeight(minimumHeight);
+}
+
+void BriefListRow::setRule(Rule rule)
+{
+    if (rule == rule_) return;
+    rule_ = rule;
+    update();
 }
 
 QSize BriefListRow::sizeHint() const
@@ -162,32 +179,99 @@ void BriefListRow::paintEvent(QPaintEvent*)
     painter.fillRect(QRectF(0, rule_ == Rule::top ? 0 : height() - 1, width(), 1), resolve(P::line, *this));
 }
 
+namespace {
+
+BriefListRow::Rule hairlineRule(bool hairline) { return hairline ? BriefListRow::Rule::top : BriefListRow::Rule::none; }
+
+// Whether a row shows the same but for its hairline, which the row takes in place.
+template <class Content> bool showsTheSame(Content shown, const Content& line)
+{
+    shown.hairline = line.hairline;
+    return shown == line;
+}
+
+// The Tasks' rows, kept by Task: a row takes its new content and hairline in place, keeping the
+// pointer over it, and the list's rows come, go and glide on the list's motion.
+template <class Content>
+void keepTaskRows(KeyedRows& list, const std::vector<Content>& before, const std::vector<Content>& lines,
+                  const std::function<QWidget*(const Content&, BriefListRow&)>& body,
+                  const std::function<void(BriefListRow&, std::int64_t taskId)>& clicks,
+                  std::vector<BriefListRow*>& rows, QWidget& owner, bool animated)
+{
+    std::vector<std::int64_t> ids;
+    for (const Content& line : lines) ids.push_back(line.taskId);
+    const auto keys = distinctRowKeys(rowKeys(ids));
+    std::map<RowKey, const Content*> shown;
+    const auto beforeKeys = [&] {
+        std::vector<std::int64_t> old;
+        for (const Content& line : before) old.push_back(line.taskId);
+        return distinctRowKeys(rowKeys(old));
+    }();
+    for (std::size_t at = 0; at < beforeKeys.size(); ++at) shown.emplace(beforeKeys[at], &before[at]);
+    list.setRows(
+        keys,
+        [&](const RowKey&, std::size_t index) -> QWidget* {
+            auto* row = new BriefListRow(hairlineRule(lines[index].hairline), &owner);
+            row->setContent(body(lines[index], *row), 0, 44);
+            clicks(*row, lines[index].taskId);
+            return row;
+        },
+        [&](const RowKey& key, QWidget& widget, std::size_t index) {
+            auto& row = static_cast<BriefListRow&>(widget);
+            row.setRule(hairlineRule(lines[index].hairline));
+            const auto found = shown.find(key);
+            if (found == shown.end() || !showsTheSame(*found->second, lines[index]))
+                row.setContent(body(lines[index], row), 0, 44);
+            return true;
+        },
+        animated);
+    rows.clear();
+    for (QWidget* row : list.rows()) rows.push_back(static_cast<BriefListRow*>(row));
+}
+
+} // namespace
+
 DueList::DueList(AppModel& model, std::vector<BriefDueItem> items, QWidget* parent)
-    : QWidget(parent), content_(dueListContent(items, platform::userLocale()))
+    : QWidget(parent), model_(&model), content_(dueListContent(items, platform::userLocale()))
 {
     setObjectName(QStringLiteral("dueList"));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    auto* summary = briefListText(content_.summary, P::text1, systemFont(13, QFont::DemiBold), this);
-    summary->setObjectName(QStringLiteral("dueSummary"));
-    summary->setContentsMargins(0, 0, 0, 8);
-    stack->addWidget(summary);
-    QPointer<AppModel> owner(&model);
-    for (const DueRowContent& line : content_.rows) {
-        auto* row = new BriefListRow(line.hairline ? BriefListRow::Rule::top : BriefListRow::Rule::none, this);
-        auto* body = new QWidget(row);
-        auto* layout = briefRowLayout(body, 12);
-        addBriefTaskCells(*layout, line.project, line.identifier, line.title, body);
-        layout->addWidget(new StatusPill(line.pill.label, line.pill.symbol, line.pill.tone, false, true, body), 0,
-                          Qt::AlignVCenter);
-        row->setContent(body, 0, 44);
-        connect(row, &QAbstractButton::clicked, this, [owner, taskId = line.taskId] {
-            if (owner) owner->openTask(taskId);
-        });
-        stack->addWidget(row);
-        rows_.push_back(row);
-    }
+    summary_ = briefListText(content_.summary, P::text1, systemFont(13, QFont::DemiBold), this);
+    summary_->setObjectName(QStringLiteral("dueSummary"));
+    summary_->setContentsMargins(0, 0, 0, 8);
+    stack->addWidget(summary_);
+    list_ = new KeyedRows(*stack, 1);
+    placeRows({}, false);
+}
+
+void DueList::setItems(std::vector<BriefDueItem> items)
+{
+    DueListContent before = std::move(content_);
+    content_ = dueListContent(items, platform::userLocale());
+    summary_->setText(qt(content_.summary));
+    placeRows(before, true);
+}
+
+void DueList::placeRows(const DueListContent& before, bool animated)
+{
+    keepTaskRows<DueRowContent>(
+        *list_, before.rows, content_.rows,
+        [](const DueRowContent& line, BriefListRow& row) -> QWidget* {
+            auto* body = new QWidget(&row);
+            auto* layout = briefRowLayout(body, 12);
+            addBriefTaskCells(*layout, line.project, line.identifier, line.title, body);
+            layout->addWidget(new StatusPill(line.pill.label, line.pill.symbol, line.pill.tone, false, true, body), 0,
+                              Qt::AlignVCenter);
+            return body;
+        },
+        [this](BriefListRow& row, std::int64_t taskId) {
+            connect(&row, &QAbstractButton::clicked, this, [owner = model_, taskId] {
+                if (owner) owner->openTask(taskId);
+            });
+        },
+        rows_, *this, animated);
 }
 
 namespace {
@@ -281,42 +365,56 @@ NextList::NextList(AppModel& model, std::vector<BriefNextItem> items, QWidget* p
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    QPointer<AppModel> owner(&model);
-    for (const NextRowContent& line : content_) {
-        auto* row = new BriefListRow(line.hairline ? BriefListRow::Rule::top : BriefListRow::Rule::none, this);
-        auto* body = new QWidget(row);
-        auto* layout = briefRowLayout(body, 12);
-        addBriefTaskCells(*layout, line.project, line.identifier, line.title, body);
-
-        auto* cell = new QWidget(body);
-        auto* cellRow = briefRowLayout(cell, 8);
-        if (line.owner.owner)
-            cellRow->addWidget(new NextOwnerAvatar(*line.owner.owner, line.owner.agent, cell), 0, Qt::AlignVCenter);
-        auto* name = briefListText(line.owner.text, line.owner.owner ? P::text2 : P::text3, systemFont(12), cell);
-        name->setObjectName(QStringLiteral("nextOwner"));
-        name->setElided(true);
-        cellRow->addWidget(name, 1);
-        ownerTexts_.push_back(name);
-        layout->addWidget(briefListCell(cell, briefOwnerCellWidth, body));
-
-        row->setContent(body, 0, 44);
-        connect(row, &QAbstractButton::clicked, this, [owner, taskId = line.taskId] {
-            if (owner) owner->openTask(taskId);
-        });
-        stack->addWidget(row);
-        rows_.push_back(row);
-    }
+    list_ = new KeyedRows(*stack);
+    placeRows({}, false);
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::account || property == StoreProperty::connection) refreshOwners();
     });
+}
+
+void NextList::setItems(std::vector<BriefNextItem> items)
+{
+    items_ = std::move(items);
+    auto before = std::move(content_);
+    const auto account = model_.store() ? model_.store()->account() : std::nullopt;
+    content_ = nextRows(items_, account ? std::optional(account->id) : std::nullopt);
+    placeRows(before, true);
+}
+
+void NextList::placeRows(const std::vector<NextRowContent>& before, bool animated)
+{
+    keepTaskRows<NextRowContent>(
+        *list_, before, content_,
+        [](const NextRowContent& line, BriefListRow& row) -> QWidget* {
+            auto* body = new QWidget(&row);
+            auto* layout = briefRowLayout(body, 12);
+            addBriefTaskCells(*layout, line.project, line.identifier, line.title, body);
+            auto* cell = new QWidget(body);
+            auto* cellRow = briefRowLayout(cell, 8);
+            if (line.owner.owner)
+                cellRow->addWidget(new NextOwnerAvatar(*line.owner.owner, line.owner.agent, cell), 0, Qt::AlignVCenter);
+            auto* name = briefListText(line.owner.text, line.owner.owner ? P::text2 : P::text3, systemFont(12), cell);
+            name->setObjectName(QStringLiteral("nextOwner"));
+            name->setElided(true);
+            cellRow->addWidget(name, 1);
+            layout->addWidget(briefListCell(cell, briefOwnerCellWidth, body));
+            return body;
+        },
+        [this](BriefListRow& row, std::int64_t taskId) {
+            connect(&row, &QAbstractButton::clicked, this, [owner = QPointer<AppModel>(&model_), taskId] {
+                if (owner) owner->openTask(taskId);
+            });
+        },
+        rows_, *this, animated);
 }
 
 void NextList::refreshOwners()
 {
     const auto account = model_.store() ? model_.store()->account() : std::nullopt;
     content_ = nextRows(items_, account ? std::optional(account->id) : std::nullopt);
-    for (std::size_t index = 0; index < content_.size() && index < ownerTexts_.size(); ++index)
-        ownerTexts_[index]->setText(qt(content_[index].owner.text));
+    for (std::size_t index = 0; index < content_.size() && index < rows_.size(); ++index)
+        if (auto* owner = rows_[index]->findChild<QLabel*>(QStringLiteral("nextOwner")))
+            owner->setText(qt(content_[index].owner.text));
 }
 
 } // namespace kestrove::app

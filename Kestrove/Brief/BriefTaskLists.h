@@ -6,6 +6,7 @@
 #include "Kestrove/Brief/BriefListsModel.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -15,6 +16,7 @@ class QLabel;
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 
 // A row of the brief's lists: a plain button over its whole rectangle with the hover highlight,
 // and a hairline over its top or bottom edge.
@@ -23,9 +25,11 @@ public:
     enum class Rule { none, top, bottom };
 
     BriefListRow(Rule rule, QWidget* parent = nullptr);
-    // The row's content, laid out inside it; the row takes its clicks.
+    // The row's content, laid out inside it; the row takes its clicks. Content set again takes
+    // the old one's place, the row staying under the pointer.
     void setContent(QWidget* content, int verticalPadding, int minimumHeight);
     Rule rule() const noexcept { return rule_; }
+    void setRule(Rule rule);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,9 +46,16 @@ public:
     DueList(AppModel& model, std::vector<BriefDueItem> items, QWidget* parent = nullptr);
     const DueListContent& content() const noexcept { return content_; }
     const std::vector<BriefListRow*>& rows() const noexcept { return rows_; }
+    // A newer record's items: a Task keeps its row, new ones come in and gone ones leave.
+    void setItems(std::vector<BriefDueItem> items);
 
 private:
+    void placeRows(const DueListContent& before, bool animated);
+
+    QPointer<AppModel> model_;
     DueListContent content_;
+    QLabel* summary_ = nullptr;
+    KeyedRows* list_ = nullptr;
     std::vector<BriefListRow*> rows_;
 };
 
@@ -70,16 +81,19 @@ public:
     NextList(AppModel& model, std::vector<BriefNextItem> items, QWidget* parent = nullptr);
     const std::vector<NextRowContent>& content() const noexcept { return content_; }
     const std::vector<BriefListRow*>& rows() const noexcept { return rows_; }
+    // A newer record's items: a Task keeps its row, new ones come in and gone ones leave.
+    void setItems(std::vector<BriefNextItem> items);
 
 private:
     // The owners' names again, after the signed-in account changed.
     void refreshOwners();
+    void placeRows(const std::vector<NextRowContent>& before, bool animated);
 
     AppModel& model_;
     std::vector<BriefNextItem> items_;
     std::vector<NextRowContent> content_;
+    KeyedRows* list_ = nullptr;
     std::vector<BriefListRow*> rows_;
-    std::vector<QLabel*> ownerTexts_;
 };
 
 } // namespace kestrove::app

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -15,11 +16,14 @@
 #include "KestroveKit/Copy/CopyBrief.h"
 #include "KestroveKit/Copy/CopyCommandBar.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Wire/RecordCoder.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace kestrove::app {
 
@@ -165,7 +169,7 @@ void BatchPanel::paintEvent(QPaintEvent*)
 }
 
 WaitingList::WaitingList(AppModel& model, BriefWaiting waiting, QWidget* parent)
-    : QWidget(parent), content_(waitingListContent(waiting))
+    : QWidget(parent), model_(model), content_(waitingListContent(waiting))
 {
     setObjectName(QStringLiteral("waitingList"));
     // The decision rows' wash reaches past the column on the leading side: the frame lets the
@@ -177,40 +181,85 @@ WaitingList::WaitingList(AppModel& model, BriefWaiting waiting, QWidget* parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    const platform::Instant now = model.wallClock() ? model.wallClock()->now() : platform::SystemWallClock().now();
-    QPointer<AppModel> owner(&model);
     for (const WaitingTier& tier : content_.tiers) {
-        auto* label = new TierLabel(tier.label, tier.count, this);
-        label->setContentsMargins(bleed, tier.topPadding, 0, 12);
-        stack->addWidget(label);
+        Tier shown;
+        shown.label = new TierLabel(tier.label, tier.count, this);
+        shown.label->setContentsMargins(bleed, tier.topPadding, 0, 12);
+        stack->addWidget(shown.label);
         if (tier.kind == WaitingTierKind::batches) {
             batchPanel_ = new BatchPanel(model, waiting.batches, content_.batchPrimary, this);
             auto* holder = new QHBoxLayout;
             holder->setContentsMargins(bleed, 0, 0, 0);
             holder->addWidget(batchPanel_);
             stack->addLayout(holder);
+            tiers_.push_back(shown);
             continue;
         }
-        const auto& items = tier.kind == WaitingTierKind::decisions ? waiting.decisions : waiting.questions;
         auto* rows = new WaitingRuledBox(P::line, bleed, this);
         rows->setObjectName(tier.kind == WaitingTierKind::decisions ? QStringLiteral("decisionRows")
                                                                     : QStringLiteral("questionRows"));
         auto* column = new QVBoxLayout(rows);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        for (std::size_t index = 0; index < items.size(); ++index) {
-            const InboxItem& item = items[index];
-            const WaitingRowFlags& flags = tier.rows[index];
-            auto* row = new DecisionRow(
-                item, flags.primary, flags.secondaryButton,
-                [owner, item] {
-                    if (owner) owner->openInboxItem(item);
-                },
-                now, rows);
-            column->addWidget(row);
-            rows_.push_back(row);
-        }
+        shown.box = rows;
+        shown.rows = new KeyedRows(*column);
         stack->addWidget(rows);
+        tiers_.push_back(shown);
+    }
+    placeRows(waiting, false);
+}
+
+std::string WaitingList::shape(const BriefWaiting& waiting)
+{
+    std::string shape;
+    for (const WaitingTier& tier : waitingListContent(waiting).tiers) shape += std::to_string(static_cast<int>(tier.kind)) + ",";
+    return shape + encodeJSON(waiting.batches);
+}
+
+void WaitingList::setWaiting(BriefWaiting waiting)
+{
+    content_ = waitingListContent(waiting);
+    for (std::size_t at = 0; at < content_.tiers.size() && at < tiers_.size(); ++at) {
+        const WaitingTier& tier = content_.tiers[at];
+        const std::string count = std::to_string(tier.count);
+        tiers_[at].label->countLabel()->setText(qt(count));
+        tiers_[at].label->setAccessibleName(qt(tier.label + " " + count));
+    }
+    placeRows(waiting, true);
+}
+
+void WaitingList::placeRows(const BriefWaiting& waiting, bool animated)
+{
+    const platform::Instant now = model_.wallClock() ? model_.wallClock()->now() : platform::SystemWallClock().now();
+    QPointer<AppModel> owner(&model_);
+    rows_.clear();
+    for (std::size_t at = 0; at < content_.tiers.size() && at < tiers_.size(); ++at) {
+        const WaitingTier& tier = content_.tiers[at];
+        if (!tiers_[at].rows) continue;
+        const auto& items = tier.kind == WaitingTierKind::decisions ? waiting.decisions : waiting.questions;
+        std::vector<RowKey> keys;
+        for (const WaitingRowFlags& flags : tier.rows) keys.emplace_back(flags.key);
+        tiers_[at].rows->setRows(
+            distinctRowKeys(keys),
+            [&](const RowKey&, std::size_t index) -> QWidget* {
+                const WaitingRowFlags& flags = tier.rows[index];
+                // A click opens the item as the row shows it then, a newer record included.
+                auto shown = std::make_shared<QPointer<DecisionRow>>();
+                auto* row = new DecisionRow(
+                    items[index], flags.primary, flags.secondaryButton,
+                    [owner, shown] {
+                        if (owner && *shown) owner->openInboxItem((*shown)->item());
+                    },
+                    now, tiers_[at].box);
+                *shown = row;
+                return row;
+            },
+            [&](const RowKey&, QWidget& row, std::size_t index) {
+                static_cast<DecisionRow&>(row).showItem(items[index], tier.rows[index].primary, now);
+                return true;
+            },
+            animated);
+        for (QWidget* row : tiers_[at].rows->rows()) rows_.push_back(static_cast<DecisionRow*>(row));
     }
 }
 

@@ -7,13 +7,16 @@
 
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 namespace kestrove::app {
 
 class AppModel;
 class DecisionRow;
+class KeyedRows;
 class StyledButton;
+class TierLabel;
 
 // "Ready to batch": one row per kind of waiting work and the button that reviews it all in a row.
 class BatchPanel final : public QWidget {
@@ -33,6 +36,11 @@ private:
 class WaitingList final : public QWidget {
 public:
     WaitingList(AppModel& model, BriefWaiting waiting, QWidget* parent = nullptr);
+    // What a list must show the same to take a newer record in place: its tiers and its batches.
+    static std::string shape(const BriefWaiting& waiting);
+    // A newer record of the same shape: the tiers take their counts and their rows in place, a
+    // row staying with its item.
+    void setWaiting(BriefWaiting waiting);
     const WaitingListContent& content() const noexcept { return content_; }
     // The decision rows, then the question rows.
     const std::vector<DecisionRow*>& rows() const noexcept { return rows_; }
@@ -40,7 +48,16 @@ public:
     BatchPanel* batchPanel() const noexcept { return batchPanel_; }
 
 private:
+    struct Tier {
+        TierLabel* label = nullptr;
+        QWidget* box = nullptr;
+        KeyedRows* rows = nullptr;
+    };
+    void placeRows(const BriefWaiting& waiting, bool animated);
+
+    AppModel& model_;
     WaitingListContent content_;
+    std::vector<Tier> tiers_;
     std::vector<DecisionRow*> rows_;
     BatchPanel* batchPanel_ = nullptr;
 };

@@ -193,11 +193,15 @@ QWidget* DecisionDetail::buildRuled(QWidget& content)
 bool DecisionDetail::setItem(const InboxItem& item)
 {
     if (item == item_) return true;
-    // The answer block stays only while it would be built the same from the newer record.
+    // The answer block stays only while it would be built the same from the newer record; a
+    // Knowledge item's or a question's answer takes a newer item, question or Task itself, where it
+    // shows the same pieces.
+    const bool answerTakes = (knowledge_ && item.knowledgeItem && knowledge_->takes(item, *item.knowledgeItem)) ||
+                             (question_ && item.question && question_->takes(item, *item.question));
     const bool sameAnswer = decisionActionBlock(item) == block_ && item.key == item_.key && item.kind == item_.kind &&
-                            item.task == item_.task && item.project.id == item_.project.id &&
-                            item.concourseRequestId == item_.concourseRequestId &&
-                            item.knowledgeItem == item_.knowledgeItem && item.question == item_.question;
+                            item.project.id == item_.project.id && item.concourseRequestId == item_.concourseRequestId &&
+                            (answerTakes || (item.task == item_.task && item.knowledgeItem == item_.knowledgeItem &&
+                                             item.question == item_.question));
     if (!sameAnswer) return false;
     const DecisionClock clock{model_.wallClock()->now(), model_.timeReference(), platform::currentZoneIdentifier(),
                               platform::userLocale()};
@@ -214,6 +218,9 @@ bool DecisionDetail::setItem(const InboxItem& item)
     // What follows a header that takes more or fewer lines glides to its place.
     if (!headerMotion_) headerMotion_ = new LayoutMotion(*content_, {1});
     headerMotion_->play(Animation::gentle(), [&] {
+        // The answer's words that take more or fewer lines glide with the header's.
+        if (answerTakes && knowledge_) knowledge_->takeRecord(item_, *item_.knowledgeItem);
+        if (answerTakes && question_) question_->takeRecord(item_, *item_.question);
         if (showHeaderInPlace(before, was)) return;
         discardItems(*headerColumn_);
         buildHeader(*headerColumn_, *content_);

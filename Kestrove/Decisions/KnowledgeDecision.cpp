@@ -189,14 +189,16 @@ KnowledgeDecision::KnowledgeDecision(AppModel& model, InboxItem item, KnowledgeI
         auto* row = new QHBoxLayout(consequences_);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(32);
-        const auto addSide = [&](std::string_view label, const std::optional<std::string>& text) {
+        const auto addSide = [&](std::string_view label, const std::optional<std::string>& text, const char* name) {
             auto* side = new QWidget(consequences_);
             if (text) {
                 auto* stack = new QVBoxLayout(side);
                 stack->setContentsMargins(0, 0, 0, 0);
                 stack->setSpacing(14);
                 stack->addWidget(new RuledLabel(std::string(label), false, nullptr, side));
-                stack->addWidget(knowledgeBodyText(*text, side));
+                auto* body = knowledgeBodyText(*text, side);
+                body->setObjectName(QLatin1String(name));
+                stack->addWidget(body);
             } else {
                 // Keeps its half of the row.
                 side->setFixedHeight(0);
@@ -204,8 +206,8 @@ KnowledgeDecision::KnowledgeDecision(AppModel& model, InboxItem item, KnowledgeI
             side->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             row->addWidget(side, 1, Qt::AlignTop);
         };
-        addSide(SettleText::ifYouAccept, look_.ifAccepted);
-        addSide(SettleText::ifYouReject, look_.ifRejected);
+        addSide(SettleText::ifYouAccept, look_.ifAccepted, "knowledgeIfAccepted");
+        addSide(SettleText::ifYouReject, look_.ifRejected, "knowledgeIfRejected");
         column->addWidget(consequences_);
     }
 
@@ -250,6 +252,7 @@ KnowledgeDecision::KnowledgeDecision(AppModel& model, InboxItem item, KnowledgeI
         line->addWidget(new Avatar(item_.alsoWaitingOn.front(), 18, AvatarRole::plain, alsoWaiting_), 0,
                         Qt::AlignVCenter);
         auto* text = new ThemedLabel(qt(look_.alsoWaitingText), P::text3, alsoWaiting_);
+        text->setObjectName(QStringLiteral("knowledgeAlsoWaitingText"));
         text->setFont(systemFont(12));
         text->setElided(true);
         line->addWidget(text, 0, Qt::AlignVCenter);
@@ -259,7 +262,8 @@ KnowledgeDecision::KnowledgeDecision(AppModel& model, InboxItem item, KnowledgeI
         openButton_ = makeOpenButton(this);
         trailing = openButton_;
     }
-    decision->addWidget(new RuledLabel(look_.decisionLabel, false, trailing, this));
+    decisionLabel_ = new RuledLabel(look_.decisionLabel, false, trailing, this);
+    decision->addWidget(decisionLabel_);
 
     auto* box = new DecisionCard(0, 12, this);
     box->setObjectName(QStringLiteral("knowledgeDecisionBox"));
@@ -327,6 +331,46 @@ KnowledgeDecision::~KnowledgeDecision() = default;
 std::string KnowledgeDecision::text() const { return field_->toPlainText().toStdString(); }
 
 void KnowledgeDecision::setText(const std::string& text) { field_->setPlainText(qt(text)); }
+
+bool KnowledgeDecision::takes(const InboxItem& item, const KnowledgeItem& knowledge) const
+{
+    if (knowledge.id != knowledge_.id || item.project.id != item_.project.id || knowledge.citations != knowledge_.citations)
+        return false;
+    const auto pieces = [](KnowledgeDecisionLook look) {
+        for (auto* text : {&look.ifAccepted, &look.ifRejected, &look.rationale})
+            if (*text) (*text)->clear();
+        for (auto* text : {&look.decisionLabel, &look.alsoWaitingText, &look.alsoWaitingHelp, &look.prompt, &look.hint,
+                           &look.answerTitle, &look.rejectTitle, &look.acceptTitle})
+            text->clear();
+        look.answerEnabled = look.decideEnabled = look.chipsEnabled = false;
+        return look;
+    };
+    const auto next = knowledgeDecisionLook(item, knowledge, text(), working_, sourcesReadable(model_.store(), item.project.id));
+    if (pieces(next) != pieces(look_)) return false;
+    // The avatar of who else waits is drawn once.
+    return !alsoWaiting_ || (!item.alsoWaitingOn.empty() && item.alsoWaitingOn.front() == item_.alsoWaitingOn.front());
+}
+
+void KnowledgeDecision::takeRecord(const InboxItem& item, const KnowledgeItem& knowledge)
+{
+    item_ = item;
+    knowledge_ = knowledge;
+    refresh();
+    const auto show = [this](const char* name, const std::optional<std::string>& text) {
+        if (auto* label = findChild<QLabel*>(QLatin1String(name)); label && text) setLineSpacedText(*label, *text, 4);
+    };
+    show("knowledgeIfAccepted", look_.ifAccepted);
+    show("knowledgeIfRejected", look_.ifRejected);
+    show("knowledgeRationale", look_.rationale);
+    decisionLabel_->setText(look_.decisionLabel);
+    setFieldPrompt(*field_, qt(look_.prompt));
+    if (auto* hint = findChild<QLabel*>(QStringLiteral("knowledgeDecisionHint"))) hint->setText(qt(look_.hint));
+    if (alsoWaiting_) {
+        alsoWaiting_->setToolTip(qt(look_.alsoWaitingHelp));
+        if (auto* text = alsoWaiting_->findChild<QLabel*>(QStringLiteral("knowledgeAlsoWaitingText")))
+            text->setText(qt(look_.alsoWaitingText));
+    }
+}
 
 QWidget* KnowledgeDecision::makeOpenButton(QWidget* parent)
 {

@@ -81,6 +81,11 @@ public:
     bool working() const noexcept { return working_; }
     std::string text() const;
     void setText(const std::string& text);
+    // Whether a newer record can be shown in place: the same item, showing the same pieces and
+    // sources, only their words changing.
+    bool takes(const InboxItem& item, const KnowledgeItem& knowledge) const;
+    // Such a record, in place: the note being typed keeps its cursor and undo.
+    void takeRecord(const InboxItem& item, const KnowledgeItem& knowledge);
     // The source a chip asked for; none while no source is open.
     const std::optional<SourceFocus>& focus() const noexcept { return focus_; }
 
@@ -121,6 +126,7 @@ private:
     QWidget* consequences_ = nullptr;
     QWidget* openButton_ = nullptr;
     QWidget* alsoWaiting_ = nullptr;
+    RuledLabel* decisionLabel_ = nullptr;
     std::vector<CitationChip*> chips_;
     QPlainTextEdit* field_ = nullptr;
     StyledButton* answer_ = nullptr;

@@ -225,6 +225,23 @@ void QuestionDecision::setText(const std::string& text)
     refresh();
 }
 
+bool QuestionDecision::takes(const InboxItem& item, const TaskQuestion& question) const
+{
+    const auto taskId = [](const InboxItem& of) { return of.task ? std::optional(of.task->id) : std::nullopt; };
+    if (question.id != question_.id || taskId(item) != taskId(item_)) return false;
+    const QuestionDecisionLook next = questionDecisionLook(item, question, text(), working_);
+    return next.showsFiles == look_.showsFiles && next.openTitle.has_value() == look_.openTitle.has_value() &&
+           (!next.showsFiles || question.files == question_.files);
+}
+
+void QuestionDecision::takeRecord(const InboxItem& item, const TaskQuestion& question)
+{
+    item_ = item;
+    question_ = question;
+    refresh();
+    if (open_ && look_.openTitle) open_->setText(qt(*look_.openTitle));
+}
+
 void QuestionDecision::refresh()
 {
     look_ = questionDecisionLook(item_, question_, text(), working_);

@@ -86,6 +86,11 @@ public:
     bool working() const noexcept { return working_; }
     std::string text() const;
     void setText(const std::string& text);
+    // Whether a newer record can be shown in place: the same question on the same Task, showing
+    // the same files.
+    bool takes(const InboxItem& item, const TaskQuestion& question) const;
+    // Such a record, in place: the answer being typed keeps its cursor and undo.
+    void takeRecord(const InboxItem& item, const TaskQuestion& question);
     KestroveTextField* field() const noexcept { return field_; }
     StyledButton* answerButton() const noexcept { return answer_; }
     QLabel* note() const noexcept { return note_; }

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Controls/LimitedLines.h"
@@ -310,6 +311,7 @@ QueueRow::QueueRow(InboxItem item, bool selected, GlideNamespace* glide, std::fu
     });
     frame->addWidget(button_);
     showContent(selected);
+    motion_ = new LayoutMotion(*this);
 }
 
 bool QueueRow::selected() const noexcept
@@ -324,7 +326,7 @@ void QueueRow::showItem(InboxItem item, bool selected)
         return;
     }
     item_ = std::move(item);
-    showContent(selected);
+    motion_->play(Animation::gentle(), [&] { showContent(selected); });
     button_->setSelected(selected);
 }
 

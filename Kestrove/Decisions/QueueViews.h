@@ -23,6 +23,7 @@ namespace kestrove::app {
 
 class GlideNamespace;
 class KeyedRows;
+class LayoutMotion;
 class LimitedLines;
 class RouteDot;
 class RowButton;
@@ -123,6 +124,8 @@ private:
     RowButton* button_ = nullptr;
     LimitedLines* title_ = nullptr;
     ThemedLabel* meta_ = nullptr;
+    // A newer record's words that take another line grow or shrink the row on the curve.
+    LayoutMotion* motion_ = nullptr;
 };
 
 // Proposals about one Task or deliverable: its title, "Accept all", and a row per proposal.

@@ -28,15 +28,21 @@ RuledLabel::RuledLabel(std::string text, bool heavy, QWidget* trailing, QWidget*
     auto* row = new QHBoxLayout(row_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    text_ = new ThemedLabel(qt(platform::uppercased(text)), P::text1, row_);
+    text_ = new ThemedLabel(QString(), P::text1, row_);
     text_->setFont(ruledLabelFont());
-    text_->setAccessibleName(qt(text));
+    setText(text);
     readAsHeading(*text_);
     row->addWidget(text_, 0, Qt::AlignBaseline);
     row->addStretch(1);
     column->addWidget(row_);
     column->addSpacing(10 + 2);
     setTrailing(trailing);
+}
+
+void RuledLabel::setText(const std::string& text)
+{
+    text_->setText(qt(platform::uppercased(text)));
+    text_->setAccessibleName(qt(text));
 }
 
 void RuledLabel::setTrailing(QWidget* trailing)

@@ -23,6 +23,7 @@ public:
     void setHeavy(bool heavy);
     bool heavy() const noexcept { return heavy_; }
     ThemedLabel* textLabel() const noexcept { return text_; }
+    void setText(const std::string& text);
     // 2 points of ink when heavy, else a 1-point hairline.
     int ruleHeight() const noexcept { return heavy_ ? 2 : 1; }
 

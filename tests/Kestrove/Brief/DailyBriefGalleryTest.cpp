@@ -3,8 +3,11 @@
 #include "Kestrove/Brief/DailyBriefModel.h"
 
 #include "Kestrove/Brief/BriefSectionFrame.h"
+#include "Kestrove/Brief/BriefTaskLists.h"
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
 #include "Kestrove/Brief/MovedList.h"
+#include "Kestrove/Brief/WaitingList.h"
+#include "Kestrove/Dashboard/DecisionRow.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "KestroveKit/Records/BriefSettings.h"
@@ -181,6 +184,63 @@ TEST_F(DailyBriefGallery, SettingsThenANewerBriefWithAGroupOpenInBothAppearances
     }
     model->store()->setBrief(sample);
     model->store()->setBriefSettings(std::nullopt);
+}
+
+// A newer brief whose waiting, due and next lists change, with a decision row under the pointer:
+// the lists keep their sections and the rows of what stays, a retitled decision takes its words on
+// its row, and the rows that come and go move among them. The motion check watches the change.
+TEST_F(DailyBriefGallery, ANewerBriefChangesItsListsUnderThePointerInBothAppearances)
+{
+    const auto sample = *model->store()->brief();
+    ASSERT_GE(sample.waiting.decisions.size(), 1u);
+    ASSERT_GE(sample.dueItems().size(), 1u);
+    ASSERT_GE(sample.next.size(), 2u);
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        model->store()->setBrief(sample);
+        DailyBriefGalleryFrame frame(*model, appearance);
+        frame.resize(1240, 1400);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        settle(500);
+        const auto find = [&frame]<class List>(List*) {
+            for (auto* widget : frame.findChildren<QWidget*>())
+                if (auto* list = dynamic_cast<List*>(widget)) return QPointer<List>(list);
+            return QPointer<List>();
+        };
+        const auto waiting = find(static_cast<app::WaitingList*>(nullptr));
+        const auto due = find(static_cast<app::DueList*>(nullptr));
+        const auto next = find(static_cast<app::NextList*>(nullptr));
+        ASSERT_TRUE(waiting && due && next);
+        const QPointer<app::DecisionRow> hovered = waiting->rows().front();
+        const QPointer<app::BriefListRow> dueRow = due->rows().front();
+        const QPointer<app::BriefListRow> nextRow = next->rows().back();
+        hoverInGallery(*hovered);
+        settle();
+
+        auto newer = sample;
+        newer.generatedAt = sample.generatedAt + std::chrono::minutes(20);
+        newer.waiting.decisions.front().title += " before the board meets";
+        auto dueItems = sample.dueItems();
+        auto extra = dueItems.front();
+        extra.task = TaskReference{998, "KV-98", "Renew the permit for the square"};
+        dueItems.push_back(extra);
+        newer.due = dueItems;
+        newer.next.erase(newer.next.begin());
+        model->store()->setBrief(newer);
+        settle();
+        ASSERT_TRUE(waiting && due && next) << "the lists take the newer brief in place";
+        ASSERT_TRUE(hovered) << "the decision under the pointer keeps its row";
+        EXPECT_EQ(waiting->rows().front(), hovered.data());
+        EXPECT_EQ(hovered->item().title, newer.waiting.decisions.front().title);
+        ASSERT_TRUE(dueRow && nextRow);
+        EXPECT_EQ(due->rows().front(), dueRow.data());
+        EXPECT_EQ(due->rows().size(), dueItems.size());
+        EXPECT_EQ(next->rows().back(), nextRow.data());
+        EXPECT_EQ(next->rows().size(), newer.next.size());
+        save(frame, QStringLiteral("newerLists"), appearance);
+    }
+    model->store()->setBrief(sample);
 }
 
 TEST_F(DailyBriefGallery, AFrameInTheMiddleOfTheArrival)

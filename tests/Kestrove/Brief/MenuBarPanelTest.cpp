@@ -252,6 +252,16 @@ TEST_F(MenuBarPanelTest, AnAgentsNewStepRifflesOnTheRowItAlreadyHas)
     ASSERT_TRUE(line);
     EXPECT_EQ(line->look().word, std::optional<std::string>("PUSHED"));
     EXPECT_TRUE(line->tiles().riffles());
+    // Another agent taking the Task draws its mark on the same row.
+    overview.yourAgents = {menuBarAgent("KV-2", "Codex", AgentStepWord::read, "2026-03-05T09:59:00Z")};
+    model->store()->setOverview(overview);
+    run();
+    ASSERT_EQ(section->buttons().front(), row.data()) << "the Task's row stays for another agent";
+    const auto* mark = row->findChild<QWidget*>(QStringLiteral("agentMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->accessibleName(), "Codex");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->look().word, std::optional<std::string>("READ"));
 
     // So do the rows of what waits: a new item leaves the others' rows where they are.
     model->store()->setReceivedInbox(menuBarInbox(2));

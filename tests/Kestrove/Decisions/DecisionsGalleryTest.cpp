@@ -153,6 +153,24 @@ TEST_F(DecisionsGallery, ANewerRecordOfTheItemBeingAnsweredInBothAppearances)
         EXPECT_EQ(answer->textCursor().position(), 4) << "the cursor stays where it was";
         EXPECT_TRUE(answer->document()->isUndoAvailable());
         save(frame, QStringLiteral("newer-record"), appearance);
+
+        // A title that takes another line in the queue: its row grows on the curve, the rows
+        // below gliding down, the motion check watching.
+        app::QueueRow* row = nullptr;
+        for (auto* shown : frame.screen->queueRows())
+            if (shown->item().key == "decision_request-5") row = shown;
+        ASSERT_NE(row, nullptr);
+        const QPointer<app::QueueRow> kept = row;
+        const int oneLine = row->height();
+        const std::string twoLines = "Keep screenshots once a request is closed, and for how long after the client signs off?";
+        for (auto& item : newer.items)
+            if (item.key == "decision_request-5") item.title = twoLines;
+        model->store()->setReceivedInbox(newer);
+        settle();
+        ASSERT_TRUE(kept) << "the row takes the longer title";
+        EXPECT_EQ(kept->item().title, twoLines);
+        EXPECT_GT(kept->height(), oneLine);
+        save(frame, QStringLiteral("two-line-title"), appearance);
     }
     model->store()->setReceivedInbox(sample);
 }

@@ -1,6 +1,7 @@
 #include "Kestrove/Decisions/KnowledgeDecision.h"
 
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Decisions/DecisionDetail.h"
 #include "Kestrove/Decisions/DecisionsView.h"
 #include "Kestrove/Knowledge/CitationChip.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -10,10 +11,15 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextCursor>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kestrove::test {
 namespace {
@@ -74,6 +80,66 @@ InboxItem proposalItem(std::int64_t id = 8)
     auto item = detailItem(InboxKind::proposal, "proposal-" + std::to_string(id), "Screenshots stay private");
     item.knowledgeItem = detailKnowledge(id, KnowledgeItemStatus::proposed);
     return item;
+}
+
+// A newer record of the proposal being decided: the pane keeps its decision where it shows the
+// same pieces, their words changing and the note keeping its cursor and undo; a piece that comes
+// or another item makes a new one.
+TEST_F(KnowledgeDecisionTest, ANewerRecordOfTheProposalKeepsTheNoteBeingTyped)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KnowledgeItem&)> change;
+        bool kept;
+    };
+    const auto withOutcomes = [](KnowledgeItem& knowledge) {
+        knowledge.rationale = "Clients asked for it on the last call.";
+        knowledge.ifAccepted = "Screenshots stay with the request.";
+        knowledge.ifRejected = "Anyone on the Project sees them.";
+    };
+    const std::vector<Case> cases{
+        {"reworded",
+         [](KnowledgeItem& knowledge) {
+             knowledge.rationale = "Clients asked for it on the last two calls, and again in writing.";
+             knowledge.ifAccepted = "Screenshots stay with the request, and leave with it.";
+             knowledge.statement = "A client's screenshot is seen only by the request's people.";
+         },
+         true},
+        {"its rationale gone", [](KnowledgeItem& knowledge) { knowledge.rationale.reset(); }, false},
+        {"another item", [](KnowledgeItem& knowledge) { knowledge.id = 9; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InboxItem item = proposalItem();
+        withOutcomes(*item.knowledgeItem);
+        app::DecisionDetail pane(*model, item);
+        pane.resize(760, 900);
+        pane.show();
+        run();
+        const QPointer<app::KnowledgeDecision> decision = pane.knowledgeDecision();
+        ASSERT_TRUE(decision);
+        QPlainTextEdit* note = decision->field();
+        note->setFocus();
+        note->insertPlainText(QStringLiteral("Only for now"));
+        QTextCursor cursor = note->textCursor();
+        cursor.setPosition(4);
+        note->setTextCursor(cursor);
+
+        InboxItem newer = item;
+        c.change(*newer.knowledgeItem);
+        EXPECT_EQ(pane.setItem(newer), c.kept);
+        if (!c.kept) continue;
+        ASSERT_EQ(pane.knowledgeDecision(), decision.data());
+        EXPECT_EQ(note->toPlainText(), QStringLiteral("Only for now"));
+        EXPECT_EQ(note->textCursor().position(), 4);
+        EXPECT_TRUE(note->document()->isUndoAvailable());
+        const auto shown = [&](const char* name) {
+            const auto* label = decision->findChild<QLabel*>(QLatin1String(name));
+            return label ? label->text().toStdString() : std::string();
+        };
+        EXPECT_NE(shown("knowledgeRationale").find("again in writing"), std::string::npos);
+        EXPECT_NE(shown("knowledgeIfAccepted").find("leave with it"), std::string::npos);
+    }
 }
 
 TEST_F(KnowledgeDecisionTest, AcceptingWithAnEmptyNoteSendsNullAndItsUndoPutsTheProposalBack)

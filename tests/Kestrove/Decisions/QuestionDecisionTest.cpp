@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Decisions/DecisionDetail.h"
 #include "Kestrove/Decisions/QuestionFiles.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -12,10 +13,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -152,6 +156,58 @@ protected:
     }
     static constexpr const char* answersPath = "tasks/17/questions/301/answers";
 };
+
+// A newer record of the question being answered: the pane keeps its answer card where the files
+// it shows stay, the answer keeping its cursor and undo; other files or another question make a
+// new card.
+TEST_F(QuestionDecisionTest, ANewerRecordOfTheQuestionKeepsTheAnswerBeingTyped)
+{
+    const QuestionFile picture{901, "whiteboard.png", "image/png", 1895, true};
+    struct Case {
+        const char* name;
+        std::function<void(InboxItem&)> change;
+        bool kept;
+    };
+    const std::vector<Case> cases{
+        {"the question reworded and asked by an agent",
+         [](InboxItem& item) {
+             item.question->body = "Which board should the late arrivals go to?";
+             item.question->agentName = "Claude Code";
+         },
+         true},
+        {"the Task renamed", [](InboxItem& item) { item.task->title = "Let clients attach photos to requests"; }, true},
+        {"a file added", [&](InboxItem& item) { item.question->files.push_back(picture); }, false},
+        {"another question", [](InboxItem& item) { item.question->id = 302; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pane = new app::DecisionDetail(*model, answerPaneItem(), &host);
+        host.resize(760, 600);
+        host.show();
+        const QPointer<QuestionDecision> card = pane->questionDecision();
+        ASSERT_TRUE(card);
+        type(*card, QStringLiteral("The north board"));
+        QPlainTextEdit* answer = card->field()->textEdit();
+        QTextCursor cursor = answer->textCursor();
+        cursor.setPosition(3);
+        answer->setTextCursor(cursor);
+
+        InboxItem newer = answerPaneItem();
+        c.change(newer);
+        EXPECT_EQ(pane->setItem(newer), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(pane->questionDecision(), card.data());
+            EXPECT_EQ(answer->toPlainText(), QStringLiteral("The north board"));
+            EXPECT_EQ(answer->textCursor().position(), 3);
+            EXPECT_TRUE(answer->document()->isUndoAvailable());
+            EXPECT_EQ(card->look(), app::questionDecisionLook(newer, *newer.question, "The north board", false));
+            ASSERT_NE(card->openButton(), nullptr);
+            EXPECT_EQ(card->openButton()->text().toStdString(), *card->look().openTitle);
+        }
+        delete pane;
+        run();
+    }
+}
 
 TEST_F(QuestionDecisionTest, CtrlReturnSendsTheTrimmedAnswerToTheAgentAndSettlesTheItem)
 {
