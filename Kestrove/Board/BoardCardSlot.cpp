@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SteadyGeometry.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 
 #include <QApplication>
@@ -166,12 +167,13 @@ void BoardCardSlot::place()
 {
     // The card stands laid out at its new width meanwhile, over the room the slot has now.
     if (widthChange_) {
-        card_->setGeometry(rect().adjusted(sideRoom, 0, -sideRoom, 0));
+        setGeometryIfChanged(*card_, rect().adjusted(sideRoom, 0, -sideRoom, 0));
         return;
     }
     const int width = this->width();
-    card_->setGeometry(sideRoom, 0, cardWidth(width), std::max(cardHeight(width), reach_));
-    if (callout_) callout_->setGeometry(sideRoom, calloutTop(width), cardWidth(width), height() - calloutTop(width));
+    setGeometryIfChanged(*card_, QRect(sideRoom, 0, cardWidth(width), std::max(cardHeight(width), reach_)));
+    if (callout_)
+        setGeometryIfChanged(*callout_, QRect(sideRoom, calloutTop(width), cardWidth(width), height() - calloutTop(width)));
 }
 
 void BoardCardSlot::cardChanged(const Animation& animation, bool animated)

@@ -25,6 +25,7 @@
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/SteadyGeometry.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
@@ -829,7 +830,7 @@ void ProjectBoard::applyColumns()
     // around it glide into its room.
     const auto leaveList = [&views](QWidget& item, const Animation& animation) {
         QPointer<QWidget> leaving(&item);
-        views.leavingLayer->setGeometry(views.row->rect());
+        setGeometryIfChanged(*views.leavingLayer, views.row->rect());
         const QRect frame(views.leavingLayer->mapFrom(views.row, item.mapTo(views.row, QPoint(0, 0))), item.size());
         item.setParent(views.leavingLayer);
         item.setGeometry(frame);
@@ -1313,8 +1314,8 @@ void ProjectBoard::applyColumns()
         const auto place = [line](double row, double runsOn) {
             if (!line) return;
             line->setRowWidth(row);
-            line->setGeometry(static_cast<int>(BoardMetrics::inset), static_cast<int>(canvasTopPadding),
-                              static_cast<int>(std::ceil(row + runsOn)), RouteLine::bandHeight);
+            setGeometryIfChanged(*line, QRect(static_cast<int>(BoardMetrics::inset), static_cast<int>(canvasTopPadding),
+                                              static_cast<int>(std::ceil(row + runsOn)), RouteLine::bandHeight));
         };
         const double fromRow = views.routeRowWidth;
         const bool follows = (views.restaging || slimChanged) && !resizing_ && isVisible() &&
@@ -1565,8 +1566,8 @@ void ProjectBoard::applyFlights()
     advance(false);
     // Over the columns, the flights above what leaves. A layer raised or stacked where it already
     // stands stays as it is; one moved in the stacking order has the whole row drawn again.
-    views.leavingLayer->setGeometry(views.row->rect());
-    views.flightLayer->setGeometry(views.row->rect());
+    setGeometryIfChanged(*views.leavingLayer, views.row->rect());
+    setGeometryIfChanged(*views.flightLayer, views.row->rect());
     views.flightLayer->raise();
     views.leavingLayer->stackUnder(views.flightLayer);
     if (views.movedOnBoard) {
@@ -1640,8 +1641,8 @@ void ProjectBoard::recordCardFrames()
 void ProjectBoard::placeLayers()
 {
     if (!views_) return;
-    if (views_->leavingLayer) views_->leavingLayer->setGeometry(views_->row->rect());
-    if (views_->flightLayer) views_->flightLayer->setGeometry(views_->row->rect());
+    if (views_->leavingLayer) setGeometryIfChanged(*views_->leavingLayer, views_->row->rect());
+    if (views_->flightLayer) setGeometryIfChanged(*views_->flightLayer, views_->row->rect());
 }
 
 int ProjectBoard::columnViewHeight(const QScrollArea& list) const

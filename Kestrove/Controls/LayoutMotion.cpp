@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
+#include "Kestrove/Controls/SteadyGeometry.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -661,7 +662,7 @@ void LayoutMotion::holdBoxes(std::vector<Box> boxes)
 void LayoutMotion::sizeBoxes(double progress)
 {
     for (const Box& box : boxes_)
-        if (box.widget) box.widget->resize(layoutMotionBetween(box.from, box.to, progress));
+        if (box.widget) resizeIfChanged(*box.widget, layoutMotionBetween(box.from, box.to, progress));
 }
 
 void LayoutMotion::pin(QSize size)
@@ -690,7 +691,7 @@ void LayoutMotion::pin(QSize size)
     }
     QWidget* parent = container_.parentWidget();
     if (!parent || !parent->layout() || !layoutMotionPlaces(*parent->layout(), container_)) {
-        container_.resize(size);
+        resizeIfChanged(container_, size);
     } else {
         for (QWidget* at = parent; at; at = at->isWindow() ? nullptr : at->parentWidget())
             if (QLayout* layout = at->layout()) layout->activate();
@@ -701,7 +702,7 @@ void LayoutMotion::pin(QSize size)
 void LayoutMotion::release()
 {
     for (const Box& box : std::exchange(boxes_, {}))
-        if (box.widget) box.widget->resize(box.to);
+        if (box.widget) resizeIfChanged(*box.widget, box.to);
     auto held = std::exchange(held_, {});
     std::erase_if(held, [](const QPointer<QWidget>& widget) { return widget.isNull(); });
     // The deepest first, so that each box is laid out at its size before what holds it.
@@ -727,7 +728,7 @@ void LayoutMotion::release()
     // same turn measures them as they will stand.
     QWidget* parent = container_.parentWidget();
     if (!parent || !parent->layout() || !layoutMotionPlaces(*parent->layout(), container_))
-        container_.resize(target_);
+        resizeIfChanged(container_, target_);
     else
         for (QWidget* at = parent; at; at = at->isWindow() ? nullptr : at->parentWidget())
             if (QLayout* layout = at->layout()) layout->activate();

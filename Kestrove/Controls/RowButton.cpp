@@ -75,7 +75,9 @@ void GlideNamespace::selected(RowButton& row, bool slide)
 void GlideNamespace::repaintRows()
 {
     // Only the rows under the highlight change: where it was drawn last and where it is now. A
-    // long list (the sidebar) would otherwise be drawn whole on every step of every slide.
+    // long list (the sidebar) would otherwise be drawn whole on every step of every slide. A step
+    // that leaves the highlight where it was drawn (a slide to the same place) changes no row.
+    if (sliding_ && drawn_ && *sliding_ == *drawn_) return;
     QRectF changed = sliding_.value_or(QRectF());
     if (drawn_) changed = changed.united(*drawn_);
     // A row not yet placed in the space (still being made) has no frame there; it is drawn whole

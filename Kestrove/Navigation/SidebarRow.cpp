@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/CountBadge.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SteadyGeometry.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -269,7 +270,7 @@ void SidebarRow::placeLeading()
     if (leading_ == nullptr) return;
     const QSize size = leading_->sizeHint();
     const int left = static_cast<int>(std::lround(look_.indent)) + 8 + (sidebarSymbolColumn - size.width()) / 2;
-    leading_->setGeometry(left, (height() - size.height()) / 2, size.width(), size.height());
+    setGeometryIfChanged(*leading_, QRect(left, (height() - size.height()) / 2, size.width(), size.height()));
 }
 
 // ---- Expand control ------------------------------------------------------------------------------

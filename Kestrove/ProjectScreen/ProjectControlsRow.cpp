@@ -6,6 +6,7 @@
 #include "Kestrove/Views/OverviewActions.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/SteadyGeometry.h"
 #include "Kestrove/Controls/UprightRule.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/TimelineControls.h"
@@ -231,14 +232,14 @@ void ProjectControlsRow::arrange()
     for (auto* item : items) tallest = std::max(tallest, item->sizeHint().height());
     const int rowHeight = arrangement_ == ControlsArrangement::wide ? std::max(picker.height(), tallest) : tallest;
     const int rowTop = arrangement_ == ControlsArrangement::wide ? 0 : picker.height() + static_cast<int>(controlsStackSpacing);
-    picker_->setGeometry(0, arrangement_ == ControlsArrangement::wide ? (rowHeight - picker.height()) / 2 : 0,
-                         picker.width(), picker.height());
+    setGeometryIfChanged(*picker_, QRect(0, arrangement_ == ControlsArrangement::wide ? (rowHeight - picker.height()) / 2 : 0,
+                                         picker.width(), picker.height()));
     // The controls stand against the trailing edge in every arrangement.
     int x = width();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const QSize size = (*it)->sizeHint();
         x -= size.width();
-        (*it)->setGeometry(x, rowTop + (rowHeight - size.height()) / 2, size.width(), size.height());
+        setGeometryIfChanged(**it, QRect(x, rowTop + (rowHeight - size.height()) / 2, size.width(), size.height()));
         x -= static_cast<int>(controlsRowSpacing);
     }
     if (previous != arrangement_) updateGeometry();

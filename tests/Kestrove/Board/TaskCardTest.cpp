@@ -268,6 +268,43 @@ TEST_F(TaskCardTest, AHoveredCardIsDrawnLiftedUnderAnyOtherMotion)
     }
 }
 
+// A slot asked to lay its card out again while nothing in it changed (a layout request from
+// inside, a new height equal to the old) leaves the card where it stands: the picture of the view
+// fading around it (the workspace as it comes in) is not drawn again.
+TEST_F(TaskCardTest, ASlotLaidOutAgainUnchangedKeepsTheFadingViewsPicture)
+{
+    auto* made = card(cardInputs(cardTask()));
+    auto* fading = new QWidget(&host);
+    fading->setGeometry(host.rect());
+    auto* slot = new app::BoardCardSlot(made->inputs().task.id, made, app::TaskCard::marginBottom, fading,
+                                        made->width() + 2 * app::BoardCardSlot::sideRoom);
+    fading->show();
+    slot->show();
+    QApplication::processEvents();
+    app::setMotionLook(*fading, {0.5, {}});
+    QApplication::processEvents();
+    EventCount paints(QEvent::Paint, {made});
+    const auto fadeOnTo = [&](double opacity) {
+        app::setMotionLook(*fading, {opacity, {}});
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    };
+    fadeOnTo(0.6);
+    ASSERT_EQ(paints.count, 0) << "a new opacity fades the same picture";
+
+    const QRect stood = made->geometry();
+    QEvent request(QEvent::LayoutRequest);
+    QApplication::sendEvent(slot, &request);
+    fadeOnTo(0.7);
+    EXPECT_EQ(made->geometry(), stood);
+    EXPECT_EQ(paints.count, 0) << "the card was drawn again into the fading picture";
+
+    const int drawn = paints.count;
+    made->update();
+    fadeOnTo(0.8);
+    EXPECT_EQ(paints.count, drawn + 1) << "a change inside it is drawn";
+}
+
 TEST_F(TaskCardTest, TheSelectionTintFadesInAndOutOnTheQuickAnimation)
 {
     auto inputs = cardInputs(cardTask());

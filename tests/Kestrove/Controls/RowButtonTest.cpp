@@ -217,6 +217,26 @@ TEST(GlideRepaint, ASlideRedrawsOnlyTheRowsItPassesOver)
     EXPECT_GT(counted.paints[rows[1]], 0);
     EXPECT_GT(counted.paints[rows[5]], 0);
     for (std::size_t i : {0, 2, 3, 4}) EXPECT_EQ(counted.paints[rows[i]], 0) << "row " << i;
+
+    // A slide to a row standing where the last one did (one made again in its place) draws its
+    // highlight where it already is: its steps draw no row again.
+    auto* twin = new RowButton(RowButtonStyle{false, 9, glide}, &list);
+    twin->setGeometry(rows[5]->geometry());
+    twin->show();
+    twin->installEventFilter(&counted);
+    QCoreApplication::processEvents();
+    rows[5]->setSelected(false);
+    twin->setSelected(true);
+    slide->pause();
+    ASSERT_EQ(glide->sliding(), std::optional<QRectF>(QRectF(rows[5]->geometry())));
+    QCoreApplication::processEvents();
+    counted.paints.clear();
+    for (const int at : {slide->duration() / 4, slide->duration() / 2}) {
+        slide->setCurrentTime(at);
+        QCoreApplication::processEvents();
+    }
+    for (auto* row : rows) EXPECT_EQ(counted.paints[row], 0);
+    EXPECT_EQ(counted.paints[twin], 0);
 }
 
 TEST(RowButtonWidget, TheRowTakesTheClicksOfItsContent)
