@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -127,6 +128,8 @@ TEST_F(ProjectOverviewGallery, TheStoreChangesUnderThePointerAndTheKeyboard)
         ASSERT_TRUE(people);
         const auto buttons = side->findChildren<QAbstractButton*>();
         const QPointer<QAbstractButton> focused = buttons.empty() ? nullptr : buttons.front();
+        // The keyboard is only where the window is active, as under a window manager.
+        QApplication::setActiveWindow(&frame);
         if (focused) focused->setFocus(Qt::TabFocusReason);
         settle();
 
