@@ -259,10 +259,11 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
-    // The chevron turns from the other state to `expanded`.
+    double turn() const noexcept { return turn_; }
+    // The chevron turns to `expanded` from where it stands, taking over a turn still running.
     void turnTo(bool expanded)
     {
-        turn_ = expanded ? 0 : 1;
+        stopAnimations(*this);
         animate(this, motion(Animation::standard(), reducesMotion()), 0, turn_, expanded ? 1 : 0, [this](double value) {
             turn_ = value;
             update();
@@ -630,6 +631,11 @@ void ProjectKnowledgeView::setQuery(std::string query)
 {
     query_ = std::move(query);
     search_->setKey(query_);
+}
+
+double ProjectKnowledgeView::historyTurn() const
+{
+    return historyToggle_ ? static_cast<const HistoryToggle*>(historyToggle_)->turn() : 0;
 }
 
 void ProjectKnowledgeView::toggleHistory()

@@ -95,6 +95,8 @@ public:
     // Null without closed items.
     QWidget* closedSection() const noexcept { return closedSection_; }
     QAbstractButton* historyToggle() const noexcept { return historyToggle_; }
+    // How far the history toggle's chevron has turned open, 0 to 1.
+    double historyTurn() const;
     std::vector<RecordEntryRow*> agreedRows() const;
     std::vector<OpenQuestionRow*> openRows() const;
     std::vector<RecordEntryRow*> closedRows() const;

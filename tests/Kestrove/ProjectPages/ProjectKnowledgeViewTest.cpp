@@ -313,6 +313,35 @@ TEST_F(ProjectKnowledgeViewTest, ASectionThatGoesFadesWhileTheOneAfterItGlidesIn
     }
 }
 
+// Clicked again while it turns, the history's chevron turns back from where it stands.
+TEST_F(ProjectKnowledgeViewTest, ASecondClickTurnsTheHistoryChevronBackFromWhereItStands)
+{
+    AnimationClock animations{*executor};
+    hold({readSource(6, "Board review notes")}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::proposed),
+                                                  knowledgeTestItem(3, "D-2", KnowledgeItemStatus::rejected)});
+    show();
+    stepMotions(*window, 1);
+    ASSERT_EQ(page->historyTurn(), 0);
+
+    QTest::mouseClick(page->historyToggle(), Qt::LeftButton);
+    run();
+    stepMotions(*window, 0.5);
+    const double halfway = page->historyTurn();
+    ASSERT_GT(halfway, 0);
+    ASSERT_LT(halfway, 1);
+
+    QTest::mouseClick(page->historyToggle(), Qt::LeftButton);
+    run();
+    stepMotions(*window, 0);
+    EXPECT_DOUBLE_EQ(page->historyTurn(), halfway);
+    stepMotions(*window, 0.5);
+    EXPECT_GT(page->historyTurn(), 0);
+    EXPECT_LT(page->historyTurn(), halfway);
+    stepMotions(*window, 1);
+    EXPECT_EQ(page->historyTurn(), 0);
+    EXPECT_FALSE(page->showsHistory());
+}
+
 TEST_F(ProjectKnowledgeViewTest, EachButtonOpensItsSheetAndClosingItEndsThatState)
 {
     struct Case {
