@@ -76,7 +76,7 @@ double limitedLineX(const QString& shown, const QFont& font, int offset)
 
 int LimitedLines::lineHeight() const
 {
-    return lineHeight(font());
+    return std::max(lineHeight(font()), lineHeight(wrapFont()));
 }
 
 int LimitedLines::lineHeight(const QFont& font) const
@@ -111,6 +111,20 @@ void LimitedLines::setMinimumScale(double scale)
     update();
 }
 
+void LimitedLines::setWrapsLike(std::optional<QFont> font)
+{
+    if (font == wrapsLike_) return;
+    wrapsLike_ = std::move(font);
+    forgetMeasures();
+    updateGeometry();
+    update();
+}
+
+QFont LimitedLines::wrapFont() const
+{
+    return wrapsLike_ ? *wrapsLike_ : font();
+}
+
 void LimitedLines::forgetMeasures()
 {
     measures_.clear();
@@ -126,17 +140,18 @@ void LimitedLines::changeEvent(QEvent* event)
 struct LimitedLines::MeasureKey {
     QString text;
     QFont font;
+    QFont wrapFont;
     int width = 0;
     int maxLines = 0;
     double minimumScale = 1;
     bool operator==(const MeasureKey& other) const
     {
         return width == other.width && maxLines == other.maxLines && minimumScale == other.minimumScale &&
-               text == other.text && font == other.font;
+               text == other.text && font == other.font && wrapFont == other.wrapFont;
     }
     friend size_t qHash(const MeasureKey& key, size_t seed = 0)
     {
-        return qHashMulti(seed, key.text, key.font, key.width, key.maxLines, key.minimumScale);
+        return qHashMulti(seed, key.text, key.font, key.wrapFont, key.width, key.maxLines, key.minimumScale);
     }
 };
 
@@ -147,7 +162,7 @@ const LimitedLines::Measure& LimitedLines::measured(int width) const
     if (found != measures_.end()) return **found;
     if (measures_.size() >= 4) measures_.erase(measures_.begin());
     thread_local KeptMeasures<MeasureKey, std::shared_ptr<const Measure>> known;
-    measures_.push_back(known.get(MeasureKey{text_, font(), width, maxLines_, minimumScale_},
+    measures_.push_back(known.get(MeasureKey{text_, font(), wrapFont(), width, maxLines_, minimumScale_},
                                   [&] { return std::make_shared<const Measure>(measure(width)); }));
     return *measures_.back();
 }
@@ -161,6 +176,7 @@ LimitedLines::Measure LimitedLines::measure(int width) const
     // shapes the text afresh.
     if (fitsOnOneLine(width)) {
         measure.font = font();
+        measure.lineStep = lineHeight();
         int lead = 0;
         while (lead < text_.size() && text_.at(lead).isSpace()) ++lead;
         const QString trimmed = text_.trimmed();
@@ -168,7 +184,10 @@ LimitedLines::Measure LimitedLines::measure(int width) const
         return measure;
     }
     std::vector<Wrapped> wrapped;
-    measure.font = fittingFont(width, measure.runsOn, wrapped);
+    const double scale = fittingScale(width, measure.runsOn, wrapped);
+    measure.font = scale < 1 ? limitedLinesFont(font(), scale) : font();
+    const QFont wrapsIn = scale < 1 ? limitedLinesFont(wrapFont(), scale) : wrapFont();
+    measure.lineStep = std::max(lineHeight(measure.font), lineHeight(wrapsIn));
     measure.lines = linesIn(measure.font, width, wrapped);
     return measure;
 }
@@ -196,7 +215,7 @@ bool LimitedLines::fitsOnOneLine(int width) const
     for (const QChar c : text_)
         if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return false;
-    return textAdvance(font(), text_) <= width;
+    return textAdvance(wrapFont(), text_) <= width;
 }
 
 std::vector<LimitedLines::Wrapped> LimitedLines::wrap(const QFont& font, int width) const
@@ -220,20 +239,19 @@ std::vector<LimitedLines::Wrapped> LimitedLines::wrap(const QFont& font, int wid
     return lines;
 }
 
-QFont LimitedLines::fittingFont(int width, bool& runsOn, std::vector<Wrapped>& wrapped) const
+double LimitedLines::fittingScale(int width, bool& runsOn, std::vector<Wrapped>& wrapped) const
 {
-    const QFont full = font();
+    const QFont full = wrapFont();
     runsOn = false;
-    if (text_.isEmpty() || width <= 0) return full;
+    if (text_.isEmpty() || width <= 0) return 1;
     wrapped = wrap(full, width);
-    if (maxLines_ <= 0) return full;
+    if (maxLines_ <= 0) return 1;
     const auto runsOnIn = [this](const std::vector<Wrapped>& lines) { return static_cast<int>(lines.size()) > maxLines_; };
     runsOn = runsOnIn(wrapped);
-    if (minimumScale_ >= 1 || !runsOn) return full;
-    const QFont smallest = limitedLinesFont(full, minimumScale_);
-    wrapped = wrap(smallest, width);
+    if (minimumScale_ >= 1 || !runsOn) return 1;
+    wrapped = wrap(limitedLinesFont(full, minimumScale_), width);
     runsOn = runsOnIn(wrapped);
-    if (runsOn) return smallest;
+    if (runsOn) return minimumScale_;
     // The largest size between the two at which the whole text fits.
     double fits = minimumScale_;
     double runs = 1;
@@ -247,14 +265,14 @@ QFont LimitedLines::fittingFont(int width, bool& runsOn, std::vector<Wrapped>& w
             wrapped = std::move(lines);
         }
     }
-    return limitedLinesFont(full, fits);
+    return fits;
 }
 
 int LimitedLines::heightForWidth(int width) const
 {
     const Measure& shown = measured(width);
     const auto count = static_cast<int>(shown.lines.size());
-    return count == 0 ? 0 : count * lineHeight(shown.font) - lineGap_;
+    return count == 0 ? 0 : count * shown.lineStep - lineGap_;
 }
 
 bool LimitedLines::runsOn(int width) const
@@ -264,7 +282,7 @@ bool LimitedLines::runsOn(int width) const
 
 QSize LimitedLines::sizeHint() const
 {
-    const int width = std::min(qRound(textAdvance(font(), text_)) + 2, preferredWidth_);
+    const int width = std::min(qRound(textAdvance(wrapFont(), text_)) + 2, preferredWidth_);
     return {width, heightForWidth(width)};
 }
 
@@ -321,7 +339,7 @@ void LimitedLines::paintEvent(QPaintEvent*)
     const int to = std::max(anchor_, cursor_);
     for (std::size_t index = 0; index < shown.size(); ++index) {
         const Line& line = shown[index];
-        const double top = static_cast<double>(index) * lineHeight(shownFont);
+        const double top = static_cast<double>(index) * measure.lineStep;
         const QPointF baseline(0, top + metrics.ascent());
         painter.setPen(resolve(colour_, *this));
         drawKeptText(painter, baseline, line.shown);
@@ -375,7 +393,7 @@ int LimitedLines::offsetAt(QPointF point) const
     const QFont shownFont = measure.font;
     const auto& shown = measure.lines;
     if (shown.empty()) return 0;
-    const int index = static_cast<int>(point.y() / std::max(1, lineHeight(shownFont)));
+    const int index = static_cast<int>(point.y() / std::max(1, measure.lineStep));
     if (index < 0) return 0;
     if (index >= static_cast<int>(shown.size())) return static_cast<int>(text_.size());
     const Line& line = shown[static_cast<std::size_t>(index)];

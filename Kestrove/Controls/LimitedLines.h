@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kestrove::app {
@@ -38,6 +39,9 @@ public:
     void setMinimumScale(double scale);
     // The font the text is drawn in at `width`.
     QFont fontAt(int width) const;
+    // Its lines break, and take the room, as they would in `font` (the heavier weight the same
+    // text takes in another state), so a change between the two never wraps it otherwise.
+    void setWrapsLike(std::optional<QFont> font);
 
     // The pointer selects the text; the selection is copied with the platform's copy keys or menu.
     void setSelectable(bool selectable);
@@ -79,6 +83,8 @@ private:
         QFont font;
         std::vector<Line> lines;
         bool runsOn = false;
+        // From one line's top to the next one's.
+        int lineStep = 0;
     };
     struct MeasureKey;
     const Measure& measured(int width) const;
@@ -95,10 +101,12 @@ private:
     std::vector<Wrapped> wrap(const QFont& font, int width) const;
     // The text stands whole on one line at `width`, which its advance tells without laying it out.
     bool fitsOnOneLine(int width) const;
+    // The font its lines break in.
+    QFont wrapFont() const;
     std::vector<Line> linesIn(const QFont& font, int width, const std::vector<Wrapped>& wrapped) const;
-    // The font the text fits `width` in, whether it runs on past the last line even so, and the
-    // lines it wraps to in that font.
-    QFont fittingFont(int width, bool& runsOn, std::vector<Wrapped>& wrapped) const;
+    // The scale of the font the text fits `width` in, whether it runs on past the last line even
+    // so, and the lines it wraps to in that font.
+    double fittingScale(int width, bool& runsOn, std::vector<Wrapped>& wrapped) const;
     int lineHeight() const;
     int lineHeight(const QFont& font) const;
     // The place in the text under `point`.
@@ -111,6 +119,7 @@ private:
     int preferredWidth_;
     int lineGap_ = 0;
     double minimumScale_ = 1;
+    std::optional<QFont> wrapsLike_;
     bool selectable_ = false;
     // The selection runs from the anchor to the cursor, places in the text.
     int anchor_ = 0;

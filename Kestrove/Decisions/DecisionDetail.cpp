@@ -42,6 +42,7 @@
 #include "KestroveKit/Records/DecisionRequest.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
+#include "Platform/Text.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -165,183 +166,290 @@ DecisionDetail::~DecisionDetail() = default;
 
 QWidget* DecisionDetail::buildRuled(QWidget& content)
 {
-    // The rule with the item's kind and its note.
-    QWidget* note = nullptr;
+    ruled_ = new RuledLabel(header_.eyebrow, true, makeRuleNote(content), &content);
+    return ruled_;
+}
+
+QWidget* DecisionDetail::makeRuleNote(QWidget& parent)
+{
+    // The item's kind's note, a button when it opens a Task.
     ruleNoteButton_ = nullptr;
     if (header_.ruleNote.taskId) {
-        auto* button = new PlanPlainButton(&content);
+        auto* button = new PlanPlainButton(&parent);
         button->setObjectName(QStringLiteral("decisionRuleNoteButton"));
         button->addLabel(new RuledLabelNote(header_.ruleNote.text, button));
         button->setText(qt(header_.ruleNote.text));
         button->setToolTip(qt(header_.ruleNote.help));
         button->setAccessibleName(qt(header_.ruleNote.help));
-        const std::int64_t taskId = *header_.ruleNote.taskId;
-        connect(button, &QAbstractButton::clicked, this, [this, taskId] { model_.openTask(taskId); });
-        ruleNoteButton_ = button;
-        note = button;
-    } else {
-        note = new RuledLabelNote(header_.ruleNote.text, &content);
-        // The Task's identifier is heard once, as the meta line's button to the Task under it.
-        AccessibleActions::on(*note).hiddenWhile([this, said = header_.ruleNote.text] {
-            return header_.meta.task && header_.meta.task->identifier == said;
+        connect(button, &QAbstractButton::clicked, this, [this] {
+            if (header_.ruleNote.taskId) model_.openTask(*header_.ruleNote.taskId);
         });
+        ruleNoteButton_ = button;
+        return button;
     }
-    ruled_ = new RuledLabel(header_.eyebrow, true, note, &content);
-    return ruled_;
+    auto* note = new RuledLabelNote(header_.ruleNote.text, &parent);
+    // The Task's identifier is heard once, as the meta line's button to the Task under it.
+    AccessibleActions::on(*note).hiddenWhile([this] {
+        return header_.meta.task && header_.meta.task->identifier == header_.ruleNote.text;
+    });
+    return note;
+}
+
+void DecisionDetail::showRuled(const DecisionHeaderLook& before)
+{
+    ruled_->setText(header_.eyebrow);
+    if (header_.ruleNote == before.ruleNote) return;
+    QWidget* note = ruled_->trailing();
+    if (header_.ruleNote.taskId.has_value() != before.ruleNote.taskId.has_value() || !note) {
+        ruled_->setTrailing(makeRuleNote(*ruled_));
+        return;
+    }
+    // The same note, another word: it stays under the pointer and the keyboard.
+    auto* label = dynamic_cast<ThemedLabel*>(note);
+    if (!label) label = note->findChild<RuledLabelNote*>();
+    if (label) {
+        label->setText(qt(platform::uppercased(header_.ruleNote.text)));
+        label->setAccessibleName(qt(header_.ruleNote.text));
+    }
+    if (ruleNoteButton_) {
+        ruleNoteButton_->setToolTip(qt(header_.ruleNote.help));
+        ruleNoteButton_->setAccessibleName(qt(header_.ruleNote.help));
+        static_cast<QAbstractButton*>(ruleNoteButton_)->setText(qt(header_.ruleNote.text));
+    }
 }
 
 bool DecisionDetail::setItem(const InboxItem& item)
 {
     if (item == item_) return true;
-    // The answer block stays only while it would be built the same from the newer record; a
-    // Knowledge item's or a question's answer takes a newer item, question or Task itself, where it
-    // shows the same pieces.
-    const bool answerTakes = (knowledge_ && item.knowledgeItem && knowledge_->takes(item, *item.knowledgeItem)) ||
-                             (question_ && item.question && question_->takes(item, *item.question));
-    const bool sameAnswer = decisionActionBlock(item) == block_ && item.key == item_.key && item.kind == item_.kind &&
-                            item.project.id == item_.project.id && item.concourseRequestId == item_.concourseRequestId &&
-                            (answerTakes || (item.task == item_.task && item.knowledgeItem == item_.knowledgeItem &&
-                                             item.question == item_.question));
-    if (!sameAnswer) return false;
+    if (item.key != item_.key) return false;
     const DecisionClock clock{model_.wallClock()->now(), model_.timeReference(), platform::currentZoneIdentifier(),
                               platform::userLocale()};
     const DecisionHeaderLook before = header_;
     const InboxItem was = std::exchange(item_, item);
     header_ = decisionHeaderLook(item_, clock);
-    if (header_.eyebrow != before.eyebrow || header_.ruleNote != before.ruleNote) {
-        QWidget* old = ruled_;
-        delete column_->replaceWidget(old, buildRuled(*content_));
-        old->hide();
-        old->deleteLater();
-        ruled_->show();
-    }
-    // What follows a header that takes more or fewer lines glides to its place.
-    if (!headerMotion_) headerMotion_ = new LayoutMotion(*content_, {1});
+    // Every piece that stays takes the newer words where it stands; one that goes fades where it
+    // stood and one that comes fades in, what follows gliding to its place on the page's curve.
+    if (!headerMotion_) headerMotion_ = new LayoutMotion(*content_, {2});
     headerMotion_->play(Animation::gentle(), [&] {
-        // The answer's words that take more or fewer lines glide with the header's.
-        if (answerTakes && knowledge_) knowledge_->takeRecord(item_, *item_.knowledgeItem);
-        if (answerTakes && question_) question_->takeRecord(item_, *item_.question);
-        if (showHeaderInPlace(before, was)) return;
-        discardItems(*headerColumn_);
-        buildHeader(*headerColumn_, *content_);
-        for (auto* child : content_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
+        showRuled(before);
+        showHeader(before, was);
+        showActions(was);
+        for (QWidget* holder : {content_, metaLine_})
+            for (auto* child : holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
     });
     refresh();
     return true;
 }
 
-bool DecisionDetail::showHeaderInPlace(const DecisionHeaderLook& before, const InboxItem& was)
+void DecisionDetail::showHeader(const DecisionHeaderLook& before, const InboxItem& was)
 {
-    // The header's words change where they stand while its pieces stay the same: a title or detail
-    // under the pointer, or the identifier button under the keyboard, stays.
-    const auto pieces = [](DecisionHeaderLook look) {
-        look.title.clear();
-        if (look.statement) look.statement->clear();
-        look.meta.time.clear();
-        look.meta.timeHelp.clear();
-        return look;
-    };
-    if (pieces(before) != pieces(header_) || was.detail.empty() != item_.detail.empty()) return false;
-    if (header_.body == DecisionHeaderBody::askedBy &&
+    // What does not stay is let go, to fade as the header is laid out again.
+    if (!header_.statement) statement_ = nullptr;
+    if (!header_.status || header_.status != before.status) statusPill_ = nullptr;
+    if (header_.body != DecisionHeaderBody::askedBy || before.body != DecisionHeaderBody::askedBy ||
         questionAskedByLook(was, *was.question) != questionAskedByLook(item_, *item_.question))
-        return false;
-    const auto show = [this](const char* name, const std::string& text, double lineSpacing) {
-        auto* label = content_->findChild<QLabel*>(QLatin1String(name));
-        if (!label) return;
-        // Words that take another line grow or shrink their room on the curve.
-        LayoutMotion::setSizeFollows(*label);
-        if (lineSpacing > 0)
-            setLineSpacedText(*label, text, lineSpacing);
-        else
-            label->setText(qt(text));
-    };
-    if (header_.title != before.title) show("decisionTitle", header_.title, header_.lineSpacing);
-    if (header_.statement && header_.statement != before.statement) show("decisionStatement", *header_.statement, 4);
-    if (header_.body == DecisionHeaderBody::detail && item_.detail != was.detail)
-        show("decisionItemDetail", item_.detail, 0);
-    return true;
+        askedBy_ = nullptr;
+    if (header_.body != DecisionHeaderBody::detail || item_.detail.empty()) detail_ = nullptr;
+    std::vector<const QWidget*> kept;
+    const std::vector<const QWidget*> pieces{title_, statement_, statusPill_, metaLine_, askedBy_, detail_};
+    for (const QWidget* piece : pieces)
+        if (piece) kept.push_back(piece);
+    discardItems(*headerColumn_, kept);
+    buildHeader(*headerColumn_, *content_);
 }
 
 void DecisionDetail::buildHeader(QVBoxLayout& header, QWidget& content)
 {
-    auto* title = new ThemedLabel(qt(header_.title), P::text1, &content);
-    title->setObjectName(QStringLiteral("decisionTitle"));
-    title->setFont(spacedBrandFont(BrandFace::bold, header_.titleSize, header_.letterSpacing));
-    if (header_.lineSpacing > 0) setLineSpacedText(*title, header_.title, header_.lineSpacing);
-    title->setWordWrap(true);
-    title->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    header.addWidget(title);
+    // A piece kept from the record before shows the newer words; the others are made.
+    if (!title_) {
+        title_ = new ThemedLabel(QString(), P::text1, &content);
+        title_->setObjectName(QStringLiteral("decisionTitle"));
+        title_->setWordWrap(true);
+        title_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    // Words that take another line grow or shrink their room on the curve.
+    LayoutMotion::setSizeFollows(*title_);
+    title_->setFont(spacedBrandFont(BrandFace::bold, header_.titleSize, header_.letterSpacing));
+    if (header_.lineSpacing > 0)
+        setLineSpacedText(*title_, header_.title, header_.lineSpacing);
+    else
+        title_->setText(qt(header_.title));
+    header.addWidget(title_);
 
     if (header_.statement) {
-        auto* statement = wrappingDetailText(*header_.statement, 15, P::text2, &content);
-        setLineSpacedText(*statement, *header_.statement, 4);
-        statement->setObjectName(QStringLiteral("decisionStatement"));
-        statement->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        header.addWidget(statement);
+        if (!statement_) {
+            statement_ = wrappingDetailText(std::string(), 15, P::text2, &content);
+            statement_->setObjectName(QStringLiteral("decisionStatement"));
+            statement_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        }
+        LayoutMotion::setSizeFollows(*statement_);
+        setLineSpacedText(*statement_, *header_.statement, 4);
+        header.addWidget(statement_);
     }
 
     auto* status = new QHBoxLayout;
     status->setSpacing(10);
-    if (header_.status)
-        status->addWidget(new StatusPill(header_.status->label, header_.status->symbol, Tone::neutral, false, true,
-                                         &content),
-                          0, Qt::AlignVCenter);
-    status->addWidget(buildMetaLine(content), 1, Qt::AlignVCenter);
+    if (header_.status) {
+        if (!statusPill_)
+            statusPill_ = new StatusPill(header_.status->label, header_.status->symbol, Tone::neutral, false, true,
+                                         &content);
+        status->addWidget(statusPill_, 0, Qt::AlignVCenter);
+    }
+    if (!metaLine_) metaLine_ = buildMetaLine(content);
+    showMetaLine();
+    status->addWidget(metaLine_, 1, Qt::AlignVCenter);
     header.addLayout(status);
 
     if (header_.body == DecisionHeaderBody::askedBy) {
-        header.addWidget(new QuestionAskedBy(item_, *item_.question, &content));
+        if (!askedBy_) askedBy_ = new QuestionAskedBy(item_, *item_.question, &content);
+        header.addWidget(askedBy_);
     } else if (header_.body == DecisionHeaderBody::detail && !item_.detail.empty()) {
-        auto* detail = wrappingDetailText(item_.detail, 13, P::text2, &content);
-        detail->setObjectName(QStringLiteral("decisionItemDetail"));
-        header.addWidget(detail);
+        if (!detail_) {
+            detail_ = wrappingDetailText(std::string(), 13, P::text2, &content);
+            detail_->setObjectName(QStringLiteral("decisionItemDetail"));
+        }
+        LayoutMotion::setSizeFollows(*detail_);
+        detail_->setText(qt(item_.detail));
+        header.addWidget(detail_);
     }
 }
 
 QWidget* DecisionDetail::buildMetaLine(QWidget& parent)
 {
-    const DecisionMetaLine& meta = header_.meta;
     auto* line = new QWidget(&parent);
     line->setObjectName(QStringLiteral("decisionMetaLine"));
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    const auto add = [row](QWidget* piece) { row->addWidget(piece, 0, Qt::AlignVCenter); };
-    const auto separator = [&] { add(detailText("\u00B7", 12.5, P::text3, line)); };
-    add(new RouteDot(meta.route, 7, line));
-    add(detailText(meta.projectName, 12.5, P::text2, line));
+    return line;
+}
+
+void DecisionDetail::showMetaLine()
+{
+    // Each piece by its part of the line, kept while the line shows that part, so the identifier
+    // under the pointer or the keyboard stays; a piece that comes or goes fades.
+    const DecisionMetaLine& meta = header_.meta;
+    auto* line = metaLine_;
+    auto* row = static_cast<QHBoxLayout*>(line->layout());
+    std::vector<std::pair<std::string, std::string>> parts{{"project", meta.projectName}};
     if (meta.task) {
-        separator();
-        auto* identifier =
-            new PlanPlainButton(meta.task->identifier, systemFont(11.5, QFont::Medium, FontDesign::monospaced),
-                                P::accentInk, line);
-        identifier->setObjectName(QStringLiteral("decisionMetaIdentifier"));
-        const std::int64_t taskId = meta.task->id;
-        connect(identifier, &QAbstractButton::clicked, this, [this, taskId] { model_.openTask(taskId); });
-        metaIdentifier_ = identifier;
-        add(identifier);
-        if (meta.taskTitle) {
-            separator();
-            auto* title = detailText(*meta.taskTitle, 12.5, P::text3, line);
-            title->setElided(true);
-            row->addWidget(title, 1, Qt::AlignVCenter);
-        }
+        parts.emplace_back("identifier", meta.task->identifier + "#" + std::to_string(meta.task->id));
+        if (meta.taskTitle) parts.emplace_back("taskTitle", *meta.taskTitle);
     }
     if (meta.proposedBy) {
-        separator();
-        add(detailText(*meta.proposedBy, 12.5, P::text3, line));
-        if (meta.appliesTo) {
-            separator();
-            add(detailText(*meta.appliesTo, 12.5, P::text3, line));
+        parts.emplace_back("proposedBy", *meta.proposedBy);
+        if (meta.appliesTo) parts.emplace_back("appliesTo", *meta.appliesTo);
+    }
+    parts.emplace_back("time", std::string());
+    std::map<std::string, QWidget*> pieces;
+    std::vector<const QWidget*> kept;
+    const auto keep = [&](const std::string& key) {
+        const auto found = metaPieces_.find(key);
+        if (found == metaPieces_.end() || !found->second) return;
+        pieces[key] = found->second;
+        kept.push_back(found->second);
+    };
+    keep("route");
+    for (const auto& [part, shown] : parts) {
+        keep(part);
+        keep("before-" + part);
+    }
+    // Another Task's identifier is another button.
+    if (const auto found = metaIdentifierTask_; found && (!meta.task || meta.task->id != *found)) {
+        pieces.erase("identifier");
+        std::erase(kept, metaIdentifier_);
+        metaIdentifier_ = nullptr;
+    }
+    if (!pieces.contains("identifier")) metaIdentifier_ = nullptr;
+    discardItems(*row, kept);
+    metaPieces_ = pieces;
+
+    const auto text = [&](const std::string& key, const std::string& words, const ThemedColor& colour) {
+        auto*& piece = metaPieces_[key];
+        if (!piece) piece = detailText(words, 12.5, colour, line);
+        static_cast<ThemedLabel*>(piece)->setText(qt(words));
+        return static_cast<ThemedLabel*>(piece);
+    };
+    const auto add = [row](QWidget* piece, int stretch = 0) { row->addWidget(piece, stretch, Qt::AlignVCenter); };
+    auto*& route = metaPieces_["route"];
+    if (!route) route = new RouteDot(meta.route, 7, line);
+    static_cast<RouteDot*>(route)->setRoute(meta.route);
+    add(route);
+    add(text("project", meta.projectName, P::text2));
+    for (std::size_t index = 1; index < parts.size(); ++index) {
+        const std::string& part = parts[index].first;
+        add(text("before-" + part, "\u00B7", P::text3));
+        if (part == "identifier") {
+            if (!metaIdentifier_) {
+                auto* identifier = new PlanPlainButton(
+                    meta.task->identifier, systemFont(11.5, QFont::Medium, FontDesign::monospaced), P::accentInk, line);
+                identifier->setObjectName(QStringLiteral("decisionMetaIdentifier"));
+                const std::int64_t taskId = meta.task->id;
+                connect(identifier, &QAbstractButton::clicked, this, [this, taskId] { model_.openTask(taskId); });
+                metaIdentifier_ = identifier;
+                metaIdentifierTask_ = taskId;
+                metaPieces_["identifier"] = identifier;
+            }
+            if (auto* words = metaIdentifier_->findChild<ThemedLabel*>())
+                words->setText(qt(meta.task->identifier));
+            add(metaIdentifier_);
+        } else if (part == "taskTitle") {
+            auto* title = text(part, parts[index].second, P::text3);
+            title->setElided(true);
+            add(title, 1);
+        } else if (part == "time") {
+            time_ = text(part, meta.time, P::text3);
+            time_->setObjectName(QStringLiteral("decisionTime"));
+            add(time_);
+        } else {
+            add(text(part, parts[index].second, P::text3));
         }
     }
-    separator();
-    time_ = detailText(meta.time, 12.5, P::text3, line);
-    time_->setObjectName(QStringLiteral("decisionTime"));
-    add(time_);
     row->addStretch(1);
-    return line;
+}
+
+void DecisionDetail::showActions(const InboxItem& was)
+{
+    const auto taskId = [](const InboxItem& of) { return of.task ? std::optional(of.task->id) : std::nullopt; };
+    const DecisionActionBlock block = decisionActionBlock(item_);
+    if (block != block_ || (block_ == DecisionActionBlock::taskBlock && taskId(item_) != taskId(was))) {
+        // Another answer, or another Task's: made again in its place, fading, with what was typed.
+        const DecisionDraft typed = draft();
+        discardItems(*actions_);
+        responseField_ = nullptr;
+        record_ = acknowledge_ = openTask_ = requests_ = nullptr;
+        knowledge_ = nullptr;
+        question_ = nullptr;
+        handoverColumn_ = nullptr;
+        handoverRow_ = nullptr;
+        ownerCard_ = progress_ = taskBlock_ = composer_ = latest_ = nullptr;
+        nextStep_ = nullptr;
+        standing_ = nullptr;
+        dates_ = nullptr;
+        criteria_ = nullptr;
+        latestPlace_ = nullptr;
+        handover_.reset();
+        taskLook_.reset();
+        delete primaryKey_;
+        primaryKey_ = nullptr;
+        block_ = block;
+        buildActions(*actions_, *content_);
+        if (responseField_) responseField_->setText(qt(typed.response));
+        if (knowledge_) knowledge_->setText(typed.knowledge);
+        if (question_) question_->setText(typed.question);
+        if (taskId(item_) != taskId(was))
+            spawn(model_.executor(), loadDecisionTask(model_.store(), taskId(item_)));
+        return;
+    }
+    switch (block_) {
+    case DecisionActionBlock::knowledge: knowledge_->takeRecord(item_, *item_.knowledgeItem); break;
+    case DecisionActionBlock::question: question_->takeRecord(item_, *item_.question); break;
+    case DecisionActionBlock::handover: showHandoverTask(); break;
+    default: break;
+    }
+    if (taskId(item_) != taskId(was) && block_ != DecisionActionBlock::taskBlock)
+        spawn(model_.executor(), loadDecisionTask(model_.store(), taskId(item_)));
 }
 
 void DecisionDetail::buildActions(QVBoxLayout& actions, QWidget& content)
@@ -361,10 +469,10 @@ void DecisionDetail::buildActions(QVBoxLayout& actions, QWidget& content)
         requests_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, &content);
         requests_->setObjectName(QStringLiteral("decisionReadInRequests"));
         requests_->setText(qt(Copy::Requests::readInRequests));
-        const std::int64_t projectId = item_.project.id;
-        const std::int64_t requestId = *item_.concourseRequestId;
-        connect(requests_, &QAbstractButton::clicked, this,
-                [this, projectId, requestId] { model_.openRequest(projectId, requestId); });
+        // The record shown when it is pressed.
+        connect(requests_, &QAbstractButton::clicked, this, [this] {
+            if (item_.concourseRequestId) model_.openRequest(item_.project.id, *item_.concourseRequestId);
+        });
         actions.addWidget(requests_, 0, Qt::AlignLeft);
         break;
     }
@@ -423,20 +531,39 @@ void DecisionDetail::buildHandover(QVBoxLayout& actions, QWidget& content)
     row->addWidget(wrappingDetailText(std::string(Copy::Agents::acknowledgeDetail), 11.5, P::text3, block), 1,
                    Qt::AlignVCenter);
     row->addSpacing(12);
-    if (item_.task) {
-        openTask_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, block);
-        openTask_->setObjectName(QStringLiteral("decisionHandoverOpenTask"));
-        openTask_->setText(qt("Open " + item_.task->identifier));
-        const std::int64_t taskId = item_.task->id;
-        connect(openTask_, &QAbstractButton::clicked, this, [this, taskId] { model_.openTask(taskId); });
-        row->addWidget(openTask_, 0, Qt::AlignVCenter);
-    }
+    handoverRow_ = row;
+    showHandoverTask();
     acknowledge_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, block);
     acknowledge_->setObjectName(QStringLiteral("decisionAcknowledge"));
     connect(acknowledge_, &QAbstractButton::clicked, this, [this] { acknowledge(); });
     row->addWidget(acknowledge_, 0, Qt::AlignVCenter);
     handoverColumn_->addLayout(row);
     actions.addWidget(block);
+}
+
+void DecisionDetail::showHandoverTask()
+{
+    // "Open <identifier>" while the item names a Task, before the acknowledgement.
+    if (!item_.task) {
+        if (openTask_) {
+            openTask_->hide();
+            openTask_->deleteLater();
+        }
+        openTask_ = nullptr;
+        return;
+    }
+    if (!openTask_) {
+        auto* block = handoverColumn_->parentWidget();
+        openTask_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, block);
+        openTask_->setObjectName(QStringLiteral("decisionHandoverOpenTask"));
+        connect(openTask_, &QAbstractButton::clicked, this, [this] {
+            if (item_.task) model_.openTask(item_.task->id);
+        });
+        handoverRow_->insertWidget(acknowledge_ ? handoverRow_->indexOf(acknowledge_) : handoverRow_->count(), openTask_,
+                                   0, Qt::AlignVCenter);
+        if (block->isVisible()) openTask_->show();
+    }
+    openTask_->setText(qt("Open " + item_.task->identifier));
 }
 
 void DecisionDetail::refreshHandoverOwner(const TaskDetail* task)

@@ -3,18 +3,19 @@
 // The right-hand pane of the decisions inbox: one waiting item in full (its kind over a rule, the
 // title, status and meta line, the asker or the detail) and, below, the action that answers it,
 // chosen by its kind. The inbox makes a new pane for every item, so typed text and a send in
-// progress never carry over; a newer record of the same item gets a new pane too, which takes
-// over what was typed. The pane never sends anything itself: answers go through
-// AppModel.settleInboxItem.
+// progress never carry over; a newer record of the same item is shown in the same pane. The pane
+// never sends anything itself: answers go through AppModel.settleInboxItem.
 
 #include "Kestrove/Decisions/DecisionDetailModel.h"
 
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+class QHBoxLayout;
 class QScrollArea;
 class QShortcut;
 class QVBoxLayout;
@@ -27,6 +28,7 @@ class KestroveTextField;
 class KnowledgeDecision;
 class LayoutMotion;
 class QuestionDecision;
+class RuledLabel;
 class NextStepBar;
 class StandingBoard;
 class StyledButton;
@@ -81,9 +83,10 @@ public:
     DecisionDraft draft() const;
     // Fields this pane does not have drop their text.
     void takeDraft(const DecisionDraft& draft);
-    // A newer record of the same item, in place: the header is drawn again and the answer the
-    // person is writing stays, its cursor and undo with it. False when the record asks for
-    // another answer (another kind, Task or request), which only a new pane shows.
+    // A newer record of the same item, in place, whatever changed: each piece that stays takes
+    // the newer words where it stands, so the answer being written keeps its cursor and undo and
+    // what is under the pointer or the keyboard stays; a piece that comes or goes fades. False
+    // for another item's record.
     bool setItem(const InboxItem& item);
 
     // The answers.
@@ -94,12 +97,16 @@ public:
 
 private:
     QWidget* buildRuled(QWidget& content);
+    QWidget* makeRuleNote(QWidget& parent);
+    void showRuled(const DecisionHeaderLook& before);
+    // Lays the header out, with the pieces kept from the record before.
     void buildHeader(QVBoxLayout& header, QWidget& content);
-    // The header of a newer record of the item, in place where it keeps its pieces; false when
-    // it must be built again.
-    bool showHeaderInPlace(const DecisionHeaderLook& before, const InboxItem& was);
+    void showHeader(const DecisionHeaderLook& before, const InboxItem& was);
     QWidget* buildMetaLine(QWidget& parent);
+    void showMetaLine();
     void buildActions(QVBoxLayout& actions, QWidget& content);
+    void showActions(const InboxItem& was);
+    void showHandoverTask();
     void buildDecisionCard(QVBoxLayout& actions, QWidget& content);
     void buildHandover(QVBoxLayout& actions, QWidget& content);
     void buildTaskBlock(const TaskDetail& task);
@@ -121,9 +128,18 @@ private:
     LayoutMotion* headerMotion_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QVBoxLayout* headerColumn_ = nullptr;
-    QWidget* ruled_ = nullptr;
+    RuledLabel* ruled_ = nullptr;
     QWidget* ruleNoteButton_ = nullptr;
     QWidget* metaIdentifier_ = nullptr;
+    std::optional<std::int64_t> metaIdentifierTask_;
+    ThemedLabel* title_ = nullptr;
+    ThemedLabel* statement_ = nullptr;
+    QWidget* statusPill_ = nullptr;
+    QWidget* metaLine_ = nullptr;
+    QWidget* askedBy_ = nullptr;
+    ThemedLabel* detail_ = nullptr;
+    // The meta line's pieces by the part they show.
+    std::map<std::string, QWidget*> metaPieces_;
     ThemedLabel* time_ = nullptr;
     QVBoxLayout* actions_ = nullptr;
     KestroveTextField* responseField_ = nullptr;
@@ -135,6 +151,7 @@ private:
     KnowledgeDecision* knowledge_ = nullptr;
     QuestionDecision* question_ = nullptr;
     QVBoxLayout* handoverColumn_ = nullptr;
+    QHBoxLayout* handoverRow_ = nullptr;
     QWidget* ownerCard_ = nullptr;
     QWidget* progress_ = nullptr;
     QWidget* taskBlock_ = nullptr;

@@ -633,7 +633,7 @@ void DecisionsView::reloadPane(DecisionDetail& shown, const DecisionsQueue& now)
 {
     const InboxItem* item = page_->paneKey ? now.item(*page_->paneKey) : nullptr;
     if (!item || *item == shown.item()) return;
-    // In place when the same answer stands: what is being typed keeps its cursor and undo.
+    // In place: what is being typed keeps its cursor and undo.
     if (shown.setItem(*item)) return;
     const DecisionDraft draft = shown.draft();
     auto* stack = static_cast<QVBoxLayout*>(paneHost_->layout());

@@ -20,6 +20,8 @@
 #include "KestroveKit/Copy/Copy.h"
 #include "KestroveKit/Copy/CopyDecisionDetail.h"
 #include "KestroveKit/Copy/CopySettle.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Text.h"
@@ -183,86 +185,12 @@ KnowledgeDecision::KnowledgeDecision(AppModel& model, InboxItem item, KnowledgeI
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(44);
 
-    if (look_.showsConsequences) {
-        consequences_ = new QWidget(this);
-        consequences_->setObjectName(QStringLiteral("knowledgeConsequences"));
-        auto* row = new QHBoxLayout(consequences_);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(32);
-        const auto addSide = [&](std::string_view label, const std::optional<std::string>& text, const char* name) {
-            auto* side = new QWidget(consequences_);
-            if (text) {
-                auto* stack = new QVBoxLayout(side);
-                stack->setContentsMargins(0, 0, 0, 0);
-                stack->setSpacing(14);
-                stack->addWidget(new RuledLabel(std::string(label), false, nullptr, side));
-                auto* body = knowledgeBodyText(*text, side);
-                body->setObjectName(QLatin1String(name));
-                stack->addWidget(body);
-            } else {
-                // Keeps its half of the row.
-                side->setFixedHeight(0);
-            }
-            side->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            row->addWidget(side, 1, Qt::AlignTop);
-        };
-        addSide(SettleText::ifYouAccept, look_.ifAccepted, "knowledgeIfAccepted");
-        addSide(SettleText::ifYouReject, look_.ifRejected, "knowledgeIfRejected");
-        column->addWidget(consequences_);
-    }
-
-    if (look_.rationale) {
-        auto* why = new QVBoxLayout;
-        why->setSpacing(14);
-        openButton_ = makeOpenButton(this);
-        why->addWidget(new RuledLabel(std::string(SettleText::why), false, openButton_, this));
-        auto* rationale = knowledgeBodyText(*look_.rationale, this);
-        rationale->setObjectName(QStringLiteral("knowledgeRationale"));
-        why->addWidget(rationale);
-        column->addLayout(why);
-    }
-
-    if (look_.showsSources) {
-        auto* sources = new QVBoxLayout;
-        sources->setSpacing(14);
-        sources->addWidget(new RuledLabel(std::string(SettleText::sources), false, nullptr, this));
-        auto* chipsHolder = new QWidget(this);
-        auto* flow = new FlowLayout(chipsHolder, 5, 5);
-        flow->setContentsMargins(0, 0, 0, 0);
-        for (const KnowledgeCitation& citation : knowledge_.citations) {
-            const SourceFocus focus{citation.sourceId, citation.passageId};
-            auto* chip = new CitationChip(citation, [this, focus] { openSource(focus); }, chipsHolder);
-            flow->addWidget(chip);
-            chips_.push_back(chip);
-        }
-        sources->addWidget(chipsHolder);
-        column->addLayout(sources);
-    }
+    showSections(std::nullopt);
 
     // The decision.
     auto* decision = new QVBoxLayout;
     decision->setSpacing(14);
-    QWidget* trailing = nullptr;
-    if (look_.trailing == KnowledgeDecisionTrailing::alsoWaiting) {
-        alsoWaiting_ = new QWidget(this);
-        alsoWaiting_->setObjectName(QStringLiteral("knowledgeAlsoWaiting"));
-        auto* line = new QHBoxLayout(alsoWaiting_);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(6);
-        line->addWidget(new Avatar(item_.alsoWaitingOn.front(), 18, AvatarRole::plain, alsoWaiting_), 0,
-                        Qt::AlignVCenter);
-        auto* text = new ThemedLabel(qt(look_.alsoWaitingText), P::text3, alsoWaiting_);
-        text->setObjectName(QStringLiteral("knowledgeAlsoWaitingText"));
-        text->setFont(systemFont(12));
-        text->setElided(true);
-        line->addWidget(text, 0, Qt::AlignVCenter);
-        alsoWaiting_->setToolTip(qt(look_.alsoWaitingHelp));
-        trailing = alsoWaiting_;
-    } else if (look_.trailing == KnowledgeDecisionTrailing::openInKnowledge) {
-        openButton_ = makeOpenButton(this);
-        trailing = openButton_;
-    }
-    decisionLabel_ = new RuledLabel(look_.decisionLabel, false, trailing, this);
+    decisionLabel_ = new RuledLabel(look_.decisionLabel, false, makeTrailing(), this);
     decision->addWidget(decisionLabel_);
 
     auto* box = new DecisionCard(0, 12, this);
@@ -285,24 +213,8 @@ KnowledgeDecision::KnowledgeDecision(AppModel& model, InboxItem item, KnowledgeI
     hint->setWordWrap(true);
     controls->addWidget(hint, 1, Qt::AlignVCenter);
     controls->addSpacing(16);
-    if (look_.mode == KnowledgeDecisionMode::answer) {
-        answer_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, box);
-        answer_->setObjectName(QStringLiteral("knowledgeRecordAnswer"));
-        connect(answer_, &QAbstractButton::clicked, this, [this] { recordAnswer(); });
-        controls->addWidget(answer_, 0, Qt::AlignVCenter);
-        answerKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-        answerKey_->setContext(Qt::WindowShortcut);
-        connect(answerKey_, &QShortcut::activated, this, [this] { recordAnswer(); });
-    } else {
-        reject_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, box);
-        reject_->setObjectName(QStringLiteral("knowledgeReject"));
-        connect(reject_, &QAbstractButton::clicked, this, [this] { rejectProposal(); });
-        controls->addWidget(reject_, 0, Qt::AlignVCenter);
-        accept_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, box);
-        accept_->setObjectName(QStringLiteral("knowledgeAccept"));
-        connect(accept_, &QAbstractButton::clicked, this, [this] { acceptProposal(); });
-        controls->addWidget(accept_, 0, Qt::AlignVCenter);
-    }
+    controls_ = controls;
+    showButtons();
     box->content()->addLayout(controls);
     decision->addWidget(box);
     column->addLayout(decision);
@@ -332,29 +244,206 @@ std::string KnowledgeDecision::text() const { return field_->toPlainText().toStd
 
 void KnowledgeDecision::setText(const std::string& text) { field_->setPlainText(qt(text)); }
 
-bool KnowledgeDecision::takes(const InboxItem& item, const KnowledgeItem& knowledge) const
+void KnowledgeDecision::showSections(const std::optional<KnowledgeDecisionLook>& before)
 {
-    if (knowledge.id != knowledge_.id || item.project.id != item_.project.id || knowledge.citations != knowledge_.citations)
-        return false;
-    const auto pieces = [](KnowledgeDecisionLook look) {
-        for (auto* text : {&look.ifAccepted, &look.ifRejected, &look.rationale})
-            if (*text) (*text)->clear();
-        for (auto* text : {&look.decisionLabel, &look.alsoWaitingText, &look.alsoWaitingHelp, &look.prompt, &look.hint,
-                           &look.answerTitle, &look.rejectTitle, &look.acceptTitle})
-            text->clear();
-        look.answerEnabled = look.decideEnabled = look.chipsEnabled = false;
-        return look;
+    // What follows from each answer, why it was proposed and the sources: a part whose pieces stay
+    // takes the newer words where it stands; one whose pieces differ is made again, fading.
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    const auto drop = [this](QWidget*& part) {
+        if (!part) return;
+        if (openButton_ && part->isAncestorOf(openButton_)) openButton_ = nullptr;
+        part->hide();
+        part->deleteLater();
+        part = nullptr;
     };
-    const auto next = knowledgeDecisionLook(item, knowledge, text(), working_, sourcesReadable(model_.store(), item.project.id));
-    if (pieces(next) != pieces(look_)) return false;
-    // The avatar of who else waits is drawn once.
-    return !alsoWaiting_ || (!item.alsoWaitingOn.empty() && item.alsoWaitingOn.front() == item_.alsoWaitingOn.front());
+    int at = 0;
+    const bool sameSides = before && before->showsConsequences == look_.showsConsequences &&
+                           before->ifAccepted.has_value() == look_.ifAccepted.has_value() &&
+                           before->ifRejected.has_value() == look_.ifRejected.has_value();
+    if (!sameSides) drop(consequences_);
+    if (look_.showsConsequences && !consequences_) {
+        consequences_ = new QWidget(this);
+        consequences_->setObjectName(QStringLiteral("knowledgeConsequences"));
+        auto* row = new QHBoxLayout(consequences_);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(32);
+        const auto addSide = [&](std::string_view label, const std::optional<std::string>& text, const char* name) {
+            auto* side = new QWidget(consequences_);
+            if (text) {
+                auto* stack = new QVBoxLayout(side);
+                stack->setContentsMargins(0, 0, 0, 0);
+                stack->setSpacing(14);
+                stack->addWidget(new RuledLabel(std::string(label), false, nullptr, side));
+                auto* body = knowledgeBodyText(*text, side);
+                body->setObjectName(QLatin1String(name));
+                stack->addWidget(body);
+            } else {
+                // Keeps its half of the row.
+                side->setFixedHeight(0);
+            }
+            side->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            row->addWidget(side, 1, Qt::AlignTop);
+        };
+        addSide(SettleText::ifYouAccept, look_.ifAccepted, "knowledgeIfAccepted");
+        addSide(SettleText::ifYouReject, look_.ifRejected, "knowledgeIfRejected");
+        column->insertWidget(at, consequences_);
+        if (before) consequences_->show();
+    }
+    if (consequences_) ++at;
+
+    if (before && before->rationale.has_value() != look_.rationale.has_value()) drop(why_);
+    if (look_.rationale && !why_) {
+        why_ = new QWidget(this);
+        why_->setObjectName(QStringLiteral("knowledgeWhy"));
+        auto* why = new QVBoxLayout(why_);
+        why->setContentsMargins(0, 0, 0, 0);
+        why->setSpacing(14);
+        auto* open = makeOpenButton(why_);
+        why->addWidget(new RuledLabel(std::string(SettleText::why), false, open, why_));
+        auto* rationale = knowledgeBodyText(*look_.rationale, why_);
+        rationale->setObjectName(QStringLiteral("knowledgeRationale"));
+        why->addWidget(rationale);
+        column->insertWidget(at, why_);
+        if (before) why_->show();
+        openButton_ = open;
+    }
+    if (why_) ++at;
+
+    if (!look_.showsSources) {
+        drop(sources_);
+        chips_.clear();
+        return;
+    }
+    if (!sources_) {
+        sources_ = new QWidget(this);
+        sources_->setObjectName(QStringLiteral("knowledgeSources"));
+        auto* sources = new QVBoxLayout(sources_);
+        sources->setContentsMargins(0, 0, 0, 0);
+        sources->setSpacing(14);
+        sources->addWidget(new RuledLabel(std::string(SettleText::sources), false, nullptr, sources_));
+        auto* chipsHolder = new QWidget(sources_);
+        chipsHolder->setObjectName(QStringLiteral("knowledgeSourceChips"));
+        auto* flow = new FlowLayout(chipsHolder, 5, 5);
+        flow->setContentsMargins(0, 0, 0, 0);
+        sources->addWidget(chipsHolder);
+        column->insertWidget(at, sources_);
+        if (before) sources_->show();
+    }
+    // A citation shown before keeps its chip, under the pointer too.
+    auto* chipsHolder = sources_->findChild<QWidget*>(QStringLiteral("knowledgeSourceChips"));
+    auto* flow = static_cast<FlowLayout*>(chipsHolder->layout());
+    while (flow->count() > 0) delete flow->takeAt(0);
+    std::vector<CitationChip*> old = std::exchange(chips_, {});
+    for (const KnowledgeCitation& citation : knowledge_.citations) {
+        const auto found =
+            std::find_if(old.begin(), old.end(), [&](CitationChip* chip) { return chip && chip->citation() == citation; });
+        CitationChip* chip = found == old.end() ? nullptr : std::exchange(*found, nullptr);
+        if (!chip) {
+            const SourceFocus focus{citation.sourceId, citation.passageId};
+            chip = new CitationChip(citation, [this, focus] { openSource(focus); }, chipsHolder);
+            if (before) chip->show();
+        }
+        flow->addWidget(chip);
+        chips_.push_back(chip);
+    }
+    for (CitationChip* gone : old)
+        if (gone) {
+            gone->hide();
+            gone->deleteLater();
+        }
+}
+
+QWidget* KnowledgeDecision::makeTrailing()
+{
+    alsoWaiting_ = nullptr;
+    if (look_.trailing == KnowledgeDecisionTrailing::alsoWaiting) {
+        alsoWaiting_ = new QWidget(this);
+        alsoWaiting_->setObjectName(QStringLiteral("knowledgeAlsoWaiting"));
+        auto* line = new QHBoxLayout(alsoWaiting_);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(6);
+        line->addWidget(new Avatar(item_.alsoWaitingOn.front(), 18, AvatarRole::plain, alsoWaiting_), 0,
+                        Qt::AlignVCenter);
+        auto* text = new ThemedLabel(qt(look_.alsoWaitingText), P::text3, alsoWaiting_);
+        text->setObjectName(QStringLiteral("knowledgeAlsoWaitingText"));
+        text->setFont(systemFont(12));
+        text->setElided(true);
+        line->addWidget(text, 0, Qt::AlignVCenter);
+        alsoWaiting_->setToolTip(qt(look_.alsoWaitingHelp));
+        alsoWaitingPerson_ = item_.alsoWaitingOn.front();
+        return alsoWaiting_;
+    }
+    if (look_.trailing == KnowledgeDecisionTrailing::openInKnowledge) {
+        openButton_ = makeOpenButton(this);
+        return openButton_;
+    }
+    return nullptr;
+}
+
+void KnowledgeDecision::showButtons()
+{
+    // Answer mode: one button; decision mode: Reject then Accept.
+    auto* box = findChild<QWidget*>(QStringLiteral("knowledgeDecisionBox"));
+    const bool answers = look_.mode == KnowledgeDecisionMode::answer;
+    if (answers == (answer_ != nullptr) && (answer_ || reject_)) return;
+    for (StyledButton** button : {&answer_, &reject_, &accept_})
+        if (*button) {
+            (*button)->hide();
+            (*button)->deleteLater();
+            *button = nullptr;
+        }
+    delete answerKey_;
+    answerKey_ = nullptr;
+    const bool shown = box->isVisible();
+    if (answers) {
+        answer_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, box);
+        answer_->setObjectName(QStringLiteral("knowledgeRecordAnswer"));
+        connect(answer_, &QAbstractButton::clicked, this, [this] { recordAnswer(); });
+        controls_->addWidget(answer_, 0, Qt::AlignVCenter);
+        answerKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+        answerKey_->setContext(Qt::WindowShortcut);
+        connect(answerKey_, &QShortcut::activated, this, [this] { recordAnswer(); });
+    } else {
+        reject_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, box);
+        reject_->setObjectName(QStringLiteral("knowledgeReject"));
+        connect(reject_, &QAbstractButton::clicked, this, [this] { rejectProposal(); });
+        controls_->addWidget(reject_, 0, Qt::AlignVCenter);
+        accept_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, box);
+        accept_->setObjectName(QStringLiteral("knowledgeAccept"));
+        connect(accept_, &QAbstractButton::clicked, this, [this] { acceptProposal(); });
+        controls_->addWidget(accept_, 0, Qt::AlignVCenter);
+    }
+    if (shown)
+        for (StyledButton* button : {answer_, reject_, accept_})
+            if (button) button->show();
 }
 
 void KnowledgeDecision::takeRecord(const InboxItem& item, const KnowledgeItem& knowledge)
 {
+    // In place, whatever changed: the note being typed keeps its cursor and undo; a part that
+    // comes or goes fades, what follows gliding.
+    const KnowledgeDecisionLook before = look_;
+    const bool otherProject = item.project.id != item_.project.id || knowledge.citations != knowledge_.citations;
     item_ = item;
     knowledge_ = knowledge;
+    look_ = knowledgeDecisionLook(item_, knowledge_, text(), working_, sourcesReadable(model_.store(), item_.project.id));
+    if (!motion_) motion_ = new LayoutMotion(*this, {3});
+    motion_->play(Animation::standard(), [&] {
+        showSections(before);
+        const bool sameTrailing =
+            look_.trailing == before.trailing &&
+            (look_.trailing != KnowledgeDecisionTrailing::alsoWaiting || alsoWaitingPerson_ == item_.alsoWaitingOn.front());
+        if (!sameTrailing) {
+            if (openButton_ && decisionLabel_->isAncestorOf(openButton_)) openButton_ = nullptr;
+            decisionLabel_->setTrailing(makeTrailing());
+            if (QWidget* trailing = decisionLabel_->trailing()) trailing->show();
+        }
+        showButtons();
+    });
+    if (otherProject) {
+        const bool cites = !knowledge_.citations.empty();
+        spawn(model_.executor(), loadKnowledgeProject(model_.store(), item_.project.id, cites));
+    }
     refresh();
     const auto show = [this](const char* name, const std::optional<std::string>& text) {
         if (auto* label = findChild<QLabel*>(QLatin1String(name)); label && text) setLineSpacedText(*label, *text, 4);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class QHBoxLayout;
 class QPlainTextEdit;
 class QShortcut;
 
@@ -31,6 +32,7 @@ namespace kestrove::app {
 
 class AppModel;
 class CitationChip;
+class LayoutMotion;
 class RuledLabel;
 class StyledButton;
 class ThemedLabel;
@@ -81,10 +83,7 @@ public:
     bool working() const noexcept { return working_; }
     std::string text() const;
     void setText(const std::string& text);
-    // Whether a newer record can be shown in place: the same item, showing the same pieces and
-    // sources, only their words changing.
-    bool takes(const InboxItem& item, const KnowledgeItem& knowledge) const;
-    // Such a record, in place: the note being typed keeps its cursor and undo.
+    // A newer record of the item, in place: the note being typed keeps its cursor and undo.
     void takeRecord(const InboxItem& item, const KnowledgeItem& knowledge);
     // The source a chip asked for; none while no source is open.
     const std::optional<SourceFocus>& focus() const noexcept { return focus_; }
@@ -115,6 +114,10 @@ private:
     void refresh();
     void fitField();
     QWidget* makeOpenButton(QWidget* parent);
+    // `before`: the look of the record shown until now; none as the view is made.
+    void showSections(const std::optional<KnowledgeDecisionLook>& before);
+    QWidget* makeTrailing();
+    void showButtons();
 
     AppModel& model_;
     InboxItem item_;
@@ -123,7 +126,12 @@ private:
     std::optional<SourceFocus> focus_;
     KnowledgeDecisionLook look_;
 
+    LayoutMotion* motion_ = nullptr;
     QWidget* consequences_ = nullptr;
+    QWidget* why_ = nullptr;
+    QWidget* sources_ = nullptr;
+    QHBoxLayout* controls_ = nullptr;
+    std::optional<Person> alsoWaitingPerson_;
     QWidget* openButton_ = nullptr;
     QWidget* alsoWaiting_ = nullptr;
     RuledLabel* decisionLabel_ = nullptr;

@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Decisions/QuestionFiles.h"
 #include "Kestrove/Model/AppModel.h"
@@ -165,10 +166,7 @@ QuestionDecision::QuestionDecision(AppModel& model, InboxItem item, TaskQuestion
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(22);
 
-    if (look_.showsFiles) {
-        files_ = new QuestionFiles(model_, item_.task->id, question_.id, question_.files, false, this);
-        column->addWidget(files_);
-    }
+    showFiles();
 
     auto* card = new QuestionAnswerCard(this);
     card->setObjectName(QStringLiteral("questionAnswerCard"));
@@ -199,21 +197,7 @@ QuestionDecision::QuestionDecision(AppModel& model, InboxItem item, TaskQuestion
         connect(shortcut, &QShortcut::activated, this, [this] { send(); });
     }
 
-    if (look_.openTitle) {
-        auto* openRow = new QHBoxLayout;
-        openRow->setSpacing(12);
-        open_ = new StyledButton(GhostButtonStyle{ControlSize::regular}, this);
-        open_->setObjectName(QStringLiteral("questionOpenTask"));
-        open_->setText(qt(*look_.openTitle));
-        open_->setTrailingSymbol("arrow.right");
-        open_->setTrailingSymbolLook(6, 1);
-        connect(open_, &QPushButton::clicked, this, [this] { model_.openTask(item_.task->id); });
-        openRow->addWidget(open_, 0, Qt::AlignVCenter);
-        openRow->addWidget(questionWrappingLabel(std::string(QdCopy::seeInDiscussion), QdP::text3, 11.5,
-                                                 "questionSeeInDiscussion", this),
-                           1, Qt::AlignVCenter);
-        column->addLayout(openRow);
-    }
+    showOpenRow();
     refresh();
 }
 
@@ -225,21 +209,75 @@ void QuestionDecision::setText(const std::string& text)
     refresh();
 }
 
-bool QuestionDecision::takes(const InboxItem& item, const TaskQuestion& question) const
+void QuestionDecision::showFiles()
 {
+    auto* column = static_cast<QVBoxLayout*>(layout());
     const auto taskId = [](const InboxItem& of) { return of.task ? std::optional(of.task->id) : std::nullopt; };
-    if (question.id != question_.id || taskId(item) != taskId(item_)) return false;
-    const QuestionDecisionLook next = questionDecisionLook(item, question, text(), working_);
-    return next.showsFiles == look_.showsFiles && next.openTitle.has_value() == look_.openTitle.has_value() &&
-           (!next.showsFiles || question.files == question_.files);
+    const bool shows = item_.task.has_value() && !question_.files.empty();
+    // Files of another question or Task are other files.
+    if (files_ && (!shows || filesOf_ != std::pair(taskId(item_), question_.id))) {
+        files_->hide();
+        files_->deleteLater();
+        files_ = nullptr;
+    }
+    if (!shows) return;
+    if (files_) {
+        files_->setFiles(question_.files);
+        return;
+    }
+    files_ = new QuestionFiles(model_, item_.task->id, question_.id, question_.files, false, this);
+    filesOf_ = {taskId(item_), question_.id};
+    column->insertWidget(0, files_);
+    if (isVisible()) files_->show();
+}
+
+void QuestionDecision::showOpenRow()
+{
+    const QuestionDecisionLook look = questionDecisionLook(item_, question_, text(), working_);
+    if (!look.openTitle) {
+        if (openRow_) {
+            openRow_->hide();
+            openRow_->deleteLater();
+        }
+        openRow_ = nullptr;
+        open_ = nullptr;
+        return;
+    }
+    if (!openRow_) {
+        openRow_ = new QWidget(this);
+        openRow_->setObjectName(QStringLiteral("questionOpenRow"));
+        auto* openRow = new QHBoxLayout(openRow_);
+        openRow->setContentsMargins(0, 0, 0, 0);
+        openRow->setSpacing(12);
+        open_ = new StyledButton(GhostButtonStyle{ControlSize::regular}, openRow_);
+        open_->setObjectName(QStringLiteral("questionOpenTask"));
+        open_->setTrailingSymbol("arrow.right");
+        open_->setTrailingSymbolLook(6, 1);
+        connect(open_, &QPushButton::clicked, this, [this] {
+            if (item_.task) model_.openTask(item_.task->id);
+        });
+        openRow->addWidget(open_, 0, Qt::AlignVCenter);
+        openRow->addWidget(questionWrappingLabel(std::string(QdCopy::seeInDiscussion), QdP::text3, 11.5,
+                                                 "questionSeeInDiscussion", openRow_),
+                           1, Qt::AlignVCenter);
+        layout()->addWidget(openRow_);
+        if (isVisible()) openRow_->show();
+    }
+    open_->setText(qt(*look.openTitle));
 }
 
 void QuestionDecision::takeRecord(const InboxItem& item, const TaskQuestion& question)
 {
+    // In place, whatever changed: the answer being typed keeps its cursor and undo, the files and
+    // the way to the Task come and go with what the record holds.
     item_ = item;
     question_ = question;
+    if (!motion_) motion_ = new LayoutMotion(*this);
+    motion_->play(Animation::standard(), [this] {
+        showFiles();
+        showOpenRow();
+    });
     refresh();
-    if (open_ && look_.openTitle) open_->setText(qt(*look_.openTitle));
 }
 
 void QuestionDecision::refresh()

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KestroveTextField;
+class LayoutMotion;
 class QuestionFiles;
 class StyledButton;
 
@@ -86,10 +88,7 @@ public:
     bool working() const noexcept { return working_; }
     std::string text() const;
     void setText(const std::string& text);
-    // Whether a newer record can be shown in place: the same question on the same Task, showing
-    // the same files.
-    bool takes(const InboxItem& item, const TaskQuestion& question) const;
-    // Such a record, in place: the answer being typed keeps its cursor and undo.
+    // A newer record of the item, in place: the answer being typed keeps its cursor and undo.
     void takeRecord(const InboxItem& item, const TaskQuestion& question);
     KestroveTextField* field() const noexcept { return field_; }
     StyledButton* answerButton() const noexcept { return answer_; }
@@ -104,7 +103,8 @@ public:
     void sendFinished();
 
 private:
-
+    void showFiles();
+    void showOpenRow();
     void refresh();
 
     AppModel& model_;
@@ -113,6 +113,10 @@ private:
     bool working_ = false;
     QuestionDecisionLook look_;
     QuestionFiles* files_ = nullptr;
+    // The Task and question whose files it shows.
+    std::pair<std::optional<std::int64_t>, std::int64_t> filesOf_;
+    LayoutMotion* motion_ = nullptr;
+    QWidget* openRow_ = nullptr;
     KestroveTextField* field_;
     QLabel* note_;
     StyledButton* answer_;

@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace kestrove::app {
@@ -373,7 +375,8 @@ void QuestionFileName::paintEvent(QPaintEvent*)
 
 QuestionFiles::QuestionFiles(AppModel& model, std::int64_t taskId, std::int64_t questionId,
                              std::vector<QuestionFile> files, bool compact, QWidget* parent)
-    : QWidget(parent), compact_(compact), look_(questionFilesLook(files))
+    : QWidget(parent), model_(model), taskId_(taskId), questionId_(questionId), compact_(compact),
+      look_(questionFilesLook(files))
 {
     setObjectName(QStringLiteral("questionFiles"));
     if (compact_) {
@@ -400,28 +403,84 @@ QuestionFiles::QuestionFiles(AppModel& model, std::int64_t taskId, std::int64_t 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(8);
-    if (!look_.pictures.empty()) {
-        auto* pictures = new QWidget(this);
-        pictures->setObjectName(QStringLiteral("questionFilePictures"));
-        auto* flow = new FlowLayout(pictures, 10, 10);
-        flow->setContentsMargins(0, 0, 0, 0);
-        for (const QuestionFile& file : look_.pictures) {
-            thumbnails_.push_back(new QuestionFileThumbnail(model, taskId, questionId, file, pictures));
-            flow->addWidget(thumbnails_.back());
+    showFull();
+}
+
+void QuestionFiles::showFull()
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    std::vector<QuestionFileThumbnail*> thumbnails = std::exchange(thumbnails_, {});
+    std::vector<QuestionFileChip*> chips = std::exchange(chips_, {});
+    // A file shown before keeps its widget; what is left of the old ones goes.
+    const auto reuse = [](auto& old, const QuestionFile& file) -> std::remove_reference_t<decltype(old.front())> {
+        const auto found = std::find_if(old.begin(), old.end(), [&](auto* shown) { return shown && shown->file() == file; });
+        if (found == old.end()) return nullptr;
+        return std::exchange(*found, nullptr);
+    };
+    const auto group = [&](QWidget*& holder, const char* name, int spacing) -> FlowLayout* {
+        if (!holder) {
+            holder = new QWidget(this);
+            holder->setObjectName(QLatin1String(name));
+            auto* flow = new FlowLayout(holder, spacing, spacing);
+            flow->setContentsMargins(0, 0, 0, 0);
         }
-        column->addWidget(pictures);
+        auto* flow = static_cast<FlowLayout*>(holder->layout());
+        while (flow->count() > 0) delete flow->takeAt(0);
+        return flow;
+    };
+    const auto drop = [](QWidget*& holder) {
+        if (!holder) return;
+        holder->hide();
+        holder->deleteLater();
+        holder = nullptr;
+    };
+    if (!look_.pictures.empty()) {
+        FlowLayout* flow = group(pictures_, "questionFilePictures", 10);
+        for (const QuestionFile& file : look_.pictures) {
+            auto* thumbnail = reuse(thumbnails, file);
+            if (!thumbnail) thumbnail = new QuestionFileThumbnail(model_, taskId_, questionId_, file, pictures_);
+            thumbnails_.push_back(thumbnail);
+            flow->addWidget(thumbnail);
+        }
+        column->insertWidget(0, pictures_);
+    } else {
+        drop(pictures_);
     }
     if (!look_.others.empty()) {
-        auto* others = new QWidget(this);
-        others->setObjectName(QStringLiteral("questionFileChips"));
-        auto* flow = new FlowLayout(others, 8, 8);
-        flow->setContentsMargins(0, 0, 0, 0);
+        FlowLayout* flow = group(others_, "questionFileChips", 8);
         for (const QuestionFile& file : look_.others) {
-            chips_.push_back(new QuestionFileChip(model, taskId, questionId, file, others));
-            flow->addWidget(chips_.back());
+            auto* chip = reuse(chips, file);
+            if (!chip) chip = new QuestionFileChip(model_, taskId_, questionId_, file, others_);
+            chips_.push_back(chip);
+            flow->addWidget(chip);
         }
-        column->addWidget(others);
+        column->addWidget(others_);
+    } else {
+        drop(others_);
     }
+    for (QWidget* gone : thumbnails)
+        if (gone) {
+            gone->hide();
+            gone->deleteLater();
+        }
+    for (QWidget* gone : chips)
+        if (gone) {
+            gone->hide();
+            gone->deleteLater();
+        }
+    for (QWidget* holder : {pictures_, others_})
+        if (holder)
+            for (auto* child : holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
+}
+
+void QuestionFiles::setFiles(std::vector<QuestionFile> files)
+{
+    QuestionFilesLook next = questionFilesLook(files);
+    if (compact_ || next == look_) return;
+    look_ = std::move(next);
+    if (!motion_) motion_ = new LayoutMotion(*this, {2});
+    motion_->play(Animation::standard(), [this] { showFull(); });
 }
 
 void installQuestionFiles()

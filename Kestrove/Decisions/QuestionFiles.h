@@ -21,6 +21,7 @@ class QGraphicsOpacityEffect;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 class ProgressSpinner;
 class SymbolView;
 
@@ -150,6 +151,10 @@ public:
 
     bool compact() const noexcept { return compact_; }
     const QuestionFilesLook& look() const noexcept { return look_; }
+    // A newer list of the full form's files, in place: a file it showed keeps its thumbnail or chip
+    // (its picture, hover and keyboard), one that goes fades and one that comes fades in, the
+    // others gliding to their places.
+    void setFiles(std::vector<QuestionFile> files);
     // In the order shown.
     const std::vector<QuestionFileThumbnail*>& thumbnails() const noexcept { return thumbnails_; }
     const std::vector<QuestionFileChip*>& chips() const noexcept { return chips_; }
@@ -158,8 +163,16 @@ public:
     SymbolView* symbol() const noexcept { return symbol_; }
 
 private:
+    void showFull();
+
+    AppModel& model_;
+    std::int64_t taskId_;
+    std::int64_t questionId_;
     bool compact_;
     QuestionFilesLook look_;
+    LayoutMotion* motion_ = nullptr;
+    QWidget* pictures_ = nullptr;
+    QWidget* others_ = nullptr;
     SymbolView* symbol_ = nullptr;
     std::vector<QuestionFileThumbnail*> thumbnails_;
     std::vector<QuestionFileChip*> chips_;

@@ -297,6 +297,15 @@ DayLabel::DayLabel(const std::string& text, QWidget* parent)
 
 // ---- Queue row ----------------------------------------------------------------------------------
 
+namespace {
+
+QFont queueRowTitleFont(bool selected)
+{
+    return systemFont(13.5, selected ? QFont::DemiBold : QFont::Medium);
+}
+
+} // namespace
+
 QueueRow::QueueRow(InboxItem item, bool selected, GlideNamespace* glide, std::function<void()> select, QWidget* parent)
     : QWidget(parent), item_(std::move(item))
 {
@@ -333,7 +342,9 @@ void QueueRow::showItem(InboxItem item, bool selected)
 void QueueRow::setSelected(bool selected)
 {
     if (selected == button_->selected()) return;
-    showContent(selected);
+    // In place: the title keeps its lines, so the row keeps its height.
+    title_->setFont(queueRowTitleFont(selected));
+    meta_->setColour(selected ? P::text2 : P::text3);
     button_->setSelected(selected);
 }
 
@@ -343,9 +354,12 @@ void QueueRow::showContent(bool selected)
     auto* stack = new QVBoxLayout(label);
     stack->setContentsMargins(14, 11, 14, 11);
     stack->setSpacing(5);
-    title_ = new LimitedLines(qt(item_.title), systemFont(13.5, selected ? QFont::DemiBold : QFont::Medium), P::text1,
-                              queueRowTitleLines(item_), label, 340);
+    title_ = new LimitedLines(qt(item_.title), queueRowTitleFont(selected), P::text1, queueRowTitleLines(item_), label,
+                              340);
     title_->setObjectName(QStringLiteral("queueRowTitle"));
+    // The title wraps as the selected one's heavier weight does, so a selection that comes or
+    // goes never makes the row taller or shorter.
+    title_->setWrapsLike(queueRowTitleFont(true));
     stack->addWidget(title_);
     meta_ = queueText(queueRowMeta(item_), systemFont(11.5), selected ? P::text2 : P::text3, label);
     meta_->setObjectName(QStringLiteral("queueRowMeta"));
@@ -484,6 +498,7 @@ void BatchCard::showRow(RowButton& row, const InboxItem& item, bool selected)
     auto* title = new LimitedLines(qt(item.title), systemFont(13, selected ? QFont::DemiBold : QFont::Normal),
                                    selected ? P::text1 : P::text2, queueRowTitleLines(item), label, 320);
     title->setObjectName(QStringLiteral("batchRowTitle"));
+    title->setWrapsLike(systemFont(13, QFont::DemiBold));
     stack->addWidget(title);
     row.setContent(label);
     row.layout()->setAlignment(label, Qt::Alignment());

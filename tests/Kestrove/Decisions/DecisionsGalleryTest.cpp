@@ -171,6 +171,17 @@ TEST_F(DecisionsGallery, ANewerRecordOfTheItemBeingAnsweredInBothAppearances)
         EXPECT_EQ(kept->item().title, twoLines);
         EXPECT_GT(kept->height(), oneLine);
         save(frame, QStringLiteral("two-line-title"), appearance);
+
+        // A newer record with a detail it did not have: the line fades in under the meta line,
+        // the answer card gliding down, in the same pane with what is typed.
+        for (auto& item : newer.items)
+            if (item.key == "decision_request-5") item.detail = "Asked again after the call with the client.";
+        model->store()->setReceivedInbox(newer);
+        settle();
+        ASSERT_EQ(frame.screen->pane(), pane.data());
+        EXPECT_EQ(answer->toPlainText(), "Keep them for a year");
+        EXPECT_NE(pane->findChild<QWidget*>(QStringLiteral("decisionItemDetail")), nullptr);
+        save(frame, QStringLiteral("newer-record-detail"), appearance);
     }
     model->store()->setReceivedInbox(sample);
 }

@@ -9,6 +9,7 @@
 #include "Kestrove/Decisions/DecisionDetail.h"
 #include "Kestrove/Decisions/KnowledgeDecision.h"
 #include "Kestrove/Decisions/QuestionDecision.h"
+#include "Kestrove/Decisions/QuestionFiles.h"
 #include "Kestrove/Decisions/DecisionsQueue.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Decisions/QueueViews.h"
@@ -26,6 +27,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -297,6 +300,81 @@ TEST_F(DecisionsViewTest, TheSelectedItemReloadedUnderItsKeyShowsTheNewRecordAnd
         EXPECT_EQ(shown->item(), *item);
         EXPECT_EQ(shown, before.data()) << "the same pane: what is typed keeps its cursor and undo";
         EXPECT_EQ(c.typed(*shown), "Typed before the reload");
+    }
+}
+
+// A newer record whose pieces differ from the shown one's (another Task and a detail, a file and
+// someone else waiting, citations and a rationale) is taken in the same pane: the answer being
+// typed keeps its field, cursor, undo and focus, and what comes or goes fades while the rest glides.
+TEST_F(DecisionsViewTest, ANewerRecordWithOtherPiecesIsTakenInPlaceKeepingTheAnswerBeingTyped)
+{
+    using Pane = app::DecisionDetail;
+    struct Case {
+        const char* key;
+        std::function<QPlainTextEdit*(const Pane&)> field;
+        std::function<void(InboxItem&)> change;
+        // The newer piece shows.
+        std::function<bool(const Pane&)> shows;
+    };
+    const Person waiting{.id = 4, .name = "Sam Okafor", .initials = "SO", .kind = ActorKind::human};
+    const std::vector<Case> cases = {
+        {"decision-5", [](const Pane& p) { return p.responseField()->textEdit(); },
+         [](InboxItem& i) {
+             i.task = TaskReference{19, "KV-19", "Task 19"};
+             i.detail = "Asked again after the call";
+         },
+         [](const Pane& p) {
+             auto* detail = p.findChild<QLabel*>(QStringLiteral("decisionItemDetail"));
+             return detail && detail->isVisible() && p.metaIdentifierButton()->accessibleName() == "KV-19";
+         }},
+        {"question-88", [](const Pane& p) { return p.questionDecision()->field()->textEdit(); },
+         [&waiting](InboxItem& i) {
+             i.question->files.push_back(QuestionFile{7, "brief.pdf", "application/pdf", 2048, false});
+             i.alsoWaitingOn.push_back(waiting);
+         },
+         [](const Pane& p) { return p.questionDecision()->files() && p.questionDecision()->files()->chips().size() == 1; }},
+        {"proposal-21", [](const Pane& p) { return p.knowledgeDecision()->field(); },
+         [](InboxItem& i) {
+             i.knowledgeItem->citations.push_back(KnowledgeCitation{"S1", 3, "Brief", 1, 11, std::nullopt, std::nullopt});
+             i.knowledgeItem->rationale = "The client asked for it on the call.";
+         },
+         [](const Pane& p) { return p.knowledgeDecision()->chips().size() == 1; }},
+    };
+    Inbox inbox = viewInbox();
+    inbox.items.push_back(waitingProposal("proposal-21", 21, 17));
+    model->store()->setReceivedInbox(inbox);
+    showView();
+    QApplication::setActiveWindow(view.get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        model->setFocusedInboxKey(std::string(c.key));
+        run();
+        stepMotions(*view, 1);
+        auto* shown = dynamic_cast<Pane*>(view->pane());
+        ASSERT_NE(shown, nullptr);
+        const QPointer<Pane> before = shown;
+        const QPointer<QPlainTextEdit> field = c.field(*shown);
+        ASSERT_TRUE(field);
+        field->setFocus();
+        QTest::keyClicks(field, "Keep them");
+        QTextCursor cursor = field->textCursor();
+        cursor.setPosition(2);
+        field->setTextCursor(cursor);
+
+        auto item = std::find_if(inbox.items.begin(), inbox.items.end(),
+                                 [&c](const InboxItem& i) { return i.key == c.key; });
+        c.change(*item);
+        EXPECT_EQ(watchChange(*view, *executor, [&] { model->store()->setReceivedInbox(inbox); }),
+                  std::vector<std::string>{});
+        shown = dynamic_cast<Pane*>(view->pane());
+        ASSERT_EQ(shown, before.data()) << "the same pane takes the newer record";
+        EXPECT_EQ(shown->item(), *item);
+        ASSERT_EQ(c.field(*shown), field.data()) << "the same field, under the keyboard";
+        EXPECT_EQ(field->toPlainText(), QStringLiteral("Keep them"));
+        EXPECT_EQ(field->textCursor().position(), 2);
+        EXPECT_TRUE(field->document()->isUndoAvailable());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_TRUE(c.shows(*shown));
     }
 }
 

@@ -17,6 +17,8 @@
 #include <QTextCursor>
 #include <QtTest/QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -82,15 +84,15 @@ InboxItem proposalItem(std::int64_t id = 8)
     return item;
 }
 
-// A newer record of the proposal being decided: the pane keeps its decision where it shows the
-// same pieces, their words changing and the note keeping its cursor and undo; a piece that comes
-// or another item makes a new one.
+// A newer record of the proposal being decided: the pane keeps its decision whatever changed,
+// its words changing where they stand and the note keeping its cursor and undo, also where a piece
+// goes or another item comes under the same key.
 TEST_F(KnowledgeDecisionTest, ANewerRecordOfTheProposalKeepsTheNoteBeingTyped)
 {
     struct Case {
         const char* name;
         std::function<void(KnowledgeItem&)> change;
-        bool kept;
+        bool reworded;
     };
     const auto withOutcomes = [](KnowledgeItem& knowledge) {
         knowledge.rationale = "Clients asked for it on the last call.";
@@ -127,12 +129,16 @@ TEST_F(KnowledgeDecisionTest, ANewerRecordOfTheProposalKeepsTheNoteBeingTyped)
 
         InboxItem newer = item;
         c.change(*newer.knowledgeItem);
-        EXPECT_EQ(pane.setItem(newer), c.kept);
-        if (!c.kept) continue;
+        EXPECT_TRUE(pane.setItem(newer));
         ASSERT_EQ(pane.knowledgeDecision(), decision.data());
         EXPECT_EQ(note->toPlainText(), QStringLiteral("Only for now"));
         EXPECT_EQ(note->textCursor().position(), 4);
         EXPECT_TRUE(note->document()->isUndoAvailable());
+        const auto rationales = decision->findChildren<QLabel*>(QStringLiteral("knowledgeRationale"));
+        EXPECT_EQ(std::any_of(rationales.begin(), rationales.end(),
+                              [&](const QLabel* label) { return label->isVisibleTo(decision); }),
+                  newer.knowledgeItem->rationale.has_value());
+        if (!c.reworded) continue;
         const auto shown = [&](const char* name) {
             const auto* label = decision->findChild<QLabel*>(QLatin1String(name));
             return label ? label->text().toStdString() : std::string();

@@ -157,16 +157,15 @@ protected:
     static constexpr const char* answersPath = "tasks/17/questions/301/answers";
 };
 
-// A newer record of the question being answered: the pane keeps its answer card where the files
-// it shows stay, the answer keeping its cursor and undo; other files or another question make a
-// new card.
+// A newer record of the question being answered: the pane keeps its answer card whatever changed,
+// the answer keeping its cursor and undo, other files showing in its strip.
 TEST_F(QuestionDecisionTest, ANewerRecordOfTheQuestionKeepsTheAnswerBeingTyped)
 {
     const QuestionFile picture{901, "whiteboard.png", "image/png", 1895, true};
     struct Case {
         const char* name;
         std::function<void(InboxItem&)> change;
-        bool kept;
+        std::size_t files;
     };
     const std::vector<Case> cases{
         {"the question reworded and asked by an agent",
@@ -174,10 +173,10 @@ TEST_F(QuestionDecisionTest, ANewerRecordOfTheQuestionKeepsTheAnswerBeingTyped)
              item.question->body = "Which board should the late arrivals go to?";
              item.question->agentName = "Claude Code";
          },
-         true},
-        {"the Task renamed", [](InboxItem& item) { item.task->title = "Let clients attach photos to requests"; }, true},
-        {"a file added", [&](InboxItem& item) { item.question->files.push_back(picture); }, false},
-        {"another question", [](InboxItem& item) { item.question->id = 302; }, false},
+         0},
+        {"the Task renamed", [](InboxItem& item) { item.task->title = "Let clients attach photos to requests"; }, 0},
+        {"a file added", [&](InboxItem& item) { item.question->files.push_back(picture); }, 1},
+        {"another question", [](InboxItem& item) { item.question->id = 302; }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,9 +193,10 @@ TEST_F(QuestionDecisionTest, ANewerRecordOfTheQuestionKeepsTheAnswerBeingTyped)
 
         InboxItem newer = answerPaneItem();
         c.change(newer);
-        EXPECT_EQ(pane->setItem(newer), c.kept);
-        if (c.kept) {
+        EXPECT_TRUE(pane->setItem(newer));
+        {
             EXPECT_EQ(pane->questionDecision(), card.data());
+            EXPECT_EQ(card->files() ? card->files()->thumbnails().size() : 0, c.files);
             EXPECT_EQ(answer->toPlainText(), QStringLiteral("The north board"));
             EXPECT_EQ(answer->textCursor().position(), 3);
             EXPECT_TRUE(answer->document()->isUndoAvailable());

@@ -155,6 +155,19 @@ TEST_F(QuestionGallery, ThePaneAndTheFileFormsInBothAppearances)
             QTest::keyClick(decision->field()->textEdit(), Qt::Key_End);
             QTest::keyClicks(decision->field()->textEdit(), QStringLiteral(" "));
             shoot(page, "pane-typed", appearance);
+
+            // A newer record with another file: the chip fades in below the picture, the answer
+            // card glides down and what is typed stays, under the keyboard.
+            auto question = questionGalleryQuestion();
+            question.files.push_back(questionGalleryFile(906, "platform-signage.pdf", "application/pdf", 5200, false));
+            QPlainTextEdit* typing = decision->field()->textEdit();
+            const std::size_t chips = decision->files()->chips().size();
+            decision->takeRecord(questionGalleryItem(), question);
+            shoot(page, "pane-newer-record", appearance);
+            EXPECT_EQ(decision->files()->chips().size(), chips + 1);
+            EXPECT_EQ(decision->field()->textEdit(), typing);
+            EXPECT_EQ(decision->files()->thumbnails()[0]->state(), app::QuestionThumbnailState::shown)
+                << "the picture shown stays";
         }
         {
             QuestionGalleryPage page(appearance, 660);

@@ -7,6 +7,9 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Decisions/DecisionsTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "Kestrove/Look/ControlText.h"
+#include "KestroveKit/Async/ManualExecutor.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -249,6 +252,41 @@ TEST_F(QueueViewsTest, ARowShowsItsItemAndReportsClicks)
     row.button()->click();
     row.button()->click();
     EXPECT_EQ(clicks, 2);
+}
+
+// A title as wide as the row in one weight and not in the other: the selection that comes and goes
+// leaves it on the same lines, so the row keeps its height and the row below stays where it is.
+TEST_F(QueueViewsTest, ASelectionThatComesOrGoesNeverRewrapsTheRowsTitle)
+{
+    auto item = waitingItem("r", InboxKind::review);
+    item.title = "Confirm the export keeps every screenshot of the request";
+    const QString title = QString::fromStdString(item.title);
+    const double medium = app::textAdvance(app::systemFont(13.5, QFont::Medium), title);
+    const double semibold = app::textAdvance(app::systemFont(13.5, QFont::DemiBold), title);
+    ASSERT_GT(semibold - medium, 4) << "the weights wrap apart between these widths";
+
+    ManualExecutor executor;
+    QWidget window;
+    auto* row = new app::QueueRow(item, false, nullptr, {}, &window);
+    QWidget* below = withNeighbourBelow(window, *row, 24);
+    window.resize(400, 300);
+    window.show();
+    QCoreApplication::processEvents();
+    // The title's room lies between the two widths.
+    const int inset = window.width() - row->titleView()->width();
+    window.resize(inset + static_cast<int>((medium + semibold) / 2), 300);
+    QCoreApplication::processEvents();
+    const int height = row->height();
+    const int top = below->y();
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected);
+        EXPECT_EQ(watchChange(window, executor, [row, selected] { row->setSelected(selected); }),
+                  std::vector<std::string>{});
+        EXPECT_EQ(row->button()->selected(), selected);
+        EXPECT_EQ(row->height(), height);
+        EXPECT_EQ(below->y(), top);
+        EXPECT_EQ(row->titleView()->layOut(row->titleView()->width()).size(), 2u);
+    }
 }
 
 } // namespace
