@@ -14,6 +14,7 @@
 #include "KestroveKit/Copy/CopyCapture.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -162,6 +163,18 @@ void CaptureCard::showFailure(bool animated)
     motion_->play(
         Animation::quick(),
         [this] {
+            // A press of "Retry" takes the button away: the keyboard stays on the card, which is
+            // heard saying the capture is on its way, rather than jumping to whatever comes next.
+            QWidget* keyboard = QApplication::focusWidget();
+            const bool blockGoes = !content_.failure;
+            const bool retryGoes = !blockGoes && !content_.offersRetry;
+            if (keyboard && failureBlock_->isAncestorOf(keyboard) &&
+                (blockGoes || (retryGoes && keyboard == retryButton_))) {
+                if (blockGoes)
+                    setFocus(Qt::OtherFocusReason);
+                else
+                    editButton_->setFocus(Qt::OtherFocusReason);
+            }
             if (content_.failure) {
                 if (auto* message = failureBlock_->findChild<ThemedLabel*>(QStringLiteral("captureFailureMessage")))
                     message->setText(qt(*content_.failure));

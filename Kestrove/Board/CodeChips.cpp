@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "Kestrove/Views/SafeOpeners.h"
@@ -222,6 +223,8 @@ void BranchButton::copy()
 {
     Clipboard::copyPlainText(name_);
     setCopied(true);
+    // The chip's name stays what a press does; the confirmation it shows is heard as it comes.
+    announce(this, qt(Copy::History::copied));
     QPointer<BranchButton> self(this);
     const auto wait = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(confirmationSeconds));
     // A later copy starts its own wait; an earlier wait must not clear the newer confirmation.

@@ -317,6 +317,9 @@ QLabel* handOffHeading(std::string_view text, QWidget* parent)
 {
     auto* heading = new ThemedLabel(qt(text).toUpper(), P::text3, parent);
     heading->setFont(spacedBrandFont(BrandFace::medium, 9.5, 2.09));
+    // Heard as the heading of its section, in words, not as the capitals drawn.
+    heading->setAccessibleName(qt(text));
+    AccessibleActions::on(*heading).heading();
     return heading;
 }
 

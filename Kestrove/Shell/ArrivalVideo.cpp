@@ -1,10 +1,10 @@
 #include "Kestrove/Shell/ArrivalVideo.h"
 
 #include "Kestrove/Controls/KeyNames.h"
+#include "Kestrove/Platform/ScreenReader.h"
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Design/Tokens.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -45,7 +45,7 @@ bool canPlay(const std::optional<std::filesystem::path>& resource, bool screenRe
 
 bool canPlay()
 {
-    return canPlay(resourceURL(), QAccessible::isActive());
+    return canPlay(resourceURL(), screenReaderIsOn());
 }
 
 const Animation& reveal()

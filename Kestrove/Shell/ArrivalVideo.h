@@ -33,7 +33,7 @@ std::optional<std::filesystem::path> resourceIn(const std::vector<std::filesyste
 const std::optional<std::filesystem::path>& resourceURL();
 // The video may play: `resource` exists, and neither Reduce Motion nor a screen reader is on now.
 bool canPlay(const std::optional<std::filesystem::path>& resource, bool screenReader);
-// On the app's own resource; on Linux an active accessibility bridge stands for a screen reader.
+// On the app's own resource, a screen reader on as the desktop or Qt's bridge tells it.
 bool canPlay();
 // The sign-in screen's reveal when the video ends: the standard curve over 0.9 s.
 const Animation& reveal();

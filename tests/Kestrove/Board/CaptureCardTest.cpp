@@ -6,6 +6,7 @@
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -124,6 +125,42 @@ TEST_F(CaptureCardView, RetryThenSendingFadesTheFailureOutAndTheNumberFlipsIn)
     EXPECT_EQ(made->display().content().length, std::optional<std::size_t>(3));
     EXPECT_FALSE(made->display().content().dimmed);
     EXPECT_EQ(made->display().content().label, "Replace the platform clocks, being captured");
+}
+
+// "Retry" pressed from the keyboard goes with the failure (or alone, when the capture is then
+// refused): the keyboard stays on the card, heard saying what it now shows, or on "Edit", where it
+// jumped to whatever came after the card.
+TEST_F(CaptureCardView, TheKeyboardStaysOnTheCardWhenRetryGoesAway)
+{
+    struct Case {
+        const char* name;
+        Capture next;
+        bool onCard;
+    };
+    for (const auto& c : {Case{"sending again", captureOf(Capture::Sending{}), true},
+                          Case{"refused", captureOf(CaptureFailure{CaptureFailure::Refused{"Titles must be unique."}}),
+                               false}}) {
+        SCOPED_TRACE(c.name);
+        auto* made = card(captureOf(CaptureFailure{CaptureFailure::NoAnswer{}}));
+        auto* after = new QPushButton(QStringLiteral("After"), &host);
+        after->move(0, 200);
+        after->show();
+        QApplication::setActiveWindow(&host);
+        made->retryButton()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), made->retryButton());
+        QTest::keyClick(made->retryButton(), Qt::Key_Space);
+        made->setCapture(c.next);
+        QWidget* expected = c.onCard ? static_cast<QWidget*>(made) : made->editButton();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected; }, 3000))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "nothing");
+        if (c.onCard) {
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(made)->text(QAccessible::Name).toStdString(),
+                      "Replace the platform clocks, being captured");
+        }
+        delete after;
+        delete made;
+    }
+    EXPECT_EQ(retries, 2);
 }
 
 } // namespace

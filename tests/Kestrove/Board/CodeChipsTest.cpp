@@ -1,6 +1,7 @@
 #include "Kestrove/Board/CodeChips.h"
 
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Async/ManualExecutor.h"
@@ -54,6 +55,8 @@ protected:
 
 TEST_F(CodeChipView, BranchChipCopiesSaysSoAndKeepsItsWidth)
 {
+    std::vector<QString> heard;
+    app::ScopedAnnouncer listener([&heard](QWidget*, const QString& text) { heard.push_back(text); });
     auto* chip = new app::BranchButton("kes-41-platform-signs", &host);
     host.show();
     const QSize before = chip->sizeHint();
@@ -61,6 +64,9 @@ TEST_F(CodeChipView, BranchChipCopiesSaysSoAndKeepsItsWidth)
     EXPECT_EQ(app::Clipboard::plainText(), "kes-41-platform-signs");
     EXPECT_TRUE(chip->copied());
     EXPECT_EQ(chip->confirmation(), std::optional<std::string>("Copied"));
+    // What the chip shows in place of its name is heard, its name staying what a press does.
+    EXPECT_EQ(heard, std::vector<QString>{QStringLiteral("Copied")});
+    EXPECT_EQ(chip->accessibleName(), QStringLiteral("Copy branch name, kes-41-platform-signs"));
     EXPECT_EQ(chip->toolTip().toStdString(), "Copied");
     EXPECT_EQ(chip->sizeHint(), before);
 

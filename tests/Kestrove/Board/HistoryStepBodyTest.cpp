@@ -177,6 +177,31 @@ TEST(HistoryStepBodyView, AHandOffShowsItsCardInsteadOfTheLineAndThePill)
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 
+// The hand-off card's section headings are heard as headings, in their words rather than as the
+// spaced capitals drawn.
+TEST(HistoryStepBodyView, TheHandOffsSectionHeadingsAreHeardAsHeadingsInWords)
+{
+    QtMessageGuard guard;
+    const auto handOff = historyEntry("task.handed_off", "Handed off.", HistoryActor{9, "Codex for Ada", ActorKind::agent},
+                                      Attribution::agentReported,
+                                      JSONValue::object({{"summary", "Replaced the signs."}, {"remaining", "The night lighting."}}));
+    app::HistoryStepBody body(handOff, 9, RouteColour::blue, true, true);
+    body.show();
+    std::vector<std::pair<std::string, AccessibleRead>> headings;
+    for (auto* label : body.findChildren<QLabel*>())
+        if (label->text() == label->text().toUpper() && label->text().contains(QLatin1Char(' ')))
+            headings.emplace_back(label->text().toStdString(), accessibleRead(*label));
+    ASSERT_EQ(headings.size(), 2u);
+    const std::pair<const char*, const char*> expected[] = {{"WHAT CHANGED", "What changed"},
+                                                            {"NOT CHECKED YET", "Not checked yet"}};
+    for (std::size_t index = 0; index < headings.size(); ++index) {
+        EXPECT_EQ(headings[index].first, expected[index].first);
+        EXPECT_EQ(headings[index].second.role, QAccessible::Heading) << headings[index].second;
+        EXPECT_EQ(headings[index].second.name.toStdString(), expected[index].second);
+    }
+    EXPECT_TRUE(guard.takeMessages().empty());
+}
+
 TEST(HistoryStepBodyView, ALongAgentNameGrowsTheBadge)
 {
     const app::AgentBadge shortName("Codex");

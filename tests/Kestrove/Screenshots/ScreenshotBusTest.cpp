@@ -9,6 +9,7 @@
 #include "Kestrove/Navigation/Sidebar.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/ScreenReader.h"
 #include "Kestrove/Screenshots/ScreenshotScenes.h"
 #include "Kestrove/Screenshots/ScreenshotSceneChoices.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
@@ -631,6 +632,31 @@ TEST(ScreenshotBus, APickerIsHeardWithItsChoice)
         expectHeardAsQtTells(day, heard, window);
         expectTold(heard, {day, "combo box", "Weekly update day, " + std::string(day), {"showing", "focusable"}, {}});
     }
+}
+
+// A screen reader the desktop has on is known from its setting on the bus, the one Qt's bridge
+// reads before it reaches the accessibility bus a turn of the event loop later: the launch, which
+// asks before that turn whether the arrival video may play, hears it and keeps the video off.
+TEST(ScreenshotBus, TheDesktopsScreenReaderSettingIsReadAtOnce)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    const auto setOnBus = [](bool on) {
+        QProcess send;
+        send.start(QStringLiteral("dbus-send"),
+                   {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
+                    QStringLiteral("/org/a11y/bus"), QStringLiteral("org.freedesktop.DBus.Properties.Set"),
+                    QStringLiteral("string:org.a11y.Status"), QStringLiteral("string:ScreenReaderEnabled"),
+                    on ? QStringLiteral("variant:boolean:true") : QStringLiteral("variant:boolean:false")});
+        ASSERT_TRUE(send.waitForFinished(5000));
+        ASSERT_EQ(send.exitCode(), 0) << send.readAllStandardError().toStdString();
+    };
+    const auto before = app::desktopScreenReaderEnabled();
+    ASSERT_TRUE(before.has_value()) << "the bus's accessibility status did not answer";
+    for (const bool on : {true, false}) {
+        setOnBus(on);
+        EXPECT_EQ(app::desktopScreenReaderEnabled(), std::optional<bool>(on));
+    }
+    setOnBus(*before);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Platform/ScreenReader.h"
 #include "Kestrove/Shell/ArrivalVideo.h"
 #include "tests/Kestrove/Shell/FakeArrivalPlayer.h"
 
 #include "KestroveKit/Async/ManualExecutor.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -200,6 +202,16 @@ TEST(ArrivalVideo, PlaysOnlyWithItsResourceAndNeitherReduceMotionNorAScreenReade
         EXPECT_FALSE(app::ArrivalVideo::canPlay(resource, false)) << "under Reduce Motion";
     }
     EXPECT_TRUE(app::ArrivalVideo::canPlay(resource, false)) << "read at each call";
+}
+
+// Before Qt's bridge to the screen reader is up (here it never is), the desktop's own setting
+// tells that one runs; without an answer from the desktop none is taken to run.
+TEST(ArrivalVideo, AScreenReaderTheDesktopHasOnCountsBeforeQtsBridgeIsUp)
+{
+    ASSERT_FALSE(QAccessible::isActive());
+    EXPECT_TRUE(app::screenReaderIsOn([] { return std::optional<bool>(true); }));
+    EXPECT_FALSE(app::screenReaderIsOn([] { return std::optional<bool>(false); }));
+    EXPECT_FALSE(app::screenReaderIsOn([] { return std::optional<bool>(); }));
 }
 
 TEST(ArrivalVideo, RevealsOnTheStandardCurveOverNineTenthsOfASecond)
