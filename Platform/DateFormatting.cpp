@@ -186,7 +186,7 @@ std::string formatCurrency(double amount, std::string_view currencyCode, std::st
     return utf8(out);
 }
 
-std::string formatRelativeDate(Instant instant, Instant now, std::string_view localeId)
+std::string formatRelativeDate(Instant instant, Instant now, std::string_view localeId, RelativeUnits units)
 {
     using namespace std::chrono;
     const double seconds = duration<double>(instant - now).count();
@@ -208,8 +208,13 @@ std::string formatRelativeDate(Instant instant, Instant now, std::string_view lo
             break;
         }
     UErrorCode status = U_ZERO_ERROR;
-    icu::RelativeDateTimeFormatter format(locale(localeId), nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE,
-                                          status);
+    // The C locale is English: ICU takes "C" for its root locale, which has no plural rules and
+    // says "1 hours ago".
+    const bool plain = localeId == "C" || localeId == "POSIX" || localeId == "en_US_POSIX";
+    const std::string_view words = plain ? std::string_view("en_US") : localeId;
+    icu::RelativeDateTimeFormatter format(locale(words), nullptr,
+                                          units == RelativeUnits::wide ? UDAT_STYLE_LONG : UDAT_STYLE_SHORT,
+                                          UDISPCTX_CAPITALIZATION_NONE, status);
     if (U_FAILURE(status)) return {};
     icu::UnicodeString out;
     format.format(amount, unit, out, status);

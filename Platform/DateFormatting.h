@@ -34,10 +34,13 @@ std::string formatNumber(double value, std::string_view locale, int minFractionD
 // the currency's own are used.
 std::string formatCurrency(double amount, std::string_view currencyCode, std::string_view locale,
                            std::optional<int> fractionDigits = std::nullopt);
+// How a relative date writes its units: "2 hr. ago" or "2 hours ago".
+enum class RelativeUnits { abbreviated, wide };
 // The instant relative to `now` in the locale's short style, naming the nearest unit's neighbours
 // where the language has words for them ("yesterday", "last week", "in 2 hr."); the largest unit
 // of at least one whole step is used.
-std::string formatRelativeDate(Instant instant, Instant now, std::string_view locale);
+std::string formatRelativeDate(Instant instant, Instant now, std::string_view locale,
+                               RelativeUnits units = RelativeUnits::abbreviated);
 // "a, b and c" as the locale joins a list.
 std::string joinList(const std::vector<std::string>& items, std::string_view locale);
 

@@ -94,7 +94,9 @@ public:
         setFixedHeight(64);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
+        // Its painted words: the first line names it, the limit under it tells what it takes.
         setAccessibleName(qt(std::string(C::dropLogo) + " " + std::string(C::chooseFile)));
+        setAccessibleDescription(qt(C::logoLimit));
     }
 
 protected:

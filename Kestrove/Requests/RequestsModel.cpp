@@ -4,6 +4,7 @@
 #include "KestroveKit/Copy/Copy.h"
 #include "KestroveKit/Copy/CopyRequests.h"
 #include "KestroveKit/Records/ProjectDetail.h"
+#include "Platform/DateFormatting.h"
 #include "Platform/Text.h"
 
 #include <QMimeDatabase>
@@ -85,7 +86,9 @@ std::int64_t requestsToReadCount(const ConcourseRequestList* list, const Project
 
 std::string requestTimeText(Instant at, Instant now, std::string_view locale)
 {
-    return Copy::namedRelativeAge(at, now, locale);
+    if (std::chrono::abs(now - at) < std::chrono::seconds(60)) return Copy::namedRelativeAge(at, now, locale);
+    // Its units written out, "3 hours ago": a screen reader spells "hr." out.
+    return platform::formatRelativeDate(at, now, locale, platform::RelativeUnits::wide);
 }
 
 std::string requestRowLine(const ConcourseRequest& request, Instant now, std::string_view locale)

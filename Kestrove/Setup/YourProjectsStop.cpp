@@ -63,9 +63,9 @@ QWidget* yourProjectsRowView(const YourProjectsRow& row, QWidget* parent)
     line->addWidget(count, 0, Qt::AlignVCenter);
     column->addLayout(line);
     column->addWidget(new Hairline(holder));
-    // One element for assistive technology: name, lead and count read together. The key's bullet
-    // is skipped: the name beside it names the Project.
-    std::string spoken = row.name;
+    // One element for assistive technology: the key its bullet shows, the Tasks' prefix, then name,
+    // lead and count, read together.
+    std::string spoken = row.key + ", " + row.name;
     if (row.lead) spoken += ", " + *row.lead;
     holder->setAccessibleName(qt(spoken + ", " + row.count));
     AccessibleActions::on(*holder).oneElement(QAccessible::StaticText);

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetricsF>
@@ -41,7 +42,35 @@ RefusalLine::RefusalLine(const std::string& message, QWidget* parent) : QWidget(
 
 void RefusalLine::setMessage(const std::string& message)
 {
-    message_->setText(qt(message));
+    const QString text = qt(message);
+    const bool changed = text != message_->text();
+    message_->setText(text);
+    if (changed && isVisible()) tellMessage();
+}
+
+void RefusalLine::setVisible(bool visible)
+{
+    // Only a line that comes onto a screen already shown: a page that opens with a refusal standing
+    // reads it in its place.
+    const bool comesOnScreen = visible && !isVisible() && parentWidget() && parentWidget()->isVisible();
+    QWidget::setVisible(visible);
+    if (comesOnScreen) tellMessage();
+}
+
+void RefusalLine::tellMessage()
+{
+    if (telling_) return;
+    telling_ = true;
+    // Told once the caller's turn is over, after it has put the focus back on the field concerned:
+    // a screen reader reads the field, then the refusal, where a focus moving after the words cut
+    // them off.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            telling_ = false;
+            if (isVisible()) announce(this, message_->text());
+        },
+        Qt::QueuedConnection);
 }
 
 QString RefusalLine::message() const

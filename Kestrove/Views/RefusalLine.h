@@ -2,7 +2,8 @@
 
 // Why the server or a local check refused an input: an octagon and the message, in the error
 // colour, the message wrapping onto as many lines as it needs. The caller places it under the
-// field concerned and shows it only while there is a refusal.
+// field concerned and shows it only while there is a refusal. A message that comes on screen is
+// told to a screen reader too: the eye sees it appear, the ear would hear nothing.
 
 #include <QWidget>
 
@@ -19,11 +20,15 @@ public:
 
     void setMessage(const std::string& message);
     QString message() const;
+    void setVisible(bool visible) override;
     ThemedLabel* messageLabel() const noexcept { return message_; }
     SymbolView* symbol() const noexcept { return symbol_; }
 
 private:
+    void tellMessage();
+
     SymbolView* symbol_ = nullptr;
+    bool telling_ = false;
     ThemedLabel* message_ = nullptr;
 };
 

@@ -61,6 +61,16 @@ TEST(DateFormatting, RelativeDatesTakeTheLargestWholeUnitAndNameTheNeighbours)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(formatRelativeDate(now - c.before, now, c.locale), c.text);
     }
+    const Case wide[] = {
+        {hours(2), "en_US", "2 hours ago"},    {hours(1), "en_US", "1 hour ago"},
+        {hours(25), "en_US", "yesterday"},     {hours(24 * 8), "en_US", "last week"},
+        {minutes(-5), "en_US", "in 5 minutes"}, {minutes(75), "C", "1 hour ago"},
+        {hours(3), "en_US_POSIX", "3 hours ago"},  {hours(25), "C", "yesterday"},
+    };
+    for (const auto& c : wide) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatRelativeDate(now - c.before, now, c.locale, RelativeUnits::wide), c.text);
+    }
 }
 
 TEST(DateFormatting, ZoneAbbreviations)

@@ -5,8 +5,10 @@
 #include "Kestrove/ClientPortal/ColourRow.h"
 #include "Kestrove/ClientPortal/LogoRow.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -80,6 +82,10 @@ TEST_F(ConcourseSettingsGallery, ThePortalOnAndOffInBothAppearances)
         const std::string big = folder.filePath(QStringLiteral("huge.png")).toStdString();
         std::ofstream(big, std::ios::binary) << std::string(1'100'000, 'x');
         app::LogoRow& logo = *pane->brandCard()->logoRow();
+        // Both lines it shows are heard.
+        const AccessibleRead zone = accessibleRead(*logo.dropZone());
+        EXPECT_EQ(zone.name, QStringLiteral("Drop an SVG or PNG here, or choose a file"));
+        EXPECT_EQ(zone.description, QStringLiteral("Up to 1 MB"));
         logo.upload(big);
         // The file is read off the GUI thread: its refusal comes in before the page's motions are
         // waited out, not at whatever time the read takes.

@@ -4,10 +4,15 @@
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
+#include "KestroveKit/Agents/RepositoryFolder.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <filesystem>
+#include <fstream>
 
 namespace kestrove::test {
 namespace {
@@ -73,6 +78,27 @@ TEST_F(ProjectSettingsGallery, ASectionRowShowsTheFocusMarkOnlyFromTheKeyboard)
         for (QWidget* row : {sheet->sectionRows().at(0), sheet->sectionRows().at(1)})
             expectFocusMarkOnlyFromTheKeyboard(*row);
         saveGalleryShot(shot(*sheet, appearance), QStringLiteral("project-settings-"), QStringLiteral("section-focus"),
+                        appearance);
+        sheet->reject();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The Code section with this computer's copy linked: its path and "Show in Finder".
+TEST_F(ProjectSettingsGallery, TheCodeSectionWithTheFolderLinked)
+{
+    QTemporaryDir copy;
+    ASSERT_TRUE(copy.isValid());
+    const std::filesystem::path root = copy.path().toStdString();
+    std::ofstream(root / RepositoryFolder::projectFileName) << R"({"project":"KV"})";
+    LinkedFolders{model->defaults()}.link(root, 1);
+    QWidget window;
+    window.show();
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        auto* sheet = app::showProjectSettingsSheet(*model, 1, app::ProjectSettingsSection::code, 1, &window);
+        settle();
+        ASSERT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("showInFinder")));
+        saveGalleryShot(shot(*sheet, appearance), QStringLiteral("project-settings-"), QStringLiteral("code-linked"),
                         appearance);
         sheet->reject();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -117,8 +117,7 @@ TEST(RequestsModel, RowLinesTellWhoWhenAndTheSimilarTaskOrTheKind)
     };
     for (const auto& c : cases) EXPECT_EQ(app::requestRowLine(c.request, now, "en_US"), c.line);
     const auto older = app::requestRowLine(request("2026-03-05T07:00:00Z", std::nullopt, false), now, "en_US");
-    EXPECT_EQ(older.find("just now"), std::string::npos) << older;
-    EXPECT_TRUE(older.starts_with("Elena Marsh \u00B7 ")) << older;
+    EXPECT_EQ(older, "Elena Marsh \u00B7 3 hours ago") << "its units written out";
 }
 
 TEST(RequestsModel, TheDetailOffersByStateAndDecidability)

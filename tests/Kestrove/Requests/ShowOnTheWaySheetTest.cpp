@@ -1,6 +1,7 @@
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
 
 #include "Kestrove/Views/RefusalLine.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
@@ -66,6 +67,25 @@ protected:
     }
     std::size_t sends() const { return transport->requests(HTTPMethod::patch, "tasks/4201/concourse_visibility").size(); }
 };
+
+// The refusal puts the focus back on the field: a screen reader reads the field, then hears why.
+TEST_F(ShowOnTheWaySheetTest, ARefusedTitleIsHeardWithTheFocusBackOnTheField)
+{
+    QApplication::setActiveWindow(sheet.get());
+    std::vector<std::pair<QString, QWidget*>> heard;
+    app::ScopedAnnouncer announcer(
+        [&heard](QWidget*, const QString& text) { heard.emplace_back(text, QApplication::focusWidget()); });
+    type(QStringLiteral("x"));
+    sheet->showIt();
+    run();
+    transport->respond(HTTPMethod::patch, "tasks/4201/concourse_visibility", 422,
+                       R"({"error":{"code":"client_title_missing","message":"Give it a title the client can read."}})");
+    run();
+    QApplication::sendPostedEvents();
+    const std::vector<std::pair<QString, QWidget*>> expected{
+        {QStringLiteral("Give it a title the client can read."), sheet->titleField()}};
+    EXPECT_EQ(heard, expected);
+}
 
 TEST_F(ShowOnTheWaySheetTest, AnEmptyClientTitleWaitsForTypingAndOneSendGoesAtATime)
 {

@@ -175,11 +175,11 @@ TEST_F(YourProjectsStopTest, ShowingTheStopLoadsTheProjectsOneAfterTheOther)
     EXPECT_EQ(projectLoads(), (std::vector<std::string>{"projects/1", "projects/2"}));
     ASSERT_NE(stop->findChild<QWidget*>(QStringLiteral("yourProjectsRow")), nullptr);
     EXPECT_EQ(stop->findChildren<QWidget*>(QStringLiteral("yourProjectsRow")).size(), 2);
-    // A row is heard as one line: name, lead and count, its parts not again, its key's bullet not at all.
+    // A row is heard as one line: the key its bullet shows, name, lead and count, its parts not again.
     const auto row = accessibleRead(*stop->findChild<QWidget*>(QStringLiteral("yourProjectsRow")));
     EXPECT_EQ(row.children, 0);
     EXPECT_EQ(row.role, QAccessible::StaticText);
-    EXPECT_TRUE(row.name.startsWith(QStringLiteral("Project P1, "))) << row;
+    EXPECT_TRUE(row.name.startsWith(QStringLiteral("P1, Project P1, "))) << row;
     for (int round = 0; round < 4; ++round) answerHeldReads(503);
 
     // Coming back to the stop loads again from the first Project.
