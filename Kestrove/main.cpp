@@ -5,6 +5,7 @@
 #include "Kestrove/Platform/QtExecutor.h"
 #include "Kestrove/Shell/KestroveApp.h"
 #include "Kestrove/Shell/SingleInstance.h"
+#include "Kestrove/Shell/StartHeapTrim.h"
 #include "Kestrove/Shell/StartProbe.h"
 #include "Platform/OnDemand/CurlOnDemand.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
         std::fputs(answer->text.c_str(), stdout);
         return answer->exitCode;
     }
+    kestrove::app::keepLargeBuffersInHeap();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestrove"));
     QApplication::setApplicationName(QStringLiteral("Kestrove"));

@@ -13,6 +13,16 @@
 
 namespace kestrove::app {
 
+void keepLargeBuffersInHeap()
+{
+    // The largest thresholds the allocator would reach by itself, set at once: a fixed mapping
+    // threshold leaves the trimming one at its least, which would hand each freed picture back
+    // to the system at once. The heap is trimmed once the start is over.
+    constexpr int largestMapped = 32 * 1024 * 1024;
+    ::mallopt(M_MMAP_THRESHOLD, largestMapped);
+    ::mallopt(M_TRIM_THRESHOLD, 2 * largestMapped);
+}
+
 StartHeapTrim::StartHeapTrim(AppModel& model, QWidget& window, std::function<void()> trim,
                              std::function<void()> settled)
     : QObject(&window), model_(&model), executor_(model.executor()), trim_(std::move(trim)),

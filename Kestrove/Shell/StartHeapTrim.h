@@ -20,6 +20,11 @@ namespace kestrove::app {
 
 class AppModel;
 
+// Keeps large buffers (the pictures a fade draws from, each several MiB) in the heap, where by
+// default each one is mapped afresh and its pages faulted in as it is drawn, then unmapped as it
+// goes: a picture drawn again reuses the room the last one left. Called before any window.
+void keepLargeBuffersInHeap();
+
 class StartHeapTrim final : public QObject {
 public:
     // The window drew no frame for this long: the start's work is over.
