@@ -174,7 +174,10 @@ QWidget* DecisionDetail::buildRuled(QWidget& content)
         button->addLabel(new RuledLabelNote(header_.ruleNote.text, button));
         button->setText(qt(header_.ruleNote.text));
         button->setToolTip(qt(header_.ruleNote.help));
-        button->setAccessibleName(qt(header_.ruleNote.help));
+        // Heard as it reads, the Knowledge item's reference and the Task's identifier ("K-8, KV-24"),
+        // then where it leads.
+        button->setAccessibleName(qt(header_.ruleNote.text).replace(QStringLiteral(" \u00B7 "), QStringLiteral(", ")));
+        button->setAccessibleDescription(qt(header_.ruleNote.help));
         const std::int64_t taskId = *header_.ruleNote.taskId;
         connect(button, &QAbstractButton::clicked, this, [this, taskId] { model_.openTask(taskId); });
         ruleNoteButton_ = button;
