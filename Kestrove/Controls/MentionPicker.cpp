@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/KeyedRows.h"
@@ -432,11 +433,13 @@ bool MentionKeyFilter::eventFilter(QObject* watched, QEvent* event)
         event->accept();
         return true;
     }
+    const int before = state_.selection;
     state_ = probe;
     if (effect.choose)
         owner_.choose(state_.selection);
     else if (owner_.changed)
         owner_.changed();
+    if (!effect.choose && state_.selection != before && owner_.spoken) announce(&field_, owner_.spoken(state_.selection));
     return true;
 }
 

@@ -86,6 +86,9 @@ public:
         std::function<std::string()> text;
         std::function<void(int selection)> choose;
         std::function<void()> changed;
+        // What the row an arrow reaches says: heard as the arrows move, since the focus stays in
+        // the field and a screen reader follows the focus alone.
+        std::function<QString(int selection)> spoken;
     };
 
     MentionKeyFilter(QWidget& field, MentionPickerState& state, Owner owner);

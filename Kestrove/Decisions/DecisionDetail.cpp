@@ -170,6 +170,15 @@ QWidget* DecisionDetail::buildRuled(QWidget& content)
     return ruled_;
 }
 
+namespace {
+
+QString ruleNoteHeard(const std::string& text)
+{
+    return qt(text).replace(QStringLiteral(" \u00B7 "), QStringLiteral(", "));
+}
+
+} // namespace
+
 QWidget* DecisionDetail::makeRuleNote(QWidget& parent)
 {
     // The item's kind's note, a button when it opens a Task.
@@ -180,7 +189,10 @@ QWidget* DecisionDetail::makeRuleNote(QWidget& parent)
         button->addLabel(new RuledLabelNote(header_.ruleNote.text, button));
         button->setText(qt(header_.ruleNote.text));
         button->setToolTip(qt(header_.ruleNote.help));
-        button->setAccessibleName(qt(header_.ruleNote.help));
+        // Heard as it reads, the Knowledge item's reference and the Task's identifier ("K-8, KV-24"),
+        // then where it leads.
+        button->setAccessibleName(ruleNoteHeard(header_.ruleNote.text));
+        button->setAccessibleDescription(qt(header_.ruleNote.help));
         connect(button, &QAbstractButton::clicked, this, [this] {
             if (header_.ruleNote.taskId) model_.openTask(*header_.ruleNote.taskId);
         });
@@ -213,7 +225,8 @@ void DecisionDetail::showRuled(const DecisionHeaderLook& before)
     }
     if (ruleNoteButton_) {
         ruleNoteButton_->setToolTip(qt(header_.ruleNote.help));
-        ruleNoteButton_->setAccessibleName(qt(header_.ruleNote.help));
+        ruleNoteButton_->setAccessibleName(ruleNoteHeard(header_.ruleNote.text));
+        ruleNoteButton_->setAccessibleDescription(qt(header_.ruleNote.help));
         static_cast<QAbstractButton*>(ruleNoteButton_)->setText(qt(header_.ruleNote.text));
     }
 }

@@ -206,7 +206,11 @@ QuestionComposer::QuestionComposer(AppModel& model, TaskDetail task, std::option
              if (selection >= 0 && selection < static_cast<int>(joined.size()))
                  choose(joined[static_cast<std::size_t>(selection)]);
          },
-         [this] { refresh(); }});
+         [this] { refresh(); },
+         [this](int selection) {
+             const QWidget* row = picker_ ? picker_->row(selection) : nullptr;
+             return row ? row->accessibleName() : QString();
+         }});
 
     watch_ = new StoreWatch(model_, this);
     connect(watch_, &StoreWatch::storeChanged, this, [this](StoreProperty property) {

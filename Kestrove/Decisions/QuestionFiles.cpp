@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "Kestrove/Views/FlowLayout.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -292,7 +293,8 @@ QuestionFileChip::QuestionFileChip(AppModel& model, std::int64_t taskId, std::in
     setObjectName(QStringLiteral("questionFileChip"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(qt(questionFileOpenHelp(file_.filename)));
-    setAccessibleName(qt(file_.filename));
+    // Heard with the size it shows under the name.
+    setAccessibleName(joinSpoken({qt(file_.filename), qt(questionFileSizeText(file_.byteSize))}, QStringLiteral(", ")));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this,
             [this, &model, taskId, questionId] { startQuestionFileOpening(model, taskId, questionId, file_, this); });

@@ -99,7 +99,12 @@ DatePickerPopover::DatePickerPopover(const DateRowModel& row, Chosen chosen, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(8);
-    column->addWidget(new SignLabel(row.label, false, P::text2, 10, this));
+    auto* sign = new SignLabel(row.label, false, P::text2, 10, this);
+    column->addWidget(sign);
+    // Named by the row's label, heard once as it opens: its sign says it again in capitals.
+    AccessibleActions::on(*this).readAs(QAccessible::Dialog);
+    setAccessibleName(qt(row.label));
+    AccessibleActions::on(*sign).hidden();
     calendar_->setObjectName(QStringLiteral("datePickerCalendar"));
     calendar_->setAccessibleName(qt(Copy::Dates::calendar));
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

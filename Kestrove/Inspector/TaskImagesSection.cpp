@@ -258,6 +258,9 @@ TaskImageTile::TaskImageTile(AppModel& model, std::int64_t taskId, TaskImageTile
     auto* removeButton = new TaskImageRemoveButton(this);
     remove_ = removeButton;
     remove_->hide();
+    // The tile offers the removal as an action of its own, hovered or not: the cross is not heard
+    // as a second one.
+    AccessibleActions::on(*remove_).hidden();
     connect(remove_, &QAbstractButton::clicked, this, [this] {
         if (face_.canRemove && remove_action_) remove_action_();
     });

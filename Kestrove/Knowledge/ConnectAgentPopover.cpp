@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Views/CommandBox.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Copy/CopyAgentContext.h"
 #include "KestroveKit/Copy/CopyAgents.h"
@@ -40,6 +41,9 @@ ConnectAgentPopover::ConnectAgentPopover(std::string server, bool isSample, std:
     title->setObjectName(QStringLiteral("connectTitle"));
     title->setFont(brandFont(BrandFace::bold, 16));
     column->addWidget(title);
+    // A dialog named by its title, heard once as it opens.
+    AccessibleActions::on(*this).readAs(QAccessible::Dialog);
+    nameByTitle(*title, *this);
 
     auto* explanation = new ThemedLabel(qt(face_.explanation), P::text2, this);
     explanation->setObjectName(QStringLiteral("connectExplanation"));

@@ -389,6 +389,8 @@ public:
         headline_ = face.dropHeadline;
         note_ = face.dropNote;
         setText(qt(headline_));
+        // Heard with the line it shows under the headline: what it takes, or that another file may follow.
+        setAccessibleName(joinSpoken({qt(headline_), qt(note_)}, QStringLiteral(", ")));
         setEnabled(face.dropEnabled);
         update();
     }

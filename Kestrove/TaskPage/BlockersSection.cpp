@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/TaskPage/PlanActions.h"
 #include "Kestrove/TaskPage/PlanPlainButton.h"
 #include "Kestrove/TaskPage/PlanPopoverForm.h"
@@ -136,6 +137,8 @@ BlockersSection::BlockersSection(AppModel& model, TaskDetail task, QWidget* pare
     toggle_->setObjectName(QStringLiteral("resolvedToggle"));
     toggle_->content()->setSpacing(6);
     connect(toggle_, &QAbstractButton::clicked, this, [this] { setShowsResolved(!showsResolved_); });
+    // Heard as the fold it is, "expanded" or "collapsed", as its chevron shows.
+    AccessibleActions::on(*toggle_).folds([this] { return showsResolved_; });
     column->addWidget(toggle_, 0, Qt::AlignLeading);
     resolvedList_ = new QWidget(this);
     resolvedList_->setObjectName(QStringLiteral("resolvedList"));
@@ -181,6 +184,7 @@ void BlockersSection::setShowsResolved(bool shows)
     showsResolved_ = shows;
     showToggle();
     showResolved(true);
+    AccessibleActions::foldChanged(*toggle_);
 }
 
 void BlockersSection::apply(bool animated)

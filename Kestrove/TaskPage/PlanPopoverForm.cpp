@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/Presentation.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Copy/CopyPlan.h"
@@ -46,6 +47,9 @@ PlanPopoverForm::PlanPopoverForm(PlanPopoverFormSetup setup, QWidget* parent)
     title->setFont(brandFont(BrandFace::bold, 16));
     title->setWordWrap(true);
     column->addWidget(title);
+    // A dialog named by its title, heard once as it opens.
+    AccessibleActions::on(*this).readAs(QAccessible::Dialog);
+    nameByTitle(*title, *this);
     if (setup_.note) {
         auto* note = new ThemedLabel(qt(*setup_.note), Tokens::Palette::text2, this);
         note->setFont(systemFont(12));

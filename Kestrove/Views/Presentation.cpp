@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/TabOrder.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -216,6 +217,14 @@ void PresentAwaiter::showPopover()
         const QScreen* screen = anchor_->screen();
         const QRect available = screen ? screen->availableGeometry() : anchorArea;
         popover.setGeometry(popoverGeometry(popover.size(), anchorArea, available, edge_));
+    }
+    // Heard as the dialog it is as it opens, named by its title where it names itself so, else by
+    // the control that opened it ("Add update…"): not as a nameless filler.
+    AccessibleActions& heard = AccessibleActions::on(popover);
+    if (!heard.role()) heard.readAs(QAccessible::Dialog);
+    if (popover.accessibleName().isEmpty() && anchor_) {
+        const QAccessibleInterface* opener = QAccessible::queryAccessibleInterface(anchor_);
+        popover.setAccessibleName(opener ? opener->text(QAccessible::Name) : QString());
     }
     popover.show();
     focusFirstControl(popover);

@@ -117,7 +117,7 @@ protected:
         new app::MentionKeyFilter(field, state,
                                   {[this] { return picker->rowCount(); }, [this] { return field.text().toStdString(); },
                                    [this](int selection) { choose(all()[static_cast<std::size_t>(selection)]); },
-                                   [this] { picker->setSelection(state.selection); }});
+                                   [this] { picker->setSelection(state.selection); }, {}});
     }
     std::vector<MentionCandidate> all() const
     {

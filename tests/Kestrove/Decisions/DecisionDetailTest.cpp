@@ -269,6 +269,9 @@ TEST_F(DecisionDetailTest, AProposalsRuleNoteOpensItsTaskAndItsKnowledgePaneIsEm
     EXPECT_EQ(pane->metaIdentifierButton(), nullptr) << "a proposal's meta line names no Task";
     ASSERT_NE(pane->ruleNoteButton(), nullptr);
     EXPECT_EQ(pane->ruleNoteButton()->toolTip().toStdString(), "Open KV-24 \u00B7 Share requests");
+    // Heard with the reference it shows, then where it leads.
+    EXPECT_EQ(pane->ruleNoteButton()->accessibleName().toStdString(), "K-8, KV-24");
+    EXPECT_EQ(pane->ruleNoteButton()->accessibleDescription().toStdString(), "Open KV-24 \u00B7 Share requests");
     static_cast<QAbstractButton*>(pane->ruleNoteButton())->click();
     run();
     ASSERT_FALSE(model->path().empty());

@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Decisions/AskFileChip.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <fstream>
 
@@ -245,6 +247,16 @@ TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsk
         if (opened->row(i)->accessibleName().startsWith(QStringLiteral("Grace Hopper"))) grace = opened->row(i);
     ASSERT_TRUE(grace);
     ASSERT_GT(opened->rowCount(), 1);
+    {
+        // The focus stays in the field: the row each arrow reaches is heard.
+        std::vector<QString> heard;
+        app::ScopedAnnouncer announcer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+        QTest::keyClick(view->field(), Qt::Key_Down);
+        QTest::keyClick(view->field(), Qt::Key_Up);
+        QTest::keyClick(view->field(), Qt::Key_Up);
+        EXPECT_EQ(heard, (std::vector<QString>{opened->row(1)->accessibleName(), opened->row(0)->accessibleName()}))
+            << "the top row holds: nothing moved, nothing heard";
+    }
     type(*view, "gr");
     ASSERT_NE(view->mentionPicker(), nullptr);
     auto* panel = view->mentionPicker();

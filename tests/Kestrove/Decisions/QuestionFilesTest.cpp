@@ -226,6 +226,7 @@ TEST_F(QuestionFilesTest, TheFullFormLoadsEachThumbnailAndShowsAFailureQuietly)
     EXPECT_EQ(thumbnails[0]->toolTip(), QStringLiteral("Open whiteboard.png"));
     EXPECT_EQ(thumbnails[0]->accessibleName(), QStringLiteral("Picture whiteboard.png"));
     EXPECT_EQ(files->chips()[0]->toolTip(), QStringLiteral("Open launch-notes.pdf"));
+    EXPECT_EQ(files->chips()[0]->accessibleName(), QStringLiteral("launch-notes.pdf, 2 KB")) << "heard with the size it shows";
     // Side by side as far as the width allows, the chip below every picture.
     EXPECT_EQ(thumbnails[0]->y(), thumbnails[1]->y());
     EXPECT_LT(thumbnails[0]->x(), thumbnails[1]->x());

@@ -9,6 +9,8 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -459,6 +461,14 @@ TEST_F(TaskImagesSectionTest, TheTilesAccessibleRemoveAsksOnlyWithTheRightToRevi
         const auto* actions = app::AccessibleActions::of(*tile);
         ASSERT_NE(actions, nullptr);
         EXPECT_EQ(actions->names(), QStringList{QStringLiteral("Remove image")});
+        // The cross a hover shows is that removal again, not a second one heard beside it.
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), tile->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(tile, &enter);
+        stepMotions(*tile, 1);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(tile);
+        ASSERT_TRUE(face && face->actionInterface());
+        EXPECT_EQ(face->actionInterface()->actionNames().filter(QStringLiteral("Remove")),
+                  QStringList{QStringLiteral("Remove image")});
         EXPECT_TRUE(actions->run(QStringLiteral("Remove image")));
         EXPECT_EQ(shown->state()->removing.has_value(), mayRevise);
         if (mayRevise) {

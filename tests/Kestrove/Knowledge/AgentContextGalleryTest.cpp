@@ -15,6 +15,7 @@
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -102,6 +103,10 @@ TEST_F(AgentContextGallery, CardStatesPopoverAndPreview)
             popover.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
             if (!sample) popover.commandBox()->copy();
+            // Heard as it opens as a dialog named by its title.
+            const QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&popover);
+            EXPECT_EQ(heard->role(), QAccessible::Dialog);
+            EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Connect a coding agent"));
             settleGallery(*executor, 200);
             saveGalleryShot(popover.grab().toImage(), QStringLiteral("agent-context-"),
                             QString::fromUtf8(sample ? "connect-sample" : "connect-copied"), appearance);

@@ -573,6 +573,8 @@ TEST_F(ImportTasksSheetTest, ADragOverTheZoneTargetsItAndItsDropReadsTheFile)
     show();
     auto* zone = shownChild<QWidget>(*sheet, "dropZone");
     ASSERT_TRUE(zone);
+    // Heard with both its lines, as it shows them.
+    EXPECT_EQ(zone->accessibleName(), QStringLiteral("Drop a file here, or click to choose one, A CSV file, or a Kestrove file (.json)"));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file("dragged.csv", "Name\nDragged\n"))});
     QDragEnterEvent enter(zone->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -591,6 +593,8 @@ TEST_F(ImportTasksSheetTest, ADragOverTheZoneTargetsItAndItsDropReadsTheFile)
     EXPECT_FALSE(sheet->state().dropTargeted);
     ASSERT_TRUE(executor->runUntil([&] { return sheet->state().file.has_value(); }));
     EXPECT_EQ(sheet->state().file->filename, "dragged.csv");
+    run();
+    EXPECT_EQ(zone->accessibleName(), QStringLiteral("dragged.csv, Drop or choose another file"));
 }
 
 TEST_F(ImportTasksSheetTest, TheZoneOpensTheChooserWhoseFileIsRead)

@@ -10,11 +10,14 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace kestrove::test {
 namespace {
@@ -258,8 +261,15 @@ TEST_F(BlockersSectionTest, TheResolvedListUnfoldsAndTheFoldOutlivesAnUpdate)
     ASSERT_NE(section.resolvedToggle(), nullptr);
     EXPECT_EQ(section.resolvedToggle()->accessibleName(), "2 resolved");
     EXPECT_EQ(section.resolvedList(), nullptr);
+    // A screen reader hears the fold collapsed, then expanded.
+    const auto told = [&] {
+        const QAccessible::State state = QAccessible::queryAccessibleInterface(section.resolvedToggle())->state();
+        return std::pair<bool, bool>(state.expandable, state.expanded);
+    };
+    EXPECT_EQ(told(), std::pair(true, false)) << "collapsed";
     section.resolvedToggle()->click();
     ASSERT_NE(section.resolvedList(), nullptr);
+    EXPECT_EQ(told(), std::pair(true, true)) << "expanded";
     std::vector<std::string> texts;
     for (auto* label : section.resolvedList()->findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
     EXPECT_EQ(texts, (std::vector<std::string>{"Resolved 590", "Resolved by someone: Done.", "Resolved 589",

@@ -11,12 +11,15 @@
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace kestrove::test {
 namespace {
@@ -167,6 +170,12 @@ TEST_F(PlanSectionsGallery, ThePopoverForms)
         for (auto* form : blockers->findChildren<app::RaiseBlockerForm*>())
             if (form->isVisible()) raise = form;
         ASSERT_NE(raise, nullptr);
+        // Each form is heard as it opens as a dialog named by its title.
+        const auto heardAs = [](QWidget& form) {
+            const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&form);
+            return std::pair(face->role(), face->text(QAccessible::Name));
+        };
+        EXPECT_EQ(heardAs(*raise), std::pair(QAccessible::Dialog, QStringLiteral("Raise a Blocker")));
         raise->type("Waiting for Priya's badge design");
         savePlanPicture(shot(*raise), "raise-blocker", appearance);
         raise->close();
@@ -175,6 +184,8 @@ TEST_F(PlanSectionsGallery, ThePopoverForms)
         prerequisites->openOverride(801);
         run();
         ASSERT_NE(prerequisites->overrideForm(), nullptr);
+        EXPECT_EQ(heardAs(*prerequisites->overrideForm()),
+                  std::pair(QAccessible::Dialog, QStringLiteral("Start before KV-18 is complete")));
         prerequisites->overrideForm()->type("The badge can follow; the card shows initials first.");
         savePlanPicture(shot(*prerequisites->overrideForm()), "override", appearance);
         prerequisites->overrideForm()->close();
@@ -183,6 +194,7 @@ TEST_F(PlanSectionsGallery, ThePopoverForms)
         blockers->openResolve(641);
         run();
         ASSERT_NE(blockers->resolveForm(), nullptr);
+        EXPECT_EQ(heardAs(*blockers->resolveForm()), std::pair(QAccessible::Dialog, QStringLiteral("Resolve Blocker")));
         savePlanPicture(shot(*blockers->resolveForm()), "resolve", appearance);
         blockers->resolveForm()->close();
         run();

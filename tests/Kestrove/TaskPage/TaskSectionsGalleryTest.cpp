@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -204,6 +205,10 @@ TEST_F(TaskSectionsGalleryTest, DiscussionCriteriaAndDatesDrawInBothAppearances)
             picking->openPicker();
             run();
             ASSERT_NE(picking->popover(), nullptr);
+            // Heard as it opens as a dialog named by its row, not as a nameless filler.
+            const QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(picking->popover());
+            EXPECT_EQ(heard->role(), QAccessible::Dialog);
+            EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Due date"));
             take(*picking->popover(), "dates-picker", appearance);
             picking->popover()->hide();
             run();

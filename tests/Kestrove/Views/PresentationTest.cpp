@@ -4,6 +4,7 @@
 #include "KestroveKit/Async/Async.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QApplication>
 #include <QDialog>
@@ -289,6 +290,38 @@ TEST_F(PresentationTest, APopoverTakesTheFocusOnItsFirstControlAndGivesItBackToI
         executor->runUntilIdle();
         ASSERT_TRUE(handle.done());
         EXPECT_EQ(QApplication::focusWidget(), anchor);
+        deleteLaterNow();
+    }
+}
+
+// Orca announces a popover as it opens: a dialog named as it names itself, else by what opened it.
+TEST_F(PresentationTest, APopoverIsHeardAsADialogNamedByItselfOrByItsAnchor)
+{
+    auto* anchor = new QPushButton(QStringLiteral("Add update\u2026"), window.get());
+    anchor->setGeometry(40, 30, 100, 24);
+    anchor->show();
+    const struct {
+        const char* name;
+        QString own;
+        QString heard;
+    } cases[] = {{"untitled", {}, QStringLiteral("Add update\u2026")},
+                 {"titled", QStringLiteral("Resolve Blocker"), QStringLiteral("Resolve Blocker")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> popover = new QWidget;
+        popover->setAccessibleName(c.own);
+        auto* column = new QVBoxLayout(popover);
+        column->addWidget(new QPushButton(QStringLiteral("Done"), popover));
+        const auto handle = spawn(executor, awaitPopoverAnswer(popover, anchor, answer, outcome));
+        executor->runUntilIdle();
+        ASSERT_TRUE(popover && popover->isVisible());
+        const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(popover.data());
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Dialog);
+        EXPECT_EQ(face->text(QAccessible::Name), c.heard);
+        popover->close();
+        executor->runUntilIdle();
+        ASSERT_TRUE(handle.done());
         deleteLaterNow();
     }
 }
