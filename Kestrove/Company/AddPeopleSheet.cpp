@@ -223,6 +223,8 @@ AddPeopleSheet::AddPeopleSheet(AppModel& model, std::int64_t projectId, QWidget*
     done->setText(qt(Copy::Recording::done));
     connect(done, &QAbstractButton::clicked, this, &QDialog::accept);
     footer->addWidget(done);
+    // The address field waits to be chosen.
+    done->setFocus();
     column_->addLayout(footer);
 
     new KeyedTask<AddPeopleLoadKey>(*this, model.executor(), AddPeopleLoadKey{model.store(), projectId},

@@ -26,6 +26,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -189,7 +190,8 @@ AddTranscriptSheet::AddTranscriptSheet(AppModel& model, QWidget* parent) : QDial
     transcript->setSpacing(8);
     auto* bar = new QHBoxLayout;
     bar->setSpacing(8);
-    bar->addWidget(sheetLabel(TR::transcript, "transcriptLabel", systemFont(11, QFont::Medium), P::text2, this));
+    ThemedLabel* transcriptTitle = sheetLabel(TR::transcript, "transcriptLabel", systemFont(11, QFont::Medium), P::text2, this);
+    bar->addWidget(transcriptTitle);
     bar->addStretch(1);
     fileLabel_ = sheetLabel("", "fileLabel", systemFont(11.5), P::text3, this);
     bar->addWidget(fileLabel_);
@@ -203,6 +205,10 @@ AddTranscriptSheet::AddTranscriptSheet(AppModel& model, QWidget* parent) : QDial
     transcript->addLayout(bar);
     editor_ = new TextEditorBox(qt(TR::pasteOrChoose), 170, this);
     editor_->setObjectName(QStringLiteral("transcriptEditor"));
+    // Named by the title above it, the prompt saying what goes in: the prompt goes once text is in.
+    editor_->editor()->setAccessibleName(transcriptTitle->text());
+    editor_->editor()->setAccessibleDescription(qt(TR::pasteOrChoose));
+    nameByTitle(*transcriptTitle, *editor_->editor());
     connect(editor_, &TextEditorBox::textEdited, this, [this](const QString& typed) {
         content_ = typed.toStdString();
         refresh();

@@ -1,6 +1,7 @@
 #include "Kestrove/Settings/AIUsageSettings.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/KeyedRows.h"
 
 #include "Kestrove/Controls/FieldFrame.h"
@@ -819,7 +820,8 @@ SetUpCard::SetUpCard(AppModel& model, const CompanyRef& company, QWidget* parent
     actionRow->items()->addSpacing(12);
     submit_ = new StyledButton(PrimaryButtonStyle{ControlSize::small, false}, actionRow);
     submit_->setObjectName(QStringLiteral("aiSetUpSubmit"));
-    submit_->setDefault(true);
+    // The pane's default button: Return presses it wherever the keyboard is in the window.
+    makeDefaultAction(*submit_);
     connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
     actionRow->items()->addWidget(submit_);
     card->addRow(actionRow);

@@ -194,6 +194,8 @@ ThemedLabel* groupedFormHeader(const QString& text, QWidget* parent)
     auto* header = new ThemedLabel(text, P::text1, parent);
     header->setFont(systemFont(13, QFont::DemiBold));
     header->setContentsMargins(groupedRowInset, 0, groupedRowInset, 0);
+    // A section's title: a screen reader goes from section to section by it.
+    AccessibleActions::on(*header).heading();
     return header;
 }
 

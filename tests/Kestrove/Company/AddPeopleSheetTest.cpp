@@ -242,6 +242,32 @@ TEST_F(AddPeopleSheetTest, AnAdminInvitesSomeoneNewIntoTheProject)
     EXPECT_EQ(sheet.findChildren<app::InvitationCodePlate*>().size(), 1u);
 }
 
+// The address field waits to be chosen: the sheet opens with the keyboard on "Done", which Return
+// presses, for an admin too, whose first field would otherwise take it.
+TEST_F(AddPeopleSheetTest, TheSheetOpensWithTheKeyboardOnDone)
+{
+    for (const CompanyRole role : {CompanyRole::admin, CompanyRole::member}) {
+        SCOPED_TRACE(role == CompanyRole::admin ? "admin" : "member");
+        enterWorkspace(9, 3, role);
+        IdTable<ProjectDetail> details;
+        details[5] = addPeopleProjectFixture();
+        model->store()->setProjectDetails(details);
+        host.resize(800, 800);
+        host.show();
+        auto* sheet = new app::AddPeopleSheet(*model, 5, &host);
+        sheet->show();
+        QApplication::setActiveWindow(sheet);
+        run();
+        ASSERT_EQ(sheet->invites(), role == CompanyRole::admin);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("done"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(sheet->isVisible());
+        answerHeldReads(503);
+        delete sheet;
+    }
+}
+
 TEST_F(AddPeopleSheetTest, RowsCarryTheHoverHighlightAndComeAndGoWithAFade)
 {
     auto& sheet = open(CompanyRole::member);

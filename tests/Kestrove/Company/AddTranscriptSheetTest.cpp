@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 
 #include <fstream>
@@ -248,6 +249,24 @@ TEST_F(AddTranscriptSheetTest, TheRecentSectionFollowsTheStore)
     run();
     EXPECT_EQ(rowOf(1), first.data());
     EXPECT_TRUE(rowOf(3));
+}
+
+// The editor is named by the title shown above it, which is then not heard again; its prompt says
+// what goes in, and the name stays once the prompt gives way to the text.
+TEST_F(AddTranscriptSheetTest, TheTranscriptEditorIsNamedByItsTitle)
+{
+    auto& sheet = open();
+    auto* title = sheet.findChild<QLabel*>(QStringLiteral("transcriptLabel"));
+    ASSERT_NE(title, nullptr);
+    QPlainTextEdit* editor = sheet.editor()->editor();
+    for (const QString& text : {QString(), QStringLiteral("WEBVTT")}) {
+        sheet.setContent(text.toStdString());
+        run();
+        const AccessibleRead read = accessibleRead(*editor);
+        EXPECT_EQ(read.name, QStringLiteral("Transcript")) << text.toStdString();
+        EXPECT_EQ(read.description, QStringLiteral("Paste the transcript, or choose a file")) << text.toStdString();
+        EXPECT_TRUE(accessibleRead(*title).hidden) << text.toStdString();
+    }
 }
 
 // A recent call is one element that says each of its texts once, in the order they stand; its

@@ -8,9 +8,11 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -112,6 +114,27 @@ TEST_F(CompanySettingsTest, ShowsTheSignInNoteTheNoCompanySectionOrTheForm)
     run();
     EXPECT_NE(page.form(), first);
     EXPECT_EQ(page.form()->company().id, 4);
+}
+
+// Each section's header is heard as a heading, so a screen reader goes from section to section,
+// with the count it shows.
+TEST_F(CompanySettingsTest, EachSectionHeaderIsHeardAsAHeading)
+{
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    answerHeldReads(200);
+    QStringList headings;
+    QStringList heardAsText;
+    for (auto* label : page.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&host)) continue;
+        const AccessibleRead read = accessibleRead(*label);
+        if (read.role == QAccessible::Heading) headings << read.name;
+        else heardAsText << read.name;
+    }
+    for (const char* header : {"People · 2", "Invite people", "Pending invitations · 0"}) {
+        EXPECT_TRUE(headings.contains(QString::fromUtf8(header))) << header;
+        EXPECT_FALSE(heardAsText.contains(QString::fromUtf8(header))) << header;
+    }
 }
 
 TEST_F(CompanySettingsTest, RenamesThroughTheStoreAndFollowsTheServersName)

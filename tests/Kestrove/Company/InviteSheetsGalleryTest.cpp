@@ -1,3 +1,4 @@
+#include "Kestrove/Company/AddPeopleSheet.h"
 #include "Kestrove/Company/CompanyMenu.h"
 #include "Kestrove/Company/GuestsSheet.h"
 #include "Kestrove/Company/InvitationCodePlate.h"
@@ -11,6 +12,7 @@
 #include "KestroveKit/Records/SetupProgress.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
+#include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
 #include "Kestrove/Controls/StyledButton.h"
 #include <QLineEdit>
@@ -182,6 +184,38 @@ TEST_F(InviteSheetsGallery, GuestsSheetWithGuestsAndAnInvitation)
         model->store()->setGuestInvitations(waiting);
         settle();
         shoot(sheet, "guests-sheet", appearance);
+    }
+}
+
+// An admin's sheet has the invite section the sample workspace never shows: its field, its note
+// and the invitations still waiting on the Project.
+TEST_F(InviteSheetsGallery, AddPeopleSheetOfAnAdmin)
+{
+    ProjectDetail project;
+    project.id = 5;
+    project.name = "Kestrove";
+    project.routeColour = RouteColour::green;
+    IdTable<ProjectDetail> details;
+    details[5] = project;
+    model->store()->setProjectDetails(details);
+    Invitation waiting = sentInvitation(92, "ines.duarte@example.com", std::nullopt, true);
+    waiting.project = Invitation::InvitedProject{5, "Kestrove", "K5"};
+    model->store()->setInvitations({waiting});
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        QWidget host;
+        host.resize(900, 900);
+        host.show();
+        auto* sheet = new app::AddPeopleSheet(*model, 5, &host);
+        dress(*sheet, appearance);
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/5/memberships", 200,
+                                       bodyOf("users", std::vector<Person>{Person{21, "Sol Amari", "SA", ActorKind::human}})));
+        run();
+        answerEveryHeldRequest(*transport, *executor);
+        model->store()->setInvitations({waiting});
+        settle();
+        ASSERT_TRUE(sheet->invites());
+        shoot(*sheet, "add-people-admin", appearance);
+        sheet->close();
     }
 }
 

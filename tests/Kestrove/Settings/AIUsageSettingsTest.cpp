@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,36 @@ TEST_F(AIUsageSettingsTest, TheSetUpCardSendsKeyModelAndCapOnceAndKeepsThemOnFai
     ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/ai", 200, aiUsageTestBody(aiUsageTestSettings(true))));
     run();
     EXPECT_EQ(pane->body(), app::AIUsageSettings::Body::sections);
+}
+
+// "Check and save" is the pane's default button: Return presses it wherever the keyboard is, in the
+// key's field as on the model's picker, and sends nothing while it is off.
+TEST_F(AIUsageSettingsTest, ReturnAnywhereInTheSetUpCardChecksAndSaves)
+{
+    openWith(aiUsageTestSettings(false));
+    // A turn of the event loop shows the card that came in with the answer.
+    QApplication::sendPostedEvents();
+    QApplication::setActiveWindow(pane.get());
+    app::SetUpCard* card = pane->setUp();
+    ASSERT_NE(card->modelPicker(), nullptr);
+    QWidget* keyField = card->findChild<QLineEdit*>(QStringLiteral("aiSetUpKey"));
+    ASSERT_NE(keyField, nullptr);
+    std::size_t sent = 0;
+    for (QWidget* at : {static_cast<QWidget*>(card->modelPicker()), keyField}) {
+        SCOPED_TRACE(at->metaObject()->className());
+        at->setFocus();
+        card->setKey("");
+        QTest::keyClick(at, Qt::Key_Return);
+        run();
+        EXPECT_EQ(patches("companies/3/ai").size(), sent) << "the button is off without a key";
+        card->setKey("sk-ant-secret");
+        QTest::keyClick(at, Qt::Key_Return);
+        run();
+        ASSERT_EQ(patches("companies/3/ai").size(), ++sent);
+        ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/ai", 422,
+                                       R"({"error":{"code":"invalid_key","message":"That key did not work."}})"));
+        run();
+    }
 }
 
 TEST_F(AIUsageSettingsTest, TheFoldedCardCountsTheProjectsAsTheSettingsChange)
