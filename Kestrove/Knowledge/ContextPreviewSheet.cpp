@@ -1,6 +1,7 @@
 #include "Kestrove/Knowledge/ContextPreviewSheet.h"
 
 #include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -147,6 +148,12 @@ ContextPreviewSheet::ContextPreviewSheet(AppModel& model, std::int64_t taskId, s
     footer->addWidget(copy_, 0, Qt::AlignVCenter);
     column->addLayout(footer);
 
+    // The size line that comes fades in as the divider and the body glide down, the body's room
+    // shrinking on the same curve; the body's faces cross-fade as its height follows the curve.
+    LayoutMotion::setSizeFollows(*scroll_);
+    sheetMotion_ = new LayoutMotion(*this);
+    bodyMotion_ = new LayoutMotion(*body);
+
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::contextPacks || property == StoreProperty::connection) refresh();
     });
@@ -167,7 +174,8 @@ void ContextPreviewSheet::setShowsMarkdown(bool showsMarkdown)
 {
     if (showsMarkdown == showsMarkdown_) return;
     showsMarkdown_ = showsMarkdown;
-    refresh();
+    // The body follows the picker's pill on its curve.
+    refresh(Animation::brisk());
 }
 
 void ContextPreviewSheet::copy()
@@ -175,22 +183,32 @@ void ContextPreviewSheet::copy()
     if (const ContextPack* held = pack()) copyAgentContext(*held, model_);
 }
 
-void ContextPreviewSheet::refresh()
+void ContextPreviewSheet::refresh(const Animation& animation)
 {
     const ContextPreviewFace now = face();
     title_->setText(qt(now.title));
     setWindowTitle(qt(now.title));
-    sizeLine_->setVisible(now.sizeAndAge.has_value());
     sizeLine_->setText(qt(now.sizeAndAge.value_or(std::string())));
     picker_->setSelected(showsMarkdown_ ? 1 : 0);
     using Body = ContextPreviewFace::Body;
-    spinner_->setVisible(now.body == Body::spinner);
-    raw_->setVisible(now.body == Body::markdown);
-    document_->setVisible(now.body == Body::document);
-    if (const ContextPack* held = pack()) {
-        if (now.body == Body::markdown) raw_->setText(qt(held->markdown));
-        if (now.body == Body::document) document_->setMarkdown(held->markdown);
-    }
+    const auto showBody = [this, now] {
+        spinner_->setVisible(now.body == Body::spinner);
+        raw_->setVisible(now.body == Body::markdown);
+        document_->setVisible(now.body == Body::document);
+        if (const ContextPack* held = pack()) {
+            if (now.body == Body::markdown) raw_->setText(qt(held->markdown));
+            if (now.body == Body::document) document_->setMarkdown(held->markdown);
+        }
+    };
+    const bool lineChanges = sizeLine_->isHidden() == now.sizeAndAge.has_value();
+    const auto change = [&] { bodyMotion_->play(animation, showBody); };
+    if (lineChanges)
+        sheetMotion_->play(animation, [&] {
+            sizeLine_->setVisible(now.sizeAndAge.has_value());
+            change();
+        });
+    else
+        change();
     copy_->setEnabled(now.copyEnabled);
 }
 

@@ -4,6 +4,7 @@
 // document or as its Markdown source, with its size against its budget and its age, and a button
 // that copies it. It only reads what the store holds; the card that opens it loads the pack.
 
+#include "Kestrove/Controls/Motion.h"
 #include "Platform/Time.h"
 
 #include <QDialog>
@@ -23,6 +24,7 @@ struct ContextPack;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 class MarkdownDocument;
 class SegmentedControl;
 class StyledButton;
@@ -71,7 +73,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void refresh();
+    void refresh(const Animation& animation = Animation::standard());
 
     AppModel& model_;
     std::int64_t taskId_;
@@ -81,6 +83,8 @@ private:
     QLabel* sizeLine_ = nullptr;
     SegmentedControl* picker_ = nullptr;
     QScrollArea* scroll_ = nullptr;
+    LayoutMotion* sheetMotion_ = nullptr;
+    LayoutMotion* bodyMotion_ = nullptr;
     QWidget* spinner_ = nullptr;
     QLabel* raw_ = nullptr;
     MarkdownDocument* document_ = nullptr;

@@ -170,11 +170,25 @@ QLabel* MarkdownDocument::blockText(int id) const
 
 void MarkdownDocument::rebuild()
 {
-    for (QWidget* view : views_) delete view;
+    // A block the new text keeps at its place keeps its view, so a reloaded text that changes a
+    // few blocks leaves the others, their selection and hover as they were.
+    std::vector<Block> fresh = blocks(markdown_);
+    std::vector<QWidget*> kept(fresh.size(), nullptr);
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        if (i < fresh.size() && blocks_[i] == fresh[i])
+            kept[i] = views_[i];
+        else
+            delete views_[i];
+    }
     views_.clear();
     while (QLayoutItem* item = stack_->takeAt(0)) delete item;
-    blocks_ = blocks(markdown_);
+    blocks_ = std::move(fresh);
     for (const Block& block : blocks_) {
+        if (QWidget* view = kept[views_.size()]) {
+            stack_->addWidget(view);
+            views_.push_back(view);
+            continue;
+        }
         const MarkdownBlockLook look = markdownBlockLook(block.kind);
         QWidget* view = nullptr;
         switch (block.kind.which) {

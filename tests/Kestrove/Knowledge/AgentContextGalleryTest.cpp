@@ -142,6 +142,20 @@ TEST_F(AgentContextGallery, CardStatesPopoverAndPreview)
         settleGallery(*executor, 100);
         saveGalleryShot(waiting.grab().toImage(), QStringLiteral("agent-context-"), QStringLiteral("preview-waiting"),
                         appearance);
+
+        // The pack arrives while the sheet is open, then the sheet switches to its Markdown source.
+        const std::int64_t arriving = appearance == Appearance::light ? 5 : 6;
+        app::ContextPreviewSheet opened(*model, arriving, "KV-" + std::to_string(arriving));
+        app::forceAppearance(opened, appearance);
+        opened.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened));
+        settleGallery(*executor, 100);
+        model->store()->storeContextPack(pack(arriving, 5860), arriving);
+        settleGallery(*executor, 100);
+        saveGalleryShot(opened.grab().toImage(), QStringLiteral("agent-context-"), QStringLiteral("preview-arrived"),
+                        appearance);
+        opened.picker()->segment(1)->click();
+        settleGallery(*executor, 100);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/ContextPreviewSheet.h"
 
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/MarkdownDocument.h"
@@ -8,11 +9,15 @@
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Records/ContextPack.h"
 #include "Platform/DateFormatting.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,6 +119,70 @@ TEST_F(ContextPreviewSheetTest, FollowsTheStoreAndCopiesThePackHeldAtThePress)
     EXPECT_FALSE(sheet.isVisible());
 }
 
+// A long list, whose formatted document and Markdown source differ in height.
+std::string longList()
+{
+    std::string markdown = "# KV-42\n\n";
+    for (int item = 1; item <= 40; ++item) markdown += "- item " + std::to_string(item) + "\n";
+    return markdown;
+}
+
+// The pack that arrives while the sheet is open: its size line fades in as the divider and the
+// body glide down to make room, not in one frame. A switch of form: the body's height follows the
+// picker's curve as one face gives way to the other.
+TEST_F(ContextPreviewSheetTest, TheArrivingLineAndASwitchOfFormPlayOnTheirCurve)
+{
+    app::ContextPreviewSheet sheet(*model, 4201, "KV-42");
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QApplication::processEvents();
+    QWidget* divider = nullptr;
+    for (auto* child : sheet.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!divider && dynamic_cast<app::Hairline*>(child)) divider = child;
+    auto* scroll = sheet.findChild<QScrollArea*>(QStringLiteral("previewScroll"));
+    ASSERT_TRUE(divider && scroll);
+    const auto top = [](const QWidget& view) { return drawnPart(view).drawn.top(); };
+    const int dividerWas = top(*divider);
+    const int scrollBottom = drawnPart(*scroll).drawn.bottom();
+
+    storePack(previewPack(longList()));
+    ASSERT_FALSE(sheet.sizeLine()->isHidden());
+    const int dividerEnd = divider->mapTo(&sheet, QPoint(0, 0)).y();
+    ASSERT_GT(dividerEnd, dividerWas);
+    EXPECT_EQ(top(*divider), dividerWas) << "drawn where it stood as the change is made";
+    EXPECT_EQ(drawnOpacity(*sheet.sizeLine()), 0);
+    // Early on the strongly easing curve, well short of its end.
+    stepMotions(sheet, 0.1);
+    QApplication::sendPostedEvents();
+    EXPECT_GT(top(*divider), dividerWas);
+    EXPECT_LT(top(*divider), dividerEnd);
+    EXPECT_GT(drawnOpacity(*sheet.sizeLine()), 0);
+    EXPECT_LT(drawnOpacity(*sheet.sizeLine()), 1);
+    EXPECT_NEAR(drawnPart(*scroll).drawn.bottom(), scrollBottom, 1) << "the body's room closes above the footer";
+    stepMotions(sheet, 1);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(top(*divider), dividerEnd);
+    EXPECT_EQ(drawnOpacity(*sheet.sizeLine()), 1);
+
+    QWidget* body = scroll->widget();
+    const int formattedHeight = body->height();
+    sheet.picker()->segment(1)->click();
+    ASSERT_FALSE(sheet.rawMarkdown()->isHidden());
+    EXPECT_EQ(body->height(), formattedHeight) << "the body keeps its height as the switch is made";
+    stepMotions(sheet, 0.1);
+    QApplication::sendPostedEvents();
+    const int midway = body->height();
+    EXPECT_GT(drawnOpacity(*sheet.rawMarkdown()), 0);
+    EXPECT_LT(drawnOpacity(*sheet.rawMarkdown()), 1);
+    stepMotions(sheet, 1);
+    QApplication::sendPostedEvents();
+    const int markdownHeight = body->height();
+    ASSERT_LT(markdownHeight, formattedHeight);
+    EXPECT_LT(midway, formattedHeight);
+    EXPECT_GT(midway, markdownHeight);
+    EXPECT_EQ(drawnOpacity(*sheet.rawMarkdown()), 1);
+}
+
 TEST_F(ContextPreviewSheetTest, AnEmptyTextGivesAnEmptyDocumentAndNoSpinner)
 {
     storePack(previewPack(""));
@@ -159,6 +228,28 @@ TEST(MarkdownDocumentView, OneViewPerBlockAndRejectedMarkupShownAsTyped)
     EXPECT_TRUE(document.blockText(1)->text().contains(QStringLiteral("Text with **strong")));
     EXPECT_FALSE(document.blockText(3)->text().contains(QStringLiteral("<a "))) << "no anchor for a link that cannot open";
     EXPECT_TRUE(document.blockText(1)->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+}
+
+// A reloaded text keeps the views of the blocks it keeps at their places and makes anew only the
+// ones that changed.
+TEST(MarkdownDocumentView, AReloadKeepsTheViewsOfTheBlocksItKeeps)
+{
+    app::MarkdownDocument document("# Title\n\nFirst\n\n- item");
+    const QPointer<QWidget> title = document.blockView(0);
+    const QPointer<QWidget> first = document.blockView(1);
+    const QPointer<QWidget> item = document.blockView(2);
+    document.setMarkdown("# Title\n\nChanged\n\n- item\n\nMore");
+    ASSERT_EQ(document.shownBlocks().size(), 4u);
+    EXPECT_EQ(document.blockView(0), title.data());
+    EXPECT_TRUE(first.isNull()) << "a changed block is drawn anew";
+    EXPECT_EQ(document.blockView(2), item.data());
+    EXPECT_TRUE(document.blockText(1)->text().contains(QStringLiteral("Changed")));
+    EXPECT_TRUE(document.blockText(3)->text().contains(QStringLiteral("More")));
+    const auto* stack = document.layout();
+    for (int id = 0; id < 4; ++id) EXPECT_EQ(stack->itemAt(id)->widget(), document.blockView(id)) << id;
+    document.setMarkdown("# Title");
+    EXPECT_EQ(document.blockView(0), title.data());
+    EXPECT_TRUE(item.isNull());
 }
 
 } // namespace
