@@ -118,6 +118,12 @@ SettingsGroup::SettingsGroup(std::optional<std::string> title, std::optional<std
         footnote_ = new SettingsFootnote(*footnote, this);
         column->addWidget(footnote_);
     }
+    // Entering it, a screen reader says which group the controls belong to: the "Edit" of one
+    // titled group is told apart from the "Edit" of the next.
+    if (title && !title->empty()) {
+        setAccessibleName(qt(*title));
+        AccessibleActions::on(*this).group({title_});
+    }
 }
 
 QWidget* settingsGroup(const std::string& title, QWidget* accessory, QWidget* content, const std::string& footnote,

@@ -187,7 +187,7 @@ Block tui::menuView() const
     Block lines{ui::Text(menu->title, s.bold), {}};
     for (std::size_t i = 0; i < menu->options.size(); ++i) {
         const std::string text = " " + std::to_string(i + 1) + "  " + menu->options[i] + " ";
-        lines.push_back(ui::Text(text, static_cast<int>(i) == menu->cursor ? s.selection : Style{}));
+        lines.push_back(ui::Text(text, static_cast<int>(i) == menu->cursor ? s.selection.Caret() : Style{}));
     }
     return ui::Boxed(lines, s.box, 1, 2);
 }
@@ -210,7 +210,7 @@ Block tui::paletteView() const
         const int blanks = std::max(1, w - ui::TextWidth(label) - hintWidth);
         const std::string gap(static_cast<std::size_t>(blanks), ' ');
         if (i == palette->cursor) {
-            lines.push_back(ui::Text(label + gap + entry.hint, s.selection));
+            lines.push_back(ui::Text(label + gap + entry.hint, s.selection.Caret()));
         } else {
             Line row = ui::Text(label);
             Append(row, gap);

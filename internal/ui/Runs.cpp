@@ -25,6 +25,13 @@ Style Style::Bold() const
     return copy;
 }
 
+Style Style::Caret() const
+{
+    Style copy = *this;
+    copy.caret = true;
+    return copy;
+}
+
 Style Style::Fg(Colour colour) const
 {
     Style copy = *this;
@@ -46,6 +53,7 @@ Style Overlay(const Style& base, const Style& top)
     if (!top.bg.empty()) out.bg = top.bg;
     out.bold = base.bold || top.bold;
     out.faint = base.faint || top.faint;
+    out.caret = base.caret || top.caret;
     return out;
 }
 

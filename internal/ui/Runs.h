@@ -28,9 +28,13 @@ struct Style {
     Colour bg;
     bool bold = false;
     bool faint = false;
+    // The terminal's cursor rests on the first cell so drawn: terminal screen readers follow the
+    // cursor, so the highlighted row of a list carries it.
+    bool caret = false;
 
     bool operator==(const Style&) const = default;
     Style Bold() const;
+    Style Caret() const;
     Style Fg(Colour colour) const;
     Style Bg(Colour colour) const;
 };

@@ -50,6 +50,14 @@ void Screen::Draw(const Block& block)
     }
 }
 
+std::optional<std::pair<int, int>> Screen::Caret() const
+{
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (At(x, y).style.caret) return std::pair{x, y};
+    return std::nullopt;
+}
+
 std::string Screen::Text() const
 {
     std::string text;

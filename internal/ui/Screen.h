@@ -2,7 +2,9 @@
 
 #include "internal/ui/Runs.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrove::ui {
@@ -27,6 +29,8 @@ public:
     int Height() const { return height_; }
     const Cell& At(int x, int y) const;
     void Draw(const Block& block);
+    // The first cell, row by row, drawn in a caret style (column, row).
+    std::optional<std::pair<int, int>> Caret() const;
     // The grid as text, rows joined by line breaks.
     std::string Text() const;
 

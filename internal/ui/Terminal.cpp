@@ -215,6 +215,9 @@ void Terminal::Draw(const Screen& grid)
         }
     }
     attr_set(A_NORMAL, static_cast<short>(0), nullptr);
+    // Hidden or not, the cursor is what a terminal screen reader reads from.
+    if (const auto caret = grid.Caret(); caret && caret->first < COLS && caret->second < LINES)
+        move(caret->second, caret->first);
     refresh();
 }
 

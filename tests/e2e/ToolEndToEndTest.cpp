@@ -276,35 +276,79 @@ protected:
 
     void TearDown() override { tmux({"kill-server"}); }
 
+    static bool tmuxInstalled()
+    {
+        platform::ProcessOptions probe;
+        probe.argv = {"tmux", "-V"};
+        return platform::runProcess(probe).succeeded();
+    }
+
+    // Ada of Acme, with one decision waiting and the overview's Projects as given.
+    void serveAcme(const std::string& projects)
+    {
+        server.on("GET", "/api/v1/me",
+                  json(200, R"({"user":{"id":7,"name":"Ada","email_address":"ada@example.test","companies":[{"id":12,"name":"Acme"}]}})"));
+        server.on("GET", "/api/v1/companies", json(200, R"({"companies":[{"id":12,"name":"Acme","role":"admin"}]})"));
+        server.on("GET", "/api/v1/overview",
+                  json(200, R"({"generated_at":"2026-11-20T09:45:00Z","board":{"decisions":1},"projects":)" + projects + "}"));
+    }
+
+    // Signs in and runs the tool without a command in a window of 100 × 30.
+    void start()
+    {
+        ASSERT_EQ(kestrove({"auth", "login", "--with-token"}, "tok-e2e\n").exitCode, 0);
+        const std::string command = std::string(KESTROVE_TOOL_PATH) + "; echo exit=$? > " + (folder / "exit").string();
+        const auto started = tmux({"new-session", "-d", "-s", "ui", "-x", "100", "-y", "30", "-e",
+                                   "KESTROVE_CONFIG_DIR=" + (folder / "config").string(), "-e",
+                                   "KESTROVE_SERVER=" + server.baseUrl(), "-e", "TERM=screen-256color", "-c",
+                                   folder.string(), command});
+        ASSERT_TRUE(started.succeeded()) << started.standardError;
+    }
+
+    // Waits until the terminal's cursor stands where the window shows the text; `screen` ends
+    // as the window's text with the cursor's place marked by "▸".
+    bool cursorWithin(const std::string& text)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::istringstream place(tmux({"display-message", "-p", "-t", "ui", "#{cursor_x} #{cursor_y}"}).standardOutput);
+            int x = -1, y = -1;
+            place >> x >> y;
+            std::istringstream lines(tmux({"capture-pane", "-p", "-t", "ui"}).standardOutput);
+            screen.clear();
+            std::string line, at;
+            for (int row = 0; std::getline(lines, line); ++row) {
+                if (row == y) {
+                    // Columns are characters here: the window's text has no wide ones.
+                    std::size_t byte = 0;
+                    for (int column = 0; column < x && byte < line.size(); ++column)
+                        do ++byte; while (byte < line.size() && (static_cast<unsigned char>(line[byte]) & 0xC0) == 0x80);
+                    at = line.substr(byte);
+                    line.insert(byte, "▸");
+                }
+                screen += line + "\n";
+            }
+            if (at.rfind(text, 0) == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
     std::string screen;
 };
 
 TEST_F(FullScreenEndToEnd, OpensAtATerminalMovesBetweenScreensAndQuits)
 {
-    platform::ProcessOptions probe;
-    probe.argv = {"tmux", "-V"};
-    if (!platform::runProcess(probe).succeeded()) GTEST_SKIP() << "tmux is not installed";
-
-    server.on("GET", "/api/v1/me",
-              json(200, R"({"user":{"id":7,"name":"Ada","email_address":"ada@example.test","companies":[{"id":12,"name":"Acme"}]}})"));
-    server.on("GET", "/api/v1/companies", json(200, R"({"companies":[{"id":12,"name":"Acme","role":"admin"}]})"));
-    server.on("GET", "/api/v1/overview",
-              json(200, R"({"generated_at":"2026-11-20T09:45:00Z","board":{"decisions":1},
-                  "projects":[{"id":1,"key":"KV","name":"Kestrel","route_colour":"lime","totals":{"stage_counts":{"ready":2}}}]})"));
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    serveAcme(R"([{"id":1,"key":"KV","name":"Kestrel","route_colour":"lime","totals":{"stage_counts":{"ready":2}}}])");
     server.on("GET", "/api/v1/inbox",
               json(200, R"({"items":[{"key":"r-1","kind":"review","title":"Check the parser","task":{"identifier":"KV-12"}}]})"));
     server.on("GET", "/api/v1/projects/KV",
               json(200, R"({"project":{"id":1,"key":"KV","name":"Kestrel","stages":[{"id":10,"name":"Ready","category":"ready"}]}})"));
     server.on("GET", "/api/v1/projects/KV/tasks",
               json(200, R"({"tasks":[{"id":5,"identifier":"KV-12","title":"Parser","stage":{"id":10,"name":"Ready"}}]})"));
-    ASSERT_EQ(kestrove({"auth", "login", "--with-token"}, "tok-e2e\n").exitCode, 0);
-
-    const std::string command = std::string(KESTROVE_TOOL_PATH) + "; echo exit=$? > " + (folder / "exit").string();
-    const auto started = tmux({"new-session", "-d", "-s", "ui", "-x", "100", "-y", "30", "-e",
-                               "KESTROVE_CONFIG_DIR=" + (folder / "config").string(), "-e",
-                               "KESTROVE_SERVER=" + server.baseUrl(), "-e", "TERM=screen-256color", "-c",
-                               folder.string(), command});
-    ASSERT_TRUE(started.succeeded()) << started.standardError;
+    start();
+    if (HasFatalFailure()) return;
 
     ASSERT_TRUE(showsWithin("One decision waits on you.")) << screen;
     EXPECT_NE(screen.find("KESTROVE  Acme"), std::string::npos) << screen;
@@ -327,6 +371,36 @@ TEST_F(FullScreenEndToEnd, OpensAtATerminalMovesBetweenScreensAndQuits)
     std::string exitLine;
     std::getline(exitFile, exitLine);
     EXPECT_EQ(exitLine, "exit=0");
+}
+
+// A terminal screen reader reads the line the cursor is on, so the cursor follows the highlighted
+// row of the palette and of the Project menu even though it is not shown.
+TEST_F(FullScreenEndToEnd, TheCursorRestsOnTheHighlightedRowOfThePaletteAndTheMenu)
+{
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    serveAcme(R"([{"id":1,"key":"KV","name":"Kestrel","route_colour":"lime","totals":{"stage_counts":{"ready":2}}},
+                  {"id":2,"key":"OS","name":"Osprey","route_colour":"blue","totals":{"stage_counts":{}}}])");
+    server.on("GET", "/api/v1/inbox", json(200, R"({"items":[]})"));
+    start();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(showsWithin("One decision waits on you.")) << screen;
+
+    const struct {
+        std::string key;
+        std::string rowStart;
+    } steps[] = {
+        {"/", "Overview "},       {"Down", "Waiting on you "}, {"Down", "Board "}, {"Up", "Waiting on you "},
+        {"Escape", ""},           {"p", " 1  KV  Kestrel "},  {"Down", " 2  OS  Osprey "},
+    };
+    for (const auto& step : steps) {
+        tmux({"send-keys", "-t", "ui", step.key});
+        if (step.rowStart.empty()) {
+            ASSERT_TRUE(showsWithin("One decision waits on you.")) << screen;
+            continue;
+        }
+        EXPECT_TRUE(cursorWithin(step.rowStart)) << "after " << step.key << ":\n" << screen;
+    }
+    tmux({"send-keys", "-t", "ui", "q"});
 }
 
 } // namespace

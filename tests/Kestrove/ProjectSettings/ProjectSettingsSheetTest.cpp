@@ -588,6 +588,30 @@ TEST_F(ProjectSettingsSheetTest, ALeadsEditingButtonsOpenTheirSheetsAndATimeline
     EXPECT_FALSE(body<app::BoardSection>()->placementPicker()->isEnabled()) << "one save at a time";
 }
 
+TEST_F(ProjectSettingsSheetTest, ALeadsTwoEditButtonsAreHeardInsideGroupsNamedByTheirTitles)
+{
+    auto project = stored(ProjectRole::lead);
+    project.brief = "Why we build it.";
+    project.completionCriteria = "It ships.";
+    open(project, app::ProjectSettingsSection::brief);
+    const struct {
+        const char* button;
+        QString group;
+    } cases[] = {
+        {"briefEdit-why", QStringLiteral("Why this Project exists")},
+        {"briefEdit-criteria", QStringLiteral("Completion criteria")},
+    };
+    for (const auto& c : cases) {
+        auto* button = sheet->findChild<QPushButton*>(QString::fromUtf8(c.button));
+        ASSERT_TRUE(button) << c.button;
+        EXPECT_EQ(button->text(), QStringLiteral("Edit"));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        while (face && face->role() != QAccessible::Grouping) face = face->parent();
+        ASSERT_TRUE(face) << c.button << " is in no group";
+        EXPECT_EQ(face->text(QAccessible::Name), c.group) << c.button;
+    }
+}
+
 TEST_F(ProjectSettingsSheetTest, ADeliverableAddedElsewhereJoinsTheListAndTheOthersKeepTheirRows)
 {
     auto project = stored(ProjectRole::lead);

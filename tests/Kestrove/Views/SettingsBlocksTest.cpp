@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Views/GroupedForm.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -89,6 +90,15 @@ TEST(SettingsBlocks, AGroupHasAHeaderForATitleOrAnAccessoryEvenAnEmptyTitle)
             EXPECT_GE(group.header()->minimumHeight(), 24);
         }
         EXPECT_EQ(group.title() != nullptr, c.title.has_value());
+        // A titled group is heard as a group named by its title, which is not heard again inside it.
+        const bool named = c.title && !c.title->empty();
+        const auto read = accessibleRead(group);
+        EXPECT_EQ(read.role == QAccessible::Grouping, named) << c.title.value_or("(none)");
+        EXPECT_EQ(read.name, named ? QString::fromStdString(*c.title) : QString());
+        if (named) {
+            group.show();
+            EXPECT_TRUE(accessibleRead(*group.title()).hidden);
+        }
     }
     app::SettingsGroup withFootnote(std::nullopt, std::string(), nullptr, new QWidget);
     EXPECT_NE(withFootnote.footnote(), nullptr) << "an empty footnote is still laid out";
