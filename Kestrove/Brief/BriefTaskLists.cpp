@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/StatusPill.h"
@@ -142,15 +143,23 @@ void BriefListRow::setContent(QWidget* content, int verticalPadding, int minimum
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = static_cast<QHBoxLayout*>(this->layout());
     if (!layout) layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
-    if (auto* old = layout->count() ? layout->itemAt(0)->widget() : nullptr) {
-        delete layout->replaceWidget(old, content);
-        delete old;
-        content->show();
-    } else {
-        layout->addWidget(content);
-    }
-    setMinimumHeight(minimumHeight);
+    auto* old = layout->count() ? layout->itemAt(0)->widget() : nullptr;
+    const auto swap = [&] {
+        layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
+        if (old) {
+            delete layout->replaceWidget(old, content);
+            old->hide();
+            old->deleteLater();
+            content->show();
+        } else {
+            layout->addWidget(content);
+        }
+        setMinimumHeight(minimumHeight);
+    };
+    // A newer record's words over the ones shown: the old ones' picture fades where they stood.
+    if (!old || !isVisible()) return swap();
+    if (!contentMotion_) contentMotion_ = new LayoutMotion(*this);
+    contentMotion_->play(Animation::gentle().keepingCurve(), swap);
 }
 
 void BriefListRow::setRule(Rule rule)

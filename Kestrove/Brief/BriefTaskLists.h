@@ -17,6 +17,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KeyedRows;
+class LayoutMotion;
 
 // A row of the brief's lists: a plain button over its whole rectangle with the hover highlight,
 // and a hairline over its top or bottom edge.
@@ -39,6 +40,7 @@ protected:
 
 private:
     Rule rule_;
+    LayoutMotion* contentMotion_ = nullptr;
 };
 
 class DueList final : public QWidget {
