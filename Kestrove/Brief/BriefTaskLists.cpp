@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/StatusPill.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -141,15 +143,23 @@ void BriefListRow::setContent(QWidget* content, int verticalPadding, int minimum
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = static_cast<QHBoxLayout*>(this->layout());
     if (!layout) layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
-    if (auto* old = layout->count() ? layout->itemAt(0)->widget() : nullptr) {
-        delete layout->replaceWidget(old, content);
-        delete old;
-        content->show();
-    } else {
-        layout->addWidget(content);
-    }
-    setMinimumHeight(minimumHeight);
+    auto* old = layout->count() ? layout->itemAt(0)->widget() : nullptr;
+    const auto swap = [&] {
+        layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
+        if (old) {
+            delete layout->replaceWidget(old, content);
+            old->hide();
+            old->deleteLater();
+            content->show();
+        } else {
+            layout->addWidget(content);
+        }
+        setMinimumHeight(minimumHeight);
+    };
+    // A newer record's words over the ones shown: the old ones' picture fades where they stood.
+    if (!old || !isVisible()) return swap();
+    if (!contentMotion_) contentMotion_ = new LayoutMotion(*this);
+    contentMotion_->play(Animation::gentle().keepingCurve(), swap);
 }
 
 void BriefListRow::setRule(Rule rule)
@@ -283,77 +293,120 @@ platform::Instant stuckListClock(const AppModel& model)
 
 } // namespace
 
-void StuckList::setNow(platform::Instant now)
-{
-    content_ = stuckRows(items_, now, stuckListClock(model_), platform::userLocale());
-    for (std::size_t index = 0; index < content_.size() && index < rows_.size(); ++index) {
-        rows_[index]->setToolTip(qt(content_[index].help));
-        if (auto* age = rows_[index]->findChild<QLabel*>(QStringLiteral("stuckAge"))) age->setText(qt(content_[index].age));
-    }
-}
-
 StuckList::StuckList(AppModel& model, std::vector<BriefStuckItem> items, platform::Instant now, QWidget* parent)
-    : QWidget(parent), model_(model), items_(items)
+    : QWidget(parent), model_(model), items_(std::move(items))
 {
     setObjectName(QStringLiteral("stuckList"));
-    content_ = stuckRows(items, now, stuckListClock(model), platform::userLocale());
+    content_ = stuckRows(items_, now, stuckListClock(model), platform::userLocale());
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
+    list_ = new KeyedRows(*stack);
+    placeRows({}, false);
+}
 
+void StuckList::setItems(std::vector<BriefStuckItem> items, platform::Instant now)
+{
+    items_ = std::move(items);
+    auto before = std::move(content_);
+    content_ = stuckRows(items_, now, stuckListClock(model_), platform::userLocale());
+    placeRows(before, true);
+}
+
+QWidget* StuckList::makeBody(const StuckRowContent& line, BriefListRow& row) const
+{
     const QFont titleFont = systemFont(13.5, QFont::Medium);
     const QFont kindFont = systemFont(12.5);
-    const int kindWidth = stuckKindColumnWidth(kindFont);
     // The leading cells sit on the title's first line, so their baselines meet it.
     const int firstLine = static_cast<int>(std::ceil(QFontMetricsF(titleFont).height()));
     const auto onFirstLine = [firstLine](QWidget* view) {
         view->setFixedHeight(firstLine);
         return view;
     };
-    QPointer<AppModel> owner(&model);
-    for (std::size_t index = 0; index < content_.size(); ++index) {
-        const StuckRowContent& line = content_[index];
-        auto* row = new BriefListRow(BriefListRow::Rule::bottom, this);
-        row->setToolTip(qt(line.help));
-        auto* body = new QWidget(row);
-        auto* layout = briefRowLayout(body, 12);
+    auto* body = new QWidget(&row);
+    auto* layout = briefRowLayout(body, 12);
 
-        auto* age = briefListText(line.age, P::text1, systemFont(13, QFont::DemiBold, FontDesign::monospaced), body);
-        age->setObjectName(QStringLiteral("stuckAge"));
-        layout->addWidget(onFirstLine(briefListCell(age, 28, body)), 0, Qt::AlignTop);
+    auto* age = briefListText(line.age, P::text1, systemFont(13, QFont::DemiBold, FontDesign::monospaced), body);
+    age->setObjectName(QStringLiteral("stuckAge"));
+    layout->addWidget(onFirstLine(briefListCell(age, 28, body)), 0, Qt::AlignTop);
 
-        auto* kind = new QWidget(body);
-        auto* kindRow = briefRowLayout(kind, 7);
-        auto* symbol = new SymbolView(line.kind.symbol, 12, toneColor(line.kind.tone), kind);
-        symbol->setWeight(1.3);
-        kindRow->addWidget(briefListCell(symbol, 14, kind), 0, Qt::AlignVCenter);
-        auto* kindName = briefListText(line.kind.name, P::text2, kindFont, kind);
-        kindName->setElided(true);
-        kindRow->addWidget(kindName, 1);
-        layout->addWidget(onFirstLine(briefListCell(kind, kindWidth, body)), 0, Qt::AlignTop);
+    auto* kind = new QWidget(body);
+    auto* kindRow = briefRowLayout(kind, 7);
+    auto* symbol = new SymbolView(line.kind.symbol, 12, toneColor(line.kind.tone), kind);
+    symbol->setWeight(1.3);
+    kindRow->addWidget(briefListCell(symbol, 14, kind), 0, Qt::AlignVCenter);
+    auto* kindName = briefListText(line.kind.name, P::text2, kindFont, kind);
+    kindName->setElided(true);
+    kindRow->addWidget(kindName, 1);
+    layout->addWidget(onFirstLine(briefListCell(kind, stuckKindColumnWidth(kindFont), body)), 0, Qt::AlignTop);
 
-        layout->addWidget(onFirstLine(new LaneIdentifier(line.identifier, body)), 0, Qt::AlignTop);
+    layout->addWidget(onFirstLine(new LaneIdentifier(line.identifier, body)), 0, Qt::AlignTop);
 
-        auto* texts = new QVBoxLayout;
-        texts->setContentsMargins(0, 0, 0, 0);
-        texts->setSpacing(3);
-        auto* title = briefListText(line.title, P::text1, titleFont, body);
-        title->setElided(true);
-        texts->addWidget(title);
-        auto* detail = briefListText(line.detail, P::text3, systemFont(12), body);
-        detail->setElided(true);
-        texts->addWidget(detail);
-        layout->addLayout(texts, 1);
-        layout->addSpacing(12);
-        layout->addWidget(onFirstLine(briefListCell(new ProjectLabel(line.project, body), briefOwnerCellWidth, body)),
-                          0, Qt::AlignTop);
-        row->setContent(body, 11, 0);
-        connect(row, &QAbstractButton::clicked, this, [owner, item = items[index]] {
-            if (owner) openStuckItem(*owner, item);
-        });
-        stack->addWidget(row);
-        rows_.push_back(row);
-    }
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(3);
+    auto* title = briefListText(line.title, P::text1, titleFont, body);
+    title->setElided(true);
+    texts->addWidget(title);
+    auto* detail = briefListText(line.detail, P::text3, systemFont(12), body);
+    detail->setElided(true);
+    texts->addWidget(detail);
+    layout->addLayout(texts, 1);
+    layout->addSpacing(12);
+    layout->addWidget(onFirstLine(briefListCell(new ProjectLabel(line.project, body), briefOwnerCellWidth, body)), 0,
+                      Qt::AlignTop);
+    return body;
+}
+
+void StuckList::placeRows(const std::vector<StuckRowContent>& before, bool animated)
+{
+    std::vector<RowKey> keys;
+    for (const StuckRowContent& line : content_) keys.emplace_back(line.key);
+    keys = distinctRowKeys(keys);
+    std::vector<RowKey> beforeKeys;
+    for (const StuckRowContent& line : before) beforeKeys.emplace_back(line.key);
+    beforeKeys = distinctRowKeys(beforeKeys);
+    std::map<RowKey, const StuckRowContent*> shown;
+    for (std::size_t at = 0; at < beforeKeys.size(); ++at) shown.emplace(beforeKeys[at], &before[at]);
+    // The age and the help change on the row's own label; other words take a new body in the row.
+    const auto sameButAge = [](StuckRowContent shown, const StuckRowContent& line) {
+        shown.age = line.age;
+        shown.help = line.help;
+        return shown == line;
+    };
+    list_->setRows(
+        keys,
+        [&](const RowKey& key, std::size_t index) -> QWidget* {
+            auto* row = new BriefListRow(BriefListRow::Rule::bottom, this);
+            row->setToolTip(qt(content_[index].help));
+            row->setContent(makeBody(content_[index], *row), 11, 0);
+            // The item as the list holds it when the row is clicked, a newer brief's included.
+            connect(row, &QAbstractButton::clicked, this, [this, key] {
+                const auto keyed = distinctRowKeys([this] {
+                    std::vector<RowKey> all;
+                    for (const BriefStuckItem& item : items_) all.emplace_back(item.key);
+                    return all;
+                }());
+                const auto at = std::find(keyed.begin(), keyed.end(), key);
+                if (at != keyed.end()) openStuckItem(model_, items_[static_cast<std::size_t>(at - keyed.begin())]);
+            });
+            return row;
+        },
+        [&](const RowKey& key, QWidget& widget, std::size_t index) {
+            auto& row = static_cast<BriefListRow&>(widget);
+            const StuckRowContent& line = content_[index];
+            row.setToolTip(qt(line.help));
+            const auto found = shown.find(key);
+            if (found != shown.end() && sameButAge(*found->second, line)) {
+                if (auto* age = row.findChild<QLabel*>(QStringLiteral("stuckAge"))) age->setText(qt(line.age));
+            } else {
+                row.setContent(makeBody(line, row), 11, 0);
+            }
+            return true;
+        },
+        animated);
+    rows_.clear();
+    for (QWidget* row : list_->rows()) rows_.push_back(static_cast<BriefListRow*>(row));
 }
 
 NextList::NextList(AppModel& model, std::vector<BriefNextItem> items, QWidget* parent)

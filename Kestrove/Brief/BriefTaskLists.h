@@ -17,6 +17,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KeyedRows;
+class LayoutMotion;
 
 // A row of the brief's lists: a plain button over its whole rectangle with the hover highlight,
 // and a hairline over its top or bottom edge.
@@ -39,6 +40,7 @@ protected:
 
 private:
     Rule rule_;
+    LayoutMotion* contentMotion_ = nullptr;
 };
 
 class DueList final : public QWidget {
@@ -66,13 +68,18 @@ public:
     StuckList(AppModel& model, std::vector<BriefStuckItem> items, platform::Instant now, QWidget* parent = nullptr);
     const std::vector<StuckRowContent>& content() const noexcept { return content_; }
     const std::vector<BriefListRow*>& rows() const noexcept { return rows_; }
-    // The same items' ages measured to a newer brief's making, on the rows they have.
-    void setNow(platform::Instant now);
+    // A newer brief's items, their ages measured to its making: an item keeps its row, taking its
+    // new words and age there, and the rows that come and go move among them.
+    void setItems(std::vector<BriefStuckItem> items, platform::Instant now);
 
 private:
+    void placeRows(const std::vector<StuckRowContent>& before, bool animated);
+    QWidget* makeBody(const StuckRowContent& line, BriefListRow& row) const;
+
     AppModel& model_;
     std::vector<BriefStuckItem> items_;
     std::vector<StuckRowContent> content_;
+    KeyedRows* list_ = nullptr;
     std::vector<BriefListRow*> rows_;
 };
 

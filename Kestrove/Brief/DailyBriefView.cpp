@@ -296,17 +296,16 @@ void DailyBriefView::showMovement()
 
 namespace {
 
-// What a section lists, to tell whether a newer brief changed it. The moved, due and next
-// sections take their new rows in place, the waiting list its rows while its tiers stay, and the
-// stuck list its ages to a newer brief's making.
+// What a section lists, to tell whether a newer brief changed it. The moved, due, stuck and next
+// sections take their new rows in place, the waiting list its rows while its tiers stay.
 std::string dailyBriefSectionShows(BriefSection section, const DailyBrief& brief)
 {
     switch (section) {
     case BriefSection::moved:
     case BriefSection::due:
-    case BriefSection::next: return {};
+    case BriefSection::next:
+    case BriefSection::stuck: return {};
     case BriefSection::waiting: return WaitingList::shape(brief.waiting);
-    case BriefSection::stuck: return encodeJSON(brief.stuck);
     }
     return {};
 }
@@ -410,12 +409,12 @@ void DailyBriefView::rebuildBody()
             if (!listed.count(id)) LayoutMotion::setLeavingByItself(*row, false);
     });
     // A kept moved list takes a newer brief's movers in place, its opened groups staying open, and
-    // plays that change itself, as it plays an unfolding, as the other lists play their rows; the
-    // stuck list measures its ages anew.
+    // plays that change itself, as it plays an unfolding, as the other lists play their rows.
     for (const auto& frame : kept) {
         if (!frame || !shownBrief_) continue;
         if (auto* moved = dynamic_cast<MovedList*>(frame->content())) moved->setPeople(shownBrief_->moved.people);
-        if (auto* stuck = dynamic_cast<StuckList*>(frame->content())) stuck->setNow(shownBrief_->generatedAt);
+        if (auto* stuck = dynamic_cast<StuckList*>(frame->content()))
+            stuck->setItems(shownBrief_->stuck, shownBrief_->generatedAt);
         if (auto* waiting = dynamic_cast<WaitingList*>(frame->content())) waiting->setWaiting(shownBrief_->waiting);
         if (auto* due = dynamic_cast<DueList*>(frame->content())) due->setItems(shownBrief_->dueItems());
         if (auto* next = dynamic_cast<NextList*>(frame->content())) next->setItems(shownBrief_->next);

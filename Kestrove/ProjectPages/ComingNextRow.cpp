@@ -31,6 +31,16 @@ QVBoxLayout* column(QWidget& owner, int spacing)
     return layout;
 }
 
+// The meta line: the person and the time in the stage, then the tag.
+std::vector<ComingNextRunsLabel::Run> metaRuns(const ComingNextRowContent& content)
+{
+    std::vector<ComingNextRunsLabel::Run> meta;
+    if (!content.meta.empty()) meta.push_back({content.meta, P::text3});
+    if (content.tagSeparated) meta.push_back({" \u00B7 ", P::text3});
+    if (content.tag != ComingNextTag::none) meta.push_back({content.tagText, comingNextTagColour(content.tag), true});
+    return meta;
+}
+
 } // namespace
 
 ComingNextRow::ComingNextRow(ComingNextItem item, int index, platform::Instant now, GlideScope* marks,
@@ -77,10 +87,7 @@ ComingNextRow::ComingNextRow(ComingNextItem item, int index, platform::Instant n
     title->setFont(systemFont(15, QFont::Medium));
     title->setWordWrap(true);
     texts->addWidget(title);
-    std::vector<ComingNextRunsLabel::Run> meta;
-    if (!content_.meta.empty()) meta.push_back({content_.meta, P::text3});
-    if (content_.tagSeparated) meta.push_back({" \u00B7 ", P::text3});
-    if (content_.tag != ComingNextTag::none) meta.push_back({content_.tagText, comingNextTagColour(content_.tag), true});
+    auto meta = metaRuns(content_);
     if (!meta.empty()) {
         auto* line = new ComingNextRunsLabel(std::move(meta), 13, textColumn_);
         line->setObjectName(QStringLiteral("comingNextRowMeta"));
@@ -119,6 +126,17 @@ ComingNextRow::ComingNextRow(ComingNextItem item, int index, platform::Instant n
 }
 
 ComingNextRow::~ComingNextRow() = default;
+
+bool ComingNextRow::setNow(platform::Instant now)
+{
+    ComingNextRowContent content = comingNextRowContent(item_, now, openable());
+    // Only the duration moves with the time; a meta line that comes or goes reshapes the row.
+    if (content.meta.empty() != content_.meta.empty()) return false;
+    content_ = std::move(content);
+    setAccessibleName(qt(content_.accessibleText));
+    if (auto* line = textColumn_->findChild<ComingNextRunsLabel*>(QStringLiteral("comingNextRowMeta"))) line->setRuns(metaRuns(content_));
+    return true;
+}
 
 QColor ComingNextRow::washNow() const
 {
@@ -208,6 +226,13 @@ ComingNextRunsLabel::ComingNextRunsLabel(std::vector<Run> runs, double size, QWi
 {
     setFont(systemFont(size));
     setTextFormat(Qt::RichText);
+    setText(html());
+    setAccessibleName(plainText());
+}
+
+void ComingNextRunsLabel::setRuns(std::vector<Run> runs)
+{
+    runs_ = std::move(runs);
     setText(html());
     setAccessibleName(plainText());
 }

@@ -48,6 +48,9 @@ public:
     QColor washNow() const;
     // Calls `open` when there is one.
     void activate();
+    // Durations measured to a later `now`, on the meta line the row has; false where the row's
+    // shape would change with them (it is made again then).
+    bool setNow(platform::Instant now);
 
     static constexpr int verticalInset = 16;
     static constexpr int spacing = 12;
@@ -92,6 +95,7 @@ public:
     ComingNextRunsLabel(std::vector<Run> runs, double size, QWidget* parent = nullptr);
 
     const std::vector<Run>& runs() const noexcept { return runs_; }
+    void setRuns(std::vector<Run> runs);
     // The runs joined, as read out.
     QString plainText() const;
 

@@ -123,7 +123,7 @@ void KnowledgeSearchField::paintEvent(QPaintEvent*)
     const QColor outline = resolve(mix(P::line, P::focus, focusShown_), *this);
     const QRectF body = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
     painter.setPen(QPen(outline, width));
-    painter.setBrush(resolve(P::sunken, *this));
+    painter.setBrush(resolve(P::surface, *this));
     painter.drawRoundedRect(body, radius, radius);
 }
 

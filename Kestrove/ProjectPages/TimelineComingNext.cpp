@@ -110,10 +110,16 @@ TimelineComingNext::~TimelineComingNext() = default;
 void TimelineComingNext::setInputs(TimelineComingNextInputs inputs)
 {
     const bool same = inputs.items == inputs_.items && inputs.inReview == inputs_.inReview &&
-                      inputs.inProgress == inputs_.inProgress && inputs.now == inputs_.now &&
+                      inputs.inProgress == inputs_.inProgress &&
                       static_cast<bool>(inputs.openTask) == static_cast<bool>(inputs_.openTask);
+    const bool later = inputs.now != inputs_.now;
     inputs_ = std::move(inputs);
-    if (!same) rebuild();
+    if (!same) return rebuild();
+    // A later minute words the rows' durations anew on the rows shown, the one under the pointer
+    // keeping its wash.
+    if (later)
+        for (auto* row : rows_)
+            if (!row->setNow(inputs_.now)) return rebuild();
 }
 
 void TimelineComingNext::toggle()

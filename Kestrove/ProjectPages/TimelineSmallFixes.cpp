@@ -1,5 +1,7 @@
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
 
+#include "Kestrove/Controls/KeyedRows.h"
+
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -17,6 +19,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <map>
 
 #include <algorithm>
 #include <cmath>
@@ -99,20 +103,9 @@ void TimelineSmallFixes::setInputs(TimelineSmallFixesInputs inputs)
 void TimelineSmallFixes::refresh()
 {
     auto next = smallFixesLook(inputs_.entries, inputs_.sharing, stopping_);
-    // Only the sharing controls changed: they follow in place.
-    bool inPlace = next.heading == look_->heading && next.rows.size() == rows_.size();
-    for (std::size_t i = 0; inPlace && i < next.rows.size(); ++i) {
-        SmallFixRowLook kept = look_->rows[i];
-        kept.share = next.rows[i].share;
-        inPlace = kept == next.rows[i] && next.rows[i].share.has_value() == (rows_[i].share != nullptr);
-    }
+    const auto before = std::move(*look_);
     *look_ = std::move(next);
-    if (!inPlace) {
-        rebuild();
-        return;
-    }
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].share) rows_[i].share->setLook(*look_->rows[i].share, inputs_.now, inputs_.calendar);
+    rebuild(&before);
 }
 
 void TimelineSmallFixes::openTask(std::int64_t taskId) { model_.openTask(taskId); }
@@ -141,87 +134,116 @@ void TimelineSmallFixes::stopEnded(std::int64_t taskId)
     refresh();
 }
 
-void TimelineSmallFixes::rebuild()
+void TimelineSmallFixes::rebuild(const SmallFixesLook* before)
 {
     heading_->setText(qt(look_->heading));
     heading_->setAccessibleName(qt(look_->heading));
-    if (list_) {
-        list_->hide();
-        list_->deleteLater();
+    if (!list_) {
+        list_ = new QWidget(this);
+        auto* column = new QVBoxLayout(list_);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        rowsList_ = new KeyedRows(*column);
+        static_cast<QVBoxLayout*>(layout())->addWidget(list_);
     }
-    rows_.clear();
-    auto* list = new QWidget(this);
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QWidget* list = list_;
     // The identifier and the sharing controls sit on the headline's first baseline, which its line
     // spacing lowers by the extra space.
     const double headlineBaseline = QFontMetricsF(systemFont(14)).ascent() + lineSpacing;
     const double drop = std::max(0.0, headlineBaseline - QFontMetricsF(identifierFont()).ascent());
     const double shareDrop = std::max(0.0, headlineBaseline - QFontMetricsF(systemFont(13)).ascent());
-    for (const SmallFixRowLook& rowLook : look_->rows) {
-        SmallFixRowParts parts;
-        parts.taskId = rowLook.taskId;
-        auto* row = new SmallFixRow(list);
-        parts.row = row;
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(16);
+    std::map<std::int64_t, SmallFixRowParts> kept;
+    for (const auto& parts : rows_) kept.emplace(parts.taskId, parts);
+    std::map<std::int64_t, const SmallFixRowLook*> shown;
+    if (before)
+        for (const auto& rowLook : before->rows) shown.emplace(rowLook.taskId, &rowLook);
+    std::vector<std::int64_t> ids;
+    for (const auto& rowLook : look_->rows) ids.push_back(rowLook.taskId);
+    std::vector<SmallFixRowParts> rows;
+    rowsList_->setRows(
+        distinctRowKeys(rowKeys(ids)),
+        [&](const RowKey&, std::size_t index) -> QWidget* {
+            const SmallFixRowLook& rowLook = look_->rows[index];
+            SmallFixRowParts parts;
+            parts.taskId = rowLook.taskId;
+            auto* row = new SmallFixRow(list);
+            parts.row = row;
+            auto* rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(0, 0, 0, 0);
+            rowLayout->setSpacing(16);
 
-        QWidget* line = nullptr;
-        if (rowLook.opensTask) {
-            auto* opener = new SmallFixOpener(row);
-            opener->setToolTip(qt(rowLook.help));
-            opener->setAccessibleName(qt(rowLook.headline));
-            opener->setAccessibleDescription(qt(rowLook.help));
-            const std::int64_t taskId = rowLook.taskId;
-            connect(opener, &QAbstractButton::clicked, this, [this, taskId] { openTask(taskId); });
-            parts.opener = opener;
-            line = opener;
-        } else {
-            line = new QWidget(row);
-            line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        }
-        auto* lineLayout = new QHBoxLayout(line);
-        lineLayout->setContentsMargins(0, 12, 0, 12);
-        lineLayout->setSpacing(16);
-        auto* headline = new ThemedLabel(QString(), P::text2, line);
-        headline->setFont(systemFont(14));
-        setLineSpacedText(*headline, rowLook.headline, lineSpacing);
-        headline->setWordWrap(true);
-        headline->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        QSizePolicy wraps(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        wraps.setHeightForWidth(true);
-        headline->setSizePolicy(wraps);
-        // Clicks reach the opener through the words.
-        headline->setAttribute(Qt::WA_TransparentForMouseEvents, rowLook.opensTask);
-        parts.headline = headline;
-        lineLayout->addWidget(headline, 1, Qt::AlignTop);
-        auto* identifier = new ThemedLabel(qt(rowLook.identifier), P::text3, line);
-        identifier->setFont(identifierFont());
-        identifier->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        identifier->setMinimumWidth(56);
-        identifier->setContentsMargins(0, static_cast<int>(std::round(drop)), 0, 0);
-        identifier->setAttribute(Qt::WA_TransparentForMouseEvents, rowLook.opensTask);
-        parts.identifier = identifier;
-        lineLayout->addWidget(identifier, 0, Qt::AlignTop);
-        rowLayout->addWidget(line, 1);
+            QWidget* line = nullptr;
+            if (rowLook.opensTask) {
+                auto* opener = new SmallFixOpener(row);
+                opener->setToolTip(qt(rowLook.help));
+                opener->setAccessibleName(qt(rowLook.headline));
+                opener->setAccessibleDescription(qt(rowLook.help));
+                const std::int64_t taskId = rowLook.taskId;
+                connect(opener, &QAbstractButton::clicked, this, [this, taskId] { openTask(taskId); });
+                parts.opener = opener;
+                line = opener;
+            } else {
+                line = new QWidget(row);
+                line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            }
+            auto* lineLayout = new QHBoxLayout(line);
+            lineLayout->setContentsMargins(0, 12, 0, 12);
+            lineLayout->setSpacing(16);
+            auto* headline = new ThemedLabel(QString(), P::text2, line);
+            headline->setFont(systemFont(14));
+            setLineSpacedText(*headline, rowLook.headline, lineSpacing);
+            headline->setWordWrap(true);
+            headline->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            QSizePolicy wraps(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            wraps.setHeightForWidth(true);
+            headline->setSizePolicy(wraps);
+            // Clicks reach the opener through the words.
+            headline->setAttribute(Qt::WA_TransparentForMouseEvents, rowLook.opensTask);
+            parts.headline = headline;
+            lineLayout->addWidget(headline, 1, Qt::AlignTop);
+            auto* identifier = new ThemedLabel(qt(rowLook.identifier), P::text3, line);
+            identifier->setFont(identifierFont());
+            identifier->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            identifier->setMinimumWidth(56);
+            identifier->setContentsMargins(0, static_cast<int>(std::round(drop)), 0, 0);
+            identifier->setAttribute(Qt::WA_TransparentForMouseEvents, rowLook.opensTask);
+            parts.identifier = identifier;
+            lineLayout->addWidget(identifier, 0, Qt::AlignTop);
+            rowLayout->addWidget(line, 1);
 
-        if (rowLook.share) {
-            const std::int64_t taskId = rowLook.taskId;
-            parts.share = new TimelineShareControls(
-                *rowLook.share, inputs_.now, inputs_.calendar,
-                {[this, taskId] { requestShare(taskId); }, [this, taskId] { stopSharing(taskId); }}, row);
-            auto* shareColumn = new QVBoxLayout;
-            shareColumn->setContentsMargins(0, 12 + static_cast<int>(std::round(shareDrop)), 0, 12);
-            shareColumn->addWidget(parts.share, 0, Qt::AlignTop);
-            rowLayout->addLayout(shareColumn);
-        }
-        column->addWidget(row);
-        rows_.push_back(parts);
-    }
-    static_cast<QVBoxLayout*>(layout())->addWidget(list);
-    list_ = list;
+            if (rowLook.share) {
+                const std::int64_t taskId = rowLook.taskId;
+                parts.share = new TimelineShareControls(
+                    *rowLook.share, inputs_.now, inputs_.calendar,
+                    {[this, taskId] { requestShare(taskId); }, [this, taskId] { stopSharing(taskId); }}, row);
+                auto* shareColumn = new QVBoxLayout;
+                shareColumn->setContentsMargins(0, 12 + static_cast<int>(std::round(shareDrop)), 0, 12);
+                shareColumn->addWidget(parts.share, 0, Qt::AlignTop);
+                rowLayout->addLayout(shareColumn);
+            }
+            rows.push_back(parts);
+            return row;
+        },
+        [&](const RowKey&, QWidget&, std::size_t index) {
+            // A row whose words stay takes its sharing controls' new form in place; other words make
+            // it again in its place.
+            const SmallFixRowLook& rowLook = look_->rows[index];
+            const auto parts = kept.find(rowLook.taskId);
+            const auto was = shown.find(rowLook.taskId);
+            if (parts == kept.end() || was == shown.end()) return false;
+            SmallFixRowLook same = *was->second;
+            same.share = rowLook.share;
+            if (!(same == rowLook) || rowLook.share.has_value() != (parts->second.share != nullptr)) return false;
+            if (parts->second.share) parts->second.share->setLook(*rowLook.share, inputs_.now, inputs_.calendar);
+            rows.push_back(parts->second);
+            return true;
+        },
+        before != nullptr);
+    // In the list's order, the rows made and kept alike.
+    rows_.clear();
+    for (QWidget* row : rowsList_->rows())
+        for (const auto& parts : rows)
+            if (parts.row == row) rows_.push_back(parts);
     updateGeometry();
 }
 

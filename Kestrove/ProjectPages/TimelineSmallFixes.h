@@ -24,6 +24,7 @@ class QLabel;
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class TimelineShareControls;
 struct SmallFixesLook;
 
@@ -71,7 +72,8 @@ public:
 
 private:
     void refresh();
-    void rebuild();
+    // Keeps the row of every Task that stays; `before`, the look shown, plays the change.
+    void rebuild(const SmallFixesLook* before = nullptr);
 
     AppModel& model_;
     TimelineSmallFixesInputs inputs_;
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<SmallFixesLook> look_;
     QLabel* heading_ = nullptr;
     QPointer<QWidget> list_;
+    KeyedRows* rowsList_ = nullptr;
     std::vector<SmallFixRowParts> rows_;
 };
 

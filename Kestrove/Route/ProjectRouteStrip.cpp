@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SectionHeader.h"
@@ -166,7 +167,10 @@ RouteStop::RouteStop(AppModel& model, ProjectOverview project, RouteStopFace fac
     setObjectName(QStringLiteral("routeStop"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // The chevron's colour moves on the hover's curve with the highlight.
     hover_ = new HoverFade(this, [this] {
+        if (auto* chevron = column_ ? column_->findChild<SymbolView*>(QStringLiteral("stopChevron")) : nullptr)
+            chevron->setColour(chevronColour());
         emit highlightChanged();
         update();
     });
@@ -227,7 +231,7 @@ void RouteStop::rebuild(const Animation* roll)
     name->setObjectName(QStringLiteral("stopName"));
     name->setFont(systemFont(13, QFont::DemiBold));
     nameRow->addWidget(name, 0, Qt::AlignVCenter);
-    auto* chevron = new SymbolView("chevron.right", 9, hover_->isOn() ? P::text1 : P::text3, column_);
+    auto* chevron = new SymbolView("chevron.right", 9, chevronColour(), column_);
     chevron->setObjectName(QStringLiteral("stopChevron"));
     chevron->setWeight(1.5);
     nameRow->addWidget(chevron, 0, Qt::AlignVCenter);
@@ -287,16 +291,17 @@ void RouteStop::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
     hover_->setOn(true);
-    if (auto* chevron = column_ ? column_->findChild<SymbolView*>(QStringLiteral("stopChevron")) : nullptr)
-        chevron->setColour(P::text1);
 }
 
 void RouteStop::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
     hover_->setOn(false);
-    if (auto* chevron = column_ ? column_->findChild<SymbolView*>(QStringLiteral("stopChevron")) : nullptr)
-        chevron->setColour(P::text3);
+}
+
+ThemedColor RouteStop::chevronColour() const
+{
+    return mix(P::text3, P::text1, hover_->level());
 }
 
 void RouteStop::paintEvent(QPaintEvent*)

@@ -5,6 +5,7 @@
 // stop opens the Project's board at that column. Its decisions are ProjectRouteStripModel's.
 
 #include "Kestrove/Route/ProjectRouteStripModel.h"
+#include "KestroveKit/Design/RGBA.h"
 #include "KestroveKit/Records/Overview.h"
 
 #include <QAbstractButton>
@@ -55,6 +56,7 @@ protected:
 private:
     // A changed count rolls its digits in on `roll`.
     void rebuild(const Animation* roll = nullptr);
+    ThemedColor chevronColour() const;
 
     AppModel& model_;
     ProjectOverview project_;

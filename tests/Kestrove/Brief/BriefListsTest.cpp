@@ -7,12 +7,15 @@
 #include "Kestrove/Dashboard/DecisionRow.h"
 #include "Kestrove/Model/ReviewRunSession.h"
 #include "tests/Kestrove/Brief/BriefTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/support/TestTime.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
@@ -175,6 +178,35 @@ TEST_F(BriefListsView, TheNextListsYouFollowsTheSignedInAccount)
 
     signIn(10);
     EXPECT_EQ(owners[0]->text(), "Ada Lind");
+}
+
+// A shown row given new words cross-fades to them where it stands: the old words' picture fades out
+// as the new ones fade in, where the row swapped them at once.
+TEST(BriefListRowTest, NewWordsCrossFadeWhereTheRowStands)
+{
+    ManualExecutor clock;
+    AnimationClock animations{clock};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* row = new app::BriefListRow(app::BriefListRow::Rule::none, &window);
+    column->addWidget(row);
+    column->addStretch(1);
+    row->setContent(new QLabel(QStringLiteral("Renew the permit"), row), 11, 44);
+    window.resize(400, 120);
+    window.show();
+    for (int frame = 0; frame < 4; ++frame) playFrame(clock, animations, milliseconds(16));
+    auto* words = new QLabel(QStringLiteral("Renew the permit for the square"), row);
+    row->setContent(words, 11, 44);
+    for (int frame = 0; frame < 4; ++frame) playFrame(clock, animations, milliseconds(16));
+    const QPointer<QWidget> going = leavingPicture(window);
+    ASSERT_TRUE(going) << "the old words leave their picture";
+    EXPECT_GT(drawnOpacity(*going), 0);
+    EXPECT_LT(drawnOpacity(*going), 1);
+    EXPECT_LT(drawnOpacity(*words), 1) << "the new words fade in";
+    for (int frame = 0; frame < 60; ++frame) playFrame(clock, animations, milliseconds(16));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(going);
+    EXPECT_EQ(drawnOpacity(*words), 1);
 }
 
 } // namespace

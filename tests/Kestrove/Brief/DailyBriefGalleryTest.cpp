@@ -186,7 +186,7 @@ TEST_F(DailyBriefGallery, SettingsThenANewerBriefWithAGroupOpenInBothAppearances
     model->store()->setBriefSettings(std::nullopt);
 }
 
-// A newer brief whose waiting, due and next lists change, with a decision row under the pointer:
+// A newer brief whose waiting, due, stuck and next lists change, with a decision row under the pointer:
 // the lists keep their sections and the rows of what stays, a retitled decision takes its words on
 // its row, and the rows that come and go move among them. The motion check watches the change.
 TEST_F(DailyBriefGallery, ANewerBriefChangesItsListsUnderThePointerInBothAppearances)
@@ -211,7 +211,10 @@ TEST_F(DailyBriefGallery, ANewerBriefChangesItsListsUnderThePointerInBothAppeara
         const auto waiting = find(static_cast<app::WaitingList*>(nullptr));
         const auto due = find(static_cast<app::DueList*>(nullptr));
         const auto next = find(static_cast<app::NextList*>(nullptr));
-        ASSERT_TRUE(waiting && due && next);
+        const auto stuck = find(static_cast<app::StuckList*>(nullptr));
+        ASSERT_TRUE(waiting && due && next && stuck);
+        ASSERT_GE(stuck->rows().size(), 2u);
+        const QPointer<app::BriefListRow> stuckRow = stuck->rows()[1];
         const QPointer<app::DecisionRow> hovered = waiting->rows().front();
         const QPointer<app::BriefListRow> dueRow = due->rows().front();
         const QPointer<app::BriefListRow> nextRow = next->rows().back();
@@ -227,9 +230,12 @@ TEST_F(DailyBriefGallery, ANewerBriefChangesItsListsUnderThePointerInBothAppeara
         dueItems.push_back(extra);
         newer.due = dueItems;
         newer.next.erase(newer.next.begin());
+        newer.stuck.erase(newer.stuck.begin());
         model->store()->setBrief(newer);
         settle();
-        ASSERT_TRUE(waiting && due && next) << "the lists take the newer brief in place";
+        ASSERT_TRUE(waiting && due && next && stuck) << "the lists take the newer brief in place";
+        ASSERT_TRUE(stuckRow);
+        EXPECT_EQ(stuck->rows().front(), stuckRow.data());
         ASSERT_TRUE(hovered) << "the decision under the pointer keeps its row";
         EXPECT_EQ(waiting->rows().front(), hovered.data());
         EXPECT_EQ(hovered->item().title, newer.waiting.decisions.front().title);

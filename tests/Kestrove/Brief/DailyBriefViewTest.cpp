@@ -4,6 +4,7 @@
 
 #include "Kestrove/Brief/BriefClock.h"
 #include "Kestrove/Brief/BriefSectionFrame.h"
+#include "Kestrove/Brief/BriefTaskLists.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
 #include "Kestrove/Brief/MovedList.h"
@@ -22,6 +23,7 @@
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QTest>
@@ -314,6 +316,51 @@ TEST_F(DailyBriefViewTest, ANewerBriefKeepsTheMovedListAndItsOpenedGroups)
     EXPECT_EQ(group->opened(), opened);
     stepMotions(page, 1);
     EXPECT_EQ(group->rows().size(), rows + 1) << "the new move comes in among the opened group's rows";
+}
+
+// A newer brief keeps the stuck section and the row of every item that stays, its age measured
+// anew on the row's own label; an item that comes fades in among them, where the whole section
+// was made again.
+TEST_F(DailyBriefViewTest, ANewerBriefKeepsTheStuckListAndTheRowsOfItsItems)
+{
+    auto& page = open();
+    const DailyBrief sample = SampleData::brief();
+    ASSERT_GE(sample.stuck.size(), 2u);
+    model->store()->setBrief(sample);
+    run();
+    stepMotions(page, 1);
+    // A list without a meta-object of its own.
+    QPointer<app::StuckList> stuck;
+    for (auto* widget : page.findChildren<QWidget*>())
+        if (auto* list = dynamic_cast<app::StuckList*>(widget)) stuck = list;
+    ASSERT_TRUE(stuck);
+    ASSERT_EQ(stuck->rows().size(), sample.stuck.size());
+    const QPointer<app::BriefListRow> stays = stuck->rows()[1];
+    const QPointer<QLabel> age = stays->findChild<QLabel*>(QStringLiteral("stuckAge"));
+    ASSERT_TRUE(age);
+
+    DailyBrief newer = sample;
+    newer.generatedAt = sample.generatedAt + std::chrono::hours(30);
+    newer.stuck.erase(newer.stuck.begin());
+    BriefStuckItem coming = newer.stuck.front();
+    coming.key = "stuck-coming";
+    coming.title = "Confirm the crossing lights";
+    newer.stuck.push_back(coming);
+    model->store()->setBrief(newer);
+    run();
+    ASSERT_TRUE(stuck) << "the stuck list takes the newer brief in place";
+    ASSERT_TRUE(stays) << "the item that stays keeps its row";
+    ASSERT_EQ(stuck->rows().size(), newer.stuck.size());
+    EXPECT_EQ(stuck->rows().front(), stays.data());
+    ASSERT_TRUE(age) << "and its age label";
+    const auto ages = app::stuckRows(newer.stuck, newer.generatedAt, newer.generatedAt, "en_US");
+    EXPECT_EQ(age->text().toStdString(), ages.front().age);
+    stepMotions(page, 0.5);
+    const double midway = drawnOpacity(*stuck->rows().back());
+    EXPECT_GT(midway, 0) << "the new item fades in";
+    EXPECT_LT(midway, 1);
+    stepMotions(page, 1);
+    EXPECT_EQ(drawnOpacity(*stuck->rows().back()), 1);
 }
 
 TEST_F(DailyBriefViewTest, WhenTheArrivalIsDue)

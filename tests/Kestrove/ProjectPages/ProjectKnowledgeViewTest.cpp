@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
 
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -772,6 +773,25 @@ TEST(KnowledgeSearchFieldTest, TheRingsColourComesInWithItsWidthAndGoesWithTheFo
     other->setFocus(Qt::OtherFocusReason);
     settle();
     EXPECT_EQ(ring(), resting);
+}
+
+// The search field rests on the surface colour in both appearances, where it sat sunken.
+TEST(KnowledgeSearchFieldTest, TheFieldRestsOnTheSurfaceColour)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* field = new app::KnowledgeSearchField([](std::string) {}, &window);
+    column->addWidget(field);
+    window.resize(320, 80);
+    window.show();
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        app::applyAppearance(appearance == Appearance::light ? app::AppearancePreference::light
+                                                             : app::AppearancePreference::dark);
+        // Inside the ring, in the padding before the symbol.
+        const QColor fill = field->grab().toImage().pixelColor(5, field->rect().center().y());
+        EXPECT_EQ(fill, app::toQColor(Tokens::Palette::surface.resolved(appearance))) << rawValue(appearance);
+    }
+    app::applyAppearance(app::AppearancePreference::system);
 }
 
 } // namespace

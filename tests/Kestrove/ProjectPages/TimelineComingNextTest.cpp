@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -341,6 +342,36 @@ TEST_F(TimelineComingNextTest, NewInputsKeepTheStripOpenAndShownRowsStill)
     ASSERT_EQ(strip->rows()[0], first);
     first->activate();
     EXPECT_EQ(opened, (std::vector<std::int64_t>{-1}));
+}
+
+// A later minute words the durations anew on the rows shown: the row under the pointer stays, washed,
+// where the whole strip was made again every minute and the wash went with it.
+TEST_F(TimelineComingNextTest, ALaterMinuteKeepsTheRowsAndTheWashUnderThePointer)
+{
+    AnimationClock clock{*executor};
+    auto given = inputs();
+    given.items[1].since = given.now - 30min;
+    auto strip = shown(given);
+    strip->toggle();
+    playFrame(*executor, clock, 1s);
+    const QPointer<app::ComingNextRow> row = strip->rows()[1];
+    QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), row->mapToGlobal(QPointF(6, 6)));
+    QApplication::sendEvent(row, &enter);
+    playFrame(*executor, clock, 1s);
+    const QColor wash = app::resolve(Tokens::Palette::hover, *row);
+    ASSERT_EQ(row->washNow(), wash);
+    const auto* meta = row->findChild<app::ComingNextRunsLabel*>(QStringLiteral("comingNextRowMeta"));
+    ASSERT_NE(meta, nullptr);
+    const QString before = meta->plainText();
+
+    auto later = strip->inputs();
+    later.now += 2h;
+    strip->setInputs(std::move(later));
+    ASSERT_TRUE(row) << "the row stays";
+    EXPECT_EQ(strip->rows()[1], row.data());
+    EXPECT_EQ(row->washNow(), wash);
+    EXPECT_NE(meta->plainText(), before);
+    EXPECT_EQ(meta->plainText().toStdString(), row->content().meta);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/ProjectPages/TimelineEntryTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -263,6 +265,42 @@ TEST_F(TimelineEntryViewTest, SmallFixesStopApartAndOnlyCreditedLinesOpenTheirTa
     EXPECT_FALSE(fixes->rows()[0].share->stopLink()->isEnabled());
     EXPECT_TRUE(fixes->rows()[1].share->stopLink()->isEnabled());
     EXPECT_EQ(transport->requests(HTTPMethod::patch, "tasks/60/concourse_share").size(), 1u);
+}
+
+// A newer day's small fixes keep the row of every Task that stays, its sharing controls taking
+// their new form in place, and a fix that comes fades in among them, where the whole list was made
+// again at once.
+TEST_F(TimelineEntryViewTest, ANewerDaysSmallFixesKeepTheirRowsAndANewOneFadesIn)
+{
+    AnimationClock animations{*executor};
+    auto sixty = bareTimelineEntry(60, "KV-60");
+    sixty.share = timelineShare(false);
+    auto sixtyOne = bareTimelineEntry(61, "KV-61");
+    TimelineSmallFixesInputs inputs{{sixty, sixtyOne}, harbourSharing(), at("2026-03-05T18:00:00Z"),
+                                    platform::Calendar::utc()};
+    auto* fixes = new TimelineSmallFixes(*model, inputs, &window);
+    fixes->resize(720, fixes->sizeHint().height());
+    fixes->show();
+    run();
+    ASSERT_EQ(fixes->rows().size(), 2u);
+    const QPointer<QWidget> first = fixes->rows()[0].row;
+    const QPointer<QWidget> second = fixes->rows()[1].row;
+
+    sixty.share = timelineShare(true, at("2026-03-05T08:00:00Z"));
+    inputs.entries = {sixty, sixtyOne, bareTimelineEntry(62, "KV-62")};
+    fixes->setInputs(inputs);
+    ASSERT_EQ(fixes->rows().size(), 3u);
+    EXPECT_EQ(fixes->rows()[0].row, first.data()) << "the shared fix keeps its row";
+    EXPECT_EQ(fixes->rows()[1].row, second.data());
+    ASSERT_NE(fixes->rows()[0].share, nullptr);
+    EXPECT_NE(fixes->rows()[0].share->marker(), nullptr) << "its controls take the shared form";
+    EXPECT_EQ(fixes->headingLabel()->text(), "Three small fixes");
+    for (int frame = 0; frame < 6; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    const double midway = drawnOpacity(*fixes->rows()[2].row);
+    EXPECT_GT(midway, 0) << "the new fix fades in";
+    EXPECT_LT(midway, 1);
+    for (int frame = 0; frame < 60; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    EXPECT_EQ(drawnOpacity(*fixes->rows()[2].row), 1);
 }
 
 class TimelinePictureViewTest : public TimelineEntryViewTest {

@@ -4,12 +4,18 @@
 #include "Kestrove/Route/RouteKestrove.h"
 #include "Kestrove/Route/RouteLine.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace kestrove::test {
 namespace {
@@ -81,6 +87,42 @@ TEST_F(ProjectRouteStripTest, ANewCountRollsItsStop)
     EXPECT_FALSE(route.stops()[0]->marker().rolling());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !route.stops()[3]->marker().rolling(); }, 3000));
     EXPECT_EQ(route.stops()[3]->marker().count(), 3);
+}
+
+// The pointer over a stop darkens its chevron on the hover's curve, with the fill behind it, where
+// the chevron took its hovered colour at once while the fill faded in.
+TEST_F(ProjectRouteStripTest, AHoveredStopsChevronDarkensWithItsFill)
+{
+    enterWorkspace();
+    AnimationClock animations{*executor};
+    app::ProjectRoute route(*model, line());
+    route.resize(1000, 240);
+    route.show();
+    app::RouteStop& stop = *route.stops()[0];
+    auto* chevron = stop.findChild<QWidget*>(QStringLiteral("stopChevron"));
+    ASSERT_NE(chevron, nullptr);
+    // The darkest ink the chevron is drawn in.
+    const auto ink = [chevron] {
+        const QImage drawn = chevron->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixelColor(x, y).alpha() > 200) darkest = std::min(darkest, drawn.pixelColor(x, y).lightness());
+        return darkest;
+    };
+    const int resting = ink();
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QApplication::sendEvent(&stop, &enter);
+    for (int frame = 0; frame < 2; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    const int midway = ink();
+    const double fill = stop.highlight();
+    for (int frame = 0; frame < 20; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    const int hovered = ink();
+    EXPECT_GT(fill, 0);
+    EXPECT_LT(fill, 1);
+    EXPECT_LT(hovered, resting);
+    EXPECT_LT(midway, resting) << "the chevron darkens as the fill comes in";
+    EXPECT_GT(midway, hovered) << "not at once";
 }
 
 } // namespace

@@ -55,6 +55,8 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "kestrove::app::RepositoryLinkSection#repositoryLinkSection > kestrove::app::RecordingCard#folderCard", false, "RecordingGallery.TilesAndLinkSection",
          "a folder picked that is no repository shows in the card at once, as the folder panel closes over it, so that "
          "the instructions it opens make their room from where the new pick stands"},
+        {"cut", "kestrove::app::RecordingCard#folderCard", true, "RecordingGallery.TilesAndLinkSection",
+         "a folder picked that is no repository shows in the card at once, as the folder panel closes over it"},
         {"jumps", "kestrove::app::RepositoryLinkSection#repositoryLinkSection > kestrove::app::(anonymous namespace)::Disclosure#addFileYourself", false, "RecordingGallery.TilesAndLinkSection",
          "the disclosure takes its place under a folder picked that is no repository at once, with the card, as the "
          "folder panel closes over it"},
@@ -74,6 +76,14 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "kestrove::app::WorkspaceView > QWidget#toastSlot", false, "ToastGallery.ThreeToastsOverTheWorkspaceAndOneDismissed",
          "the toasts' slot draws nothing and shows only where its toasts are drawn: it takes at once the room they "
          "rise through and gives it back once they have gone, while they glide and fade in it, so nothing seen moves"},
+        {"cut", "kestrove::app::RowButton#queueRowButton > QWidget", false, "DecisionsGallery.ANewerRecordOfTheItemBeingAnsweredInBothAppearances",
+         "not yet mended: a newer record's words take their place on the queue's row at once; a cross-fade on the "
+         "row's own layout motion made the queue's sections jump as the buckets change, so it waits for one that "
+         "plays inside the queue's glide"},
+        {"cut", "kestrove::app::(anonymous namespace)::AddPeopleWell#peoplePanel > QScrollArea", false, "CompanySettingsGallery.ThePageSheetsStopAndSwitcherInBothAppearances",
+         "not yet mended: the well's empty state gives way to the list of people at once as the first one is added"},
+        {"cut", "kestrove::app::GroupedFormSection > QWidget", false, "ProjectAgentsGallery.APluginRowStaysWhileItsStatusChangesAndIsMadeAgainWhenItsControlsDo",
+         "a plugin's row is made again when its controls change, as the gallery stages; its status changes in place"},
         {"jumps", "QWidget#toastSlot", false, "SettingsWindowGallery.AToastOverThePane",
          "the toasts' slot over a Settings pane, as the workspace's: it draws nothing and shows only where its toasts "
          "are drawn, taking and giving back at once the room they rise through while they glide and fade in it"},
@@ -97,6 +107,17 @@ const std::vector<KnownMotion>& knownGalleryMotionSometimes()
 const std::vector<KnownMotion>& knownGalleryReducedMotion()
 {
     static const std::vector<KnownMotion> known = {
+        // The cuts of the table above, which Reduce Motion leaves as they are.
+        {"cut", "kestrove::app::RowButton#queueRowButton > QWidget", false, "DecisionsGallery.ANewerRecordOfTheItemBeingAnsweredInBothAppearances",
+         "not yet mended: a newer record's words take their place on the queue's row at once; a cross-fade on the "
+         "row's own layout motion made the queue's sections jump as the buckets change, so it waits for one that "
+         "plays inside the queue's glide"},
+        {"cut", "kestrove::app::(anonymous namespace)::AddPeopleWell#peoplePanel > QScrollArea", false, "CompanySettingsGallery.ThePageSheetsStopAndSwitcherInBothAppearances",
+         "not yet mended: the well's empty state gives way to the list of people at once as the first one is added"},
+        {"cut", "kestrove::app::GroupedFormSection > QWidget", false, "ProjectAgentsGallery.APluginRowStaysWhileItsStatusChangesAndIsMadeAgainWhenItsControlsDo",
+         "a plugin's row is made again when its controls change, as the gallery stages; its status changes in place"},
+        {"cut", "kestrove::app::RecordingCard#folderCard", true, "RecordingGallery.TilesAndLinkSection",
+         "a folder picked that is no repository shows in the card at once, as the folder panel closes over it"},
         {"travels", "kestrove::app::NextStepBar#nextStepBar > kestrove::app::NextStepBar::Face", false, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
          "the push of the last step up and of the new one in from the bar's bottom edge is the step's own change, "
          "which the bar keeps whole under Reduce Motion"},

@@ -35,6 +35,9 @@ constexpr double shortestWatchedPath = 8;
 // how many frames apart it is compared again to the change's end.
 constexpr std::size_t frozenCheckFrame = 5;
 constexpr std::size_t frozenCheckEvery = 6;
+// The tallest row or card a cut is judged in; a page's, a sheet's or a panel's state shown in its
+// place is another screen.
+constexpr double tallestRowPart = 160;
 
 double ownOpacity(const QWidget& widget)
 {
@@ -266,7 +269,11 @@ MotionWatch::Frame MotionWatch::record() const
 void MotionWatch::frame(const std::string& scene)
 {
     Frame now = record();
-    if (!before_.empty()) judgeReplaced(before_, now, scene);
+    if (!before_.empty()) {
+        judgeReplaced(before_, now, scene);
+        judgeLost(before_, now, scene);
+        judgeCuts(before_, now, scene);
+    }
     const bool runs = motionRuns();
     if (runs) {
         if (run_.empty()) {
@@ -292,6 +299,11 @@ void MotionWatch::finish()
             add(std::move(candidate.finding));
         }
     replacing_.clear();
+    for (auto* pending : {&lost_, &cuts_}) {
+        for (auto& gone : *pending)
+            if (!gone.widget) add(std::move(gone.finding));
+        pending->clear();
+    }
 }
 
 void MotionWatch::judge()
@@ -627,6 +639,130 @@ void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std
         }
         return candidate.faded || !candidate.parent || candidate.waited++ > 0;
     });
+}
+
+namespace {
+
+// Whether a leaving picture (of a part or of a screen) covers most of `drawn` in `now`.
+template <class Frame> bool pictureCovers(const Frame& now, const QRectF& drawn)
+{
+    return std::any_of(now.begin(), now.end(), [&drawn](const auto& entry) {
+        const auto& seen = entry.second;
+        return (seen.leaving || *seen.type == typeid(app::ScreenSnapshot)) && area(seen.drawn & drawn) >= 0.5 * area(drawn);
+    });
+}
+
+
+// A view of the app's own, not a test's frame around it.
+bool isAppView(const std::type_info& type)
+{
+    const std::string& name = typeName(type);
+    return name.starts_with("kestrove::") && !name.starts_with("kestrove::test::");
+}
+
+} // namespace
+
+const MotionWatch::Seen* MotionWatch::fadingAround(const Frame& frame, const QWidget* address)
+{
+    const auto at = frame.find(address);
+    for (const QWidget* parent = at == frame.end() ? nullptr : at->second.parent; parent;) {
+        const auto found = frame.find(parent);
+        if (found == frame.end()) return nullptr;
+        if (found->second.fading && !found->second.leaving && found->second.opacity > watchedFadeLow) return &found->second;
+        parent = found->second.parent;
+    }
+    return nullptr;
+}
+
+void MotionWatch::judgeLost(const Frame& before, const Frame& now, const std::string& scene)
+{
+    std::erase_if(lost_, [this](Lost& gone) {
+        if (!gone.widget) {
+            add(std::move(gone.finding));
+            return true;
+        }
+        return gone.waited++ > 0;
+    });
+    for (const auto& entry : before) {
+        const QWidget* address = entry.first;
+        const Seen& seen = entry.second;
+        if (seen.leaving || seen.blank || !seen.parent || !seen.parentGuard || area(seen.visible) < 1 ||
+            seen.own < watchedFadeHigh)
+            continue;
+        const auto found = now.find(address);
+        if (seen.widget && found != now.end() && found->second.parent == seen.parent) continue;
+        // The outermost that went: its parent still stands, and so does the view that fades.
+        if (!now.count(seen.parent)) continue;
+        const Seen* fading = fadingAround(before, address);
+        if (!fading || !fading->widget || !now.count(fading->widget.data())) continue;
+        if (!seen.app && wordsWithin(before, address).empty()) continue;
+        if (pictureCovers(now, seen.drawn)) continue;
+        const bool replaced = std::any_of(now.begin(), now.end(), [&](const auto& shown) {
+            const Seen& other = shown.second;
+            const auto was = before.find(shown.first);
+            return other.widget && other.type == seen.type && other.parent == seen.parent &&
+                   (was == before.end() || was->second.parent != seen.parent) && overlap(other.drawn, seen.drawn) >= 0.5;
+        });
+        // One of the app's own made again in its place is the replaced rule's.
+        if (replaced && seen.app) continue;
+        MotionFinding finding{replaced ? "replaced" : "lost", scene,
+                              widgetPath(*seen.parentGuard) + " > " + typeName(*seen.type),
+                              std::string(replaced ? "made again" : "deleted") + " at " + rectText(seen.drawn) +
+                                  " while " + widgetPath(*fading->widget) + " fades"};
+        if (!seen.widget)
+            add(std::move(finding));
+        else
+            lost_.push_back({seen.widget, std::move(finding)});
+    }
+}
+
+void MotionWatch::judgeCuts(const Frame& before, const Frame& now, const std::string& scene)
+{
+    std::erase_if(cuts_, [this](Lost& cut) {
+        if (!cut.widget) {
+            add(std::move(cut.finding));
+            return true;
+        }
+        return cut.waited++ > 0;
+    });
+    const auto children = heldIn(before);
+    for (const auto& [address, coming] : now) {
+        if (!coming.widget || coming.leaving || coming.blank || !coming.parent || coming.own < watchedFadeHigh ||
+            coming.looked || area(coming.visible) < 1)
+            continue;
+        const auto was = before.find(address);
+        if (was != before.end() && was->second.widget && was->second.parent == coming.parent) continue;
+        const auto parent = before.find(coming.parent);
+        const auto stands = now.find(coming.parent);
+        if (parent == before.end() || stands == now.end() || !isAppView(*parent->second.type) ||
+            stands->second.drawn.height() > tallestRowPart)
+            continue;
+        const auto [first, last] = children.equal_range(coming.parent);
+        for (auto child = first; child != last; ++child) {
+            const Seen& going = before.at(child->second);
+            const auto stays = now.find(child->second);
+            if (going.widget && stays != now.end() && stays->second.parent == coming.parent) continue;
+            if (going.leaving || going.blank || going.own < watchedFadeHigh || area(going.visible) < 1 ||
+                overlap(going.drawn, coming.drawn) < 0.5 || pictureCovers(now, going.drawn))
+                continue;
+            const std::vector<QString> wentWords = wordsWithin(before, child->second);
+            const std::vector<QString> cameWords = wordsWithin(now, address);
+            if (!going.app && !coming.app && wentWords.empty() && cameWords.empty()) continue;
+            // The same view made again, or deleted as another of its kind comes, is the replaced rule's.
+            if (going.type == coming.type &&
+                ((!going.widget && going.app) || showSame(wentWords, cameWords, {}, going.widget, coming.widget)))
+                continue;
+            MotionFinding finding{"cut", scene, widgetPath(*coming.widget),
+                                  "came at " + rectText(coming.drawn) + " as " + typeName(*going.type) +
+                                      " went from its place at once, neither fading, and was deleted"};
+            // One only hidden may be the row's own other state; one deleted was made anew.
+            if (!going.widget)
+                add(std::move(finding));
+            else
+                cuts_.push_back({going.widget, std::move(finding)});
+            break;
+        }
+    }
 }
 
 void MotionWatch::judgeFrozen(const Frame& now)

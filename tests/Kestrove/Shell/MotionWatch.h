@@ -17,6 +17,13 @@
 //   thing too), or where the old one is deleted by the next frame without fading: one only hidden
 //   that showed something else may be a view's other state, and one that fades as it goes (its
 //   own fade, or a leaving picture of it at its place) leaves as a user sees;
+// - "lost": a widget deleted while a view around it that stays on screen fades, without a fade of
+//   its own or a leaving picture of it at its place: it vanishes from the middle of the fade;
+//   "replaced" where one of its type takes its place there;
+// - "cut": inside a row or card of the app that stays (no taller than 160 points), one part goes
+//   and is deleted (at once or by the next frames) as another comes in its place in the same frame,
+//   showing something else, neither fading: the row made what it shows anew where a cross-fade
+//   would show the change (a part only hidden may be the row's own other state);
 // - "frozen": the screen shows a fading or sliding view's contents as they were in an earlier frame
 //   (a glide, a fade or a repaint inside it unseen, or a fade's picture kept past a change inside
 //   it), where a fresh drawing of the window, every fading view drawn anew from what it holds, shows
@@ -123,6 +130,10 @@ private:
     // Whether a leaving picture (of a part or of a screen) stands over `drawn` in `now`.
     static bool pictureLeavesAt(const Frame& now, const QRectF& drawn);
     void judgeFrozen(const Frame& now);
+    void judgeLost(const Frame& before, const Frame& now, const std::string& scene);
+    void judgeCuts(const Frame& before, const Frame& now, const std::string& scene);
+    // The nearest view around `address` in `frame` that fades while it stays drawn.
+    static const Seen* fadingAround(const Frame& frame, const QWidget* address);
     void add(MotionFinding finding);
 
     std::vector<QPointer<QWidget>> windows_;
@@ -148,6 +159,15 @@ private:
         int waited = 0;
     };
     std::vector<Replacing> replacing_;
+    // A widget gone from under a fade, a finding once it is deleted (by the next frames).
+    struct Lost {
+        QPointer<QWidget> widget;
+        MotionFinding finding;
+        int waited = 0;
+    };
+    std::vector<Lost> lost_;
+    // A part cut from a row, a finding once it is deleted (by the next frames).
+    std::vector<Lost> cuts_;
     std::vector<MotionFinding> findings_;
     int changes_ = 0;
 };

@@ -357,5 +357,121 @@ TEST(MotionWatchTest, AFadeThatShowsAnEarlierPictureIsFrozen)
     }
 }
 
+// A widget deleted from the middle of a fade of the view around it vanishes there: lost, or
+// replaced where another of its type takes its place. One that fades as it goes, one that goes with
+// the view, one only hidden and one deleted while nothing around it fades are not.
+TEST(MotionWatchTest, AWidgetDeletedUnderItsSectionsFadeIsLost)
+{
+    enum class Goes { deleted, madeAgain, fadesFirst, withTheSection, hidden, deletedAtRest };
+    const struct {
+        const char* name;
+        Goes goes;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"deleted while the section fades", Goes::deleted, {"lost QWidget"}},
+        {"made again while the section fades", Goes::madeAgain, {"replaced QWidget"}},
+        {"fading out before it is deleted", Goes::fadesFirst, {}},
+        {"deleted with the section", Goes::withTheSection, {}},
+        {"only hidden", Goes::hidden, {}},
+        {"deleted while nothing fades", Goes::deletedAtRest, {}},
+    };
+    for (const auto& test : cases) {
+        WatchedWindow shown;
+        QPointer<QWidget> section = new QWidget(shown.window.get());
+        section->setObjectName(QStringLiteral("section"));
+        section->setGeometry(0, 50, 200, 60);
+        const auto makeRow = [&](const QString& words) {
+            auto* row = new QWidget(section);
+            row->setGeometry(0, 0, 200, 30);
+            (new QLabel(words, row))->setGeometry(0, 0, 200, 30);
+            row->show();
+            return row;
+        };
+        QPointer<QWidget> row = makeRow(QStringLiteral("Renew the permit"));
+        const auto findings = shown.play(8, [&](int frame) {
+            if (section && test.goes != Goes::deletedAtRest) app::setMotionLook(*section, {0.2 + frame / 10.0, {}});
+            if (test.goes == Goes::fadesFirst && row && frame < 4) app::setMotionLook(*row, {1 - frame / 4.0, {}});
+            if (frame != 4) return;
+            switch (test.goes) {
+            case Goes::deleted:
+            case Goes::fadesFirst:
+            case Goes::deletedAtRest: delete row; break;
+            case Goes::madeAgain:
+                delete row;
+                makeRow(QStringLiteral("Renew the permit for the square"));
+                break;
+            case Goes::withTheSection: delete section; break;
+            case Goes::hidden: row->hide(); break;
+            }
+        });
+        EXPECT_EQ(rules(findings), test.found) << test.name;
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
+
+namespace kestrove::app {
+namespace {
+
+// A row of the app that shows one thing or another in one place.
+class MotionWatchTestRow final : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+} // namespace
+} // namespace kestrove::app
+
+namespace kestrove::test {
+namespace {
+
+// A row of the app that stays while what it shows in one place is deleted and something else comes
+// at once is cut; one only hidden (the row's other state), a cross-fade of the two, the same words in
+// a new label or words changed on the label it has are not, and neither is a swap in a plain Qt
+// widget, which says nothing of the app's views.
+TEST(MotionWatchTest, AViewSwappedForAnotherAtOnceInsideARowIsCut)
+{
+    enum class Swap { atOnce, hiddenOnly, crossFade, sameWords, textOnly, inAPlainWidget };
+    const struct {
+        const char* name;
+        Swap swap;
+        bool cut;
+    } cases[] = {
+        {"deleted as another comes", Swap::atOnce, true},
+        {"only hidden as another comes", Swap::hiddenOnly, false},
+        {"cross-faded", Swap::crossFade, false},
+        {"the same words in a new label", Swap::sameWords, false},
+        {"new words on the same label", Swap::textOnly, false},
+        {"inside a plain Qt widget", Swap::inAPlainWidget, false},
+    };
+    for (const auto& test : cases) {
+        WatchedWindow shown;
+        QWidget* row = test.swap == Swap::inAPlainWidget ? new QWidget(shown.window.get())
+                                                          : new app::MotionWatchTestRow(shown.window.get());
+        row->setGeometry(0, 50, 240, 30);
+        auto* button = new QLabel(QStringLiteral("Share with Acme"), row);
+        button->setGeometry(0, 0, 160, 30);
+        QLabel* marker = nullptr;
+        const auto findings = shown.play(8, [&](int frame) {
+            if (test.swap == Swap::crossFade && frame >= 3 && frame < 8) {
+                app::setMotionLook(*button, {1 - (frame - 2) / 6.0, {}});
+                if (marker) app::setMotionLook(*marker, {(frame - 2) / 6.0, {}});
+            }
+            if (frame == 7 && test.swap == Swap::crossFade) button->hide();
+            if (frame != (test.swap == Swap::crossFade ? 2 : 4)) return;
+            if (test.swap == Swap::textOnly) return button->setText(QStringLiteral("Shared with Acme at noon"));
+            marker = new QLabel(test.swap == Swap::sameWords ? button->text() : QStringLiteral("Shared with Acme at noon"), row);
+            marker->setGeometry(0, 0, 200, 30);
+            if (test.swap == Swap::crossFade) app::setMotionLook(*marker, {0, {}});
+            marker->show();
+            if (test.swap == Swap::atOnce) button->deleteLater();
+            if (test.swap != Swap::crossFade) button->hide();
+        });
+        EXPECT_EQ(rules(findings), test.cut ? std::vector<std::string>{"cut QLabel"} : std::vector<std::string>{})
+            << test.name;
+    }
+}
+
 } // namespace
 } // namespace kestrove::test
