@@ -336,13 +336,17 @@ TEST_F(AddPeopleSheetTest, WhatFollowsTheIssuedPlateGlidesAsItComesIn)
                       ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies/3/invitations", 201,
                                                      bodyOf("invitation", issued)));
                       run();
-                      ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
-                                                     bodyOf("invitations", std::vector<Invitation>{issued})));
-                      run();
                   },
-                  [&] { doneTops.push_back(done->mapTo(&sheet, app::motionLookOf(*done).offset.toPoint()).y()); }),
+                  [&] {
+                      doneTops.push_back(done->mapTo(&sheet, app::motionLookOf(*done).offset.toPoint()).y());
+                      // The reloaded invitations arrive while the plate comes in, their row with them.
+                      if (doneTops.size() == 4)
+                          ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                                         bodyOf("invitations", std::vector<Invitation>{issued})));
+                  }),
               std::vector<std::string>{});
     ASSERT_NE(sheet.plate(), nullptr);
+    EXPECT_EQ(sheet.findChildren<QWidget*>("pendingInvitation").size(), 1u);
     ASSERT_GE(doneTops.size(), 4u);
     // Between where it stood and where it ends, for a while, not in one step.
     const int from = doneTops.front();
