@@ -207,8 +207,9 @@ AddPeopleSheet::AddPeopleSheet(AppModel& model, std::int64_t projectId, QWidget*
     plateSlot_->layout()->setContentsMargins(0, 0, 0, 0);
     invite->addWidget(plateSlot_);
     plateSlot_->hide();
-    // The sheet makes and gives back the plate's room as it fades, what follows gliding.
-    plateRoom_ = new LayoutMotion(*this, {3});
+    // The sheet plays its changes: the plate's room that opens and closes as it fades, the panel
+    // that takes another content, what follows gliding and the sheet's height with them.
+    room_ = new LayoutMotion(*this, {3});
     auto* pending = new QVBoxLayout;
     pending->setSpacing(2);
     invite->addLayout(pending);
@@ -293,76 +294,86 @@ void AddPeopleSheet::refreshPanel()
         placeRows(*candidates);
         return;
     }
-    while (auto* item = panelColumn_->takeAt(0)) {
-        if (auto* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
+    // A spinner or a refusal already shown stays as it is; the company's name in the empty
+    // state's words is taken at once.
+    const bool sameKind = shown == panel_ && panelColumn_->count() > 0;
+    if (sameKind && panel_ != AddPeoplePanel::everyoneAdded) return;
+    // The panel takes its other content on the sheet's curve: the well grows or shrinks to it
+    // while what it showed fades where it stood and what comes fades in.
+    room_->play(Animation::standard(), [&] {
+        while (auto* item = panelColumn_->takeAt(0)) {
+            if (auto* widget = item->widget()) {
+                widget->hide();
+                widget->deleteLater();
+            }
+            delete item;
         }
-        delete item;
-    }
-    listScroll_ = nullptr;
-    listRows_ = nullptr;
-    rows_ = nullptr;
-    switch (panel_) {
-    case AddPeoplePanel::loading: {
-        auto* box = new QWidget(panelBox_);
-        box->setMinimumHeight(80);
-        auto* line = new QHBoxLayout(box);
-        line->addWidget(new ProgressSpinner(16, box), 0, Qt::AlignCenter);
-        panelColumn_->addWidget(box);
-        box->show();
-        break;
-    }
-    case AddPeoplePanel::unreadable: {
-        auto* box = new QWidget(panelBox_);
-        box->setMinimumHeight(80);
-        auto* v = new QVBoxLayout(box);
-        v->setSpacing(10);
-        v->addStretch(1);
-        auto* text = sheetLabel(NP::couldntReadWho, "unreadable", systemFont(13), P::text2, box);
-        v->addWidget(text, 0, Qt::AlignHCenter);
-        auto* again = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, box);
-        again->setObjectName(QStringLiteral("tryAgain"));
-        again->setText(qt(Copy::tryAgain));
-        again->setAutoDefault(false);
-        connect(again, &QAbstractButton::clicked, this, [this] { tryAgain(); });
-        v->addWidget(again, 0, Qt::AlignHCenter);
-        v->addStretch(1);
-        panelColumn_->addWidget(box);
-        box->show();
-        break;
-    }
-    case AddPeoplePanel::everyoneAdded: {
-        auto* empty = new EmptyState(addPeopleEveryone(store ? store->currentCompany() : std::nullopt), std::nullopt,
-                                     std::string("person.2"), panelBox_);
-        empty->titleLabel()->setWordWrap(true);
-        empty->titleLabel()->setAlignment(Qt::AlignHCenter);
-        panelColumn_->addWidget(empty);
-        empty->show();
-        break;
-    }
-    case AddPeoplePanel::list: {
-        listScroll_ = new QScrollArea(panelBox_);
-        listScroll_->setFrameShape(QFrame::NoFrame);
-        listScroll_->setWidgetResizable(true);
-        listScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        listScroll_->viewport()->setAutoFillBackground(false);
-        auto* list = new QWidget;
-        listRows_ = new QVBoxLayout(list);
-        listRows_->setContentsMargins(0, 0, 0, 0);
-        listRows_->setSpacing(2);
-        listRows_->addStretch(1);
-        // The rows fade in and out, the people list's own motion.
-        rows_ = new KeyedRows(*listRows_, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
-        // The scroll area follows the list while rows come and go.
-        list->installEventFilter(this);
-        setScrolledContent(*listScroll_, list, qt(Copy::Company::addPeopleList));
-        panelColumn_->addWidget(listScroll_);
-        listScroll_->show();
-        placeRows(*candidates);
-        break;
-    }
-    }
+        listScroll_ = nullptr;
+        listRows_ = nullptr;
+        rows_ = nullptr;
+        switch (panel_) {
+        case AddPeoplePanel::loading: {
+            auto* box = new QWidget(panelBox_);
+            box->setMinimumHeight(80);
+            auto* line = new QHBoxLayout(box);
+            line->addWidget(new ProgressSpinner(16, box), 0, Qt::AlignCenter);
+            panelColumn_->addWidget(box);
+            box->show();
+            break;
+        }
+        case AddPeoplePanel::unreadable: {
+            auto* box = new QWidget(panelBox_);
+            box->setMinimumHeight(80);
+            auto* v = new QVBoxLayout(box);
+            v->setSpacing(10);
+            v->addStretch(1);
+            auto* text = sheetLabel(NP::couldntReadWho, "unreadable", systemFont(13), P::text2, box);
+            v->addWidget(text, 0, Qt::AlignHCenter);
+            auto* again = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, box);
+            again->setObjectName(QStringLiteral("tryAgain"));
+            again->setText(qt(Copy::tryAgain));
+            again->setAutoDefault(false);
+            connect(again, &QAbstractButton::clicked, this, [this] { tryAgain(); });
+            v->addWidget(again, 0, Qt::AlignHCenter);
+            v->addStretch(1);
+            panelColumn_->addWidget(box);
+            box->show();
+            break;
+        }
+        case AddPeoplePanel::everyoneAdded: {
+            auto* empty = new EmptyState(addPeopleEveryone(store ? store->currentCompany() : std::nullopt), std::nullopt,
+                                         std::string("person.2"), panelBox_);
+            empty->titleLabel()->setWordWrap(true);
+            empty->titleLabel()->setAlignment(Qt::AlignHCenter);
+            panelColumn_->addWidget(empty);
+            empty->show();
+            break;
+        }
+        case AddPeoplePanel::list: {
+            listScroll_ = new QScrollArea(panelBox_);
+            listScroll_->setFrameShape(QFrame::NoFrame);
+            listScroll_->setWidgetResizable(true);
+            listScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            listScroll_->viewport()->setAutoFillBackground(false);
+            auto* list = new QWidget;
+            listRows_ = new QVBoxLayout(list);
+            listRows_->setContentsMargins(0, 0, 0, 0);
+            listRows_->setSpacing(2);
+            listRows_->addStretch(1);
+            // The rows fade in and out, the people list's own motion.
+            rows_ = new KeyedRows(*listRows_, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
+            // The scroll area follows the list while rows come and go.
+            list->installEventFilter(this);
+            setScrolledContent(*listScroll_, list, qt(Copy::Company::addPeopleList));
+            panelColumn_->addWidget(listScroll_);
+            listScroll_->show();
+            placeRows(*candidates);
+            break;
+        }
+        }
+        fitList();
+        fit();
+    }, !sameKind);
 }
 
 void AddPeopleSheet::placeRows(const std::vector<Person>& candidates)
@@ -445,7 +456,7 @@ void AddPeopleSheet::refreshInvite()
 
     if (model_)
         plate_ = placeInvitationPlate(*model_, *static_cast<QBoxLayout*>(plateSlot_->layout()), *plateSlot_, plate_,
-                                      issued_, *plateRoom_, [this](bool shown) {
+                                      issued_, *room_, [this](bool shown) {
                                           plateSlot_->setVisible(shown);
                                           fit();
                                       });

@@ -87,7 +87,7 @@ private:
     StyledButton* invite_ = nullptr;
     QWidget* plateSlot_ = nullptr;
     InvitationCodePlate* plate_ = nullptr;
-    LayoutMotion* plateRoom_ = nullptr;
+    LayoutMotion* room_ = nullptr;
     QScrollArea* listScroll_ = nullptr;
     QVBoxLayout* listRows_ = nullptr;
     // The rows of the people listed, by user id.

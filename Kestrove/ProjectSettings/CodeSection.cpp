@@ -179,19 +179,40 @@ void CodeSection::refresh()
     // are draws the section again.
     const auto shape = [](const CodeSectionFace& shown, const std::optional<std::string>& push,
                           const std::optional<std::pair<std::string, bool>>& folderNote) {
-        return std::tuple(shown.remoteRow, shown.menuLabel.empty(), shown.menu, push.has_value(),
-                          shown.nothingToRecordRow, shown.folderPath.empty(), folderNote.has_value(),
+        return std::tuple(push.has_value(), shown.nothingToRecordRow, shown.folderPath.empty(), folderNote.has_value(),
                           shown.repositoryFootnote.empty(), shown.folderFootnote.empty());
     };
-    const bool reshaped = !face_ || shape(*face_, lastPushText_, note_) != shape(face, pushText, note);
+    // The remote row's controls (the field, or the remote and its menu) are made anew in the
+    // row, which stays with its group.
+    const auto remoteShape = [](const CodeSectionFace& shown) {
+        return std::tuple(shown.remoteRow, shown.menuLabel.empty(), shown.menu);
+    };
+    const bool reshaped =
+        !face_ || !remoteTrailing_ || shape(*face_, lastPushText_, note_) != shape(face, pushText, note);
+    const bool remoteReshaped = face_ && remoteShape(*face_) != remoteShape(face);
     face_ = std::move(face);
     lastPushText_ = std::move(pushText);
     note_ = std::move(note);
     saving_ = state.saving;
-    if (reshaped)
+    if (reshaped) {
         rebuild(*detail);
-    else
-        showInPlace();
+        return;
+    }
+    if (remoteReshaped) replaceRemoteControls();
+    showInPlace();
+}
+
+void CodeSection::replaceRemoteControls()
+{
+    QWidget* row = remoteTrailing_->parentWidget();
+    QWidget* shown = remoteTrailing_;
+    remoteTrailing_ = remoteTrailing(row);
+    delete row->layout()->replaceWidget(shown, remoteTrailing_);
+    shown->hide();
+    shown->deleteLater();
+    remoteTrailing_->show();
+    if (auto* title = row->findChild<QLabel*>(QStringLiteral("settingsRowLabel")); title && field_)
+        nameByTitle(*title, *field_);
 }
 
 void CodeSection::showInPlace()
@@ -318,7 +339,8 @@ void CodeSection::rebuild(const ProjectDetail&)
     const auto& state = sheet().state();
 
     auto* repository = settingsBox(this);
-    QWidget* remoteRow = settingsRow(std::string(PS::remote), remoteTrailing(repository), false, repository);
+    remoteTrailing_ = remoteTrailing(repository);
+    QWidget* remoteRow = settingsRow(std::string(PS::remote), remoteTrailing_, false, repository);
     // The typed remote's field is the row's control, named by its title.
     if (auto* title = remoteRow->findChild<QLabel*>(QStringLiteral("settingsRowLabel")); title && field_)
         nameByTitle(*title, *field_);

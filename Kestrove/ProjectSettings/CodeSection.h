@@ -53,6 +53,7 @@ private:
     // Shows the face in the rows drawn for the same shape, so their controls keep focus.
     void showInPlace();
     QWidget* remoteTrailing(QWidget* parent);
+    void replaceRemoteControls();
     QWidget* folderTrailing(QWidget* parent);
 
     std::optional<CodeSectionFace> face_;
@@ -63,6 +64,7 @@ private:
     SettingsGroup* repositoryGroup_ = nullptr;
     SettingsGroup* folderGroup_ = nullptr;
     QLineEdit* field_ = nullptr;
+    QWidget* remoteTrailing_ = nullptr;
     StyledButton* menuButton_ = nullptr;
     StyledButton* folderButton_ = nullptr;
     KestroveSwitch* nothing_ = nullptr;

@@ -7,6 +7,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
 #include <QAccessible>
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kestrove::test {
 namespace {
@@ -306,6 +309,81 @@ TEST_F(AddPeopleSheetTest, RowsCarryTheHoverHighlightAndComeAndGoWithAFade)
     EXPECT_FALSE(theo);
     EXPECT_EQ(sheet.findChildren<QWidget*>("candidateRow").size(), 2u);
     EXPECT_EQ(app::motionLookOf(*noor).opacity, 1);
+}
+
+// An admin's plate comes in: the invite section's rows below it and "Done" glide down on the
+// change's curve while the plate fades in, and the sheet grows with them.
+TEST_F(AddPeopleSheetTest, WhatFollowsTheIssuedPlateGlidesAsItComesIn)
+{
+    auto& sheet = open(CompanyRole::admin);
+    answerProject();
+    for (int round = 0; round < 3 && sent(HTTPMethod::get, "projects/5/memberships") == 0; ++round) answerHeldReads(503);
+    answerPeople();
+    sheet.setEmail("ana@example.com");
+    sheet.sendInvitation();
+    run();
+    Invitation issued;
+    issued.id = 40;
+    issued.emailAddress = "ana@example.com";
+    issued.project = Invitation::InvitedProject{5, "Kestrel Vista", "KV"};
+    issued.code = "K7Q-2MX";
+    auto* done = sheet.findChild<QWidget*>(QStringLiteral("done"));
+    ASSERT_NE(done, nullptr);
+    std::vector<int> doneTops;
+    EXPECT_EQ(watchChange(
+                  sheet, *executor,
+                  [&] {
+                      ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies/3/invitations", 201,
+                                                     bodyOf("invitation", issued)));
+                      run();
+                  },
+                  [&] {
+                      doneTops.push_back(done->mapTo(&sheet, app::motionLookOf(*done).offset.toPoint()).y());
+                      // The reloaded invitations arrive while the plate comes in, their row with them.
+                      if (doneTops.size() == 4)
+                          ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                                         bodyOf("invitations", std::vector<Invitation>{issued})));
+                  }),
+              std::vector<std::string>{});
+    ASSERT_NE(sheet.plate(), nullptr);
+    EXPECT_EQ(sheet.findChildren<QWidget*>("pendingInvitation").size(), 1u);
+    ASSERT_GE(doneTops.size(), 4u);
+    // Between where it stood and where it ends, for a while, not in one step.
+    const int from = doneTops.front();
+    const int to = doneTops.back();
+    EXPECT_GT(to, from);
+    EXPECT_TRUE(std::any_of(doneTops.begin(), doneTops.end(), [&](int top) { return top > from && top < to; }))
+        << from << " " << to;
+}
+
+// The list arrives after an unreadable answer: the people panel takes its new height on the
+// change's curve, not in one step.
+TEST_F(AddPeopleSheetTest, ThePanelGrowsToTheListArrivingAfterAnUnreadableAnswer)
+{
+    auto& sheet = open(CompanyRole::member);
+    answerProject();
+    for (int round = 0; round < 5 && transport->heldCount() > 0; ++round) answerHeldReads(503);
+    ASSERT_EQ(sheet.panel(), app::AddPeoplePanel::unreadable);
+    auto* panel = sheet.findChild<QWidget*>(QStringLiteral("peoplePanel"));
+    ASSERT_NE(panel, nullptr);
+    std::vector<int> heights;
+    EXPECT_EQ(watchChange(
+                  sheet, *executor,
+                  [&] {
+                      sheet.tryAgain();
+                      run();
+                      answerPeople();
+                  },
+                  [&] { heights.push_back(panel->height()); }),
+              std::vector<std::string>{});
+    ASSERT_EQ(sheet.panel(), app::AddPeoplePanel::list);
+    ASSERT_GE(heights.size(), 4u);
+    const int from = heights.front();
+    const int to = heights.back();
+    EXPECT_NE(to, from);
+    EXPECT_TRUE(std::any_of(heights.begin(), heights.end(),
+                            [&](int height) { return height > std::min(from, to) && height < std::max(from, to); }))
+        << from << " " << to;
 }
 
 } // namespace

@@ -207,6 +207,14 @@ TEST_F(InviteSheetsGallery, AddPeopleSheetOfAnAdmin)
         host.show();
         auto* sheet = new app::AddPeopleSheet(*model, 5, &host);
         dress(*sheet, appearance);
+        // The list unreadable first; tried again, it arrives and the well grows to it.
+        for (int round = 0; round < 5 && sheet->panel() != app::AddPeoplePanel::unreadable; ++round)
+            answerHeldReads(503);
+        ASSERT_EQ(sheet->panel(), app::AddPeoplePanel::unreadable);
+        settle();
+        shoot(*sheet, "add-people-unreadable", appearance);
+        sheet->tryAgain();
+        run();
         ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/5/memberships", 200,
                                        bodyOf("users", std::vector<Person>{Person{21, "Sol Amari", "SA", ActorKind::human}})));
         run();
@@ -215,6 +223,18 @@ TEST_F(InviteSheetsGallery, AddPeopleSheetOfAnAdmin)
         settle();
         ASSERT_TRUE(sheet->invites());
         shoot(*sheet, "add-people-admin", appearance);
+        // An invitation issued: its plate fades in, what follows glides down.
+        sheet->setEmail("lin@example.com");
+        sheet->sendInvitation();
+        run();
+        Invitation issued = sentInvitation(93, "lin@example.com", "K7Q-2MX", true);
+        issued.project = Invitation::InvitedProject{5, "Kestrove", "K5"};
+        ASSERT_TRUE(transport->respond(HTTPMethod::post, invitationsGalleryPath, 201, bodyOf("invitation", issued)));
+        run();
+        answerEveryHeldRequest(*transport, *executor);
+        settle();
+        ASSERT_NE(sheet->plate(), nullptr);
+        shoot(*sheet, "add-people-issued", appearance);
         sheet->close();
     }
 }

@@ -1,11 +1,13 @@
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/ProjectSettings/BoardSection.h"
+#include "Kestrove/ProjectSettings/CodeSection.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "KestroveKit/Agents/RepositoryFolder.h"
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -100,6 +102,18 @@ TEST_F(ProjectSettingsGallery, TheCodeSectionWithTheFolderLinked)
         ASSERT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("showInFinder")));
         saveGalleryShot(shot(*sheet, appearance), QStringLiteral("project-settings-"), QStringLiteral("code-linked"),
                         appearance);
+        // The remote typed: the field opens in the remote's row and takes the keys, the groups staying.
+        QApplication::setActiveWindow(sheet);
+        auto* code = dynamic_cast<app::CodeSection*>(sheet->body());
+        ASSERT_TRUE(code);
+        code->chooseMenuItem(app::RemoteMenuItem::typeRemote);
+        settle();
+        ASSERT_TRUE(code->remoteField());
+        code->remoteField()->selectAll();
+        QTest::keyClicks(code->remoteField(), QStringLiteral("git@gitlab.com:northwind/kv.git"));
+        settle();
+        saveGalleryShot(shot(*sheet, appearance), QStringLiteral("project-settings-"),
+                        QStringLiteral("code-typing-remote"), appearance);
         sheet->reject();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kestrove::test {
 namespace {
 
@@ -341,6 +343,41 @@ TEST_F(ProjectSettingsSheetTest, TheTypedRemoteIsNamedByItsRowsTitleHeardOnce)
     ASSERT_TRUE(body<app::CodeSection>()->remoteField());
     EXPECT_EQ(accessibleRead(*body<app::CodeSection>()->remoteField()).name, QStringLiteral("Remote"));
     EXPECT_EQ(heardInOrder(*body<app::CodeSection>()).count(QStringLiteral("Remote")), 1);
+}
+
+// Opening the remote's field, typing in it and closing it change the controls of the remote's row
+// alone: the groups and the rows stay, so nothing around the field is drawn anew.
+TEST_F(ProjectSettingsSheetTest, TheRemotesFieldOpensAndClosesInTheRowThatStays)
+{
+    auto project = stored(ProjectRole::lead);
+    project.repositoryRemote = "git@github.com:tovra/kv.git";
+    open(project, app::ProjectSettingsSection::code);
+    auto* code = body<app::CodeSection>();
+    ASSERT_TRUE(code);
+    QApplication::processEvents();
+    std::vector<QPointer<QWidget>> kept;
+    for (auto* widget : code->findChildren<QWidget*>())
+        if (dynamic_cast<app::SettingsGroup*>(widget)) kept.emplace_back(widget);
+    for (auto* label : code->findChildren<QLabel*>(QStringLiteral("settingsRowLabel"))) kept.emplace_back(label);
+    ASSERT_GE(kept.size(), 4u);
+    const auto allKept = [&kept] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return std::all_of(kept.begin(), kept.end(), [](const QPointer<QWidget>& widget) { return !widget.isNull(); });
+    };
+
+    code->chooseMenuItem(app::RemoteMenuItem::typeRemote);
+    ASSERT_TRUE(code->remoteField());
+    EXPECT_TRUE(allKept()) << "opening the field";
+    QTest::keyClicks(code->remoteField(), QStringLiteral("x"));
+    EXPECT_TRUE(allKept()) << "typing";
+    EXPECT_EQ(sheet->state().typedRemote, "git@github.com:tovra/kv.gitx");
+    QTest::keyClick(code->remoteField(), Qt::Key_Escape);
+    run();
+    EXPECT_FALSE(code->remoteField());
+    ASSERT_TRUE(code->remoteMenuButton());
+    EXPECT_TRUE(allKept()) << "closing the field";
+    EXPECT_EQ(code->findChild<QLabel*>(QStringLiteral("remoteText"))->text(),
+              QStringLiteral("git@github.com:tovra/kv.git"));
 }
 
 TEST_F(ProjectSettingsSheetTest, DoneCommitsATypedRemoteWithoutItsCredentialsAndStaysOpenWhenRefused)
