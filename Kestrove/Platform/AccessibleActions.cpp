@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <typeinfo>
 #include <utility>
@@ -297,12 +298,14 @@ bool takesTabInside(const QWidget& element)
     });
 }
 
-void collectShownNames(const QWidget& view, const QWidget& root, QStringList& texts)
+// Without `buttons`, the buttons inside are left out: they are heard as the element's actions.
+void collectShownNames(const QWidget& view, const QWidget& root, QStringList& texts, bool buttons = true)
 {
     for (QWidget* child : childViewsAsRead(view)) {
         if (!child->isVisibleTo(&root) || readApartFrom(root, *child)) continue;
         const auto* traits = AccessibleActions::of(*child);
         if (traits && traits->isHidden()) continue;
+        if (!buttons && qobject_cast<const QAbstractButton*>(child)) continue;
         QString said;
         if (const auto* button = qobject_cast<const QAbstractButton*>(child); button && !button->text().isEmpty())
             said = withoutMnemonic(button->text()).simplified();
@@ -311,11 +314,35 @@ void collectShownNames(const QWidget& view, const QWidget& root, QStringList& te
         // A view that says again what one before it said (an avatar beside its person's name) is
         // heard once.
         if (said.isEmpty())
-            collectShownNames(*child, root, texts);
+            collectShownNames(*child, root, texts, buttons);
         else if (std::any_of(said.begin(), said.end(), [](QChar c) { return c.isLetterOrNumber(); }) &&
                  !texts.contains(said, Qt::CaseInsensitive))
             texts << said;
     }
+}
+
+// The name given to one element, then what the views inside it show that the name does not say:
+// a stop named "Ready, 3 Tasks" says the Tasks listed under it too, as the screen shows them. The
+// buttons inside it are heard as its actions.
+QString namedWithShown(const QString& name, const QWidget& element)
+{
+    // Whether a view inside is read asks the element's name again (a help line it tells as its
+    // description): asked while it is being made, it is the name given.
+    static std::set<const QWidget*> naming;
+    if (!naming.insert(&element).second) return name;
+    const std::unique_ptr<const QWidget, void (*)(const QWidget*)> named(&element, [](const QWidget* done) {
+        naming.erase(done);
+    });
+    QStringList texts;
+    collectShownNames(element, element, texts, false);
+    QStringList said{name};
+    // What its description or value tells is heard there.
+    const auto* traits = AccessibleActions::of(element);
+    const QString told = wordsAlone(name + QLatin1Char(' ') + element.accessibleDescription() + QLatin1Char(' ') +
+                                    (traits ? traits->value() : QString()));
+    for (const QString& text : texts)
+        if (!saysWords(told, wordsAlone(text))) said << text;
+    return joinSpoken(said, QStringLiteral(", "));
 }
 
 // The buttons inside one element, which it offers as its own actions under their names.
@@ -550,8 +577,10 @@ public:
 private:
     QString ownName() const
     {
-        if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
-        if (const QString live = traits() ? traits()->name() : QString(); !live.isEmpty()) return live;
+        // One element says what the views inside it show, besides the name it is given.
+        const auto given = [this](const QString& name) { return readsChildren() ? name : namedWithShown(name, *widget()); };
+        if (!widget()->accessibleName().isEmpty()) return given(widget()->accessibleName());
+        if (const QString live = traits() ? traits()->name() : QString(); !live.isEmpty()) return given(live);
         if (const auto* button = button_(); button && !button->text().isEmpty()) return withoutMnemonic(button->text());
         if (const auto* label = qobject_cast<const QLabel*>(widget())) return accessibleLabelText(*label);
         // One element without a name of its own says what the views inside it show.
@@ -607,7 +636,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name) {
-            if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+            if (!widget()->accessibleName().isEmpty()) return namedWithShown(widget()->accessibleName(), button());
             if (!button().text().isEmpty()) return withoutMnemonic(button().text());
             QStringList texts;
             collectShownNames(button(), button(), texts);
