@@ -1,14 +1,17 @@
 #include "tests/Kestrove/ClientPortal/ConcourseSettingsTestSupport.h"
 
+#include "Kestrove/ClientPortal/AddressAndEmails.h"
 #include "Kestrove/ClientPortal/BrandCard.h"
 #include "Kestrove/ClientPortal/ColourDraft.h"
 #include "Kestrove/ClientPortal/ColourRow.h"
 #include "Kestrove/ClientPortal/LogoRow.h"
+#include "Kestrove/ClientPortal/NameRow.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QUrl>
@@ -70,6 +73,10 @@ TEST_F(ConcourseSettingsGallery, ThePortalOnAndOffInBothAppearances)
                                   {"open", false},
                                   {"client_people_count", 0}});
         showPane(appearance, on);
+        // A saved address longer than its field shows its start, as a field not being edited does.
+        const QLineEdit& from = *pane->addressAndEmails()->fromRow()->field();
+        EXPECT_GT(from.fontMetrics().horizontalAdvance(from.text()), from.width());
+        EXPECT_EQ(from.cursorPosition(), 0);
         saveGalleryShot(wholePage(), QStringLiteral("concourse-settings-"), QStringLiteral("on"), appearance);
         pane.reset();
 
