@@ -206,12 +206,9 @@ public:
     explicit StartWhileIdle(QLineEdit& field) : QObject(&field)
     {
         field.installEventFilter(this);
-        // Qt tells a change typed before it tells the change: only a text given to it rests.
-        connect(&field, &QLineEdit::textEdited, this, [this] { typed_ = true; });
-        connect(&field, &QLineEdit::textChanged, this, [this, at = &field] {
-            if (!std::exchange(typed_, false) && !at->hasFocus()) rest(*at, int(at->text().size()));
-        });
-        if (!field.hasFocus()) rest(field, int(field.text().size()));
+        // A text given to it shows its start when it is next drawn, not at once: a field that
+        // rewrites what is typed into it (to capitals) keeps the cursor where the typing goes on.
+        connect(&field, &QLineEdit::textChanged, this, [this] { given_ = true; });
     }
 
 protected:
@@ -219,6 +216,8 @@ protected:
     {
         // A field being destroyed is no longer one.
         auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field && event->type() == QEvent::Paint && std::exchange(given_, false) && !field->hasFocus())
+            rest(*field, int(field->text().size()));
         if (!field || (event->type() != QEvent::FocusOut && event->type() != QEvent::FocusIn))
             return QObject::eventFilter(watched, event);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -239,7 +238,7 @@ private:
     }
 
     std::optional<int> resume_;
-    bool typed_ = false;
+    bool given_ = true;
 };
 
 } // namespace

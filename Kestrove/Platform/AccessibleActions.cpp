@@ -298,14 +298,12 @@ bool takesTabInside(const QWidget& element)
     });
 }
 
-// Without `buttons`, the buttons inside are left out: they are heard as the element's actions.
-void collectShownNames(const QWidget& view, const QWidget& root, QStringList& texts, bool buttons = true)
+void collectShownNames(const QWidget& view, const QWidget& root, QStringList& texts)
 {
     for (QWidget* child : childViewsAsRead(view)) {
         if (!child->isVisibleTo(&root) || readApartFrom(root, *child)) continue;
         const auto* traits = AccessibleActions::of(*child);
         if (traits && traits->isHidden()) continue;
-        if (!buttons && qobject_cast<const QAbstractButton*>(child)) continue;
         QString said;
         if (const auto* button = qobject_cast<const QAbstractButton*>(child); button && !button->text().isEmpty())
             said = withoutMnemonic(button->text()).simplified();
@@ -314,10 +312,30 @@ void collectShownNames(const QWidget& view, const QWidget& root, QStringList& te
         // A view that says again what one before it said (an avatar beside its person's name) is
         // heard once.
         if (said.isEmpty())
-            collectShownNames(*child, root, texts, buttons);
+            collectShownNames(*child, root, texts);
         else if (std::any_of(said.begin(), said.end(), [](QChar c) { return c.isLetterOrNumber(); }) &&
                  !texts.contains(said, Qt::CaseInsensitive))
             texts << said;
+    }
+}
+
+// The texts the labels inside `view` show, in the order they are read: of those shown and read,
+// short of the buttons (heard as actions) and the views read apart. A view's own name is no text
+// it shows (a display named "Code, first half").
+void collectShownTexts(const QWidget& view, const QWidget& root, QStringList& texts)
+{
+    for (QWidget* child : childViewsAsRead(view)) {
+        if (!child->isVisibleTo(&root) || readApartFrom(root, *child) || qobject_cast<const QAbstractButton*>(child))
+            continue;
+        if (const auto* traits = AccessibleActions::of(*child); traits && traits->isHidden()) continue;
+        if (const auto* label = qobject_cast<const QLabel*>(child)) {
+            const QString shown = accessibleLabelText(*label).simplified();
+            if (std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isLetterOrNumber(); }) &&
+                !texts.contains(shown, Qt::CaseInsensitive))
+                texts << shown;
+        } else {
+            collectShownTexts(*child, root, texts);
+        }
     }
 }
 
@@ -333,15 +351,21 @@ QString namedWithShown(const QString& name, const QWidget& element)
     const std::unique_ptr<const QWidget, void (*)(const QWidget*)> named(&element, [](const QWidget* done) {
         naming.erase(done);
     });
-    QStringList texts;
-    collectShownNames(element, element, texts, false);
-    QStringList said{name};
-    // What its description or value tells is heard there.
     const auto* traits = AccessibleActions::of(element);
+    QStringList texts;
+    collectShownTexts(element, element, texts);
+    QStringList said{name};
+    // What its description tells is heard there.
     const QString told = wordsAlone(name + QLatin1Char(' ') + element.accessibleDescription() + QLatin1Char(' ') +
                                     (traits ? traits->value() : QString()));
+    // A caption whose every word it says already ("NO CODE · LAST 30 DAYS" under "12 Tasks finished
+    // in the last 30 days have no code on record") adds nothing.
+    const auto saysEveryWord = [&told](const QString& text) {
+        const QStringList words = wordsAlone(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return std::all_of(words.begin(), words.end(), [&told](const QString& word) { return saysWords(told, word); });
+    };
     for (const QString& text : texts)
-        if (!saysWords(told, wordsAlone(text))) said << text;
+        if (!saysWords(told, wordsAlone(text)) && !saysEveryWord(text)) said << text;
     return joinSpoken(said, QStringLiteral(", "));
 }
 
@@ -578,7 +602,13 @@ private:
     QString ownName() const
     {
         // One element says what the views inside it show, besides the name it is given.
-        const auto given = [this](const QString& name) { return readsChildren() ? name : namedWithShown(name, *widget()); };
+        // A picker or a menu button shows its choice, which its name or value says.
+        const auto given = [this](const QString& name) {
+            const QAccessible::Role shown = role();
+            return readsChildren() || shown == QAccessible::ComboBox || shown == QAccessible::ButtonMenu
+                       ? name
+                       : namedWithShown(name, *widget());
+        };
         if (!widget()->accessibleName().isEmpty()) return given(widget()->accessibleName());
         if (const QString live = traits() ? traits()->name() : QString(); !live.isEmpty()) return given(live);
         if (const auto* button = button_(); button && !button->text().isEmpty()) return withoutMnemonic(button->text());
@@ -636,7 +666,9 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name) {
-            if (!widget()->accessibleName().isEmpty()) return namedWithShown(widget()->accessibleName(), button());
+            // A menu button shows its choice, which its name says.
+            if (!widget()->accessibleName().isEmpty())
+                return menu() ? widget()->accessibleName() : namedWithShown(widget()->accessibleName(), button());
             if (!button().text().isEmpty()) return withoutMnemonic(button().text());
             QStringList texts;
             collectShownNames(button(), button(), texts);

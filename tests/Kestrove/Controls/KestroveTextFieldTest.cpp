@@ -92,6 +92,7 @@ TEST_F(TextFieldTest, AFieldNotBeingEditedShowsTheStartOfItsText)
     showActive();
     for (QLineEdit* line : {shared->lineEdit(), framed}) {
         SCOPED_TRACE(line == framed ? "framed" : "shared");
+        line->repaint();
         EXPECT_EQ(line->cursorPosition(), 0);
         line->setFocus(Qt::TabFocusReason);
         line->end(false);
@@ -102,6 +103,7 @@ TEST_F(TextFieldTest, AFieldNotBeingEditedShowsTheStartOfItsText)
         next->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(line->cursorPosition(), 0);
         line->setText(saved);
+        line->repaint();
         EXPECT_EQ(line->cursorPosition(), 0);
     }
 }

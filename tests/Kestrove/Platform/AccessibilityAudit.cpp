@@ -262,6 +262,16 @@ QString auditWordsAlone(const QString& text)
     return words.trimmed();
 }
 
+// Whether `told` says each of the words of `words`, a caption that puts them otherwise ("NO CODE ·
+// LAST 30 DAYS" under "12 Tasks finished in the last 30 days have no code on record") as well.
+bool auditSaysEveryWord(const QString& told, const QString& words)
+{
+    const QStringList each = words.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return !each.isEmpty() && std::all_of(each.begin(), each.end(), [&told](const QString& word) {
+        return auditSaysValue(told, word);
+    });
+}
+
 // All that `view`'s element tells: its name, its value and its description.
 QString auditToldBy(QWidget& view)
 {
@@ -650,7 +660,7 @@ private:
             // Said by the element, or by one holding it (a group named by its title).
             bool said = false;
             for (QWidget* around = holder; around && !said; around = around->isWindow() ? nullptr : around->parentWidget())
-                said = read_.contains(around) && auditSaysValue(auditWordsAlone(auditToldBy(*around)), words);
+                said = read_.contains(around) && auditSaysEveryWord(auditWordsAlone(auditToldBy(*around)), words);
             if (said) continue;
             const QString holderName = auditSpoken(QAccessible::queryAccessibleInterface(holder)->text(QAccessible::Name));
             findings_.push_back({AuditFault::shownNotHeard, auditTypeName(*label), words.toStdString(),
