@@ -673,6 +673,10 @@ private:
     // A button, or a view read as one element: the views inside it are its words, not read apart.
     static bool auditReadsAsOne(const QWidget& view)
     {
+        // A menu button or a picker shows its choice, which its name or value says in its own words.
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&view));
+            face && (face->role() == QAccessible::ButtonMenu || face->role() == QAccessible::ComboBox))
+            return false;
         if (qobject_cast<const QAbstractButton*>(&view)) return true;
         const app::AccessibleActions* traits = app::AccessibleActions::of(view);
         return traits && !traits->readsChildren();
