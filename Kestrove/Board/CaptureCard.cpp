@@ -141,10 +141,18 @@ CaptureCard::CaptureCard(const Capture& capture, std::string projectKey, int dig
     // below it in the column following, while the block fades in and out.
     motion_ = new LayoutMotion(*this, {2});
     showFailure(false);
-    setAccessibleName(qt(content_.spoken));
+    setAccessibleName(spokenName());
     // A group named by what it shows: its words are said in its name, its buttons stay its own.
     AccessibleActions::on(*this).group({numberRow, title, reason});
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+}
+
+QString CaptureCard::spokenName() const
+{
+    // The key and number it shows lead what it says: the key alone while the number is on its way.
+    const std::string shown = content_.number ? content_.keyText + *content_.number
+                                              : content_.keyText.substr(0, content_.keyText.size() - 1);
+    return joinSpoken({qt(shown), qt(content_.spoken)}, QStringLiteral(", "));
 }
 
 void CaptureCard::setCapture(const Capture& capture)
@@ -154,7 +162,7 @@ void CaptureCard::setCapture(const Capture& capture)
     const bool failureChanged = next.failure != content_.failure;
     content_ = next;
     display_->setContent(captureDisplayContent(content_));
-    setAccessibleName(qt(content_.spoken));
+    setAccessibleName(spokenName());
     if (failureChanged) showFailure(true);
 }
 

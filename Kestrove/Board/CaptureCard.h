@@ -56,6 +56,7 @@ protected:
 
 private:
     void showFailure(bool animated);
+    QString spokenName() const;
 
     std::string projectKey_;
     int digits_;

@@ -471,6 +471,10 @@ HiddenRow::HiddenRow(HiddenRowModel row, bool acceptsDrops, HiddenStageDrag drag
     setToolTip(qt(look_.label));
     setAccessibleName(qt(look_.label));
     connect(this, &QAbstractButton::clicked, this, [this] { setPeeking(true); });
+    // The context menu's command is within a screen reader's reach too.
+    AccessibleActions::attach(*this, [this] {
+        return std::vector<AccessibleAction>{{qt(HiddenStageText::showColumn), [this] { showColumn(); }}};
+    });
     peekTask_ = new KeyedTask<bool>(*this, executor_, false, [this](bool peeking) {
         return runHiddenPeek(peeking, QPointer<HiddenRow>(this));
     });
@@ -514,6 +518,13 @@ void HiddenRow::later(std::function<void()> action) const
         executor_->post(std::move(action));
     else
         action();
+}
+
+void HiddenRow::showColumn()
+{
+    later([show = actions_.show, stage = row_.stage] {
+        if (show) show(stage);
+    });
 }
 
 void HiddenRow::setPeeking(bool peeking)
@@ -621,13 +632,7 @@ void HiddenRow::contextMenuEvent(QContextMenuEvent* event)
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     auto* show = menu->addAction(qt(HiddenStageText::showColumn));
-    const QPointer<HiddenRow> self(this);
-    connect(show, &QAction::triggered, this, [self] {
-        if (self)
-            self->later([show = self->actions_.show, stage = self->row_.stage] {
-                if (show) show(stage);
-            });
-    });
+    connect(show, &QAction::triggered, this, &HiddenRow::showColumn);
     menu->addSeparator();
     menu->addAction(qt(HiddenStageText::hidingIsPersonal))->setEnabled(false);
     menu->popup(event->globalPos());

@@ -262,6 +262,8 @@ private:
     void setTargeted(bool targeted);
     // Runs `action` after the current event.
     void later(std::function<void()> action) const;
+    // "Show column", from the context menu or a screen reader's action.
+    void showColumn();
 
     HiddenRowModel row_;
     HiddenRowLook look_;

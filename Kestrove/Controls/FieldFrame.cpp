@@ -6,11 +6,15 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+
+#include <optional>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -193,11 +197,61 @@ protected:
     }
 };
 
+// Shows the start of the field it watches while the field is not edited, and puts the cursor back
+// where the typing would go on when the focus comes back otherwise than by Tab (which selects all)
+// or a click (which places it): a field handed the focus again (by a password's eye) goes on at the
+// end, as before. A menu or another window taking the keyboard for a while leaves it where it was.
+class StartWhileIdle final : public QObject {
+public:
+    explicit StartWhileIdle(QLineEdit& field) : QObject(&field)
+    {
+        field.installEventFilter(this);
+        // A text given to it shows its start when it is next drawn, not at once: a field that
+        // rewrites what is typed into it (to capitals) keeps the cursor where the typing goes on.
+        connect(&field, &QLineEdit::textChanged, this, [this] { given_ = true; });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A field being destroyed is no longer one.
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field && event->type() == QEvent::Paint && std::exchange(given_, false) && !field->hasFocus())
+            rest(*field, int(field->text().size()));
+        if (!field || (event->type() != QEvent::FocusOut && event->type() != QEvent::FocusIn))
+            return QObject::eventFilter(watched, event);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (event->type() == QEvent::FocusOut && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            rest(*field, field->cursorPosition());
+        else if (event->type() == QEvent::FocusIn && resume_ && reason != Qt::TabFocusReason &&
+                 reason != Qt::BacktabFocusReason && reason != Qt::MouseFocusReason)
+            field->setCursorPosition(*resume_);
+        if (event->type() == QEvent::FocusIn) resume_.reset();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void rest(QLineEdit& field, int resume)
+    {
+        resume_ = resume;
+        field.setCursorPosition(0);
+    }
+
+    std::optional<int> resume_;
+    bool given_ = true;
+};
+
 } // namespace
+
+void showsStartWhileIdle(QLineEdit& field)
+{
+    new StartWhileIdle(field);
+}
 
 QLineEdit* framedLineEdit(QWidget* parent, int inset)
 {
     auto* edit = new FramedLineEdit(parent);
+    showsStartWhileIdle(*edit);
     edit->setFrame(false);
     edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     edit->setTextMargins(inset - 2, 0, inset - 2, 0);

@@ -75,7 +75,12 @@ private:
 };
 
 // A one-line field for a FieldFrame: no frame or background of its own, `inset` points of text
-// padding left and right, 28 points high.
+// padding left and right, 28 points high. It shows the start of its text while not edited.
 QLineEdit* framedLineEdit(QWidget* parent = nullptr, int inset = 10);
+
+// `field` shows the start of a text longer than it while it is not being edited, as a field does
+// on the Mac: Qt leaves the cursor at the end of a text it is given, and scrolls the field to show
+// it there, so a saved value would show its end; and the keyboard leaving it leaves it where it was.
+void showsStartWhileIdle(QLineEdit& field);
 
 } // namespace kestrove::app

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/InlineValueField.h"
 
+#include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
@@ -23,6 +24,7 @@ namespace {
 QLineEdit* valueLineEdit(QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
+    showsStartWhileIdle(*edit);
     edit->setFrame(false);
     edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     edit->setFont(systemFont(12, QFont::Medium));

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 
+#include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Look/Appearance.h"
@@ -150,6 +151,7 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
     const auto font = systemFont(13, QFont::Normal);
     if (options_.secure || options_.axis == FieldAxis::horizontal) {
         line_ = new QLineEdit(options_.text, body_);
+        showsStartWhileIdle(*line_);
         line_->setFrame(false);
         line_->setTextMargins(0, 0, 0, 0);
         if (options_.secure) line_->setEchoMode(QLineEdit::Password);

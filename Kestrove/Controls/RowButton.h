@@ -52,6 +52,8 @@ struct RowButtonStyle {
     bool selected = false;
     double radius = 7;
     GlideNamespace* glide = nullptr;
+    // Stands for one choice of a list, read as selectable: a row that only acts is a plain button.
+    bool choice = true;
 };
 
 // The fill under a row: the press wash while pressed, else the hover wash while hovered and not

@@ -98,8 +98,10 @@ RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stop
         more->setFixedHeight(22);
         flow->addWidget(more);
     }
-    const auto zone = platform::currentZoneIdentifier();
-    const auto locale = platform::userLocale();
+    const auto time = [reference = model.timeReference(), zone = platform::currentZoneIdentifier(),
+                       locale = platform::userLocale()](Instant at) {
+        return KestroveTime::clock(at, reference, zone, locale);
+    };
     for (std::size_t index = 0; index < stops.size(); ++index) {
         const auto& stop = stops[index];
         const bool last = index + 1 == stops.size();
@@ -113,14 +115,14 @@ RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stop
         row->addWidget(stepText(stop.name, 12, last ? P::text1 : P::text2, item,
                                   last ? QFont::DemiBold : QFont::Normal));
         if (stop.at) {
-            auto* clock = stepText(KestroveTime::clock(*stop.at, model.timeReference(), zone, locale), 11, P::text3,
-                                     item, QFont::Normal, FontDesign::monospaced);
+            auto* clock = stepText(time(*stop.at), 11, P::text3, item, QFont::Normal, FontDesign::monospaced);
             clock->setObjectName(QStringLiteral("routeStopClock"));
             row->addWidget(clock);
         }
         flow->addWidget(item);
     }
-    setAccessibleName(qt(stopsSpoken(stops)));
+    // Each stop is heard with the time it shows.
+    setAccessibleName(qt(stopsSpoken(stops, time)));
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }

@@ -132,12 +132,14 @@ ShownStops shownStops(const std::vector<TaskHistoryStory::Stop>& stops)
     return {std::vector(stops.end() - most, stops.end()), true};
 }
 
-std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops)
+std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops,
+                        const std::function<std::string(Instant)>& clock)
 {
     std::string spoken;
     for (const auto& stop : stops) {
         if (!spoken.empty()) spoken += ", ";
         spoken += stop.name;
+        if (stop.at) spoken += " " + clock(*stop.at);
     }
     return spoken;
 }

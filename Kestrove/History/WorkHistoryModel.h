@@ -10,6 +10,7 @@
 #include "KestroveKit/Records/TaskHistoryStory.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,8 +98,9 @@ struct ShownStops {
     friend bool operator==(const ShownStops&, const ShownStops&) = default;
 };
 ShownStops shownStops(const std::vector<TaskHistoryStory::Stop>& stops);
-// The stop names joined by ", ".
-std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops);
+// The stops as the route shows them, joined by ", ": each name, then its `clock` time where it has one.
+std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops,
+                        const std::function<std::string(Instant)>& clock);
 
 // "You · 09:05Z": the reporter and the clock of an update.
 std::string updateByline(const WorkHistoryEntry& entry, std::optional<std::int64_t> you, TimeReference reference,

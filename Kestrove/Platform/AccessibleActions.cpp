@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <typeinfo>
 #include <utility>
@@ -318,6 +319,56 @@ void collectShownNames(const QWidget& view, const QWidget& root, QStringList& te
     }
 }
 
+// The texts the labels inside `view` show, in the order they are read: of those shown and read,
+// short of the buttons (heard as actions) and the views read apart. A view's own name is no text
+// it shows (a display named "Code, first half").
+void collectShownTexts(const QWidget& view, const QWidget& root, QStringList& texts)
+{
+    for (QWidget* child : childViewsAsRead(view)) {
+        if (!child->isVisibleTo(&root) || readApartFrom(root, *child) || qobject_cast<const QAbstractButton*>(child))
+            continue;
+        if (const auto* traits = AccessibleActions::of(*child); traits && traits->isHidden()) continue;
+        if (const auto* label = qobject_cast<const QLabel*>(child)) {
+            const QString shown = accessibleLabelText(*label).simplified();
+            if (std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isLetterOrNumber(); }) &&
+                !texts.contains(shown, Qt::CaseInsensitive))
+                texts << shown;
+        } else {
+            collectShownTexts(*child, root, texts);
+        }
+    }
+}
+
+// The name given to one element, then what the views inside it show that the name does not say:
+// a stop named "Ready, 3 Tasks" says the Tasks listed under it too, as the screen shows them. The
+// buttons inside it are heard as its actions.
+QString namedWithShown(const QString& name, const QWidget& element)
+{
+    // Whether a view inside is read asks the element's name again (a help line it tells as its
+    // description): asked while it is being made, it is the name given.
+    static std::set<const QWidget*> naming;
+    if (!naming.insert(&element).second) return name;
+    const std::unique_ptr<const QWidget, void (*)(const QWidget*)> named(&element, [](const QWidget* done) {
+        naming.erase(done);
+    });
+    const auto* traits = AccessibleActions::of(element);
+    QStringList texts;
+    collectShownTexts(element, element, texts);
+    QStringList said{name};
+    // What its description tells is heard there.
+    const QString told = wordsAlone(name + QLatin1Char(' ') + element.accessibleDescription() + QLatin1Char(' ') +
+                                    (traits ? traits->value() : QString()));
+    // A caption whose every word it says already ("NO CODE · LAST 30 DAYS" under "12 Tasks finished
+    // in the last 30 days have no code on record") adds nothing.
+    const auto saysEveryWord = [&told](const QString& text) {
+        const QStringList words = wordsAlone(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return std::all_of(words.begin(), words.end(), [&told](const QString& word) { return saysWords(told, word); });
+    };
+    for (const QString& text : texts)
+        if (!saysWords(told, wordsAlone(text)) && !saysEveryWord(text)) said << text;
+    return joinSpoken(said, QStringLiteral(", "));
+}
+
 // The buttons inside one element, which it offers as its own actions under their names.
 std::vector<std::pair<QString, QAbstractButton*>> innerButtons(const QWidget& root)
 {
@@ -550,8 +601,16 @@ public:
 private:
     QString ownName() const
     {
-        if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
-        if (const QString live = traits() ? traits()->name() : QString(); !live.isEmpty()) return live;
+        // One element says what the views inside it show, besides the name it is given.
+        // A picker or a menu button shows its choice, which its name or value says.
+        const auto given = [this](const QString& name) {
+            const QAccessible::Role shown = role();
+            return readsChildren() || shown == QAccessible::ComboBox || shown == QAccessible::ButtonMenu
+                       ? name
+                       : namedWithShown(name, *widget());
+        };
+        if (!widget()->accessibleName().isEmpty()) return given(widget()->accessibleName());
+        if (const QString live = traits() ? traits()->name() : QString(); !live.isEmpty()) return given(live);
         if (const auto* button = button_(); button && !button->text().isEmpty()) return withoutMnemonic(button->text());
         if (const auto* label = qobject_cast<const QLabel*>(widget())) return accessibleLabelText(*label);
         // One element without a name of its own says what the views inside it show.
@@ -607,7 +666,9 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name) {
-            if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+            // A menu button shows its choice, which its name says.
+            if (!widget()->accessibleName().isEmpty())
+                return menu() ? widget()->accessibleName() : namedWithShown(widget()->accessibleName(), button());
             if (!button().text().isEmpty()) return withoutMnemonic(button().text());
             QStringList texts;
             collectShownNames(button(), button(), texts);

@@ -13,6 +13,7 @@
 #include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "KestroveKit/Copy/CopyCode.h"
 #include "KestroveKit/Copy/CopyTimeline.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
@@ -214,18 +215,26 @@ void TimelineComingNext::rise(QWidget& block, const std::string& key, int index)
     if (!risen_.insert(key).second) entrance.settle();
 }
 
+void TimelineComingNext::tellFold(QWidget& toggle)
+{
+    AccessibleActions::on(toggle)
+        .folds([this] { return open_; })
+        .valued([this] { return qt(open_ ? Copy::Code::open : Copy::Code::closed); });
+}
+
 QWidget* TimelineComingNext::buildFolded()
 {
     const auto line = comingNextLine(inputs_.items, inputs_.inReview, inputs_.inProgress);
-    auto* button = new RowButton(RowButtonStyle{false, 0, nullptr}, this);
+    auto* button = new RowButton(RowButtonStyle{false, 0, nullptr, false}, this);
     button->setObjectName(QStringLiteral("comingNextLine"));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(qt(T::showComingNextHelp));
     button->setAccessibleName(qt(line.accessibilityLabel));
     button->setAccessibleDescription(qt(T::showComingNextHelp));
-    // Heard as its label says, not part by part.
+    // Heard as its label says, not part by part, and as folded, as the app's other folds are.
     AccessibleActions::on(*button).oneElement(QAccessible::Button);
+    tellFold(*button);
     connect(button, &QAbstractButton::clicked, this, [this] { toggle(); });
     foldedLine_ = button;
 
@@ -329,6 +338,8 @@ QWidget* TimelineComingNext::buildUnfolded()
     hideLink_->setObjectName(QStringLiteral("comingNextHide"));
     hideLink_->setToolTip(qt(T::foldComingNextHelp));
     connect(hideLink_, &QAbstractButton::clicked, this, [this] { toggle(); });
+    // The control that folds it again tells it unfolded, as the folded line tells it folded.
+    tellFold(*hideLink_);
     footerRow->addWidget(hideLink_, 0, Qt::AlignVCenter);
     sectionsColumn->addWidget(footer);
     row->addWidget(sections, 1, Qt::AlignTop);

@@ -74,6 +74,8 @@ private:
     // Replaces what shows; a block whose key rose before stands still.
     void rebuild();
     QWidget* buildFolded();
+    // `toggle` tells the fold as expanded or collapsed, its value "Open" or "Closed".
+    void tellFold(QWidget& toggle);
     QWidget* buildUnfolded();
     QWidget* buildSection(const ComingNextSection& section);
     void rise(QWidget& block, const std::string& key, int index);

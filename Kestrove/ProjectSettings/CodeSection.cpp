@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectSettings/CodeSection.h"
 
+#include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
@@ -256,6 +257,7 @@ QWidget* CodeSection::remoteTrailing(QWidget* parent)
     if (face.remoteRow == RemoteRowLook::field) {
         field_ = new CodeRemoteField([this] { submitRemote(); }, [this] { discardRemote(); }, trailing);
         field_->setObjectName(QStringLiteral("remoteField"));
+        showsStartWhileIdle(*field_);
         field_->setAccessibleName(qt(PS::remote));
         field_->setPlaceholderText(qt(PS::remotePlaceholder));
         field_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));

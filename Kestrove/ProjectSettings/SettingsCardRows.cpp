@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectSettings/SettingsCardRows.h"
 
+#include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/AppearanceMenuButton.h"
 #include "Kestrove/Controls/HoverFade.h"
@@ -83,6 +84,7 @@ void setCardRowHovered(QToolButton* menuButton, bool hovered)
 QLineEdit* cardLineEdit(double points, bool medium, QWidget* parent)
 {
     auto* edit = new CardLineEdit(parent);
+    showsStartWhileIdle(*edit);
     edit->setFrame(false);
     edit->setFont(systemFont(points, medium ? QFont::Medium : QFont::Normal));
     QPalette palette = edit->palette();

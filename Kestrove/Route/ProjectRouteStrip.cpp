@@ -42,8 +42,8 @@ public:
     AttentionLine(const AttentionLineFace& face, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("attentionLine"));
+        // Heard as the stop says it: its identifier, the word for a hold-up and its title, as shown.
         setToolTip(qt(face.tooltip));
-        setAccessibleName(qt(face.identifier + " " + face.title));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);

@@ -118,9 +118,11 @@ TEST_F(CaptureCardView, RetryThenSendingFadesTheFailureOutAndTheNumberFlipsIn)
     // The fade runs on the real clock, which a loaded machine stretches.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !made->failureBlock()->isVisibleTo(made); }, 3000));
     EXPECT_TRUE(made->display().content().dimmed);
-    EXPECT_EQ(made->accessibleName().toStdString(), "Replace the platform clocks, being captured");
+    // It says the key it shows, and the number once it has come.
+    EXPECT_EQ(made->accessibleName().toStdString(), "KES, Replace the platform clocks, being captured");
 
     made->setCapture(captureOf(arrivedTask(105)));
+    EXPECT_EQ(made->accessibleName().toStdString(), "KES-105, Replace the platform clocks, being captured");
     EXPECT_EQ(made->display().content().value, "105");
     EXPECT_EQ(made->display().content().length, std::optional<std::size_t>(3));
     EXPECT_FALSE(made->display().content().dimmed);

@@ -433,7 +433,17 @@ TEST_F(HiddenStripTest, AClickPeeksAndShowColumnClosesThePeekBeforeTheColumnRetu
     EXPECT_FALSE(peek && peek->isVisible());
     EXPECT_EQ(calls, (std::vector<std::string>{"show Review"}));
 
+    // The row's context-menu command is a screen reader's action as well.
+    calls.clear();
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(heard, nullptr);
+    ASSERT_TRUE(heard->actionInterface()->actionNames().contains(QStringLiteral("Show column")));
+    heard->actionInterface()->doAction(QStringLiteral("Show column"));
+    run();
+    EXPECT_EQ(calls, (std::vector<std::string>{"show Review"}));
+
     // Dismissed from outside, the row stops peeking.
+    calls.clear();
     row->click();
     run();
     ASSERT_NE(row->peek(), nullptr);

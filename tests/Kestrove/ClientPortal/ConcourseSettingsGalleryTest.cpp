@@ -1,9 +1,11 @@
 #include "tests/Kestrove/ClientPortal/ConcourseSettingsTestSupport.h"
 
+#include "Kestrove/ClientPortal/AddressAndEmails.h"
 #include "Kestrove/ClientPortal/BrandCard.h"
 #include "Kestrove/ClientPortal/ColourDraft.h"
 #include "Kestrove/ClientPortal/ColourRow.h"
 #include "Kestrove/ClientPortal/LogoRow.h"
+#include "Kestrove/ClientPortal/NameRow.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
@@ -11,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QUrl>
@@ -72,6 +75,8 @@ TEST_F(ConcourseSettingsGallery, ThePortalOnAndOffInBothAppearances)
                                   {"open", false},
                                   {"client_people_count", 0}});
         showPane(appearance, on);
+        // The saved sender is shown from its start, as a field not being edited is, however long.
+        EXPECT_EQ(pane->addressAndEmails()->fromRow()->field()->cursorPosition(), 0);
         saveGalleryShot(wholePage(), QStringLiteral("concourse-settings-"), QStringLiteral("on"), appearance);
         pane.reset();
 

@@ -1,9 +1,11 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 
+#include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -72,6 +74,39 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     }
 };
+
+// A field not being edited shows the start of a text too long for it, whether the text is given or
+// typed before the keyboard goes on; a menu opened over it leaves the cursor where the typing was.
+TEST_F(TextFieldTest, AFieldNotBeingEditedShowsTheStartOfItsText)
+{
+    const QString saved = QStringLiteral("Harbour Hotels Lobby Screens and Signage <updates@harbour.example>");
+    // First, so that it takes the focus as the window comes up.
+    auto* next = new QLineEdit(&screen);
+    column->addWidget(next);
+    auto* shared = field(titled("From"));
+    shared->setText(saved);
+    auto* framed = framedLineEdit(&screen);
+    framed->setText(saved);
+    column->addWidget(framed);
+    for (QLineEdit* line : {shared->lineEdit(), framed}) line->setFixedWidth(90);
+    showActive();
+    for (QLineEdit* line : {shared->lineEdit(), framed}) {
+        SCOPED_TRACE(line == framed ? "framed" : "shared");
+        line->repaint();
+        EXPECT_EQ(line->cursorPosition(), 0);
+        line->setFocus(Qt::TabFocusReason);
+        line->end(false);
+        QTest::keyClicks(line, QStringLiteral(" today"));
+        QFocusEvent menu(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(line, &menu);
+        EXPECT_EQ(line->cursorPosition(), line->text().size());
+        next->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(line->cursorPosition(), 0);
+        line->setText(saved);
+        line->repaint();
+        EXPECT_EQ(line->cursorPosition(), 0);
+    }
+}
 
 TEST_F(TextFieldTest, AnEmptyTitleLeavesTheFieldAlone)
 {

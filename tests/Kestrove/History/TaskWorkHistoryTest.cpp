@@ -175,7 +175,8 @@ TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndItsFoldTurnsI
     EXPECT_TRUE(history.stepRows().empty());
     EXPECT_EQ(history.quietStretch(), nullptr);
     ASSERT_NE(history.stepsHeader()->routeStops(), nullptr);
-    EXPECT_EQ(history.stepsHeader()->routeStops()->accessibleName(), "Doing, Review, Complete");
+    // Each stop is heard with the time it shows.
+    EXPECT_EQ(history.stepsHeader()->routeStops()->accessibleName(), "Doing, Review 10:00Z, Complete 10:00Z");
     EXPECT_EQ(history.stepsHeader()->foldButton()->accessibleName(), "Show 2 steps");
     EXPECT_EQ(accessibleRead(*history.stepsHeader()->foldButton()).value, QStringLiteral("Closed"));
     // The person's mark is read where it stands, before the line that names who worked on it.

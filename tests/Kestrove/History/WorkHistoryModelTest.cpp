@@ -175,9 +175,13 @@ TEST(WorkHistoryModel, FoldedRouteShowsTheLastFourStops)
     std::vector<TaskHistoryStory::Stop> stops;
     for (const char* name : {"Backlog", "Ready", "Doing", "Review", "Doing", "Review", "Complete"})
         stops.push_back({name, at("2026-03-04T09:00:00Z")});
+    // The first stop, before any change, has no time of its own.
+    stops.front().at.reset();
     const auto clipped = shownStops(stops);
     EXPECT_TRUE(clipped.clipped);
-    EXPECT_EQ(stopsSpoken(clipped.stops), "Review, Doing, Review, Complete");
+    const auto clock = [](Instant) { return std::string("09:00"); };
+    EXPECT_EQ(stopsSpoken(clipped.stops, clock), "Review 09:00, Doing 09:00, Review 09:00, Complete 09:00");
+    EXPECT_EQ(stopsSpoken({stops[0], stops[1]}, clock), "Backlog, Ready 09:00");
     stops.resize(4);
     EXPECT_EQ(shownStops(stops), (ShownStops{stops, false}));
 }

@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -241,6 +242,45 @@ bool auditIsControl(QAccessibleInterface& face)
     return false;
 }
 
+// A label's words as a screen reader would hear them, its markup left out.
+QString auditLabelText(const QLabel& label)
+{
+    return Qt::mightBeRichText(label.text()) ? QTextDocumentFragment::fromHtml(label.text()).toPlainText() : label.text();
+}
+
+// Its words with one space where any run of stops and signs stood between them: "Review, 14:02"
+// says "14 02" as "14:02" does.
+QString auditWordsAlone(const QString& text)
+{
+    QString words;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber())
+            words += c;
+        else if (!words.isEmpty() && !words.endsWith(QLatin1Char(' ')))
+            words += QLatin1Char(' ');
+    }
+    return words.trimmed();
+}
+
+// Whether `told` says each of the words of `words`, a caption that puts them otherwise ("NO CODE ·
+// LAST 30 DAYS" under "12 Tasks finished in the last 30 days have no code on record") as well.
+bool auditSaysEveryWord(const QString& told, const QString& words)
+{
+    const QStringList each = words.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return !each.isEmpty() && std::all_of(each.begin(), each.end(), [&told](const QString& word) {
+        return auditSaysValue(told, word);
+    });
+}
+
+// All that `view`'s element tells: its name, its value and its description.
+QString auditToldBy(QWidget& view)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&view);
+    if (!face) return {};
+    return face->text(QAccessible::Name) + QLatin1Char(' ') + face->text(QAccessible::Value) + QLatin1Char(' ') +
+           face->text(QAccessible::Description);
+}
+
 class AccessibilityWalk {
 public:
     explicit AccessibilityWalk(QWidget& window) : window_(window) {}
@@ -260,6 +300,7 @@ public:
         const std::vector<QWidget*> reached = tabSequence();
         if (reached.size() > 1) walkTabOrder(window_, reached);
         walkFocusSeen(reached);
+        walkShownTexts();
         walkSpinners();
         walkOverlays(window_);
         return std::move(findings_);
@@ -344,6 +385,11 @@ private:
                     break;
                 }
         if (auto* button = qobject_cast<QAbstractButton*>(face->object())) checkButton(*face, *button, state);
+        // A sheet that keeps the keyboard from the window beneath it: a screen reader that is not
+        // told so still reads on into that window.
+        if (const auto* sheet = qobject_cast<const QWidget*>(face->object());
+            sheet && sheet->isWindow() && sheet->isModal() && !state.modal)
+            add(AuditFault::stateNotTold, *face, "shown modal, not told modal");
         if (name.isEmpty() && !control && !state.focusable && !auditIsWindowRole(role) && !holdsShownChild(*face) &&
             !tellsWords(*face))
             add(AuditFault::emptyElement, *face, auditWhereMade(face->object()));
@@ -594,6 +640,46 @@ private:
             add(AuditFault::focusUnseen, *stop,
                 holder ? "inside " + auditTypeName(*holder) + ", which is read without it" : "read nowhere");
         }
+    }
+
+    // Each shown text inside an element read as one (a button, a row heard as one element), that
+    // element's name or one holding it says: what it shows is heard, its words hidden or not.
+    void walkShownTexts()
+    {
+        for (QLabel* label : window_.findChildren<QLabel*>()) {
+            if (read_.contains(label) || label->window() != &window_ || !label->isVisibleTo(&window_)) continue;
+            const QString words = auditWordsAlone(auditLabelText(*label));
+            if (words.isEmpty()) continue;
+            QWidget* holder = label->parentWidget();
+            // A button inside an element is heard as one of its actions, by its name.
+            bool action = false;
+            for (; holder && !read_.contains(holder); holder = holder->parentWidget())
+                if (qobject_cast<QAbstractButton*>(holder) && auditSaysValue(auditWordsAlone(auditToldBy(*holder)), words))
+                    action = true;
+            if (!holder || action || !auditReadsAsOne(*holder)) continue;
+            // Said by the element, or by one holding it (a group named by its title).
+            bool said = false;
+            for (QWidget* around = holder; around && !said; around = around->isWindow() ? nullptr : around->parentWidget())
+                said = read_.contains(around) && auditSaysEveryWord(auditWordsAlone(auditToldBy(*around)), words);
+            if (said) continue;
+            const QString holderName = auditSpoken(QAccessible::queryAccessibleInterface(holder)->text(QAccessible::Name));
+            findings_.push_back({AuditFault::shownNotHeard, auditTypeName(*label), words.toStdString(),
+                                 "inside " + auditTypeName(*holder) +
+                                     (holderName.isEmpty() ? std::string() : " \"" + holderName.toStdString() + "\"") +
+                                     ", which does not say it"});
+        }
+    }
+
+    // A button, or a view read as one element: the views inside it are its words, not read apart.
+    static bool auditReadsAsOne(const QWidget& view)
+    {
+        // A menu button or a picker shows its choice, which its name or value says in its own words.
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&view));
+            face && (face->role() == QAccessible::ButtonMenu || face->role() == QAccessible::ComboBox))
+            return false;
+        if (qobject_cast<const QAbstractButton*>(&view)) return true;
+        const app::AccessibleActions* traits = app::AccessibleActions::of(view);
+        return traits && !traits->readsChildren();
     }
 
     // Each turning spinner is heard as busy, or the words beside it that say what goes on are, or
@@ -913,6 +999,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::emptyElement, "empty element"},
         {AuditFault::focusUnseen, "focus unseen"},
         {AuditFault::busyUnheard, "busy unheard"},
+        {AuditFault::shownNotHeard, "shown, not heard"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

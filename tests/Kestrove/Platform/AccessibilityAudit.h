@@ -75,6 +75,9 @@ enum class AuditFault {
     // A progress indicator turning on screen with no words beside it that are heard, and not heard
     // itself as busy and named: a screen reader is never told that something loads.
     busyUnheard,
+    // A text shown inside an element read as one, or hidden, whose words nothing around it says: a
+    // button named by a label that leaves out what it shows, a time or a count no one reads.
+    shownNotHeard,
 };
 
 struct AuditFinding {

@@ -124,6 +124,13 @@ QAccessibleInterface* ownWayReadings(const QString&, QObject* object)
     return view ? new OwnWayReading(view) : nullptr;
 }
 
+// A sheet read as Qt reads a bare dialog, which tells nothing of the keyboard it keeps.
+QAccessibleInterface* unmodalReadings(const QString&, QObject* object)
+{
+    auto* sheet = qobject_cast<QDialog*>(object);
+    return sheet ? new QAccessibleWidget(sheet, QAccessible::Dialog) : nullptr;
+}
+
 // Adds a view read as `told` says to `page`.
 void addOwnWayView(QVBoxLayout& column, QWidget& page, Told told)
 {
@@ -466,6 +473,42 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              QObject::connect(box, &QCheckBox::toggled, [] {});
              page.column->addWidget(box);
          }, {}},
+        {"a button whose label hides a line it shows", [](AuditPage& page) {
+             auto* stop = new QPushButton(page.window.get());
+             stop->setAccessibleName(QStringLiteral("Ready, 3 Tasks"));
+             auto* lines = new QVBoxLayout(stop);
+             lines->addWidget(new QLabel(QStringLiteral("Ready"), stop));
+             auto* task = new QLabel(QStringLiteral("KV-41 Fix the sign-in"), stop);
+             app::AccessibleActions::on(*task).hidden();
+             lines->addWidget(task);
+             page.column->addWidget(stop);
+         }, {{AuditFault::shownNotHeard, "QLabel"}}},
+        {"a route read as one element, a time hidden inside it", [](AuditPage& page) {
+             auto* route = new QWidget(page.window.get());
+             route->setAccessibleName(QStringLiteral("Doing, Review"));
+             auto* line = new QHBoxLayout(route);
+             line->addWidget(new QLabel(QStringLiteral("Doing"), route));
+             line->addWidget(new QLabel(QStringLiteral("Review"), route));
+             auto* time = new QLabel(QStringLiteral("14:02"), route);
+             app::AccessibleActions::on(*time).hidden();
+             line->addWidget(time);
+             app::AccessibleActions::on(*route).oneElement(QAccessible::StaticText);
+             page.column->addWidget(route);
+         }, {{AuditFault::shownNotHeard, "QLabel"}}},
+        {"texts said by the element they stand in, or by a control beside them", [](AuditPage& page) {
+             auto* stop = new QPushButton(page.window.get());
+             stop->setAccessibleName(QStringLiteral("Ready, 3 Tasks"));
+             auto* lines = new QVBoxLayout(stop);
+             lines->addWidget(new QLabel(QStringLiteral("Ready"), stop));
+             lines->addWidget(new QLabel(QStringLiteral("3"), stop));
+             lines->addWidget(new QLabel(QStringLiteral("KV-41 Fix the sign-in"), stop));
+             page.column->addWidget(stop);
+             auto* title = new QLabel(QStringLiteral("Emails come from:"), page.window.get());
+             page.column->addWidget(title);
+             auto* field = new QLineEdit(page.window.get());
+             page.column->addWidget(field);
+             app::nameByTitle(*title, *field);
+         }, {}},
         {"an overlay that takes no focus over a page Tab reaches", [](AuditPage& page) {
              page.column->addWidget(new QPushButton(QStringLiteral("Open"), page.window.get()));
              auto* overlay = new QWidget(page.window.get());
@@ -611,6 +654,27 @@ TEST(AccessibilityAudit, FindsTheSameWhetherAViewWasReadBeforeItChangedOrAfter)
         EXPECT_EQ(found[0], found[1]) << c.what;
         EXPECT_EQ(found[0], (std::vector<std::pair<AuditFault, std::string>>{})) << c.what;
     }
+}
+
+// A sheet shown modal over its window is heard as modal, as the app reads a sheet; one read its own
+// way without saying so is found.
+TEST(AccessibilityAudit, FindsASheetShownModalThatIsNotToldModal)
+{
+    const auto heardAs = [](QAccessibleInterface* (*readings)(const QString&, QObject*)) {
+        AuditPage page;
+        page.show();
+        if (readings) QAccessible::installFactory(readings);
+        QDialog sheet(page.window.get());
+        sheet.setWindowTitle(QStringLiteral("Record this computer"));
+        (new QVBoxLayout(&sheet))->addWidget(new QPushButton(QStringLiteral("Done"), &sheet));
+        sheet.setWindowModality(Qt::WindowModal);
+        sheet.show();
+        QAccessible::queryAccessibleInterface(&sheet);
+        if (readings) QAccessible::removeFactory(readings);
+        return auditedFaults(sheet);
+    };
+    EXPECT_EQ(heardAs(nullptr), (std::vector<std::pair<AuditFault, std::string>>{}));
+    EXPECT_EQ(heardAs(unmodalReadings), (std::vector<std::pair<AuditFault, std::string>>{{AuditFault::stateNotTold, "QDialog"}}));
 }
 
 // The toggle check holds the owners' signals: the screen is left as it was and nobody heard a thing.

@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 namespace kestrove::test {
@@ -107,7 +108,7 @@ TEST(AccessibleTraits, EachTraitReadsAsItSays)
              view.setAccessibleName(QStringLiteral("Tokens: 3 of 10"));
              AccessibleActions::on(view).oneElement(QAccessible::StaticText, QStringLiteral("3 of 10"));
          },
-         QAccessible::StaticText, 0, QStringLiteral("Tokens: 3 of 10"), false},
+         QAccessible::StaticText, 0, QStringLiteral("Tokens: 3 of 10, KV-12, Fix the export"), false},
         {"nameless, with a value",
          [](QWidget& view) {
              for (auto* label : view.findChildren<QLabel*>()) AccessibleActions::on(*label).hidden();
@@ -499,6 +500,35 @@ TEST(AccessibleTraits, AButtonNamedBeforeItsViewsComeIsOneButton)
     read->actionInterface()->doAction(QStringLiteral("and 2 more"));
     EXPECT_EQ(unfolds, 1);
     EXPECT_EQ(clicks, 1);
+}
+
+// A button or one element given a name says besides it what the views inside it show that the name
+// leaves out (a stop named by its count says the Tasks under it), in the order they show; what the
+// name says already, what is hidden and the buttons inside it, heard as its actions, are not said.
+TEST(AccessibleTraits, ANamedElementSaysWhatItShowsBesidesItsName)
+{
+    for (const bool oneElement : {false, true}) {
+        SCOPED_TRACE(oneElement ? "one element" : "a button");
+        QLabel first;
+        AccessibleActions::on(first).hidden();
+        const std::unique_ptr<QWidget> stop(oneElement ? new QWidget : new QPushButton);
+        stop->setAccessibleName(QStringLiteral("Ready, 3 Tasks"));
+        auto* lines = new QVBoxLayout(stop.get());
+        lines->addWidget(new QLabel(QStringLiteral("Ready"), stop.get()));
+        auto* task = new QWidget(stop.get());
+        auto* line = new QHBoxLayout(task);
+        for (const char* text : {"KV-41", "Blocked", "Fix the sign-in"}) line->addWidget(new QLabel(QString::fromUtf8(text), task));
+        lines->addWidget(task);
+        lines->addWidget(new QLabel(QStringLiteral("+2 more"), stop.get()));
+        auto* hidden = new QLabel(QStringLiteral("Drawn twice"), stop.get());
+        AccessibleActions::on(*hidden).hidden();
+        lines->addWidget(hidden);
+        lines->addWidget(new QPushButton(QStringLiteral("Open board"), stop.get()));
+        if (oneElement) AccessibleActions::on(*stop).oneElement(QAccessible::Button);
+        EXPECT_EQ(traitsReadOf(*stop)->text(QAccessible::Name),
+                  QStringLiteral("Ready, 3 Tasks, KV-41, Blocked, Fix the sign-in, +2 more"));
+        EXPECT_TRUE(traitsActionNames(*stop).contains(QStringLiteral("Open board")));
+    }
 }
 
 // One element that shows a word twice (an avatar named by the person beside the person's name)

@@ -29,6 +29,7 @@
 #include <chrono>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace kestrove::test {
 namespace {
@@ -98,7 +99,17 @@ TEST_F(TimelineComingNextTest, TheLineUnfoldsAndHideFoldsBack)
     EXPECT_EQ(line.children, 0);
     EXPECT_TRUE(line.name.startsWith(QStringLiteral("Being built: "))) << line;
     EXPECT_EQ(line.description, QStringLiteral("Show what is in Review and in progress"));
+    // It says what it shows besides its label, the opener's words too.
+    EXPECT_TRUE(line.name.endsWith(QStringLiteral("Show all 9"))) << line;
     for (auto* mark : strip->lineMarks()) EXPECT_TRUE(accessibleRead(*mark).hidden);
+    // Its fold is told as the app's other folds tell theirs, and it is no choice of a list.
+    const auto foldOf = [](QWidget& toggle) {
+        const QAccessible::State state = QAccessible::queryAccessibleInterface(&toggle)->state();
+        EXPECT_TRUE(state.expandable);
+        EXPECT_FALSE(state.selectable);
+        return std::pair{bool(state.expanded), accessibleRead(toggle).value};
+    };
+    EXPECT_EQ(foldOf(*strip->foldedLine()), std::pair(false, QStringLiteral("Closed")));
 
     QTest::mouseClick(strip->foldedLine(), Qt::LeftButton, {}, QPoint(strip->foldedLine()->width() - 4, 10));
     EXPECT_TRUE(strip->isOpen());
@@ -115,6 +126,7 @@ TEST_F(TimelineComingNextTest, TheLineUnfoldsAndHideFoldsBack)
     ASSERT_TRUE(strip->hideLink());
     EXPECT_EQ(strip->hideLink()->label(), "Hide");
     EXPECT_EQ(strip->hideLink()->toolTip(), "Fold what is coming next back to one line");
+    EXPECT_EQ(foldOf(*strip->hideLink()), std::pair(true, QStringLiteral("Open")));
 
     QTest::mouseClick(strip->hideLink(), Qt::LeftButton);
     EXPECT_FALSE(strip->isOpen());

@@ -13,6 +13,8 @@
 #include "tests/support/TestTime.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QDialog>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -92,27 +94,45 @@ protected:
         settle(50);
         saveGalleryShot(widget.grab().toImage(), prefix, QString::fromUtf8(name), appearance);
     }
+
+    // Shows `sheet` as the app opens it, modal over the window it belongs to, and expects it heard
+    // so: a screen reader keeps to the sheet while it is up.
+    void shootSheet(QDialog& sheet, const char* name, Appearance appearance, int width)
+    {
+        sheet.setWindowModality(Qt::WindowModal);
+        shoot(sheet, name, appearance, width);
+        ASSERT_TRUE(sheet.isModal()) << name;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&sheet);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Dialog) << name;
+        EXPECT_TRUE(face->state().modal) << name;
+    }
+
+    // The window the sheets are opened over.
+    QWidget window;
 };
 
 TEST_F(RecordingGallery, RecordThisMacSheet)
 {
     ASSERT_FALSE(model->store()->projects().empty());
+    window.show();
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
-        app::RecordThisMacSheet sheet(*model, sampleRows());
-        shoot(sheet, "record-this-computer", appearance, 664);
-        app::RecordThisMacSheet empty(*model, {});
-        shoot(empty, "record-this-computer-empty", appearance, 664);
+        app::RecordThisMacSheet sheet(*model, sampleRows(), &window);
+        shootSheet(sheet, "record-this-computer", appearance, 664);
+        app::RecordThisMacSheet empty(*model, {}, &window);
+        shootSheet(empty, "record-this-computer-empty", appearance, 664);
     }
 }
 
 TEST_F(RecordingGallery, WhereWorkHappensSheet)
 {
+    window.show();
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
-        app::WhereWorkHappensSheet none(*model, 1);
-        shoot(none, "where-work-happens", appearance, 620);
-        app::WhereWorkHappensSheet picked(*model, 1);
+        app::WhereWorkHappensSheet none(*model, 1, &window);
+        shootSheet(none, "where-work-happens", appearance, 620);
+        app::WhereWorkHappensSheet picked(*model, 1, &window);
         picked.picked(sampleFolder());
-        shoot(picked, "where-work-happens-picked", appearance, 620);
+        shootSheet(picked, "where-work-happens-picked", appearance, 620);
     }
 }
 
