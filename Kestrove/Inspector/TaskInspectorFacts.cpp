@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -79,7 +80,8 @@ QWidget* inspectorHeaderRow(const std::string& title, QWidget* accessory, QWidge
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* label = new ThemedLabel(qt(Copy::Inspector::sectionHeading(title)), P::text3, header);
+    auto* label = new ThemedLabel(QString(), P::text3, header);
+    setCapitalsText(*label, title);
     label->setObjectName(QStringLiteral("inspectorSectionTitle"));
     label->setFont(inspectorHeadingFont());
     AccessibleActions::on(*label).heading();

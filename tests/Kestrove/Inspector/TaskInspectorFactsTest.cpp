@@ -66,6 +66,23 @@ TEST_F(TaskInspectorFactsTest, SectionsFollowTheTaskAndTheRoleInTheCompany)
     EXPECT_EQ(facts->sections().back().kind, FactsSection::code) << "a guest has no agent context";
 }
 
+TEST_F(TaskInspectorFactsTest, SectionTitlesAreDrawnInCapitalsAndHeardAsWritten)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* facts = new app::TaskInspectorFacts(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    const auto titles = facts->findChildren<QLabel*>(QStringLiteral("inspectorSectionTitle"));
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.front()->text().toStdString(), "OWNERSHIP");
+    EXPECT_EQ(accessibleReading(*titles.front()), "heading: Ownership");
+    for (QLabel* title : titles) {
+        const QString heard = accessibleRead(*title).name;
+        EXPECT_EQ(title->text(), heard.toUpper());
+        EXPECT_NE(title->text(), heard) << heard.toStdString();
+    }
+}
+
 TEST_F(TaskInspectorFactsTest, MaintenanceShowsTheCounterAndCountsOnlyWithSubtasks)
 {
     showTask(sectionsTask());
