@@ -124,6 +124,8 @@ TaskInspectorFacts::TaskInspectorFacts(AppModel& model, TaskDetail task, std::op
     tokenLabel_ = new ThemedLabel({}, P::text3, nullptr);
     tokenLabel_->setObjectName(QStringLiteral("contextTokenLabel"));
     tokenLabel_->setFont(systemFont(10.5, QFont::Normal, FontDesign::monospaced));
+    // The card's budget bar below tells the same count, with its unit: heard once, there.
+    AccessibleActions::on(*tokenLabel_).hidden();
     for (const auto& [kind, title] : kinds) {
         const bool first = kind == K::ownership;
         auto* frame = new InspectorSectionFrame(!first, first ? 16 : 20, 22, this);

@@ -191,6 +191,11 @@ TEST_F(TaskInspectorFactsTest, TheAgentContextSectionLoadsTheCardAndShowsItsFigu
     EXPECT_FALSE(facts->tokenLabel()->isHidden());
     EXPECT_EQ(facts->tokenLabel()->text().toStdString(), app::contextBudgetLabel(&pack));
     EXPECT_FALSE(facts->agentContext()->content()->isHidden());
+    // The count is heard once, from the bar, which says what it counts.
+    EXPECT_TRUE(unheardIn(*facts->tokenLabel(), host));
+    const auto bar = accessibleRead(*facts->agentContext()->budgetBar());
+    EXPECT_FALSE(bar.hidden);
+    EXPECT_EQ(bar.value.toStdString(), "9100 of 12000 tokens");
 
     facts->setInputs(sectionsTask([](json& t) { t["updated_at"] = "2026-03-05T09:00:00Z"; }), std::nullopt);
     run();
