@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -79,7 +80,8 @@ QWidget* inspectorHeaderRow(const std::string& title, QWidget* accessory, QWidge
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* label = new ThemedLabel(qt(Copy::Inspector::sectionHeading(title)), P::text3, header);
+    auto* label = new ThemedLabel(QString(), P::text3, header);
+    setCapitalsText(*label, title);
     label->setObjectName(QStringLiteral("inspectorSectionTitle"));
     label->setFont(inspectorHeadingFont());
     AccessibleActions::on(*label).heading();
@@ -122,6 +124,8 @@ TaskInspectorFacts::TaskInspectorFacts(AppModel& model, TaskDetail task, std::op
     tokenLabel_ = new ThemedLabel({}, P::text3, nullptr);
     tokenLabel_->setObjectName(QStringLiteral("contextTokenLabel"));
     tokenLabel_->setFont(systemFont(10.5, QFont::Normal, FontDesign::monospaced));
+    // The card's budget bar below tells the same count, with its unit: heard once, there.
+    AccessibleActions::on(*tokenLabel_).hidden();
     for (const auto& [kind, title] : kinds) {
         const bool first = kind == K::ownership;
         auto* frame = new InspectorSectionFrame(!first, first ? 16 : 20, 22, this);

@@ -1,6 +1,7 @@
 #include "Kestrove/Look/BrandMarks.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -340,7 +341,8 @@ SignLabel::SignLabel(const std::string& text, bool rule, ThemedColor color, doub
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    label_ = new ThemedLabel(qt(text).toUpper(), color, this);
+    label_ = new ThemedLabel(QString(), color, this);
+    setCapitalsText(*label_, text);
     label_->setFont(spacedBrandFont(BrandFace::medium, size, size * 0.22));
     AccessibleActions::on(*label_).heading();
     column->addWidget(label_);
@@ -354,12 +356,13 @@ SignLabel::SignLabel(const std::string& text, bool rule, ThemedColor color, doub
 
 void SignLabel::setText(const std::string& text)
 {
-    label_->setText(qt(text).toUpper());
+    setCapitalsText(*label_, text);
 }
 
 SignNote::SignNote(const std::string& text, QWidget* parent)
-    : ThemedLabel(qt(text).toUpper(), Tokens::Palette::text3, parent)
+    : ThemedLabel(QString(), Tokens::Palette::text3, parent)
 {
+    setCapitalsText(*this, text);
     QFont font(QStringLiteral("JetBrains Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(11);
@@ -371,7 +374,7 @@ SignNote::SignNote(const std::string& text, QWidget* parent)
 
 void SignNote::setNote(const std::string& text)
 {
-    setText(qt(text).toUpper());
+    setCapitalsText(*this, text);
 }
 
 KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)

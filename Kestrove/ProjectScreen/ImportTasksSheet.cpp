@@ -150,22 +150,8 @@ public:
     {
         setObjectName(QStringLiteral("importRows"));
         setFixedHeight(0);
-        // The rows are painted: what they show is heard as the view's words.
-        AccessibleActions::on(*this)
-            .hiddenWhile([this] { return rows_.empty(); })
-            .oneElement(QAccessible::StaticText)
-            .named([this] {
-                QStringList rows;
-                for (const ImportedTaskRow& row : rows_) {
-                    QStringList parts{qt(row.identifier), qt(row.title)};
-                    for (const QString& note : qt(row.notes).split(QStringLiteral(" \u00B7 "), Qt::SkipEmptyParts))
-                        parts << note;
-                    parts << qt(row.stage);
-                    parts.removeAll(QString());
-                    rows << joinSpoken(parts, QStringLiteral(", "));
-                }
-                return joinSpoken(rows, QStringLiteral(". "));
-            });
+        // The rows are painted: a list whose rows are heard one by one, each over its row.
+        AccessibleActions::on(*this).hiddenWhile([this] { return rows_.empty(); }).readAs(QAccessible::List);
     }
 
     void setRows(std::vector<ImportedTaskRow> rows)
@@ -173,6 +159,18 @@ public:
         if (rows == rows_) return;
         rows_ = std::move(rows);
         setFixedHeight(static_cast<int>(rows_.size()) * rowHeight);
+        for (QWidget* item : items_) delete item;
+        items_.clear();
+        for (const ImportedTaskRow& row : rows_) {
+            QStringList parts{qt(row.identifier), qt(row.title)};
+            for (const QString& note : qt(row.notes).split(QStringLiteral(" \u00B7 "), Qt::SkipEmptyParts)) parts << note;
+            parts << qt(row.stage);
+            parts.removeAll(QString());
+            QWidget* item = paintedText(*this, joinSpoken(parts, QStringLiteral(", ")), QAccessible::ListItem);
+            item->show();
+            items_.push_back(item);
+        }
+        placeItems();
         update();
     }
 
@@ -227,8 +225,22 @@ protected:
         }
     }
 
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        placeItems();
+    }
+
 private:
+    void placeItems()
+    {
+        for (std::size_t index = 0; index < items_.size(); ++index)
+            items_[index]->setGeometry(0, static_cast<int>(index) * rowHeight, width(), rowHeight);
+    }
+
     std::vector<ImportedTaskRow> rows_;
+    // What each row says, standing over it.
+    std::vector<QWidget*> items_;
 };
 
 // The well the list of Tasks scrolls in.

@@ -2,9 +2,9 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Views/AccessibleElement.h"
 #include "KestroveKit/Design/Tokens.h"
-#include "Platform/Text.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -41,8 +41,7 @@ RuledLabel::RuledLabel(std::string text, bool heavy, QWidget* trailing, QWidget*
 
 void RuledLabel::setText(const std::string& text)
 {
-    text_->setText(qt(platform::uppercased(text)));
-    text_->setAccessibleName(qt(text));
+    setCapitalsText(*text_, text);
 }
 
 void RuledLabel::setTrailing(QWidget* trailing)
@@ -71,11 +70,11 @@ void RuledLabel::paintEvent(QPaintEvent*)
 }
 
 RuledLabelNote::RuledLabelNote(const std::string& text, QWidget* parent)
-    : ThemedLabel(qt(platform::uppercased(text)), P::text3, parent)
+    : ThemedLabel(QString(), P::text3, parent)
 {
     setObjectName(QStringLiteral("ruledLabelNote"));
     setFont(ruledLabelFont());
-    setAccessibleName(qt(text));
+    setCapitalsText(*this, text);
 }
 
 } // namespace kestrove::app

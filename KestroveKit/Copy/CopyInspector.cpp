@@ -1,7 +1,5 @@
 #include "KestroveKit/Copy/CopyInspector.h"
 
-#include "Platform/Text.h"
-
 namespace kestrove::Copy::Inspector {
 
 std::string created(std::string_view when) { return "Created " + std::string(when); }
@@ -13,7 +11,5 @@ std::string changeCoOwner(std::string_view name) { return "Change " + std::strin
 std::string removeCoOwner(std::string_view name) { return "Remove " + std::string(name); }
 
 std::string executionOwnerSet(std::string_view name) { return "Execution Owner set to " + std::string(name) + "."; }
-
-std::string sectionHeading(std::string_view title) { return platform::uppercased(title); }
 
 } // namespace kestrove::Copy::Inspector

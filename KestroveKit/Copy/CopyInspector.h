@@ -39,7 +39,5 @@ std::string changeCoOwner(std::string_view name);
 std::string removeCoOwner(std::string_view name);
 // "Execution Owner set to <name>."
 std::string executionOwnerSet(std::string_view name);
-// The section title as the header draws it.
-std::string sectionHeading(std::string_view title);
 
 } // namespace kestrove::Copy::Inspector

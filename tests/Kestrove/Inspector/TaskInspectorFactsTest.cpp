@@ -66,6 +66,23 @@ TEST_F(TaskInspectorFactsTest, SectionsFollowTheTaskAndTheRoleInTheCompany)
     EXPECT_EQ(facts->sections().back().kind, FactsSection::code) << "a guest has no agent context";
 }
 
+TEST_F(TaskInspectorFactsTest, SectionTitlesAreDrawnInCapitalsAndHeardAsWritten)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* facts = new app::TaskInspectorFacts(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    const auto titles = facts->findChildren<QLabel*>(QStringLiteral("inspectorSectionTitle"));
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.front()->text().toStdString(), "OWNERSHIP");
+    EXPECT_EQ(accessibleReading(*titles.front()), "heading: Ownership");
+    for (QLabel* title : titles) {
+        const QString heard = accessibleRead(*title).name;
+        EXPECT_EQ(title->text(), heard.toUpper());
+        EXPECT_NE(title->text(), heard) << heard.toStdString();
+    }
+}
+
 TEST_F(TaskInspectorFactsTest, MaintenanceShowsTheCounterAndCountsOnlyWithSubtasks)
 {
     showTask(sectionsTask());
@@ -174,6 +191,11 @@ TEST_F(TaskInspectorFactsTest, TheAgentContextSectionLoadsTheCardAndShowsItsFigu
     EXPECT_FALSE(facts->tokenLabel()->isHidden());
     EXPECT_EQ(facts->tokenLabel()->text().toStdString(), app::contextBudgetLabel(&pack));
     EXPECT_FALSE(facts->agentContext()->content()->isHidden());
+    // The count is heard once, from the bar, which says what it counts.
+    EXPECT_TRUE(unheardIn(*facts->tokenLabel(), host));
+    const auto bar = accessibleRead(*facts->agentContext()->budgetBar());
+    EXPECT_FALSE(bar.hidden);
+    EXPECT_EQ(bar.value.toStdString(), "9100 of 12000 tokens");
 
     facts->setInputs(sectionsTask([](json& t) { t["updated_at"] = "2026-03-05T09:00:00Z"; }), std::nullopt);
     run();

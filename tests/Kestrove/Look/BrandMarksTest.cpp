@@ -93,12 +93,31 @@ TEST(BrandMarks, EveryLayoutOfTheSignReadsItsTitleAndStatementAsOneHeading)
         walk(QAccessible::queryAccessibleInterface(sign));
         EXPECT_EQ(texts, std::vector<std::string>{}) << stacked << sublined;
         // The title and the statement are two pieces a listener tells apart.
-        EXPECT_EQ(headings, (std::vector<std::string>{"DASHBOARD", "Quiet, Nothing moved."})) << stacked << sublined;
+        EXPECT_EQ(headings, (std::vector<std::string>{"Dashboard", "Quiet, Nothing moved."})) << stacked << sublined;
         sign->setTexts("Project", "Atlas", "Ship the new gates");
         headings.clear();
         walk(QAccessible::queryAccessibleInterface(sign));
-        EXPECT_EQ(headings, (std::vector<std::string>{"PROJECT", "Atlas, Ship the new gates"})) << stacked << sublined;
+        EXPECT_EQ(headings, (std::vector<std::string>{"Project", "Atlas, Ship the new gates"})) << stacked << sublined;
     }
+}
+
+// Capitals are the drawing alone: a voice that spells them out would say "INVITE" letter by letter.
+TEST(BrandMarks, SpacedCapitalsAreHeardAsTheWordsAreWritten)
+{
+    QWidget host;
+    auto* label = new SignLabel("Invite a guest", true, Tokens::Palette::text2, 11, &host);
+    auto* note = new SignNote("As of noon", &host);
+    host.show();
+    const auto drawnAndHeard = [](QWidget& view) {
+        QLabel* drawn = qobject_cast<QLabel*>(&view) ? qobject_cast<QLabel*>(&view) : view.findChild<QLabel*>();
+        return std::pair{drawn->text().toStdString(), test::accessibleRead(*drawn).name.toStdString()};
+    };
+    EXPECT_EQ(drawnAndHeard(*label), (std::pair<std::string, std::string>{"INVITE A GUEST", "Invite a guest"}));
+    EXPECT_EQ(drawnAndHeard(*note), (std::pair<std::string, std::string>{"AS OF NOON", "As of noon"}));
+    label->setText("Guests");
+    note->setNote("As of 9:40");
+    EXPECT_EQ(drawnAndHeard(*label), (std::pair<std::string, std::string>{"GUESTS", "Guests"}));
+    EXPECT_EQ(drawnAndHeard(*note), (std::pair<std::string, std::string>{"AS OF 9:40", "As of 9:40"}));
 }
 
 TEST(BrandMarks, EveryLayoutOfTheSignFollowsTheAppearanceItIsShownIn)
@@ -125,7 +144,7 @@ TEST(BrandMarks, EveryLayoutOfTheSignFollowsTheAppearanceItIsShownIn)
         ASSERT_GE(labels.size(), 3) << layout.name;
         for (const QLabel* label : labels) {
             const QColor ink = label->palette().color(QPalette::WindowText);
-            const bool title = label->text() == QStringLiteral("Quiet") || !label->accessibleName().isEmpty();
+            const bool title = label->text() == QStringLiteral("Quiet") || label->accessibleName().startsWith(QStringLiteral("Quiet"));
             if (title)
                 EXPECT_EQ(ink, light(P::text1)) << layout.name;
             else

@@ -15,6 +15,7 @@
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QFileDialog>
@@ -323,6 +324,17 @@ TEST_F(ImportTasksSheetTest, AFileIsPreviewedThenImportedAndTheSheetCloses)
     EXPECT_EQ(sheet->face().preview->summary, "Two Tasks to add");
     EXPECT_EQ(sheet->face().preview->alreadyHere, "1 already here, left as they are");
     EXPECT_TRUE(shownChild<QWidget>(*sheet, "importList"));
+    // The painted rows are heard one by one, as a list's items.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(shownChild<QWidget>(*sheet, "importRows"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    QStringList items;
+    for (int index = 0; index < list->childCount(); ++index) {
+        EXPECT_EQ(list->child(index)->role(), QAccessible::ListItem) << index;
+        items << list->child(index)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("WEB-12, Lobby board, was LOBBY-1, Backlog"),
+                                  QStringLiteral("WEB-13, Arrivals, Subtask of Lobby board, Backlog")}));
     EXPECT_EQ(importButton()->text(), QStringLiteral("Import 2 Tasks"));
     ASSERT_TRUE(importButton()->isEnabled());
     EXPECT_TRUE(toastTexts().empty()) << "a dry run says nothing on success";

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+class QLabel;
+
+namespace kestrove::app {
+
+// Draws `words` in capitals on `label` and names it by them as written: a voice that spells out
+// capitals reads "INVITE A GUEST" letter by letter, so only the drawing is uppercased.
+void setCapitalsText(QLabel& label, std::string_view words);
+
+} // namespace kestrove::app
