@@ -441,6 +441,9 @@ HistoryAvatar::HistoryAvatar(const HistoryPerson& person, double size, QWidget* 
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new Avatar(avatarPerson(person), size, AvatarRole::plain, this));
     setFixedSize(static_cast<int>(size), static_cast<int>(size));
+    // It stands beside words that name its person, as "You" where it is the user: its own name
+    // would say them again, or say someone else beside "You".
+    AccessibleActions::on(*this).hidden();
 }
 
 namespace {

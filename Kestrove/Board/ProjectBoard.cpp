@@ -623,7 +623,9 @@ void ProjectBoard::recompute()
     if (session_->state.focused != scrolledFocus_) {
         scrolledFocus_ = session_->state.focused;
         scrollToFocused();
+        keyboardToFocused_ = scrolledFocus_.has_value();
     }
+    putKeyboardOnFocused();
     if (newCapture) scrollToCaptures();
     emit boardChanged();
 }
@@ -1675,6 +1677,19 @@ void ProjectBoard::scrollToFocused()
     scrollAcrossTo(column->view->geometry().center().x() - scroll_->viewport()->width() / 2);
 }
 
+void ProjectBoard::putKeyboardOnFocused()
+{
+    if (!keyboardToFocused_ || !isVisible()) return;
+    BoardColumn* column = scrolledFocus_ ? columnView(*scrolledFocus_) : nullptr;
+    QWidget* stop = column ? keyboardAfterShownColumn(*column, nullptr, std::nullopt, *scroll_) : nullptr;
+    // A column just built shows its views on the next turn: the keyboard waits for them.
+    if (!column || !column->isAncestorOf(stop)) return;
+    keyboardToFocused_ = false;
+    // The command bar's field keeps the keyboard the user is typing with.
+    if (model_.isCommandBarPresented()) return;
+    stop->setFocus(Qt::OtherFocusReason);
+}
+
 void ProjectBoard::scrollAcrossTo(int x)
 {
     auto* across = scroll_->horizontalScrollBar();
@@ -1731,6 +1746,7 @@ void ProjectBoard::showEvent(QShowEvent* event)
         applyColumns();
         placeInsertionLines();
     }
+    QMetaObject::invokeMethod(this, [this] { putKeyboardOnFocused(); }, Qt::QueuedConnection);
 }
 
 QWidget* ProjectBoard::canvas() const noexcept

@@ -170,6 +170,10 @@ private:
     // Shared with the columns' drop handlers, which read their cards from it.
     std::shared_ptr<const BoardModel> board_ = std::make_shared<const BoardModel>();
     std::optional<std::int64_t> scrolledFocus_;
+    // Another screen asked for the focused column: the keyboard goes there once the board shows,
+    // so a screen reader tells which column was meant, not only the eye.
+    bool keyboardToFocused_ = false;
+    void putKeyboardOnFocused();
     // A stage shown again from the hidden strip while the keyboard was there, and the strip's row
     // after it: its row leaves the strip, so the keyboard goes to the column as it shows, or to
     // that row where the column takes no focus, or to the board.

@@ -304,6 +304,9 @@ void collectShownNames(const QWidget& view, const QWidget& root, QStringList& te
         if (!child->isVisibleTo(&root) || readApartFrom(root, *child)) continue;
         const auto* traits = AccessibleActions::of(*child);
         if (traits && traits->isHidden()) continue;
+        // A button whose press the element offers as its action ("Read the hand-off") is heard as
+        // that action: in the name too, it would be heard twice.
+        if (child->property(pressOfferedMark).toBool()) continue;
         QString said;
         if (const auto* button = qobject_cast<const QAbstractButton*>(child); button && !button->text().isEmpty())
             said = withoutMnemonic(button->text()).simplified();

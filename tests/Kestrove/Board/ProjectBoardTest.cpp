@@ -1412,6 +1412,69 @@ TEST_F(ProjectBoardTest, AFocusedColumnIsScrolledToTheMiddleOfTheViewGradually)
     advance(3s);
 }
 
+// Another screen's request for a column puts the keyboard in it, so a screen reader tells which
+// column was meant; the highlight's end leaves the keyboard where the user has taken it since.
+TEST_F(ProjectBoardTest, AFocusRequestPutsTheKeyboardOnTheColumnItShows)
+{
+    AnimationClock animations{*executor};
+    board->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
+    // The keyboard on the Backlog column, elsewhere than asked for.
+    QWidget* add = app::keyboardAfterShownColumn(*board->columnView(boardBacklog.id), nullptr, std::nullopt, *board);
+    add->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), add);
+    model->editBoardFocus([](auto& requests) { requests[17] = StageCategory::review; });
+    run();
+    expectKeyboardInShownColumn(boardReview.id);
+    add->setFocus(Qt::TabFocusReason);
+    advance(3s);
+    ASSERT_FALSE(board->viewState().focused);
+    EXPECT_EQ(QApplication::focusWidget(), add);
+
+    // Asked before the board is made, as the dashboard asks it, the keyboard goes there as the
+    // board comes into sight.
+    board.reset();
+    model->editBoardFocus([](auto& requests) { requests[17] = StageCategory::review; });
+    board = std::make_unique<app::ProjectBoard>(*model, project, tasks);
+    board->resize(1400, 700);
+    board->show();
+    board->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
+    run();
+    expectKeyboardInShownColumn(boardReview.id);
+    advance(3s);
+}
+
+// Where nothing is highlighted, or the command bar holds the keyboard, it stays where it is.
+TEST_F(ProjectBoardTest, AFocusRequestLeavesTheKeyboardWhereNoColumnIsShownOrTheCommandBarHasIt)
+{
+    AnimationClock animations{*executor};
+    board->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
+    QWidget* add = app::keyboardAfterShownColumn(*board->columnView(boardBacklog.id), nullptr, std::nullopt, *board);
+    ASSERT_NE(add, board.get());
+    struct Case {
+        const char* name;
+        StageCategory category;
+        bool commandBar;
+    };
+    for (const Case& each : {Case{"a category without a stage", StageCategory::unknown, false},
+                             Case{"the command bar up", StageCategory::review, true}}) {
+        SCOPED_TRACE(each.name);
+        add->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), add);
+        model->setIsCommandBarPresented(each.commandBar);
+        model->editBoardFocus([&](auto& requests) { requests[17] = each.category; });
+        run();
+        EXPECT_EQ(QApplication::focusWidget(), add);
+        advance(3s);
+        model->setIsCommandBarPresented(false);
+        model->editBoardFocus([](auto& requests) { requests.erase(17); });
+        run();
+        EXPECT_EQ(QApplication::focusWidget(), add);
+    }
+}
+
 TEST_F(ProjectBoardTest, MenuCommandsReachTheModelAndTheClipboard)
 {
     const auto& card = tasks[0];

@@ -5,6 +5,7 @@
 #include "Kestrove/History/StepRows.h"
 #include "Kestrove/History/StepsHeader.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Wire/RecordCoder.h"
@@ -25,6 +26,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace kestrove::test {
@@ -452,6 +454,69 @@ TEST_F(TaskWorkHistoryTest, ReadingAHandOffOpensItsCardInPlaceWhileTheChevronTur
     actions->doAction(QStringLiteral("Read the hand-off"));
     EXPECT_NE(step->card(), nullptr);
     EXPECT_TRUE(actions->actionNames().contains(QStringLiteral("Hide the hand-off")));
+}
+
+// A hand-off step is heard as what it shows, once, shut or open: the read button's words are its
+// action, not its name as well.
+TEST_F(TaskWorkHistoryTest, AHandOffStepIsHeardOnceWithItsButtonAsItsActionOnly)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load.", lee),
+                 handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
+    TaskCommits code;
+    code.state = CodeState::noPushes;
+    setCode(code);
+    settleLayouts();
+    int heardRows = 0;
+    for (app::StepRow* row : history.stepRows()) {
+        app::HandOffStep* step = row->handOffStep();
+        ASSERT_NE(step, nullptr);
+        if (!step->readButton()) continue;
+        auto* entryStep = row->findChild<QWidget*>(QStringLiteral("entryStep"));
+        ASSERT_NE(entryStep, nullptr);
+        const QString person = row->actorChip() ? QStringLiteral("Lee Park") : QString();
+        for (const bool open : {false, true}) {
+            SCOPED_TRACE(open ? "open" : "shut");
+            if (open) {
+                step->readButton()->click();
+                stepMotions(history, 1);
+                settleLayouts();
+            }
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(entryStep);
+            const QString name = face->text(QAccessible::Name);
+            const QString press = step->readButton()->accessibleName();
+            EXPECT_FALSE(name.contains(press)) << name.toStdString();
+            EXPECT_EQ(name.count(QStringLiteral("Handed off the work.")), 1) << name.toStdString();
+            if (!person.isEmpty()) EXPECT_EQ(name.count(person), 1) << name.toStdString();
+            ASSERT_NE(face->actionInterface(), nullptr);
+            EXPECT_TRUE(face->actionInterface()->actionNames().contains(press));
+        }
+        ++heardRows;
+    }
+    EXPECT_GT(heardRows, 0);
+}
+
+// The header's mark says nothing the line beside it does not: that line names its person, as
+// "You" where the person is the user, whose own name beside it would be someone else's.
+TEST_F(TaskWorkHistoryTest, TheStepsHeaderNamesItsPeopleOnlyInItsLine)
+{
+    auto& history = show();
+    answer(page({entry(2, "2026-03-05T09:40:00Z", lee), entry(1, "2026-03-04T16:00:00Z", maya)}));
+    settleLayouts();
+    ASSERT_NE(history.stepsHeader(), nullptr);
+    QStringList heard;
+    const std::function<void(QAccessibleInterface&)> walk = [&](QAccessibleInterface& face) {
+        if (face.state().invisible) return;
+        heard << face.text(QAccessible::Name);
+        for (int index = 0; index < face.childCount(); ++index)
+            if (QAccessibleInterface* child = face.child(index)) walk(*child);
+    };
+    walk(*QAccessible::queryAccessibleInterface(history.stepsHeader()));
+    const QString all = heard.join(QStringLiteral(" | "));
+    EXPECT_TRUE(app::saysWords(all, QStringLiteral("You"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Maya Okafor"))) << all.toStdString();
+    EXPECT_EQ(all.count(QStringLiteral("Lee Park")), 1) << all.toStdString();
 }
 
 TEST_F(TaskWorkHistoryTest, AnOpeningHandOffCardMakesItsRoomOnTheCurveAndTheStepsBelowFollow)
