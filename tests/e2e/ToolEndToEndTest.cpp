@@ -378,8 +378,8 @@ TEST_F(FullScreenEndToEnd, OpensAtATerminalMovesBetweenScreensAndQuits)
 }
 
 // A terminal screen reader reads the line the cursor is on, so the cursor follows every selection
-// (the palette's and the Project menu's highlighted row, the inbox's row, the board's card) even
-// though it is not shown, and in a prompt it stands where typing goes.
+// (the overview's Project, the palette's and the Project menu's highlighted row, the inbox's row,
+// the board's card) even though it is not shown, and in a prompt it stands where typing goes.
 TEST_F(FullScreenEndToEnd, TheCursorRestsOnTheSelectionAndWhereTypingGoes)
 {
     if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
@@ -406,6 +406,7 @@ TEST_F(FullScreenEndToEnd, TheCursorRestsOnTheSelectionAndWhereTypingGoes)
         std::string key;
         std::string expected;
     } steps[] = {
+        {"Down", "▸›  OS  Osprey"},
         {"/", "▸Overview "},
         {"Down", "▸Waiting on you "},
         {"Down", "▸Board "},
