@@ -315,7 +315,7 @@ Block tui::boardView(int bodyHeight) const
             for (std::size_t p = 0; p < parts.size(); ++p) note += (p ? " · " : "") + parts[p];
             note = ui::Truncate(note, content);
             if (chosenColumn && i == row) {
-                lines.push_back(ui::PadLine(ui::Text(title, s.selection.Bold()), content, s.selection.Bold()));
+                lines.push_back(ui::PadLine(ui::Text(title, s.selection.Bold().Caret()), content, s.selection.Bold()));
                 lines.push_back(ui::PadLine(ui::Text(note, s.selection), content, s.selection));
             } else if (stage.category == "complete") {
                 lines.push_back(ui::Text(title, s.dim));

@@ -79,7 +79,7 @@ Block tui::inboxView(int bodyHeight) const
         std::string row = ui::Truncate(ui::Sprintf(" %-6s %s", referenceOf(entry), entryTitle), listWidth - 1);
         if (static_cast<int>(i) == inboxCursor) {
             selectedLine = static_cast<int>(list.size());
-            list.push_back(ui::PadLine(ui::Text(row, s.selection), listWidth, s.selection));
+            list.push_back(ui::PadLine(ui::Text(row, s.selection.Caret()), listWidth, s.selection));
         } else {
             list.push_back(ui::Text(row));
         }

@@ -68,7 +68,7 @@ Block tui::overviewView(int bodyHeight) const
         const auto& project = projects[static_cast<std::size_t>(i)];
         const bool chosen = i == overviewCursor;
         const ui::Colour route = routeColour(project.routeColour);
-        Line head = chosen ? ui::Text("› ", s.accent) : ui::Text("  ");
+        Line head = chosen ? ui::Text("› ", s.accent.Caret()) : ui::Text("  ");
         for (auto& run : routeBullet(project.key, project.routeColour)) head.push_back(run);
         Append(head, " ");
         Append(head, project.name, chosen ? s.bold : ui::Style{});

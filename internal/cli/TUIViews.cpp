@@ -108,6 +108,10 @@ Block tui::View() const
         case taskScreen: body = taskScreenView(bodyHeight); break;
         }
     }
+    // While a prompt is open typing goes to it, so the selection behind it gives up the cursor.
+    if (prompt)
+        for (auto& line : body)
+            for (auto& run : line) run.style.caret = false;
     Block screenLines{header()};
     for (auto& line : fit(body, width, bodyHeight)) screenLines.push_back(std::move(line));
     for (auto& line : footer()) screenLines.push_back(std::move(line));
@@ -156,7 +160,7 @@ Block tui::footer() const
     Line second;
     if (prompt) {
         Append(first, prompt->label + ": ", s.accent);
-        for (auto& run : prompt->input.View({}, s.dim, s.selection)) first.push_back(run);
+        for (auto& run : prompt->input.View({}, s.dim, s.selection.Caret())) first.push_back(run);
         second = keyHints({"enter", "confirm", "esc", "cancel"});
     } else {
         if (!notice.empty()) {

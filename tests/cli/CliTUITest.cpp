@@ -604,7 +604,7 @@ TEST_F(TUI, PaletteRowsFollowTheWindow)
         EXPECT_NE(ui::Plain(view).find(std::to_string(matches - c.rows) + " more. Keep typing to narrow it."),
                   std::string::npos);
         for (const auto& run : view[4]) {
-            if (run.style == cli::styles().selection) { EXPECT_EQ(ui::TextWidth(run.text), c.rowWidth); }
+            if (run.style.bg == cli::styles().selection.bg) { EXPECT_EQ(ui::TextWidth(run.text), c.rowWidth); }
         }
     }
 }

@@ -305,9 +305,9 @@ protected:
         ASSERT_TRUE(started.succeeded()) << started.standardError;
     }
 
-    // Waits until the terminal's cursor stands where the window shows the text; `screen` ends
-    // as the window's text with the cursor's place marked by "▸".
-    bool cursorWithin(const std::string& text)
+    // Waits until the cursor's line, with the cursor's place marked by "▸", holds `marked`;
+    // `screen` ends as the window's text so marked.
+    bool cursorWithin(const std::string& marked)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -316,19 +316,23 @@ protected:
             place >> x >> y;
             std::istringstream lines(tmux({"capture-pane", "-p", "-t", "ui"}).standardOutput);
             screen.clear();
-            std::string line, at;
+            std::string line;
+            bool found = false;
             for (int row = 0; std::getline(lines, line); ++row) {
                 if (row == y) {
-                    // Columns are characters here: the window's text has no wide ones.
+                    // Columns are characters here: the window's text has no wide ones. The capture
+                    // drops a line's trailing blanks, which the cursor may stand on.
                     std::size_t byte = 0;
-                    for (int column = 0; column < x && byte < line.size(); ++column)
+                    for (int column = 0; column < x; ++column) {
+                        if (byte == line.size()) line += ' ';
                         do ++byte; while (byte < line.size() && (static_cast<unsigned char>(line[byte]) & 0xC0) == 0x80);
-                    at = line.substr(byte);
+                    }
                     line.insert(byte, "▸");
+                    found = line.find(marked) != std::string::npos;
                 }
                 screen += line + "\n";
             }
-            if (at.rfind(text, 0) == 0) return true;
+            if (found) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -373,32 +377,60 @@ TEST_F(FullScreenEndToEnd, OpensAtATerminalMovesBetweenScreensAndQuits)
     EXPECT_EQ(exitLine, "exit=0");
 }
 
-// A terminal screen reader reads the line the cursor is on, so the cursor follows the highlighted
-// row of the palette and of the Project menu even though it is not shown.
-TEST_F(FullScreenEndToEnd, TheCursorRestsOnTheHighlightedRowOfThePaletteAndTheMenu)
+// A terminal screen reader reads the line the cursor is on, so the cursor follows every selection
+// (the overview's Project, the palette's and the Project menu's highlighted row, the inbox's row,
+// the board's card) even though it is not shown, and in a prompt it stands where typing goes.
+TEST_F(FullScreenEndToEnd, TheCursorRestsOnTheSelectionAndWhereTypingGoes)
 {
     if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     serveAcme(R"([{"id":1,"key":"KV","name":"Kestrel","route_colour":"lime","totals":{"stage_counts":{"ready":2}}},
                   {"id":2,"key":"OS","name":"Osprey","route_colour":"blue","totals":{"stage_counts":{}}}])");
-    server.on("GET", "/api/v1/inbox", json(200, R"({"items":[]})"));
+    server.on("GET", "/api/v1/inbox",
+              json(200, R"({"items":[{"key":"r-1","kind":"review","title":"Check the parser","task":{"identifier":"KV-12"}},
+                                      {"key":"r-2","kind":"review","title":"Check the lexer","task":{"identifier":"KV-13"}}]})"));
+    server.on("GET", "/api/v1/projects/KV",
+              json(200, R"({"project":{"id":1,"key":"KV","name":"Kestrel","stages":[{"id":10,"name":"Ready","category":"ready"},
+                                                                                   {"id":11,"name":"Doing","category":"in_progress"}]}})"));
+    server.on("GET", "/api/v1/projects/KV/tasks",
+              json(200, R"({"tasks":[{"id":5,"identifier":"KV-12","title":"Parser","stage":{"id":10,"name":"Ready"}},
+                                      {"id":6,"identifier":"KV-13","title":"Lexer","stage":{"id":10,"name":"Ready"}},
+                                      {"id":7,"identifier":"KV-14","title":"Docs","stage":{"id":11,"name":"Doing"}}]})"));
     start();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(showsWithin("One decision waits on you.")) << screen;
+    ASSERT_TRUE(showsWithin("2 Waiting on you 2")) << screen;
 
+    // After each key, the cursor's line marked by "▸"; a text without the mark is one the window
+    // must show before the next key.
     const struct {
         std::string key;
-        std::string rowStart;
+        std::string expected;
     } steps[] = {
-        {"/", "Overview "},       {"Down", "Waiting on you "}, {"Down", "Board "}, {"Up", "Waiting on you "},
-        {"Escape", ""},           {"p", " 1  KV  Kestrel "},  {"Down", " 2  OS  Osprey "},
+        {"Down", "▸›  OS  Osprey"},
+        {"/", "▸Overview "},
+        {"Down", "▸Waiting on you "},
+        {"Down", "▸Board "},
+        {"Up", "▸Waiting on you "},
+        {"Escape", "One decision waits on you."},
+        {"p", "▸ 1  KV  Kestrel "},
+        {"Down", "▸ 2  OS  Osprey "},
+        {"Escape", "One decision waits on you."},
+        {"2", "▸ KV-12  Check the parser"},
+        {"Down", "▸ KV-13  Check the lexer"},
+        {"3", "▸KV-12 Parser"},
+        {"Down", "▸KV-13 Lexer"},
+        {"Right", "▸KV-14 Docs"},
+        {"n", "New Task in KV: ▸"},
+        {"Fix it", "New Task in KV: Fix it▸"},
+        {"Home", "New Task in KV: ▸Fix it"},
+        {"Escape", "▸KV-14 Docs"},
     };
     for (const auto& step : steps) {
         tmux({"send-keys", "-t", "ui", step.key});
-        if (step.rowStart.empty()) {
-            ASSERT_TRUE(showsWithin("One decision waits on you.")) << screen;
-            continue;
-        }
-        EXPECT_TRUE(cursorWithin(step.rowStart)) << "after " << step.key << ":\n" << screen;
+        if (step.expected.find("▸") == std::string::npos)
+            ASSERT_TRUE(showsWithin(step.expected)) << "after " << step.key << ":\n" << screen;
+        else
+            EXPECT_TRUE(cursorWithin(step.expected)) << "after " << step.key << ":\n" << screen;
     }
     tmux({"send-keys", "-t", "ui", "q"});
 }
