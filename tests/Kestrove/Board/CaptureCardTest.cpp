@@ -157,7 +157,7 @@ TEST_F(CaptureCardView, TheKeyboardStaysOnTheCardWhenRetryGoesAway)
             << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "nothing");
         if (c.onCard) {
             EXPECT_EQ(QAccessible::queryAccessibleInterface(made)->text(QAccessible::Name).toStdString(),
-                      "Replace the platform clocks, being captured");
+                      "KES, Replace the platform clocks, being captured");
         }
         delete after;
         delete made;

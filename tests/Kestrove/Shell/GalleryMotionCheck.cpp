@@ -80,8 +80,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "not yet mended: a newer record's words take their place on the queue's row at once; a cross-fade on the "
          "row's own layout motion made the queue's sections jump as the buckets change, so it waits for one that "
          "plays inside the queue's glide"},
-        {"cut", "kestrove::app::(anonymous namespace)::AddPeopleWell#peoplePanel > QScrollArea", false, "CompanySettingsGallery.ThePageSheetsStopAndSwitcherInBothAppearances",
-         "not yet mended: the well's empty state gives way to the list of people at once as the first one is added"},
         {"cut", "kestrove::app::GroupedFormSection > QWidget", false, "ProjectAgentsGallery.APluginRowStaysWhileItsStatusChangesAndIsMadeAgainWhenItsControlsDo",
          "a plugin's row is made again when its controls change, as the gallery stages; its status changes in place"},
         {"jumps", "QWidget#toastSlot", false, "SettingsWindowGallery.AToastOverThePane",
@@ -112,8 +110,6 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
          "not yet mended: a newer record's words take their place on the queue's row at once; a cross-fade on the "
          "row's own layout motion made the queue's sections jump as the buckets change, so it waits for one that "
          "plays inside the queue's glide"},
-        {"cut", "kestrove::app::(anonymous namespace)::AddPeopleWell#peoplePanel > QScrollArea", false, "CompanySettingsGallery.ThePageSheetsStopAndSwitcherInBothAppearances",
-         "not yet mended: the well's empty state gives way to the list of people at once as the first one is added"},
         {"cut", "kestrove::app::GroupedFormSection > QWidget", false, "ProjectAgentsGallery.APluginRowStaysWhileItsStatusChangesAndIsMadeAgainWhenItsControlsDo",
          "a plugin's row is made again when its controls change, as the gallery stages; its status changes in place"},
         {"cut", "kestrove::app::RecordingCard#folderCard", true, "RecordingGallery.TilesAndLinkSection",
