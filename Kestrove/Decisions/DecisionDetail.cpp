@@ -21,6 +21,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Settings/RuledLabel.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/TaskPage/CriteriaList.h"
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
@@ -219,10 +220,7 @@ void DecisionDetail::showRuled(const DecisionHeaderLook& before)
     // The same note, another word: it stays under the pointer and the keyboard.
     auto* label = dynamic_cast<ThemedLabel*>(note);
     if (!label) label = note->findChild<RuledLabelNote*>();
-    if (label) {
-        label->setText(qt(platform::uppercased(header_.ruleNote.text)));
-        label->setAccessibleName(qt(header_.ruleNote.text));
-    }
+    if (label) setCapitalsText(*label, header_.ruleNote.text);
     if (ruleNoteButton_) {
         ruleNoteButton_->setToolTip(qt(header_.ruleNote.help));
         ruleNoteButton_->setAccessibleName(ruleNoteHeard(header_.ruleNote.text));

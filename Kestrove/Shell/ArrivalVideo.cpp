@@ -45,7 +45,8 @@ bool canPlay(const std::optional<std::filesystem::path>& resource, bool screenRe
 
 bool canPlay()
 {
-    return canPlay(resourceURL(), screenReaderIsOn());
+    // The session bus is asked only when nothing else keeps the video from playing.
+    return canPlay(resourceURL(), false) && !screenReaderIsOn();
 }
 
 const Animation& reveal()

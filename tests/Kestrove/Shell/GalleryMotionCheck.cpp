@@ -22,11 +22,28 @@ constexpr int galleryFrameMs = 16;
 // The most frames played one after another before the event loop has its turn again.
 constexpr int galleryFramesAtOnce = 240;
 
+// Cuts seen with and without Reduce Motion, which leaves them as they are.
+const std::vector<KnownMotion> knownGalleryCuts = {
+    {"cut", "kestrove::app::RowButton#queueRowButton > QWidget", false, "DecisionsGallery.ANewerRecordOfTheItemBeingAnsweredInBothAppearances",
+     "not yet mended: a newer record's words take their place on the queue's row at once; a cross-fade on the "
+     "row's own layout motion made the queue's sections jump as the buckets change, so it waits for one that "
+     "plays inside the queue's glide"},
+    {"cut", "kestrove::app::GroupedFormSection > QWidget", false, "ProjectAgentsGallery.APluginRowStaysWhileItsStatusChangesAndIsMadeAgainWhenItsControlsDo",
+     "a plugin's row is made again when its controls change, as the gallery stages; its status changes in place"},
+};
+
+// Appends the cuts both tables know.
+std::vector<KnownMotion> withKnownCuts(std::vector<KnownMotion> known)
+{
+    known.insert(known.end(), knownGalleryCuts.begin(), knownGalleryCuts.end());
+    return known;
+}
+
 // What the watch finds in the galleries that is known, each with its reason; an entry names the
 // gallery test it is seen in, which fails when it no longer sees it.
 const std::vector<KnownMotion>& knownGalleryMotion()
 {
-    static const std::vector<KnownMotion> known = {
+    static const std::vector<KnownMotion> known = withKnownCuts({
         {"jumps", "QScrollArea#previewScroll > QWidget#qt_scrollarea_viewport > kestrove::app::(anonymous namespace)::PreviewBody", false, "AgentContextGallery.CardStatesPopoverAndPreview",
          "not yet mended: the scrolled body takes the arriving document's extent at once, with the scroll bar that comes, "
          "as the document fades in over the spinner and the divider and body glide down; a switch of form follows the curve"},
@@ -76,16 +93,10 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "kestrove::app::WorkspaceView > QWidget#toastSlot", false, "ToastGallery.ThreeToastsOverTheWorkspaceAndOneDismissed",
          "the toasts' slot draws nothing and shows only where its toasts are drawn: it takes at once the room they "
          "rise through and gives it back once they have gone, while they glide and fade in it, so nothing seen moves"},
-        {"cut", "kestrove::app::RowButton#queueRowButton > QWidget", false, "DecisionsGallery.ANewerRecordOfTheItemBeingAnsweredInBothAppearances",
-         "not yet mended: a newer record's words take their place on the queue's row at once; a cross-fade on the "
-         "row's own layout motion made the queue's sections jump as the buckets change, so it waits for one that "
-         "plays inside the queue's glide"},
-        {"cut", "kestrove::app::GroupedFormSection > QWidget", false, "ProjectAgentsGallery.APluginRowStaysWhileItsStatusChangesAndIsMadeAgainWhenItsControlsDo",
-         "a plugin's row is made again when its controls change, as the gallery stages; its status changes in place"},
         {"jumps", "QWidget#toastSlot", false, "SettingsWindowGallery.AToastOverThePane",
          "the toasts' slot over a Settings pane, as the workspace's: it draws nothing and shows only where its toasts "
          "are drawn, taking and giving back at once the room they rise through while they glide and fade in it"},
-    };
+    });
     return known;
 }
 
@@ -104,14 +115,7 @@ const std::vector<KnownMotion>& knownGalleryMotionSometimes()
 // What the watch finds in the galleries under Reduce Motion that is known, each with its reason.
 const std::vector<KnownMotion>& knownGalleryReducedMotion()
 {
-    static const std::vector<KnownMotion> known = {
-        // The cuts of the table above, which Reduce Motion leaves as they are.
-        {"cut", "kestrove::app::RowButton#queueRowButton > QWidget", false, "DecisionsGallery.ANewerRecordOfTheItemBeingAnsweredInBothAppearances",
-         "not yet mended: a newer record's words take their place on the queue's row at once; a cross-fade on the "
-         "row's own layout motion made the queue's sections jump as the buckets change, so it waits for one that "
-         "plays inside the queue's glide"},
-        {"cut", "kestrove::app::GroupedFormSection > QWidget", false, "ProjectAgentsGallery.APluginRowStaysWhileItsStatusChangesAndIsMadeAgainWhenItsControlsDo",
-         "a plugin's row is made again when its controls change, as the gallery stages; its status changes in place"},
+    static const std::vector<KnownMotion> known = withKnownCuts({
         {"cut", "kestrove::app::RecordingCard#folderCard", true, "RecordingGallery.TilesAndLinkSection",
          "a folder picked that is no repository shows in the card at once, as the folder panel closes over it"},
         {"travels", "kestrove::app::NextStepBar#nextStepBar > kestrove::app::NextStepBar::Face", false, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
@@ -127,7 +131,7 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
         {"jumps", "kestrove::app::ReviewRunView#reviewRunView > QWidget", false, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
          "under Reduce Motion the switch of stops lays out the new stop at once, a frame after the stop that leaves has "
          "started its fade"},
-    };
+    });
     return known;
 }
 
