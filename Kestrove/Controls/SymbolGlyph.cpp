@@ -441,6 +441,13 @@ void SymbolView::setWeight(double weight)
     update();
 }
 
+void SymbolView::setName(std::string name)
+{
+    if (name == name_) return;
+    name_ = std::move(name);
+    update();
+}
+
 void SymbolView::setColour(ThemedColor colour)
 {
     if (colour == colour_) return;

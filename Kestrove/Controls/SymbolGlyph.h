@@ -43,6 +43,8 @@ class SymbolView final : public QWidget {
 public:
     SymbolView(std::string name, double size, ThemedColor colour, QWidget* parent = nullptr);
     void setWeight(double weight);
+    // Another symbol of the same size.
+    void setName(std::string name);
     void setColour(ThemedColor colour);
     const std::string& name() const noexcept { return name_; }
     QSize sizeHint() const override;

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/TextFade.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
 
@@ -12,11 +13,11 @@ namespace TextFadeParts {
 // Kept on the label while its words cross-fade.
 class TextFadeState final : public QObject {
 public:
-    explicit TextFadeState(QLabel& label) : QObject(&label) { setObjectName(QStringLiteral("textFade")); }
+    explicit TextFadeState(QWidget& view) : QObject(&view) { setObjectName(QStringLiteral("textFade")); }
 
-    static TextFadeState* of(const QLabel& label)
+    static TextFadeState* of(const QWidget& view)
     {
-        return label.findChild<TextFadeState*>(QStringLiteral("textFade"), Qt::FindDirectChildrenOnly);
+        return view.findChild<TextFadeState*>(QStringLiteral("textFade"), Qt::FindDirectChildrenOnly);
     }
 
     QPointer<ScreenSnapshot> words;
@@ -26,26 +27,33 @@ public:
 
 void crossFadeText(QLabel& label, const QString& text, const Animation& animation)
 {
-    using namespace TextFadeParts;
     if (label.text() == text) return;
-    QWidget* parent = label.parentWidget();
-    auto* state = TextFadeState::of(label);
-    if (state && state->words) delete state->words.data();
-    settleLook(label);
-    if (!parent || !label.isVisible() || animation.duration <= 0) {
-        label.setText(text);
-        return;
-    }
-    if (!state) state = new TextFadeState(label);
-    state->words = fadeOutSnapshot(label, *parent, animation, ScreenSnapshot::Picture::part);
-    state->words->setObjectName(QStringLiteral("fadingText"));
-    label.setText(text);
-    changeLook(label, MotionLook{0, QPointF(), 1}, {}, animation);
+    crossFadeWords(label, [&label, &text] { label.setText(text); }, animation);
 }
 
-QWidget* fadingTextOf(const QLabel& label)
+void crossFadeWords(QWidget& view, const std::function<void()>& change, const Animation& animation)
 {
-    const auto* state = TextFadeParts::TextFadeState::of(label);
+    using namespace TextFadeParts;
+    QWidget* parent = view.parentWidget();
+    auto* state = TextFadeState::of(view);
+    if (state && state->words) delete state->words.data();
+    settleLook(view);
+    if (!parent || !view.isVisible() || animation.duration <= 0) {
+        change();
+        return;
+    }
+    if (!state) state = new TextFadeState(view);
+    state->words = fadeOutSnapshot(view, *parent, animation, ScreenSnapshot::Picture::part);
+    state->words->setObjectName(QStringLiteral("fadingText"));
+    // The old words fade where they stood: a layout change around them leaves them there.
+    LayoutMotion::setLeavingByItself(*state->words, true);
+    change();
+    changeLook(view, MotionLook{0, QPointF(), 1}, {}, animation);
+}
+
+QWidget* fadingTextOf(const QWidget& view)
+{
+    const auto* state = TextFadeParts::TextFadeState::of(view);
     return state ? state->words.data() : nullptr;
 }
 

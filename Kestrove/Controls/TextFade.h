@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QWidget;
 
@@ -16,7 +18,9 @@ struct Animation;
 // in on `animation` (Reduce Motion is the caller's choice). A hidden label, or one without a parent
 // to hold the picture, changes at once; a change while one runs starts from the words shown now.
 void crossFadeText(QLabel& label, const QString& text, const Animation& animation);
-// The picture of the old words still fading out over `label`; none at rest.
-QWidget* fadingTextOf(const QLabel& label);
+// The same for any view of words: `change` gives it its new ones.
+void crossFadeWords(QWidget& view, const std::function<void()>& change, const Animation& animation);
+// The picture of the old words still fading out over `view`; none at rest.
+QWidget* fadingTextOf(const QWidget& view);
 
 } // namespace kestrove::app

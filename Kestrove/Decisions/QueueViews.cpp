@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -319,8 +320,31 @@ QueueRow::QueueRow(InboxItem item, bool selected, GlideNamespace* glide, std::fu
         if (select) select();
     });
     frame->addWidget(button_);
-    showContent(selected);
-    motion_ = new LayoutMotion(*this);
+
+    auto* label = new QWidget;
+    auto* stack = new QVBoxLayout(label);
+    stack->setContentsMargins(14, 11, 14, 11);
+    stack->setSpacing(5);
+    title_ = new LimitedLines(qt(item_.title), queueRowTitleFont(selected), P::text1, queueRowTitleLines(item_), label,
+                              340);
+    title_->setObjectName(QStringLiteral("queueRowTitle"));
+    // The title wraps as the selected one's heavier weight does, so a selection that comes or
+    // goes never makes the row taller or shorter.
+    title_->setWrapsLike(queueRowTitleFont(true));
+    // A newer title that takes another line opens it on the row's curve.
+    LayoutMotion::setSizeFollows(*title_);
+    stack->addWidget(title_);
+    meta_ = queueText(queueRowMeta(item_), systemFont(11.5), selected ? P::text2 : P::text3, label);
+    meta_->setObjectName(QStringLiteral("queueRowMeta"));
+    QHBoxLayout* meta = queueMetaLine(item_.project.routeColour, meta_, label);
+    route_ = static_cast<RouteDot*>(meta->itemAt(0)->widget());
+    stack->addLayout(meta);
+    button_->setContent(label);
+    // The label fills the row, its parts at the leading edge.
+    button_->layout()->setAlignment(label, Qt::Alignment());
+    showName();
+    // The meta line glides under a title that takes another line, as the row's height follows.
+    motion_ = new LayoutMotion(*this, {3});
 }
 
 bool QueueRow::selected() const noexcept
@@ -335,8 +359,8 @@ void QueueRow::showItem(InboxItem item, bool selected)
         return;
     }
     item_ = std::move(item);
-    motion_->play(Animation::gentle(), [&] { showContent(selected); });
-    button_->setSelected(selected);
+    motion_->play(Animation::gentle(), [&] { showWords(); });
+    setSelected(selected);
 }
 
 void QueueRow::setSelected(bool selected)
@@ -348,25 +372,26 @@ void QueueRow::setSelected(bool selected)
     button_->setSelected(selected);
 }
 
-void QueueRow::showContent(bool selected)
+void QueueRow::showWords()
 {
-    auto* label = new QWidget;
-    auto* stack = new QVBoxLayout(label);
-    stack->setContentsMargins(14, 11, 14, 11);
-    stack->setSpacing(5);
-    title_ = new LimitedLines(qt(item_.title), queueRowTitleFont(selected), P::text1, queueRowTitleLines(item_), label,
-                              340);
-    title_->setObjectName(QStringLiteral("queueRowTitle"));
-    // The title wraps as the selected one's heavier weight does, so a selection that comes or
-    // goes never makes the row taller or shorter.
-    title_->setWrapsLike(queueRowTitleFont(true));
-    stack->addWidget(title_);
-    meta_ = queueText(queueRowMeta(item_), systemFont(11.5), selected ? P::text2 : P::text3, label);
-    meta_->setObjectName(QStringLiteral("queueRowMeta"));
-    stack->addLayout(queueMetaLine(item_.project.routeColour, meta_, label));
-    button_->setContent(label);
-    // The label fills the row, its parts at the leading edge.
-    button_->layout()->setAlignment(label, Qt::Alignment());
+    // The words change where they stand, the old ones fading out as the new ones fade in.
+    const Animation& fade = motion(Animation::gentle(), reducesMotion());
+    const QString title = qt(item_.title);
+    const int lines = queueRowTitleLines(item_);
+    if (title_->text() != title)
+        crossFadeWords(*title_, [&] {
+            title_->setText(title);
+            title_->setMaxLines(lines);
+        }, fade);
+    else
+        title_->setMaxLines(lines);
+    crossFadeText(*meta_, qt(queueRowMeta(item_)), fade);
+    route_->setRoute(item_.project.routeColour);
+    showName();
+}
+
+void QueueRow::showName()
+{
     button_->setAccessibleName(qt(item_.title + ", " + queueRowMeta(item_)));
 }
 

@@ -118,12 +118,14 @@ public:
     ThemedLabel* metaLabel() const noexcept { return meta_; }
 
 private:
-    void showContent(bool selected);
+    void showWords();
+    void showName();
 
     InboxItem item_;
     RowButton* button_ = nullptr;
     LimitedLines* title_ = nullptr;
     ThemedLabel* meta_ = nullptr;
+    RouteDot* route_ = nullptr;
     // A newer record's words that take another line grow or shrink the row on the curve.
     LayoutMotion* motion_ = nullptr;
 };

@@ -4,11 +4,13 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Route/RouteKestrove.h"
@@ -39,33 +41,69 @@ constexpr int highlightPad = 8;
 // One Task under a stop: its attention's mark, identifier, the word for a hold-up and its title.
 class AttentionLine final : public QWidget {
 public:
-    AttentionLine(const AttentionLineFace& face, QWidget* parent) : QWidget(parent)
+    AttentionLine(const AttentionLineFace& face, QWidget* parent) : QWidget(parent), face_(face)
     {
         setObjectName(QStringLiteral("attentionLine"));
-        // Heard as the stop says it: its identifier, the word for a hold-up and its title, as shown.
-        setToolTip(qt(face.tooltip));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        auto* mark = new SymbolView(face.symbol, 10.5, toneColor(face.tone), this);
-        mark->setWeight(1.3);
-        mark->setFixedWidth(12);
-        row->addWidget(mark, 0, Qt::AlignVCenter);
-        auto* identifier = new ThemedLabel(qt(face.identifier), P::text3, this);
-        identifier->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
-        row->addWidget(identifier, 0, Qt::AlignVCenter);
-        if (face.word) {
-            auto* word = new ThemedLabel(qt(*face.word), toneColor(face.tone), this);
-            word->setObjectName(QStringLiteral("attentionWord"));
-            word->setFont(systemFont(12, QFont::Medium));
-            word->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-            row->addWidget(word, 0, Qt::AlignVCenter);
-        }
-        auto* title = new ThemedLabel(qt(face.title), P::text2, this);
-        title->setFont(systemFont(12.5));
-        title->setElided(true);
-        row->addWidget(title, 1, Qt::AlignVCenter);
+        mark_ = new SymbolView(face.symbol, 10.5, toneColor(face.tone), this);
+        mark_->setWeight(1.3);
+        mark_->setFixedWidth(12);
+        row->addWidget(mark_, 0, Qt::AlignVCenter);
+        identifier_ = new ThemedLabel(QString(), P::text3, this);
+        identifier_->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+        row->addWidget(identifier_, 0, Qt::AlignVCenter);
+        word_ = new ThemedLabel(QString(), toneColor(face.tone), this);
+        word_->setObjectName(QStringLiteral("attentionWord"));
+        word_->setFont(systemFont(12, QFont::Medium));
+        word_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        row->addWidget(word_, 0, Qt::AlignVCenter);
+        title_ = new ThemedLabel(QString(), P::text2, this);
+        title_->setObjectName(QStringLiteral("attentionTitle"));
+        title_->setFont(systemFont(12.5));
+        title_->setElided(true);
+        row->addWidget(title_, 1, Qt::AlignVCenter);
+        apply(face);
     }
+
+    const AttentionLineFace& face() const noexcept { return face_; }
+
+    // A newer record of its Task, in the same line: a title alone changes where it stands; any other
+    // change moves the parts after it, so the whole line cross-fades.
+    void setFace(const AttentionLineFace& face, const Animation& fade)
+    {
+        if (face == face_) return;
+        AttentionLineFace titled = face_;
+        titled.title = face.title;
+        if (titled == face) {
+            face_ = face;
+            crossFadeText(*title_, qt(face.title), fade);
+            return;
+        }
+        crossFadeWords(*this, [&] { apply(face); }, fade);
+    }
+
+private:
+    void apply(const AttentionLineFace& face)
+    {
+        face_ = face;
+        // Heard as the stop says it: its identifier, the word for a hold-up and its title, as shown.
+        setToolTip(qt(face.tooltip));
+        mark_->setName(face.symbol);
+        mark_->setColour(toneColor(face.tone));
+        identifier_->setText(qt(face.identifier));
+        word_->setText(face.word ? qt(*face.word) : QString());
+        word_->setColour(toneColor(face.tone));
+        word_->setVisible(face.word.has_value());
+        title_->setText(qt(face.title));
+    }
+
+    AttentionLineFace face_;
+    SymbolView* mark_ = nullptr;
+    ThemedLabel* identifier_ = nullptr;
+    ThemedLabel* word_ = nullptr;
+    ThemedLabel* title_ = nullptr;
 };
 
 // The five stops side by side over the route line, with the highlight of a hovered stop drawn
@@ -176,7 +214,8 @@ RouteStop::RouteStop(AppModel& model, ProjectOverview project, RouteStopFace fac
     });
     marker_ = new RouteKestrove(face_.count, project_.routeColour, this);
     connect(this, &QAbstractButton::clicked, this, &RouteStop::openBoard);
-    rebuild();
+    buildColumn();
+    showFace();
 }
 
 void RouteStop::setInputs(ProjectOverview project, RouteStopFace face)
@@ -184,7 +223,7 @@ void RouteStop::setInputs(ProjectOverview project, RouteStopFace face)
     if (project == project_ && face == face_) return;
     project_ = std::move(project);
     face_ = std::move(face);
-    rebuild(&motion(Animation::gentle(), reducesMotion()));
+    showFace(&motion(Animation::gentle(), reducesMotion()));
 }
 
 double RouteStop::highlight() const
@@ -208,18 +247,12 @@ void RouteStop::openBoard()
     model_.navigate(Destination::project(id));
 }
 
-void RouteStop::rebuild(const Animation* roll)
+void RouteStop::buildColumn()
 {
-    setToolTip(qt(face_.tooltip));
-    setAccessibleName(qt(face_.spokenLabel));
-    setAccessibleDescription(qt(Copy::Overview::opensBoardAtColumn));
-    marker_->apply(face_.count, project_.routeColour, roll);
-    if (column_) {
-        column_->hide();
-        column_->deleteLater();
-    }
     column_ = new QWidget(this);
     column_->setObjectName(QStringLiteral("routeStopColumn"));
+    // A column that grows or shrinks on its lines' curve makes the stop follow it.
+    column_->installEventFilter(this);
     auto* column = new QVBoxLayout(column_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -227,10 +260,10 @@ void RouteStop::rebuild(const Animation* roll)
     auto* nameRow = new QHBoxLayout;
     nameRow->setContentsMargins(0, 0, 0, 0);
     nameRow->setSpacing(3);
-    auto* name = new ThemedLabel(qt(face_.name), face_.quiet ? P::text3 : P::text1, column_);
-    name->setObjectName(QStringLiteral("stopName"));
-    name->setFont(systemFont(13, QFont::DemiBold));
-    nameRow->addWidget(name, 0, Qt::AlignVCenter);
+    name_ = new ThemedLabel(qt(face_.name), face_.quiet ? P::text3 : P::text1, column_);
+    name_->setObjectName(QStringLiteral("stopName"));
+    name_->setFont(systemFont(13, QFont::DemiBold));
+    nameRow->addWidget(name_, 0, Qt::AlignVCenter);
     auto* chevron = new SymbolView("chevron.right", 9, chevronColour(), column_);
     chevron->setObjectName(QStringLiteral("stopChevron"));
     chevron->setWeight(1.5);
@@ -238,27 +271,83 @@ void RouteStop::rebuild(const Animation* roll)
     nameRow->addStretch(1);
     column->addLayout(nameRow);
 
-    for (const auto& task : face_.lines)
-        if (const auto line = attentionLineFace(task)) column->addWidget(new AttentionLine(*line, column_));
-    if (face_.overflow) {
-        auto* more = new ThemedLabel(qt(*face_.overflow), P::text1, column_);
-        more->setObjectName(QStringLiteral("stopOverflow"));
-        more->setFont(systemFont(12, QFont::Medium));
-        more->setIndent(18);
-        column->addWidget(more);
+    overflow_ = new ThemedLabel(QString(), P::text1, column_);
+    overflow_->setObjectName(QStringLiteral("stopOverflow"));
+    overflow_->setFont(systemFont(12, QFont::Medium));
+    overflow_->setIndent(18);
+    overflow_->hide();
+    column->addWidget(overflow_);
+    // The lines stand between the name and the overflow, each kept by its Task.
+    lines_ = new KeyedRows(*column, 1);
+}
+
+void RouteStop::showFace(const Animation* roll)
+{
+    setToolTip(qt(face_.tooltip));
+    setAccessibleName(qt(face_.spokenLabel));
+    setAccessibleDescription(qt(Copy::Overview::opensBoardAtColumn));
+    marker_->apply(face_.count, project_.routeColour, roll);
+    const bool animated = roll != nullptr;
+    const Animation& fade = motion(Animation::gentle(), reducesMotion());
+
+    const ThemedColor ink = face_.quiet ? P::text3 : P::text1;
+    if (name_->colour() != ink) {
+        if (animated)
+            crossFadeWords(*name_, [&] { name_->setColour(ink); }, fade);
+        else
+            name_->setColour(ink);
     }
-    column_->show();
+
+    std::vector<RowKey> ids;
+    std::vector<AttentionLineFace> faces;
+    for (const auto& task : face_.lines)
+        if (auto line = attentionLineFace(task)) {
+            ids.emplace_back(task.id);
+            faces.push_back(std::move(*line));
+        }
+    lines_->setRows(
+        ids, [&](const RowKey&, std::size_t index) -> QWidget* { return new AttentionLine(faces[index], column_); },
+        [&](const RowKey&, QWidget& line, std::size_t index) {
+            static_cast<AttentionLine&>(line).setFace(faces[index], animated ? fade : Animation{});
+            return true;
+        },
+        animated);
+
+    const QString more = face_.overflow ? qt(*face_.overflow) : QString();
+    const bool shown = !overflow_->isHidden();
+    if (face_.overflow && shown) {
+        if (animated)
+            crossFadeText(*overflow_, more, fade);
+        else
+            overflow_->setText(more);
+    } else if (face_.overflow) {
+        overflow_->setText(more);
+        if (animated)
+            ShiftFade{}.insert(*overflow_, Animation::gentle());
+        else
+            overflow_->show();
+    } else if (shown) {
+        if (animated)
+            ShiftFade{}.remove(*overflow_, Animation::gentle(), {});
+        else
+            overflow_->hide();
+    }
     resizeEvent(nullptr);
     updateGeometry();
 }
 
-int RouteStop::heightForWidth(int width) const
+int RouteStop::columnHeight(int width) const
 {
     const auto* layout = column_ ? column_->layout() : nullptr;
-    const int column = layout ? (layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                                             : layout->totalSizeHint().height())
-                              : 0;
-    return RouteKestrove::side + markerGap + column + highlightPad;
+    if (!layout) return 0;
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    // While its lines' change plays, the column holds the height it has on the way.
+    return std::clamp(height, column_->minimumHeight(), column_->maximumHeight());
+}
+
+int RouteStop::heightForWidth(int width) const
+{
+    return RouteKestrove::side + markerGap + columnHeight(width) + highlightPad;
 }
 
 QSize RouteStop::sizeHint() const
@@ -271,11 +360,13 @@ void RouteStop::resizeEvent(QResizeEvent* event)
     if (event) QAbstractButton::resizeEvent(event);
     marker_->move(0, 0);
     if (!column_) return;
-    const int top = RouteKestrove::side + markerGap;
-    const auto* layout = column_->layout();
-    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width())
-                                                   : layout->totalSizeHint().height();
-    column_->setGeometry(0, top, width(), height);
+    column_->setGeometry(0, RouteKestrove::side + markerGap, width(), columnHeight(width()));
+}
+
+bool RouteStop::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == column_ && event->type() == QEvent::Resize) updateGeometry();
+    return QAbstractButton::eventFilter(watched, event);
 }
 
 bool RouteStop::event(QEvent* event)

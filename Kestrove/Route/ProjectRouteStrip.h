@@ -17,7 +17,9 @@ namespace kestrove::app {
 
 class AppModel;
 class HoverFade;
+class KeyedRows;
 class RouteKestrove;
+class ThemedLabel;
 struct Animation;
 class RouteLine;
 class StyledButton;
@@ -52,10 +54,14 @@ protected:
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A changed count rolls its digits in on `roll`.
-    void rebuild(const Animation* roll = nullptr);
+    void buildColumn();
+    // Shows the face in place; with `roll`, a changed count rolls its digits in on it and the
+    // lines, kept by their Task, change on the stop's curve.
+    void showFace(const Animation* roll = nullptr);
+    int columnHeight(int width) const;
     ThemedColor chevronColour() const;
 
     AppModel& model_;
@@ -64,6 +70,9 @@ private:
     HoverFade* hover_ = nullptr;
     RouteKestrove* marker_ = nullptr;
     QWidget* column_ = nullptr;
+    ThemedLabel* name_ = nullptr;
+    ThemedLabel* overflow_ = nullptr;
+    KeyedRows* lines_ = nullptr;
 };
 
 class ProjectRoute final : public QWidget {

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Decisions/DecisionDetail.h"
 #include "Kestrove/Decisions/KnowledgeDecision.h"
 #include "Kestrove/Decisions/QuestionDecision.h"
@@ -17,6 +18,7 @@
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Kestrove/Company/TranscriptQueue.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Decisions/DecisionsTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -71,16 +73,18 @@ protected:
         run();
         return *view;
     }
-    // The view on the sample inbox with a question focused, its entrance played out.
-    void showSettledOnQuestion()
+    // The view on `inbox` with `key` focused, its entrance played out.
+    void showSettledOn(const Inbox& inbox, const std::string& key)
     {
-        model->store()->setReceivedInbox(viewInbox());
-        model->setFocusedInboxKey("question-88");
+        model->store()->setReceivedInbox(inbox);
+        model->setFocusedInboxKey(key);
         showView();
         QApplication::sendPostedEvents();
         stepMotions(*view, 1);
         run();
     }
+    // The view on the sample inbox with a question focused.
+    void showSettledOnQuestion() { showSettledOn(viewInbox(), "question-88"); }
     std::optional<std::string> selected() const { return view->selection().selectedKey; }
     std::vector<std::string> toastMessages() const
     {
@@ -555,6 +559,69 @@ TEST_F(DecisionsViewTest, ADaySectionGlidesDownUnderASectionThatComesAboveIt)
     EXPECT_EQ(decisionsDrawnAt(*section, *view).y(), after);
 }
 
+// A newer record of a queue row's item: its title and meta line cross-fade where they stand in the
+// same widgets, the row growing to the title's second line on the queue's curve, the meta line and
+// the row below gliding down with it, where the row's words were made anew at once.
+TEST_F(DecisionsViewTest, ANewerRecordsWordsCrossFadeInTheRowAsItGrowsOnTheQueuesCurve)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    Inbox inbox = viewInbox();
+    inbox.items.push_back(waitingItem("decision-6", InboxKind::decisionRequest, "2026-03-04T12:00:00Z"));
+    showSettledOn(inbox, "decision-5");
+    AnimationClock animations{*executor};
+    const auto rowOf = [this](const std::string& key) -> app::QueueRow* {
+        for (auto* row : view->queueRows())
+            if (row->item().key == key) return row;
+        return nullptr;
+    };
+    QPointer<app::QueueRow> row = rowOf("decision-5");
+    ASSERT_TRUE(row);
+    app::QueueRow* below = nullptr;
+    for (auto* other : view->queueRows())
+        if (other->mapTo(view.get(), QPoint()).y() > row->mapTo(view.get(), QPoint()).y()) below = other;
+    ASSERT_NE(below, nullptr);
+    const QPointer<app::LimitedLines> title = row->titleView();
+    const QPointer<app::ThemedLabel> meta = row->metaLabel();
+    const int oneLine = row->height();
+    const double metaWas = decisionsDrawnAt(*meta, *view).y();
+    const double belowWas = decisionsDrawnAt(*below, *view).y();
+
+    auto item = std::find_if(inbox.items.begin(), inbox.items.end(), [](const InboxItem& i) { return i.key == "decision-5"; });
+    item->title = "Keep screenshots once a request is closed, and for how long after the client signs off on it?";
+    item->project.name = "Lobby signs";
+    model->store()->setReceivedInbox(inbox);
+    run();
+    ASSERT_EQ(rowOf("decision-5"), row.data());
+    EXPECT_EQ(row->titleView(), title.data()) << "the same title takes the new words";
+    EXPECT_EQ(row->metaLabel(), meta.data());
+    ASSERT_TRUE(title && meta);
+    EXPECT_NE(app::fadingTextOf(*title), nullptr) << "the old title fades out where it stood";
+    EXPECT_NE(app::fadingTextOf(*meta), nullptr);
+
+    for (int frame = 0; frame < 4; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    const int midHeight = row->height();
+    const double midTitle = drawnOpacity(*title);
+    const double midMeta = decisionsDrawnAt(*meta, *view).y();
+    const double midBelow = decisionsDrawnAt(*below, *view).y();
+    for (int frame = 0; frame < 40; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int twoLines = row->height();
+    const double metaIs = decisionsDrawnAt(*meta, *view).y();
+    const double belowIs = decisionsDrawnAt(*below, *view).y();
+    ASSERT_GT(twoLines, oneLine);
+    EXPECT_GT(midHeight, oneLine) << "the row grows on the curve";
+    EXPECT_LT(midHeight, twoLines);
+    EXPECT_GT(midTitle, 0);
+    EXPECT_LT(midTitle, 1) << "the new title fades in";
+    EXPECT_GT(midMeta, metaWas) << "the meta line glides down under the title's new line";
+    EXPECT_LT(midMeta, metaIs);
+    EXPECT_GT(midBelow, belowWas) << "the row below glides with it";
+    EXPECT_LT(midBelow, belowIs);
+    EXPECT_EQ(app::fadingTextOf(*title), nullptr);
+    EXPECT_EQ(drawnOpacity(*title), 1);
+    EXPECT_EQ(meta->text().toStdString(), "Lobby signs \u00b7 Decision Request");
+}
+
 // Stands in for the Review run's entry and page: plain boxes of their own size.
 class DecisionsRunStandIns {
 public:
@@ -674,12 +741,7 @@ TEST_F(DecisionsViewTest, UnderReduceMotionAnotherBucketsRowsFadeInSeenAsTheQueu
     auto inbox = viewInbox();
     for (const std::int64_t id : {1, 2, 3})
         inbox.items.push_back(waitingProposal("proposal-" + std::to_string(id), id, 30, "2026-03-05T08:00:00Z"));
-    model->store()->setReceivedInbox(inbox);
-    model->setFocusedInboxKey("review-1");
-    showView();
-    QApplication::sendPostedEvents();
-    stepMotions(*view, 1);
-    run();
+    showSettledOn(inbox, "review-1");
     auto* rows = view->findChild<QWidget*>(QStringLiteral("decisionsRows"));
     ASSERT_NE(rows, nullptr);
     std::optional<QSize> before;

@@ -1,15 +1,20 @@
 #include "Kestrove/Route/ProjectRouteStrip.h"
 
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Route/RouteKestrove.h"
 #include "Kestrove/Route/RouteLine.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -87,6 +92,77 @@ TEST_F(ProjectRouteStripTest, ANewCountRollsItsStop)
     EXPECT_FALSE(route.stops()[0]->marker().rolling());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !route.stops()[3]->marker().rolling(); }, 3000));
     EXPECT_EQ(route.stops()[3]->marker().count(), 3);
+}
+
+// A newer Task list keeps each attention line by its Task: the one that stays glides down under a
+// Task that comes above it and cross-fades its words where it stands, the one that goes fades out,
+// the overflow fades in and the stop grows on the curve, where every line was made again at once.
+TEST_F(ProjectRouteStripTest, ANewerTaskListKeepsEachLineByItsTaskWhileOthersComeAndGo)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    enterWorkspace();
+    app::ProjectRoute route(*model, line());
+    route.resize(1000, 240);
+    route.show();
+    app::RouteStop& stop = *route.stops()[3];
+    const auto lineOf = [&stop](const char* identifier) -> QWidget* {
+        for (auto* shown : stop.findChildren<QWidget*>(QStringLiteral("attentionLine")))
+            if (shown->isVisible() && shown->toolTip().startsWith(QLatin1String(identifier))) return shown;
+        return nullptr;
+    };
+    auto blocked = boardCard(3, boardReview);
+    blocked.openBlockerCount = 1;
+    model->store()->storeServerList({blocked, boardCard(4, boardReview)}, 17);
+    run();
+    AnimationClock animations{*executor};
+    for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    const QPointer<QWidget> kept = lineOf("KV-3");
+    const QPointer<QWidget> going = lineOf("KV-4");
+    ASSERT_TRUE(kept && going);
+    auto* name = stop.findChild<QWidget*>(QStringLiteral("stopName"));
+    auto* column = stop.findChild<QWidget*>(QStringLiteral("routeStopColumn"));
+    auto* overflow = stop.findChild<QWidget*>(QStringLiteral("stopOverflow"));
+    ASSERT_TRUE(name && column && overflow);
+    const QPointer<QWidget> keptName = name;
+    const int keptWas = kept->y();
+    const int heightWas = stop.height();
+
+    auto newcomer = boardCard(5, boardReview);
+    newcomer.openBlockerCount = 1;
+    model->store()->storeServerList({boardCard(3, boardReview), boardCard(4, boardReview), newcomer}, 17);
+    run();
+    ASSERT_EQ(stop.face().lines.size(), 2u);
+    EXPECT_EQ(lineOf("KV-3"), kept.data()) << "the line stays with its Task";
+    EXPECT_EQ(stop.findChild<QWidget*>(QStringLiteral("stopName")), keptName.data());
+    QPointer<QWidget> coming = lineOf("KV-5");
+    ASSERT_TRUE(coming && kept);
+    EXPECT_NE(app::fadingTextOf(*kept), nullptr) << "its old words fade out where they stood";
+
+    for (int frame = 0; frame < 4; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    const double keptMid = kept->y() + app::motionLookOf(*kept).offset.y();
+    const double comingMid = drawnOpacity(*coming);
+    const double goingMid = going ? drawnOpacity(*going) : 0;
+    const double overflowMid = drawnOpacity(*overflow);
+    const int heightMid = stop.height();
+    for (int frame = 0; frame < 40; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(kept);
+    EXPECT_GT(kept->y(), keptWas);
+    EXPECT_GT(keptMid, keptWas) << "the kept line glides down";
+    EXPECT_LT(keptMid, kept->y());
+    EXPECT_GT(comingMid, 0);
+    EXPECT_LT(comingMid, 1) << "the new line fades in";
+    EXPECT_GT(goingMid, 0) << "the line that goes fades out";
+    EXPECT_LT(goingMid, 1);
+    EXPECT_TRUE(!going || !going->isVisible());
+    EXPECT_TRUE(overflow->isVisible());
+    EXPECT_GT(overflowMid, 0);
+    EXPECT_LT(overflowMid, 1) << "the overflow fades in";
+    EXPECT_GT(stop.height(), heightWas);
+    EXPECT_GT(heightMid, heightWas) << "the stop grows on the curve";
+    EXPECT_LT(heightMid, stop.height());
+    EXPECT_EQ(app::fadingTextOf(*kept), nullptr);
+    EXPECT_EQ(drawnOpacity(*kept), 1);
 }
 
 // The pointer over a stop darkens its chevron on the hover's curve, with the fill behind it, where

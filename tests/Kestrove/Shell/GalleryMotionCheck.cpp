@@ -24,10 +24,6 @@ constexpr int galleryFramesAtOnce = 240;
 
 // Cuts seen with and without Reduce Motion, which leaves them as they are.
 const std::vector<KnownMotion> knownGalleryCuts = {
-    {"cut", "kestrove::app::RowButton#queueRowButton > QWidget", false, "DecisionsGallery.ANewerRecordOfTheItemBeingAnsweredInBothAppearances",
-     "not yet mended: a newer record's words take their place on the queue's row at once; a cross-fade on the "
-     "row's own layout motion made the queue's sections jump as the buckets change, so it waits for one that "
-     "plays inside the queue's glide"},
     {"cut", "kestrove::app::GroupedFormSection > QWidget", false, "ProjectAgentsGallery.APluginRowStaysWhileItsStatusChangesAndIsMadeAgainWhenItsControlsDo",
      "a plugin's row is made again when its controls change, as the gallery stages; its status changes in place"},
 };
