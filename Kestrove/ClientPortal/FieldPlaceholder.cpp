@@ -1,6 +1,6 @@
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
 
-#include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/DrawnPrompt.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -17,8 +17,8 @@ FieldPlaceholder::FieldPlaceholder(QLineEdit& field, const std::string& text, Th
     setFocusPolicy(Qt::NoFocus);
     setElided(true);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The field is read by its own name: an empty name would read this text instead.
-    AccessibleActions::on(*this).hidden();
+    // Heard with the field, as the placeholder Qt draws would be, not as a text of its own.
+    promptDrawnBy(field, *this);
     field.installEventFilter(this);
     QObject::connect(&field, &QLineEdit::textChanged, this, [this] { follow(); });
     follow();

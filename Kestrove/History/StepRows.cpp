@@ -219,6 +219,19 @@ HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHist
     }
 }
 
+void HandOffStep::readCardApartFrom(QWidget& element)
+{
+    element_ = &element;
+    readCardApart();
+}
+
+void HandOffStep::readCardApart()
+{
+    // Read after the step, as what it shows: its headings heard as headings, its words not in the
+    // step's name a second time.
+    if (element_ && card_) AccessibleActions::on(*element_).readsApart(*card_);
+}
+
 double HandOffStep::chevronTurn() const
 {
     return chevron_ ? static_cast<const HandOffChevron*>(chevron_)->turn : 0;
@@ -242,6 +255,7 @@ void HandOffStep::setReading(bool open)
     if (open) {
         card_ = makeCard_(this);
         column_->addWidget(card_);
+        readCardApart();
         ShiftFade{}.insert(*card_, animation);
         if (read_) elementHeardChanged(*read_);
         return;
@@ -294,6 +308,10 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
     time->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(time, 0, Qt::AlignTop);
     time_ = time;
+    // The row is heard as one step, its time first: two steps that say the same words (two
+    // hand-offs of one person and agent) are told apart by the time they show, where the time
+    // read on its own before them would leave a step reached by Tab sounding like the other.
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 
     if (const auto* commit = step.commit()) {
         commit_ = new CommitStep(*commit, this);
@@ -302,14 +320,12 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
     }
     const auto& entry = *step.entry();
     entryId_ = entry.id;
-    // The actor and what they did are read as one step.
     auto* entryStep = new QWidget(this);
     entryStep->setObjectName(QStringLiteral("entryStep"));
     auto* body = new QHBoxLayout(entryStep);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(8);
     row->addWidget(entryStep, 1);
-    AccessibleActions::on(*entryStep).oneElement(QAccessible::StaticText);
     const auto you = shape_.you;
     if (const auto& chip = shape_.chip) {
         auto* holder = new QWidget(this);
@@ -329,12 +345,13 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
         handOff_ = new HandOffStep(model, *handOff, entry, role.offersReading, role.showsRemaining,
                                    std::move(setup.reading), this);
         body->addWidget(handOff_, 1, Qt::AlignTop);
+        handOff_->readCardApartFrom(*this);
         return;
     }
     auto* words = new HistoryStepBody(entry, you, setup.route, true, true, this);
     words->setContentsMargins(0, 1, 0, 0);
     body->addWidget(words, 1, Qt::AlignTop);
-    for (QWidget* chip : words->readApart()) AccessibleActions::on(*entryStep).readsApart(*chip);
+    for (QWidget* chip : words->readApart()) AccessibleActions::on(*this).readsApart(*chip);
 }
 
 } // namespace kestrove::app

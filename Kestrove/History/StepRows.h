@@ -9,6 +9,7 @@
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Records/TaskHistoryStory.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -69,14 +70,19 @@ public:
 
     // Opens or closes the card where it stands: it fades while the chevron turns.
     void setReading(bool open);
+    // `element`, read as one and holding this step, reads the open card on its own after it.
+    void readCardApartFrom(QWidget& element);
 
 private:
+    void readCardApart();
+
     std::function<QWidget*(QWidget*)> makeCard_;
     QVBoxLayout* column_ = nullptr;
     QAbstractButton* read_ = nullptr;
     ThemedLabel* readWords_ = nullptr;
     QWidget* chevron_ = nullptr;
     QWidget* card_ = nullptr;
+    QPointer<QWidget> element_;
     bool reading_ = false;
 };
 

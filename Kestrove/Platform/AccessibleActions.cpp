@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/AccessibleTable.h"
+#include "Kestrove/Platform/DrawnPrompt.h"
 #include "Kestrove/Platform/SaidBeside.h"
 
 #include <QAbstractButton>
@@ -857,7 +858,8 @@ public:
         if (kind == QAccessible::Description) {
             const QString name = text(QAccessible::Name);
             if (const QString told = toldDescription(field(), name); !told.isEmpty()) return told;
-            const QString prompt = field().placeholderText();
+            const QString prompt =
+                field().placeholderText().isEmpty() ? drawnPrompt(field()) : field().placeholderText();
             if (!field().text().isEmpty() || saysWords(spokenWords(name), spokenWords(prompt))) return {};
             return prompt;
         }

@@ -188,6 +188,15 @@ void TaskEditor::reject()
     QDialog::reject();
 }
 
+void TaskEditor::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The keyboard starts on the sheet itself, where Qt would put it in the first field as the
+    // window comes forward: Tab then enters the fields in order, and Return and Escape still reach
+    // Save and Cancel.
+    setFocus(Qt::OtherFocusReason);
+}
+
 bool TaskEditor::event(QEvent* event)
 {
     const bool handled = QDialog::event(event);

@@ -2,17 +2,41 @@
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
+
+namespace {
+
+// The lines that came on screen or changed in this turn: told together once it is over.
+std::vector<QPointer<RefusalLine>>& linesToTell()
+{
+    static std::vector<QPointer<RefusalLine>> lines;
+    return lines;
+}
+
+// Where a line stands in its window: top to bottom, then left to right.
+bool standsBefore(const RefusalLine& one, const RefusalLine& other)
+{
+    const QPoint a = one.mapTo(one.window(), QPoint(0, 0));
+    const QPoint b = other.mapTo(other.window(), QPoint(0, 0));
+    return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+}
+
+} // namespace
 
 RefusalLine::RefusalLine(const std::string& message, QWidget* parent) : QWidget(parent)
 {
@@ -61,16 +85,36 @@ void RefusalLine::tellMessage()
 {
     if (telling_) return;
     telling_ = true;
+    auto& lines = linesToTell();
+    lines.emplace_back(this);
+    if (lines.size() > 1) return;
     // Told once the caller's turn is over, after it has put the focus back on the field concerned:
-    // a screen reader reads the field, then the refusal, where a focus moving after the words cut
-    // them off.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            telling_ = false;
-            if (isVisible()) announce(this, message_->text());
-        },
-        Qt::QueuedConnection);
+    // a screen reader reads the field, then the refusals, where a focus moving after the words cut
+    // them off. The refusals of one turn (a form refused on several fields) are one announcement,
+    // in the order they stand: a screen reader speaks only the last of several.
+    QMetaObject::invokeMethod(qApp, &RefusalLine::tellLines, Qt::QueuedConnection);
+}
+
+void RefusalLine::tellLines()
+{
+    std::vector<RefusalLine*> shown;
+    for (const QPointer<RefusalLine>& line : std::exchange(linesToTell(), {})) {
+        if (!line) continue;
+        line->telling_ = false;
+        if (line->isVisible() && !line->message().isEmpty()) shown.push_back(line);
+    }
+    while (!shown.empty()) {
+        QWidget* window = shown.front()->window();
+        const auto others = std::stable_partition(shown.begin(), shown.end(),
+                                                  [window](const RefusalLine* line) { return line->window() == window; });
+        std::vector<RefusalLine*> inWindow(shown.begin(), others);
+        shown.erase(shown.begin(), others);
+        std::stable_sort(inWindow.begin(), inWindow.end(),
+                         [](const RefusalLine* one, const RefusalLine* other) { return standsBefore(*one, *other); });
+        QStringList messages;
+        for (const RefusalLine* line : inWindow) messages << line->message();
+        announce(inWindow.front(), joinSpoken(messages, QStringLiteral(". ")));
+    }
 }
 
 QString RefusalLine::message() const

@@ -26,6 +26,8 @@ public:
 
 private:
     void tellMessage();
+    // Tells the lines of the turn just over.
+    static void tellLines();
 
     SymbolView* symbol_ = nullptr;
     bool telling_ = false;

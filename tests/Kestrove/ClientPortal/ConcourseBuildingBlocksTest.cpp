@@ -127,6 +127,33 @@ TEST(ConcourseBuildingBlocks, ThePlaceholderShowsOnlyOverAnEmptyFieldAndLetsClic
     EXPECT_TRUE(placeholder->isVisible());
 }
 
+// The drawn placeholder is heard with its field as Qt tells its own placeholder, as the field's
+// description: only while it shows, and not where the field's name says it already.
+TEST(ConcourseBuildingBlocks, ThePlaceholderIsToldAsTheFieldsDescriptionWhileItShows)
+{
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* colour = app::framedLineEdit(&host);
+    colour->setAccessibleName(QStringLiteral("Brand colour"));
+    column->addWidget(colour);
+    app::fieldPlaceholder(*colour, "#RRGGBB", P::text4);
+    auto* name = app::framedLineEdit(&host);
+    name->setAccessibleName(QStringLiteral("Portal name, Larkfield"));
+    column->addWidget(name);
+    app::fieldPlaceholder(*name, "Larkfield", P::text3);
+    host.show();
+    QApplication::processEvents();
+    const auto described = [](QLineEdit& field) {
+        return QAccessible::queryAccessibleInterface(&field)->text(QAccessible::Description);
+    };
+    EXPECT_EQ(described(*colour), QStringLiteral("#RRGGBB"));
+    EXPECT_TRUE(described(*name).isEmpty()) << described(*name).toStdString();
+    colour->setText("#4F46E5");
+    EXPECT_TRUE(described(*colour).isEmpty()) << "no longer on screen";
+    colour->clear();
+    EXPECT_EQ(described(*colour), QStringLiteral("#RRGGBB"));
+}
+
 TEST(ConcourseBuildingBlocks, TheRingReachesPastTheFieldWithoutTakingLayoutSpace)
 {
     QWidget host;

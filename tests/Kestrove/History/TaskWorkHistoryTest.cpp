@@ -116,8 +116,9 @@ TEST_F(TaskWorkHistoryTest, TheFirstPageReplacesTheLoadingRowWithTheSteps)
     EXPECT_EQ(history.quietStretch(), nullptr);
 }
 
-// An entry step is one element that reads what it shows, but for its chips: each is a stop of Tab,
-// read after the step as the button it is, so that the keyboard on it is heard where it is.
+// An entry step is one element that reads what it shows, its time first, but for its chips: each
+// is a stop of Tab, read after the step as the button it is, so that the keyboard on it is heard
+// where it is.
 TEST_F(TaskWorkHistoryTest, AnEntryStepReadsItsWordsAndItsChipsAsTheButtonsTheyAre)
 {
     auto& history = show();
@@ -128,14 +129,10 @@ TEST_F(TaskWorkHistoryTest, AnEntryStepReadsItsWordsAndItsChipsAsTheButtonsTheyA
     settleLayouts();
     ASSERT_EQ(history.stepRows().size(), 3u);
     // The sentence is heard as it reads, its stages in it, without a stop between each.
-    auto* moved = history.stepRows()[2]->findChild<QWidget*>(QStringLiteral("entryStep"));
-    ASSERT_NE(moved, nullptr);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(moved)->text(QAccessible::Name).toStdString(),
-              "Lee Park, Moved from Ready to Doing");
-    auto* step = history.stepRows()[1]->findChild<QWidget*>(QStringLiteral("entryStep"));
-    ASSERT_NE(step, nullptr);
-    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(step);
-    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), "Lee Park, Linked a branch and a pull request");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(history.stepRows()[2])->text(QAccessible::Name).toStdString(),
+              "10:00Z, Lee Park, Moved from Ready to Doing");
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(history.stepRows()[1]);
+    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), "09:40Z, Lee Park, Linked a branch and a pull request");
     std::vector<std::string> chips;
     for (int index = 0; index < read->childCount(); ++index) {
         QAccessibleInterface* chip = read->child(index);
@@ -299,9 +296,9 @@ TEST_F(TaskWorkHistoryTest, ACommitAddressOpensOnlyThroughTheSafeOpener)
     link->click();
     EXPECT_EQ(opened, std::vector<std::string>{address});
     // The step is read as one element, and its link is its action, named by what it does.
-    QWidget& step = *history.stepRows()[0]->commitStep();
+    QWidget& step = *history.stepRows()[0];
     EXPECT_EQ(accessibleRead(step).children, 0);
-    EXPECT_EQ(accessibleRead(step).name, QStringLiteral("Pushed a1b2c3d Retry the push hook"));
+    EXPECT_EQ(accessibleRead(step).name, QStringLiteral("10:00Z, Pushed a1b2c3d Retry the push hook"));
     const QStringList actions = QAccessible::queryAccessibleInterface(&step)->actionInterface()->actionNames();
     EXPECT_TRUE(actions.contains(QStringLiteral("Open a1b2c3d on GitHub"))) << actions.join(", ").toStdString();
     QAccessible::queryAccessibleInterface(&step)->actionInterface()->doAction(QStringLiteral("Open a1b2c3d on GitHub"));
@@ -446,9 +443,7 @@ TEST_F(TaskWorkHistoryTest, ReadingAHandOffOpensItsCardInPlaceWhileTheChevronTur
 
     // The row is read as one element, where the keyboard on the button is heard: the button's
     // press is the row's action under its name, and opens the card as a click does.
-    auto* entryStep = row->findChild<QWidget*>(QStringLiteral("entryStep"));
-    ASSERT_NE(entryStep, nullptr);
-    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(entryStep)->actionInterface();
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(row.data())->actionInterface();
     ASSERT_NE(actions, nullptr);
     ASSERT_TRUE(actions->actionNames().contains(QStringLiteral("Read the hand-off"))) << actions->actionNames().join(", ").toStdString();
     actions->doAction(QStringLiteral("Read the hand-off"));
@@ -473,8 +468,6 @@ TEST_F(TaskWorkHistoryTest, AHandOffStepIsHeardOnceWithItsButtonAsItsActionOnly)
         app::HandOffStep* step = row->handOffStep();
         ASSERT_NE(step, nullptr);
         if (!step->readButton()) continue;
-        auto* entryStep = row->findChild<QWidget*>(QStringLiteral("entryStep"));
-        ASSERT_NE(entryStep, nullptr);
         const QString person = row->actorChip() ? QStringLiteral("Lee Park") : QString();
         for (const bool open : {false, true}) {
             SCOPED_TRACE(open ? "open" : "shut");
@@ -483,7 +476,7 @@ TEST_F(TaskWorkHistoryTest, AHandOffStepIsHeardOnceWithItsButtonAsItsActionOnly)
                 stepMotions(history, 1);
                 settleLayouts();
             }
-            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(entryStep);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(row);
             const QString name = face->text(QAccessible::Name);
             const QString press = step->readButton()->accessibleName();
             EXPECT_FALSE(name.contains(press)) << name.toStdString();
@@ -495,6 +488,71 @@ TEST_F(TaskWorkHistoryTest, AHandOffStepIsHeardOnceWithItsButtonAsItsActionOnly)
         ++heardRows;
     }
     EXPECT_GT(heardRows, 0);
+}
+
+// An open hand-off is read as it shows: the step, then its card on its own after it, whose
+// headings are headings and whose words are heard there once, not in the step's name as well.
+TEST_F(TaskWorkHistoryTest, AnOpenHandOffIsReadAfterItsStepWithItsHeadingsAsHeadings)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                 handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
+    settleLayouts();
+    app::StepRow* row = history.stepRows()[0];
+    ASSERT_NE(row->handOffStep()->readButton(), nullptr);
+    row->handOffStep()->readButton()->click();
+    stepMotions(history, 1);
+    settleLayouts();
+
+    QAccessibleInterface* step = QAccessible::queryAccessibleInterface(row);
+    const QString name = step->text(QAccessible::Name);
+    EXPECT_TRUE(name.contains(QStringLiteral("Handed off the work."))) << name.toStdString();
+    QStringList headings;
+    QStringList heard;
+    const std::function<void(QAccessibleInterface&)> walk = [&](QAccessibleInterface& face) {
+        if (face.state().invisible) return;
+        if (face.role() == QAccessible::Heading) headings << face.text(QAccessible::Name);
+        heard << face.text(QAccessible::Name);
+        for (int index = 0; index < face.childCount(); ++index)
+            if (QAccessibleInterface* child = face.child(index)) walk(*child);
+    };
+    walk(*step);
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("What changed"), QStringLiteral("Not checked yet")}));
+    for (const QString& words : {QStringLiteral("What changed"), QStringLiteral("Wired the push hook."),
+                                 QStringLiteral("Write the docs.")})
+        EXPECT_EQ(heard.filter(words).size(), 1) << words.toStdString() << " in " << heard.join(" | ").toStdString();
+
+    // Shut, the card is read no more.
+    row->handOffStep()->readButton()->click();
+    headings.clear();
+    heard.clear();
+    walk(*step);
+    EXPECT_TRUE(headings.isEmpty()) << headings.join(", ").toStdString();
+}
+
+// Two hand-offs of one person and agent show the same words: what tells them apart on the screen
+// is the time each shows, which its step says first, rather than a text of its own read before
+// it, which a step reached by Tab would leave behind.
+TEST_F(TaskWorkHistoryTest, TwoStepsOfTheSameWordsAreHeardApartByTheTimesTheyShow)
+{
+    auto& history = show();
+    answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                 handOff(4, "2026-03-05T08:30:00Z", "Write the docs.")}));
+    settleLayouts();
+    ASSERT_EQ(history.stepRows().size(), 2u);
+    QStringList names;
+    for (app::StepRow* row : history.stepRows()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(row);
+        names << face->text(QAccessible::Name);
+        EXPECT_TRUE(names.back().startsWith(QString::fromStdString(row->clock()) + QStringLiteral(", ")))
+            << names.back().toStdString();
+        // The time is not heard a second time on its own.
+        for (int index = 0; index < face->childCount(); ++index)
+            EXPECT_NE(face->child(index)->text(QAccessible::Name), QString::fromStdString(row->clock()));
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("08:30Z, Handed off the work. With Claude Code"),
+                                  QStringLiteral("09:00Z, Handed off the work. With Claude Code")}));
 }
 
 // The header's mark says nothing the line beside it does not: that line names its person, as

@@ -48,8 +48,6 @@ struct AuditException {
 };
 
 constexpr AuditException auditExceptions[] = {
-    {AuditFault::markReadTwice, "QWidget", "Handed off the work.", "",
-     "two hand-off steps of one person and agent show the same words, each heard after its own time"},
     {AuditFault::unnamed, "QPrevNextCalButton", "", "", "Qt's own calendar: its month arrows are drawn by Qt"},
     {AuditFault::unnamed, "QCalendarView", "", "", "Qt's own calendar: its day grid is read by Qt's table"},
     {AuditFault::emptyElement, "(no view)", "", "", "Qt's own calendar: the corner of its day grid's table, where no view stands"},

@@ -8,6 +8,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -185,6 +186,35 @@ TEST_F(TaskEditorTest, ABlankTitleKeepsSaveDisabledAndEscapeCancels)
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(cancelled, 1);
     EXPECT_TRUE(saved.empty());
+}
+
+// No field takes the keyboard as the sheet comes forward: it rests on the sheet, Tab goes through
+// the fields in the order they stand, and Return still saves.
+TEST_F(TaskEditorTest, TheKeyboardStartsOnTheSheetAndTabEntersTheFieldsInOrder)
+{
+    auto* editor = makeEditor(editorTask());
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    for (const auto* field : {editor->titleField(), editor->descriptionField(), editor->criteriaField()})
+        EXPECT_FALSE(field->focused()) << field->objectName().toStdString();
+    const std::vector<QWidget*> order{editor->titleField()->lineEdit(), editor->descriptionField()->textEdit(),
+                                      editor->criteriaField()->textEdit(), editor->cancelButton(),
+                                      editor->saveButton()};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+    editor->reject();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto* again = makeEditor(editorTask());
+    again->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(again));
+    ASSERT_EQ(QApplication::focusWidget(), again);
+    QTest::keyClick(again, Qt::Key_Return);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].title, "Lobby board");
 }
 
 TEST_F(TaskEditorTest, TheNoticeFollowsTheTaskWhileTheSheetIsOpen)

@@ -3,6 +3,8 @@
 #include "Kestrove/Platform/Announcements.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -74,6 +76,71 @@ TEST(RefusalLine, AMessageThatComesOnScreenIsHeardOnce)
         QApplication::sendPostedEvents();
         EXPECT_EQ(heard, c.heard) << c.what;
     }
+}
+
+// A form refused on several fields at once is heard in one announcement, the refusals in the order
+// they stand on the screen whatever order they came in, after the focus is back on the field: a
+// screen reader told them one by one would speak only the last. Refusals of later turns, or of
+// another window, are heard on their own.
+TEST(RefusalLine, TheRefusalsOfOneTurnAreHeardTogetherInTheOrderTheyStand)
+{
+    struct Heard {
+        QString text;
+        QWidget* window = nullptr;
+        QWidget* focus = nullptr;
+    };
+    std::vector<Heard> heard;
+    app::ScopedAnnouncer announcer([&heard](QWidget* context, const QString& text) {
+        heard.push_back({text, context->window(), QApplication::focusWidget()});
+    });
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* field = new QLineEdit(&form);
+    column->addWidget(field);
+    std::vector<app::RefusalLine*> lines;
+    for (int index = 0; index < 3; ++index) {
+        auto* line = new app::RefusalLine({}, &form);
+        line->hide();
+        column->addWidget(line);
+        lines.push_back(line);
+    }
+    QWidget other;
+    auto* otherLine = new app::RefusalLine({}, &other);
+    otherLine->hide();
+    new QVBoxLayout(&other);
+    other.layout()->addWidget(otherLine);
+    form.show();
+    other.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    // Set from the last field up, as a form may refuse them.
+    lines[2]->setMessage("Give it an address.");
+    lines[2]->show();
+    lines[0]->setMessage("Give it a title");
+    lines[0]->show();
+    otherLine->setMessage("That name is taken.");
+    otherLine->show();
+    lines[1]->setMessage("Pick a colour.");
+    lines[1]->show();
+    field->setFocus();
+    QApplication::sendPostedEvents();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].text, QStringLiteral("Give it a title. Pick a colour. Give it an address."));
+    EXPECT_EQ(heard[0].window, &form);
+    EXPECT_EQ(heard[0].focus, field) << "heard after the field the focus returns to";
+    EXPECT_EQ(heard[1].text, QStringLiteral("That name is taken."));
+    EXPECT_EQ(heard[1].window, &other);
+
+    heard.clear();
+    lines[1]->setMessage("Pick a darker colour.");
+    lines[0]->hide();
+    QApplication::sendPostedEvents();
+    lines[2]->setMessage("That address is taken.");
+    QApplication::sendPostedEvents();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].text, QStringLiteral("Pick a darker colour."));
+    EXPECT_EQ(heard[1].text, QStringLiteral("That address is taken."));
 }
 
 } // namespace
