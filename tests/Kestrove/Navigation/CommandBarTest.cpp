@@ -4,6 +4,7 @@
 #include "Kestrove/Shell/RootView.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Records/TaskSummary.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -21,6 +22,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <chrono>
 
 namespace kestrove::test {
 namespace {
@@ -303,21 +306,27 @@ protected:
 
 TEST_F(CommandBarTest, TypingRepaintsThePanelAndNotTheWindowBeneathTheBackdrop)
 {
+    // Frame by frame on the test's own clock: on real time a loaded machine could leave the
+    // opening or a change of height unfinished when the window is looked at.
+    AnimationClock animations{*executor};
+    const auto playFrames = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    };
     // Beside the panel and its shadow, under the see-through backdrop.
     auto* beneath = new PaintCounter(host.get());
     beneath->setGeometry(0, 0, 100, host->height());
     beneath->show();
     bar->raise();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-    QTest::qWait(400);
+    playFrames(40);
     beneath->paints = 0;
     // Fewer rows, more, none (the panel shrinks, grows and shrinks again).
     type("Task number 2");
-    QTest::qWait(20);
+    playFrames(2);
     for (int i = 0; i < 3; ++i) press(Qt::Key_Backspace);
-    QTest::qWait(20);
+    playFrames(2);
     type("zebra");
-    QTest::qWait(20);
+    playFrames(40);
     EXPECT_TRUE(bar->visibleCommands().empty());
     EXPECT_EQ(beneath->paints, 0);
     // What the window shows (its backing store) is what drawing it afresh gives: nothing the
