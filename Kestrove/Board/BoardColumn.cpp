@@ -283,7 +283,7 @@ void BoardColumn::apply(const BoardColumnInput& input)
     note_->setText(qt(look_.note.value_or(std::string())));
     arrivals_->apply(look_.arrivalsBadge, look_.arrivalsHelp);
     addButton_->setVisible(look_.addHelp.has_value());
-    addButton_->setToolTip(qt(look_.addHelp.value_or(std::string())));
+    setKeyedToolTip(*addButton_, look_.addHelp.value_or(std::string()));
     empty_->setVisible(look_.emptyText.has_value());
     empty_->setText(qt(look_.emptyText.value_or(std::string())));
     setAccessibleName(qt(look_.accessibleLabel));

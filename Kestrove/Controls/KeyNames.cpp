@@ -1,7 +1,10 @@
 #include "Kestrove/Controls/KeyNames.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <Qt>
 
 namespace kestrove::app {
@@ -24,6 +27,8 @@ QString keyNamesSpokenWord(uint point)
     switch (point) {
     case 0x2191: return QStringLiteral("Up");
     case 0x2193: return QStringLiteral("Down");
+    case 0x2190: return QStringLiteral("Left");
+    case 0x2192: return QStringLiteral("Right");
     default: return keyNamesGlyphWord(point);
     }
 }
@@ -83,6 +88,20 @@ std::string spokenKeyNames(std::string_view text)
         out += word;
     }
     return out.toStdString();
+}
+
+QKeySequence keySequenceOf(std::string_view text)
+{
+    return QKeySequence(QString::fromStdString(spokenKeyNames(text)), QKeySequence::PortableText);
+}
+
+void setKeyedToolTip(QWidget& control, std::string_view help)
+{
+    const QString shown = QString::fromStdString(platformKeyNames(help));
+    control.setToolTip(shown);
+    const qsizetype open = shown.lastIndexOf(QLatin1Char('('));
+    const bool keyed = open >= 0 && shown.endsWith(QLatin1Char(')'));
+    tellKey(control, keyed ? keySequenceOf(shown.mid(open + 1, shown.size() - open - 2).toStdString()) : QKeySequence());
 }
 
 bool isModifierKey(int key)

@@ -3,8 +3,12 @@
 // Key hints in this platform's names: the Mac's modifier glyphs (⌘ ⇧ ⌥ ⌃) become the words the
 // menus use (Ctrl, Shift, Alt), in Qt's order, joined with "+". Every key hint passes through it.
 
+#include <QKeySequence>
+
 #include <string>
 #include <string_view>
+
+class QWidget;
 
 namespace kestrove::app {
 
@@ -15,6 +19,14 @@ std::string platformKeyNames(std::string_view text);
 // `text` as a screen reader should say it: the platform's chords, and the keys shown as glyphs
 // ("↩", "⌫", "⎋", "↑") by name. "⌘↩" gives "Ctrl+Enter", "↩" gives "Enter", "↑↓" gives "Up Down".
 std::string spokenKeyNames(std::string_view text);
+
+// The key `text` shows ("⌘↩", "→", "Esc") as the key sequence it stands for, to tell it as a
+// control's key.
+QKeySequence keySequenceOf(std::string_view text);
+
+// Shows `help` in this platform's names as `control`'s tooltip, and tells the key it gives in
+// brackets at its end ("Refresh (⌘R)") as the control's key, which a screen reader says with it.
+void setKeyedToolTip(QWidget& control, std::string_view help);
 
 // A modifier or lock key (Qt::Key): holding one is no key press of its own.
 bool isModifierKey(int key);

@@ -95,6 +95,8 @@ void sayKeysWith(const KeyHint& hint, QLabel& words)
     words.setAccessibleName(QString::fromStdString(spokenKeyNames(hint.keys())) + QStringLiteral(": ") + words.text());
 }
 
+void tellKeysOf(const KeyHint& hint, QWidget& control) { tellKey(control, keySequenceOf(hint.keys())); }
+
 QSize KeyHint::sizeHint() const
 {
     const QFontMetricsF metrics(keyFont());

@@ -69,4 +69,8 @@ private:
 // press.
 void sayKeysWith(const KeyHint& hint, QLabel& words);
 
+// Tells the keys `hint` shows beside `control`, which they run, as the control's key: heard as its
+// shortcut, where the cap is not read.
+void tellKeysOf(const KeyHint& hint, QWidget& control);
+
 } // namespace kestrove::app

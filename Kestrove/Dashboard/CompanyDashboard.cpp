@@ -263,7 +263,7 @@ void CompanyDashboard::addPageActions(QToolBar& toolbar)
     }
     if (model_.canCreateProjects()) {
         auto* create = toolbarButton("newProject", "plus", qt(Copy::Overview::newProject), &toolbar);
-        create->setToolTip(QString::fromStdString(platformKeyNames(Copy::Overview::newProjectHelp)));
+        setKeyedToolTip(*create, Copy::Overview::newProjectHelp);
         connect(create, &QAbstractButton::clicked, this,
                 [this] { model_.setSheet(WorkspaceSheet{WorkspaceSheet::NewProject{}}); });
         actions.push_back(create);

@@ -23,7 +23,7 @@ bool refreshShowsSpinner(std::int64_t activeRequests)
 RefreshButton::RefreshButton(AppModel& model, QWidget* parent) : IconButton(IconButtonStyle{28}, parent), model_(model)
 {
     setObjectName(QStringLiteral("refreshButton"));
-    setToolTip(QString::fromStdString(platformKeyNames("Refresh (\u2318R)")));
+    setKeyedToolTip(*this, "Refresh (\u2318R)");
     setAccessibleName(QStringLiteral("Refresh"));
     setGlyph([this](QPainter& painter, const QRectF& box, const QColor& ink) {
         if (spinning_) return;

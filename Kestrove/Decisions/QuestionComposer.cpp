@@ -361,9 +361,11 @@ void QuestionComposer::buildEditor()
     cancel_->setText(qt(Copy::AskFiles::cancel));
     connect(cancel_, &QAbstractButton::clicked, this, [this] { cancel(); });
     bar->addWidget(cancel_, 0, Qt::AlignVCenter);
-    bar->addWidget(new KeyHint("\u2318\u21A9", editor_), 0, Qt::AlignVCenter);
+    auto* sendKeys = new KeyHint("\u2318\u21A9", editor_);
+    bar->addWidget(sendKeys, 0, Qt::AlignVCenter);
     send_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, editor_);
     send_->setObjectName(QStringLiteral("questionComposerSend"));
+    tellKeysOf(*sendKeys, *send_);
     send_->setText(qt(editing_ ? Copy::AskFiles::save : Copy::AskFiles::ask));
     connect(send_, &QAbstractButton::clicked, this, [this] { send(); });
     bar->addWidget(send_, 0, Qt::AlignVCenter);

@@ -109,7 +109,8 @@ OptionMenuModel optionMenuModel(const TaskField& field, const std::optional<Task
         if (auto matching = field.matchingOption(*menu.selection)) menu.selection = std::move(matching);
     menu.face = menu.selection ? *menu.selection : std::string(Copy::Fields::none);
     menu.help = Copy::Fields::choose(field);
-    menu.accessibleLabel = Copy::Fields::joinedValues(field.name, menu.selection);
+    // Heard as shown: "Size, None" while the face says "None".
+    menu.accessibleLabel = Copy::Fields::joinedValues(field.name, menu.face);
     menu.items.push_back({std::nullopt, std::string(Copy::Fields::none), !menu.selection.has_value()});
     for (const std::string& option : field.options)
         menu.items.push_back({option, option, menu.selection == option});

@@ -35,7 +35,9 @@ SearchField::SearchField(AppModel& model, QWidget* parent) : QAbstractButton(par
     words->setFont(systemFont(12));
     words->setElided(true);
     row->addWidget(words, 1);
-    row->addWidget(new KeyHint(Copy::Sidebar::searchKeys, this));
+    auto* keys = new KeyHint(Copy::Sidebar::searchKeys, this);
+    row->addWidget(keys);
+    tellKeysOf(*keys, *this);
     for (auto* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!model_.isCommandBarPresented()) model_.setIsCommandBarPresented(true);

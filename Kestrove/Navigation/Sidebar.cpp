@@ -291,7 +291,7 @@ void Sidebar::buildStatic()
     auto* addButton = new SymbolButton("plus", 11, 1.3, P::text2, QSize(20, 20), addSlot_);
     addButton->setObjectName(QStringLiteral("projectsAddButton"));
     addButton_ = addButton;
-    addButton->setToolTip(QString::fromStdString(platformKeyNames(Copy::Sidebar::newProjectHelp)));
+    setKeyedToolTip(*addButton, Copy::Sidebar::newProjectHelp);
     addButton->setAccessibleName(qt(Copy::Sidebar::newProject));
     connect(addButton, &QAbstractButton::clicked, this,
             [this] { model_.setSheet(WorkspaceSheet{WorkspaceSheet::NewProject{}}); });

@@ -86,7 +86,7 @@ SidebarFooter::SidebarFooter(AppModel& model, AppUpdater* updater, QWidget* pare
 
     auto* settings = new SymbolButton("gearshape", 13, 1, P::text3, QSize(28, 28), accountRow_);
     settings->setObjectName(QStringLiteral("settingsButton"));
-    settings->setToolTip(QString::fromStdString(platformKeyNames(Copy::Sidebar::settingsHelp)));
+    setKeyedToolTip(*settings, Copy::Sidebar::settingsHelp);
     settings->setAccessibleName(qt(Copy::Sidebar::settings));
     hoverHighlight(*settings, 6, false);
     connect(settings, &QAbstractButton::clicked, this,

@@ -182,13 +182,17 @@ QString wordsAlone(const QString& text)
 QString ownDescription(const QWidget& view, const QString& name)
 {
     if (!view.accessibleDescription().isEmpty()) return view.accessibleDescription();
-    const QString tip = spokenWords(view.toolTip());
+    // The key a tooltip shows in brackets ("Refresh (Ctrl+R)") is told as the view's key.
+    const QString key = toldKey(view).toString(QKeySequence::NativeText);
+    QString shownTip = view.toolTip();
+    if (!key.isEmpty()) shownTip.replace(QStringLiteral(" (") + key + QLatin1Char(')'), QString());
+    const QString tip = spokenWords(shownTip);
     // Its stops may differ ("Copy branch name: x" beside "Copy branch name, x"): the words are heard.
     if (tip.isEmpty() || saysWords(wordsAlone(name), wordsAlone(tip))) return {};
     if (labelBeside(view, [&tip](const QString& text) { return saysWords(spokenWords(text), tip); })) return {};
     for (const QWidget* holder = view.parentWidget(); holder; holder = holder->isWindow() ? nullptr : holder->parentWidget())
         if (spokenWords(holder->accessibleDescription()) == tip) return {};
-    return view.toolTip();
+    return shownTip;
 }
 
 constexpr const char* namingTitleMark = "kestroveNamingTitle";
@@ -484,6 +488,8 @@ public:
         if (kind == QAccessible::Value && traits())
             if (const QString value = traits()->value(); !value.isEmpty()) return value;
         if (kind == QAccessible::Description) return toldDescription(*widget(), text(QAccessible::Name));
+        if (kind == QAccessible::Accelerator && pressable())
+            if (const QKeySequence key = toldKey(*widget()); !key.isEmpty()) return key.toString(QKeySequence::NativeText);
         return QAccessibleWidget::text(kind);
     }
 
@@ -577,6 +583,14 @@ public:
                 if (!names.contains(name)) names << name;
         names.removeDuplicates();
         return names;
+    }
+
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        const QKeySequence key = pressable() ? toldKey(*widget()) : QKeySequence();
+        if (!key.isEmpty() && name == (opensMenu() ? showMenuAction() : pressAction()))
+            return {key.toString(QKeySequence::NativeText)};
+        return QAccessibleWidget::keyBindingsForAction(name);
     }
 
     void doAction(const QString& name) override
@@ -679,7 +693,7 @@ public:
             return joinSpoken(texts, QStringLiteral(", "));
         }
         if (kind == QAccessible::Description) return toldDescription(button(), text(QAccessible::Name));
-        if (kind == QAccessible::Accelerator) return button().shortcut().toString(QKeySequence::NativeText);
+        if (kind == QAccessible::Accelerator) return toldKey(button()).toString(QKeySequence::NativeText);
         return QAccessibleWidget::text(kind);
     }
     QAccessible::State state() const override
@@ -720,8 +734,8 @@ public:
     }
     QStringList keyBindingsForAction(const QString& name) const override
     {
-        if (name == pressAction() && !button().shortcut().isEmpty())
-            return {button().shortcut().toString(QKeySequence::NativeText)};
+        if (const QKeySequence key = toldKey(button()); name == pressAction() && !key.isEmpty())
+            return {key.toString(QKeySequence::NativeText)};
         return QAccessibleWidget::keyBindingsForAction(name);
     }
     void doAction(const QString& name) override
@@ -1334,6 +1348,30 @@ QWidget* paintedText(QWidget& painter, const QString& text, QAccessible::Role ro
     standIn->setAccessibleName(text);
     AccessibleActions::on(*standIn).oneElement(role);
     return standIn;
+}
+
+namespace {
+
+constexpr const char* toldKeyProperty = "kestroveToldKey";
+
+} // namespace
+
+void tellKey(QWidget& control, const QKeySequence& key)
+{
+    control.setProperty(toldKeyProperty, QVariant::fromValue(key));
+}
+
+void tellKey(QWidget& control, const QKeySequence& key, QWidget& shown)
+{
+    tellKey(control, key);
+    AccessibleActions::on(shown).hidden();
+}
+
+QKeySequence toldKey(const QWidget& control)
+{
+    if (const QKeySequence told = control.property(toldKeyProperty).value<QKeySequence>(); !told.isEmpty()) return told;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) return button->shortcut();
+    return {};
 }
 
 void toggleByClicking(QAbstractButton& button)

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QKeySequence;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -189,6 +190,15 @@ void nameByTitle(QLabel& title, QWidget& control);
 // The same for the one of `controls` that shows, where they take turns in one place (a date's
 // button, or its text where it cannot be changed).
 void nameByTitle(QLabel& title, std::initializer_list<QWidget*> controls);
+
+// Tells `key` as the key of `control`'s press, as Qt tells a button's own shortcut: its key binding
+// and accelerator, which a screen reader says with it. For a key that a QShortcut or the window's
+// key handling binds, which Qt ties to no control. `shown`, a tag or cap that shows the key beside
+// or inside the control, is not read: the control tells its key.
+void tellKey(QWidget& control, const QKeySequence& key);
+void tellKey(QWidget& control, const QKeySequence& key, QWidget& shown);
+// The key `control` tells: the one told, else a button's own shortcut.
+QKeySequence toldKey(const QWidget& control);
 
 // Gives `control` the help line shown beside it (a switch's note) as its description, and hides
 // the line while the control tells it: the help is heard once, with the control it is about.

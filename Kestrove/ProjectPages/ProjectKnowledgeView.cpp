@@ -946,7 +946,7 @@ QWidget* ProjectKnowledgeView::buildHeading(QWidget* parent)
     recordButton_->setObjectName(QStringLiteral("recordButton"));
     recordButton_->setText(qt(K::record));
     recordButton_->setLeadingSymbol("plus");
-    recordButton_->setToolTip(qt(platformKeyNames(K::recordHelp)));
+    setKeyedToolTip(*recordButton_, K::recordHelp);
     connect(recordButton_, &QAbstractButton::clicked, this, [this] { startRecording(); });
     auto* buttonSlot = new QVBoxLayout;
     buttonSlot->setContentsMargins(0, 8, 0, 0);

@@ -703,7 +703,7 @@ void ProjectView::addPageActions(QToolBar& toolbar)
 
     auto* newTask = toolbarIconButton("newTaskButton", "plus", &toolbar);
     newTask->setAccessibleName(QStringLiteral("New Task"));
-    newTask->setToolTip(QString::fromStdString(platformKeyNames("Capture a Task (\u2318N)")));
+    setKeyedToolTip(*newTask, "Capture a Task (\u2318N)");
     connect(newTask, &QAbstractButton::clicked, this, [this] { startCapture(); });
 
     const auto actions = PageActions({transfer, refresh, settings, newTask}).addTo(toolbar);

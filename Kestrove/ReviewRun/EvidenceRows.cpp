@@ -3,7 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
-#include "Kestrove/ReviewRun/RunRuledLabel.h"
+#include "Kestrove/Settings/RuledLabel.h"
 #include "KestroveKit/Copy/CopyReviewRun.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -57,7 +57,7 @@ EvidenceRows::EvidenceRows(std::vector<EvidenceRow> rows, QWidget* parent) : QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new RunRuledLabel(std::string(Copy::ReviewRun::evidence), false, this));
+    column->addWidget(new RuledLabel(std::string(Copy::ReviewRun::evidence), false, nullptr, this));
     for (const EvidenceRow& row : rows_) column->addWidget(new EvidenceLine(row, this));
 }
 

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KeyNames.h"
 
 #include <QFontMetricsF>
@@ -25,6 +26,8 @@ KeyedButton::KeyedButton(const StyledButtonBody& body, std::string title, std::s
     setText(qt(title));
     setAccessibleName(qt(title));
     setAccessibleDescription(qt(spokenKeyNames(keys)));
+    // The window's key handling binds the keys the label paints.
+    tellKey(*this, keySequenceOf(keys));
 }
 
 QSize KeyedButton::sizeHint() const

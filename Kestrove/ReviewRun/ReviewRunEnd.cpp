@@ -13,7 +13,7 @@
 #include "Kestrove/ReviewRun/KeyedLabel.h"
 #include "Kestrove/Model/ReviewRunActions.h"
 #include "Kestrove/ReviewRun/RunPageParts.h"
-#include "Kestrove/ReviewRun/RunRuledLabel.h"
+#include "Kestrove/Settings/RuledLabel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Copy/CopyReviewRun.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -156,7 +156,7 @@ ReviewRunEnd::ReviewRunEnd(AppModel& model, QWidget* parent)
     auto* headerPart = new QWidget(signWidget);
     auto* headerLayout = new QVBoxLayout(headerPart);
     headerLayout->setContentsMargins(0, 0, 0, 0);
-    header_ = new RunRuledLabel("Waiting on you", true, headerPart);
+    header_ = new RuledLabel("Waiting on you", true, nullptr, headerPart);
     asOf_ = new ThemedLabel(QString(), Palette::text3, header_);
     asOf_->setObjectName(QStringLiteral("asOf"));
     QFont asOfFont = systemFont(11, QFont::Medium, FontDesign::monospaced);

@@ -19,7 +19,7 @@ namespace kestrove::app {
 class AppModel;
 class FlapCell;
 class KeyedButton;
-class RunRuledLabel;
+class RuledLabel;
 class StoreWatch;
 class ThemedLabel;
 
@@ -59,7 +59,7 @@ private:
     std::optional<TimePoint> playingSince_;
     TimerHandle frameTimer_;
     TimerHandle endTimer_;
-    RunRuledLabel* header_;
+    RuledLabel* header_;
     ThemedLabel* asOf_;
     QWidget* boardView_;
     QVBoxLayout* boardRows_;

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyReviewRun.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -98,8 +99,9 @@ ReviewRunEntry::ReviewRunEntry(std::int64_t count, std::function<void()> start, 
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (start_) start_();
     });
-    // The row answers its shortcut only while it is on screen.
-    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+R")), this);
+    // The row answers its shortcut only while it is on screen; it tells the key the tag shows.
+    auto* shortcut = new QShortcut(QKeySequence(qt(platformKeyNames(Copy::ReviewRun::shortcut))), this);
+    tellKey(*this, shortcut->key(), *tag);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] {
         if (isVisible() && isEnabled()) click();

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Model/ReviewRunActions.h"
@@ -33,6 +34,8 @@ KeyCapButton::KeyCapButton(std::string keys, std::string title, QWidget* parent)
 {
     setText(qt(title));
     setAccessibleName(qt(title));
+    // The run window's key handling binds the key its cap paints.
+    tellKey(*this, keySequenceOf(keys));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
 }

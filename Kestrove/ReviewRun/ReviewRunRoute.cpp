@@ -7,7 +7,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
-#include "Kestrove/ReviewRun/RunRuledLabel.h"
+#include "Kestrove/Settings/RuledLabel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Copy/CopyReviewRun.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -126,7 +126,7 @@ ReviewRunRoute::ReviewRunRoute(QWidget* parent) : QScrollArea(parent)
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(24, 28, 24, 22);
     headerColumn->setSpacing(18);
-    auto* ruled = new RunRuledLabel(std::string(Copy::ReviewRun::title), true, header);
+    auto* ruled = new RuledLabel(std::string(Copy::ReviewRun::title), true, nullptr, header);
     place_ = new RollingLabel(QString(), Palette::text3, ruled);
     place_->setObjectName(QStringLiteral("routePlace"));
     place_->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));

@@ -17,7 +17,7 @@
 #include "Kestrove/ReviewRun/KeyedLabel.h"
 #include "Kestrove/Model/ReviewRunActions.h"
 #include "Kestrove/ReviewRun/RunPageParts.h"
-#include "Kestrove/ReviewRun/RunRuledLabel.h"
+#include "Kestrove/Settings/RuledLabel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/TaskPage/CriteriaList.h"
@@ -171,10 +171,9 @@ ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunS
                               platform::userLocale()};
     const TaskDetail* task = nullptr;
     content_ = stopPageContent(item_, stop_, place_, total_, task, model_.reviewRun().get(), clock);
-    auto* stopLine = new RunRuledLabel(content_.stopLine, true, holder);
+    auto* stopLine = new RuledLabel(content_.stopLine, true, nullptr, holder);
     stopLine->setObjectName(QStringLiteral("stopLine"));
-    auto* identifier = label(content_.stopNote, systemFont(11, QFont::Medium, FontDesign::monospaced), Palette::text3,
-                             stopLine, false);
+    auto* identifier = new RuledLabelNote(content_.stopNote, stopLine);
     identifier->setObjectName(QStringLiteral("stopNote"));
     stopLine->setTrailing(identifier);
     content->addWidget(stopLine);
@@ -202,7 +201,7 @@ ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunS
     QVBoxLayout* footer = nullptr;
     footerRows->addWidget(leadingColumn(footerHolder, footer, QMargins(pageInset, 16, pageInset, 18)));
     footer->setSpacing(16);
-    footer->addWidget(new RunRuledLabel(std::string(Copy::ReviewRun::yourReview), false, footerHolder));
+    footer->addWidget(new RuledLabel(std::string(Copy::ReviewRun::yourReview), false, nullptr, footerHolder));
     auto* box = new ReviewBox(footerHolder);
     box_ = box;
     auto* boxColumn = new QVBoxLayout(box);
@@ -414,7 +413,7 @@ void ReviewRunStopPage::rebuildBody()
         column->addWidget(new EvidenceRows(content_.evidence, bodyParts_));
         if (content_.criteria) {
             column->addSpacing(36);
-            auto* criteria = new RunRuledLabel(std::string(Copy::ReviewRun::acceptanceCriteria), false, bodyParts_);
+            auto* criteria = new RuledLabel(std::string(Copy::ReviewRun::acceptanceCriteria), false, nullptr, bodyParts_);
             criteria->setObjectName(QStringLiteral("criteriaLabel"));
             column->addWidget(criteria);
             column->addSpacing(14);

@@ -290,9 +290,11 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     cancel_ = questionActionButton("answerCancel", Q::cancel, answerBox_);
     connect(cancel_, &QPushButton::clicked, this, [this] { cancelAnswer(); });
     footer->addWidget(cancel_, 0, Qt::AlignVCenter);
-    footer->addWidget(new KeyHint("\u2318\u21A9", answerBox_), 0, Qt::AlignVCenter);
+    auto* sendKeys = new KeyHint("\u2318\u21A9", answerBox_);
+    footer->addWidget(sendKeys, 0, Qt::AlignVCenter);
     send_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, answerBox_);
     send_->setObjectName(QStringLiteral("answerSend"));
+    tellKeysOf(*sendKeys, *send_);
     connect(send_, &QPushButton::clicked, this, [this] { send(); });
     footer->addWidget(send_, 0, Qt::AlignVCenter);
     answerColumn->addLayout(footer);

@@ -1257,7 +1257,7 @@ void TaskDetailView::addPageActions(QToolBar& toolbar)
 
     auto* inspector = taskPageToolbarButton("inspectorButton", "sidebar.right", &toolbar);
     inspector->setAccessibleName(taskPageText(Copy::TaskPage::inspector));
-    inspector->setToolTip(qt(platformKeyNames(Copy::TaskPage::inspectorHelp)));
+    setKeyedToolTip(*inspector, Copy::TaskPage::inspectorHelp);
     connect(inspector, &QAbstractButton::clicked, this, &TaskDetailView::toggleInspector);
     inspectorButton_ = inspector;
 

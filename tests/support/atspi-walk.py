@@ -81,6 +81,9 @@ def described(element, depth, table=None):
     if 'Action' in interfaces:
         told['actions'] = [Atspi.Action.get_action_name(element, index)
                            for index in range(Atspi.Action.get_n_actions(element))]
+        # The key of each action, which a screen reader says as the element's shortcut.
+        told['keys'] = [Atspi.Action.get_key_binding(element, index) or ''
+                        for index in range(Atspi.Action.get_n_actions(element))]
     if 'Table' in interfaces:
         told['table'] = [Atspi.Table.get_n_rows(element), Atspi.Table.get_n_columns(element)]
     if table is not None:

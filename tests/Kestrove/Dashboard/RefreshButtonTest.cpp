@@ -51,7 +51,9 @@ TEST_F(RefreshButtonTest, IsHeardBusyWhileItsSpinnerTurns)
         EXPECT_EQ(face->role(), QAccessible::Button);
         EXPECT_EQ(face->text(QAccessible::Name), "Refresh");
         EXPECT_EQ(bool(face->state().busy), busy);
-        EXPECT_EQ(face->text(QAccessible::Description), busy ? "Loading" : "Refresh (Ctrl+R)");
+        // The key its tooltip shows is its shortcut, not said again in its description.
+        EXPECT_EQ(face->text(QAccessible::Description), busy ? "Loading" : "");
+        EXPECT_EQ(face->text(QAccessible::Accelerator), "Ctrl+R");
     }
 }
 

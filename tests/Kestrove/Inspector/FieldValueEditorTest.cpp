@@ -98,13 +98,13 @@ TEST(InspectorFieldEditing, TheOptionMenuMatchesTheStoredTextAndSendsOnlyRealCha
         std::vector<bool> checks; // None, Small, Medium, Large
     };
     const std::vector<Case> cases{
-        {"no value", std::nullopt, std::nullopt, "None", "Size, not set", {true, false, false, false}},
+        {"no value", std::nullopt, std::nullopt, "None", "Size, None", {true, false, false, false}},
         {"a stored text in another case with a trailing blank", sizeValue(JSONValue("medium ")), "Medium", "Medium",
          "Size, Medium", {false, false, true, false}},
         {"a text matching no option", sizeValue(JSONValue("Huge")), "Huge", "Huge", "Size, Huge",
          {false, false, false, false}},
         {"a number", sizeValue(JSONValue(3.0)), "3", "3", "Size, 3", {false, false, false, false}},
-        {"null", sizeValue(JSONValue()), std::nullopt, "None", "Size, not set", {true, false, false, false}},
+        {"null", sizeValue(JSONValue()), std::nullopt, "None", "Size, None", {true, false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +210,7 @@ TEST_F(FieldValueEditorTest, TheOptionMenuSendsAChoiceAndADayIsSentAsItsText)
 {
     auto size = editorFor(5);
     ASSERT_EQ(size->control(), app::FieldEditorControl::select);
-    EXPECT_EQ(size->menuButton()->accessibleName(), QStringLiteral("Size, not set"));
+    EXPECT_EQ(size->menuButton()->accessibleName(), QStringLiteral("Size, None"));
     auto* button = static_cast<app::ChevronMenuButton*>(size->menuButton());
     button->popUp();
     ASSERT_NE(button->openMenu(), nullptr);

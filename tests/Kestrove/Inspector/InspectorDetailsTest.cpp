@@ -184,7 +184,7 @@ TEST_F(InspectorDetailsTest, MenusAndLinksAreReadOnceByTheirNamesAndReadOnlyValu
     ASSERT_NE(details->editor("4201-5"), nullptr);
     expectReadings({
         {details->labelPicker()->menuButton(), "menu button: Label Client. Change the label, children not read"},
-        {details->editor("4201-5")->menuButton(), "menu button: Size, not set, children not read"},
+        {details->editor("4201-5")->menuButton(), "menu button: Size, None, children not read"},
         {details->deliverableLink(), "button: Deliverable B, Lobby screens, children not read"},
         {details->parentLink(), "button: KV-31, children not read"},
     });

@@ -277,8 +277,9 @@ QString auditToldBy(QWidget& view)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&view);
     if (!face) return {};
+    // Its key too, which a screen reader says as its shortcut.
     return face->text(QAccessible::Name) + QLatin1Char(' ') + face->text(QAccessible::Value) + QLatin1Char(' ') +
-           face->text(QAccessible::Description);
+           face->text(QAccessible::Description) + QLatin1Char(' ') + face->text(QAccessible::Accelerator);
 }
 
 class AccessibilityWalk {

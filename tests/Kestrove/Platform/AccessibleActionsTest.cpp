@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QDialog>
 #include <QGridLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -620,6 +621,61 @@ TEST(AccessibleTraits, ATitleIsHeardOnceAsItsControlsName)
     // Without its control on screen the title is all there is to hear.
     cap->hide();
     EXPECT_FALSE(traitsReadOf(*capTitle)->state().invisible);
+}
+
+// A key that a shortcut of the window binds, shown in a tag beside or inside the control it runs
+// or in its tooltip, is told as that control's key, as Qt tells a button's own shortcut: the key
+// binding of its press and its accelerator, which a screen reader says with it. The tag is not
+// read, and the tooltip does not say the key again.
+TEST(AccessibleTraits, AKeyShownBesideAControlIsToldAsItsKey)
+{
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* start = new QPushButton(&page);
+    start->setAccessibleName(QStringLiteral("Review 2 in a row"));
+    auto* inside = new QHBoxLayout(start);
+    auto* tag = new QLabel(QStringLiteral("Ctrl+Shift+R"), start);
+    inside->addWidget(tag);
+    auto* pill = new QWidget(&page);
+    pill->setAccessibleName(QStringLiteral("Open the Task"));
+    AccessibleActions::on(*pill).pressable([] {});
+    auto* cap = new QLabel(QStringLiteral("Ctrl+O"), &page);
+    auto* refresh = new QPushButton(&page);
+    refresh->setAccessibleName(QStringLiteral("Refresh"));
+    refresh->setToolTip(QStringLiteral("Refresh (Ctrl+R)"));
+    auto* own = new QPushButton(QStringLiteral("Open"), &page);
+    own->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+    for (QWidget* view : std::initializer_list<QWidget*>{start, pill, cap, refresh, own}) column->addWidget(view);
+    tellKey(*start, QKeySequence(QStringLiteral("Ctrl+Shift+R")), *tag);
+    tellKey(*pill, QKeySequence(QStringLiteral("Ctrl+O")), *cap);
+    tellKey(*refresh, QKeySequence(QStringLiteral("Ctrl+R")));
+    page.show();
+
+    struct Case {
+        QWidget* control;
+        QString name;
+        QString description;
+        QString key;
+    };
+    const std::vector<Case> cases = {
+        {start, QStringLiteral("Review 2 in a row"), {}, QStringLiteral("Ctrl+Shift+R")},
+        {pill, QStringLiteral("Open the Task"), {}, QStringLiteral("Ctrl+O")},
+        {refresh, QStringLiteral("Refresh"), {}, QStringLiteral("Ctrl+R")},
+        {own, QStringLiteral("Open"), {}, QStringLiteral("Ctrl+L")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QAccessibleInterface* read = traitsReadOf(*c.control);
+        EXPECT_EQ(read->text(QAccessible::Name), c.name);
+        EXPECT_EQ(read->text(QAccessible::Description), c.description);
+        EXPECT_EQ(read->text(QAccessible::Accelerator), c.key);
+        ASSERT_NE(read->actionInterface(), nullptr);
+        EXPECT_EQ(read->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                  QStringList{c.key});
+    }
+    EXPECT_TRUE(traitsReadOf(*cap)->state().invisible) << "the cap beside it is not read";
+    const QStringList heard = heardInOrder(page);
+    EXPECT_TRUE(heard.filter(QStringLiteral("Ctrl+")).isEmpty()) << heard.join(QStringLiteral(" | ")).toStdString();
 }
 
 // A tooltip that only says the name again (an icon button's, an elided text's) is no description;

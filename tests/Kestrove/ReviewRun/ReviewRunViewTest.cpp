@@ -22,6 +22,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -167,6 +168,20 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     EXPECT_EQ(said(page()->approveButton()), "Approve / Ctrl+Enter");
     EXPECT_EQ(said(page()->sendBackButton()), "Send back / Ctrl+Backspace");
     ASSERT_NE(view->keys(), nullptr);
+    // Each button tells the key the window binds to it, as a screen reader hears a shortcut: the
+    // key binding of its press.
+    const auto key = [](QWidget* button) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(button);
+        const QStringList bound = read->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(bound, QStringList{read->text(QAccessible::Accelerator)});
+        return bound.join(QLatin1Char(';')).toStdString();
+    };
+    EXPECT_EQ(key(page()->approveButton()), "Ctrl+Enter");
+    EXPECT_EQ(key(page()->sendBackButton()), "Ctrl+Backspace");
+    EXPECT_EQ(key(view->keys()->skipButton()), "Right");
+    EXPECT_EQ(key(view->keys()->undoButton()), "Ctrl+Z");
+    EXPECT_EQ(key(view->keys()->openButton()), "Ctrl+O");
+    EXPECT_EQ(key(view->keys()->leaveButton()), "Esc");
     EXPECT_FALSE(view->keys()->undoButton()->isEnabled()) << "nothing to take back yet";
     EXPECT_EQ(view->route()->content().place, "1 of 3");
     ASSERT_NE(view->route()->currentRow(), nullptr);
@@ -673,6 +688,14 @@ TEST(ReviewRunEntry, TheEntryNamesItsCountAndStartsOnItsShortcut)
     QApplication::setActiveWindow(&window);
     EXPECT_EQ(entry->accessibleName().toStdString(), "Review 2 in a row");
     EXPECT_EQ(entry->accessibleDescription().toStdString(), "Starts a Review run through everything on the Review tab");
+    // The shortcut its tag shows is told as its key, and the tag is not read as well.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(entry);
+    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), "Review 2 in a row");
+    EXPECT_EQ(read->text(QAccessible::Accelerator).toStdString(), "Ctrl+Shift+R");
+    EXPECT_EQ(read->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+              QStringList{QStringLiteral("Ctrl+Shift+R")});
+    const QStringList heard = heardInOrder(window);
+    EXPECT_EQ(heard.filter(QStringLiteral("Ctrl")), QStringList{}) << heard.join(QStringLiteral(" | ")).toStdString();
     QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(started, 1);
     QTest::mouseClick(entry, Qt::LeftButton);

@@ -10,6 +10,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/ScreenReader.h"
+#include "Kestrove/ReviewRun/ReviewRunEntry.h"
 #include "Kestrove/Screenshots/ScreenshotScenes.h"
 #include "Kestrove/Screenshots/ScreenshotSceneChoices.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -65,6 +67,8 @@ struct BusElement {
     std::string description;
     std::set<std::string> states;
     std::vector<std::string> actions;
+    // The key of each action ("" for none), as a screen reader finds the element's shortcut.
+    std::vector<std::string> keys;
     // A table's rows and columns; none for any other element.
     std::optional<std::pair<int, int>> table;
     // Of a table's child, its column and that column's header, as a screen reader finds them.
@@ -84,7 +88,10 @@ std::ostream& operator<<(std::ostream& out, const BusElement& element)
     out << "]";
     if (!element.actions.empty()) {
         out << " actions:";
-        for (const auto& action : element.actions) out << " " << action;
+        for (std::size_t index = 0; index < element.actions.size(); ++index) {
+            out << " " << element.actions[index];
+            if (index < element.keys.size() && !element.keys[index].empty()) out << " (" << element.keys[index] << ")";
+        }
     }
     if (element.table) out << " rows: " << element.table->first << " columns: " << element.table->second;
     if (element.column >= 0) out << " column " << element.column << " \"" << element.columnHeader << "\"";
@@ -125,6 +132,7 @@ BusElement busElement(const QJsonObject& told)
     element.description = told.value("description").toString().toStdString();
     for (const auto& state : told.value("states").toArray()) element.states.insert(state.toString().toStdString());
     for (const auto& action : told.value("actions").toArray()) element.actions.push_back(action.toString().toStdString());
+    for (const auto& key : told.value("keys").toArray()) element.keys.push_back(key.toString().toStdString());
     if (const QJsonArray table = told.value("table").toArray(); table.size() == 2)
         element.table = std::pair{table.at(0).toInt(), table.at(1).toInt()};
     element.column = told.value("column").toInt(-1);
@@ -308,6 +316,15 @@ void expectHeardAsQtTells(const std::string& screen, const BusWindow& heard, QWi
             EXPECT_NE(std::find(bus.actions.begin(), bus.actions.end(), "ShowMenu"), bus.actions.end()) << where;
         }
         EXPECT_EQ(bus.has("modal"), bool(state.modal)) << where << "\nexpected modal: " << state.modal;
+        // Each action's key is heard as Qt tells it: its key binding, else the element's accelerator.
+        for (std::size_t action = 0; action < bus.actions.size() && action < bus.keys.size(); ++action) {
+            QStringList keys;
+            if (QAccessibleActionInterface* actions = face.actionInterface())
+                keys = actions->keyBindingsForAction(QString::fromStdString(bus.actions[action]));
+            if (keys.isEmpty() && !face.text(QAccessible::Accelerator).isEmpty()) keys << face.text(QAccessible::Accelerator);
+            EXPECT_EQ(bus.keys[action], keys.join(QLatin1Char(';')).toStdString())
+                << where << "\nexpected the key of " << bus.actions[action] << " that Qt's tree tells";
+        }
         if (bus.has("modal") && bus.has("showing")) modal = index;
     }
     if (!modal) return;
@@ -609,8 +626,35 @@ TEST_F(ScreenshotBusTest, TheRefreshButtonIsHeardBusyWhileItsSpinnerTurns)
         ASSERT_NE(button, heard.elements.end()) << heard.tree();
         EXPECT_EQ(button->role, "push button");
         EXPECT_EQ(button->has("busy"), busy) << *button;
-        EXPECT_EQ(button->description, busy ? "Loading" : "Refresh (Ctrl+R)") << *button;
+        // The key its tooltip shows is heard as its shortcut, not in its description again.
+        EXPECT_EQ(button->description, busy ? "Loading" : "") << *button;
+        ASSERT_FALSE(button->keys.empty()) << *button;
+        EXPECT_EQ(button->keys.front(), "Ctrl+R") << *button;
     }
+}
+
+// The Review run's entry is heard with the shortcut its tag shows as its key, and the tag is not
+// heard as a text of its own.
+TEST(ScreenshotBus, TheReviewRunEntryIsHeardWithItsShortcut)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Review"));
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(new app::ReviewRunEntry(2, [] {}, &window));
+    window.resize(420, 60);
+    window.show();
+    const BusWindow heard = hearOnBus(window);
+    ASSERT_EQ(heard.error, "");
+    expectHeardAsQtTells("the Review run's entry", heard, window);
+    const auto entry = std::find_if(heard.elements.begin(), heard.elements.end(),
+                                    [](const BusElement& element) { return element.role == "push button"; });
+    ASSERT_NE(entry, heard.elements.end()) << heard.tree();
+    EXPECT_EQ(entry->name, "Review 2 in a row") << heard.tree();
+    ASSERT_FALSE(entry->keys.empty()) << *entry;
+    EXPECT_EQ(entry->keys.front(), "Ctrl+Shift+R") << *entry;
+    for (const auto& element : heard.elements)
+        EXPECT_EQ(element.name.find("Ctrl"), std::string::npos) << "heard the tag: " << element;
 }
 
 // A picker's choice, which the bridge carries for no button, is heard in its name as it changes.
