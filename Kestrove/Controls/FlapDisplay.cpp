@@ -86,6 +86,7 @@ FlapCell::FlapCell(Character character, Options options, QWidget* parent)
     , character_(std::move(character))
     , options_(std::move(options))
     , settled_(character_)
+    , settledDimmed_(options_.dimmed)
 {
     setFixedSize(sizeHint());
     frames_ = MotionFrames::repainting(*this);
@@ -96,13 +97,24 @@ FlapCell::~FlapCell() = default;
 void FlapCell::setOptions(Options options)
 {
     options_ = std::move(options);
+    settledDimmed_ = options_.dimmed;
     setFixedSize(sizeHint());
     update();
+}
+
+void FlapCell::setCharacter(Character character, Options options)
+{
+    const bool dimmed = options_.dimmed;
+    setOptions(std::move(options));
+    if (character == character_) return;
+    setCharacter(std::move(character));
+    settledDimmed_ = dimmed;
 }
 
 void FlapCell::setCharacter(Character character)
 {
     if (character == character_) return;
+    settledDimmed_ = options_.dimmed;
     Character old = std::exchange(character_, std::move(character));
     frames_->halt();
     if (flapMotionStill(*this)) {
@@ -127,6 +139,7 @@ void FlapCell::setCharacter(Character character)
 void FlapCell::settle()
 {
     settled_ = character_;
+    settledDimmed_ = options_.dimmed;
     incoming_.reset();
     frames_->halt();
     update();
@@ -144,11 +157,11 @@ QSize FlapCell::sizeHint() const
     return {static_cast<int>(std::ceil(m.tileWidth)), static_cast<int>(std::ceil(m.tileHeight)) + 1};
 }
 
-QColor FlapCell::ink() const
+QColor FlapCell::ink(bool dimmed) const
 {
     QColor colour = options_.tint ? *options_.tint
                                   : resolve(options_.accent ? Tokens::Palette::flapAccentText : Tokens::Palette::flapText, *this);
-    if (options_.dimmed) colour.setAlphaF(colour.alphaF() * 0.5f);
+    if (dimmed) colour.setAlphaF(colour.alphaF() * 0.5f);
     return colour;
 }
 
@@ -160,28 +173,31 @@ void FlapCell::paintEvent(QPaintEvent*)
     face.box = QRectF(0, 0, m.tileWidth, m.tileHeight);
     face.radius = m.cornerRadius;
     face.font = options_.font ? *options_.font : flapFont(options_.size);
-    face.ink = ink();
     face.top = resolve(Tokens::Palette::flapFace, *this);
     face.bottom = resolve(Tokens::Palette::flapFaceDim, *this);
     face.seam = resolve(Tokens::Palette::flapSeam, *this);
     face.seamHeight = 1;
     face.edge = QColor(255, 255, 255, 15);
+    // What it flips or fades from, in the ink it was drawn with.
+    FlapFace former = face;
+    former.ink = ink(settledDimmed_);
+    face.ink = ink(options_.dimmed);
 
     const Character& upper = incoming_ ? *incoming_ : settled_;
     face.drawShadow(painter);
     face.clipToTile(painter);
     if (fading_ && fade_ < 1) {
         painter.setOpacity(1 - fade_);
-        face.drawHalf(painter, fading_->text, true, face.top);
-        face.drawHalf(painter, fading_->text, false, face.bottom);
+        former.drawHalf(painter, fading_->text, true, face.top);
+        former.drawHalf(painter, fading_->text, false, face.bottom);
         painter.setOpacity(fade_);
     }
     face.drawHalf(painter, upper.text, true, face.top);
-    face.drawHalf(painter, settled_.text, false, face.bottom);
+    (incoming_ ? former : face).drawHalf(painter, settled_.text, false, face.bottom);
     painter.setOpacity(1);
     if (incoming_) {
         const auto now = angles();
-        if (FlapFlip::showsFall(now.fall)) face.drawTurned(painter, settled_.text, true, now.fall, 0.45, 0);
+        if (FlapFlip::showsFall(now.fall)) former.drawTurned(painter, settled_.text, true, now.fall, 0.45, 0);
         if (FlapFlip::showsLand(now.land)) face.drawTurned(painter, incoming_->text, false, now.land, 0.45, 0);
     }
     face.drawSeamAndEdge(painter);

@@ -90,6 +90,9 @@ public:
 
     // A change flips the tile (or cross-fades it); the first character is never flipped to.
     void setCharacter(Character character);
+    // The character with a look of its own (a digit that lands on a dimmed letter): the face it
+    // flips from keeps the look it was drawn with.
+    void setCharacter(Character character, Options options);
     void setOptions(Options options);
     const Character& character() const noexcept { return character_; }
     const Options& options() const noexcept { return options_; }
@@ -108,11 +111,13 @@ protected:
 
 private:
     void settle();
-    QColor ink() const;
+    QColor ink(bool dimmed) const;
 
     Character character_;
     Options options_;
     Character settled_;
+    // Whether the settled face, or the one that fades, was drawn dimmed: while a flip plays.
+    bool settledDimmed_ = false;
     std::optional<Character> incoming_;
     // What a cross-fade fades out, and how far it is in.
     std::optional<Character> fading_;

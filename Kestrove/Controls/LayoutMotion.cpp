@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QWidget>
 
@@ -173,6 +174,14 @@ bool layoutMotionPlaces(QLayout& layout, const QWidget& widget)
         if (QLayout* inner = item->layout(); inner && layoutMotionPlaces(*inner, widget)) return true;
     }
     return false;
+}
+
+// Whether a scroll area gives `widget` its size: the body it holds and resizes to its viewport.
+bool layoutMotionScrolled(const QWidget& widget)
+{
+    const QWidget* viewport = widget.parentWidget();
+    const auto* area = viewport ? qobject_cast<const QScrollArea*>(viewport->parentWidget()) : nullptr;
+    return area && area->widget() == &widget && area->widgetResizable();
 }
 
 // The size `progress` of the way from `from` to `to`.
@@ -374,10 +383,16 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // The containers inside that still play, and the one whose change joins this one: what stands
     // beside them on the way down moves with this change too.
     LayoutMotionHolders holders;
+    // The scrolled bodies inside that play their own changes, as they are drawn: a change in one
+    // joins this one, and as no layout of this one gives its size, this one measures it.
+    std::vector<Box> scrolled;
     if (moves) {
         if (joining_) layoutMotionHolding(container_, *joining_, holders);
-        for (const auto* inner : container_.findChildren<LayoutMotion*>())
+        for (const auto* inner : container_.findChildren<LayoutMotion*>()) {
             if (inner->running_) layoutMotionHolding(container_, inner->container_, holders);
+            if (inner != this && inner->container_.isVisible() && layoutMotionScrolled(inner->container_))
+                scrolled.push_back({&inner->container_, inner->container_.size(), {}, true, {}, {}});
+        }
     }
     if (moves) {
         if (again) before = turnBefore_;
@@ -529,7 +544,14 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // One that narrows for a scroll bar as it grows taller is no box that shrinks.
             const QSize drawnAt = before.at(widget).frame.size().toSize();
             const QSize from = holds ? drawnAt.expandedTo(widget->size()) : drawnAt;
-            if (from != widget->size()) boxes.push_back({widget, from, widget->size()});
+            if (from != widget->size()) boxes.push_back({widget, from, widget->size(), false, {}, {}});
+        }
+    if (!still || holds)
+        for (Box& body : scrolled) {
+            if (!body.widget || !body.widget->isVisible()) continue;
+            body.to = body.widget->size();
+            if (holds) body.from = body.from.expandedTo(body.to);
+            if (body.from != body.to) boxes.push_back(body);
         }
     holdBoxes(std::move(boxes));
     const QPointF origin = layoutMotionDrawnAt(container_, &container_, container_);
@@ -653,16 +675,35 @@ void LayoutMotion::holdBoxes(std::vector<Box> boxes)
         if (&widget != &container_) widget.installEventFilter(this);
         held_.emplace_back(&widget);
     };
-    for (const Box& box : boxes_)
+    for (Box& box : boxes_) {
         for (QWidget* at = box.widget; at && at != &container_; at = at->parentWidget()) hold(*at);
+        if (box.bounded && box.widget) {
+            box.minimum = box.widget->minimumSize();
+            box.maximum = box.widget->maximumSize();
+        }
+    }
     hold(container_);
     sizeBoxes(0);
 }
 
 void LayoutMotion::sizeBoxes(double progress)
 {
-    for (const Box& box : boxes_)
-        if (box.widget) resizeIfChanged(*box.widget, layoutMotionBetween(box.from, box.to, progress));
+    for (const Box& box : boxes_) {
+        if (!box.widget) continue;
+        const QSize size = layoutMotionBetween(box.from, box.to, progress);
+        // Its scroll area would take it to its end at once, and its scroll bar with it.
+        if (box.bounded) {
+            if (box.from.width() != box.to.width()) {
+                box.widget->setMinimumWidth(size.width());
+                box.widget->setMaximumWidth(size.width());
+            }
+            if (box.from.height() != box.to.height()) {
+                box.widget->setMinimumHeight(size.height());
+                box.widget->setMaximumHeight(size.height());
+            }
+        }
+        resizeIfChanged(*box.widget, size);
+    }
 }
 
 void LayoutMotion::pin(QSize size)
@@ -701,8 +742,14 @@ void LayoutMotion::pin(QSize size)
 
 void LayoutMotion::release()
 {
-    for (const Box& box : std::exchange(boxes_, {}))
-        if (box.widget) resizeIfChanged(*box.widget, box.to);
+    for (const Box& box : std::exchange(boxes_, {})) {
+        if (!box.widget) continue;
+        if (box.bounded) {
+            box.widget->setMinimumSize(box.minimum);
+            box.widget->setMaximumSize(box.maximum);
+        }
+        resizeIfChanged(*box.widget, box.to);
+    }
     auto held = std::exchange(held_, {});
     std::erase_if(held, [](const QPointer<QWidget>& widget) { return widget.isNull(); });
     // The deepest first, so that each box is laid out at its size before what holds it.

@@ -4,7 +4,8 @@
 // to the place the change gives it, one that goes leaves its picture fading where it stood while
 // its room closes, one that comes fades in at its place, and the container's own size follows the
 // same curve, and so does every box inside it that holds widgets of its own: what glides in a box
-// that shrinks is never cut off by it. Under Reduce Motion nothing moves: what goes fades in its
+// that shrinks is never cut off by it. A scrolled body inside that plays its own changes follows it
+// too, and its scroll bar's range with it. Under Reduce Motion nothing moves: what goes fades in its
 // room, which closes once it has faded, and what comes fades in, after what goes where both do (so
 // that it never fades in over what waits or out of the box's bounds), with what comes in it by an
 // entrance of its own; a change on an animation that
@@ -99,6 +100,11 @@ private:
         QPointer<QWidget> widget;
         QSize from;
         QSize to;
+        // A scrolled body, which its scroll area sizes within its bounds: they are held on the
+        // way, and what they were is given back at the end.
+        bool bounded = false;
+        QSize minimum;
+        QSize maximum;
     };
     struct Drawn {
         QPointer<QWidget> widget;

@@ -150,9 +150,11 @@ ContextPreviewSheet::ContextPreviewSheet(AppModel& model, std::int64_t taskId, s
 
     // The size line that comes fades in as the divider and the body glide down, the body's room
     // shrinking on the same curve; the body's faces cross-fade as its height follows the curve.
+    // The document's blocks are followed too: those a new text brings are shown and measured with
+    // the change, not on the turn after it.
     LayoutMotion::setSizeFollows(*scroll_);
     sheetMotion_ = new LayoutMotion(*this);
-    bodyMotion_ = new LayoutMotion(*body);
+    bodyMotion_ = new LayoutMotion(*body, {2, {}});
 
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::contextPacks || property == StoreProperty::connection) refresh();

@@ -332,11 +332,12 @@ public:
     {
         for (std::size_t i = 0; i < faces.size() && i < cells_.size(); ++i) {
             FlapCell& cell = *cells_[i];
-            const FlapCell::Options wanted = options(faces[i]);
+            FlapCell::Options wanted = options(faces[i]);
             const FlapCell::Options& had = cell.options();
-            if (had.dimmed != wanted.dimmed || had.flipDuration != wanted.flipDuration || had.tint != wanted.tint)
-                cell.setOptions(wanted);
-            cell.setCharacter(faces[i].character);
+            // A digit that lands on a letter is bright, the letter it turns from stays dim.
+            if (faces[i].character != cell.character() || had.dimmed != wanted.dimmed ||
+                had.flipDuration != wanted.flipDuration || had.tint != wanted.tint)
+                cell.setCharacter(faces[i].character, std::move(wanted));
         }
     }
 

@@ -367,9 +367,9 @@ void ReviewRunEnd::drawFrame(const ReviewRunFinish::Frame& frame, double time)
             FlapCell::Options options = cell->options();
             options.flipDuration = passing ? 0.08 : 0.24;
             options.dimmed = passing && c >= board.rows[r].word.size();
-            if (options.flipDuration != cell->options().flipDuration || options.dimmed != cell->options().dimmed)
-                cell->setOptions(options);
-            cell->setCharacter(character);
+            if (character != cell->character() || options.flipDuration != cell->options().flipDuration ||
+                options.dimmed != cell->options().dimmed)
+                cell->setCharacter(character, options);
         }
     }
     fadeRise(*header_->parentWidget(), std::min(1.0, frame.board * 2));

@@ -175,6 +175,43 @@ TEST_F(FlapCellTest, AChangeDuringAFlipStartsOverFromTheCharacterItReplaced)
     EXPECT_EQ(tile.settled(), Character("C"));
 }
 
+// A digit that lands on a dimmed letter comes in bright, while the letter it turns from falls as
+// dim as it stood: nothing on the tile brightens before the new face shows.
+TEST_F(FlapCellTest, ACharacterWithALookOfItsOwnLeavesTheFaceItFlipsFromAsItWasDrawn)
+{
+    FlapCell::Options dim;
+    dim.size = app::FlapSize::large;
+    dim.dimmed = true;
+    dim.flipDuration = 0.24;
+    FlapCell::Options bright = dim;
+    bright.dimmed = false;
+    auto* tile = new FlapCell(Character("M"), dim, &host);
+    auto* landed = new FlapCell(Character("1"), bright, &host);
+    landed->move(tile->width() + 4, 0);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const auto lowerHalf = [](const QImage& image) {
+        return image.copy(0, image.height() / 2 + 1, image.width(), image.height() / 2 - 1);
+    };
+    const QImage before = tile->grab().toImage();
+
+    tile->setCharacter(Character("1"), bright);
+    EXPECT_FALSE(tile->options().dimmed);
+    // The upper flap falls over the first half of the flip; the letter's lower half stays below it.
+    for (int frame = 0; frame < 6; ++frame) {
+        play(16ms);
+        ASSERT_TRUE(tile->isFlipping());
+        EXPECT_EQ(lowerHalf(tile->grab().toImage()), lowerHalf(before)) << "frame " << frame;
+    }
+    play(400ms);
+    EXPECT_FALSE(tile->isFlipping());
+    EXPECT_EQ(tile->grab().toImage(), landed->grab().toImage()) << "it rests on the digit in its own ink";
+
+    tile->setCharacter(Character("2"));
+    play(16ms);
+    EXPECT_NE(lowerHalf(tile->grab().toImage()), lowerHalf(before)) << "a plain change flips from the bright digit";
+}
+
 TEST_F(FlapCellTest, WithoutSplitFlapMotionOrUnderReduceMotionAChangeCrossFades)
 {
     for (const bool reduce : {false, true}) {

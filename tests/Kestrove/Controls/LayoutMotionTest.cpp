@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -661,6 +663,81 @@ TEST(LayoutMotionNestedTest, AChangeInsideAndOneAroundItPlayTogether)
         EXPECT_FALSE(around.playing());
         EXPECT_FALSE(inside.playing());
     }
+}
+
+// A sheet whose line comes above a scrolled body as the body's content changes inside (a document
+// in place of a spinner): the body's extent, and so the scroll bar's range, grows frame by frame on
+// the curve of the change around it, not in its first frame.
+TEST(LayoutMotionNestedTest, ABodyInAScrollAreaGrowsOnTheCurveOfTheChangeAroundIt)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    ManualExecutor clock;
+    test::AnimationClock animations{clock};
+    QWidget window;
+    QVBoxLayout* column = layoutMotionColumn(window);
+    auto* line = new QWidget(&window);
+    line->setFixedHeight(20);
+    line->hide();
+    column->addWidget(line);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    QVBoxLayout* content = layoutMotionColumn(*body);
+    auto* spinner = new QWidget(body);
+    spinner->setFixedHeight(layoutMotionRow);
+    content->addWidget(spinner);
+    auto* document = new QWidget(body);
+    document->setFixedHeight(20 * layoutMotionRow);
+    document->hide();
+    content->addWidget(document);
+    content->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    LayoutMotion::setSizeFollows(*scroll);
+    LayoutMotion around(window);
+    LayoutMotion inside(*body);
+    window.setFixedSize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const int was = body->height();
+    ASSERT_EQ(was, 300);
+    ASSERT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+
+    around.play(app::Animation::gentle(), [&] {
+        line->show();
+        inside.play(app::Animation::gentle(), [&] {
+            spinner->hide();
+            document->show();
+        });
+    });
+    const int end = 20 * layoutMotionRow;
+    const int endRange = end - (300 - 20);
+    std::vector<int> heights{body->height()};
+    std::vector<int> ranges{scroll->verticalScrollBar()->maximum()};
+    for (int frame = 0; frame < 40; ++frame) {
+        test::playFrame(clock, animations, std::chrono::milliseconds(16));
+        heights.push_back(body->height());
+        ranges.push_back(scroll->verticalScrollBar()->maximum());
+    }
+    EXPECT_EQ(heights.front(), was) << "drawn at its old extent as the change is made";
+    EXPECT_EQ(ranges.front(), 0);
+    EXPECT_TRUE(std::is_sorted(heights.begin(), heights.end()));
+    EXPECT_TRUE(std::is_sorted(ranges.begin(), ranges.end()));
+    for (std::size_t frame = 1; frame < heights.size(); ++frame) {
+        EXPECT_LT(heights[frame] - heights[frame - 1], (end - was) / 2) << "no frame takes half the way: " << frame;
+        EXPECT_LT(ranges[frame] - ranges[frame - 1], endRange / 2) << frame;
+    }
+    EXPECT_EQ(heights.back(), end);
+    EXPECT_EQ(ranges.back(), endRange);
+    EXPECT_FALSE(around.playing());
+    EXPECT_FALSE(inside.playing());
+    // Laid out again as usual once the change has played.
+    document->setFixedHeight(10 * layoutMotionRow);
+    for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents();
+    EXPECT_EQ(body->height(), 10 * layoutMotionRow);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionTest, ::testing::Bool());

@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,10 @@ TEST_F(ContextPreviewSheetTest, TheArrivingLineAndASwitchOfFormPlayOnTheirCurve)
     const auto top = [](const QWidget& view) { return drawnPart(view).drawn.top(); };
     const int dividerWas = top(*divider);
     const int scrollBottom = drawnPart(*scroll).drawn.bottom();
+    QWidget* body = scroll->widget();
+    const int extentWas = body->height();
+    const auto range = [scroll] { return scroll->verticalScrollBar()->maximum(); };
+    ASSERT_EQ(range(), 0);
 
     storePack(previewPack(longList()));
     ASSERT_FALSE(sheet.sizeLine()->isHidden());
@@ -151,6 +156,8 @@ TEST_F(ContextPreviewSheetTest, TheArrivingLineAndASwitchOfFormPlayOnTheirCurve)
     ASSERT_GT(dividerEnd, dividerWas);
     EXPECT_EQ(top(*divider), dividerWas) << "drawn where it stood as the change is made";
     EXPECT_EQ(drawnOpacity(*sheet.sizeLine()), 0);
+    EXPECT_EQ(body->height(), extentWas) << "the scrolled body keeps its extent as the change is made";
+    EXPECT_EQ(range(), 0) << "and no scroll bar comes yet";
     // Early on the strongly easing curve, well short of its end.
     stepMotions(sheet, 0.1);
     QApplication::sendPostedEvents();
@@ -159,12 +166,18 @@ TEST_F(ContextPreviewSheetTest, TheArrivingLineAndASwitchOfFormPlayOnTheirCurve)
     EXPECT_GT(drawnOpacity(*sheet.sizeLine()), 0);
     EXPECT_LT(drawnOpacity(*sheet.sizeLine()), 1);
     EXPECT_NEAR(drawnPart(*scroll).drawn.bottom(), scrollBottom, 1) << "the body's room closes above the footer";
+    const int extentMidway = body->height();
+    const int rangeMidway = range();
     stepMotions(sheet, 1);
     QApplication::sendPostedEvents();
     EXPECT_EQ(top(*divider), dividerEnd);
     EXPECT_EQ(drawnOpacity(*sheet.sizeLine()), 1);
+    ASSERT_GT(body->height(), extentWas);
+    EXPECT_GT(extentMidway, extentWas) << "the body's extent grows on the same curve";
+    EXPECT_LT(extentMidway, body->height());
+    EXPECT_GT(rangeMidway, 0) << "and the scroll bar's range with it";
+    EXPECT_LT(rangeMidway, range());
 
-    QWidget* body = scroll->widget();
     const int formattedHeight = body->height();
     sheet.picker()->segment(1)->click();
     ASSERT_FALSE(sheet.rawMarkdown()->isHidden());

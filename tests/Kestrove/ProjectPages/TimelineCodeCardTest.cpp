@@ -6,6 +6,7 @@
 #include "Kestrove/ProjectPages/TimelineCodeCardModel.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace kestrove::test {
@@ -185,6 +187,59 @@ TEST_F(TimelineCodeCardTest, ANewCardOnAPageWaitsBlankUntilInViewThenTurnsUntilT
     page.scrollTo(*card);
     measure();
     EXPECT_EQ(card->turn().turnedAt(), std::nullopt) << "it turns once";
+}
+
+// The brightest ink in a tile's lower half, which shows the face it turns from until the landing
+// flap comes down over it.
+int lowerHalfInk(app::FlapCell& cell)
+{
+    const QImage image = cell.grab().toImage();
+    int brightest = 0;
+    for (int y = image.height() / 2 + 2; y < image.height() - 2; ++y)
+        for (int x = 0; x < image.width(); ++x) brightest = std::max(brightest, qGray(image.pixel(x, y)));
+    return brightest;
+}
+
+// Frame by frame on the virtual clock: a digit tile riffles through dimmed letters and lands on its
+// digit, which comes in bright while the letter it turns from falls as dim as it stood.
+TEST_F(TimelineCodeCardTest, ATurningDigitLandsBrightWithoutBrighteningTheLetterItTurnsFrom)
+{
+    AnimationClock animations{*executor};
+    Page page = this->page();
+    auto* card = addCard(page, 40, true);
+    page.column->addStretch(1);
+    page.area->show();
+    measure();
+    page.scrollTo(*card);
+    measure();
+    ASSERT_TRUE(card->turn().turnedAt().has_value());
+    const QList<app::FlapCell*> found = card->findChildren<app::FlapCell*>();
+    const std::vector<app::FlapCell*> cells(found.begin(), found.end());
+    ASSERT_FALSE(cells.empty());
+    std::vector<Character> was;
+    std::vector<int> inkWas;
+    for (auto* cell : cells) {
+        was.push_back(cell->character());
+        inkWas.push_back(lowerHalfInk(*cell));
+    }
+    int landings = 0;
+    for (int frame = 0; frame < 90 && card->turn().turnedAt(); ++frame) {
+        playFrame(*executor, animations, 16ms);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const Character now = cells[i]->character();
+            const int ink = lowerHalfInk(*cells[i]);
+            const bool letter = !was[i].isBlank() && !was[i].isNumber();
+            if (now != was[i] && letter && now.isNumber()) {
+                ++landings;
+                EXPECT_LE(ink, inkWas[i] + 8) << "tile " << i << " at frame " << frame;
+            }
+            was[i] = now;
+            inkWas[i] = ink;
+        }
+    }
+    EXPECT_EQ(card->turn().turnedAt(), std::nullopt) << "the riffle ran out";
+    EXPECT_GE(landings, 4) << "every digit tile lands from a letter";
+    EXPECT_EQ(shown(card->tileCharacters()), "+120|\u22128|12|");
 }
 
 TEST_F(TimelineCodeCardTest, WithoutSplitFlapMotionOrUnderReduceMotionANewCardShowsItsValuesOnceInView)

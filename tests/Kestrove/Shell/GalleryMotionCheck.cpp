@@ -40,9 +40,6 @@ std::vector<KnownMotion> withKnownCuts(std::vector<KnownMotion> known)
 const std::vector<KnownMotion>& knownGalleryMotion()
 {
     static const std::vector<KnownMotion> known = withKnownCuts({
-        {"jumps", "QScrollArea#previewScroll > QWidget#qt_scrollarea_viewport > kestrove::app::(anonymous namespace)::PreviewBody", false, "AgentContextGallery.CardStatesPopoverAndPreview",
-         "not yet mended: the scrolled body takes the arriving document's extent at once, with the scroll bar that comes, "
-         "as the document fades in over the spinner and the divider and body glide down; a switch of form follows the curve"},
         {"jumps", "kestrove::app::FocusPanel#focusPanel > kestrove::app::Hairline", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
          "the rule under the focus panel's header widens with the scroll bar that goes as the list gets shorter, at once "
          "as the platform's own scroll bars give their room"},
