@@ -5,13 +5,17 @@
 // turn is seen and the button around it keeps the keyboard. Drawn for the eye only: the fold's
 // button says whether it is open.
 
+#ifndef Q_MOC_RUN
 #include "KestroveKit/Design/RGBA.h"
+#endif
 
 #include <QWidget>
 
 namespace kestrove::app {
 
 class DisclosureChevron final : public QWidget {
+    Q_OBJECT
+
 public:
     // `side` points square; `weight` as `drawSymbol` takes it.
     DisclosureChevron(double side, ThemedColor colour, double weight = 1, QWidget* parent = nullptr);
