@@ -140,7 +140,8 @@ const RowKey& resolvedListKey()
 // The cards rise in and slide away; the fold line and the list only fade.
 KeyedRowsMotion blockersMotion(Animation animation)
 {
-    return {blockerCardFade, std::move(animation), [](const RowKey& id) { return std::holds_alternative<std::string>(id); }};
+    return {blockerCardFade, std::move(animation),
+            [](const RowKey& id) { return std::holds_alternative<std::string>(id); }};
 }
 
 // The resolved Blockers, 8 points apart with 6 above them, kept by id.

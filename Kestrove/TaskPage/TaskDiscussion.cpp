@@ -61,7 +61,8 @@ DiscussionSlots& DiscussionSlots::installed()
 // The full-width row that unfolds the earlier questions.
 class TaskDiscussion::FoldToggle final : public QAbstractButton {
 public:
-    explicit FoldToggle(QWidget* parent) : QAbstractButton(parent), chevron_(new DisclosureChevron(10, P::text2, 1.3, this))
+    explicit FoldToggle(QWidget* parent)
+        : QAbstractButton(parent), chevron_(new DisclosureChevron(10, P::text2, 1.3, this))
     {
         setObjectName(QStringLiteral("discussionFoldToggle"));
         setCursor(Qt::PointingHandCursor);

@@ -482,7 +482,8 @@ TEST_F(BlockersSectionTest, AResolvedBlockerMovesTheStackAndTheResolvedLineWithI
             if (!c.lineComes) continue;
             EXPECT_EQ(lengths, std::vector<int>{260});
             EXPECT_LT(seen.front(), 0.2) << "it is not there at once";
-            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](double opacity) { return opacity > 0.3 && opacity < 0.9; }));
+            EXPECT_TRUE(
+                std::any_of(seen.begin(), seen.end(), [](double opacity) { return opacity > 0.3 && opacity < 0.9; }));
         }
 }
 
