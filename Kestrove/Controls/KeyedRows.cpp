@@ -478,6 +478,9 @@ void KeyedRows::giveBackRoom(int height, bool reduce, bool afterFade)
     const auto keep = [slack, layout](double room) {
         slack->changeSize(0, static_cast<int>(std::lround(room)), QSizePolicy::Minimum, QSizePolicy::Fixed);
         layout->invalidate();
+        // A layout held by the glide (a kept row that takes another size in the same change) tells
+        // its owner of nothing by itself: the box still takes the room as it closes.
+        if (!layout->isEnabled() && layout->parentWidget()) layout->parentWidget()->updateGeometry();
         // The box and what holds it take the room in this frame, not a frame or two later; within
         // a view drawn faded from its picture they wait for the next pass, which draws it again.
         for (const QWidget* at = layout->parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())

@@ -298,17 +298,14 @@ void OverviewNumbers::rebuild(bool animated)
     const bool quiet = inputs_.content.quiet();
     const std::vector<NumberCellContent> contents =
         quiet ? std::vector<NumberCellContent>() : numberCells(inputs_.content, inputs_.now, inputs_.calendar);
-    // The quiet line and the cells take each other's place with one fade.
-    const bool swapped = shownQuiet_ && *shownQuiet_ != quiet;
-    if (swapped) fadeIn();
-    shownQuiet_ = quiet;
-    quiet_->setVisible(quiet);
-
     std::vector<RowKey> ids;
     for (const NumberCellContent& content : contents) ids.emplace_back(content.id);
+    // The quiet line and the cells take each other's place in the panel's change: the cells that go
+    // fade where they stood as the line fades in, and the height follows the curve.
     motion_->play(
         Animation::standard(),
         [&] {
+            quiet_->setVisible(quiet);
             cells_->setRows(
                 ids,
                 [this, &contents](const RowKey&, std::size_t index) -> QWidget* {
@@ -325,12 +322,7 @@ void OverviewNumbers::rebuild(bool animated)
                 false);
             arrange(wideWidth() <= width() || width() == 0);
         },
-        animated && !swapped);
-}
-
-void OverviewNumbers::fadeIn()
-{
-    changeLook(*this, {0, {}}, {}, motion(Animation::standard(), reducesMotion()));
+        animated);
 }
 
 int OverviewNumbers::wideWidth() const

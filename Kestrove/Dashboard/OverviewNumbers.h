@@ -101,8 +101,6 @@ private:
     void arrange(bool wide);
     int wideWidth() const;
     void run(NumberAction action);
-    // The quiet line and the cells replace each other with a fade.
-    void fadeIn();
 
     AppModel& model_;
     Inputs inputs_;
@@ -111,7 +109,6 @@ private:
     KeyedRows* cells_ = nullptr;
     LayoutMotion* motion_ = nullptr;
     bool wide_ = true;
-    std::optional<bool> shownQuiet_;
 };
 
 } // namespace kestrove::app

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SectionHeader.h"
@@ -23,6 +24,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+#include <variant>
 
 namespace kestrove::app {
 
@@ -116,6 +121,75 @@ void BlockerCard::paintEvent(QPaintEvent*)
 
 // ---- Section ------------------------------------------------------------------------------------
 
+namespace {
+
+// The fold line and the unfolded list stand among the cards' kept rows, after them: they come and go
+// with the stack's change, and the list's room closes with it as it folds.
+const RowKey& resolvedToggleKey()
+{
+    static const RowKey key(std::string("resolvedToggle"));
+    return key;
+}
+
+const RowKey& resolvedListKey()
+{
+    static const RowKey key(std::string("resolvedList"));
+    return key;
+}
+
+// The cards rise in and slide away; the fold line and the list only fade.
+KeyedRowsMotion blockersMotion(Animation animation)
+{
+    return {blockerCardFade, std::move(animation),
+            [](const RowKey& id) { return std::holds_alternative<std::string>(id); }};
+}
+
+// The resolved Blockers, 8 points apart with 6 above them, kept by id.
+class ResolvedBlockersList final : public QWidget {
+public:
+    explicit ResolvedBlockersList(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("resolvedList"));
+        auto* list = new QVBoxLayout(this);
+        list->setContentsMargins(0, 6, 0, 0);
+        list->setSpacing(8);
+        rows_ = new KeyedRows(*list);
+    }
+
+    KeyedRows& rows() const noexcept { return *rows_; }
+
+    void setResolved(const std::vector<ResolvedBlockerModel>& resolved, bool animated)
+    {
+        std::vector<std::int64_t> ids;
+        for (const auto& row : resolved) ids.push_back(row.id);
+        rows_->setRows(
+            rowKeys(ids),
+            [this, &resolved](const RowKey&, std::size_t index) -> QWidget* {
+                auto* row = new QWidget(this);
+                row->setObjectName(QStringLiteral("resolvedBlocker"));
+                auto* texts = new QVBoxLayout(row);
+                texts->setContentsMargins(0, 0, 0, 0);
+                texts->setSpacing(2);
+                texts->addWidget(blockerText(resolved[index].description, 12.5, Tokens::Palette::text2, row));
+                texts->addWidget(blockerText(resolved[index].line, 11, Tokens::Palette::text3, row));
+                return row;
+            },
+            [&resolved](const RowKey&, QWidget& row, std::size_t index) {
+                const auto texts = row.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+                if (texts.size() != 2) return false;
+                texts[0]->setText(qt(resolved[index].description));
+                texts[1]->setText(qt(resolved[index].line));
+                return true;
+            },
+            animated);
+    }
+
+private:
+    KeyedRows* rows_;
+};
+
+} // namespace
+
 BlockersSection::BlockersSection(AppModel& model, TaskDetail task, QWidget* parent)
     : QWidget(parent), model_(model), task_(std::move(task))
 {
@@ -131,22 +205,7 @@ BlockersSection::BlockersSection(AppModel& model, TaskDetail task, QWidget* pare
     column->addWidget(header_);
     // The cards stand under the header, 10 points apart like the section's parts.
     // The stack follows the list of open Blockers on its own curve, Reduce Motion or not.
-    cards_ = new KeyedRows(*column, 1, KeyedRows::Motion{blockerCardFade, Animation::gentle().keepingCurve()});
-
-    toggle_ = new PlanPlainButton(this);
-    toggle_->setObjectName(QStringLiteral("resolvedToggle"));
-    toggle_->content()->setSpacing(6);
-    connect(toggle_, &QAbstractButton::clicked, this, [this] { setShowsResolved(!showsResolved_); });
-    // Heard as the fold it is, "expanded" or "collapsed", as its chevron shows.
-    AccessibleActions::on(*toggle_).folds([this] { return showsResolved_; });
-    column->addWidget(toggle_, 0, Qt::AlignLeading);
-    resolvedList_ = new QWidget(this);
-    resolvedList_->setObjectName(QStringLiteral("resolvedList"));
-    auto* list = new QVBoxLayout(resolvedList_);
-    list->setContentsMargins(0, 6, 0, 0);
-    list->setSpacing(8);
-    resolvedRows_ = new KeyedRows(*list);
-    column->addWidget(resolvedList_);
+    cards_ = new KeyedRows(*column, 1, blockersMotion(Animation::gentle().keepingCurve()));
     apply(false);
 }
 
@@ -169,12 +228,9 @@ BlockerCard* BlockersSection::card(std::int64_t blockerId) const
     return cards_->rowAs<BlockerCard>(RowKey(blockerId));
 }
 
-PlanPlainButton* BlockersSection::resolvedToggle() const { return shown_.resolvedLabel ? toggle_ : nullptr; }
+PlanPlainButton* BlockersSection::resolvedToggle() const { return cards_->rowAs<PlanPlainButton>(resolvedToggleKey()); }
 
-QWidget* BlockersSection::resolvedList() const
-{
-    return shown_.resolvedLabel && showsResolved_ ? resolvedList_ : nullptr;
-}
+QWidget* BlockersSection::resolvedList() const { return cards_->row(resolvedListKey()); }
 
 PlanPopoverForm* BlockersSection::resolveForm() const { return resolving_ ? resolveForm_.data() : nullptr; }
 
@@ -182,94 +238,94 @@ void BlockersSection::setShowsResolved(bool shows)
 {
     if (shows == showsResolved_) return;
     showsResolved_ = shows;
-    showToggle();
-    showResolved(true);
-    AccessibleActions::foldChanged(*toggle_);
+    // Folding is the user's act: the short ease-in-out under Reduce Motion.
+    cards_->setMotion(blockersMotion(Animation::gentle()));
+    place(true);
+    cards_->setMotion(blockersMotion(Animation::gentle().keepingCurve()));
+    if (auto* toggle = resolvedToggle()) AccessibleActions::foldChanged(*toggle);
 }
 
 void BlockersSection::apply(bool animated)
 {
-    const auto previous = shown_;
     shown_ = blockersSectionModel(task_, model_.wallClock()->now(), platform::userLocale());
     header_->setCount(shown_.count);
     raise_->setVisible(shown_.showsRaise);
+    place(animated);
+    if (resolving_ && !card(*resolving_)) closeResolve();
+}
 
-    std::vector<std::int64_t> ids;
-    for (const auto& card : shown_.open) ids.push_back(card.id);
-    const auto cardAt = [this](std::size_t index) -> const BlockerCardModel& { return shown_.open[index]; };
-    const auto keys = rowKeys(ids);
+void BlockersSection::place(bool animated)
+{
+    std::vector<RowKey> ids;
+    for (const auto& card : shown_.open) ids.emplace_back(card.id);
+    const bool unfolded = shown_.resolvedLabel && showsResolved_;
+    if (shown_.resolvedLabel) ids.push_back(resolvedToggleKey());
+    if (unfolded) ids.push_back(resolvedListKey());
     // A resolved row that comes with a change of the open list moves with the stack; unfolding is
     // the user's act.
-    if (keys != cards_->ids()) {
+    auto* list = static_cast<ResolvedBlockersList*>(resolvedList());
+    const auto cardsOf = [](const std::vector<RowKey>& keys) {
+        std::vector<RowKey> open;
+        std::copy_if(keys.begin(), keys.end(), std::back_inserter(open),
+                     [](const RowKey& id) { return std::holds_alternative<std::int64_t>(id); });
+        return open;
+    };
+    if (list && cardsOf(cards_->ids()) != cardsOf(ids)) {
         KeyedRowsMotion withTheStack;
         withTheStack.animation = withTheStack.animation.keepingCurve();
-        resolvedRows_->setMotion(std::move(withTheStack));
+        list->rows().setMotion(std::move(withTheStack));
     }
     cards_->setRows(
-        keys,
-        [this, cardAt](const RowKey&, std::size_t index) -> QWidget* {
-            const std::int64_t blockerId = cardAt(index).id;
-            return new BlockerCard(cardAt(index), [this, blockerId] { openResolve(blockerId); }, this);
+        ids,
+        [this](const RowKey& id, std::size_t index) -> QWidget* {
+            if (id == resolvedToggleKey()) return makeToggle();
+            if (id == resolvedListKey()) {
+                auto* made = new ResolvedBlockersList(this);
+                made->setResolved(shown_.resolved, false);
+                return made;
+            }
+            const std::int64_t blockerId = shown_.open[index].id;
+            return new BlockerCard(shown_.open[index], [this, blockerId] { openResolve(blockerId); }, this);
         },
-        [cardAt](const RowKey&, QWidget& row, std::size_t index) {
-            static_cast<BlockerCard&>(row).setCard(cardAt(index));
+        [this](const RowKey& id, QWidget& row, std::size_t index) {
+            if (id == resolvedToggleKey())
+                showToggle(static_cast<PlanPlainButton&>(row));
+            else if (id != resolvedListKey())
+                static_cast<BlockerCard&>(row).setCard(shown_.open[index]);
             return true;
         },
         animated);
-    if (resolving_ && !card(*resolving_)) closeResolve();
-    if (!animated || previous.resolvedLabel != shown_.resolvedLabel) showToggle();
-    showResolved(animated);
-    resolvedRows_->setMotion({});
-}
-
-void BlockersSection::showToggle()
-{
-    while (auto* item = toggle_->content()->takeAt(0)) {
-        if (auto* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+    // One back from folding takes what changed while it faded.
+    if (auto* shownList = static_cast<ResolvedBlockersList*>(resolvedList())) {
+        shownList->setResolved(shown_.resolved, animated);
+        shownList->rows().setMotion({});
     }
-    toggle_->setVisible(shown_.resolvedLabel.has_value());
-    if (!shown_.resolvedLabel) return;
-    auto* chevron = new SymbolView(showsResolved_ ? "chevron.down" : "chevron.right", 9, Tokens::Palette::text3, toggle_);
-    toggle_->addLabel(chevron);
-    auto* label = new ThemedLabel(qt(*shown_.resolvedLabel), Tokens::Palette::text3, toggle_);
-    label->setFont(systemFont(12));
-    toggle_->addLabel(label);
-    toggle_->setAccessibleName(qt(*shown_.resolvedLabel));
 }
 
-void BlockersSection::showResolved(bool animated)
+PlanPlainButton* BlockersSection::makeToggle()
 {
-    const bool unfolded = shown_.resolvedLabel && showsResolved_;
-    std::vector<std::int64_t> ids;
-    if (unfolded)
-        for (const auto& resolved : shown_.resolved) ids.push_back(resolved.id);
-    const auto rowAt = [this](std::size_t index) -> const ResolvedBlockerModel& { return shown_.resolved[index]; };
-    // Folding lets the rows go with the list; unfolding shows them in place.
-    resolvedList_->setVisible(unfolded);
-    resolvedRows_->setRows(
-        rowKeys(ids),
-        [this, rowAt](const RowKey&, std::size_t index) -> QWidget* {
-            auto* row = new QWidget(resolvedList_);
-            row->setObjectName(QStringLiteral("resolvedBlocker"));
-            auto* texts = new QVBoxLayout(row);
-            texts->setContentsMargins(0, 0, 0, 0);
-            texts->setSpacing(2);
-            texts->addWidget(blockerText(rowAt(index).description, 12.5, Tokens::Palette::text2, row));
-            texts->addWidget(blockerText(rowAt(index).line, 11, Tokens::Palette::text3, row));
-            return row;
-        },
-        [rowAt](const RowKey&, QWidget& row, std::size_t index) {
-            const auto texts = row.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-            if (texts.size() != 2) return false;
-            texts[0]->setText(qt(rowAt(index).description));
-            texts[1]->setText(qt(rowAt(index).line));
-            return true;
-        },
-        animated);
+    auto* toggle = new PlanPlainButton(this);
+    toggle->setObjectName(QStringLiteral("resolvedToggle"));
+    // As wide as its line, at the leading edge.
+    toggle->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    toggle->content()->setSpacing(6);
+    connect(toggle, &QAbstractButton::clicked, this, [this] { setShowsResolved(!showsResolved_); });
+    // Heard as the fold it is, "expanded" or "collapsed", as its chevron shows.
+    AccessibleActions::on(*toggle).folds([this] { return showsResolved_; });
+    toggle->addLabel(new DisclosureChevron(9, Tokens::Palette::text3, 1, toggle));
+    auto* label = new ThemedLabel(QString(), Tokens::Palette::text3, toggle);
+    label->setFont(systemFont(12));
+    toggle->addLabel(label);
+    showToggle(*toggle);
+    return toggle;
+}
+
+void BlockersSection::showToggle(PlanPlainButton& toggle)
+{
+    const QString words = qt(shown_.resolvedLabel.value_or(std::string()));
+    toggle.findChild<DisclosureChevron*>()->setUnfolded(showsResolved_);
+    toggle.findChild<ThemedLabel*>()->setText(words);
+    toggle.setAccessibleName(words);
 }
 
 void BlockersSection::raise()

@@ -90,7 +90,7 @@ public:
     BlockerCard* card(std::int64_t blockerId) const;
     // The disclosure line; null without resolved Blockers.
     PlanPlainButton* resolvedToggle() const;
-    // The unfolded list; null while folded.
+    // The unfolded list; null while folded (and while it fades out).
     QWidget* resolvedList() const;
 
     bool raising() const noexcept { return raising_; }
@@ -106,8 +106,10 @@ public:
 
 private:
     void apply(bool animated);
-    void showToggle();
-    void showResolved(bool animated);
+    // The cards, then the fold line and, unfolded, the resolved list, as `shown_` has them.
+    void place(bool animated);
+    PlanPlainButton* makeToggle();
+    void showToggle(PlanPlainButton& toggle);
     void resolve(std::int64_t blockerId);
     void closeResolve();
 
@@ -116,10 +118,8 @@ private:
     BlockersSectionModel shown_;
     SectionHeader* header_ = nullptr;
     StyledButton* raise_ = nullptr;
-    PlanPlainButton* toggle_ = nullptr;
-    QWidget* resolvedList_ = nullptr;
+    // The open Blockers' cards, then the fold line and the unfolded list.
     KeyedRows* cards_ = nullptr;
-    KeyedRows* resolvedRows_ = nullptr;
     bool raising_ = false;
     std::optional<std::int64_t> resolving_;
     std::string resolution_;

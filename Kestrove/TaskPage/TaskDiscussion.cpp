@@ -3,9 +3,9 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
-#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/TaskPage/QuestionRow.h"
 #include "KestroveKit/Copy/CopyQuestions.h"
@@ -61,7 +61,8 @@ DiscussionSlots& DiscussionSlots::installed()
 // The full-width row that unfolds the earlier questions.
 class TaskDiscussion::FoldToggle final : public QAbstractButton {
 public:
-    explicit FoldToggle(QWidget* parent) : QAbstractButton(parent)
+    explicit FoldToggle(QWidget* parent)
+        : QAbstractButton(parent), chevron_(new DisclosureChevron(10, P::text2, 1.3, this))
     {
         setObjectName(QStringLiteral("discussionFoldToggle"));
         setCursor(Qt::PointingHandCursor);
@@ -69,24 +70,9 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     // The chevron turns with the list's animation.
-    void setUnfolded(bool unfolded)
-    {
-        if (unfolded == unfolded_) return;
-        unfolded_ = unfolded;
-        const double to = unfolded ? 1 : 0;
-        if (!isVisible()) {
-            turn_ = to;
-            update();
-            return;
-        }
-        stopAnimations(*this);
-        animate(this, motion(Animation::gentle(), reducesMotion()), 0, turn_, to, [this](double turn) {
-            turn_ = turn;
-            update();
-        });
-    }
+    void setUnfolded(bool unfolded) { chevron_->setUnfolded(unfolded); }
     // A quarter turn at 1.
-    double turn() const noexcept { return turn_; }
+    double turn() const noexcept { return chevron_->turn(); }
     QSize sizeHint() const override
     {
         const QFontMetricsF metrics(font());
@@ -95,26 +81,23 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        // Centred in the 24 points before the words.
+        chevron_->setGeometry(QRect(QPoint(7, (height() - 10) / 2), QSize(10, 10)));
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(QRectF(0, 0, width(), 1), resolve(P::lineSoft, *this));
-        const QColor ink = resolve(P::text2, *this);
-        const QRectF box(0, 0, 24, height());
-        painter.save();
-        painter.translate(box.center());
-        painter.rotate(90 * turn_);
-        drawSymbol(painter, "chevron.right", QRectF(-5, -5, 10, 10), ink, 1.3);
-        painter.restore();
-        painter.setPen(ink);
+        painter.setPen(resolve(P::text2, *this));
         painter.setFont(font());
         painter.drawText(QRectF(24 + 14, 0, width() - 38, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 
 private:
-    bool unfolded_ = false;
-    double turn_ = 0;
+    DisclosureChevron* chevron_;
 };
 
 TaskDiscussion::TaskDiscussion(AppModel& model, TaskDetail task, QWidget* parent)

@@ -172,6 +172,37 @@ protected:
     }
 };
 
+// The counts go to zero and come back: the quiet line and the cells fade into each other while the
+// panel's height, and the caption under it, follow the change.
+TEST_F(OverviewPanelsGallery, TheNumbersGoQuietAndCountAgain)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        auto shown = sheet(appearance, 960);
+        app::OverviewNumbers::Content counts;
+        counts.waitingItems = {inboxItem("q", InboxKind::question, "2026-03-02T10:00:00Z")};
+        counts.blocked = 2;
+        counts.oldestBlockedAt = at("2026-03-02T10:00:00Z");
+        auto* panel = static_cast<app::OverviewNumbers*>(numbers(counts, shown.canvas.get()));
+        shown.add("Counts that go to zero and come back", panel);
+        shown.column->addWidget(galleryCaption("What stands below", shown.canvas.get()));
+        shown.column->addStretch(1);
+        shown.canvas->resize(960, 320);
+        shown.canvas->show();
+        settleGallery(*executor, 50);
+        auto inputs = panel->inputs();
+        const auto counted = inputs;
+        inputs.content = {};
+        panel->setInputs(inputs);
+        settleGallery(*executor, 50);
+        EXPECT_TRUE(panel->quiet());
+        saveGalleryShot(shown.canvas->grab().toImage(), QStringLiteral("overview-panels-"),
+                        QStringLiteral("numbers-gone-quiet"), appearance);
+        panel->setInputs(counted);
+        settleGallery(*executor, 50);
+        EXPECT_EQ(panel->cells().size(), 2u);
+    }
+}
+
 TEST_F(OverviewPanelsGallery, Panels)
 {
     model->store()->setProjectConcourse({{7, harbourAirConcourse("#2D66B8")}});

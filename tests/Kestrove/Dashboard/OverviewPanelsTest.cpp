@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -424,10 +426,6 @@ TEST_F(OverviewPanelsTest, NumbersCellsTakeTheUserToTheWork)
     numbers.setInputs(inputs);
     EXPECT_TRUE(numbers.quiet());
     EXPECT_TRUE(numbers.cells().empty());
-    // The quiet line comes with the app's own fade, which draws each frame of what moves inside.
-    EXPECT_EQ(app::motionLookOf(numbers).opacity, 0);
-    stepMotions(numbers, 1);
-    EXPECT_EQ(numbers.graphicsEffect(), nullptr);
     EXPECT_EQ(shownTexts(numbers, "numbersQuiet"),
               (std::vector<std::string>{"Nothing waits on you and nothing is blocked."}));
 }
@@ -542,6 +540,70 @@ TEST_F(OverviewPanelsTest, TheCellsChangeOnTheCurveAndKeepWhoTheyAre)
         EXPECT_EQ(kept[1]->display(), tiles.data()) << "the tiles are not made again";
     }
     EXPECT_EQ(tiles->content().value, "5");
+}
+
+// The quiet line and the cells take each other's place in the panel's change, both ways: the cells
+// that go fade where they stood as the line fades in (and the other way round), the panel's height
+// follows the curve with what stands below it, and the panel itself is never drawn faded whole.
+TEST_F(OverviewPanelsTest, TheQuietLineAndTheCellsFadeIntoEachOther)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    QWidget host;
+    app::setMotionExecutor(host, executor);
+    app::OverviewNumbers::Inputs counting;
+    counting.project = overviewProject();
+    counting.now = at("2026-03-05T10:00:00Z");
+    counting.content.blocked = 2;
+    counting.content.waitingItems = {inboxItem("q1", InboxKind::question, "2026-03-02T10:00:00Z")};
+    auto quiet = counting;
+    quiet.content = {};
+    auto* numbers = new app::OverviewNumbers(*model, counting, &host);
+    QWidget* below = withNeighbourBelow(host, *numbers, 40);
+    host.resize(1200, 600);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::sendPostedEvents();
+    const QWidget* line = numbers->findChild<QWidget*>(QStringLiteral("numbersQuietRow"));
+    ASSERT_NE(line, nullptr);
+
+    for (const bool goesQuiet : {true, false}) {
+        SCOPED_TRACE(goesQuiet ? "the counts go to zero" : "something counts again");
+        const int from = numbers->height();
+        std::vector<int> heights;
+        std::vector<int> places;
+        double faintest = 1;
+        int comingFades = 0;
+        int goingFades = 0;
+        const auto fades = [](const QWidget* view) {
+            return view && view->isVisible() && drawnOpacity(*view) > 0.05 && drawnOpacity(*view) < 0.95;
+        };
+        EXPECT_EQ(watchChange(host, *executor, [&] { numbers->setInputs(goesQuiet ? quiet : counting); },
+                              [&] {
+                                  heights.push_back(numbers->height());
+                                  places.push_back(below->y() - numbers->y() - numbers->height());
+                                  faintest = std::min(faintest, drawnOpacity(*numbers));
+                                  // What comes fades in at its place; what went is a picture fading
+                                  // where it stood.
+                                  const auto cells = numbers->cells();
+                                  const QWidget* coming = goesQuiet ? line
+                                                          : cells.empty() ? nullptr
+                                                                          : cells.front()->parentWidget();
+                                  comingFades += fades(coming);
+                                  goingFades += fades(leavingPicture(host));
+                              }),
+                  std::vector<std::string>{});
+        const int to = numbers->height();
+        EXPECT_EQ(numbers->quiet(), goesQuiet);
+        EXPECT_EQ(goesQuiet, to < from);
+        EXPECT_EQ(faintest, 1) << "the panel is not faded whole";
+        ASSERT_GE(heights.size(), 3u);
+        EXPECT_EQ(heights[1], from) << "the height follows the curve from where it was drawn";
+        EXPECT_TRUE(std::any_of(heights.begin(), heights.end(), [&](int h) { return (h - from) * (to - h) > 0; }));
+        EXPECT_TRUE(std::all_of(places.begin(), places.end(), [&](int gap) { return gap == places.front(); }))
+            << "what stands below follows the panel's height";
+        EXPECT_GT(comingFades, 3) << (goesQuiet ? "the quiet line fades in" : "the cells fade in");
+        EXPECT_GT(goingFades, 3) << (goesQuiet ? "the cells fade out" : "the quiet line fades out");
+    }
 }
 
 TEST_F(OverviewPanelsTest, RecordingOfferAcceptsAndDeclines)

@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/BlockersSection.h"
 
+#include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SectionHeader.h"
@@ -9,14 +10,17 @@
 #include "Kestrove/TaskPage/RaiseBlockerForm.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrove::test {
@@ -360,9 +364,127 @@ TEST_F(BlockersSectionTest, UnderReduceMotionCardsComeAndGoOnTheListsCurveWithou
     EXPECT_TRUE(resolvedCard.isNull());
 
     section.setShowsResolved(true);
-    const auto rows = section.resolvedList()->findChildren<QWidget*>(QStringLiteral("resolvedBlocker"));
-    ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(lookChangeDurations(*rows.front()), std::vector<int>{120});
+    ASSERT_NE(section.resolvedList(), nullptr);
+    EXPECT_FALSE(section.resolvedList()->findChildren<QWidget*>(QStringLiteral("resolvedBlocker")).empty());
+    EXPECT_EQ(lookChangeDurations(*section.resolvedList()), std::vector<int>{120});
+}
+
+// Folding plays as unfolding does: the list stays while it fades, its room closing on the curve
+// with what follows gliding up, and the chevron is the same one both ways, turning. The fold keeps
+// the keyboard and says whether it is open.
+TEST_F(BlockersSectionTest, TheResolvedListFoldsAsItUnfoldsAndItsChevronTurnsBothWays)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    task.blockers.push_back(blockerResolved(589, std::nullopt, "Signed."));
+    showTask(task);
+    QWidget host;
+    auto* section = new app::BlockersSection(*model, storedTask(59), &host);
+    QWidget* below = withNeighbourBelow(host, *section, 40);
+    host.resize(500, 700);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::sendPostedEvents();
+    const QPointer<app::PlanPlainButton> toggle = section->resolvedToggle();
+    ASSERT_NE(toggle, nullptr);
+    toggle->setFocus(Qt::TabFocusReason);
+    const QPointer<app::DisclosureChevron> chevron = toggle->findChild<app::DisclosureChevron*>();
+    ASSERT_NE(chevron, nullptr);
+    const auto told = [&] { return QAccessible::queryAccessibleInterface(toggle)->state().expanded; };
+
+    for (const bool unfolding : {true, false}) {
+        SCOPED_TRACE(unfolding ? "unfolding" : "folding");
+        const int from = below->y();
+        QPointer<QWidget> list = section->resolvedList();
+        std::vector<double> turns;
+        std::vector<int> places;
+        int listSeenFading = 0;
+        EXPECT_EQ(watchChange(
+                      host, *executor,
+                      [&] {
+                          QTest::keyClick(toggle, Qt::Key_Space);
+                          if (!list) list = section->resolvedList();
+                      },
+                      [&] {
+                          if (chevron) turns.push_back(chevron->turn());
+                          places.push_back(below->y());
+                          if (list && list->isVisible() && drawnOpacity(*list) > 0.05 && drawnOpacity(*list) < 0.95)
+                              ++listSeenFading;
+                      }),
+                  std::vector<std::string>{});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(toggle);
+        EXPECT_EQ(section->resolvedToggle(), toggle.data()) << "the fold line is the same button";
+        EXPECT_TRUE(toggle->hasFocus());
+        EXPECT_EQ(told(), unfolding);
+        ASSERT_TRUE(chevron) << "the chevron is not made again";
+        EXPECT_EQ(toggle->findChild<app::DisclosureChevron*>(), chevron.data());
+        EXPECT_EQ(chevron->turn(), unfolding ? 1 : 0);
+        EXPECT_TRUE(std::any_of(turns.begin(), turns.end(), [](double turn) { return turn > 0.1 && turn < 0.9; }))
+            << "the chevron turns";
+        const int to = below->y();
+        EXPECT_EQ(unfolding, to > from);
+        EXPECT_TRUE(std::any_of(places.begin(), places.end(),
+                                [&](int y) { return y != from && y != to && (y - from) * (to - y) > 0; }))
+            << "what follows glides";
+        EXPECT_GT(listSeenFading, 3) << "the list is seen fading";
+        EXPECT_EQ(section->resolvedList() != nullptr, unfolding);
+        if (!unfolding) EXPECT_TRUE(list.isNull()) << "the list goes once it has faded";
+    }
+}
+
+// A Blocker resolved moves the stack on its 0.26 s curve whatever the Reduce Motion setting, the fold
+// line with it: when the last open one goes, the line that counts the resolved ones fades in as the
+// card slides away; when the line counts one more, the card's room closes as what follows glides up.
+TEST_F(BlockersSectionTest, AResolvedBlockerMovesTheStackAndTheResolvedLineWithIt)
+{
+    auto lastOpen = planTask();
+    lastOpen.blockers = {planBlocker(591, "Waiting for the badge design", blockersNow - 2h)};
+    const struct {
+        const char* name;
+        TaskDetail before;
+        bool lineComes;
+    } cases[] = {
+        {"the last open Blocker is resolved", lastOpen, true},
+        {"one of two is resolved beside one resolved before", task, false},
+    };
+    for (const auto& c : cases)
+        for (const bool reduce : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reduce ? ", under Reduce Motion" : ""));
+            app::ManualReduceMotion setting(reduce, QApplication::instance());
+            QWidget host;
+            auto* section = new app::BlockersSection(*model, c.before, &host);
+            withNeighbourBelow(host, *section, 40);
+            host.resize(500, 600);
+            host.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+            QApplication::sendPostedEvents();
+            ASSERT_EQ(section->resolvedToggle() == nullptr, c.lineComes);
+            auto resolved = c.before;
+            resolved.blockers[0].resolvedAt = blockersNow;
+            std::vector<int> lengths;
+            std::vector<double> seen;
+            EXPECT_EQ(watchChange(
+                          host, *executor,
+                          [&] {
+                              section->setTask(resolved);
+                              ASSERT_NE(section->resolvedToggle(), nullptr);
+                              lengths = lookChangeDurations(*section->resolvedToggle());
+                          },
+                          [&] {
+                              if (auto* toggle = section->resolvedToggle(); toggle && toggle->isVisible())
+                                  seen.push_back(drawnOpacity(*toggle));
+                          },
+                          reduce),
+                      std::vector<std::string>{});
+            ASSERT_FALSE(seen.empty());
+            EXPECT_EQ(seen.back(), 1);
+            if (!c.lineComes) continue;
+            EXPECT_EQ(lengths, std::vector<int>{260});
+            EXPECT_LT(seen.front(), 0.2) << "it is not there at once";
+            EXPECT_TRUE(
+                std::any_of(seen.begin(), seen.end(), [](double opacity) { return opacity > 0.3 && opacity < 0.9; }));
+        }
 }
 
 TEST_F(BlockersSectionTest, AViewerSeesCardsAndTheFoldButNoButtons)

@@ -4,6 +4,7 @@
 #include "Kestrove/TaskPage/BlockersSection.h"
 #include "Kestrove/TaskPage/ChecklistSection.h"
 #include "Kestrove/TaskPage/FoldedPlanLine.h"
+#include "Kestrove/TaskPage/PlanPlainButton.h"
 #include "Kestrove/TaskPage/PlanPopoverForm.h"
 #include "Kestrove/TaskPage/PrerequisitesSection.h"
 #include "Kestrove/TaskPage/RaiseBlockerForm.h"
@@ -120,6 +121,46 @@ TEST_F(PlanSectionsGallery, TheSampleTasksPlans)
             EXPECT_EQ(blockers->shown().resolvedLabel, "1 resolved");
             savePlanPicture(shot(page), "task-64", appearance);
         }
+    }
+}
+
+// The resolved Blockers unfold and fold again from the keyboard, the subtasks below gliding with
+// them, and the last open Blocker is resolved: its card slides away as the fold line counts it.
+TEST_F(PlanSectionsGallery, TheResolvedBlockersFoldBothWaysAndTheLastOpenOneIsResolved)
+{
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        PlanGalleryPage page(appearance);
+        auto task = sample(64);
+        auto* blockers = new app::BlockersSection(*model, task, &page);
+        page.column->addWidget(blockers);
+        page.column->addWidget(new app::SubtasksSection(*model, task, task.project.routeColour, &page));
+        page.column->addStretch(1);
+        page.resize(760, 580);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        settleGallery(*executor, 50);
+        app::PlanPlainButton* toggle = blockers->resolvedToggle();
+        ASSERT_NE(toggle, nullptr);
+        toggle->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(toggle, Qt::Key_Space);
+        settleGallery(*executor, 50);
+        ASSERT_NE(blockers->resolvedList(), nullptr);
+        savePlanPicture(page.grab().toImage(), "blockers-unfolded", appearance);
+        QTest::keyClick(toggle, Qt::Key_Space);
+        settleGallery(*executor, 50);
+        EXPECT_EQ(blockers->resolvedList(), nullptr);
+        EXPECT_EQ(blockers->resolvedToggle(), toggle);
+        EXPECT_TRUE(toggle->hasFocus());
+
+        for (auto& blocker : task.blockers)
+            if (blocker.isOpen()) blocker.resolvedAt = at("2026-03-09T06:30:00Z");
+        task.openBlockerCount = 0;
+        blockers->setTask(task);
+        settleGallery(*executor, 50);
+        EXPECT_TRUE(blockers->shown().open.empty());
+        savePlanPicture(page.grab().toImage(), "blockers-all-resolved", appearance);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/TaskPage/AnswerRow.h"
@@ -115,9 +116,10 @@ TEST_F(TaskDiscussionTest, TheToggleUnfoldsEarlierQuestionsUntilAnotherTaskShows
     EXPECT_EQ(view->rows().size(), 2U);
     view->foldToggle()->click();
     // Its chevron turns a quarter with the list's 0.26 s animation.
-    // (The list's own moves of the toggle are its look's, named so; the turn is the toggle's.)
+    const auto* chevron = view->foldToggle()->findChild<app::DisclosureChevron*>();
+    ASSERT_NE(chevron, nullptr);
     int turns = 0;
-    for (auto* running : view->foldToggle()->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
+    for (auto* running : chevron->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
         turns += running->objectName().isEmpty() && running->state() == QAbstractAnimation::Running &&
                  running->totalDuration() == 260;
     EXPECT_EQ(turns, 1);

@@ -1,0 +1,43 @@
+#pragma once
+
+// The chevron of a fold: it points right while folded and turns a quarter down as the fold opens,
+// and back as it closes, with the fold's animation. It stays the same widget both ways, so the
+// turn is seen and the button around it keeps the keyboard. Drawn for the eye only: the fold's
+// button says whether it is open.
+
+#ifndef Q_MOC_RUN
+#include "KestroveKit/Design/RGBA.h"
+#endif
+
+#include <QWidget>
+
+namespace kestrove::app {
+
+class DisclosureChevron final : public QWidget {
+    Q_OBJECT
+
+public:
+    // `side` points square; `weight` as `drawSymbol` takes it.
+    DisclosureChevron(double side, ThemedColor colour, double weight = 1, QWidget* parent = nullptr);
+
+    // Turns over 0.26 s on the standard curve, on the short ease-in-out under Reduce Motion; at
+    // once while it is not shown.
+    void setUnfolded(bool unfolded);
+    bool unfolded() const noexcept { return unfolded_; }
+    // 0 pointing right, 1 a quarter turn down.
+    double turn() const noexcept { return turn_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double side_;
+    ThemedColor colour_;
+    double weight_;
+    bool unfolded_ = false;
+    double turn_ = 0;
+};
+
+} // namespace kestrove::app
