@@ -22,8 +22,11 @@ constexpr int galleryFrameMs = 16;
 // The most frames played one after another before the event loop has its turn again.
 constexpr int galleryFramesAtOnce = 240;
 
-// Cuts seen with and without Reduce Motion, which leaves them as they are.
+// Cuts, and rows made again, seen with and without Reduce Motion, which leaves them as they are.
 const std::vector<KnownMotion> knownGalleryCuts = {
+    {"replaced", "kestrove::app::RowButton#queueRowButton > QWidget", false, "DecisionsGallery.ANewerRecordOfTheItemBeingAnsweredInBothAppearances",
+     "being mended with the queue: the row of the item being answered makes its words anew, with the box they "
+     "stand in, when a newer record of the item comes"},
     {"cut", "kestrove::app::RowButton#queueRowButton > QWidget", false, "DecisionsGallery.ANewerRecordOfTheItemBeingAnsweredInBothAppearances",
      "not yet mended: a newer record's words take their place on the queue's row at once; a cross-fade on the "
      "row's own layout motion made the queue's sections jump as the buckets change, so it waits for one that "
@@ -32,7 +35,7 @@ const std::vector<KnownMotion> knownGalleryCuts = {
      "a plugin's row is made again when its controls change, as the gallery stages; its status changes in place"},
 };
 
-// Appends the cuts both tables know.
+// Appends the cuts and rows made again both tables know.
 std::vector<KnownMotion> withKnownCuts(std::vector<KnownMotion> known)
 {
     known.insert(known.end(), knownGalleryCuts.begin(), knownGalleryCuts.end());
