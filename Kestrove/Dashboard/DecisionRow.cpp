@@ -101,51 +101,76 @@ void DecisionRow::showItem(InboxItem item, bool primary, platform::Instant now)
     item_ = std::move(item);
     primary_ = primary;
     if (content == content_) return;
+    const bool actionKept = content.action == content_.action;
     content_ = std::move(content);
-    // The row stays, with the pointer over it; what it shows is made again.
-    swapPart(*layout(), body_, makeBody());
+    // The row and what it shows stay, with the pointer over them and their hover: a newer record
+    // takes its words in place. Only another kind of action is another control.
+    showContent();
+    if (!actionKept) swapPart(*bodyRow_, action_, makeAction());
     followState();
 }
 
 QWidget* DecisionRow::makeBody()
 {
-    // Named by all it shows; its action is its hint.
-    setAccessibleDescription(qt(content_.actionLabel));
     auto* body = new QWidget(this);
-    auto* row = new QHBoxLayout(body);
-    row->setContentsMargins(bleed, 16, bleed, 16);
-    row->setSpacing(16);
-    auto* badge = new ToneDisc(36, 15, body);
-    badge->setLook(content_.symbol, content_.tone);
-    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(badge, 0, Qt::AlignVCenter);
+    bodyRow_ = new QHBoxLayout(body);
+    bodyRow_->setContentsMargins(bleed, 16, bleed, 16);
+    bodyRow_->setSpacing(16);
+    badge_ = new ToneDisc(36, 15, body);
+    badge_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bodyRow_->addWidget(badge_, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(5);
-    auto* title = decisionRowText(content_.title, P::text1, systemFont(15, QFont::DemiBold), body);
-    title->setElided(true);
-    texts->addWidget(title);
+    title_ = decisionRowText({}, P::text1, systemFont(15, QFont::DemiBold), body);
+    title_->setElided(true);
+    texts->addWidget(title_);
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(7);
-    auto* dot = new RouteDot(content_.route, 7, body);
-    dot->setAttribute(Qt::WA_TransparentForMouseEvents);
-    line->addWidget(dot, 0, Qt::AlignVCenter);
-    line->addWidget(decisionRowText(content_.projectName, P::text2, systemFont(12), body));
-    if (content_.identifier)
-        line->addWidget(
-            decisionRowText(*content_.identifier, P::text3, systemFont(11, QFont::Medium, FontDesign::monospaced), body));
+    dot_ = new RouteDot(content_.route, 7, body);
+    dot_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(dot_, 0, Qt::AlignVCenter);
+    projectName_ = decisionRowText({}, P::text2, systemFont(12), body);
+    line->addWidget(projectName_);
+    identifier_ = decisionRowText({}, P::text3, systemFont(11, QFont::Medium, FontDesign::monospaced), body);
+    line->addWidget(identifier_);
     line->addWidget(decisionRowText("\u00B7", P::text3, systemFont(12), body));
-    auto* detail = decisionRowText(content_.detail, P::text3, systemFont(12), body);
-    detail->setElided(true);
-    line->addWidget(detail, 1);
+    detail_ = decisionRowText({}, P::text3, systemFont(12), body);
+    detail_->setElided(true);
+    line->addWidget(detail_, 1);
     texts->addLayout(line);
-    row->addLayout(texts, 1);
-    row->addSpacing(12);
+    bodyRow_->addLayout(texts, 1);
+    bodyRow_->addSpacing(12);
 
-    row->addWidget(decisionRowText(content_.age, P::text3, systemFont(12), body), 0, Qt::AlignVCenter);
+    age_ = decisionRowText({}, P::text3, systemFont(12), body);
+    bodyRow_->addWidget(age_, 0, Qt::AlignVCenter);
+    action_ = makeAction();
+    bodyRow_->addWidget(action_, 0, Qt::AlignVCenter);
+    showContent();
+    return body;
+}
 
+void DecisionRow::showContent()
+{
+    // Named by all it shows; its action is its hint.
+    setAccessibleDescription(qt(content_.actionLabel));
+    badge_->setLook(content_.symbol, content_.tone);
+    title_->setText(qt(content_.title));
+    dot_->setRoute(content_.route);
+    projectName_->setText(qt(content_.projectName));
+    identifier_->setText(qt(content_.identifier.value_or(std::string())));
+    identifier_->setVisible(content_.identifier.has_value());
+    detail_->setText(qt(content_.detail));
+    age_->setText(qt(content_.age));
+    if (button_) button_->setText(qt(content_.actionLabel));
+    if (actionText_) actionText_->setText(qt(content_.actionLabel));
+}
+
+QWidget* DecisionRow::makeAction()
+{
+    QWidget* body = bodyRow_->parentWidget();
     button_ = nullptr;
     actionText_ = nullptr;
     switch (content_.action) {
@@ -160,11 +185,11 @@ QWidget* DecisionRow::makeBody()
         actionText_ = decisionRowText(content_.actionLabel, P::text2, systemFont(12.5, QFont::Medium), body);
         actionText_->setMinimumWidth(72);
         actionText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(actionText_, 0, Qt::AlignVCenter);
         break;
     }
+    QWidget* action = button_ ? static_cast<QWidget*>(button_) : actionText_;
     // The action's words are the row's hint: its name does not say them too.
-    if (QWidget* action = button_ ? static_cast<QWidget*>(button_) : actionText_) AccessibleActions::on(*action).hidden();
+    AccessibleActions::on(*action).hidden();
     if (button_) {
         // The row is the keyboard's stop and opens the same item: focus on its button, which is
         // not read, would be a second stop heard as nothing.
@@ -173,9 +198,8 @@ QWidget* DecisionRow::makeBody()
         connect(button_, &QAbstractButton::clicked, this, [open = open_] {
             if (*open) (*open)();
         });
-        row->addWidget(button_, 0, Qt::AlignVCenter);
     }
-    return body;
+    return action;
 }
 
 QSize DecisionRow::sizeHint() const { return layout()->sizeHint(); }

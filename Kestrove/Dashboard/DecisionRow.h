@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 
+class QHBoxLayout;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,8 +20,10 @@
 
 namespace kestrove::app {
 
+class RouteDot;
 class StyledButton;
 class ThemedLabel;
+class ToneDisc;
 
 // How the row offers its action.
 enum class DecisionRowAction { primaryButton, secondaryButton, label };
@@ -79,6 +83,10 @@ protected:
 
 private:
     QWidget* makeBody();
+    // Shows the content's words, badge and route on the body's parts.
+    void showContent();
+    // The action the content asks for, in the body.
+    QWidget* makeAction();
 
     InboxItem item_;
     bool primary_;
@@ -86,6 +94,15 @@ private:
     DecisionRowContent content_;
     std::shared_ptr<std::function<void()>> open_;
     QWidget* body_ = nullptr;
+    QHBoxLayout* bodyRow_ = nullptr;
+    ToneDisc* badge_ = nullptr;
+    ThemedLabel* title_ = nullptr;
+    RouteDot* dot_ = nullptr;
+    ThemedLabel* projectName_ = nullptr;
+    ThemedLabel* identifier_ = nullptr;
+    ThemedLabel* detail_ = nullptr;
+    ThemedLabel* age_ = nullptr;
+    QWidget* action_ = nullptr;
     StyledButton* button_ = nullptr;
     ThemedLabel* actionText_ = nullptr;
 };

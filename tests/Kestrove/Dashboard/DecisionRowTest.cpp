@@ -5,6 +5,7 @@
 #include "tests/Kestrove/Brief/BriefTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/support/TestTime.h"
 
 #include <QApplication>
@@ -167,6 +168,44 @@ TEST_F(DecisionRowView, HoveringAPlainRowWashesItAndBrightensItsActionButNotTheP
     EXPECT_EQ(plain->fade().target().fill, app::ControlPalette::hoverWash);
     EXPECT_EQ(plain->fade().target().ink, Tokens::Palette::text1);
     EXPECT_TRUE(plain->fade().running().has_value()) << "the wash fades in";
+}
+
+// A newer record of the item keeps the row's words and its button, with the pointer over them, and
+// changes what they say in place, as a user sees nothing made again; a Task line that goes leaves
+// nothing of it, and only another kind of action is another control.
+TEST_F(DecisionRowView, ANewerRecordOfTheItemChangesTheRowsWordsInPlace)
+{
+    ManualExecutor executor;
+    auto* made = row(false, true);
+    showActive();
+    const QPointer<app::StyledButton> button = made->actionButton();
+    ASSERT_TRUE(button);
+    QEnterEvent enter(QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)), button->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(button, &enter);
+    QPointer<QLabel> title;
+    for (auto* label : made->findChildren<QLabel*>())
+        if (label->text() == QString::fromStdString(made->content().title)) title = label;
+    ASSERT_TRUE(title);
+
+    InboxItem newer = briefInboxItem("k", InboxKind::review, std::nullopt, now);
+    newer.title = "Title of k before the board meets";
+    EXPECT_EQ(watchChange(window, executor, [&] { made->showItem(newer, false, now); }), std::vector<std::string>{});
+    ASSERT_TRUE(button && title);
+    EXPECT_EQ(made->actionButton(), button.data());
+    EXPECT_TRUE(button->hovered()) << "the button keeps its hover";
+    EXPECT_EQ(title->text(), QString::fromStdString(newer.title));
+    QStringList shown;
+    for (auto* label : made->findChildren<QLabel*>())
+        if (label->isVisibleTo(made)) shown << label->text();
+    EXPECT_FALSE(shown.contains(QStringLiteral("APP-3"))) << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromStdString(made->content().detail)));
+
+    made->showItem(newer, true, now);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(made->actionButton(), nullptr);
+    EXPECT_TRUE(app::isDefaultAction(*made->actionButton())) << "the first row's action is the primary one";
+    EXPECT_EQ(made->actionButton()->text(), QString::fromStdString(newer.actionLabel));
+    EXPECT_TRUE(title) << "the words stay as the action changes";
 }
 
 // What the screen shows of a plain row's action as the pointer comes and goes: its words brighten

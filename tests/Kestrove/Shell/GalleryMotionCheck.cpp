@@ -22,13 +22,13 @@ constexpr int galleryFrameMs = 16;
 // The most frames played one after another before the event loop has its turn again.
 constexpr int galleryFramesAtOnce = 240;
 
-// Cuts seen with and without Reduce Motion, which leaves them as they are.
+// Cuts, and rows made again, seen with and without Reduce Motion, which leaves them as they are.
 const std::vector<KnownMotion> knownGalleryCuts = {
     {"cut", "kestrove::app::GroupedFormSection > QWidget", false, "ProjectAgentsGallery.APluginRowStaysWhileItsStatusChangesAndIsMadeAgainWhenItsControlsDo",
      "a plugin's row is made again when its controls change, as the gallery stages; its status changes in place"},
 };
 
-// Appends the cuts both tables know.
+// Appends the cuts and rows made again both tables know.
 std::vector<KnownMotion> withKnownCuts(std::vector<KnownMotion> known)
 {
     known.insert(known.end(), knownGalleryCuts.begin(), knownGalleryCuts.end());

@@ -294,7 +294,7 @@ void MotionWatch::finish()
 {
     if (!run_.empty()) judge();
     for (auto& candidate : replacing_)
-        if (candidate.left && !candidate.alike && !candidate.faded && !candidate.old && candidate.parent) {
+        if (candidate.left && !candidate.alike && !candidate.faded && !candidate.old && candidate.parent && !candidate.container) {
             candidate.finding.detail += ", where the one before was deleted";
             add(std::move(candidate.finding));
         }
@@ -510,6 +510,30 @@ std::vector<QString> wordsHeld(const Frame& frame, const std::multimap<const QWi
     return words;
 }
 
+// The views of the app inside `root` in `frame`, each by its chain of types and object names below
+// `root`.
+template <class Frame>
+std::multimap<std::string, const QWidget*> appViewsBelow(const Frame& frame,
+                                                         const std::multimap<const QWidget*, const QWidget*>& children,
+                                                         const QWidget* root)
+{
+    std::multimap<std::string, const QWidget*> views;
+    std::vector<std::pair<const QWidget*, std::string>> pending{{root, ""}};
+    while (!pending.empty()) {
+        const auto [at, chain] = pending.back();
+        pending.pop_back();
+        const auto [first, last] = children.equal_range(at);
+        for (auto child = first; child != last; ++child) {
+            const auto& seen = frame.at(child->second);
+            std::string below = chain + " > " + typeName(*seen.type);
+            if (seen.widget && !seen.widget->objectName().isEmpty()) below += "#" + seen.widget->objectName().toStdString();
+            if (seen.app) views.emplace(below, child->second);
+            pending.emplace_back(child->second, std::move(below));
+        }
+    }
+    return views;
+}
+
 } // namespace
 
 std::set<QString> MotionWatch::chromeOf(const Frame& frame, const std::type_info& type)
@@ -566,7 +590,10 @@ void MotionWatch::followReplacing(const Frame& now)
 void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std::string& scene)
 {
     followReplacing(now);
-    // The widgets of the app that left a parent still shown.
+    const auto heldBefore = heldIn(before);
+    const auto heldNow = heldIn(now);
+    // The widgets of the app, and the containers of Qt's own that hold some, that left a parent
+    // still shown.
     struct Left {
         QPointer<QWidget> widget;
         // Where it was in `before`, deleted or not.
@@ -584,30 +611,63 @@ void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std
         }
         return found->second;
     };
+    // Whether `address` holds a view of the app in `frame`.
+    const auto holdsAppViews = [](const Frame& frame, const std::multimap<const QWidget*, const QWidget*>& held,
+                                  const QWidget* address) { return !appViewsBelow(frame, held, address).empty(); };
+    // Whether a container of Qt's own in the place of `old` (in `was`) is made again with the views of
+    // the app it holds: some are made anew where the old one held one by the same chain of types
+    // and names, and the two show the same (the words those views' kinds repeat aside). One whose
+    // views only moved into it, or that shows something else, as a screen that opens or a section
+    // that comes does, is not.
+    const auto rebuilt = [&](const Frame& was, const std::multimap<const QWidget*, const QWidget*>& heldWas,
+                             const Left& old, const QWidget* fresh) {
+        const auto oldViews = appViewsBelow(was, heldWas, old.address);
+        std::set<QString> repeated;
+        bool madeAgain = false;
+        for (const auto& [chain, view] : appViewsBelow(now, heldNow, fresh)) {
+            if (!oldViews.count(chain)) continue;
+            const std::set<QString>& kind = chrome(*now.at(view).type);
+            repeated.insert(kind.begin(), kind.end());
+            const auto prior = before.find(view);
+            madeAgain = madeAgain || prior == before.end() || !prior->second.widget;
+        }
+        return madeAgain && showSame(wordsHeld(was, heldWas, old.address), wordsHeld(now, heldNow, fresh), repeated,
+                                     old.widget, now.at(fresh).widget);
+    };
     for (const auto& [address, seen] : before) {
-        if (!seen.app || seen.leaving || !seen.parentGuard || !now.count(seen.parent)) continue;
+        if (seen.leaving || !seen.parentGuard || !now.count(seen.parent)) continue;
         const auto found = now.find(address);
         if (seen.widget && found != now.end() && found->second.parent == seen.parent) continue;
-        left.push_back({seen.widget, address, &seen});
+        if (seen.app || holdsAppViews(before, heldBefore, address)) left.push_back({seen.widget, address, &seen});
     }
     for (const auto& entry : now) {
         const QWidget* address = entry.first;
         const Seen& seen = entry.second;
-        if (!seen.app || seen.leaving || !seen.parentGuard || !seen.widget) continue;
+        if (seen.leaving || !seen.parentGuard || !seen.widget) continue;
         const auto found = before.find(address);
         if (found != before.end() && found->second.widget && found->second.parent == seen.parent) continue;
+        // A container of Qt's own (a plain box of rows) counts where it is made anew in a parent
+        // that stays.
+        const auto parentWas = before.find(seen.parent);
+        const bool container = !seen.app && parentWas != before.end() && parentWas->second.widget == seen.parentGuard &&
+                               holdsAppViews(now, heldNow, address);
+        if (!seen.app && !container) continue;
         const auto replaces = [&](QWidget* old, QRectF drawn, bool alike, bool faded, bool gone) {
-            replacing_.push_back({old, seen.widget, seen.parentGuard, alike, faded, gone, drawn,
-                                  {"replaced", scene, widgetPath(*seen.parentGuard) + " > " + typeName(*seen.type),
-                                   "made again at " + rectText(seen.drawn)}});
+            const std::string widget =
+                container ? widgetPath(*seen.widget) : widgetPath(*seen.parentGuard) + " > " + typeName(*seen.type);
+            const std::string made = container ? "made again with the views of the app in it at " : "made again at ";
+            replacing_.push_back({old, seen.widget, seen.parentGuard, alike, faded, gone, container, drawn,
+                                  {"replaced", scene, widget, made + rectText(seen.drawn)}});
         };
         // One that left its place in this frame.
         const auto gone = std::find_if(left.begin(), left.end(), [&](const Left& old) {
             return old.seen->type == seen.type && old.seen->parent == seen.parent && overlap(old.seen->drawn, seen.drawn) >= 0.5;
         });
         if (gone != left.end()) {
-            replaces(gone->widget, gone->seen->drawn,
-                     showSame(wordsWithin(before, gone->address), wordsWithin(now, address), chrome(*seen.type), gone->widget, seen.widget),
+            const bool alike = container ? rebuilt(before, heldBefore, *gone, address)
+                                         : showSame(wordsWithin(before, gone->address), wordsWithin(now, address),
+                                                    chrome(*seen.type), gone->widget, seen.widget);
+            replaces(gone->widget, gone->seen->drawn, alike,
                      gone->seen->own < watchedFadeHigh || pictureLeavesAt(now, gone->seen->drawn), true);
             left.erase(gone);
             continue;
@@ -619,9 +679,10 @@ void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std
             if (standing == now.end() || typeid(*sibling) != *seen.type || standing->second.leaving ||
                 !before.count(sibling) || overlap(standing->second.drawn, seen.drawn) < 0.5)
                 continue;
-            replaces(sibling, standing->second.drawn,
-                     showSame(wordsWithin(now, sibling), wordsWithin(now, address), chrome(*seen.type), sibling, seen.widget),
-                     standing->second.own < watchedFadeHigh, false);
+            const bool alike = container ? rebuilt(now, heldNow, {sibling, sibling, &standing->second}, address)
+                                         : showSame(wordsWithin(now, sibling), wordsWithin(now, address), chrome(*seen.type),
+                                                    sibling, seen.widget);
+            replaces(sibling, standing->second.drawn, alike, standing->second.own < watchedFadeHigh, false);
             break;
         }
     }
@@ -630,8 +691,9 @@ void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std
         // Made again showing the same, however the old one went; or showing something else where the
         // old one was deleted unfaded by the next frame, as a view that builds itself anew does. One
         // only hidden may be a view's own other state, and another record shown in a fresh view
-        // is another screen.
-        const bool deleted = !candidate.old && candidate.parent && !candidate.faded;
+        // is another screen; a container of Qt's own says nothing of the app's views but what they
+        // show.
+        const bool deleted = !candidate.old && candidate.parent && !candidate.faded && !candidate.container;
         if (candidate.alike || deleted) {
             candidate.finding.detail += candidate.alike ? ", where the one before showed the same" : ", where the one before was deleted";
             add(std::move(candidate.finding));

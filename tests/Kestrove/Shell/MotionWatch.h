@@ -17,6 +17,10 @@
 //   thing too), or where the old one is deleted by the next frame without fading: one only hidden
 //   that showed something else may be a view's other state, and one that fades as it goes (its
 //   own fade, or a leaving picture of it at its place) leaves as a user sees;
+//   and a container of Qt's own (a plain box of rows) in a parent that stays counts where it is made again with
+//   views of the app inside it that show what the ones before showed, by the same chain of types and
+//   names below it, as a list rebuilt in a box made anew is; one whose views only moved into it,
+//   or that shows something else (a screen that opens, a section that comes) does not;
 // - "lost": a widget deleted while a view around it that stays on screen fades, without a fade of
 //   its own or a leaving picture of it at its place: it vanishes from the middle of the fade;
 //   "replaced" where one of its type takes its place there;
@@ -152,6 +156,8 @@ private:
         // The old one faded as it went, or a leaving picture of it did.
         bool faded = false;
         bool left = false;
+        // A container of Qt's own made again with the views of the app it holds.
+        bool container = false;
         // Where the old one was last seen, while it still stands.
         QRectF drawn;
         MotionFinding finding;

@@ -249,6 +249,85 @@ TEST(MotionWatchTest, AViewMadeAgainInItsPlaceIsReplacedHoweverTheOldOneGoes)
     }
 }
 
+// A list rebuilt with the plain box around its rows is replaced, though no row's parent stays:
+// the box, made again in the place of the old one, holds new rows that show what the old ones
+// showed, however the old box goes. A box that holds the same rows moved into it, one that shows
+// another list (a screen that opens), one that comes beside the list (a section that fades in) and
+// a box of plain Qt labels are not.
+TEST(MotionWatchTest, AListRebuiltInABoxMadeAnewIsReplaced)
+{
+    enum class Change { rebuilt, rebuiltOldDeletedLater, rowsMoved, anotherList, sectionComes, plainLabels };
+    const struct {
+        const char* name;
+        Change change;
+        bool replaced;
+    } cases[] = {
+        {"rebuilt, the old box deleted at once", Change::rebuilt, true},
+        {"rebuilt, the old box hidden and deleted later", Change::rebuiltOldDeletedLater, true},
+        {"the same rows moved into a new box", Change::rowsMoved, false},
+        {"another list in a new box", Change::anotherList, false},
+        {"a section that comes beside the list", Change::sectionComes, false},
+        {"a box of plain Qt labels rebuilt", Change::plainLabels, false},
+    };
+    const std::vector<QString> titles = {QStringLiteral("Renew the permit"), QStringLiteral("Paint the fence"),
+                                         QStringLiteral("Call the plumber")};
+    const std::vector<QString> others = {QStringLiteral("Sign the lease"), QStringLiteral("Book the venue"),
+                                         QStringLiteral("Order the chairs")};
+    for (const auto& test : cases) {
+        WatchedWindow shown;
+        auto* page = new QVBoxLayout(shown.window.get());
+        const auto makeBox = [&](const std::vector<QString>& words) {
+            auto* box = new QWidget(shown.window.get());
+            box->setObjectName(QStringLiteral("box"));
+            auto* rows = new QVBoxLayout(box);
+            for (const QString& title : words) {
+                if (test.change == Change::plainLabels)
+                    rows->addWidget(new QLabel(title, box));
+                else
+                    rows->addWidget(new app::ThemedLabel(title, Tokens::Palette::text1, box));
+            }
+            return box;
+        };
+        QPointer<QWidget> old = makeBox(titles);
+        page->addWidget(old);
+        page->addStretch(1);
+        const auto findings = shown.play(6, [&](int frame) {
+            if (frame != 2) return;
+            if (test.change == Change::sectionComes) {
+                QWidget* section = makeBox(others);
+                app::setMotionLook(*section, {0.2, {}});
+                page->insertWidget(1, section);
+                section->show();
+                return;
+            }
+            QWidget* fresh = test.change == Change::anotherList ? makeBox(others) : makeBox({});
+            if (test.change == Change::rowsMoved)
+                for (QWidget* row : old->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) fresh->layout()->addWidget(row);
+            else if (test.change != Change::anotherList)
+                for (const QString& title : titles) {
+                    QWidget* row = test.change == Change::plainLabels
+                                       ? static_cast<QWidget*>(new QLabel(title, fresh))
+                                       : new app::ThemedLabel(title, Tokens::Palette::text1, fresh);
+                    fresh->layout()->addWidget(row);
+                }
+            delete page->replaceWidget(old, fresh);
+            if (test.change == Change::rebuiltOldDeletedLater) {
+                old->hide();
+                old->deleteLater();
+            } else {
+                delete old;
+            }
+            fresh->show();
+            shown.window->layout()->activate();
+        }, true);
+        std::vector<std::string> found;
+        for (const auto& finding : findings) found.push_back(finding.rule + " " + finding.widget);
+        EXPECT_EQ(found, test.replaced ? std::vector<std::string>{"replaced QWidget > QWidget#box"}
+                                       : std::vector<std::string>{})
+            << test.name;
+    }
+}
+
 // A card of a column: its record's title over the words every card of the column repeats.
 class MotionWatchTestCard final : public QWidget {
 public:
