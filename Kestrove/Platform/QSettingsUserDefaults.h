@@ -3,6 +3,7 @@
 #include "KestroveKit/Records/UserDefaults.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,11 @@ namespace kestrove::app {
 
 // The app's user defaults in one settings file through QSettings. Each value keeps its type
 // (bytes, text, Boolean), and a value read as another type reads as absent. Keys are stored
-// exactly as given: a key that carries a server address is never split into groups. Every write
-// reaches the file before it returns. Safe to share between threads.
+// exactly as given: a key that carries a server address is never split into groups. Every
+// defaults on one file in the process reads the same values: the file is read once, and each
+// write is read back at once and reaches the file on a thread of the file's own, so that no
+// caller waits on the disk; what is written reaches it before the last defaults on the file goes.
+// Safe to share between threads.
 class QSettingsUserDefaults final : public UserDefaults {
 public:
     explicit QSettingsUserDefaults(std::filesystem::path file);
@@ -31,8 +35,14 @@ public:
     std::optional<bool> boolean(std::string_view key) const;
     void setBoolean(std::string_view key, bool value);
 
+    // Returns once every value written so far has reached the file, or failed to with its warning.
+    void waitForWrites() const;
+
 private:
+    class File;
+
     std::filesystem::path file_;
+    std::shared_ptr<File> values_;
 };
 
 } // namespace kestrove::app

@@ -2,12 +2,16 @@
 
 #include "Platform/Files.h"
 
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 using kestrove::app::QSettingsUserDefaults;
@@ -83,11 +87,67 @@ TEST_F(QSettingsUserDefaultsTest, AnUnreadableFileReadsAsEmptyAndIsReplacedOnThe
 {
     for (const std::string& garbage : {std::string("[General]\nflapMotion=true\n"), std::string("KSTV\0\0\0\x01zz", 10)}) {
         kestrove::platform::writeFileAtomically(file(), garbage);
+        {
+            QSettingsUserDefaults defaults(file());
+            EXPECT_EQ(defaults.text("flapMotion"), std::nullopt);
+            EXPECT_EQ(defaults.boolean("flapMotion"), std::nullopt);
+            defaults.setBoolean("flapMotion", true);
+        }
+        EXPECT_EQ(QSettingsUserDefaults(file()).boolean("flapMotion"), true); // read from the file again
+    }
+}
+
+TEST_F(QSettingsUserDefaultsTest, AWriteDoesNotWaitForTheFileAndIsReadBackAtOnce)
+{
+    // Another holds the file's lock, as a sync does while it waits on the disk.
+    fs::create_directories(file().parent_path());
+    QLockFile elsewhere(QString::fromStdString(file().string() + ".lock"));
+    ASSERT_TRUE(elsewhere.tryLock());
+    {
         QSettingsUserDefaults defaults(file());
-        EXPECT_EQ(defaults.text("flapMotion"), std::nullopt);
-        EXPECT_EQ(defaults.boolean("flapMotion"), std::nullopt);
-        defaults.setBoolean("flapMotion", true);
-        EXPECT_EQ(QSettingsUserDefaults(file()).boolean("flapMotion"), true);
+        defaults.setText("gone", "soon");
+        auto written = std::async(std::launch::async, [&] {
+            defaults.setText("appearance", "dark");
+            defaults.remove("gone");
+        });
+        // A guard against a write that waits for the lock; nothing here measures how long one takes.
+        const bool returned = written.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        EXPECT_TRUE(returned) << "the write waited for the file";
+        if (returned) {
+            QSettingsUserDefaults another(file());
+            EXPECT_EQ(another.text("appearance"), "dark");
+            EXPECT_EQ(another.text("gone"), std::nullopt);
+        }
+        elsewhere.unlock();
+        written.wait();
+        defaults.waitForWrites();
+        EXPECT_EQ(QSettingsUserDefaults(file()).text("appearance"), "dark");
+    }
+    QSettingsUserDefaults after(file()); // the file read afresh
+    EXPECT_EQ(after.text("appearance"), "dark");
+    EXPECT_EQ(after.text("gone"), std::nullopt);
+}
+
+TEST_F(QSettingsUserDefaultsTest, WritesFromSeveralThreadsAllReachTheFile)
+{
+    constexpr int threads = 4;
+    constexpr int perThread = 25;
+    {
+        QSettingsUserDefaults defaults(file());
+        std::vector<std::thread> writers;
+        for (int t = 0; t < threads; ++t)
+            writers.emplace_back([&defaults, t] {
+                for (int i = 0; i < perThread; ++i) defaults.setText("key " + std::to_string(t) + "." + std::to_string(i), std::to_string(i));
+                defaults.setText("last " + std::to_string(t), "first");
+                defaults.setText("last " + std::to_string(t), "second"); // the later write stays
+            });
+        for (auto& writer : writers) writer.join();
+    }
+    QSettingsUserDefaults after(file());
+    for (int t = 0; t < threads; ++t) {
+        for (int i = 0; i < perThread; ++i)
+            EXPECT_EQ(after.text("key " + std::to_string(t) + "." + std::to_string(i)), std::to_string(i));
+        EXPECT_EQ(after.text("last " + std::to_string(t)), "second");
     }
 }
 

@@ -47,6 +47,7 @@ TEST(SettingsDiskFaults, ASettingThatCannotBeSavedIsLoggedAndTheFileKept)
     const fs::path file = disk->folder() / "Kestrove" / "Kestrove.settings";
     QSettingsUserDefaults defaults(file);
     defaults.setText("appearance", "dark");
+    defaults.waitForWrites();
     const std::string before = contentsOf(file);
 
     for (const auto& fault : diskFaults) {
@@ -54,6 +55,7 @@ TEST(SettingsDiskFaults, ASettingThatCannotBeSavedIsLoggedAndTheFileKept)
         QtMessageGuard messages;
         disk->inflict(fault);
         defaults.setData("foldedCategories.server.7.1", std::string(64 * 1024, '1'));
+        defaults.waitForWrites();
         disk->repair(fault);
         EXPECT_EQ(messages.takeMessages(),
                   std::vector<std::string>{"Kestrove could not save its settings to " + file.string()});
@@ -61,6 +63,7 @@ TEST(SettingsDiskFaults, ASettingThatCannotBeSavedIsLoggedAndTheFileKept)
     }
     QtMessageGuard messages;
     defaults.setText("appearance", "light");
+    defaults.waitForWrites();
     EXPECT_TRUE(messages.takeMessages().empty());
     const auto saved = settingsIn(file);
     ASSERT_TRUE(saved);
