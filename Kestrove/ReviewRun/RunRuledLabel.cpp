@@ -1,5 +1,6 @@
 #include "Kestrove/ReviewRun/RunRuledLabel.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Views/AccessibleElement.h"
@@ -16,12 +17,11 @@ RunRuledLabel::RunRuledLabel(std::string text, bool heavy, QWidget* parent) : QW
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    label_ = new ThemedLabel(qt(platform::uppercased(text)), heavy ? Tokens::Palette::text1 : Tokens::Palette::text3,
-                             this);
+    label_ = new ThemedLabel(QString(), heavy ? Tokens::Palette::text1 : Tokens::Palette::text3, this);
     QFont font = systemFont(11, heavy ? QFont::Bold : QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.66);
     label_->setFont(font);
-    label_->setAccessibleName(qt(text));
+    setCapitalsText(*label_, text);
     readAsHeading(*label_);
     row->addWidget(label_);
     row->addStretch(1);
