@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Look/ControlText.h"
@@ -144,12 +145,12 @@ HiddenPeekLook hiddenPeekLook(const HiddenRowModel& row, std::size_t lines)
     for (const auto& card : row.cards)
         if (waitingIds.count(card.id) == 0) rest.push_back(card);
     if (!row.waiting.empty()) {
-        look.waitingLabel = platform::uppercased(HiddenStageText::waitsOnYou);
+        look.waitingLabel = std::string(HiddenStageText::waitsOnYou);
         look.waiting = row.waiting;
     }
     if (!rest.empty()) {
         if (!row.waiting.empty())
-            look.restLabel = platform::uppercased(HiddenStageText::everythingElse(static_cast<std::int64_t>(rest.size())));
+            look.restLabel = HiddenStageText::everythingElse(static_cast<std::int64_t>(rest.size()));
         const auto shown = std::min(lines, rest.size());
         look.lines.assign(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(shown));
         if (rest.size() > lines)
@@ -347,7 +348,8 @@ void HiddenPeek::fill()
     lists->setContentsMargins(12, 12, 12, 12);
     lists->setSpacing(6);
     const auto sectionLabel = [&](const std::string& text, ThemedColor colour, int top) {
-        auto* label = hiddenLabel(text, colour, hiddenSpacedFont(11, QFont::DemiBold, 0.9), body_);
+        auto* label = hiddenLabel({}, colour, hiddenSpacedFont(11, QFont::DemiBold, 0.9), body_);
+        setCapitalsText(*label, text);
         label->setContentsMargins(4, top, 0, 2);
         lists->addWidget(label);
         return label;
@@ -693,8 +695,8 @@ HiddenStrip::HiddenStrip(const HiddenStripInput& input, HiddenStageDrag drag, Hi
     auto* headingRow = new QHBoxLayout(heading);
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->setSpacing(0);
-    auto* title = hiddenLabel(platform::uppercased(HiddenStageText::hidden), ViewColor::text3,
-                              hiddenSpacedFont(11, QFont::DemiBold, 2.2), heading);
+    auto* title = hiddenLabel({}, ViewColor::text3, hiddenSpacedFont(11, QFont::DemiBold, 2.2), heading);
+    setCapitalsText(*title, HiddenStageText::hidden);
     headingRow->addWidget(title);
     headingRow->addSpacerItem(new QSpacerItem(4, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     headingRow->addWidget(hiddenLabel(std::string(HiddenStageText::onlyYou), ViewColor::text3, systemFont(12), heading));

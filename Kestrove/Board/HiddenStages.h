@@ -86,10 +86,10 @@ HiddenRowLight hiddenRowLight(bool targeted, bool peeking, bool hovered);
 struct HiddenPeekLook {
     std::string title;
     std::string countLine;
-    // "WAITS ON YOU" over the waiting Tasks, shown as full cards; none when nothing waits.
+    // "Waits on you", drawn in capitals, over the waiting Tasks, shown as full cards; none when nothing waits.
     std::optional<std::string> waitingLabel;
     std::vector<TaskSummary> waiting;
-    // "EVERYTHING ELSE · <n>", only beside a waiting section.
+    // "Everything else · <n>", drawn in capitals, only beside a waiting section.
     std::optional<std::string> restLabel;
     std::vector<TaskSummary> lines;
     std::optional<std::string> more;

@@ -1,5 +1,6 @@
 #include "Kestrove/Board/HistoryStepBody.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Board/CodeChips.h"
@@ -315,10 +316,9 @@ namespace {
 
 QLabel* handOffHeading(std::string_view text, QWidget* parent)
 {
-    auto* heading = new ThemedLabel(qt(text).toUpper(), P::text3, parent);
+    auto* heading = new ThemedLabel(QString(), P::text3, parent);
     heading->setFont(spacedBrandFont(BrandFace::medium, 9.5, 2.09));
-    // Heard as the heading of its section, in words, not as the capitals drawn.
-    heading->setAccessibleName(qt(text));
+    setCapitalsText(*heading, text);
     AccessibleActions::on(*heading).heading();
     return heading;
 }

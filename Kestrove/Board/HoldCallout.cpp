@@ -1,5 +1,6 @@
 #include "Kestrove/Board/HoldCallout.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -109,7 +110,7 @@ HoldCalloutLook HoldCalloutLook::of(const HoldNotice& notice, bool offersOpenTas
     HoldCalloutLook look;
     look.tone = notice.tone;
     look.symbol = notice.symbol;
-    look.heading = platform::uppercased(notice.heading);
+    look.heading = notice.heading;
     look.title = notice.title;
     look.detail = notice.detail;
     for (const auto& name : notice.waitingOn) look.chips.push_back({name, Copy::Holds::open(name)});
@@ -213,7 +214,8 @@ void HoldCallout::rebuild()
     auto* symbol = new SymbolView(look_.symbol, 11, ink, content_);
     symbol->setWeight(1.3);
     header->addWidget(symbol, 0, Qt::AlignVCenter);
-    auto* heading = new ThemedLabel(qt(look_.heading), ink, content_);
+    auto* heading = new ThemedLabel(QString(), ink, content_);
+    setCapitalsText(*heading, look_.heading);
     heading->setFont(spacedBrandFont(BrandFace::medium, 9, 1.98));
     heading->setElided(true);
     header->addWidget(heading, 1, Qt::AlignVCenter);

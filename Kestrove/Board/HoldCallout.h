@@ -49,7 +49,7 @@ struct HoldCalloutLook {
 
     Tone tone = Tone::attention;
     std::string symbol;
-    // In capitals.
+    // Drawn in capitals.
     std::string heading;
     std::string title;
     std::string detail;

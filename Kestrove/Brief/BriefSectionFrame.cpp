@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Brief/BriefText.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
@@ -175,7 +176,8 @@ TierLabel::TierLabel(std::string text, std::int64_t count, QWidget* parent) : QW
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    text_ = briefFrameText(platform::uppercased(text), P::text2, spacedBrandFont(BrandFace::medium, 10, 2.2), this);
+    text_ = briefFrameText({}, P::text2, spacedBrandFont(BrandFace::medium, 10, 2.2), this);
+    setCapitalsText(*text_, text);
     count_ = briefFrameText(std::to_string(count), P::text3, briefNumberFont(), this);
     row->addWidget(text_, 0, Qt::AlignVCenter);
     row->addWidget(count_, 0, Qt::AlignVCenter);
@@ -193,7 +195,8 @@ BriefLegend::BriefLegend(std::vector<Stop> stops, QWidget* parent) : QWidget(par
 
     QFont eyebrowFont = briefNumberFont();
     eyebrowFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    auto* eyebrow = briefFrameText(platform::uppercased(Copy::Brief::everyMorning), P::text3, eyebrowFont, this);
+    auto* eyebrow = briefFrameText({}, P::text3, eyebrowFont, this);
+    setCapitalsText(*eyebrow, Copy::Brief::everyMorning);
     auto* title = briefFrameText(Copy::Brief::whatItShows, P::text1, briefTitleFont(), this);
     auto* note = new BriefWrappedText(std::string(Copy::Brief::progressFirst), systemFont(12), P::text3, 3, this);
     row->addWidget(briefHeadingColumn(eyebrow, title, note, this), 0, Qt::AlignTop);

@@ -48,19 +48,6 @@ namespace kestrove::app {
 
 // ---- What the panel shows ------------------------------------------------------------------------
 
-std::string capitalisedTitle(std::string_view title)
-{
-    std::string out(title);
-    bool wordStart = true;
-    for (char& c : out) {
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (letter && !wordStart && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (letter && wordStart && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        wordStart = !letter;
-    }
-    return out;
-}
-
 FlapDisplayContent MenuBarSignal::display() const
 {
     FlapDisplayContent content;
@@ -75,13 +62,14 @@ FlapDisplayContent MenuBarSignal::display() const
 std::vector<MenuBarSignal> menuBarSignals(const Board& board)
 {
     using Kind = MenuBarSignal::Kind;
-    const auto signal = [](Kind kind, std::int64_t count, std::string_view title) {
-        return MenuBarSignal{kind, count, std::string(title), capitalisedTitle(title)};
+    namespace B = Copy::Board;
+    const auto signal = [](Kind kind, std::int64_t count, std::string_view title, std::string_view heard) {
+        return MenuBarSignal{kind, count, std::string(title), std::string(heard)};
     };
-    return {signal(Kind::decisions, board.decisions, Copy::Board::decisions),
-            signal(Kind::inReview, board.inReview, Copy::Board::inReview),
-            signal(Kind::blocked, board.blocked, Copy::Board::blocked),
-            signal(Kind::unconfirmed, board.unconfirmed, Copy::Board::unconfirmed)};
+    return {signal(Kind::decisions, board.decisions, B::decisions, B::decisionsHeard),
+            signal(Kind::inReview, board.inReview, B::inReview, B::inReviewHeard),
+            signal(Kind::blocked, board.blocked, B::blocked, B::blockedHeard),
+            signal(Kind::unconfirmed, board.unconfirmed, B::unconfirmed, B::unconfirmedHeard)};
 }
 
 MenuBarPanelContent menuBarPanelContent(AppPhase phase, const std::optional<Overview>& overview,

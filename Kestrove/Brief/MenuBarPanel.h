@@ -58,8 +58,6 @@ struct MenuBarSignal {
 };
 // In display order: decisions, in review, blocked, unconfirmed.
 std::vector<MenuBarSignal> menuBarSignals(const Board& board);
-// "IN REVIEW" -> "In Review".
-std::string capitalisedTitle(std::string_view title);
 
 // What the panel shows between its header and its rule.
 enum class MenuBarPanelBlock {

@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/ClientProjects.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/ClientPortal/Captioned.h"
 #include "Kestrove/ClientPortal/ClientProjectsModel.h"
 #include "Kestrove/ClientPortal/ConcourseCard.h"
@@ -67,14 +68,6 @@ void openMainWindow()
     }
 }
 
-// A heading is heard in words, not as the capitals it shows ("Waiting on the team").
-QString headingSaid(std::string_view heading)
-{
-    QString said = qt(heading).toLower();
-    if (!said.isEmpty()) said[0] = said[0].toUpper();
-    return said;
-}
-
 // A column's heading, shrunk down to 80 % where its column is narrower than the words.
 QFont headingFont(double scale)
 {
@@ -85,7 +78,8 @@ QFont headingFont(double scale)
 
 ThemedLabel* columnHeading(std::string_view text, QWidget* parent, std::optional<int> width = std::nullopt)
 {
-    auto* label = new ThemedLabel(qt(text), P::text3, parent);
+    auto* label = new ThemedLabel(QString(), P::text3, parent);
+    setCapitalsText(*label, text);
     QFont font = headingFont(1);
     if (width) {
         label->setFixedWidth(*width);
@@ -98,7 +92,6 @@ ThemedLabel* columnHeading(std::string_view text, QWidget* parent, std::optional
     }
     label->setFont(font);
     label->setElided(true);
-    label->setAccessibleName(headingSaid(text));
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/KestroveClock.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -114,7 +115,7 @@ void KestroveClock::redraw()
     content.accentCells = face_.accentCells;
     content.label = face_.label;
     tiles_->setContent(std::move(content));
-    caption_->setText(QString::fromStdString(face_.caption));
+    setCapitalsText(*caption_, face_.caption);
     setToolTip(QString::fromStdString(face_.help));
     setAccessibleName(QString::fromStdString(face_.accessibleName));
     setAccessibleDescription(QString::fromStdString(face_.accessibleHint));

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/MentionPicker.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
@@ -342,7 +343,8 @@ void MentionPicker::placeCandidates(std::vector<MentionCandidate> onTask, std::v
         [&](const RowKey& key, std::size_t at) -> QWidget* {
             if (!candidates[at]) {
                 const char* title = key == RowKey(teamHeader) ? "Project team" : "On this Task";
-                auto* header = new QLabel(QString::fromLatin1(title).toUpper(), content);
+                auto* header = new QLabel(content);
+                setCapitalsText(*header, title);
                 header->setTextFormat(Qt::PlainText);
                 header->setObjectName(QStringLiteral("mentionSectionHeader"));
                 AccessibleActions::on(*header).heading();

@@ -101,7 +101,7 @@ AgentsCell::AgentsCell(AppModel& model, QWidget* parent) : QAbstractButton(paren
 {
     setObjectName(QStringLiteral("agentsCell"));
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QString::fromUtf8(Copy::Board::agents.data(), static_cast<qsizetype>(Copy::Board::agents.size())));
+    setAccessibleName(qt(Copy::Board::agentsHeard));
     setAccessibleDescription(QString::fromUtf8(Copy::Overview::opensAgentSettings.data()));
     marks_ = new QWidget(this);
     marks_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -133,7 +133,7 @@ void AgentsCell::refresh()
     face_ = std::move(next);
     setToolTip(qs(face_.tooltip));
     // Heard as it reads: the caption, the status and what a press leads to.
-    setAccessibleName(QString::fromUtf8(Copy::Board::agents.data(), static_cast<qsizetype>(Copy::Board::agents.size())) +
+    setAccessibleName(qt(Copy::Board::agentsHeard) +
                       (face_.checking ? QStringLiteral(", Checking agents")
                                       : QStringLiteral(", ") + qs(face_.status) + QStringLiteral(", ") + qs(face_.hint)));
     rebuildMarks();

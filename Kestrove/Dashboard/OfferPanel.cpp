@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/OfferPanel.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
@@ -46,8 +47,8 @@ OfferLabel::OfferLabel(std::string text, QWidget* parent) : QWidget(parent), tex
     column->setContentsMargins(0, 0, 0, 0);
     QFont font = systemFont(10, QFont::Medium, FontDesign::monospaced);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    label_ = sheetLabel(platform::uppercased(text_), "offerLabel", font, P::text3, this);
-    label_->setAccessibleName(qt(text_));
+    label_ = sheetLabel({}, "offerLabel", font, P::text3, this);
+    setCapitalsText(*label_, text_);
     column->addWidget(label_);
 }
 
@@ -55,8 +56,7 @@ void OfferLabel::setText(std::string text)
 {
     if (text == text_) return;
     text_ = std::move(text);
-    label_->setText(qt(platform::uppercased(text_)));
-    label_->setAccessibleName(qt(text_));
+    setCapitalsText(*label_, text_);
 }
 
 OfferPanel::OfferPanel(Inputs inputs, QWidget* parent) : QWidget(parent), inputs_(std::move(inputs))

@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/OverviewHeading.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -97,9 +98,9 @@ std::string OverviewHeading::spokenLabel(const std::string& text, const std::opt
 
 void OverviewHeading::apply()
 {
-    title_->setText(qt(platform::uppercased(text_)));
+    setCapitalsText(*title_, text_);
     noteLabel_->setVisible(note_.has_value());
-    noteLabel_->setText(note_ ? qt(platform::uppercased(*note_)) : QString());
+    setCapitalsText(*noteLabel_, note_.value_or(std::string()));
     titleGroup_->setAccessibleName(qt(spokenLabel(text_, note_)));
 }
 

@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/OverviewMoved.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveClock.h"
@@ -72,7 +73,8 @@ MovedRow::MovedRow(const HubLine& line, bool quiet, platform::Instant now, std::
     auto* symbol = new SymbolView(content_.badge.symbol, 13, badgeColour, badge);
     symbol->setFixedSize(15, 15);
     badgeRow->addWidget(symbol, 0, Qt::AlignVCenter);
-    auto* kind = new ThemedLabel(qt(platform::uppercased(content_.badge.label)), badgeColour, badge);
+    auto* kind = new ThemedLabel(QString(), badgeColour, badge);
+    setCapitalsText(*kind, content_.badge.label);
     kind->setObjectName(QStringLiteral("movedKind"));
     kind->setFont(movedCapsFont(QFont::Medium));
     badgeRow->addWidget(kind, 0, Qt::AlignVCenter);
@@ -97,7 +99,8 @@ MovedRow::MovedRow(const HubLine& line, bool quiet, platform::Instant now, std::
     texts->addStretch(1);
     row->addLayout(texts, 1);
 
-    auto* time = new ThemedLabel(qt(platform::uppercased(content_.timeText)), P::text3, this);
+    auto* time = new ThemedLabel(QString(), P::text3, this);
+    setCapitalsText(*time, content_.timeText);
     time->setObjectName(QStringLiteral("movedTime"));
     time->setFont(movedCapsFont(QFont::Normal));
     // At least the column's width; a longer relative date widens it rather than being cut.
@@ -122,7 +125,7 @@ void MovedRow::refreshTime()
     auto content = movedRowContent(line_, quiet_, clock_(), platform::userLocale());
     if (content.timeText == content_.timeText) return;
     content_ = std::move(content);
-    time_->setText(qt(platform::uppercased(content_.timeText)));
+    setCapitalsText(*time_, content_.timeText);
     setAccessibleName(qt(content_.spoken));
 }
 

@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/OverviewSide.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -109,7 +110,7 @@ std::string ConcoursePill::label(bool open) { return std::string(open ? PO::open
 QSize ConcoursePill::sizeHint() const
 {
     const QFontMetrics metrics(pillFont());
-    const int text = metrics.horizontalAdvance(qt(platform::uppercased(label(open_))));
+    const int text = metrics.horizontalAdvance(drawnInCapitals(label(open_)));
     return {8 + 7 + 6 + text + 8, 22};
 }
 
@@ -142,7 +143,7 @@ void ConcoursePill::paintEvent(QPaintEvent*)
     painter.setFont(pillFont());
     painter.setPen(resolve(open_ ? P::positive : P::text2, *this));
     painter.drawText(QRectF(8 + 7 + 6, 0, width() - 21, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     qt(platform::uppercased(label(open_))));
+                     drawnInCapitals(label(open_)));
 }
 
 // ---- OverviewSide --------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/RecordingOffer.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -64,9 +65,9 @@ QWidget* pushPreview(const TaskSummary& task)
     pillRow->addWidget(new SymbolView("eye", 10, P::info, pill), 0, Qt::AlignVCenter);
     QFont pillFont = systemFont(10, QFont::Medium, FontDesign::monospaced);
     pillFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    pillRow->addWidget(sheetLabel(platform::uppercased(PO::lineKindLabel(HubLineKind::review)), "pushPill", pillFont,
-                                  P::info, pill),
-                       0, Qt::AlignVCenter);
+    auto* pillText = sheetLabel({}, "pushPill", pillFont, P::info, pill);
+    setCapitalsText(*pillText, PO::lineKindLabel(HubLineKind::review));
+    pillRow->addWidget(pillText, 0, Qt::AlignVCenter);
     cardRow->addWidget(pill, 0, Qt::AlignVCenter);
     column->addWidget(card);
     return preview;

@@ -101,25 +101,25 @@ SignalCellFace signalCellFace(OverviewSignal signal, std::optional<std::int64_t>
     switch (signal) {
     case OverviewSignal::decisions:
         face.name = std::string(Copy::Board::decisions);
-        face.label = "Decisions";
+        face.label = std::string(Copy::Board::decisionsHeard);
         face.caption = std::string(O::waitingOnYou);
         face.colour = RGBA("#F2C43A", 1);
         break;
     case OverviewSignal::inReview:
         face.name = std::string(Copy::Board::inReview);
-        face.label = "In Review";
+        face.label = std::string(Copy::Board::inReviewHeard);
         face.caption = std::string(O::awaitingReview);
         face.colour = RGBA("#FF8A50", 1);
         break;
     case OverviewSignal::blocked:
         face.name = std::string(Copy::Board::blocked);
-        face.label = "Blocked";
+        face.label = std::string(Copy::Board::blockedHeard);
         face.caption = std::string(some ? O::withOpenBlockers : O::noneOpen);
         face.colour = RGBA("#FF6A61", 1);
         break;
     case OverviewSignal::unconfirmed:
         face.name = std::string(Copy::Board::unconfirmed);
-        face.label = "Unconfirmed";
+        face.label = std::string(Copy::Board::unconfirmedHeard);
         face.caption = std::string(some ? O::needConfirmation : O::allConfirmed);
         face.colour = RGBA("#6EA2FF", 1);
         break;

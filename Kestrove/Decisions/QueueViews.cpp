@@ -1,5 +1,6 @@
 #include "Kestrove/Decisions/QueueViews.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -287,12 +288,12 @@ void BucketPicker::paintEvent(QPaintEvent*)
 // ---- Day label ----------------------------------------------------------------------------------
 
 DayLabel::DayLabel(const std::string& text, QWidget* parent)
-    : ThemedLabel(qt(platform::uppercased(text)), P::text3, parent)
+    : ThemedLabel(QString(), P::text3, parent)
 {
     setObjectName(QStringLiteral("dayLabel"));
     setFont(spacedBrandFont(BrandFace::medium, 10.5, 2.31));
     setContentsMargins(14, 22, 14, 6);
-    setAccessibleName(qt(text));
+    setCapitalsText(*this, text);
     AccessibleActions::on(*this).heading();
 }
 

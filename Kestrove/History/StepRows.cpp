@@ -1,5 +1,6 @@
 #include "Kestrove/History/StepRows.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Board/HistoryStepBody.h"
@@ -109,7 +110,8 @@ StepDay::StepDay(const std::string& text, QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("stepDay"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 6, 0, 4);
-    auto* label = new ThemedLabel(qt(text).toUpper(), P::text3, this);
+    auto* label = new ThemedLabel(QString(), P::text3, this);
+    setCapitalsText(*label, text);
     label->setFont(spacedBrandFont(BrandFace::medium, 10, 2.2));
     column->addWidget(label);
     setAccessibleName(qt(text));

@@ -1,5 +1,6 @@
 #include "Kestrove/History/TaskPagePreview.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
@@ -151,14 +152,16 @@ void TaskPagePreview::rebuildSign()
     const QFont font = signCrumbFont();
     if (content_.projectName) {
         row->addWidget(new RouteDot(content_.route, 8, crumbs), 0, Qt::AlignVCenter);
-        auto* project = new ThemedLabel(qt(platform::uppercased(*content_.projectName)), P::text2, crumbs);
+        auto* project = new ThemedLabel(QString(), P::text2, crumbs);
+        setCapitalsText(*project, *content_.projectName);
         project->setObjectName(QStringLiteral("previewProjectCrumb"));
         project->setFont(font);
         project->setElided(true);
         row->addWidget(project, 0, Qt::AlignVCenter);
         row->addWidget(new SignChevron(crumbs), 0, Qt::AlignVCenter);
     }
-    auto* taskCrumb = new ThemedLabel(qt(platform::uppercased(content_.taskCrumb)), P::text1, crumbs);
+    auto* taskCrumb = new ThemedLabel(QString(), P::text1, crumbs);
+    setCapitalsText(*taskCrumb, content_.taskCrumb);
     taskCrumb->setObjectName(QStringLiteral("previewTaskCrumb"));
     taskCrumb->setFont(font);
     row->addWidget(taskCrumb, 0, Qt::AlignVCenter);

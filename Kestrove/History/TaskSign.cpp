@@ -1,5 +1,6 @@
 #include "Kestrove/History/TaskSign.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -38,7 +39,7 @@ public:
     TaskSignCrumb(const TaskSignContent::Crumb& crumb, bool last, std::optional<RouteColour> route, QWidget* parent)
         : QAbstractButton(parent), kind_(crumb.kind), last_(last), route_(route)
     {
-        setLiteralText(*this, qt(platform::uppercased(crumb.label)));
+        setLiteralText(*this, drawnInCapitals(crumb.label));
         setToolTip(qt(crumb.help));
         setAccessibleName(qt(crumb.label));
         setFont(signCrumbFont());

@@ -1,5 +1,6 @@
 #include "Kestrove/History/TaskStanding.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -141,7 +142,8 @@ void StandingFact::apply()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(7);
     const double size = page ? 10 : 9.5;
-    label_ = new ThemedLabel(qt(platform::uppercased(fact_.label)), page ? P::text3 : signInk(0.5), this);
+    label_ = new ThemedLabel(QString(), page ? P::text3 : signInk(0.5), this);
+    setCapitalsText(*label_, fact_.label);
     label_->setObjectName(QStringLiteral("standingFactLabel"));
     label_->setFont(spacedBrandFont("HaasGrotTextTrial-65Medium", size, size * 0.22));
     column->addWidget(label_);

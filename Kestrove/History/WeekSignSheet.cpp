@@ -1,5 +1,6 @@
 #include "Kestrove/History/WeekSignSheet.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
@@ -273,7 +274,8 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(14);
-    auto* label = new ThemedLabel(qt(WeekCopy::title).toUpper(), Palette::text1, header);
+    auto* label = new ThemedLabel(QString(), Palette::text1, header);
+    setCapitalsText(*label, WeekCopy::title);
     label->setFont(spacedBrandFont(BrandFace::medium, 11, 2.42));
     headerColumn->addWidget(label);
     headerColumn->addWidget(new Bar(header));

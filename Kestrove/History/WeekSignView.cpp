@@ -1,5 +1,6 @@
 #include "Kestrove/History/WeekSignView.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
@@ -202,7 +203,7 @@ double paintHeader(QPainter& painter, const WeekSignContent& content, const Week
 {
     const QFont nameFont = signFont(BrandFace::medium, 21, 4.62);
     const QFont dateFont = monoFont(19, 1.14);
-    const QString date = qt(content.dateRange).toUpper();
+    const QString date = drawnInCapitals(content.dateRange);
     const double dateWidth = std::min(naturalWidth(date, dateFont), WSM::contentWidth);
     // The date keeps its width; the name gives way first.
     const double nameWidth = std::max(0.0, WSM::contentWidth - dateWidth - 24);
@@ -210,7 +211,7 @@ double paintHeader(QPainter& painter, const WeekSignContent& content, const Week
     painter.setPen(ink());
     painter.setFont(nameFont);
     painter.drawText(QPointF(WSM::padding, baseline),
-                     QFontMetricsF(nameFont).elidedText(qt(content.name).toUpper(), Qt::ElideRight, nameWidth));
+                     QFontMetricsF(nameFont).elidedText(drawnInCapitals(content.name), Qt::ElideRight, nameWidth));
     painter.setPen(grey());
     painter.setFont(dateFont);
     painter.drawText(QPointF(WSM::padding + WSM::contentWidth - dateWidth, baseline), date);
@@ -270,7 +271,7 @@ void paintRoute(QPainter& painter, const WeekSignContent& content, std::optional
 
 double paintList(QPainter& painter, const WeekSignContent& content, const WeekSignBody& body, double y)
 {
-    drawLine(painter, QRectF(WSM::padding, y, WSM::contentWidth, headingHeight), qt(*content.listLabel).toUpper(),
+    drawLine(painter, QRectF(WSM::padding, y, WSM::contentWidth, headingHeight), drawnInCapitals(*content.listLabel),
              signFont(BrandFace::medium, 16, 3.52), grey());
     y += headingHeight + headingGap;
     if (!content.rows.empty()) {

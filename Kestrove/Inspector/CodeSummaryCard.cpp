@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/CodeSummaryCard.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -356,8 +357,8 @@ QWidget* codeHeaderRow(const CodeSummaryFacts& facts, QWidget* parent)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    auto* title = codeText(QString::fromStdString(facts.title).toUpper().toStdString(), P::text3,
-                           spacedBrandFont(BrandFace::medium, 11, 1.76), row, false);
+    auto* title = codeText({}, P::text3, spacedBrandFont(BrandFace::medium, 11, 1.76), row, false);
+    setCapitalsText(*title, facts.title);
     title->setObjectName(QStringLiteral("codeTitle"));
     line->addWidget(title, 0, Qt::AlignBaseline);
     line->addStretch(1);

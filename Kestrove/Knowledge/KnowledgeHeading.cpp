@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/KnowledgeHeading.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -32,7 +33,8 @@ KnowledgeHeading::KnowledgeHeading(std::string text, int count, std::optional<st
     auto* across = new QHBoxLayout(row_);
     across->setContentsMargins(0, 0, 0, 0);
     across->setSpacing(rowSpacing);
-    auto* title = new ThemedLabel(qt(platform::uppercased(text)), P::text1, row_);
+    auto* title = new ThemedLabel(QString(), P::text1, row_);
+    setCapitalsText(*title, text);
     title->setObjectName(QStringLiteral("knowledgeHeadingText"));
     title->setFont(spacedBrandFont(BrandFace::medium, 11, letterSpacing));
     across->addWidget(title, 0, Qt::AlignVCenter);

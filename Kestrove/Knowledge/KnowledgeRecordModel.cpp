@@ -45,7 +45,7 @@ RecordEntryContent recordEntryContent(const KnowledgeItem& item, std::string_vie
     RecordEntryContent content;
     content.reference = item.reference;
     const std::string_view kind = Copy::knowledgeItemKindName(item.kind);
-    content.kindLabel = platform::uppercased(kind);
+    content.kindLabel = std::string(kind);
     content.statement = item.statement;
     content.muted = item.isClosed();
     content.struckThrough =

@@ -20,7 +20,7 @@ std::string recordEntryProvenance(const KnowledgeItem& item, std::string_view lo
 
 struct RecordEntryContent {
     std::string reference;
-    // The kind in capitals.
+    // The kind, drawn in capitals.
     std::string kindLabel;
     std::string statement;
     // Rejected, replaced or answered: no longer holds.

@@ -1,4 +1,5 @@
 #include "Kestrove/Knowledge/RecordEntryRow.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Look/Appearance.h"
@@ -114,7 +115,8 @@ RecordEntryRow::RecordEntryRow(KnowledgeItem item, RouteColour route,
     auto* parts = new QVBoxLayout;
     parts->setContentsMargins(0, 0, 0, 0);
     parts->setSpacing(partSpacing);
-    auto* kind = new ThemedLabel(qt(content_.kindLabel), P::text3, this);
+    auto* kind = new ThemedLabel(QString(), P::text3, this);
+    setCapitalsText(*kind, content_.kindLabel);
     kind->setObjectName(QStringLiteral("recordKind"));
     QFont kindFont = systemFont(11, QFont::Medium);
     kindFont.setLetterSpacing(QFont::AbsoluteSpacing, kindLetterSpacing);

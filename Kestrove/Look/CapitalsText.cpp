@@ -9,8 +9,10 @@ namespace kestrove::app {
 
 void setCapitalsText(QLabel& label, std::string_view words)
 {
-    label.setText(qt(platform::uppercased(words)));
+    label.setText(drawnInCapitals(words));
     label.setAccessibleName(qt(words));
 }
+
+QString drawnInCapitals(std::string_view words) { return qt(platform::uppercased(words)); }
 
 } // namespace kestrove::app

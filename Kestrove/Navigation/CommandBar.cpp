@@ -1,5 +1,6 @@
 #include "Kestrove/Navigation/CommandBar.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/SoftShadow.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -222,7 +223,7 @@ protected:
                     painter.setFont(headerFont);
                     painter.setPen(resolve(barMuted, *this));
                     painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter,
-                                     qt(platform::uppercased(command.section)));
+                                     drawnInCapitals(command.section));
                 }
             }
             const QRectF row = rowRect(static_cast<int>(i));

@@ -20,6 +20,7 @@
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Navigation/AppUpdater.h"
 #include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Views/SettingsOpener.h"
 #include "KestroveKit/Copy/CopyGuests.h"
 #include "KestroveKit/Copy/CopySidebar.h"
@@ -270,9 +271,8 @@ void Sidebar::buildStatic()
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(10, 18, 4, 6);
     headerRow->setSpacing(0);
-    auto* heading = new ThemedLabel(QString::fromUtf8(Copy::Sidebar::projectsHeading.data(),
-                                                      static_cast<qsizetype>(Copy::Sidebar::projectsHeading.size())),
-                                    P::text3, header);
+    auto* heading = new ThemedLabel(QString(), P::text3, header);
+    setCapitalsText(*heading, Copy::Sidebar::projectsHeading);
     heading->setFont(spacedBrandFont(BrandFace::medium, 9.5, 2.09));
     headerRow->addWidget(heading);
     headerRow->addStretch();

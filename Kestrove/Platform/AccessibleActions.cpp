@@ -337,7 +337,9 @@ void collectShownTexts(const QWidget& view, const QWidget& root, QStringList& te
             continue;
         if (const auto* traits = AccessibleActions::of(*child); traits && traits->isHidden()) continue;
         if (const auto* label = qobject_cast<const QLabel*>(child)) {
-            const QString shown = accessibleLabelText(*label).simplified();
+            // As the label is heard: words drawn in capitals are named as written.
+            const QString shown =
+                (label->accessibleName().isEmpty() ? accessibleLabelText(*label) : label->accessibleName()).simplified();
             if (std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isLetterOrNumber(); }) &&
                 !texts.contains(shown, Qt::CaseInsensitive))
                 texts << shown;

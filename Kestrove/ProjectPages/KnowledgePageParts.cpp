@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/KnowledgePageParts.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Hairline.h"
@@ -18,9 +19,9 @@ QWidget* knowledgeHairline(QWidget* parent)
 
 ThemedLabel* knowledgeCapitals(std::string_view text, ThemedColor colour, QWidget* parent)
 {
-    auto* label = new ThemedLabel(qt(platform::uppercased(text)), colour, parent);
+    auto* label = new ThemedLabel(QString(), colour, parent);
     label->setFont(spacedBrandFont(BrandFace::medium, 11, 2.42));
-    label->setAccessibleName(qt(text));
+    setCapitalsText(*label, text);
     return label;
 }
 

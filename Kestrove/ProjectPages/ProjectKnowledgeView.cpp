@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -304,7 +305,7 @@ protected:
 private:
     static QFont capsFont() { return spacedBrandFont(BrandFace::medium, 11, 2.42); }
     static QFont countFont() { return systemFont(11, QFont::Normal, FontDesign::monospaced); }
-    static QString capsText() { return qt(platform::uppercased(K::replacedRejectedAnswered)); }
+    static QString capsText() { return drawnInCapitals(K::replacedRejectedAnswered); }
     QString countText() const { return QString::number(count_); }
 
     int count_;

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/StatusTag.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Platform/Text.h"
@@ -31,7 +32,7 @@ StatusTag::StatusTag(std::string text, ThemedColor ink, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QString StatusTag::shownText() const { return qt(platform::uppercased(text_)); }
+QString StatusTag::shownText() const { return drawnInCapitals(text_); }
 
 QSize StatusTag::sizeHint() const
 {

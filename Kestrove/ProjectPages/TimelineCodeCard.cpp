@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineCodeCard.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -536,8 +537,8 @@ void TimelineCodeCard::apply()
     inner_->setContentsMargins(static_cast<int>(CCM::sideInset), 24, static_cast<int>(CCM::sideInset),
                                static_cast<int>(content.bottomInset));
     header_->setAccessibleName(qt(content.headerSpoken));
-    title_->setText(qt(content.title));
-    commits_->setText(qt(content.commits));
+    setCapitalsText(*title_, content.title);
+    setCapitalsText(*commits_, content.commits);
     static_cast<CodeHeadingRow*>(headings_)->setHeadings(content.headings);
     tableRows_->setRows(
         codeTableRowKeys(content.rows),

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineComingNext.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -66,7 +67,8 @@ QVBoxLayout* columnOf(QWidget& owner, int spacing)
 
 ThemedLabel* kicker(ThemedColor colour, QWidget* parent)
 {
-    auto* label = new ThemedLabel(qt(platform::uppercased(T::onTheWay)), colour, parent);
+    auto* label = new ThemedLabel(QString(), colour, parent);
+    setCapitalsText(*label, T::onTheWay);
     label->setObjectName(QStringLiteral("comingNextKicker"));
     QFont font = systemFont(11, QFont::Medium, FontDesign::monospaced);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineEmpty.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/ProjectPages/ProjectTimelineModel.h"
 #include "Kestrove/ProjectPages/TimelineDayGroup.h"
@@ -21,8 +22,8 @@ TimelineEmpty::TimelineEmpty(ProjectTimeline timeline, std::function<void()> ope
 {
     setObjectName(QStringLiteral("timelineEmpty"));
     auto* row = timelineRowLayout(*this, 24, 0);
-    auto* kicker = sheetLabel(platform::uppercased(Copy::Timeline::noEntries), "noEntriesLabel", timelineKickerFont(),
-                              Tokens::Palette::text3, this);
+    auto* kicker = sheetLabel({}, "noEntriesLabel", timelineKickerFont(), Tokens::Palette::text3, this);
+    setCapitalsText(*kicker, Copy::Timeline::noEntries);
     addTimelineLeadingColumn(*this, *row, "circle.dashed", 13, Tokens::Palette::text4, kicker)->setFixedHeight(30);
 
     auto* text = new QWidget(this);

@@ -125,7 +125,7 @@ TimelineEntryLook timelineEntryLook(const TimelineEntryInputs& inputs, bool stop
         look.creditNames = T::creditNames(people);
         look.creditRecord = T::metaLine(entry.identifier, entry.credit->pullRequest);
         if (entry.share && entry.share->wasAskedFor())
-            look.creditRecord += " \u00B7 " + platform::uppercased(Share::askedForIt(*entry.share->askedBy));
+            look.creditRecord += " \u00B7 " + Share::askedForIt(*entry.share->askedBy);
         if (inputs.sharing && entry.share)
             look.share = entryShareLook(*entry.share, *inputs.sharing, entry.identifier, stopping);
     }

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineEntryView.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -401,7 +402,8 @@ QWidget* TimelineEntryView::makeCredit(QWidget* parent)
     names->setElided(true);
     names_ = names;
     row.addWidget(names_, 0, Qt::AlignVCenter);
-    auto* record = new ThemedLabel(qt(look_->creditRecord), P::text3, credit_);
+    auto* record = new ThemedLabel(QString(), P::text3, credit_);
+    setCapitalsText(*record, look_->creditRecord);
     record->setFont(recordFont());
     record_ = record;
     row.addWidget(record_, 0, Qt::AlignVCenter);

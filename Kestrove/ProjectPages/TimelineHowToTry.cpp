@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineHowToTry.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -31,9 +32,9 @@ TimelineHowToTry::TimelineHowToTry(TimelineShare share, std::function<void()> ed
     heading->setSpacing(12);
     QFont headingFont = systemFont(11, QFont::DemiBold);
     headingFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.88);
-    auto* title = new ThemedLabel(qt(platform::uppercased(Copy::Concourse::Share::howToTryIt)), P::text3, this);
+    auto* title = new ThemedLabel(QString(), P::text3, this);
     title->setFont(headingFont);
-    title->setAccessibleName(qt(Copy::Concourse::Share::howToTryIt));
+    setCapitalsText(*title, Copy::Concourse::Share::howToTryIt);
     AccessibleActions::on(*title).heading();
     heading->addWidget(title, 0, Qt::AlignVCenter);
     heading->addStretch(1);

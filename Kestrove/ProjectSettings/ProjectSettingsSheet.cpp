@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Brief/ProjectBriefSheets.h"
@@ -250,7 +251,8 @@ ProjectSettingsSheet::ProjectSettingsSheet(AppModel& model, std::int64_t project
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(8);
-    auto* kicker = new ThemedLabel(qt(PS::title), P::text3, header);
+    auto* kicker = new ThemedLabel(QString(), P::text3, header);
+    setCapitalsText(*kicker, PS::title);
     QFont kickerFont = systemFont(11, QFont::DemiBold);
     kickerFont.setLetterSpacing(QFont::AbsoluteSpacing, 2.4);
     kicker->setFont(kickerFont);

@@ -1,5 +1,6 @@
 #include "Kestrove/Recording/RecordingSignalPill.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -132,7 +133,7 @@ QString RecordingSignalPillView::line() const
 QSize RecordingSignalPillView::sizeHint() const
 {
     const QFontMetricsF metrics(capsuleFont());
-    const double text = metrics.horizontalAdvance(qt(platform::uppercased(line().toStdString())));
+    const double text = metrics.horizontalAdvance(drawnInCapitals(line().toStdString()));
     return QSize(static_cast<int>(std::ceil(capsulePadding.left() + markSide + markGap + text + capsulePadding.right())),
                  static_cast<int>(std::ceil(metrics.height() + capsulePadding.top() + capsulePadding.bottom())));
 }
@@ -169,7 +170,7 @@ void RecordingSignalPillView::paintEvent(QPaintEvent*)
     painter.setPen(resolve(look.textColour, *this));
     const QRectF textBox(capsulePadding.left() + markSide + markGap, 0,
                          width() - capsulePadding.left() - markSide - markGap - capsulePadding.right() + 2, height());
-    drawKeptText(painter, textBox, Qt::AlignLeft | Qt::AlignVCenter, qt(platform::uppercased(line().toStdString())));
+    drawKeptText(painter, textBox, Qt::AlignLeft | Qt::AlignVCenter, drawnInCapitals(line().toStdString()));
 }
 
 void RecordingSignalPillView::enterEvent(QEnterEvent* event)

@@ -1,5 +1,6 @@
 #include "Kestrove/Recording/WhereWorkHappensSheet.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
@@ -420,7 +421,8 @@ void WhereWorkHappensSheet::refresh()
                          1);
     QFont later = systemFont(11, QFont::Normal, FontDesign::monospaced);
     later.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
-    auto* laterLabel = sheetLabel(platform::uppercased(WP::later), "later", later, RCol::muted, others);
+    auto* laterLabel = sheetLabel({}, "later", later, RCol::muted, others);
+    setCapitalsText(*laterLabel, WP::later);
     laterLabel->setFixedWidth(120);
     laterLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     othersRow->addWidget(laterLabel);

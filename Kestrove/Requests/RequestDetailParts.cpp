@@ -1,4 +1,5 @@
 #include "Kestrove/Requests/RequestDetailParts.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Views/AccessibleElement.h"
 
 #include "Kestrove/Look/Appearance.h"
@@ -18,8 +19,7 @@ RequestSectionLabel::RequestSectionLabel(const std::string& text, QWidget* paren
     QFont font = systemFont(11, QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.88);
     setFont(font);
-    setText(qt(text).toUpper());
-    setAccessibleName(qt(text));
+    setCapitalsText(*this, text);
     readAsHeading(*this);
 }
 

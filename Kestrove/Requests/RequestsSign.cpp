@@ -1,5 +1,6 @@
 #include "Kestrove/Requests/RequestsSign.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -188,7 +189,8 @@ RequestsSign::RequestsSign(AppModel& model, ProjectDetail project, QWidget* pare
     row->setContentsMargins(0, 0, 0, 10);
     row->setSpacing(6);
     column->addWidget(header_);
-    auto* portal = new ThemedLabel(qt(Copy::Requests::concourse).toUpper(), RsP::text3, header_);
+    auto* portal = new ThemedLabel(QString(), RsP::text3, header_);
+    setCapitalsText(*portal, Copy::Requests::concourse);
     portal->setObjectName(QStringLiteral("requestsSignPortal"));
     QFont portalFont = systemFont(11, QFont::Normal, FontDesign::monospaced);
     portalFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.88);

@@ -1,5 +1,6 @@
 #include "Kestrove/ReviewRun/ReviewRunEnd.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/DefaultAction.h"
@@ -263,7 +264,7 @@ void ReviewRunEnd::refresh()
     if (store && store->briefSettings()) inputs.nextBrief = store->briefSettings()->nextAt;
     inputs.now = now;
     sign_ = reviewRunEndSign(*session, inputs, model_.calendar());
-    asOf_->setText(qt(sign_.asOf));
+    setCapitalsText(*asOf_, sign_.asOf);
     nextBrief_->setText(sign_.nextBrief ? qt(*sign_.nextBrief) : QString());
     nextBrief_->setVisible(sign_.nextBrief.has_value());
     undo_->setEnabled(sign_.canUndo);

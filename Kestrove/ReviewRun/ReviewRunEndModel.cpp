@@ -65,7 +65,7 @@ ReviewRunEndSign reviewRunEndSign(const ReviewRunSession& session, const EndSign
     sign.board = board.tileSize(std::vector<ReviewRunBoard::TileSize>(sizes.begin(), sizes.end()), available);
     sign.finish = ReviewRunFinish(std::move(board), words);
     if (inputs.measure) sign.statementSize = ReviewRunFinish::statementSize(sign.lines, inputs.measure, available);
-    sign.asOf = platform::uppercased(Copy::ReviewRun::asOf(inputs.asOf, calendar));
+    sign.asOf = Copy::ReviewRun::asOf(inputs.asOf, calendar);
     sign.nextBrief = Copy::ReviewRun::nextBrief(inputs.nextBrief, inputs.now, calendar);
     sign.canUndo = run.lastActed().has_value();
     return sign;

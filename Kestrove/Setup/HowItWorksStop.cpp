@@ -1,5 +1,6 @@
 #include "Kestrove/Setup/HowItWorksStop.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -66,7 +67,7 @@ public:
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(0);
         auto* header = new QHBoxLayout;
-        header->addWidget(cardText(qt(label).toUpper(), spacedBrandFont(BrandFace::medium, 9, 2.16), softInk, this));
+        header->addWidget(cardText(drawnInCapitals(label), spacedBrandFont(BrandFace::medium, 9, 2.16), softInk, this));
         header->addStretch(1);
         if (!right.empty()) header->addWidget(cardText(qt(right), systemFont(9, QFont::Normal, FontDesign::monospaced), softInk, this));
         column->addLayout(header);

@@ -1,5 +1,6 @@
 #include "Kestrove/Setup/SetupPage.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
@@ -220,7 +221,8 @@ SetupSectionLabel::SetupSectionLabel(const std::string& text, QWidget* trailing,
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto* label = new ThemedLabel(qt(text).toUpper(), P::text3, this);
+    auto* label = new ThemedLabel(QString(), P::text3, this);
+    setCapitalsText(*label, text);
     label->setObjectName(QStringLiteral("sectionText"));
     label->setFont(spacedBrandFont(BrandFace::medium, 11, 2.42));
     // The heading says the words as written, not in the capitals drawn.

@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/SignInView.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -207,7 +209,8 @@ public:
         return {inset, 48, std::max(0.0, panel.width() - 2 * inset), std::max(0.0, panel.height() - 48.0 - 40.0)};
     }
     static QFont headerFont() { return spacedBrandFont(BrandFace::medium, 11, 2.42); }
-    static QString headerText() { return QStringLiteral("PEOPLE. AGENTS. SHARED DIRECTION."); }
+    static constexpr std::string_view headerWords = "People. Agents. Shared direction.";
+    static QString headerText() { return drawnInCapitals(headerWords); }
     static double ruleTopIn(const QRectF& column) { return column.top() + QFontMetricsF(headerFont()).height() + 14; }
     static QFont nameFont() { return spacedBrandFont(BrandFace::bold, 34, -1.02); }
     static QFont smallFont() { return brandFont(BrandFace::roman, 13); }
@@ -231,7 +234,7 @@ public:
         bullet_ = new KBullet(28.9, std::nullopt, this);
         // What the panel paints is heard where it is painted, in reading order. The header is
         // heard before the clock at its end, which is the panel's: so is the header's stand-in.
-        header_ = paintedText(*parent, headerText());
+        header_ = paintedText(*parent, qt(headerWords));
         QStringList lines;
         for (const char* line : headlineLines) lines << QString::fromUtf8(line);
         headline_ = paintedText(*this, lines.join(QLatin1Char(' ')));

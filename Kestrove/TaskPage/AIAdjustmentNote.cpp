@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/AIAdjustmentNote.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -83,7 +84,8 @@ AIAdjustmentNote::AIAdjustmentNote(AppModel& model, std::int64_t taskId, bool ca
     auto* pencil = new SymbolView("pencil.line", 11, toneColor(Tone::info), label);
     pencil->setWeight(1.4);
     labelRow->addWidget(pencil, 0, Qt::AlignVCenter);
-    auto* caps = new ThemedLabel(qt(Copy::Clarify::adjustedByAI).toUpper(), toneColor(Tone::info), label);
+    auto* caps = new ThemedLabel(QString(), toneColor(Tone::info), label);
+    setCapitalsText(*caps, Copy::Clarify::adjustedByAI);
     caps->setFont(spacedBrandFont("HaasGrotTextTrial-65Medium", 9, 1.98));
     // Read once, as written rather than in the capitals it is drawn in.
     readAsOneElement(*label);

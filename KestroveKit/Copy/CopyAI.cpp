@@ -77,7 +77,7 @@ std::string spentResets(double spent, platform::Instant resetsAt, const platform
 
 std::string monthHeading(platform::Instant date, const platform::Calendar& calendar)
 {
-    return platform::uppercased(britishDate(date, "yMMMM", calendar));
+    return britishDate(date, "yMMMM", calendar);
 }
 
 std::string switchedOffOn(platform::Instant date, const platform::Calendar& calendar)

@@ -11,6 +11,12 @@ inline constexpr std::string_view blocked = "BLOCKED";
 inline constexpr std::string_view unconfirmed = "UNCONFIRMED";
 inline constexpr std::string_view agentsActive = "AGENTS ACTIVE";
 inline constexpr std::string_view agents = "AGENTS";
+// Each as it is heard: a voice spells capitals out letter by letter.
+inline constexpr std::string_view decisionsHeard = "Decisions";
+inline constexpr std::string_view inReviewHeard = "In Review";
+inline constexpr std::string_view blockedHeard = "Blocked";
+inline constexpr std::string_view unconfirmedHeard = "Unconfirmed";
+inline constexpr std::string_view agentsHeard = "Agents";
 } // namespace Board
 
 namespace Sections {

@@ -64,9 +64,9 @@ inline constexpr std::string_view webAddress = "Web address";
 inline constexpr std::string_view copyAddress = "Copy";
 inline constexpr std::string_view copiedAddress = "Copied the web address.";
 inline constexpr std::string_view clientProjects = "Client Projects";
-inline constexpr std::string_view columnProject = "PROJECT";
-inline constexpr std::string_view columnClient = "CLIENT";
-inline constexpr std::string_view columnOpen = "OPEN";
+inline constexpr std::string_view columnProject = "Project";
+inline constexpr std::string_view columnClient = "Client";
+inline constexpr std::string_view columnOpen = "Open";
 inline constexpr std::string_view clientProjectsDetail =
     "Only Projects with a client are listed. A Project's lead names the client and invites people in Project "
     "Settings → Client.";
@@ -76,7 +76,7 @@ inline constexpr std::string_view turnOffDetail =
     "Clients stop seeing every Project at once. Which Projects are open is kept, so turning it on again shows the "
     "same ones.";
 inline constexpr std::string_view turnOff = "Turn off";
-inline constexpr std::string_view columnWaitingOnTeam = "WAITING ON THE TEAM";
+inline constexpr std::string_view columnWaitingOnTeam = "Waiting on the team";
 
 // The weekly update's days in display order, Monday first; 0 is Sunday.
 inline constexpr std::array<int, 7> weekdayOrder{1, 2, 3, 4, 5, 6, 0};

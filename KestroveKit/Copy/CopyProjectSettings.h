@@ -31,7 +31,7 @@ constexpr std::array<Section, 6> sections()
     return {Section::people, Section::brief, Section::client, Section::board, Section::code, Section::ai};
 }
 
-inline constexpr std::string_view title = "PROJECT SETTINGS";
+inline constexpr std::string_view title = "Project settings";
 inline constexpr std::string_view savesAsYouGo = "Changes save as you make them.";
 inline constexpr std::string_view members = "Members";
 inline constexpr std::string_view removeFromProject = "Remove from Project\u2026";

@@ -8,7 +8,7 @@
 // written with the Mac's glyphs; the app spells them for its platform.
 namespace kestrove::Copy::Sidebar {
 
-inline constexpr std::string_view projectsHeading = "PROJECTS";
+inline constexpr std::string_view projectsHeading = "Projects";
 inline constexpr std::string_view newProjectOrCategory = "New Project or category";
 inline constexpr std::string_view newProjectMenu = "New Project\u2026";
 inline constexpr std::string_view newProject = "New Project";

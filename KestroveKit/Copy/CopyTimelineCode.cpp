@@ -6,9 +6,9 @@ namespace kestrove::Copy::Timeline::Code {
 
 std::string commits(std::int64_t count, bool merged)
 {
-    std::string text = std::to_string(count) + (count == 1 ? " COMMIT" : " COMMITS");
+    std::string text = std::to_string(count) + (count == 1 ? " commit" : " commits");
     if (merged)
-        text += " \u00B7 MERGED";
+        text += " \u00B7 merged";
     return text;
 }
 

@@ -7,7 +7,7 @@
 
 namespace kestrove::Copy::Timeline::Code {
 
-inline constexpr std::string_view title = "WHAT CHANGED IN THE CODE";
+inline constexpr std::string_view title = "What changed in the code";
 inline constexpr std::string_view linesAdded = "LINES ADDED";
 inline constexpr std::string_view linesRemoved = "LINES REMOVED";
 inline constexpr std::string_view files = "FILES";

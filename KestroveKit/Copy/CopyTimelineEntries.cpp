@@ -113,7 +113,7 @@ std::string metaLine(std::string_view identifier, const std::optional<TimelinePu
 {
     std::string text(identifier);
     if (pullRequest)
-        text += " \u00B7 PULL REQUEST " + std::to_string(pullRequest->number);
+        text += " \u00B7 Pull request " + std::to_string(pullRequest->number);
     return text;
 }
 

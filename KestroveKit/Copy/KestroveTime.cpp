@@ -81,8 +81,8 @@ std::pair<std::string, std::string> KestroveTime::clockDigits(platform::Instant 
 
 std::string KestroveTime::caption(platform::Instant instant, TimeReference reference, std::string_view zoneId)
 {
-    if (reference == TimeReference::zulu) return "ZULU \u00B7 UTC";
-    return "LOCAL TIME \u00B7 " + zoneLabel(instant, zoneId);
+    if (reference == TimeReference::zulu) return "Zulu \u00B7 UTC";
+    return "Local time \u00B7 " + zoneLabel(instant, zoneId);
 }
 
 std::string KestroveTime::zoneLabel(platform::Instant instant, std::string_view zoneId)

@@ -41,7 +41,7 @@ std::string zuluDateTime(platform::Instant instant, std::string_view locale);
 // Two-digit 24-hour hours and minutes for the split-flap clock: {"21", "05"}.
 std::pair<std::string, std::string> clockDigits(platform::Instant instant, TimeReference reference,
                                                 std::string_view zoneId);
-// "ZULU · UTC" or "LOCAL TIME · BST".
+// "Zulu · UTC" or "Local time · BST", drawn in capitals.
 std::string caption(platform::Instant instant, TimeReference reference, std::string_view zoneId);
 // The zone's short name at the instant ("BST", "CET"), else its identifier.
 std::string zoneLabel(platform::Instant instant, std::string_view zoneId);

@@ -164,7 +164,7 @@ TEST(HiddenPeek, ListsWaitingCardsThenAtMostEightLinesAndCountsTheRest)
     };
     const Case cases[] = {
         {"eleven, two waiting", hiddenReview, 11, 2, 0, "11 Tasks · hidden on your board", true,
-         "EVERYTHING ELSE · 9", 8, "1 more in the full column", false},
+         "Everything else · 9", 8, "1 more in the full column", false},
         {"all waiting", hiddenReview, 3, 3, 0, "3 Tasks · hidden on your board", true, std::nullopt, 0, std::nullopt,
          false},
         {"none waiting, eight", hiddenReview, 8, 0, 0, "8 Tasks · hidden on your board", false, std::nullopt, 8,
@@ -188,7 +188,7 @@ TEST(HiddenPeek, ListsWaitingCardsThenAtMostEightLinesAndCountsTheRest)
         EXPECT_EQ(look.countLine, c.countLine);
         EXPECT_EQ(look.waitingLabel.has_value(), c.waitingLabel);
         if (c.waitingLabel) {
-            EXPECT_EQ(*look.waitingLabel, "WAITS ON YOU");
+            EXPECT_EQ(*look.waitingLabel, "Waits on you");
         }
         EXPECT_EQ(look.waiting.size(), static_cast<std::size_t>(c.waiting));
         EXPECT_EQ(look.restLabel, c.restLabel);

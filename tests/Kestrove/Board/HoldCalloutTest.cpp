@@ -82,7 +82,7 @@ TEST(HoldCalloutLook, TheOfferShowsAsTheScreenAllows)
         EXPECT_EQ(look.mainLabel, c.mainLabel);
         EXPECT_EQ(look.mainEnabled, c.mainEnabled);
         EXPECT_EQ(look.openLabel, c.openLabel);
-        EXPECT_EQ(look.heading, "NOT MOVED TO DOING");
+        EXPECT_EQ(look.heading, "Not moved to Doing");
         EXPECT_EQ(look.spoken, c.notice.spoken());
     }
 }

@@ -109,6 +109,7 @@ std::vector<Exhibit> exhibits()
          [](QWidget* parent) {
              FlapDisplayContent content;
              content.value = "ON TIME";
+             content.spoken = "On time";
              content.size = FlapSize::medium;
              content.accentCells = {0, 1};
              content.label = "Status";

@@ -27,14 +27,14 @@ TEST(KestroveClockFace, ZuluAndLocalFaces)
 {
     const auto instant = kestrove::at("2026-03-05T09:05:00Z");
     const ClockFace zulu = app::clockFace(instant, TimeReference::zulu, "Europe/London", "en_GB");
-    EXPECT_EQ(zulu, (ClockFace{"09:05Z", {5}, "Time in UTC", "ZULU \u00B7 UTC", "Show local time", "Zulu time, 09:05Z",
+    EXPECT_EQ(zulu, (ClockFace{"09:05Z", {5}, "Time in UTC", "Zulu \u00B7 UTC", "Show local time", "Zulu time, 09:05Z",
                                "Shows every time in local time"}));
 
     const ClockFace local = app::clockFace(instant, TimeReference::local, "Asia/Tokyo", "en_GB");
     EXPECT_EQ(local.time, "18:05");
     EXPECT_TRUE(local.accentCells.empty());
     EXPECT_EQ(local.label, "Local time");
-    EXPECT_EQ(local.caption, "LOCAL TIME \u00B7 " + KestroveTime::zoneLabel(instant, "Asia/Tokyo"));
+    EXPECT_EQ(local.caption, "Local time \u00B7 " + KestroveTime::zoneLabel(instant, "Asia/Tokyo"));
     EXPECT_EQ(local.help, "Show Zulu time (UTC)");
     EXPECT_EQ(local.accessibleName, "Local time, 18:05");
     EXPECT_EQ(local.accessibleHint, "Shows every time in Zulu time");

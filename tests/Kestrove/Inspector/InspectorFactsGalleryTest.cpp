@@ -1,4 +1,6 @@
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/CapitalsText.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Inspector/ChevronMenuButton.h"
@@ -40,7 +42,8 @@ public:
     }
     void addSection(const char* title, QWidget* content)
     {
-        auto* header = new app::ThemedLabel(QString::fromUtf8(title).toUpper(), Tokens::Palette::text3, this);
+        auto* header = new app::ThemedLabel(QString(), Tokens::Palette::text3, this);
+        app::setCapitalsText(*header, title);
         header->setFont(app::spacedBrandFont(app::BrandFace::medium, 10, 2.2));
         header->setMinimumHeight(16);
         if (column_->count() > 0) column_->addSpacing(14);

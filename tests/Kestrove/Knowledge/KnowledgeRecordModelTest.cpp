@@ -79,23 +79,22 @@ TEST(RecordEntryContent, ClosedItemsAreMutedAndOnlyRejectedOrReplacedOnesStruckT
     }
 }
 
-TEST(RecordEntryContent, KindInCapitalsAndARationaleOnlyWhenItSaysSomething)
+TEST(RecordEntryContent, KindAndARationaleOnlyWhenItSaysSomething)
 {
     using K = KnowledgeItemKind;
     struct Case {
         K kind;
         const char* label;
-        const char* spoken;
     };
     const Case cases[] = {
-        {K::decision, "DECISION", "Decision"},       {K::requirement, "REQUIREMENT", "Requirement"},
-        {K::constraint, "CONSTRAINT", "Constraint"}, {K::assumption, "ASSUMPTION", "Assumption"},
-        {K::openQuestion, "OPEN QUESTION", "Open question"}, {K::unknown, "RECORD ENTRY", "Record entry"},
+        {K::decision, "Decision"},       {K::requirement, "Requirement"},
+        {K::constraint, "Constraint"}, {K::assumption, "Assumption"},
+        {K::openQuestion, "Open question"}, {K::unknown, "Record entry"},
     };
     for (const Case& c : cases) {
         const auto content = recordEntryContent(entry(KnowledgeItemStatus::accepted, c.kind), "en_GB", "UTC");
         EXPECT_EQ(content.kindLabel, c.label);
-        EXPECT_EQ(content.accessibleName.rfind(std::string(c.spoken) + " D-1, Agreed: ", 0), 0u) << c.label;
+        EXPECT_EQ(content.accessibleName.rfind(std::string(c.label) + " D-1, Agreed: ", 0), 0u) << c.label;
     }
 
     auto item = entry(KnowledgeItemStatus::accepted);

@@ -357,6 +357,14 @@ private:
             add(AuditFault::symbolRead, *face);
         if (role == QAccessible::Client && !name.isEmpty() && !control && holdsShownChild(*face))
             add(AuditFault::nameNotHeard, *face, "read as a filler");
+        // What a field holds is what its user typed.
+        for (const QAccessible::Text text : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+            if (text == QAccessible::Value && field) {
+                continue;
+            } else if (const QString shouted = auditWordsInCapitals(face->text(text)); !shouted.isEmpty()) {
+                add(AuditFault::heardInCapitals, *face, "says \"" + shouted.toStdString() + "\"");
+                break;
+            }
         if (!name.isEmpty())
             for (Named& ancestor : ancestors)
                 if (!ancestor.reported && auditSaysWithin(ancestor.name, name)) {
@@ -975,6 +983,54 @@ void auditShownScreens(const QString& picture)
         if (window->isVisible()) auditWindowAs(*window, screen);
 }
 
+QString auditWordsInCapitals(const QString& told)
+{
+    // Longer than a short word, and said as words or spelt as their makers say them.
+    static const QStringList acronyms = {QStringLiteral("HEIC"), QStringLiteral("HTTP"), QStringLiteral("HTTPS"),
+                                         QStringLiteral("JPEG"), QStringLiteral("JSON")};
+    struct Word {
+        QString text;
+        qsizetype start;
+        qsizetype end;
+    };
+    std::vector<Word> words;
+    const auto inWord = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('\'') || c == QChar(0x2019);
+    };
+    for (qsizetype at = 0; at < told.size();) {
+        if (!inWord(told.at(at)) || !told.at(at).isLetterOrNumber()) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < told.size() && inWord(told.at(end))) ++end;
+        words.push_back({told.mid(at, end - at), at, end});
+        at = end;
+    }
+    // A code of hyphen-joined capitals ("ABCD-EFGH") is spelt out as it should be.
+    const auto inCapitals = [](const QString& word) {
+        if (word.contains(QLatin1Char('-'))) return qsizetype(0);
+        qsizetype letters = 0;
+        for (const QChar c : word) {
+            if (c.isDigit() || c.isLower()) return qsizetype(0);
+            if (c.isLetter()) ++letters;
+        }
+        return letters >= 2 ? letters : 0;
+    };
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        const qsizetype letters = inCapitals(words[index].text);
+        if (letters == 0) continue;
+        std::size_t last = index;
+        while (last + 1 < words.size() && inCapitals(words[last + 1].text) > 0 &&
+               told.mid(words[last].end, words[last + 1].start - words[last].end).trimmed().isEmpty())
+            ++last;
+        if (last > index || (letters >= 4 && !acronyms.contains(words[index].text)))
+            return told.mid(words[index].start, words[last].end - words[index].start);
+        index = last;
+    }
+    return {};
+}
+
 std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
 {
     static const std::map<AuditFault, const char*> faults = {
@@ -1001,6 +1057,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::focusUnseen, "focus unseen"},
         {AuditFault::busyUnheard, "busy unheard"},
         {AuditFault::shownNotHeard, "shown, not heard"},
+        {AuditFault::heardInCapitals, "heard in capitals"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

@@ -78,6 +78,9 @@ enum class AuditFault {
     // A text shown inside an element read as one, or hidden, whose words nothing around it says: a
     // button named by a label that leaves out what it shows, a time or a count no one reads.
     shownNotHeard,
+    // Words told in capitals, as they are drawn ("PROJECTS", "WAITS ON YOU"): a voice spells out
+    // capitals letter by letter. A code, a key or an acronym is no word.
+    heardInCapitals,
 };
 
 struct AuditFinding {
@@ -102,6 +105,13 @@ std::vector<AuditFinding> unexcused(std::vector<AuditFinding> findings, std::str
 void auditStagedScreen(QWidget& window, const QString& picture);
 // The same for every shown window.
 void auditShownScreens(const QString& picture);
+
+// The first words of `told` in capitals, or nothing. A word in capitals has two letters or more and
+// no small one; it is heard so when it has four letters or more, or stands beside another with
+// only spaces between ("WAITS ON YOU"). Codes and keys pass: a word holding a digit or joined by
+// hyphens ("KV-18", "B3NO-7RTZ", "ABCD-EFGH"); so do a short word alone ("KV", "PR", "AI", "URL")
+// and the few longer acronyms listed ("JPEG", "HEIC").
+QString auditWordsInCapitals(const QString& told);
 
 std::ostream& operator<<(std::ostream& out, const AuditFinding& finding);
 

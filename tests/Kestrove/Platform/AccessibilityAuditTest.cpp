@@ -187,6 +187,15 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              auto* address = new QLabel(QStringLiteral("Address"), page.window.get());
              page.column->addWidget(address);
          }, {}},
+        {"a heading drawn in capitals and heard so, beside keys and acronyms heard as they are", [](AuditPage& page) {
+             auto* heading = new QLabel(QStringLiteral("PROJECTS"), page.window.get());
+             app::AccessibleActions::on(*heading).heading();
+             page.column->addWidget(heading);
+             auto* drawn = new QLabel(QStringLiteral("WAITS ON YOU"), page.window.get());
+             drawn->setAccessibleName(QStringLiteral("Waits on you"));
+             page.column->addWidget(drawn);
+             page.column->addWidget(new QLabel(QStringLiteral("KV-18 \u00B7 Pull request 109 by AI"), page.window.get()));
+         }, {{AuditFault::heardInCapitals, "QLabel"}}},
         {"a painted rule that says nothing", [](AuditPage& page) {
              page.column->addWidget(new PaintedRule(page.window.get()));
          }, {{AuditFault::emptyElement, "PaintedRule"}}},
@@ -541,6 +550,30 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
 
 // Tab reaching a button before the field that stands before it, or a column's views out of turn,
 // is found at the view that lines them up; a grid's views, reached as they were made, are not.
+// Words in capitals are found wherever they stand; codes, keys and acronyms are not words.
+TEST(AccessibilityAudit, TellsWordsInCapitalsFromCodesAndKeys)
+{
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"PROJECTS", "PROJECTS"},
+        {"KV-18 \u00B7 PULL REQUEST 109", "PULL REQUEST"},
+        {"Everything else \u00B7 EVERYTHING ELSE", "EVERYTHING ELSE"},
+        {"ON YOU", "ON YOU"},
+        {"MARCH 2026", "MARCH"},
+        {"Projects", ""},
+        {"KV-18", ""},
+        {"B3NO-7RTZ", ""},
+        {"ABCD-EFGH", ""},
+        {"KV \u00B7 WEB", ""},
+        {"PR #42, opened by AI at 14:02 UTC", ""},
+        {"Open the URL in the CLI", ""},
+        {"PNG, JPEG and HEIC", ""},
+        {"I", ""},
+        {"OK", ""},
+    };
+    for (const auto& [told, found] : cases)
+        EXPECT_EQ(auditWordsInCapitals(QString::fromUtf8(told)), QString::fromUtf8(found)) << told;
+}
+
 TEST(AccessibilityAudit, FindsTabGoingOtherwiseThanTheLayoutLinesViewsUp)
 {
     AuditPage page;

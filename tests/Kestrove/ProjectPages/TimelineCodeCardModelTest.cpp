@@ -255,15 +255,15 @@ TEST(TimelineCodeCardModel, TheHeaderAndTheMoreFilesRowReadAsTheCatalogueSays)
         double bottom;
     };
     const Case cases[] = {
-        {"many files left out", 4, true, 12, 2, {"Settings panes", "API client", "Board"}, "4 COMMITS \u00B7 MERGED",
+        {"many files left out", 4, true, 12, 2, {"Settings panes", "API client", "Board"}, "4 commits \u00B7 merged",
          "10 more files across the settings panes, the API client and the board", "All 12 files \u2192",
          "All 12 files, WEB-18", 12},
-        {"one file left out", 1, false, 3, 2, {"Mac app"}, "1 COMMIT", "1 more file in the Mac app",
+        {"one file left out", 1, false, 3, 2, {"Mac app"}, "1 commit", "1 more file in the Mac app",
          "All 3 files \u2192", "All 3 files, WEB-18", 12},
-        {"no areas named", 2, false, 5, 2, {}, "2 COMMITS", "3 more files", "All 5 files \u2192", "All 5 files, WEB-18",
+        {"no areas named", 2, false, 5, 2, {}, "2 commits", "3 more files", "All 5 files \u2192", "All 5 files, WEB-18",
          12},
-        {"every file listed", 2, true, 2, 2, {}, "2 COMMITS \u00B7 MERGED", std::nullopt, "", "", 20},
-        {"fewer files than rows", 2, true, 1, 2, {"Board"}, "2 COMMITS \u00B7 MERGED", std::nullopt, "", "", 20},
+        {"every file listed", 2, true, 2, 2, {}, "2 commits \u00B7 merged", std::nullopt, "", "", 20},
+        {"fewer files than rows", 2, true, 1, 2, {"Board"}, "2 commits \u00B7 merged", std::nullopt, "", "", 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,9 +272,9 @@ TEST(TimelineCodeCardModel, TheHeaderAndTheMoreFilesRowReadAsTheCatalogueSays)
         shown.commits = c.commits;
         shown.merged = c.merged;
         const auto content = timelineCodeCardContent(entry(), shown);
-        EXPECT_EQ(content.title, "WHAT CHANGED IN THE CODE");
+        EXPECT_EQ(content.title, "What changed in the code");
         EXPECT_EQ(content.commits, c.commitLine);
-        EXPECT_EQ(content.headerSpoken, "WHAT CHANGED IN THE CODE, " + c.commitLine);
+        EXPECT_EQ(content.headerSpoken, "What changed in the code, " + c.commitLine);
         EXPECT_EQ(content.bottomInset, c.bottom);
         ASSERT_EQ(content.more.has_value(), c.sentence.has_value());
         if (!content.more) continue;

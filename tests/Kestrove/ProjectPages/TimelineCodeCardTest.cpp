@@ -283,7 +283,7 @@ TEST_F(TimelineCodeCardTest, AssistiveTechnologiesReadTheHeaderEachCountAndEachR
         const char* label;
         const char* value;
     };
-    const Case cases[] = {{"WHAT CHANGED IN THE CODE, 3 COMMITS", ""},
+    const Case cases[] = {{"What changed in the code, 3 commits", ""},
                           {"Lines added", "120"},
                           {"Lines removed", "8"},
                           {"Files changed", "1,234,567"},

@@ -121,12 +121,12 @@ TEST(TimelineEntryModel, TheCreditRowNamesEveryoneButDrawsThreeAndRecordsWhoAske
     };
     const std::vector<Case> cases{
         {"nobody", 0, std::nullopt, std::nullopt, 0, "", "KV-24"},
-        {"one", 1, 48, std::vector<std::string>{}, 1, "Maya Okafor", "KV-24 \u00B7 PULL REQUEST 48"},
+        {"one", 1, 48, std::vector<std::string>{}, 1, "Maya Okafor", "KV-24 \u00B7 Pull request 48"},
         {"two", 2, std::nullopt, std::vector<std::string>{"Elena Marsh"}, 2, "Maya Okafor and Theo Lindqvist",
-         "KV-24 \u00B7 ELENA MARSH ASKED FOR IT"},
+         "KV-24 \u00B7 Elena Marsh asked for it"},
         {"five", 5, 48, std::vector<std::string>{"Elena", "Oskar", "Ines"}, 3,
          "Maya Okafor, Theo Lindqvist, Priya Nair, Ana Ruiz and Ben Ito",
-         "KV-24 \u00B7 PULL REQUEST 48 \u00B7 ELENA AND 2 OTHERS ASKED FOR IT"},
+         "KV-24 \u00B7 Pull request 48 \u00B7 Elena and 2 others asked for it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -128,6 +128,7 @@ TEST_F(TimelineEntryViewTest, TheHeadlineReviewAndOpenTaskEachOpenTheTask)
     EXPECT_EQ(view->avatarCount(), 3);
     ASSERT_NE(view->creditRecordLabel(), nullptr);
     EXPECT_EQ(view->creditRecordLabel()->text(), "KV-24 \u00B7 PULL REQUEST 48");
+    EXPECT_EQ(view->creditRecordLabel()->accessibleName(), "KV-24 \u00B7 Pull request 48");
     EXPECT_EQ(view->shareControls(), nullptr) << "no sharing context";
 
     const std::vector<std::pair<const char*, QWidget*>> openers{

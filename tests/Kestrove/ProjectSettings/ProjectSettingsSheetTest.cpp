@@ -174,7 +174,7 @@ TEST_F(ProjectSettingsSheetTest, TheSectionRowsReadTheirTitleAndCountTheCurrentO
     QAccessibleInterface* header = QAccessible::queryAccessibleInterface(sheet->header());
     EXPECT_EQ(header->role(), QAccessible::Heading);
     EXPECT_EQ(header->childCount(), 0);
-    EXPECT_EQ(header->text(QAccessible::Name), QStringLiteral("PROJECT SETTINGS, People, ") + sheet->sectionLine()->text());
+    EXPECT_EQ(header->text(QAccessible::Name), QStringLiteral("Project settings, People, ") + sheet->sectionLine()->text());
 }
 
 TEST_F(ProjectSettingsSheetTest, ThePortalsAbsenceDropsTheClientRowAndAnAskSwitchesAnOpenSheet)

@@ -357,7 +357,7 @@ TEST_F(WhereWorkHappensSheetTest, TheSheetIsNamedByItsTitleAHeadingGlyphsAreSile
     EXPECT_EQ(accessibleRead(*sheet).name, title.name);
     const auto others = accessibleRead(*sheet->findChild<QWidget*>(QStringLiteral("otherApps")));
     EXPECT_EQ(others.children, 0);
-    EXPECT_EQ(others.name, QStringLiteral("Docs, spreadsheets and other apps, LATER"));
+    EXPECT_EQ(others.name, QStringLiteral("Docs, spreadsheets and other apps, Later"));
     expectGlyphsUnheard(*sheet);
 
     auto* disclosure = sheet->findChild<QWidget*>(QStringLiteral("addFileYourself"));

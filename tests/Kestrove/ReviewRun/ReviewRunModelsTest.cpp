@@ -212,7 +212,7 @@ TEST(ReviewRunEndModel, TheSignCountsTheRunAndFitsThePage)
     inputs.nextBrief = at("2026-12-17T07:30:00Z");
     auto sign = reviewRunEndSign(session, inputs, calendar);
     EXPECT_EQ(sign.lines, (std::vector<std::string>{"Four still wait on you.", "Two settled."}));
-    EXPECT_EQ(sign.asOf, "TUE 15 DEC \u00B7 AS OF 14:05");
+    EXPECT_EQ(sign.asOf, "Tue 15 Dec \u00B7 as of 14:05");
     EXPECT_EQ(sign.nextBrief, std::optional<std::string>("The next brief arrives on Thursday at 07:30."));
     EXPECT_TRUE(sign.canUndo);
     EXPECT_EQ(sign.board, 0u) << "688 points hold the 530-point board";

@@ -234,7 +234,7 @@ TEST_F(SignInViewTest, ThePanelsPaintedLinesAreHeardInOrder)
         EXPECT_FALSE(text->geometry().isEmpty()) << read;
         heard.push_back(read.name.toStdString());
     }
-    EXPECT_EQ(heard, (std::vector<std::string>{"PEOPLE. AGENTS. SHARED DIRECTION.", "Your platform for what comes next.",
+    EXPECT_EQ(heard, (std::vector<std::string>{"People. Agents. Shared direction.", "Your platform for what comes next.",
                                                "Kestrove by Tovra",
                                                "A workspace for coordinating people, agents and delivery."}));
     EXPECT_EQ(accessibleRead(*panel).name, "");
@@ -250,7 +250,7 @@ TEST_F(SignInViewTest, ThePanelsPaintedLinesAreHeardInOrder)
     };
     ASSERT_TRUE(child("signClock")->isVisible());
     walk(QAccessible::queryAccessibleInterface(panel));
-    EXPECT_EQ(walked, (std::vector<std::string>{"PEOPLE. AGENTS. SHARED DIRECTION.", "clock",
+    EXPECT_EQ(walked, (std::vector<std::string>{"People. Agents. Shared direction.", "clock",
                                                 "Your platform for what comes next.", "Kestrove by Tovra",
                                                 "A workspace for coordinating people, agents and delivery."}));
 }

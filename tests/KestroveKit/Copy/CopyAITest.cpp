@@ -114,8 +114,8 @@ TEST(CopyAI, DatesInBritishEnglish)
     const platform::Calendar utc = usageCalendar();
     const platform::Instant april = *platform::parseISO8601("2026-04-01T00:00:00Z");
     EXPECT_EQ(spentResets(12.4, april, utc), "$12.40 spent · resets 1 April");
-    EXPECT_EQ(monthHeading(april, utc), "APRIL 2026");
-    EXPECT_EQ(monthHeading(april, *platform::Calendar::zone("America/New_York")), "MARCH 2026");
+    EXPECT_EQ(monthHeading(april, utc), "April 2026");
+    EXPECT_EQ(monthHeading(april, *platform::Calendar::zone("America/New_York")), "March 2026");
     EXPECT_EQ(switchedOffOn(april, utc), "Switched off 1 Apr");
     EXPECT_EQ(approvedLine("Ada", april, utc), "Approved by Ada on 1 Apr. Every server job uses it.");
     EXPECT_EQ(approvedLine(std::nullopt, april, utc), "Approved on 1 Apr. Every server job uses it.");

@@ -13,9 +13,9 @@ using namespace Copy::Timeline::Code;
 
 TEST(CopyTimelineCode, CommitsTakeThePluralForZeroAndMarkAMerge)
 {
-    EXPECT_EQ(commits(1, true), "1 COMMIT \u00B7 MERGED");
-    EXPECT_EQ(commits(0, false), "0 COMMITS");
-    EXPECT_EQ(commits(2, false), "2 COMMITS");
+    EXPECT_EQ(commits(1, true), "1 commit \u00B7 merged");
+    EXPECT_EQ(commits(0, false), "0 commits");
+    EXPECT_EQ(commits(2, false), "2 commits");
     EXPECT_EQ(allFiles(1), "All 1 file \u2192");
     EXPECT_EQ(allFiles(12), "All 12 files \u2192");
     EXPECT_EQ(allFiles(0), "All 0 files \u2192");

@@ -122,7 +122,7 @@ TEST(CopyTimelineEntry, TagsMetaLineAndCredits)
     EXPECT_EQ(TL::statusTag(TimelineEntry::Status::inReview), "In review");
     EXPECT_EQ(TL::statusTag(TimelineEntry::Status::sentBack), "Sent back");
     EXPECT_EQ(TL::metaLine("KV-12", std::nullopt), "KV-12");
-    EXPECT_EQ(TL::metaLine("KV-12", TimelinePullRequest{481, std::nullopt}), "KV-12 \u00B7 PULL REQUEST 481");
+    EXPECT_EQ(TL::metaLine("KV-12", TimelinePullRequest{481, std::nullopt}), "KV-12 \u00B7 Pull request 481");
 
     const auto people = [](std::vector<std::string> names) {
         std::vector<Person> list;

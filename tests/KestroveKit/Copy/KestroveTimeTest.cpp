@@ -76,12 +76,12 @@ TEST(KestroveTime, CaptionNamesTheZone)
 {
     const Instant summer = utcAt(2026, 7, 1, 12);
     const Instant winter = utcAt(2026, 1, 15, 12);
-    EXPECT_EQ(KestroveTime::caption(summer, TimeReference::zulu, "Europe/London"), "ZULU \u00B7 UTC");
-    EXPECT_EQ(KestroveTime::caption(summer, TimeReference::zulu, "Asia/Tokyo"), "ZULU \u00B7 UTC");
+    EXPECT_EQ(KestroveTime::caption(summer, TimeReference::zulu, "Europe/London"), "Zulu \u00B7 UTC");
+    EXPECT_EQ(KestroveTime::caption(summer, TimeReference::zulu, "Asia/Tokyo"), "Zulu \u00B7 UTC");
     // These zones are not the test process's own (it runs in UTC or the machine's zone, never two
     // of these at once), so their abbreviations come from the zone database.
     if (platform::currentZoneIdentifier() != "Europe/London") {
-        EXPECT_EQ(KestroveTime::caption(summer, TimeReference::local, "Europe/London"), "LOCAL TIME \u00B7 BST");
+        EXPECT_EQ(KestroveTime::caption(summer, TimeReference::local, "Europe/London"), "Local time \u00B7 BST");
         EXPECT_EQ(KestroveTime::zoneLabel(winter, "Europe/London"), "GMT");
     }
     if (platform::currentZoneIdentifier() != "America/New_York") {
@@ -93,7 +93,7 @@ TEST(KestroveTime, CaptionNamesTheZone)
     }
     if (platform::currentZoneIdentifier() != "Asia/Kolkata") {
         EXPECT_EQ(KestroveTime::caption(summer, TimeReference::local, "Asia/Kolkata"),
-                  "LOCAL TIME \u00B7 Asia/Kolkata");
+                  "Local time \u00B7 Asia/Kolkata");
     }
 }
 
