@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/DecisionRow.h"
 
+#include "Kestrove/Dashboard/RowTexts.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/ToneDisc.h"
 #include "Kestrove/Look/Appearance.h"
@@ -23,19 +24,7 @@
 
 namespace kestrove::app {
 
-namespace {
-
 namespace P = Tokens::Palette;
-
-ThemedLabel* decisionRowText(const std::string& text, const ThemedColor& colour, const QFont& font, QWidget* parent)
-{
-    auto* label = new ThemedLabel(qt(text), colour, parent);
-    label->setFont(font);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-} // namespace
 
 DecisionRowContent decisionRowContent(const InboxItem& item, bool primary, bool secondaryButton,
                                       platform::Instant now, std::string_view locale)
@@ -123,7 +112,7 @@ QWidget* DecisionRow::makeBody()
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(5);
-    title_ = decisionRowText({}, P::text1, systemFont(15, QFont::DemiBold), body);
+    title_ = rowText({}, P::text1, systemFont(15, QFont::DemiBold), body);
     title_->setElided(true);
     texts->addWidget(title_);
     auto* line = new QHBoxLayout;
@@ -132,19 +121,19 @@ QWidget* DecisionRow::makeBody()
     dot_ = new RouteDot(content_.route, 7, body);
     dot_->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(dot_, 0, Qt::AlignVCenter);
-    projectName_ = decisionRowText({}, P::text2, systemFont(12), body);
+    projectName_ = rowText({}, P::text2, systemFont(12), body);
     line->addWidget(projectName_);
-    identifier_ = decisionRowText({}, P::text3, systemFont(11, QFont::Medium, FontDesign::monospaced), body);
+    identifier_ = rowText({}, P::text3, systemFont(11, QFont::Medium, FontDesign::monospaced), body);
     line->addWidget(identifier_);
-    line->addWidget(decisionRowText("\u00B7", P::text3, systemFont(12), body));
-    detail_ = decisionRowText({}, P::text3, systemFont(12), body);
+    line->addWidget(rowText("\u00B7", P::text3, systemFont(12), body));
+    detail_ = rowText({}, P::text3, systemFont(12), body);
     detail_->setElided(true);
     line->addWidget(detail_, 1);
     texts->addLayout(line);
     bodyRow_->addLayout(texts, 1);
     bodyRow_->addSpacing(12);
 
-    age_ = decisionRowText({}, P::text3, systemFont(12), body);
+    age_ = rowText({}, P::text3, systemFont(12), body);
     bodyRow_->addWidget(age_, 0, Qt::AlignVCenter);
     action_ = makeAction();
     bodyRow_->addWidget(action_, 0, Qt::AlignVCenter);
@@ -160,8 +149,7 @@ void DecisionRow::showContent()
     title_->setText(qt(content_.title));
     dot_->setRoute(content_.route);
     projectName_->setText(qt(content_.projectName));
-    identifier_->setText(qt(content_.identifier.value_or(std::string())));
-    identifier_->setVisible(content_.identifier.has_value());
+    showOptionalText(*identifier_, content_.identifier);
     detail_->setText(qt(content_.detail));
     age_->setText(qt(content_.age));
     if (button_) button_->setText(qt(content_.actionLabel));
@@ -182,7 +170,7 @@ QWidget* DecisionRow::makeAction()
         break;
     case DecisionRowAction::secondaryButton: button_ = new StyledButton(SecondaryButtonStyle{}, body); break;
     case DecisionRowAction::label:
-        actionText_ = decisionRowText(content_.actionLabel, P::text2, systemFont(12.5, QFont::Medium), body);
+        actionText_ = rowText(content_.actionLabel, P::text2, systemFont(12.5, QFont::Medium), body);
         actionText_->setMinimumWidth(72);
         actionText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         break;

@@ -1,5 +1,7 @@
 #include "Kestrove/Dashboard/TaskLine.h"
 
+#include "Kestrove/Dashboard/RowTexts.h"
+
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
@@ -73,12 +75,21 @@ TaskLine::TaskLine(TaskSummary task, RouteColour route, std::optional<std::strin
 void TaskLine::showTask(TaskSummary task, RouteColour route, std::optional<std::string> projectName)
 {
     if (task == task_ && route == route_ && projectName == projectName_) return;
+    TaskLineContent content = taskLineContent(task, projectName);
+    const bool blockersKept = content.blockers == content_.blockers;
+    const bool stageKept = content.stage == content_.stage;
+    const bool ownersKept = task.primaryOwner == task_.primaryOwner && task.executionOwner == task_.executionOwner &&
+                            task.executionAgent == task_.executionAgent;
     task_ = std::move(task);
     route_ = route;
     projectName_ = std::move(projectName);
-    content_ = taskLineContent(task_, projectName_);
-    // The line itself stays, with the pointer over it or the focus on it; what it draws is made again.
-    swapPart(*layout(), body_, makeBody());
+    content_ = std::move(content);
+    // The line and what it shows stay, with the pointer over them or the focus on them: a newer
+    // record takes its words in place. Only another pill or other owners are drawn anew.
+    showContent();
+    if (!blockersKept) swapPart(*bodyRow_, blockers_, makeBlockers());
+    if (!stageKept) swapPart(*bodyRow_, stage_, makeStage());
+    if (!ownersKept) swapPart(*bodyRow_, owners_, makeOwners());
 }
 
 QWidget* TaskLine::makeBody()
@@ -86,57 +97,83 @@ QWidget* TaskLine::makeBody()
     auto* body = new QWidget(this);
     // The whole rectangle takes the clicks: nothing inside keeps them.
     body->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* row = new QHBoxLayout(body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    bodyRow_ = new QHBoxLayout(body);
+    bodyRow_->setContentsMargins(0, 0, 0, 0);
+    bodyRow_->setSpacing(12);
 
-    row->addWidget(taskLineColumn(new IdentifierText(content_.identifier, Tokens::Palette::text3), 56,
-                                  Qt::AlignLeading, body));
+    identifier_ = new IdentifierText(content_.identifier, Tokens::Palette::text3);
+    bodyRow_->addWidget(taskLineColumn(identifier_, 56, Qt::AlignLeading, body));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    auto* title = new ThemedLabel(qt(content_.title), Tokens::Palette::text1, body);
-    title->setFont(systemFont(13, QFont::Medium));
-    title->setElided(true);
-    texts->addWidget(title);
-    auto* second = new QHBoxLayout;
-    second->setSpacing(6);
-    const auto small = [body](const std::string& text) {
-        auto* label = new ThemedLabel(qt(text), Tokens::Palette::text3, body);
-        label->setFont(systemFont(11.5));
-        return label;
-    };
-    if (content_.projectName) {
-        second->addWidget(new RouteDot(route_, 6, body), 0, Qt::AlignVCenter);
-        second->addWidget(small(*content_.projectName));
-    }
-    if (content_.message) {
-        second->addWidget(small("\u00B7"));
-        auto* message = small(*content_.message);
-        message->setElided(true);
-        second->addWidget(message, 1);
-    }
+    title_ = new ThemedLabel({}, Tokens::Palette::text1, body);
+    title_->setFont(systemFont(13, QFont::Medium));
+    title_->setElided(true);
+    texts->addWidget(title_);
     // An empty second line takes no room: the title then stands in the middle.
-    auto* holder = new QWidget(body);
-    holder->setLayout(second);
+    second_ = new QWidget(body);
+    auto* second = new QHBoxLayout(second_);
     second->setContentsMargins(0, 0, 0, 0);
+    second->setSpacing(6);
+    const QFont small = systemFont(11.5);
+    dot_ = new RouteDot(route_, 6, second_);
+    second->addWidget(dot_, 0, Qt::AlignVCenter);
+    project_ = rowText({}, Tokens::Palette::text3, small, second_);
+    second->addWidget(project_);
+    separator_ = rowText("\u00B7", Tokens::Palette::text3, small, second_);
+    second->addWidget(separator_);
+    message_ = rowText({}, Tokens::Palette::text3, small, second_);
+    message_->setElided(true);
+    second->addWidget(message_, 1);
     second->addStretch(1);
-    holder->setVisible(content_.projectName || content_.message);
-    texts->addWidget(holder);
-    row->addLayout(texts, 1);
+    texts->addWidget(second_);
+    bodyRow_->addLayout(texts, 1);
 
-    if (content_.blockers)
-        row->addWidget(new StatusPill(*content_.blockers, "exclamationmark.octagon", Tone::error, false, true, body),
-                       0, Qt::AlignVCenter);
-    row->addWidget(new StatusPill(content_.stage.name, content_.stage.symbol, content_.stage.tone, false, true, body),
-                   0, Qt::AlignVCenter);
+    blockers_ = makeBlockers();
+    bodyRow_->addWidget(blockers_, 0, Qt::AlignVCenter);
+    stage_ = makeStage();
+    bodyRow_->addWidget(stage_, 0, Qt::AlignVCenter);
+    owners_ = makeOwners();
+    bodyRow_->addWidget(owners_);
+    showContent();
+    return body;
+}
+
+void TaskLine::showContent()
+{
+    identifier_->setIdentifier(content_.identifier);
+    title_->setText(qt(content_.title));
+    dot_->setRoute(route_);
+    dot_->setVisible(content_.projectName.has_value());
+    showOptionalText(*project_, content_.projectName);
+    separator_->setVisible(content_.message.has_value());
+    showOptionalText(*message_, content_.message);
+    second_->setVisible(content_.projectName || content_.message);
+}
+
+QWidget* TaskLine::makeBlockers()
+{
+    // Without an open Blocker the pill is not there: hidden, it takes no room.
+    auto* pill = new StatusPill(content_.blockers.value_or(std::string()), "exclamationmark.octagon", Tone::error,
+                                false, true, bodyRow_->parentWidget());
+    pill->setVisible(content_.blockers.has_value());
+    return pill;
+}
+
+QWidget* TaskLine::makeStage()
+{
+    return new StatusPill(content_.stage.name, content_.stage.symbol, content_.stage.tone, false, true,
+                          bodyRow_->parentWidget());
+}
+
+QWidget* TaskLine::makeOwners()
+{
     auto* owners = taskLineColumn(new OwnershipPair(task_.primaryOwner, task_.executionOwner, task_.executionAgent, 20),
-                                  66, Qt::AlignTrailing, body);
+                                  66, Qt::AlignTrailing, bodyRow_->parentWidget());
     // As tall as the tallest pair (one with an agent's badge), so every line of a list is as tall.
     owners->setFixedHeight(static_cast<int>(
         std::ceil(ownershipPairLayout(task_.primaryOwner, task_.primaryOwner, true, 20).size.height())));
-    row->addWidget(owners);
-    return body;
+    return owners;
 }
 
 void TaskLine::setShowsDivider(bool shows)

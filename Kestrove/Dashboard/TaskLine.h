@@ -9,11 +9,17 @@
 
 #include <QAbstractButton>
 
+class QHBoxLayout;
+
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace kestrove::app {
+
+class IdentifierText;
+class RouteDot;
+class ThemedLabel;
 
 // What the line shows, decided from the Task and the optional Project name.
 struct TaskLineContent {
@@ -51,6 +57,12 @@ protected:
 
 private:
     QWidget* makeBody();
+    // Shows the content's words and route on the body's parts.
+    void showContent();
+    // The pills and owners the content asks for, in the body.
+    QWidget* makeBlockers();
+    QWidget* makeStage();
+    QWidget* makeOwners();
 
     TaskSummary task_;
     RouteColour route_;
@@ -58,6 +70,17 @@ private:
     TaskLineContent content_;
     bool showsDivider_;
     QWidget* body_ = nullptr;
+    QHBoxLayout* bodyRow_ = nullptr;
+    IdentifierText* identifier_ = nullptr;
+    ThemedLabel* title_ = nullptr;
+    QWidget* second_ = nullptr;
+    RouteDot* dot_ = nullptr;
+    ThemedLabel* project_ = nullptr;
+    ThemedLabel* separator_ = nullptr;
+    ThemedLabel* message_ = nullptr;
+    QWidget* blockers_ = nullptr;
+    QWidget* stage_ = nullptr;
+    QWidget* owners_ = nullptr;
 };
 
 } // namespace kestrove::app

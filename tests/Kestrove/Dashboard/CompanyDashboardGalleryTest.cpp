@@ -1,6 +1,8 @@
 #include "Kestrove/Dashboard/CompanyDashboard.h"
 
 #include "Kestrove/Dashboard/FinishSettingUpLine.h"
+#include "Kestrove/Dashboard/FocusPanel.h"
+#include "Kestrove/Dashboard/TaskLine.h"
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Copy/KestroveTime.h"
@@ -14,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
@@ -180,6 +183,47 @@ TEST_F(CompanyDashboardGallery, TheAsOfNotePressedFromTheKeyboardInBothAppearanc
         ASSERT_TRUE(note);
         EXPECT_EQ(note->accessibleName(), local);
         EXPECT_TRUE(note->hasFocus());
+    }
+}
+
+// A newer record of a Task arrives while the pointer rests on its line in the focus panel: the
+// line takes its words in place and keeps its hover; the motion check watches the change.
+TEST_F(CompanyDashboardGallery, ANewerRecordOfATaskUnderThePointerInBothAppearances)
+{
+    const std::string newer = " before the board meets";
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        const auto frame = showDashboard(appearance);
+        // Tall enough for the page not to scroll, so the shorter list leaves no scroll bar to go.
+        frame->resize(1240, 1600);
+        settle();
+        frame->page->setFocusSignal(app::OverviewSignal::inReview);
+        settle();
+        const auto lines = frame->page->focusPanel()->taskLines();
+        ASSERT_FALSE(lines.empty());
+        const QPointer<app::TaskLine> line = lines.front();
+        const std::string identifier = line->content().identifier;
+        const std::string title = line->content().title;
+        const QPointF inside(line->width() / 2.0, line->height() / 2.0);
+        QEnterEvent enter(inside, inside, line->mapToGlobal(inside));
+        QApplication::sendEvent(line, &enter);
+        settle();
+        const auto retitle = [&](const std::string& words) {
+            model->store()->editTaskLists([&](IdTable<std::vector<TaskSummary>>& lists) {
+                for (auto& [project, tasks] : lists)
+                    for (auto& task : tasks)
+                        if (task.identifier == identifier) task.title = words;
+            });
+        };
+        retitle(title + newer);
+        settle();
+        ASSERT_TRUE(line) << "the line stays";
+        EXPECT_EQ(line->content().title, title + newer);
+        save(*frame, QStringLiteral("newer-task-hovered"), appearance);
+        // The next appearance's page starts from the sample's words.
+        retitle(title);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(line, &leave);
     }
 }
 

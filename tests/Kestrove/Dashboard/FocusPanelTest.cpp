@@ -2,6 +2,8 @@
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/SelectionHighlight.h"
+#include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Dashboard/DecisionRow.h"
@@ -17,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
@@ -201,6 +204,61 @@ TEST_F(FocusPanelView, TaskLinesOpenTheirTaskAndAChangedSignalReplacesTheList)
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->titleLabel()->text(), "Every position shown is confirmed.");
     EXPECT_FALSE(shown->count()->isVisibleTo(shown));
+}
+
+// A newer record of a Task under the pointer keeps its line and the words in it, hovered, and
+// changes what they say in place, as a user sees nothing made again; only another count of
+// Blockers is another pill.
+TEST_F(FocusPanelView, ANewerRecordOfATaskChangesItsLineInPlace)
+{
+    Overview overview;
+    overview.projects.resize(1);
+    overview.projects[0].id = 7;
+    overview.projects[0].name = "Gate displays";
+    model->store()->setOverview(overview);
+    model->store()->setTaskLists({{7, {overviewTask(3, StageCategory::review)}}});
+    auto* shown = panel(OverviewSignal::inReview);
+    ASSERT_EQ(shown->taskLines().size(), 1u);
+    const QPointer<app::TaskLine> line = shown->taskLines()[0];
+    QEnterEvent enter(QPointF(5, 5), line->mapToGlobal(QPointF(5, 5)), line->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(line, &enter);
+    app::HoverHighlight* highlight = nullptr;
+    for (QObject* child : line->children())
+        if (auto* found = dynamic_cast<app::HoverHighlight*>(child)) highlight = found;
+    ASSERT_TRUE(highlight && highlight->hovered());
+    const auto labelSaying = [&](const QString& text) {
+        QPointer<QLabel> said;
+        for (auto* label : line->findChildren<QLabel*>())
+            if (label->text() == text && label->isVisibleTo(line)) said = label;
+        return said;
+    };
+    const QPointer<QLabel> title = labelSaying(QStringLiteral("Task 3"));
+    const QPointer<QLabel> identifier = labelSaying(QStringLiteral("GD-3"));
+    ASSERT_TRUE(title && identifier);
+
+    EXPECT_EQ(watchChange(*window, *executor,
+                          [&] {
+                              model->store()->editTaskLists([](auto& lists) {
+                                  lists[7][0].title = "Task 3 before the board meets";
+                                  lists[7][0].confidence.message = "Waiting on the vendor";
+                              });
+                          }),
+              std::vector<std::string>{});
+    ASSERT_TRUE(line && title && identifier);
+    EXPECT_EQ(shown->taskLines()[0], line.data());
+    EXPECT_TRUE(highlight->hovered()) << "the line keeps its hover";
+    EXPECT_EQ(title->text(), QStringLiteral("Task 3 before the board meets"));
+    EXPECT_TRUE(labelSaying(QStringLiteral("Waiting on the vendor")));
+    EXPECT_TRUE(labelSaying(QStringLiteral("\u00B7"))) << "the message follows the Project after its separator";
+
+    model->store()->editTaskLists([](auto& lists) { lists[7][0].openBlockerCount = 2; });
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(line && title);
+    QStringList pills;
+    for (auto* widget : line->findChildren<QWidget*>())
+        if (dynamic_cast<app::StatusPill*>(widget) && widget->isVisibleTo(line)) pills << widget->accessibleName();
+    pills.sort();
+    EXPECT_EQ(pills, (QStringList{QStringLiteral("2 Blockers"), QStringLiteral("Stage")}));
 }
 
 // What a user sees as the focus moves: the title's words cross-fade, the count beside them glides to
