@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/DisclosureChevron.h"
 
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Look/Appearance.h"
@@ -22,7 +23,7 @@ DisclosureChevron::DisclosureChevron(double side, ThemedColor colour, double wei
     AccessibleActions::on(*this).hidden();
 }
 
-void DisclosureChevron::setUnfolded(bool unfolded)
+void DisclosureChevron::setUnfolded(bool unfolded, const Animation& animation)
 {
     if (unfolded == unfolded_) return;
     unfolded_ = unfolded;
@@ -34,10 +35,31 @@ void DisclosureChevron::setUnfolded(bool unfolded)
         return;
     }
     // From where it stands: a fold pressed again mid-turn turns back from there.
-    animate(this, motion(Animation::gentle(), reducesMotion()), 0, turn_, to, [this](double turn) {
+    turnTo(to, animation);
+}
+
+void DisclosureChevron::turnOnFrom(const DisclosureChevron& before, const Animation& animation)
+{
+    const double to = unfolded_ ? 1 : 0;
+    if (before.turn_ == to) return;
+    stopAnimations(*this);
+    // The new fold is shown with the next frame, so the turn runs even before then.
+    turn_ = before.turn_;
+    turnTo(to, animation);
+}
+
+void DisclosureChevron::turnTo(double to, const Animation& animation)
+{
+    animate(this, motion(animation, reducesMotion()), 0, turn_, to, [this](double turn) {
         turn_ = turn;
         update();
     });
+}
+
+void DisclosureChevron::setUnfoldedColour(ThemedColor colour)
+{
+    unfoldedColour_ = colour;
+    update();
 }
 
 QSize DisclosureChevron::sizeHint() const
@@ -50,10 +72,14 @@ void DisclosureChevron::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(rect());
+    // Centred in a frame a fold may make wider, to line it up with what stands around it.
+    const QRectF frame(rect());
+    const QRectF box(frame.center().x() - side_ / 2, frame.center().y() - side_ / 2, side_, side_);
     painter.translate(box.center());
     painter.rotate(90 * turn_);
-    drawSymbol(painter, "chevron.right", box.translated(-box.center()), resolve(colour_, *this), weight_);
+    const QColor ink = unfoldedColour_ ? mixedColour(resolve(colour_, *this), resolve(*unfoldedColour_, *this), turn_)
+                                       : resolve(colour_, *this);
+    drawSymbol(painter, "chevron.right", box.translated(-box.center()), ink, weight_);
 }
 
 } // namespace kestrove::app

@@ -6,10 +6,13 @@
 // button says whether it is open.
 
 #ifndef Q_MOC_RUN
+#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Design/RGBA.h"
 #endif
 
 #include <QWidget>
+
+#include <optional>
 
 namespace kestrove::app {
 
@@ -17,13 +20,18 @@ class DisclosureChevron final : public QWidget {
     Q_OBJECT
 
 public:
-    // `side` points square; `weight` as `drawSymbol` takes it.
+    // `side` points square, centred in the widget; `weight` as `drawSymbol` takes it.
     DisclosureChevron(double side, ThemedColor colour, double weight = 1, QWidget* parent = nullptr);
 
-    // Turns over 0.26 s on the standard curve, on the short ease-in-out under Reduce Motion; at
-    // once while it is not shown.
-    void setUnfolded(bool unfolded);
+    // Turns with `animation` (0.26 s on the standard curve unless the fold names its own), on the
+    // short ease-in-out under Reduce Motion; at once while it is not shown.
+    void setUnfolded(bool unfolded, const Animation& animation = Animation::gentle());
+    // For a chevron made anew in a fold drawn again: it starts where `before` stood and turns on
+    // to its own state.
+    void turnOnFrom(const DisclosureChevron& before, const Animation& animation = Animation::gentle());
     bool unfolded() const noexcept { return unfolded_; }
+    // A fold whose chevron is lit while open: the ink eases to `colour` as it turns down.
+    void setUnfoldedColour(ThemedColor colour);
     // 0 pointing right, 1 a quarter turn down.
     double turn() const noexcept { return turn_; }
 
@@ -35,9 +43,12 @@ protected:
 private:
     double side_;
     ThemedColor colour_;
+    std::optional<ThemedColor> unfoldedColour_;
     double weight_;
     bool unfolded_ = false;
     double turn_ = 0;
+
+    void turnTo(double to, const Animation& animation);
 };
 
 } // namespace kestrove::app

@@ -5,6 +5,7 @@
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Board/HistoryStepBody.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -38,27 +39,6 @@ SymbolView* rowSymbol(const char* name, QWidget* parent)
     symbol->setFixedSize(16, 16);
     return symbol;
 }
-
-// The read button's chevron, drawn turned about its centre.
-class HandOffChevron final : public QWidget {
-public:
-    explicit HandOffChevron(QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(10, 10);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    double turn = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(width() / 2.0, height() / 2.0);
-        painter.rotate(turn);
-        drawSymbol(painter, "chevron.right", QRectF(-4.5, -4.5, 9, 9), resolve(P::text1, *this), 1.3);
-    }
-};
 
 // The card opens and closes, and the chevron turns, on the standard motion.
 const Animation& handOffReadingMotion()
@@ -183,8 +163,9 @@ HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHist
         readWords_ = stepText(std::string(Copy::History::readHandOff), 12, P::text1, read, QFont::Medium);
         readWords_->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->addWidget(readWords_);
-        auto* chevron = new HandOffChevron(read);
-        chevron->turn = reading_ ? 90 : 0;
+        auto* chevron = new DisclosureChevron(9, P::text1, 1.3, read);
+        chevron->setFixedSize(10, 10);
+        chevron->setUnfolded(reading_);
         chevron_ = chevron;
         label->addWidget(chevron, 0, Qt::AlignVCenter);
         read->setObjectName(QStringLiteral("readHandOff"));
@@ -236,7 +217,7 @@ void HandOffStep::readCardApart()
 
 double HandOffStep::chevronTurn() const
 {
-    return chevron_ ? static_cast<const HandOffChevron*>(chevron_)->turn : 0;
+    return chevron_ ? 90 * chevron_->turn() : 0;
 }
 
 void HandOffStep::setReading(bool open)
@@ -248,11 +229,7 @@ void HandOffStep::setReading(bool open)
         readWords_->setText(qt(open ? Copy::History::hideHandOff : Copy::History::readHandOff));
         read_->setAccessibleName(readWords_->text());
         read_->setFixedSize(read_->layout()->sizeHint());
-        auto* chevron = static_cast<HandOffChevron*>(chevron_);
-        animate(chevron, animation, 0, chevron->turn, open ? 90 : 0, [chevron](double turn) {
-            chevron->turn = turn;
-            chevron->update();
-        });
+        chevron_->setUnfolded(open, animation);
     }
     if (open) {
         card_ = makeCard_(this);

@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class DisclosureChevron;
 
 // A plain text of one line in the system face.
 ThemedLabel* stepText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
@@ -80,7 +81,7 @@ private:
     QVBoxLayout* column_ = nullptr;
     QAbstractButton* read_ = nullptr;
     ThemedLabel* readWords_ = nullptr;
-    QWidget* chevron_ = nullptr;
+    DisclosureChevron* chevron_ = nullptr;
     QWidget* card_ = nullptr;
     QPointer<QWidget> element_;
     bool reading_ = false;

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -83,51 +84,15 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(P::line, *this)); }
 };
 
-class CodeChevron final : public QWidget {
-public:
-    CodeChevron(bool open, QWidget* parent) : QWidget(parent), turn_(open ? 1 : 0)
-    {
-        setObjectName(QStringLiteral("codeChevron"));
-        setFixedSize(14, 14);
-        AccessibleActions::on(*this).hidden();
-    }
-    // A quarter turn at 1.
-    double turn() const noexcept { return turn_; }
-    // Turns on from where it stands now, with the toggle.
-    void turnTo(bool open, const Animation& animation)
-    {
-        const double to = open ? 1 : 0;
-        if (to == turn_) return;
-        stopAnimations(*this);
-        animate(this, animation, 0, turn_, to, [this](double turn) {
-            turn_ = turn;
-            update();
-        });
-    }
-    // Turns from where a chevron stood before the card was drawn again, with the toggle.
-    void turnFrom(double from, const Animation& animation)
-    {
-        const double to = turn_;
-        turn_ = from;
-        animate(this, animation, 0, from, to, [this](double turn) {
-            turn_ = turn;
-            update();
-        });
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(7, 7);
-        painter.rotate(90 * turn_);
-        drawSymbol(painter, "chevron.right", QRectF(-5, -5, 10, 10), resolve(P::text3, *this), 1.3);
-    }
-
-private:
-    double turn_;
-};
+// Drawn 10 points in a frame 14 wide, turning with the toggle.
+DisclosureChevron* codeChevron(bool open, QWidget* header)
+{
+    auto* chevron = new DisclosureChevron(10, P::text3, 1.3, header);
+    chevron->setObjectName(QStringLiteral("codeChevron"));
+    chevron->setFixedSize(14, 14);
+    chevron->setUnfolded(open);
+    return chevron;
+}
 
 class CodeDashedCircle final : public QWidget {
 public:
@@ -246,8 +211,8 @@ public:
     {
         if (open == open_) return;
         open_ = open;
-        if (auto* chevron = dynamic_cast<CodeChevron*>(findChild<QWidget*>(QStringLiteral("codeChevron"))))
-            chevron->turnTo(open, animation);
+        if (auto* chevron = findChild<DisclosureChevron*>(QStringLiteral("codeChevron")))
+            chevron->setUnfolded(open, animation);
         update();
     }
     double hoverLevel() const noexcept { return hover_->level(); }
@@ -573,9 +538,9 @@ void CodeSummaryCard::moveOn(QWidget& old)
     for (const auto& [key, header] : codeParts(body_, codeFocusKey)) {
         const auto before = oldHeaders.find(key);
         if (before == oldHeaders.end()) continue;
-        auto* was = dynamic_cast<CodeChevron*>(before->second->findChild<QWidget*>(QStringLiteral("codeChevron")));
-        auto* now = dynamic_cast<CodeChevron*>(header->findChild<QWidget*>(QStringLiteral("codeChevron")));
-        if (was && now && was->turn() != now->turn()) now->turnFrom(was->turn(), toggle);
+        auto* was = before->second->findChild<DisclosureChevron*>(QStringLiteral("codeChevron"));
+        auto* now = header->findChild<DisclosureChevron*>(QStringLiteral("codeChevron"));
+        if (was && now) now->turnOnFrom(*was, toggle);
     }
 }
 
@@ -615,7 +580,7 @@ QWidget* CodeSummaryCard::commitHeader(const CodeCommitFacts& commit, QWidget* p
     title->setElided(true);
     line->addWidget(title, 1);
     line->addWidget(codeColumn(commit.fileCount, P::text3, codeMono(12), 64, Qt::AlignRight, header));
-    line->addWidget(new CodeChevron(commit.open, header));
+    line->addWidget(codeChevron(commit.open, header));
     parts_[header->property(codeFocusKey).toString()].header = header;
     return header;
 }
@@ -636,7 +601,7 @@ QWidget* CodeSummaryCard::areaHeader(std::size_t position, const CodeAreaFacts& 
     texts->addWidget(codeText(area.line, P::text2, brandFont(BrandFace::roman, 13), header));
     line->addLayout(texts, 1);
     line->addWidget(codeColumn(area.fileCount, P::text3, codeMono(12), 64, Qt::AlignRight, header));
-    line->addWidget(new CodeChevron(area.open, header));
+    line->addWidget(codeChevron(area.open, header));
     parts_[header->property(codeFocusKey).toString()].header = header;
     return header;
 }

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
@@ -156,11 +157,10 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(12);
-        // Where the tiles stand above; the chevron is drawn there.
-        auto* place = new QWidget(this);
-        place->setFixedSize(AgentAppTile::side, AgentAppTile::side);
-        place->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(place, 0, Qt::AlignVCenter);
+        // Centred where the tiles stand above.
+        chevron_ = new DisclosureChevron(12, P::text3, 1.3, this);
+        chevron_->setFixedSize(AgentAppTile::side, AgentAppTile::side);
+        row->addWidget(chevron_, 0, Qt::AlignVCenter);
         label_ = new ThemedLabel({}, P::text3, this);
         label_->setFont(systemFont(12));
         label_->setWordWrap(true);
@@ -175,15 +175,8 @@ public:
         label_->setText(qt(line));
         setAccessibleName(qt(line));
         setAccessibleDescription(qt(hint));
-        const double target = turned ? 90 : 0;
-        if (target == turnTarget_) return;
-        turnTarget_ = target;
-        animate(this, motion(Animation::brisk(), reducesMotion()), 0, turn_, target, [this](double turn) {
-            turn_ = turn;
-            update();
-        });
+        chevron_->setUnfolded(turned, Animation::brisk());
     }
-    double turn() const noexcept { return turn_; }
 
     QSize sizeHint() const override { return layout()->sizeHint(); }
     QSize minimumSizeHint() const override { return layout()->minimumSize(); }
@@ -191,21 +184,12 @@ public:
     int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // The chevron in a 12-point frame, centred where the tiles stand above it.
-        const QPointF centre(14 + AgentAppTile::side / 2.0, height() / 2.0);
-        painter.translate(centre);
-        painter.rotate(turn_);
-        drawSymbol(painter, "chevron.right", QRectF(-6, -6, 12, 12), resolve(P::text3, *this), 1.3);
-    }
+    // Its chevron and line draw themselves.
+    void paintEvent(QPaintEvent*) override {}
 
 private:
     ThemedLabel* label_ = nullptr;
-    double turn_ = 0;
-    double turnTarget_ = 0;
+    DisclosureChevron* chevron_ = nullptr;
 };
 
 class AppRow final : public QWidget {

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
+#include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
@@ -254,22 +255,17 @@ public:
         // from assistive technologies goes through it too.
         readAsSelectable(*this, [this] { return isChecked(); });
         toggleByClicking(*this);
-        turn_ = expanded ? 1 : 0;
+        chevron_ = new DisclosureChevron(9, P::text3, 1.6, this);
+        chevron_->resize(chevron_->sizeHint());
+        chevron_->setUnfolded(expanded);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(qt(std::string(K::replacedRejectedAnswered) + " " + std::to_string(count)));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
-    double turn() const noexcept { return turn_; }
-    // The chevron turns to `expanded` from where it stands, taking over a turn still running.
-    void turnTo(bool expanded)
-    {
-        stopAnimations(*this);
-        animate(this, motion(Animation::standard(), reducesMotion()), 0, turn_, expanded ? 1 : 0, [this](double value) {
-            turn_ = value;
-            update();
-        });
-    }
+    double turn() const noexcept { return chevron_->turn(); }
+    // The chevron turns on the settle motion.
+    void turnTo(bool expanded) { chevron_->setUnfolded(expanded, Animation::standard()); }
 
     QSize sizeHint() const override
     {
@@ -285,12 +281,6 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor ink = resolve(P::text3, *this);
-        const double middle = height() / 2.0;
-        painter.save();
-        painter.translate(4.5, middle);
-        painter.rotate(90 * turn_);
-        drawSymbol(painter, "chevron.right", QRectF(-4.5, -4.5, 9, 9), ink, 1.6);
-        painter.restore();
         double x = 9 + 8;
         painter.setPen(ink);
         painter.setFont(capsFont());
@@ -301,6 +291,7 @@ protected:
         painter.setFont(countFont());
         painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, countText());
     }
+    void resizeEvent(QResizeEvent*) override { chevron_->move(0, (height() - chevron_->height()) / 2); }
 
 private:
     static QFont capsFont() { return spacedBrandFont(BrandFace::medium, 11, 2.42); }
@@ -309,7 +300,7 @@ private:
     QString countText() const { return QString::number(count_); }
 
     int count_;
-    double turn_ = 0;
+    DisclosureChevron* chevron_ = nullptr;
 
 public:
     void setCount(int count)

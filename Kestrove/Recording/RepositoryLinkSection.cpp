@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
@@ -83,25 +84,29 @@ private:
 
 class Disclosure final : public QAbstractButton {
 public:
-    Disclosure(bool open, QWidget* parent) : QAbstractButton(parent), turn_(open ? 1 : 0)
+    Disclosure(bool open, QWidget* parent) : QAbstractButton(parent), lit_(open ? 1 : 0)
     {
         setObjectName(QStringLiteral("addFileYourself"));
         setText(qt(First::addFileYourself));
         setCursor(Qt::PointingHandCursor);
         setFont(systemFont(12));
+        chevron_ = new DisclosureChevron(9, RCol::muted, 1.3, this);
+        chevron_->setUnfoldedColour(RCol::secondary);
+        chevron_->resize(chevron_->sizeHint());
+        chevron_->setUnfolded(open);
         describe(open);
     }
-    // Turns the chevron (and eases its colour) from the other state to `open`.
+    // Turns the chevron and eases the text's colour with it, to `open`.
     void turnTo(bool open, const Animation& animation)
     {
         describe(open);
-        animate(this, animation, 0, open ? 0 : 1, open ? 1 : 0, [this](double turn) {
-            turn_ = turn;
+        chevron_->setUnfolded(open, animation);
+        stopAnimations(*this);
+        animate(this, motion(animation, reducesMotion()), 0, lit_, open ? 1 : 0, [this](double lit) {
+            lit_ = lit;
             update();
         });
     }
-    // 0 pointing right (closed) ... 1 pointing down (open).
-    double turn() const noexcept { return turn_; }
     QSize sizeHint() const override
     {
         return {9 + 6 + fontMetrics().horizontalAdvance(text()) + 2, fontMetrics().height() + 2};
@@ -112,16 +117,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = mixedColour(resolve(RCol::muted, *this), resolve(RCol::secondary, *this), turn_);
-        const QRectF chevron(0, (height() - 9) / 2.0, 9, 9);
-        painter.save();
-        painter.translate(chevron.center());
-        painter.rotate(90 * turn_);
-        drawSymbol(painter, "chevron.right", QRectF(-4.5, -4.5, 9, 9), ink, 1.3);
-        painter.restore();
-        painter.setPen(ink);
+        painter.setPen(mixedColour(resolve(RCol::muted, *this), resolve(RCol::secondary, *this), lit_));
         painter.drawText(QRectF(15, 0, width() - 15, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
+    void resizeEvent(QResizeEvent*) override { chevron_->move(0, (height() - chevron_->height()) / 2); }
 
 private:
     void describe(bool open)
@@ -131,7 +130,8 @@ private:
             .folds([open] { return open; });
     }
 
-    double turn_;
+    DisclosureChevron* chevron_;
+    double lit_;
 };
 
 } // namespace

@@ -151,8 +151,7 @@ ReviewRunEnd::ReviewRunEnd(AppModel& model, QWidget* parent)
     QVBoxLayout* sign = nullptr;
     auto* holder = leadingColumn(scroll, sign, QMargins(56, 28, 56, 40));
     QWidget* signWidget = sign->parentWidget();
-    scroll->setWidget(holder);
-    nameScrollStop(*scroll, qt(Copy::ReviewRun::end));
+    setScrolledContent(*scroll, holder, qt(Copy::ReviewRun::end));
 
     auto* headerPart = new QWidget(signWidget);
     auto* headerLayout = new QVBoxLayout(headerPart);

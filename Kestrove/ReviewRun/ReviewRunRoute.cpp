@@ -1,5 +1,6 @@
 #include "Kestrove/ReviewRun/ReviewRunRoute.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
@@ -115,9 +116,7 @@ ReviewRunRoute::ReviewRunRoute(QWidget* parent) : QScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(this);
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 20);
     column->setSpacing(0);
@@ -163,7 +162,8 @@ ReviewRunRoute::ReviewRunRoute(QWidget* parent) : QScrollArea(parent)
     rows_ = new KeyedRows(*rowList_);
     column->addWidget(rows);
     column->addStretch(1);
-    setWidget(content);
+    // Named as the pane above, not as a scroll stop.
+    setScrolledContent(*this, content, {});
 }
 
 std::vector<ReviewRunStopRow*> ReviewRunRoute::rows() const

@@ -162,8 +162,7 @@ ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunS
     scroll->setObjectName(QStringLiteral("stopScroll"));
     QVBoxLayout* content = nullptr;
     auto* holder = leadingColumn(scroll, content, QMargins(pageInset, 28, pageInset, 28));
-    scroll->setWidget(holder);
-    nameScrollStop(*scroll, qt(Copy::ReviewRun::stop));
+    setScrolledContent(*scroll, holder, qt(Copy::ReviewRun::stop));
     page->addWidget(scroll, 1);
 
     // Stop line and head: the item's own texts, which never change while the page lives.

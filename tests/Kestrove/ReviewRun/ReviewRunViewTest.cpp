@@ -1,3 +1,4 @@
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Decisions/DecisionDetail.h"
@@ -14,6 +15,7 @@
 #include "Kestrove/ReviewRun/ReviewRunView.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/ReviewRun/ReviewRunTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -26,7 +28,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -39,6 +43,15 @@ namespace {
 
 using app::ReviewRunView;
 
+
+// A window's ground drawn from the tokens of its appearance, as a page shows it.
+class GroundWidget final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), app::resolve(Tokens::Palette::canvas, *this)); }
+};
 
 class ReviewRunViewTest : public ReviewRunModelTest {
 protected:
@@ -115,6 +128,33 @@ TEST_F(ReviewRunViewTest, TheRouteKeepsItsRowsAndItsHighlightGlidesToTheNextStop
     EXPECT_NEAR(app::motionLookOf(*highlight).offset.y(), travel, 0.5) << "it starts from the old row";
     stepMotions(*route, 1);
     EXPECT_EQ(app::motionLookOf(*highlight), app::MotionLook{});
+}
+
+// The route and the stop let the ground they stand on show through, in whatever appearance it is
+// drawn: filled from the palette, they would stand out as a sheet of the application's canvas.
+TEST_F(ReviewRunViewTest, TheRouteAndTheStopShowTheGroundTheyStandOn)
+{
+    startThree();
+    showView();
+    ASSERT_NE(page(), nullptr);
+    auto* ground = new GroundWidget(window.get());
+    ground->lower();
+    ground->show();
+    for (const auto appearance : {Appearance::dark, Appearance::light}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        app::forceAppearance(*window, appearance);
+        ground->setGeometry(window->rect());
+        run();
+        const QImage shown = window->grab().toImage();
+        const QColor canvas = app::resolve(Tokens::Palette::canvas, *window);
+        // Corners of each pane that hold nothing of their own.
+        for (QWidget* pane : {static_cast<QWidget*>(view->route()->viewport()),
+                              page()->findChild<QScrollArea*>(QStringLiteral("stopScroll"))->viewport()}) {
+            const QPoint corner = pane->mapTo(window.get(), QPoint(4, 4));
+            EXPECT_EQ(shown.pixelColor(corner * shown.devicePixelRatio()).name(), canvas.name())
+                << pane->parentWidget()->objectName().toStdString();
+        }
+    }
 }
 
 // The highlight's geometry is matched from row to row: moving to a taller row, it grows on the
