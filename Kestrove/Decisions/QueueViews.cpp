@@ -466,8 +466,8 @@ BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, G
     rows_ = new KeyedRows(*rows);
     showRows();
     // Words that take another line grow or shrink the card on the queue's curve, what lies under
-    // them gliding; a row's title lies four levels down.
-    motion_ = new LayoutMotion(*this, {4});
+    // them gliding.
+    motion_ = new LayoutMotion(*this, {3});
 }
 
 std::vector<RowButton*> BatchCard::rows() const
