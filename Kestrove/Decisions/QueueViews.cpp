@@ -398,6 +398,20 @@ void QueueRow::showName()
 
 // ---- Batch card ---------------------------------------------------------------------------------
 
+namespace {
+
+QFont batchRowTitleFont(bool selected)
+{
+    return systemFont(13, selected ? QFont::DemiBold : QFont::Normal);
+}
+
+const ThemedColor& batchRowTitleColour(bool selected)
+{
+    return selected ? P::text1 : P::text2;
+}
+
+} // namespace
+
 BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, GlideNamespace* glide,
                      std::function<void(std::string)> select, std::function<void(const InboxBatch&)> acceptAll,
                      QWidget* parent)
@@ -420,6 +434,7 @@ BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, G
     heading->setSpacing(6);
     title_ = new LimitedLines(qt(batch_.title), systemFont(13.5, QFont::DemiBold), P::text1, 2, frame_, 300);
     title_->setObjectName(QStringLiteral("batchTitle"));
+    LayoutMotion::setSizeFollows(*title_);
     heading->addWidget(title_);
     summary_ = queueText(Copy::Waiting::batchLine(batch_.project.name, static_cast<std::int64_t>(batch_.items.size())),
                          systemFont(11.5), P::text3, frame_);
@@ -451,6 +466,9 @@ BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, G
     card->addLayout(rows);
     rows_ = new KeyedRows(*rows);
     showRows();
+    // Words that take another line grow or shrink the card on the queue's curve, what lies under
+    // them gliding.
+    motion_ = new LayoutMotion(*this, {3});
 }
 
 std::vector<RowButton*> BatchCard::rows() const
@@ -470,11 +488,17 @@ void BatchCard::showBatch(InboxBatch batch, const std::optional<std::string>& se
     if (batch == batch_ && selectedKey == selectedKey_) return;
     batch_ = std::move(batch);
     selectedKey_ = selectedKey;
-    title_->setText(qt(batch_.title));
-    summary_->setText(
-        qt(Copy::Waiting::batchLine(batch_.project.name, static_cast<std::int64_t>(batch_.items.size()))));
-    route_->setRoute(batch_.project.routeColour);
-    showRows();
+    motion_->play(Animation::gentle(), [&] {
+        // The header's words change where they stand, the old ones fading out as the new ones fade in.
+        const Animation& fade = motion(Animation::gentle(), reducesMotion());
+        const QString title = qt(batch_.title);
+        if (title_->text() != title) crossFadeWords(*title_, [&] { title_->setText(title); }, fade);
+        crossFadeText(*summary_, qt(Copy::Waiting::batchLine(batch_.project.name,
+                                                            static_cast<std::int64_t>(batch_.items.size()))),
+                      fade);
+        route_->setRoute(batch_.project.routeColour);
+        showRows();
+    });
 }
 
 void BatchCard::setSelectedKey(const std::optional<std::string>& selectedKey)
@@ -499,7 +523,21 @@ void BatchCard::showRows()
             connect(row, &QAbstractButton::clicked, this, [this, key = item.key] {
                 if (select_) select_(key);
             });
-            showRow(*row, item, selected);
+            auto* label = new QWidget;
+            auto* stack = new QVBoxLayout(label);
+            stack->setContentsMargins(10, 9, 10, 9);
+            auto* title = new LimitedLines(qt(item.title), batchRowTitleFont(selected), batchRowTitleColour(selected),
+                                           queueRowTitleLines(item), label, 320);
+            title->setObjectName(QStringLiteral("batchRowTitle"));
+            // Wrapped as the selected weight, so that a selection never changes the row's height.
+            title->setWrapsLike(batchRowTitleFont(true));
+            // A newer title that takes another line opens it on the card's curve.
+            LayoutMotion::setSizeFollows(*title);
+            stack->addWidget(title);
+            row->setContent(label);
+            row->layout()->setAlignment(label, Qt::Alignment());
+            row->setAccessibleName(qt(item.title));
+            shownRows_[item.key] = {item, selected};
             return row;
         },
         [this](const RowKey&, QWidget& row, std::size_t index) {
@@ -516,19 +554,21 @@ void BatchCard::showRows()
 void BatchCard::showRow(RowButton& row, const InboxItem& item, bool selected)
 {
     auto& shown = shownRows_[item.key];
-    if (row.content() && shown.first == item && shown.second == selected) return;
+    if (shown.first == item && shown.second == selected) return;
+    auto* title = row.findChild<LimitedLines*>(QStringLiteral("batchRowTitle"));
+    // New words fade on the queue's curve, a weight that follows the selection on the selection's.
+    const bool newWords = shown.first.title != item.title || queueRowTitleLines(shown.first) != queueRowTitleLines(item);
+    const bool reweighted = shown.second != selected;
     shown = {item, selected};
-    auto* label = new QWidget;
-    auto* stack = new QVBoxLayout(label);
-    stack->setContentsMargins(10, 9, 10, 9);
-    auto* title = new LimitedLines(qt(item.title), systemFont(13, selected ? QFont::DemiBold : QFont::Normal),
-                                   selected ? P::text1 : P::text2, queueRowTitleLines(item), label, 320);
-    title->setObjectName(QStringLiteral("batchRowTitle"));
-    title->setWrapsLike(systemFont(13, QFont::DemiBold));
-    stack->addWidget(title);
-    row.setContent(label);
-    row.layout()->setAlignment(label, Qt::Alignment());
     row.setAccessibleName(qt(item.title));
+    // A record whose other fields changed leaves the words as they stand.
+    if (title && (newWords || reweighted))
+        crossFadeWords(*title, [&] {
+            title->setText(qt(item.title));
+            title->setMaxLines(queueRowTitleLines(item));
+            title->setFont(batchRowTitleFont(selected));
+            title->setColour(batchRowTitleColour(selected));
+        }, motion(newWords ? Animation::gentle() : Animation::brisk(), reducesMotion()));
 }
 
 void BatchCard::paintEvent(QPaintEvent*)

@@ -139,7 +139,8 @@ public:
               QWidget* parent = nullptr);
 
     const InboxBatch& batch() const noexcept { return batch_; }
-    // A newer record of the batch in the same card: its rows are kept by their item's key.
+    // A newer record of the batch in the same card: its rows are kept by their item's key, and
+    // their words and the header's cross-fade where they stand as the card's height follows.
     void showBatch(InboxBatch batch, const std::optional<std::string>& selectedKey);
     void setSelectedKey(const std::optional<std::string>& selectedKey);
     StyledButton* acceptAllButton() const noexcept { return acceptAll_; }
@@ -147,6 +148,8 @@ public:
     std::vector<RowButton*> rows() const;
     // The row of that item; none when the batch has no such item.
     RowButton* row(const std::string& key) const;
+    LimitedLines* titleView() const noexcept { return title_; }
+    ThemedLabel* summaryLabel() const noexcept { return summary_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -165,6 +168,7 @@ private:
     RouteDot* route_ = nullptr;
     StyledButton* acceptAll_ = nullptr;
     KeyedRows* rows_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     // What each row shows, by the item's key.
     std::map<std::string, std::pair<InboxItem, bool>> shownRows_;
 };

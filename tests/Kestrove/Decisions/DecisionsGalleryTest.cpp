@@ -182,6 +182,30 @@ TEST_F(DecisionsGallery, ANewerRecordOfTheItemBeingAnsweredInBothAppearances)
         EXPECT_EQ(answer->toPlainText(), "Keep them for a year");
         EXPECT_NE(pane->findChild<QWidget*>(QStringLiteral("decisionItemDetail")), nullptr);
         save(frame, QStringLiteral("newer-record-detail"), appearance);
+
+        // A newer record of the batch: its title and a row's words change where they stand; then
+        // the selection moves into the card and along it, the rows' titles fading to their new
+        // weight.
+        ASSERT_EQ(frame.screen->batchCards().size(), 1u);
+        const QPointer<app::BatchCard> card = frame.screen->batchCards()[0];
+        const int cardWas = card->height();
+        for (auto& item : newer.items)
+            if (item.knowledgeItem && item.knowledgeItem->task && item.knowledgeItem->task->id == 17) {
+                item.knowledgeItem->task->title = "Let clients attach screenshots and logs to requests";
+                if (item.key == "proposal-15") item.title = "Screenshots leave when the request closes";
+            }
+        model->store()->setReceivedInbox(newer);
+        settle();
+        ASSERT_EQ(frame.screen->batchCards().size(), 1u);
+        ASSERT_EQ(frame.screen->batchCards()[0], card.data()) << "the card takes the newer record";
+        EXPECT_EQ(card->height(), cardWas) << "the title keeps its two lines";
+        save(frame, QStringLiteral("newer-batch"), appearance);
+        frame.screen->choose("proposal-16");
+        settle();
+        frame.screen->choose("proposal-15");
+        settle();
+        EXPECT_EQ(frame.screen->selection().selectedKey, "proposal-15");
+        save(frame, QStringLiteral("newer-batch-selected"), appearance);
     }
     model->store()->setReceivedInbox(sample);
 }

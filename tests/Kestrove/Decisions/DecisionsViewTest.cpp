@@ -46,6 +46,13 @@ namespace {
 
 using Keys = std::vector<std::string>;
 
+// `mid`, seen in the middle of a motion, lies strictly between where it was and where it ends.
+void expectPartWay(double mid, double was, double is, const char* what)
+{
+    EXPECT_GT(mid, was) << what;
+    EXPECT_LT(mid, is) << what;
+}
+
 Inbox viewInbox();
 
 class DecisionsViewTest : public AppModelTest {
@@ -85,6 +92,12 @@ protected:
     }
     // The view on the sample inbox with a question focused.
     void showSettledOnQuestion() { showSettledOn(viewInbox(), "question-88"); }
+    // `frames` frames of 16 ms on `animations`, then what went is deleted.
+    void playFrames(AnimationClock& animations, int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     std::optional<std::string> selected() const { return view->selection().selectedKey; }
     std::vector<std::string> toastMessages() const
     {
@@ -598,28 +611,98 @@ TEST_F(DecisionsViewTest, ANewerRecordsWordsCrossFadeInTheRowAsItGrowsOnTheQueue
     EXPECT_NE(app::fadingTextOf(*title), nullptr) << "the old title fades out where it stood";
     EXPECT_NE(app::fadingTextOf(*meta), nullptr);
 
-    for (int frame = 0; frame < 4; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    playFrames(animations, 4);
     const int midHeight = row->height();
     const double midTitle = drawnOpacity(*title);
     const double midMeta = decisionsDrawnAt(*meta, *view).y();
     const double midBelow = decisionsDrawnAt(*below, *view).y();
-    for (int frame = 0; frame < 40; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    playFrames(animations, 40);
     const int twoLines = row->height();
-    const double metaIs = decisionsDrawnAt(*meta, *view).y();
-    const double belowIs = decisionsDrawnAt(*below, *view).y();
     ASSERT_GT(twoLines, oneLine);
-    EXPECT_GT(midHeight, oneLine) << "the row grows on the curve";
-    EXPECT_LT(midHeight, twoLines);
-    EXPECT_GT(midTitle, 0);
-    EXPECT_LT(midTitle, 1) << "the new title fades in";
-    EXPECT_GT(midMeta, metaWas) << "the meta line glides down under the title's new line";
-    EXPECT_LT(midMeta, metaIs);
-    EXPECT_GT(midBelow, belowWas) << "the row below glides with it";
-    EXPECT_LT(midBelow, belowIs);
+    expectPartWay(midHeight, oneLine, twoLines, "the row grows on the curve");
+    expectPartWay(midTitle, 0, 1, "the new title fades in");
+    expectPartWay(midMeta, metaWas, decisionsDrawnAt(*meta, *view).y(),
+                  "the meta line glides down under the title's new line");
+    expectPartWay(midBelow, belowWas, decisionsDrawnAt(*below, *view).y(), "the row below glides with it");
     EXPECT_EQ(app::fadingTextOf(*title), nullptr);
     EXPECT_EQ(drawnOpacity(*title), 1);
     EXPECT_EQ(meta->text().toStdString(), "Lobby signs \u00b7 Decision Request");
+}
+
+// A newer record of a batch: the header's and a row's words cross-fade where they stand in the
+// same widgets, the card growing to the title's second line on the queue's curve and its rows
+// gliding down; a selection that moves inside the card fades the rows' titles to their new weight,
+// where the rows' titles were made anew and the header took its words at once.
+TEST_F(DecisionsViewTest, ABatchCardTakesANewerRecordAndASelectionInPlace)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    Inbox inbox = waitingInbox({waitingProposal("proposal-21", 21, 17, "2026-03-05T07:00:00Z"),
+                                waitingProposal("proposal-22", 22, 17, "2026-03-05T08:00:00Z")});
+    showSettledOn(inbox, "proposal-21");
+    AnimationClock animations{*executor};
+    ASSERT_EQ(view->batchCards().size(), 1u);
+    const QPointer<app::BatchCard> card = view->batchCards()[0];
+    const auto titleOf = [&card](const std::string& key) -> app::LimitedLines* {
+        app::RowButton* row = card ? card->row(key) : nullptr;
+        return row ? row->findChild<app::LimitedLines*>(QStringLiteral("batchRowTitle")) : nullptr;
+    };
+    const QPointer<app::LimitedLines> header = card->titleView();
+    const QPointer<app::LimitedLines> first = titleOf("proposal-21");
+    const QPointer<app::LimitedLines> second = titleOf("proposal-22");
+    ASSERT_TRUE(header && first && second);
+    // The first selection's fade at rest.
+    playFrames(animations, 40);
+    const int oneLine = card->height();
+    const double rowWas = decisionsDrawnAt(*card->row("proposal-21"), *view).y();
+
+    for (InboxItem& item : inbox.items) {
+        item.task->title = "Let clients attach screenshots to requests and keep them with the request once it closes";
+        item.knowledgeItem->task = item.task;
+    }
+    inbox.items[1].title = "Images up to 20 MB each";
+    model->store()->setReceivedInbox(inbox);
+    run();
+    ASSERT_EQ(view->batchCards().size(), 1u);
+    ASSERT_EQ(view->batchCards()[0], card.data());
+    EXPECT_EQ(card->titleView(), header.data());
+    EXPECT_EQ(titleOf("proposal-21"), first.data());
+    EXPECT_EQ(titleOf("proposal-22"), second.data()) << "the same row title takes the new words";
+    ASSERT_TRUE(header && first && second);
+    EXPECT_NE(app::fadingTextOf(*header), nullptr) << "the old title fades out where it stood";
+    EXPECT_NE(app::fadingTextOf(*second), nullptr);
+    EXPECT_EQ(app::fadingTextOf(*first), nullptr) << "a row whose words stay is left as it is";
+
+    playFrames(animations, 4);
+    const int midHeight = card->height();
+    const double midHeader = drawnOpacity(*header);
+    const double midRow = decisionsDrawnAt(*card->row("proposal-21"), *view).y();
+    playFrames(animations, 40);
+    const int twoLines = card->height();
+    ASSERT_GT(twoLines, oneLine);
+    expectPartWay(midHeight, oneLine, twoLines, "the card grows on the curve");
+    expectPartWay(midHeader, 0, 1, "the new title fades in");
+    expectPartWay(midRow, rowWas, decisionsDrawnAt(*card->row("proposal-21"), *view).y(),
+                  "the rows glide down under the title's new line");
+    EXPECT_EQ(app::fadingTextOf(*header), nullptr);
+    EXPECT_EQ(app::fadingTextOf(*second), nullptr);
+    EXPECT_EQ(second->text().toStdString(), "Images up to 20 MB each");
+
+    view->choose("proposal-22");
+    EXPECT_EQ(titleOf("proposal-22"), second.data()) << "a selection keeps the rows' titles";
+    EXPECT_EQ(titleOf("proposal-21"), first.data());
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(app::fadingTextOf(*second), nullptr) << "the regular words fade out under the semibold ones";
+    EXPECT_NE(app::fadingTextOf(*first), nullptr);
+    EXPECT_EQ(app::fadingTextOf(*header), nullptr);
+    playFrames(animations, 2);
+    const double midSelected = drawnOpacity(*second);
+    playFrames(animations, 40);
+    expectPartWay(midSelected, 0, 1, "the semibold words fade in");
+    EXPECT_EQ(card->height(), twoLines) << "the selected weight takes no other line";
+    EXPECT_EQ(second->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(first->font().weight(), QFont::Normal);
+    EXPECT_EQ(app::fadingTextOf(*second), nullptr);
+    EXPECT_EQ(drawnOpacity(*second), 1);
 }
 
 // Stands in for the Review run's entry and page: plain boxes of their own size.
