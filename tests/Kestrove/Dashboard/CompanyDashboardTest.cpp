@@ -449,7 +449,7 @@ TEST_F(CompanyDashboardTest, AgentsAreReadAgainEachMinuteOnlyWhileShown)
     EXPECT_EQ(page->board()->agentsCell()->face().status, "Plugin turned off");
     EXPECT_EQ(page->board()->agentsCell()->face().marks, (std::vector<std::string>{"Claude Code", "Codex"}));
     // Heard as the cell reads, its hint included.
-    EXPECT_EQ(page->board()->agentsCell()->accessibleName(), QStringLiteral("AGENTS, Plugin turned off, Turn on in Settings"));
+    EXPECT_EQ(page->board()->agentsCell()->accessibleName(), QStringLiteral("Agents, Plugin turned off, Turn on in Settings"));
 
     const auto steady = executor->timerCount();
     advance(59s);

@@ -987,7 +987,7 @@ QString auditWordsInCapitals(const QString& told)
 {
     // Longer than a short word, and said as words or spelt as their makers say them.
     static const QStringList acronyms = {QStringLiteral("HEIC"), QStringLiteral("HTTP"), QStringLiteral("HTTPS"),
-                                         QStringLiteral("JPEG"), QStringLiteral("JSON")};
+                                         QStringLiteral("JPEG"), QStringLiteral("JSON"), QStringLiteral("TIFF")};
     struct Word {
         QString text;
         qsizetype start;

@@ -128,7 +128,7 @@ TEST(AIUsageRules, TheSignTellsSpendProjectsAndMonthOrThatAIIsOff)
     EXPECT_EQ(setUp.label, "AI and usage \u00B7 Larkfield");
     EXPECT_EQ(setUp.title, "<$0.01 of $50 this month.");
     EXPECT_EQ(setUp.statement, "Claude works on 1 of 2 Projects.");
-    EXPECT_EQ(setUp.note, "MARCH 2026");
+    EXPECT_EQ(setUp.note, "March 2026");
 
     const struct {
         std::vector<AIProjectUsage> projects;
