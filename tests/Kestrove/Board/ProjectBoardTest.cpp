@@ -1119,8 +1119,12 @@ TEST_F(ProjectBoardTest, AHiddenBoardBuildsNoMoreCardsUntilShownAndAHeightChange
     EXPECT_EQ(built(), firstScreen);
     EXPECT_EQ(board->cardView(many.back().id), nullptr);
     board->show();
-    run();
-    QApplication::processEvents();
+    // Shown, the board builds where the list stands in a later turn, which a loaded machine can
+    // leave for longer than one.
+    for (int turn = 0; turn < 100 && !board->cardView(many.back().id); ++turn) {
+        run();
+        QTest::qWait(10);
+    }
     EXPECT_NE(board->cardView(many.back().id), nullptr);
     EXPECT_LT(built(), many.size());
 

@@ -101,6 +101,10 @@ const std::vector<KnownMotion>& knownGalleryMotionSometimes()
         {"frozen", "QWidget#taskPageColumn > QWidget#holdSlot", false, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
          "not yet understood: while the hold notice makes its room, the screen can show its slot as an earlier frame "
          "drew it; seen only on a slow two-core run, where a repaint the page times on the real clock comes later"},
+        {"replaced", "kestrove::app::RecordingCard#folderCard", true, "RecordingGallery.TilesAndLinkSection",
+         "the known cut of a folder picked that is no repository, shown in the card at once as the folder panel "
+         "closes over it: on a slow two-core run the card's old badge and words go in a frame the watch looks at, "
+         "so the same change is seen as made again"},
     };
     return known;
 }
