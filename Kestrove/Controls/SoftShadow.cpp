@@ -16,6 +16,14 @@
 namespace kestrove::app {
 namespace {
 
+// std::lround clamped to 0..255, without its library call for every pixel of a picture: a float
+// plus a half is exact in a double, and a cut toward zero of what is not negative is its floor.
+int roundedLevel(float level)
+{
+    if (!(level > 0)) return 0;
+    return std::min(255, static_cast<int>(static_cast<double>(level) + 0.5));
+}
+
 // Three sigmas: what a Gaussian leaves beyond is under half a percent of its strength.
 double blurReach(double radius) { return std::ceil(1.5 * std::max(0.0, radius)); }
 
@@ -108,7 +116,7 @@ QPixmap shadowPicture(QSize shape, double corner, double radius, int reach, doub
             const float top = cell(down.before, side.before) + (cell(down.before, side.after) - cell(down.before, side.before)) * side.part;
             const float bottom = cell(down.after, side.before) + (cell(down.after, side.after) - cell(down.after, side.before)) * side.part;
             const float alpha = top + (bottom - top) * down.part;
-            line[x] = qRgba(0, 0, 0, std::clamp(static_cast<int>(std::lround(alpha * 255)), 0, 255));
+            line[x] = qRgba(0, 0, 0, roundedLevel(alpha * 255));
         }
     }
     QPixmap picture = QPixmap::fromImage(shadow);
@@ -171,26 +179,51 @@ void drawSoftShadow(QPainter& painter, const QRectF& shape, double corner, const
 
 void boxBlur(std::vector<float>& cells, int width, int height, int radius, bool alongRows)
 {
-    const int lines = alongRows ? height : width;
+    // Every line sums its cells in the same order either way; the columns are walked side by side,
+    // a row at a time, as a walk down each column strides across the whole picture.
     const int length = alongRows ? width : height;
-    std::vector<float> line(static_cast<std::size_t>(length));
-    const auto at = [&](int lineIndex, int position) -> float& {
-        const int x = alongRows ? position : lineIndex;
-        const int y = alongRows ? lineIndex : position;
-        return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-    };
+    const int lines = alongRows ? height : width;
+    if (length <= 0 || lines <= 0) return;
     const float span = static_cast<float>(2 * radius + 1);
-    for (int l = 0; l < lines; ++l) {
-        for (int p = 0; p < length; ++p) line[static_cast<std::size_t>(p)] = at(l, p);
-        float sum = 0;
-        for (int p = -radius; p <= radius; ++p)
-            if (p >= 0 && p < length) sum += line[static_cast<std::size_t>(p)];
-        for (int p = 0; p < length; ++p) {
-            at(l, p) = sum / span;
-            const int leaving = p - radius;
-            const int entering = p + radius + 1;
-            if (leaving >= 0) sum -= line[static_cast<std::size_t>(leaving)];
-            if (entering < length) sum += line[static_cast<std::size_t>(entering)];
+    const auto cellsPerLine = static_cast<std::size_t>(lines);
+    const std::vector<float> original = cells;
+    // The cell at `position` of every line, a line after another: one row of a column pass.
+    const auto rowOf = [&](const std::vector<float>& grid, int position) {
+        return grid.data() + static_cast<std::size_t>(position) * cellsPerLine;
+    };
+    if (alongRows) {
+        for (int l = 0; l < lines; ++l) {
+            const float* in = original.data() + static_cast<std::size_t>(l) * static_cast<std::size_t>(width);
+            float* out = cells.data() + static_cast<std::size_t>(l) * static_cast<std::size_t>(width);
+            float sum = 0;
+            for (int p = 0; p <= radius && p < length; ++p) sum += in[p];
+            for (int p = 0; p < length; ++p) {
+                out[p] = sum / span;
+                const int leaving = p - radius;
+                const int entering = p + radius + 1;
+                if (leaving >= 0) sum -= in[leaving];
+                if (entering < length) sum += in[entering];
+            }
+        }
+        return;
+    }
+    std::vector<float> sums(cellsPerLine, 0.0f);
+    for (int p = 0; p <= radius && p < length; ++p) {
+        const float* in = rowOf(original, p);
+        for (std::size_t l = 0; l < cellsPerLine; ++l) sums[l] += in[l];
+    }
+    for (int p = 0; p < length; ++p) {
+        float* out = cells.data() + static_cast<std::size_t>(p) * cellsPerLine;
+        for (std::size_t l = 0; l < cellsPerLine; ++l) out[l] = sums[l] / span;
+        const int leaving = p - radius;
+        const int entering = p + radius + 1;
+        if (leaving >= 0) {
+            const float* in = rowOf(original, leaving);
+            for (std::size_t l = 0; l < cellsPerLine; ++l) sums[l] -= in[l];
+        }
+        if (entering < length) {
+            const float* in = rowOf(original, entering);
+            for (std::size_t l = 0; l < cellsPerLine; ++l) sums[l] += in[l];
         }
     }
 }
