@@ -129,16 +129,18 @@ BatchPanel::BatchPanel(AppModel& model, std::vector<BriefBatch> batches, bool pr
     bar->setContentsMargins(18, 12, 14, 12);
     bar->setSpacing(6);
     const QFont small = systemFont(12);
-    const auto keyPair = [&](std::string_view keys, std::string_view words) {
-        auto* hint = new KeyHint(keys, footer);
-        bar->addWidget(hint, 0, Qt::AlignVCenter);
-        auto* said = waitingText(words, P::text3, small, footer);
-        sayKeysWith(*hint, *said);
-        bar->addWidget(said, 0, Qt::AlignVCenter);
+    auto* legend = new QWidget(footer);
+    legend->setObjectName(QStringLiteral("batchKeys"));
+    auto* keys = new QHBoxLayout(legend);
+    keys->setContentsMargins(0, 0, 0, 0);
+    keys->setSpacing(12);
+    const auto keyPair = [&](std::string_view shown, std::string_view words) {
+        keys->addWidget(keyLegendItem(shown, *waitingText(words, P::text3, small, legend), 6, legend), 0, Qt::AlignVCenter);
     };
     keyPair(Copy::CommandBar::arrowKeys, Copy::CommandBar::moveHint);
-    bar->addSpacing(6);
     keyPair(Copy::CommandBar::returnKey, Copy::CommandBar::openHint);
+    readAsKeyLegend(*legend);
+    bar->addWidget(legend, 0, Qt::AlignVCenter);
     bar->addSpacing(12);
     auto* note = waitingText(Copy::Brief::batchNote, P::text3, small, footer);
     note->setElided(true);

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <Qt>
 
+#include <optional>
+
 namespace kestrove::app {
 namespace {
 
@@ -95,13 +97,46 @@ QKeySequence keySequenceOf(std::string_view text)
     return QKeySequence(QString::fromStdString(spokenKeyNames(text)), QKeySequence::PortableText);
 }
 
+namespace {
+
+// Where the key a help gives in brackets at its end begins ("Refresh (⌘R)"); none without one.
+std::optional<qsizetype> keyNamesHelpKeyAt(const QString& help)
+{
+    const qsizetype open = help.lastIndexOf(QLatin1Char('('));
+    if (open < 0 || !help.endsWith(QLatin1Char(')'))) return std::nullopt;
+    return open;
+}
+
+} // namespace
+
 void setKeyedToolTip(QWidget& control, std::string_view help)
 {
     const QString shown = QString::fromStdString(platformKeyNames(help));
     control.setToolTip(shown);
-    const qsizetype open = shown.lastIndexOf(QLatin1Char('('));
-    const bool keyed = open >= 0 && shown.endsWith(QLatin1Char(')'));
-    tellKey(control, keyed ? keySequenceOf(shown.mid(open + 1, shown.size() - open - 2).toStdString()) : QKeySequence());
+    const auto open = keyNamesHelpKeyAt(shown);
+    tellKey(control, open ? keySequenceOf(shown.mid(*open + 1, shown.size() - *open - 2).toStdString()) : QKeySequence());
+}
+
+std::string helpWithoutKey(std::string_view help)
+{
+    const QString shown = QString::fromUtf8(help.data(), static_cast<qsizetype>(help.size()));
+    const auto open = keyNamesHelpKeyAt(shown);
+    return open ? shown.left(*open).trimmed().toStdString() : shown.toStdString();
+}
+
+QKeySequence chordShownBy(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('+'));
+    if (parts.size() < 2 || parts.back().isEmpty()) return {};
+    static const QStringList modifiers = {QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("Shift"),
+                                          QStringLiteral("Meta")};
+    for (qsizetype index = 0; index + 1 < parts.size(); ++index)
+        if (!modifiers.contains(parts[index])) return {};
+    const QKeySequence key(text, QKeySequence::PortableText);
+    // Qt takes words it does not know for a key of none.
+    if (key.count() != 1 || key[0].key() == Qt::Key_unknown || key.toString(QKeySequence::PortableText) != text)
+        return {};
+    return key;
 }
 
 bool isModifierKey(int key)

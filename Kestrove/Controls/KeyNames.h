@@ -28,6 +28,14 @@ QKeySequence keySequenceOf(std::string_view text);
 // brackets at its end ("Refresh (⌘R)") as the control's key, which a screen reader says with it.
 void setKeyedToolTip(QWidget& control, std::string_view help);
 
+// The words of `help` without the key it gives in brackets at its end: "Refresh (⌘R)" gives
+// "Refresh". What names a control whose key is told as its shortcut.
+std::string helpWithoutKey(std::string_view help);
+
+// The key `text` shows when it shows nothing else, as this platform names a key pressed with a
+// modifier ("Ctrl+Shift+N"); empty for any other text ("KV", "In review", "Ctrl+N to add").
+QKeySequence chordShownBy(const QString& text);
+
 // A modifier or lock key (Qt::Key): holding one is no key press of its own.
 bool isModifierKey(int key);
 

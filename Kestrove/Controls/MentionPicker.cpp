@@ -207,23 +207,19 @@ QWidget* keyHints(QWidget* parent)
 {
     auto* footer = new QWidget(parent);
     footer->setObjectName(QStringLiteral("mentionKeyHints"));
-    AccessibleActions::on(*footer).hidden();
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(8, 8, 8, 4);
     row->setSpacing(12);
     const std::pair<const char16_t*, const char*> hints[] = {
         {u"\u2191\u2193", "to move"}, {u"\u21A9", "to mention"}, {u"Esc", "to close"}};
     for (const auto& [keys, words] : hints) {
-        auto* pair = new QHBoxLayout;
-        pair->setSpacing(5);
-        pair->addWidget(new KeyHint(QString::fromUtf16(keys).toStdString(), footer));
         auto* label = new QLabel(QString::fromLatin1(words), footer);
         label->setTextFormat(Qt::PlainText);
         label->setFont(systemFont(12));
         setThemedInk(*label, ViewColor::text3);
-        pair->addWidget(label);
-        row->addLayout(pair);
+        row->addWidget(keyLegendItem(QString::fromUtf16(keys).toStdString(), *label, 5, footer));
     }
+    readAsKeyLegend(*footer);
     row->addStretch(1);
     return footer;
 }

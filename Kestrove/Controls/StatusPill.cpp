@@ -11,6 +11,7 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -90,10 +91,22 @@ KeyHint::KeyHint(std::string_view keys, QWidget* parent) : QWidget(parent), keys
     AccessibleActions::on(*this).hidden();
 }
 
-void sayKeysWith(const KeyHint& hint, QLabel& words)
+QWidget* keyLegendItem(std::string_view keys, QLabel& words, int spacing, QWidget* parent)
 {
-    words.setAccessibleName(QString::fromStdString(spokenKeyNames(hint.keys())) + QStringLiteral(": ") + words.text());
+    auto* item = new QWidget(parent);
+    auto* row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    auto* hint = new KeyHint(keys, item);
+    row->addWidget(hint, 0, Qt::AlignVCenter);
+    words.setParent(item);
+    row->addWidget(&words, 0, Qt::AlignVCenter);
+    item->setAccessibleName(QString::fromStdString(spokenKeyNames(hint->keys())) + QStringLiteral(": ") + words.text());
+    AccessibleActions::on(*item).oneElement(QAccessible::ListItem);
+    return item;
 }
+
+void readAsKeyLegend(QWidget& legend) { AccessibleActions::on(legend).readAs(QAccessible::List); }
 
 void tellKeysOf(const KeyHint& hint, QWidget& control) { tellKey(control, keySequenceOf(hint.keys())); }
 

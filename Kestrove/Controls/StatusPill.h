@@ -64,10 +64,13 @@ private:
     std::string keys_;
 };
 
-// Names `words`, shown beside `hint` to say what its keys do ("move"), by the keys and the words
-// together ("Up Down: move"): the key cap is not read, and the words alone say nothing of what to
-// press.
-void sayKeysWith(const KeyHint& hint, QLabel& words);
+// One key of a legend of keys that act on a panel or a screen, beside no control of their own: a
+// cap showing `keys` and then `words`, which say what they do ("move"), `spacing` apart inside a
+// view made in `parent`. The view is read as one item named by both ("Up Down: move"): the cap
+// alone is no word, and the words alone say nothing of what to press.
+QWidget* keyLegendItem(std::string_view keys, QLabel& words, int spacing, QWidget* parent);
+// Reads `legend`, which holds the items of a legend of keys, as a list of them.
+void readAsKeyLegend(QWidget& legend);
 
 // Tells the keys `hint` shows beside `control`, which they run, as the control's key: heard as its
 // shortcut, where the cap is not read.

@@ -1,6 +1,7 @@
 #include "Kestrove/Images/TaskImageViewer.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -305,7 +306,8 @@ TaskImageViewer::TaskImageViewer(AppModel& model, QWidget* parent)
     row->addWidget(preview_, 0, Qt::AlignVCenter);
     close_ = new ViewerCircleButton("xmark", 28, 10, header_);
     close_->setObjectName(QStringLiteral("viewerClose"));
-    close_->setToolTip(qt(Copy::Images::closeWithKey()));
+    // Escape closes the viewer: told as the button's shortcut, not heard in its help.
+    setKeyedToolTip(*close_, Copy::Images::closeWithKey());
     close_->setAccessibleName(viewerText(Copy::Images::close));
     row->addWidget(close_, 0, Qt::AlignVCenter);
 

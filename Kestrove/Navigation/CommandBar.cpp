@@ -3,6 +3,7 @@
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/SoftShadow.h"
 #include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -144,14 +145,29 @@ struct CommandRow {
     }
 };
 
-// What a row says: the texts it shows, in their order.
+// The key a row shows as its subtitle ("Ctrl+Shift+N"), which runs its command from anywhere.
+QKeySequence commandRowKey(const CommandBarCommand& command)
+{
+    return command.subtitle ? chordShownBy(qt(*command.subtitle)) : QKeySequence();
+}
+
+// What a row is named: the texts it shows, in their order, but for a key, told as its shortcut.
 QString commandRowSpoken(const CommandBarCommand& command)
 {
     QStringList parts;
     if (command.identifier) parts << qt(*command.identifier);
     parts << qt(command.title);
-    if (command.subtitle && !command.subtitle->empty()) parts << qt(*command.subtitle);
+    if (command.subtitle && !command.subtitle->empty() && commandRowKey(command).isEmpty()) parts << qt(*command.subtitle);
     return parts.join(QStringLiteral(", "));
+}
+
+// What is said as the highlight comes onto a row: the field keeps the focus, so the row's
+// shortcut is said with it or not at all.
+QString commandRowAnnounced(const CommandBarCommand& command)
+{
+    const QKeySequence key = commandRowKey(command);
+    return key.isEmpty() ? commandRowSpoken(command)
+                         : commandRowSpoken(command) + QStringLiteral(", ") + key.toString(QKeySequence::NativeText);
 }
 
 // The list's rows and section headers, drawn by one widget inside the scroll area. Assistive
@@ -198,6 +214,11 @@ public:
     }
 
     double contentHeight() const noexcept { return height_; }
+    // Runs row `index`, as a click on it does.
+    void choose(int index) const
+    {
+        if (command(index)) choose_(index);
+    }
 
     QRectF rowRect(int index) const
     {
@@ -292,8 +313,9 @@ private:
     int pressed_ = -1;
 };
 
-// One drawn row, read as a list item by its texts.
-class CommandRowAccessible final : public QAccessibleInterface {
+// One drawn row, read as a list item by its texts, pressed to run it; its key is told as the
+// press's key binding.
+class CommandRowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     CommandRowAccessible(CommandBarRows& rows, int index) : rows_(&rows), index_(index) {}
 
@@ -308,7 +330,24 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         const CommandBarCommand* command = rows_ ? rows_->command(index_) : nullptr;
-        return command && kind == QAccessible::Name ? commandRowSpoken(*command) : QString();
+        if (!command) return {};
+        if (kind == QAccessible::Name) return commandRowSpoken(*command);
+        if (kind == QAccessible::Accelerator) return commandRowKey(*command).toString(QKeySequence::NativeText);
+        return {};
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && rows_) rows_->choose(index_);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        const QString key = text(QAccessible::Accelerator);
+        return name == pressAction() && !key.isEmpty() ? QStringList{key} : QStringList{};
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
@@ -480,16 +519,7 @@ QLabel* commandBarFooterWord(std::string_view text, QWidget* parent)
 
 QWidget* commandBarFooterHint(std::string_view keys, std::string_view word, QWidget* parent)
 {
-    auto* pair = new QWidget(parent);
-    auto* row = new QHBoxLayout(pair);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
-    auto* hint = new KeyHint(keys, pair);
-    row->addWidget(hint);
-    auto* said = commandBarFooterWord(word, pair);
-    sayKeysWith(*hint, *said);
-    row->addWidget(said);
-    return pair;
+    return keyLegendItem(keys, *commandBarFooterWord(word, parent), 5, parent);
 }
 
 } // namespace
@@ -557,9 +587,16 @@ CommandBar::CommandBar(AppModel& model, QWidget* parent)
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(barInset, 0, barInset, 0);
     footerRow->setSpacing(14);
-    footerRow->addWidget(commandBarFooterHint(BarText::arrowKeys, BarText::moveHint, footer));
-    footerRow->addWidget(commandBarFooterHint(BarText::returnKey, BarText::openHint, footer));
-    footerRow->addWidget(commandBarFooterHint(BarText::escapeKey, BarText::closeHint, footer));
+    auto* legend = new QWidget(footer);
+    legend->setObjectName(QStringLiteral("commandBarKeys"));
+    auto* legendRow = new QHBoxLayout(legend);
+    legendRow->setContentsMargins(0, 0, 0, 0);
+    legendRow->setSpacing(14);
+    legendRow->addWidget(commandBarFooterHint(BarText::arrowKeys, BarText::moveHint, legend));
+    legendRow->addWidget(commandBarFooterHint(BarText::returnKey, BarText::openHint, legend));
+    legendRow->addWidget(commandBarFooterHint(BarText::escapeKey, BarText::closeHint, legend));
+    readAsKeyLegend(*legend);
+    footerRow->addWidget(legend);
     footerRow->addStretch(1);
     footerRow->addWidget(new KBullet(14, std::nullopt, footer), 0, Qt::AlignVCenter);
     stack->addWidget(footer);
@@ -716,7 +753,7 @@ void CommandBar::render()
             if (nothing)
                 announce(this, empty_->text());
             else if (const auto* row = rows->command(selection))
-                announce(this, commandRowSpoken(*row));
+                announce(this, commandRowAnnounced(*row));
         }
     }
     shownSelection_ = selection;

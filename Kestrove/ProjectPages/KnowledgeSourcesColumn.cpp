@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/InFlightSourceCard.h"
@@ -15,6 +16,7 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 
 #include <algorithm>
@@ -73,6 +75,8 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     search_->setFixedSize(24, 24);
     search_->setLeadingSymbol("magnifyingglass");
     search_->setFocusPolicy(Qt::TabFocus);
+    // The page binds Ctrl+F to it, open or shut.
+    tellKey(*search_, QKeySequence(Qt::CTRL | Qt::Key_F));
     search_->hide();
     connect(search_, &QAbstractButton::clicked, this, [this] {
         if (actions_.toggleSearch) actions_.toggleSearch();
@@ -246,7 +250,8 @@ void KnowledgeSourcesColumn::setSearch(bool shown, const std::string& query,
     const auto face = knowledgeSearchButtonFace(shown);
     search_->setLeadingSymbol(face.symbol);
     search_->setToolTip(qt(face.help));
-    search_->setAccessibleName(qt(face.help));
+    // Its key is told as its shortcut, not heard again as words of its name.
+    search_->setAccessibleName(qt(helpWithoutKey(face.help)));
     // The search and the list take each other's place fading, the column's height following.
     if (shown != searchBody_->isVisibleTo(this) || shown == listBody_->isVisibleTo(this))
         bodies_->play(Animation::brisk(), [this, shown] {

@@ -25,7 +25,6 @@ KeyedButton::KeyedButton(const StyledButtonBody& body, std::string title, std::s
 {
     setText(qt(title));
     setAccessibleName(qt(title));
-    setAccessibleDescription(qt(spokenKeyNames(keys)));
     // The window's key handling binds the keys the label paints.
     tellKey(*this, keySequenceOf(keys));
 }

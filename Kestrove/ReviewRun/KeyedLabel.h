@@ -1,8 +1,8 @@
 #pragma once
 
 // A button whose label shows its title and, beside it, the glyphs of its keys in their own ink.
-// The glyphs are for the eye only: the button's accessible description names the keys in words,
-// as this platform names them ("Ctrl+Enter").
+// The glyphs are for the eye only: the button tells the keys as its shortcut, in this platform's
+// names ("Ctrl+Enter"), and only so: a screen reader says a shortcut after the description.
 
 #include "Kestrove/Controls/StyledButton.h"
 

@@ -64,6 +64,18 @@ TEST(KeyNames, MatchTheMenusSpelling)
     }
 }
 
+// A text that shows a key and nothing else is told apart from one that only holds one, and a
+// help's key in brackets from its words.
+TEST(KeyNames, FindTheKeyATextShowsAndTheWordsOfAKeyedHelp)
+{
+    for (const char* shown : {"Ctrl+Shift+N", "Ctrl+R", "Ctrl+,", "Ctrl+Alt+I"})
+        EXPECT_EQ(chordShownBy(QString::fromLatin1(shown)), QKeySequence(QString::fromLatin1(shown))) << shown;
+    for (const char* other : {"", "KV", "Ctrl", "Ctrl+", "N+Ctrl", "Ctrl+N to add", "In review", "Shift+Wobble", "Larkfield Software"})
+        EXPECT_TRUE(chordShownBy(QString::fromLatin1(other)).isEmpty()) << other;
+    EXPECT_EQ(helpWithoutKey("Search what the Project knows (\u2318F)"), "Search what the Project knows");
+    EXPECT_EQ(helpWithoutKey("Close search"), "Close search");
+}
+
 TEST(KeyNames, KeyHintsShowThisPlatformsKeys)
 {
     KeyHint search("\u2318K");

@@ -295,8 +295,16 @@ TEST(MentionPickerSectionsTest, AScreenReaderHearsRowsAsButtonsThatPickAndHeader
         EXPECT_EQ(QAccessible::queryAccessibleInterface(header)->role(), QAccessible::Heading);
     auto* keys = picker.findChild<QWidget*>(QStringLiteral("mentionKeyHints"));
     ASSERT_NE(keys, nullptr);
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(keys)->state().invisible);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(keys)->childCount(), 0);
+    // The key hints are a list, each key with what it does one item of it.
+    QAccessibleInterface* legend = QAccessible::queryAccessibleInterface(keys);
+    EXPECT_EQ(legend->role(), QAccessible::List);
+    QStringList items;
+    for (int index = 0; index < legend->childCount(); ++index) {
+        EXPECT_EQ(legend->child(index)->role(), QAccessible::ListItem);
+        items << legend->child(index)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Up Down: to move"), QStringLiteral("Enter: to mention"),
+                                  QStringLiteral("Esc: to close")}));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QBuffer>
 #include <QGraphicsOpacityEffect>
@@ -281,6 +283,14 @@ TEST_F(TaskImageViewerTest, ItReadsAsADialogNamedByItsHeaderAndItsPictureIsHeard
     EXPECT_TRUE(accessibleRead(*viewer->titleLabel()).hidden);
     EXPECT_TRUE(accessibleRead(*viewer->detailLabel()).hidden);
     EXPECT_EQ(spoken(), QStringList{QString::fromStdString(Copy::Images::imageNamed("shot.png"))});
+    // The close button's tooltip shows Escape, which closes the viewer: told as its shortcut, not
+    // heard in its description as "Close (Esc)".
+    QAccessibleInterface* close = QAccessible::queryAccessibleInterface(viewer->closeButton());
+    EXPECT_EQ(close->text(QAccessible::Name), QStringLiteral("Close"));
+    EXPECT_EQ(close->text(QAccessible::Description), QString());
+    EXPECT_EQ(close->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+              QStringList{QStringLiteral("Esc")});
+    EXPECT_EQ(viewer->closeButton()->toolTip(), QStringLiteral("Close (Esc)"));
 
     model->goToImage(1);
     run();

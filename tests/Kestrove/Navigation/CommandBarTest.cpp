@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPixmap>
@@ -211,6 +212,53 @@ TEST_F(CommandBarTest, AScreenReaderHearsTheResultsAndTheHighlightedOne)
     for (const QString& hint : {QStringLiteral("Up Down: move"), QStringLiteral("Enter: open"), QStringLiteral("esc: close")})
         EXPECT_TRUE(heard.contains(hint)) << hint.toStdString() << " in " << heard.join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(heard.contains(QStringLiteral("move"))) << heard.join(QStringLiteral(" | ")).toStdString();
+    // They are one list, each pair one item of it, where a screen reader came upon loose words.
+    auto* legend = bar->findChild<QWidget*>(QStringLiteral("commandBarKeys"));
+    ASSERT_NE(legend, nullptr);
+    QAccessibleInterface* keys = QAccessible::queryAccessibleInterface(legend);
+    EXPECT_EQ(keys->role(), QAccessible::List);
+    QStringList items;
+    for (int index = 0; index < keys->childCount(); ++index) {
+        EXPECT_EQ(keys->child(index)->role(), QAccessible::ListItem);
+        EXPECT_EQ(keys->child(index)->childCount(), 0);
+        items << keys->child(index)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Up Down: move"), QStringLiteral("Enter: open"), QStringLiteral("esc: close")}));
+}
+
+// A row that shows the key of its command tells it as the key of its press, which a screen reader
+// says as its shortcut, and is not named by it; the press runs the row as a click does.
+TEST_F(CommandBarTest, ARowTellsTheKeyItShowsAsItsShortcut)
+{
+    std::vector<QString> told;
+    app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text); });
+    type("refresh");
+    ASSERT_FALSE(bar->visibleCommands().empty());
+    ASSERT_EQ(bar->visibleCommands().front().id, "refresh");
+    ASSERT_EQ(bar->visibleCommands().front().subtitle, std::optional<std::string>("Ctrl+R"));
+    auto* rows = bar->findChild<QWidget*>(QStringLiteral("commandBarRows"));
+    ASSERT_NE(rows, nullptr);
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(rows)->child(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Refresh"));
+    EXPECT_EQ(row->text(QAccessible::Accelerator), QStringLiteral("Ctrl+R"));
+    QAccessibleActionInterface* actions = row->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_EQ(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{QStringLiteral("Ctrl+R")});
+    // The field keeps the focus: the highlight's words say the key, which nothing else tells there.
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), QStringLiteral("Refresh, Ctrl+R"));
+
+    bar->field()->selectAll();
+    type("dash");
+    ASSERT_EQ(barIds(*bar), std::vector<std::string>{"go-overview"});
+    row = QAccessible::queryAccessibleInterface(rows)->child(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()).isEmpty());
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(model->isCommandBarPresented());
+    EXPECT_EQ(model->destination(), Destination::overview());
 }
 
 TEST_F(CommandBarTest, ReturnRunsTheHighlightedEntryAndEscapeCloses)

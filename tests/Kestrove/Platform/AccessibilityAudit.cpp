@@ -14,9 +14,11 @@
 #include <QFontMetricsF>
 #include <QTextStream>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextDocumentFragment>
 #include <QWidget>
@@ -144,6 +146,36 @@ bool auditHoldsMacKeys(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) {
         return c == QChar(0x2318) || c == QChar(0x21E7) || c == QChar(0x2325) || c == QChar(0x2303);
     });
+}
+
+// The key `text` says as words: a chord of this platform's names ("Ctrl+F", "Ctrl+Shift+N"), a
+// key named in brackets at its end ("Close (Esc)"), or one of `bound`, the keys the element tells
+// as its shortcut.
+QString auditKeyInWords(const QString& text, const QStringList& bound)
+{
+    static const QRegularExpression chord(QStringLiteral("\\b(?:(?:Ctrl|Alt|Shift|Meta)\\+)+[^\\s,;:)]+"));
+    if (const QRegularExpressionMatch found = chord.match(text); found.hasMatch()) return found.captured();
+    static const QRegularExpression bracketed(QStringLiteral("\\((\\w{2,})\\)$"));
+    if (const QRegularExpressionMatch found = bracketed.match(text.trimmed()); found.hasMatch()) {
+        // A key's own name, which Qt reads back as it is: not a figure, a code or a word.
+        const QKeySequence key(found.captured(1), QKeySequence::PortableText);
+        if (key.count() == 1 && key[0].key() != Qt::Key_unknown &&
+            key.toString(QKeySequence::PortableText) == found.captured(1))
+            return found.captured(1);
+    }
+    for (const QString& key : bound)
+        if (!key.isEmpty() && auditSaysWithin(text, key, Qt::CaseSensitive)) return key;
+    return {};
+}
+
+// The keys `face` tells as the shortcuts of its actions.
+QStringList auditBoundKeys(QAccessibleInterface& face)
+{
+    QStringList keys;
+    if (QAccessibleActionInterface* acting = face.actionInterface())
+        for (const QString& action : acting->actionNames()) keys += acting->keyBindingsForAction(action);
+    if (const QString accelerator = face.text(QAccessible::Accelerator); !accelerator.isEmpty()) keys << accelerator;
+    return keys;
 }
 
 // The word of `text` that says a fold is open or shut, which an expandable element's state says.
@@ -377,6 +409,17 @@ private:
         if (const QString description = auditSpoken(face->text(QAccessible::Description));
             !description.isEmpty() && !name.isEmpty() && auditRepeats(name, description))
             add(AuditFault::descriptionRepeats, *face, "its description says \"" + description.toStdString() + "\" again");
+        // A text is heard as the screen shows it: a sentence that names a key says it so.
+        if (control || role == QAccessible::ListItem) {
+            const QStringList bound = auditBoundKeys(*face);
+            for (const QAccessible::Text text : {QAccessible::Name, QAccessible::Description})
+                if (const QString key = auditKeyInWords(face->text(text), bound); !key.isEmpty()) {
+                    add(AuditFault::keyInWords, *face,
+                        "says \"" + key.toStdString() + "\" in its " + (text == QAccessible::Name ? "name" : "description") +
+                            (bound.isEmpty() ? std::string(", and tells no key") : std::string(", and tells it as its key")));
+                    break;
+                }
+        }
         for (const QAccessible::Text text : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
             if (const QString said = face->text(text); auditHoldsMacKeys(said)) {
                 add(AuditFault::macKeysHeard, *face, "says \"" + said.simplified().toStdString() + "\"");
@@ -1058,6 +1101,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::busyUnheard, "busy unheard"},
         {AuditFault::shownNotHeard, "shown, not heard"},
         {AuditFault::heardInCapitals, "heard in capitals"},
+        {AuditFault::keyInWords, "key in words"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

@@ -78,6 +78,10 @@ enum class AuditFault {
     // A text shown inside an element read as one, or hidden, whose words nothing around it says: a
     // button named by a label that leaves out what it shows, a time or a count no one reads.
     shownNotHeard,
+    // A key said as words of the name or description of a control or a row ("Search (Ctrl+F)",
+    // "Ctrl+Backspace"): a screen reader reads it sign by sign, and says it once more where the
+    // element tells it as the key binding of its action. Its key belongs in that binding alone.
+    keyInWords,
     // Words told in capitals, as they are drawn ("PROJECTS", "WAITS ON YOU"): a voice spells out
     // capitals letter by letter. A code, a key or an acronym is no word.
     heardInCapitals,

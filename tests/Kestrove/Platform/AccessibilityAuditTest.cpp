@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,8 +276,31 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              page.column->addWidget(button);
              auto* spelled = new QPushButton(QStringLiteral("New Task"), page.window.get());
              spelled->setToolTip(QStringLiteral("New Task (Ctrl+N)"));
+             app::tellKey(*spelled, QKeySequence(QStringLiteral("Ctrl+N")));
              page.column->addWidget(spelled);
          }, {{AuditFault::macKeysHeard, "QPushButton"}}},
+        {"keys said as words of a control's name or description, where sentences say them as shown", [](AuditPage& page) {
+             // Its tooltip's key in its name, told as no key.
+             page.column->addWidget(new QPushButton(QStringLiteral("Search what the Project knows (Ctrl+F)"), page.window.get()));
+             // Its key told as its shortcut and again as its description.
+             auto* approve = new QPushButton(QStringLiteral("Approve"), page.window.get());
+             approve->setAccessibleDescription(QStringLiteral("Ctrl+Enter"));
+             app::tellKey(*approve, QKeySequence(QStringLiteral("Ctrl+Enter")));
+             page.column->addWidget(approve);
+             // A key of no modifier, heard in the help that the tooltip gives.
+             auto* close = new QPushButton(QStringLiteral("Close"), page.window.get());
+             close->setToolTip(QStringLiteral("Close (Esc)"));
+             page.column->addWidget(close);
+             // Told as its key, its tooltip's key is not heard; a sentence says a key as it shows it.
+             auto* refresh = new QPushButton(QStringLiteral("Refresh"), page.window.get());
+             refresh->setToolTip(QStringLiteral("Refresh (Ctrl+R)"));
+             app::tellKey(*refresh, QKeySequence(QStringLiteral("Ctrl+R")));
+             page.column->addWidget(refresh);
+             page.column->addWidget(new QLabel(QStringLiteral("Capture a Task with Ctrl+N, or clear the filters."), page.window.get()));
+             auto* picture = new QPushButton(QStringLiteral("Open"), page.window.get());
+             picture->setToolTip(QStringLiteral("Open (KV)"));
+             page.column->addWidget(picture);
+         }, {{AuditFault::keyInWords, "QPushButton"}, {AuditFault::keyInWords, "QPushButton"}, {AuditFault::keyInWords, "QPushButton"}}},
         {"a note made before the field above it, in a box read as Qt reads one", [](AuditPage& page) {
              auto* box = new QGroupBox(QStringLiteral("Brand"), page.window.get());
              auto* note = new QLabel(QStringLiteral("Shown on white"), box);
@@ -458,7 +482,7 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              button->setAccessibleDescription(QStringLiteral("Command Return"));
              page.column->addWidget(button);
              auto* refresh = new QPushButton(QStringLiteral("Refresh"), page.window.get());
-             refresh->setAccessibleDescription(QStringLiteral("Refresh (Ctrl+R)"));
+             refresh->setAccessibleDescription(QStringLiteral("Refresh what the page shows"));
              page.column->addWidget(refresh);
              auto* row = new QPushButton(QStringLiteral("Claude asks and waits for your answer."), page.window.get());
              row->setAccessibleDescription(QStringLiteral("Answer"));

@@ -26,6 +26,8 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QBoxLayout>
 #include <QApplication>
@@ -512,6 +514,12 @@ TEST_F(ProjectKnowledgeViewTest, TheSearchFieldAndTheListFadeIntoEachOthersPlace
         run();
         ASSERT_EQ(page->showsSearch(), open);
         EXPECT_EQ(body->isVisible(), open);
+        // Its tooltip shows its key, which is told as its shortcut, not heard in its name again.
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(column->searchButton());
+        EXPECT_EQ(button->text(QAccessible::Name), open ? QStringLiteral("Close search") : QStringLiteral("Search what the Project knows"));
+        EXPECT_EQ(button->text(QAccessible::Description), QString());
+        EXPECT_EQ(button->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                  QStringList{QStringLiteral("Ctrl+F")});
         QPointer<QWidget> going = leavingPicture(*column->window());
         ASSERT_TRUE(going) << "what went fades where it stood";
         QWidget* coming = open ? body : column->dropZone()->parentWidget();

@@ -200,13 +200,14 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     EXPECT_EQ(region.name, "Review run");
     EXPECT_GT(region.children, 0);
     EXPECT_EQ(accessibleRead(*view->route()).name, "1 of 3") << "the route says where the run is, not its name again";
-    // A keyed button says its keys as this desktop names them, never its glyphs.
+    // A keyed button says its keys once, as its shortcut below, never its glyphs and not again
+    // in its description, which a screen reader says before the shortcut.
     const auto said = [](QWidget* button) {
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(button);
         return (read->text(QAccessible::Name) + QStringLiteral(" / ") + read->text(QAccessible::Description)).toStdString();
     };
-    EXPECT_EQ(said(page()->approveButton()), "Approve / Ctrl+Enter");
-    EXPECT_EQ(said(page()->sendBackButton()), "Send back / Ctrl+Backspace");
+    EXPECT_EQ(said(page()->approveButton()), "Approve / ");
+    EXPECT_EQ(said(page()->sendBackButton()), "Send back / ");
     ASSERT_NE(view->keys(), nullptr);
     // Each button tells the key the window binds to it, as a screen reader hears a shortcut: the
     // key binding of its press.
@@ -270,8 +271,11 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     EXPECT_EQ(view->route()->content().place, "3 of 3");
     EXPECT_EQ(view->end()->sign().lines[1], "One settled.");
     EXPECT_TRUE(app::isDefaultAction(*view->end()->backButton())) << "Return goes back to the brief";
-    EXPECT_EQ(said(view->end()->backButton()), "Back to the brief / Enter");
-    EXPECT_EQ(said(view->end()->undoButton()), "Undo the last one / Ctrl+Z");
+    // Their keys are their shortcuts, not said again as descriptions.
+    EXPECT_EQ(said(view->end()->backButton()), "Back to the brief / ");
+    EXPECT_EQ(said(view->end()->undoButton()), "Undo the last one / ");
+    EXPECT_EQ(key(view->end()->backButton()), "Enter");
+    EXPECT_EQ(key(view->end()->undoButton()), "Ctrl+Z");
     const auto* statement = view->end()->findChild<QWidget*>(QStringLiteral("statement"));
     const auto* wayOn = view->end()->findChild<QWidget*>(QStringLiteral("wayOn"));
     ASSERT_TRUE(statement && wayOn);

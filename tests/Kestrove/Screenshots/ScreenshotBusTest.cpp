@@ -345,6 +345,8 @@ struct Expected {
     std::string words;
     std::vector<std::string_view> states;
     std::vector<std::string_view> notStates;
+    // The key it tells as its shortcut, which its name does not say; none when empty.
+    std::string key = {};
 };
 
 void expectTold(const BusWindow& heard, const Expected& expected)
@@ -357,6 +359,10 @@ void expectTold(const BusWindow& heard, const Expected& expected)
         for (const auto state : expected.notStates)
             EXPECT_FALSE(element.has(std::string(state).c_str())) << expected.screen << ": heard " << element
                                                                   << "\nexpected it not " << state;
+        if (!expected.key.empty()) {
+            EXPECT_EQ(element.keys, std::vector<std::string>{expected.key}) << expected.screen << ": heard " << element;
+            EXPECT_EQ(element.name.find(expected.key), std::string::npos) << expected.screen << ": heard " << element;
+        }
         return;
     }
     std::ostringstream alike;
@@ -381,6 +387,9 @@ const std::vector<Expected>& expectedScreens()
         {"21-image-viewer-light", "dialog", "backlog-per-person.png, KV-24, 1 of 3", {"showing", "modal"}, {}},
         // The command bar's results are heard, the highlighted one selected.
         {"07-command-bar-light", "list item", "Take as Execution Owner", {"showing", "selected"}, {}},
+        // A row's key is heard as its shortcut; the footer's keys are a list of what each does.
+        {"07-command-bar-light", "list item", "New Project\u2026", {"showing"}, {}, "Ctrl+Shift+N"},
+        {"07-command-bar-light", "list item", "Up Down: move", {"showing"}, {}},
         // A switch tells its state; the sign's preview says its words in its name.
         {"35-your-week-as-a-sign-light", "check box", "Show names", {"showing", "checked"}, {}},
         // A sheet holds the keyboard over its window.
