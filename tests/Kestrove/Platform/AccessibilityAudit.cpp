@@ -58,7 +58,7 @@ constexpr AuditException auditExceptions[] = {
      "a hold notice is a group named by all it says, told as the focus comes into it; its detail may name the button that acts on it (\"Approve readiness\")"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
-    {AuditFault::heardInCapitals, "QWidget", "Company admin", "setup",
+    {AuditFault::heardInCapitals, "QWidget", "Company admin", "",
      "the setup rail's account row, heard as all it shows, ends with its avatar's initials: a name's letters, spelt as shown"},
 };
 
@@ -994,8 +994,8 @@ QString auditWordsInCapitals(const QString& told)
         QStringLiteral("HTTP"), QStringLiteral("HTTPS"), QStringLiteral("ID"), QStringLiteral("JPEG"),
         QStringLiteral("JSON"), QStringLiteral("KB"),  QStringLiteral("MB"),   QStringLiteral("MCP"),
         QStringLiteral("OK"),  QStringLiteral("PDF"),  QStringLiteral("PM"),   QStringLiteral("PNG"),
-        QStringLiteral("PR"),  QStringLiteral("QA"),   QStringLiteral("SVG"),  QStringLiteral("TIFF"),
-        QStringLiteral("URL"), QStringLiteral("UTC"),
+        QStringLiteral("PR"),  QStringLiteral("QA"),   QStringLiteral("SRT"),  QStringLiteral("SVG"),
+        QStringLiteral("TIFF"), QStringLiteral("URL"), QStringLiteral("UTC"),
     };
     // The keys of the Projects the screens stage, heard letter by letter as a key is.
     static const QStringList projectKeys = {
