@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/CascadingTiles.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Views/FirstFit.h"
@@ -22,7 +23,7 @@ ChangeMarkContent changeMarkContent(const BoardChange& change, platform::Instant
                                     const platform::Calendar& calendar)
 {
     ChangeMarkContent content;
-    content.word = Copy::BoardChanges::markWord(change.word);
+    content.word = drawnInCapitals(Copy::BoardChanges::markWord(change.word)).toStdString();
     content.tileWidth = changeMarkTileWidth(characters(content.word).size());
     content.sentence = Copy::BoardChanges::sentence(change, now, calendar);
     content.byLine = Copy::BoardChanges::byLine(change);

@@ -1,4 +1,5 @@
 #include "Kestrove/Brief/MenuBarPanel.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 
@@ -63,13 +64,12 @@ std::vector<MenuBarSignal> menuBarSignals(const Board& board)
 {
     using Kind = MenuBarSignal::Kind;
     namespace B = Copy::Board;
-    const auto signal = [](Kind kind, std::int64_t count, std::string_view title, std::string_view heard) {
-        return MenuBarSignal{kind, count, std::string(title), std::string(heard)};
+    const auto signal = [](Kind kind, std::int64_t count, std::string_view name) {
+        return MenuBarSignal{kind, count, drawnInCapitals(name).toStdString(), std::string(name)};
     };
-    return {signal(Kind::decisions, board.decisions, B::decisions, B::decisionsHeard),
-            signal(Kind::inReview, board.inReview, B::inReview, B::inReviewHeard),
-            signal(Kind::blocked, board.blocked, B::blocked, B::blockedHeard),
-            signal(Kind::unconfirmed, board.unconfirmed, B::unconfirmed, B::unconfirmedHeard)};
+    return {signal(Kind::decisions, board.decisions, B::decisions), signal(Kind::inReview, board.inReview, B::inReview),
+            signal(Kind::blocked, board.blocked, B::blocked),
+            signal(Kind::unconfirmed, board.unconfirmed, B::unconfirmed)};
 }
 
 MenuBarPanelContent menuBarPanelContent(AppPhase phase, const std::optional<Overview>& overview,

@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Look/CapitalsText.h"
 #include "KestroveKit/Copy/CopyConcoursePreview.h"
 
 #include <QPainter>
@@ -216,7 +217,8 @@ void ConcoursePreview::paintEvent(QPaintEvent*)
     painter.drawEllipse(QRectF(28, labelMid - 3, 6, 6));
     painter.setFont(label);
     painter.setPen(fixed(colours.label));
-    painter.drawText(QPointF(40, labelMid + (labelMetrics.ascent() - labelMetrics.descent()) / 2), qt(PV::waitingOnYou));
+    painter.drawText(QPointF(40, labelMid + (labelMetrics.ascent() - labelMetrics.descent()) / 2),
+                     drawnInCapitals(PV::waitingOnYou));
     painter.setFont(itemFont);
     painter.setPen(fixed(CP::ink));
     painter.drawText(QRectF(28, y + 10 + labelMetrics.height() + 6, inner - 24, itemHeight), Qt::TextWordWrap,

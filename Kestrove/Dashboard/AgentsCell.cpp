@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/AgentsCell.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -101,7 +102,7 @@ AgentsCell::AgentsCell(AppModel& model, QWidget* parent) : QAbstractButton(paren
 {
     setObjectName(QStringLiteral("agentsCell"));
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(qt(Copy::Board::agentsHeard));
+    setAccessibleName(qt(Copy::Board::agents));
     setAccessibleDescription(QString::fromUtf8(Copy::Overview::opensAgentSettings.data()));
     marks_ = new QWidget(this);
     marks_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -133,7 +134,7 @@ void AgentsCell::refresh()
     face_ = std::move(next);
     setToolTip(qs(face_.tooltip));
     // Heard as it reads: the caption, the status and what a press leads to.
-    setAccessibleName(qt(Copy::Board::agentsHeard) +
+    setAccessibleName(qt(Copy::Board::agents) +
                       (face_.checking ? QStringLiteral(", Checking agents")
                                       : QStringLiteral(", ") + qs(face_.status) + QStringLiteral(", ") + qs(face_.hint)));
     rebuildMarks();
@@ -220,7 +221,7 @@ void AgentsCell::paintEvent(QPaintEvent*)
     painter.setFont(caption);
     painter.setPen(white(0.62));
     painter.drawText(QRectF(left, y, width, captionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromUtf8(Copy::Board::agents.data(), static_cast<qsizetype>(Copy::Board::agents.size())));
+                     drawnInCapitals(Copy::Board::agents));
     y += captionMetrics.height() + 4;
     if (face_.checking) {
         painter.setFont(checking);

@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/SignalBoard.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -100,26 +101,26 @@ SignalCellFace signalCellFace(OverviewSignal signal, std::optional<std::int64_t>
     const bool some = count && *count != 0;
     switch (signal) {
     case OverviewSignal::decisions:
-        face.name = std::string(Copy::Board::decisions);
-        face.label = std::string(Copy::Board::decisionsHeard);
+        face.name = drawnInCapitals(Copy::Board::decisions).toStdString();
+        face.label = std::string(Copy::Board::decisions);
         face.caption = std::string(O::waitingOnYou);
         face.colour = RGBA("#F2C43A", 1);
         break;
     case OverviewSignal::inReview:
-        face.name = std::string(Copy::Board::inReview);
-        face.label = std::string(Copy::Board::inReviewHeard);
+        face.name = drawnInCapitals(Copy::Board::inReview).toStdString();
+        face.label = std::string(Copy::Board::inReview);
         face.caption = std::string(O::awaitingReview);
         face.colour = RGBA("#FF8A50", 1);
         break;
     case OverviewSignal::blocked:
-        face.name = std::string(Copy::Board::blocked);
-        face.label = std::string(Copy::Board::blockedHeard);
+        face.name = drawnInCapitals(Copy::Board::blocked).toStdString();
+        face.label = std::string(Copy::Board::blocked);
         face.caption = std::string(some ? O::withOpenBlockers : O::noneOpen);
         face.colour = RGBA("#FF6A61", 1);
         break;
     case OverviewSignal::unconfirmed:
-        face.name = std::string(Copy::Board::unconfirmed);
-        face.label = std::string(Copy::Board::unconfirmedHeard);
+        face.name = drawnInCapitals(Copy::Board::unconfirmed).toStdString();
+        face.label = std::string(Copy::Board::unconfirmed);
         face.caption = std::string(some ? O::needConfirmation : O::allConfirmed);
         face.colour = RGBA("#6EA2FF", 1);
         break;

@@ -1,11 +1,13 @@
 #include "Kestrove/Knowledge/DecisionPopover.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Views/AccessibleElement.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
@@ -52,6 +54,10 @@ DecisionPopover::DecisionPopover(DecisionPopoverSetup setup, std::shared_ptr<Exe
     title->setObjectName(QStringLiteral("decisionPopoverTitle"));
     title->setFont(brandFont(BrandFace::bold, 16));
     title->setWordWrap(true);
+    // Heard as it opens as the dialog it is, by its title, the heading at its top.
+    readAsHeading(*title);
+    setAccessibleName(qt(setup_.title));
+    AccessibleActions::on(*this).readAs(QAccessible::Dialog);
     column->addWidget(title);
     auto* explanation = new ThemedLabel(qt(setup_.explanation), Tokens::Palette::text2, this);
     explanation->setObjectName(QStringLiteral("decisionPopoverExplanation"));

@@ -227,7 +227,7 @@ protected:
         for (const CodeHeading& heading : headings_) {
             const double w = heading.width > 0 ? heading.width : fill;
             const QRectF box(x, 0, w, height());
-            const QString text = metrics.elidedText(qt(heading.text), Qt::ElideRight, w);
+            const QString text = metrics.elidedText(drawnInCapitals(heading.text), Qt::ElideRight, w);
             painter.drawText(box, (heading.trailing ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
             x += w;
         }
@@ -402,7 +402,8 @@ public:
             auto* tiles = new CodeCountTiles(counts[c].count, layout, faces[c], column);
             stack->addWidget(tiles, 0, Qt::AlignLeft);
             // Where the captions are wider than the tiles and the row is tight, they give way.
-            auto* caption = inkLabel(counts[c].caption, CodeInk::caption, smallCapsFont(), column);
+            auto* caption = inkLabel({}, CodeInk::caption, smallCapsFont(), column);
+            setCapitalsText(*caption, counts[c].caption);
             caption->setElided(true);
             stack->addWidget(caption, 0, Qt::AlignLeft);
             box_->addWidget(column, 0, Qt::AlignLeft | Qt::AlignTop);

@@ -51,8 +51,8 @@ std::vector<CodeCountFacts> codeCounts(const TimelineCode& code)
 {
     std::vector<CodeCountFacts> counts;
     if (code.hasLineCounts()) {
-        counts.push_back({{plusSign, *code.added}, std::string(Code::linesAdded), "Lines added"});
-        counts.push_back({{minusSign, *code.removed}, std::string(Code::linesRemoved), "Lines removed"});
+        counts.push_back({{plusSign, *code.added}, std::string(Code::linesAdded), std::string(Code::linesAdded)});
+        counts.push_back({{minusSign, *code.removed}, std::string(Code::linesRemoved), std::string(Code::linesRemoved)});
     }
     counts.push_back({{std::nullopt, code.files}, std::string(Code::files), "Files changed"});
     return counts;

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineDayGroup.h"
 
+#include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -104,7 +105,7 @@ std::vector<TimelineEntryView*> TimelineDayGroup::entries() const
 void TimelineDayGroup::apply()
 {
     texts_ = dayGroupTexts(inputs_.day, inputs_.now, inputs_.calendar);
-    stamp_->setText(qt(texts_.stamp));
+    setCapitalsText(*stamp_, texts_.stamp);
     title_->setText(qt(texts_.title));
     title_->setAccessibleName(qt(texts_.title));
     counts_->setText(qt(texts_.counts));

@@ -111,6 +111,8 @@ void ChecklistRow::setRow(ChecklistRowModel row)
     initials_->setVisible(row_.initials.has_value());
     initials_->setText(row_.initials ? qt(*row_.initials) : QString());
     initials_->setToolTip(row_.initialsHelp ? qt(*row_.initialsHelp) : QString());
+    // Heard as who completed the step, not as the letters shown.
+    initials_->setAccessibleName(row_.initialsHelp ? qt(*row_.initialsHelp) : QString());
     showRemove(true);
 }
 

@@ -56,7 +56,9 @@ bool takesTabNow(const QWidget& view, const QWidget& within)
 // Qt moves no focus into a popup that holds none: a screen reader would hear it only once Tab
 // went in. It takes the focus on its first control instead, without the mark a key press shows;
 // a text field only where it asks for the focus itself, as one that is not to be focused at once
-// does not.
+// does not. One with no such control (a field that waits and a button that waits for it) takes the
+// focus itself, heard as the dialog it is, where the focus told would stay on what opened it while
+// the keys went to the popover.
 void focusFirstControl(QWidget& popover)
 {
     if (const QWidget* focused = popover.focusWidget(); focused && popover.isAncestorOf(focused)) return;
@@ -67,6 +69,9 @@ void focusFirstControl(QWidget& popover)
             return;
         }
     }
+    // Focusable by a click, not a stop of its own for Tab, which goes on to its controls.
+    if (popover.focusPolicy() == Qt::NoFocus) popover.setFocusPolicy(Qt::ClickFocus);
+    popover.setFocus(Qt::PopupFocusReason);
 }
 
 // Once the popover has gone, the focus goes back to what opened it, where Qt hands it to whatever

@@ -5,18 +5,12 @@
 namespace kestrove::Copy {
 
 namespace Board {
-inline constexpr std::string_view decisions = "DECISIONS";
-inline constexpr std::string_view inReview = "IN REVIEW";
-inline constexpr std::string_view blocked = "BLOCKED";
-inline constexpr std::string_view unconfirmed = "UNCONFIRMED";
-inline constexpr std::string_view agentsActive = "AGENTS ACTIVE";
-inline constexpr std::string_view agents = "AGENTS";
-// Each as it is heard: a voice spells capitals out letter by letter.
-inline constexpr std::string_view decisionsHeard = "Decisions";
-inline constexpr std::string_view inReviewHeard = "In Review";
-inline constexpr std::string_view blockedHeard = "Blocked";
-inline constexpr std::string_view unconfirmedHeard = "Unconfirmed";
-inline constexpr std::string_view agentsHeard = "Agents";
+// The signals' names, drawn in capitals and heard as written.
+inline constexpr std::string_view decisions = "Decisions";
+inline constexpr std::string_view inReview = "In Review";
+inline constexpr std::string_view blocked = "Blocked";
+inline constexpr std::string_view unconfirmed = "Unconfirmed";
+inline constexpr std::string_view agents = "Agents";
 } // namespace Board
 
 namespace Sections {

@@ -20,17 +20,17 @@ std::string markWord(BoardChangeWord word)
 {
     switch (word) {
     case BoardChangeWord::moved:
-        return "MOVED";
+        return "Moved";
     case BoardChangeWord::new_:
-        return "NEW";
+        return "New";
     case BoardChangeWord::blocked:
-        return "BLOCKED";
+        return "Blocked";
     case BoardChangeWord::asked:
-        return "ASKED";
+        return "Asked";
     case BoardChangeWord::review:
-        return "REVIEW";
+        return "Review";
     case BoardChangeWord::clear:
-        return "CLEAR";
+        return "Clear";
     case BoardChangeWord::unknown:
         break;
     }

@@ -20,7 +20,7 @@ inline constexpr std::string_view seeThemInBriefHelp = "Open the daily brief, wh
 inline constexpr std::string_view markAllSeen = "Mark all seen";
 inline constexpr std::string_view markAllSeenHelp = "Clear every mark on this board. Opening a card clears its own.";
 
-// "MOVED", "NEW", ...; empty for an unknown word.
+// "Moved", "New", ...: drawn in capitals; empty for an unknown word.
 std::string markWord(BoardChangeWord word);
 // "Moved from Ready at 09:05.", "Blocked by A for P on Mon 18:20."; empty for an unknown word.
 std::string sentence(const BoardChange& change, platform::Instant now, const platform::Calendar& calendar);

@@ -12,7 +12,8 @@
 namespace kestrove::Copy::Concourse::Preview {
 
 inline constexpr std::string_view sampleArrivals = "Two things arrived since Friday.";
-inline constexpr std::string_view waitingOnYou = "WAITING ON YOU";
+// Drawn in capitals.
+inline constexpr std::string_view waitingOnYou = "Waiting on you";
 inline constexpr std::string_view sampleReadyToTry = "The new homepage is ready to try";
 inline constexpr std::string_view askForSomething = "+ Ask for something";
 inline constexpr std::string_view whatYourClientSees = "What your client sees";

@@ -116,8 +116,7 @@ std::string dayName(Instant day, Instant now, const platform::Calendar& calendar
 
 std::string dayLabel(Instant day, const platform::Calendar& calendar)
 {
-    return platform::uppercased(date(day, "EEE", calendar) + " " + date(day, "d", calendar) + " " +
-                                date(day, "MMM", calendar));
+    return date(day, "EEE", calendar) + " " + date(day, "d", calendar) + " " + date(day, "MMM", calendar);
 }
 
 std::string dayHeading(Instant day, const platform::Calendar& calendar)

@@ -82,7 +82,7 @@ std::string monthDay(Instant instant, Instant now, const platform::Calendar& cal
 std::string clockTime(Instant instant, const platform::Calendar& calendar, TimeReference reference,
                       std::string_view userLocale);
 std::string dayName(Instant day, Instant now, const platform::Calendar& calendar);
-// 'MON 12 MAR'
+// 'Mon 12 Mar', drawn in capitals
 std::string dayLabel(Instant day, const platform::Calendar& calendar);
 // 'Monday 12 March 2025'
 std::string dayHeading(Instant day, const platform::Calendar& calendar);

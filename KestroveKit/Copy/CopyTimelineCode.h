@@ -8,13 +8,14 @@
 namespace kestrove::Copy::Timeline::Code {
 
 inline constexpr std::string_view title = "What changed in the code";
-inline constexpr std::string_view linesAdded = "LINES ADDED";
-inline constexpr std::string_view linesRemoved = "LINES REMOVED";
-inline constexpr std::string_view files = "FILES";
-inline constexpr std::string_view area = "AREA";
-inline constexpr std::string_view file = "FILE";
-inline constexpr std::string_view added = "ADDED";
-inline constexpr std::string_view removed = "REMOVED";
+// The captions and headings are drawn in capitals.
+inline constexpr std::string_view linesAdded = "Lines added";
+inline constexpr std::string_view linesRemoved = "Lines removed";
+inline constexpr std::string_view files = "Files";
+inline constexpr std::string_view area = "Area";
+inline constexpr std::string_view file = "File";
+inline constexpr std::string_view added = "Added";
+inline constexpr std::string_view removed = "Removed";
 inline constexpr std::string_view help = "The code this Task changed, from the commits pushed to its branch.";
 inline constexpr std::string_view openAtCode = "Open the Task at its code";
 

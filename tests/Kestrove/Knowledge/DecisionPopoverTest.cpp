@@ -4,10 +4,14 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Async/Sleep.h"
+#include "KestroveKit/Async/TaskHandle.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -152,6 +156,47 @@ TEST_F(DecisionPopoverTest, APopoverClosedWhileSavingIsLeftAloneWhenTheWorkEnds)
     // The work goes on and ends without reaching the deleted form (ASan would say so).
     executor->advance(2s);
     EXPECT_EQ(log->finished, 1);
+}
+
+// Opened to answer a question, the popover is told as a dialog named by its title and holds the
+// keys, its field waiting to be reached by Tab; Escape closes it and the focus goes back to what
+// opened it. Its button waits for an answer, so the popover itself takes the focus, where the focus
+// told would stay on the button beneath while the keys went to the popover.
+TEST_F(DecisionPopoverTest, OpenedItIsHeardByItsTitleTabReachesItsFieldAndEscapeGivesTheFocusBack)
+{
+    QWidget window;
+    auto* anchor = new QPushButton(QStringLiteral("Answer"), &window);
+    anchor->setFocusPolicy(Qt::StrongFocus);
+    window.resize(400, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    anchor->setFocus(Qt::TabFocusReason);
+
+    QPointer<DecisionPopover> popover = make(true, true).release();
+    popover->hide();
+    const auto shown = spawn(executor, presentPopover(popover, anchor));
+    executor->runUntilIdle();
+    ASSERT_TRUE(popover && popover->isVisible());
+
+    // The focus told is the dialog's: the field takes no focus by itself.
+    EXPECT_EQ(QApplication::focusWidget(), popover.data());
+    const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(popover.data());
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Dialog);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Answer the question"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), popover->field()->textEdit());
+    type(*popover, QStringLiteral("Weekly"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), popover->actionButton());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    executor->runUntilIdle();
+    EXPECT_TRUE(shown.done());
+    EXPECT_TRUE(log->texts.empty()) << "Escape sends nothing";
+    EXPECT_EQ(QApplication::focusWidget(), anchor);
 }
 
 } // namespace

@@ -60,6 +60,8 @@ constexpr AuditException auditExceptions[] = {
      "a hold notice is a group named by all it says, told as the focus comes into it; its detail may name the button that acts on it (\"Approve readiness\")"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
+    {AuditFault::heardInCapitals, "QWidget", "Company admin", "",
+     "the setup rail's account row, heard as all it shows, ends with its avatar's initials: a name's letters, spelt as shown"},
 };
 
 std::string auditTypeName(const QObject& object)
@@ -1028,9 +1030,23 @@ void auditShownScreens(const QString& picture)
 
 QString auditWordsInCapitals(const QString& told)
 {
-    // Longer than a short word, and said as words or spelt as their makers say them.
-    static const QStringList acronyms = {QStringLiteral("HEIC"), QStringLiteral("HTTP"), QStringLiteral("HTTPS"),
-                                         QStringLiteral("JPEG"), QStringLiteral("JSON"), QStringLiteral("TIFF")};
+    // Spelt as their makers say them, or said as words: acronyms, units and zones the screens show.
+    static const QStringList acronyms = {
+        QStringLiteral("AI"),  QStringLiteral("AM"),   QStringLiteral("API"),  QStringLiteral("CLI"),
+        QStringLiteral("CSV"), QStringLiteral("GB"),   QStringLiteral("GIF"),  QStringLiteral("HEIC"),
+        QStringLiteral("HTTP"), QStringLiteral("HTTPS"), QStringLiteral("ID"), QStringLiteral("JPEG"),
+        QStringLiteral("JSON"), QStringLiteral("KB"),  QStringLiteral("MB"),   QStringLiteral("MCP"),
+        QStringLiteral("OK"),  QStringLiteral("PDF"),  QStringLiteral("PM"),   QStringLiteral("PNG"),
+        QStringLiteral("PR"),  QStringLiteral("QA"),   QStringLiteral("SRT"),  QStringLiteral("SVG"),
+        QStringLiteral("TIFF"), QStringLiteral("URL"), QStringLiteral("UTC"),
+    };
+    // The keys of the Projects the screens stage, heard letter by letter as a key is.
+    static const QStringList projectKeys = {
+        QStringLiteral("AB"),  QStringLiteral("AP"),  QStringLiteral("APP"), QStringLiteral("GD"),
+        QStringLiteral("HB"),  QStringLiteral("HG"),  QStringLiteral("HHB"), QStringLiteral("KES"),
+        QStringLiteral("KV"),  QStringLiteral("LB"),  QStringLiteral("LOB"), QStringLiteral("NSH"),
+        QStringLiteral("OPS"), QStringLiteral("SIG"), QStringLiteral("WEB"), QStringLiteral("WR"),
+    };
     struct Word {
         QString text;
         qsizetype start;
@@ -1061,13 +1077,12 @@ QString auditWordsInCapitals(const QString& told)
         return letters >= 2 ? letters : 0;
     };
     for (std::size_t index = 0; index < words.size(); ++index) {
-        const qsizetype letters = inCapitals(words[index].text);
-        if (letters == 0) continue;
+        if (inCapitals(words[index].text) == 0) continue;
         std::size_t last = index;
         while (last + 1 < words.size() && inCapitals(words[last + 1].text) > 0 &&
                told.mid(words[last].end, words[last + 1].start - words[last].end).trimmed().isEmpty())
             ++last;
-        if (last > index || (letters >= 4 && !acronyms.contains(words[index].text)))
+        if (last > index || !(acronyms.contains(words[index].text) || projectKeys.contains(words[index].text)))
             return told.mid(words[index].start, words[last].end - words[index].start);
         index = last;
     }

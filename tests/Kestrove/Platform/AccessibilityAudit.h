@@ -111,10 +111,10 @@ void auditStagedScreen(QWidget& window, const QString& picture);
 void auditShownScreens(const QString& picture);
 
 // The first words of `told` in capitals, or nothing. A word in capitals has two letters or more and
-// no small one; it is heard so when it has four letters or more, or stands beside another with
-// only spaces between ("WAITS ON YOU"). Codes and keys pass: a word holding a digit or joined by
-// hyphens ("KV-18", "B3NO-7RTZ", "ABCD-EFGH"); so do a short word alone ("KV", "PR", "AI", "URL")
-// and the few longer acronyms listed ("JPEG", "HEIC").
+// no small one; it is heard so when it stands beside another with only spaces between ("WAITS ON
+// YOU"), or alone unless it is a code or a key. Codes and keys pass: a word holding a digit or
+// joined by hyphens ("KV-18", "B3NO-7RTZ", "ABCD-EFGH"), a staged Project's key ("KV") and the
+// acronyms listed ("PR", "AI", "UTC", "JPEG"); a short word does not ("NEW", "ADD").
 QString auditWordsInCapitals(const QString& told);
 
 std::ostream& operator<<(std::ostream& out, const AuditFinding& finding);

@@ -593,6 +593,11 @@ TEST(AccessibilityAudit, TellsWordsInCapitalsFromCodesAndKeys)
         {"PNG, JPEG and HEIC", ""},
         {"I", ""},
         {"OK", ""},
+        // A short word alone is a word all the same; a key or an acronym is not.
+        {"NEW", "NEW"},
+        {"Blocked \u00B7 ADD", "ADD"},
+        {"KV", ""},
+        {"The API at 09:00 UTC", ""},
     };
     for (const auto& [told, found] : cases)
         EXPECT_EQ(auditWordsInCapitals(QString::fromUtf8(told)), QString::fromUtf8(found)) << told;

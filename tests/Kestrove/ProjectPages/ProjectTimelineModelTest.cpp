@@ -169,7 +169,7 @@ TEST(ProjectTimelineModel, DayGroupMarkerAndEmptyStateTexts)
     day.small = {entryOf({.taskId = 4, .small = true}), entryOf({.taskId = 5, .small = true}),
                  entryOf({.taskId = 6, .small = true})};
     EXPECT_EQ(app::dayGroupTexts(day, now, utc),
-              (app::DayGroupTexts{"WED 4 MAR", "Yesterday",
+              (app::DayGroupTexts{"Wed 4 Mar", "Yesterday",
                                   "Two things shipped, one in review, and three small fixes."}));
     EXPECT_EQ(app::dayGroupTexts(TimelineDay{day.day, {}, {}, false}, now, utc).counts, "") << "no placeholder";
 

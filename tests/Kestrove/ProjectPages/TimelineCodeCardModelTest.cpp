@@ -55,11 +55,11 @@ TEST(TimelineCodeCardModel, CountsCaptionsAndSpokenLabelsFollowTheLineTotals)
         std::vector<std::string> spoken;
     };
     const Case cases[] = {
-        {"both totals", 1542, 212, {"+1542", minus + "212", "23"}, {"LINES ADDED", "LINES REMOVED", "FILES"},
+        {"both totals", 1542, 212, {"+1542", minus + "212", "23"}, {"Lines added", "Lines removed", "Files"},
          {"Lines added", "Lines removed", "Files changed"}},
-        {"no removed", 1542, std::nullopt, {"23"}, {"FILES"}, {"Files changed"}},
-        {"no added", std::nullopt, 212, {"23"}, {"FILES"}, {"Files changed"}},
-        {"zero lines", 0, 0, {"+0", minus + "0", "23"}, {"LINES ADDED", "LINES REMOVED", "FILES"},
+        {"no removed", 1542, std::nullopt, {"23"}, {"Files"}, {"Files changed"}},
+        {"no added", std::nullopt, 212, {"23"}, {"Files"}, {"Files changed"}},
+        {"zero lines", 0, 0, {"+0", minus + "0", "23"}, {"Lines added", "Lines removed", "Files"},
          {"Lines added", "Lines removed", "Files changed"}},
     };
     for (const Case& c : cases) {
@@ -181,12 +181,12 @@ TEST(TimelineCodeCardModel, TableColumnsFollowThePathsAndTheCardsTotals)
     };
     const Case cases[] = {
         {"paths and totals", code(5, 20, 4, {codeRow("board/cards/README.md", "Board", 12, 3)}),
-         {{"AREA", 96, false}, {"FILE", 0, false}, {"ADDED", 64, true}, {"REMOVED", 80, true}}},
+         {{"Area", 96, false}, {"File", 0, false}, {"Added", 64, true}, {"Removed", 80, true}}},
         {"no paths", code(5, 20, 4, {codeRow(std::nullopt, "Board", 12, 3)}),
-         {{"AREA", 0, false}, {"ADDED", 64, true}, {"REMOVED", 80, true}}},
+         {{"Area", 0, false}, {"Added", 64, true}, {"Removed", 80, true}}},
         {"no totals", code(5, std::nullopt, 4, {codeRow("a/b.txt", "Board", 12, 3)}),
-         {{"AREA", 96, false}, {"FILE", 0, false}}},
-        {"empty top", code(5, 20, 4), {{"AREA", 0, false}, {"ADDED", 64, true}, {"REMOVED", 80, true}}},
+         {{"Area", 96, false}, {"File", 0, false}}},
+        {"empty top", code(5, 20, 4), {{"Area", 0, false}, {"Added", 64, true}, {"Removed", 80, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QScrollArea>
@@ -296,6 +297,12 @@ TEST_F(TimelineCodeCardTest, AssistiveTechnologiesReadTheHeaderEachCountAndEachR
         EXPECT_EQ(read->childCount(), 0) << "the tiles and texts inside are not read";
         EXPECT_EQ(read->text(QAccessible::Value).toStdString(), c.value);
     }
+    // The captions are drawn in capitals while heard as written.
+    QStringList drawn;
+    for (const QLabel* label : card.findChildren<QLabel*>())
+        if (label->isVisibleTo(&card)) drawn << label->text();
+    EXPECT_TRUE(drawn.contains(QStringLiteral("LINES ADDED"))) << drawn.join(u'|').toStdString();
+    EXPECT_TRUE(drawn.contains(QStringLiteral("FILES"))) << drawn.join(u'|').toStdString();
 }
 
 TEST_F(TimelineCodeCardTest, ANarrowCardTakesSmallerTilesThenStacksItsCounts)

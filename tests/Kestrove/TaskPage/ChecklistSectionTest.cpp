@@ -13,6 +13,7 @@
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QLineEdit>
@@ -216,6 +217,21 @@ TEST_F(ChecklistSectionTest, TickingShowsAtOnceAndSendsTheNewStateWithoutAToast)
     section.setTask(storedTask(59));
     EXPECT_EQ(section.doneLine()->text(), "2 of 2 done");
     EXPECT_TRUE(model->toasts().empty());
+}
+
+// A done step's completer, shown by initials, is heard by name, where the initials were spelt out.
+TEST_F(ChecklistSectionTest, ADoneStepsInitialsAreHeardAsWhoCompletedIt)
+{
+    showTask(task);
+    app::ChecklistSection section(*model, storedTask(59), false);
+    section.show();
+    auto* initials = section.row(590)->initialsLabel();
+    ASSERT_NE(initials, nullptr);
+    const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(initials);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name).toStdString(), *section.row(590)->row().initialsHelp);
+    EXPECT_TRUE(face->text(QAccessible::Description).isEmpty()) << "the name is not said twice";
+    EXPECT_EQ(initials->text(), QString::fromStdString(*section.row(590)->row().initials));
 }
 
 TEST_F(ChecklistSectionTest, ATickedTitleTurnsOverAndTheDoneLineCountsUp)

@@ -106,8 +106,8 @@ TEST(CopyBoardChanges, CountsAndMarks)
     EXPECT_EQ(plusCount(0), "+0");
     EXPECT_EQ(arrivedSince(1), "1 arrived since you last looked");
     EXPECT_EQ(arrivedAt(boardLondon.instant(2026, 3, 10, 9, 5), boardNow, boardLondon), "· arrived 09:05");
-    EXPECT_EQ(markWord(BoardChangeWord::new_), "NEW");
-    EXPECT_EQ(markWord(BoardChangeWord::review), "REVIEW");
+    EXPECT_EQ(markWord(BoardChangeWord::new_), "New");
+    EXPECT_EQ(markWord(BoardChangeWord::review), "Review");
     EXPECT_EQ(markWord(BoardChangeWord::unknown), "");
 }
 

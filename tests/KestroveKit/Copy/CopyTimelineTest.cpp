@@ -98,7 +98,7 @@ protected:
 TEST_F(CopyTimelineDates, DatesAreWrittenInUSEnglish)
 {
     const Instant monday = newYork.instant(2029, 3, 12, 9, 0);
-    EXPECT_EQ(TL::dayLabel(monday, newYork), "MON 12 MAR");
+    EXPECT_EQ(TL::dayLabel(monday, newYork), "Mon 12 Mar");
     EXPECT_EQ(TL::dayHeading(monday, newYork), "Monday 12 March 2029");
     EXPECT_EQ(TL::weekdayName(monday, newYork), "Monday");
     EXPECT_EQ(TL::monthDay(newYork.instant(2025, 2, 3), now, newYork), "Feb 3");
