@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QWidget>
@@ -264,6 +265,25 @@ QWidget& layoutMotionPictureHost(const LayoutMotionPlaces& before, const QRectF&
     return *before.front().first;
 }
 
+// Whether a widget under `at` that a layout places, outside `container`, stands in `vacated`, the
+// room the container gives back, where it stands in the window: a neighbour that glides into it.
+// Widgets placed by hand (an overlay) take no room.
+bool layoutMotionRoomTaken(const QWidget& at, const QWidget& container, const QRegion& vacated)
+{
+    for (const QObject* object : at.children()) {
+        if (!object->isWidgetType()) continue;
+        const auto* widget = static_cast<const QWidget*>(object);
+        if (widget == &container || widget->isWindow() || widget->isHidden() || layoutMotionPictured(*widget)) continue;
+        if (!vacated.intersects(layoutMotionPlace(*widget))) continue;
+        if (widget->isAncestorOf(&container)) {
+            if (layoutMotionRoomTaken(*widget, container, vacated)) return true;
+        } else if (at.layout() && layoutMotionPlaces(*at.layout(), *widget)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Draws `picture` in `host` just above what of it holds `container`, beneath what the host draws
 // after it.
 void layoutMotionStackAbove(QWidget& picture, QWidget& host, const QWidget& container)
@@ -281,6 +301,21 @@ void layoutMotionStackAbove(QWidget& picture, QWidget& host, const QWidget& cont
             picture.stackUnder(static_cast<QWidget*>(*at));
             return;
         }
+}
+
+// Cuts `pictures` to the room `container` has left now.
+void layoutMotionCut(const QWidget& container, const std::vector<QPointer<QWidget>>& pictures)
+{
+    const QRect room(container.mapTo(container.window(), QPoint(0, 0)), container.size());
+    for (const auto& picture : pictures) {
+        if (!picture) continue;
+        const QRect left = room.translated(-picture->mapTo(picture->window(), QPoint(0, 0))) & picture->rect();
+        // An empty mask would show it whole.
+        if (left.isEmpty())
+            picture->hide();
+        else if (left != picture->rect() || !picture->mask().isEmpty())
+            picture->setMask(left);
+    }
 }
 
 } // namespace
@@ -505,6 +540,14 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // Measured at the change's end, before the sizes are taken back to where they were drawn.
     std::vector<QWidget*> hosts;
     for (const auto& [picture, frame] : pictures) hosts.push_back(&layoutMotionPictureHost(placesWere, frame));
+    // A picture drawn outside the room that is left, where a neighbour glides in, is cut to that
+    // room as it closes: it is never seen under or over what takes its place.
+    std::vector<QPointer<QWidget>> cut;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const QRegion vacated = QRegion(pictures[i].second.toAlignedRect()) - layoutMotionPlace(container_);
+        if (&container_ != hosts[i] && !vacated.isEmpty() && layoutMotionRoomTaken(*hosts[i], container_, vacated))
+            cut.emplace_back(pictures[i].first);
+    }
 
     // The container keeps the size it was drawn with and follows the curve to its new one. What
     // it holds is measured as it stands then, so that a container whose place goes with its size
@@ -634,12 +677,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     const QSize from = drawnSize;
     animate(
         this, moving, 0, 0, 1,
-        [this, from, size, holds, follows, sizes](double progress) {
+        [this, from, size, holds, follows, sizes, cut](double progress) {
             // A frame on the way is drawn.
             if (progress > 0) endTurn();
             if (holds || !sizes) return;
             if (follows) pin(layoutMotionBetween(from, size, progress));
             sizeBoxes(progress);
+            if (follows) layoutMotionCut(container_, cut);
         },
         [this] {
             running_ = false;

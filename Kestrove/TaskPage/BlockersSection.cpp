@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/TaskPage/PlanActions.h"
 #include "Kestrove/TaskPage/PlanPlainButton.h"
 #include "Kestrove/TaskPage/PlanPopoverForm.h"
@@ -23,11 +24,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <iterator>
 #include <variant>
+#include <vector>
 
 namespace kestrove::app {
 
@@ -188,6 +191,43 @@ private:
     KeyedRows* rows_;
 };
 
+// The room of a list that unfolds reveals whole rows: each that the room does not hold yet waits
+// unseen until it holds all of it, then fades in, so that no row is seen cut by the room's edge.
+// By the end of the room's curve every row has come.
+class WholeRowsReveal final : public QObject {
+public:
+    WholeRowsReveal(QWidget& section, ResolvedBlockersList& list, const Animation& room)
+        : QObject(&list), section_(section)
+    {
+        for (QWidget* row : list.rows().rows())
+            if (!fits(*row)) {
+                holdLook(*row, {0, {}});
+                waiting_.emplace_back(row);
+            }
+        // Frame by frame on the room's curve.
+        animate(this, room, 0, 0, 1, [this](double) { reveal(false); }, [this] { reveal(true); });
+    }
+
+private:
+    bool fits(const QWidget& row) const
+    {
+        return row.mapTo(&section_, QPoint(0, row.height())).y() <= section_.height();
+    }
+    void reveal(bool all)
+    {
+        std::erase_if(waiting_, [this, all](const QPointer<QWidget>& row) {
+            if (!row) return true;
+            if (!all && !fits(*row)) return false;
+            changeLook(*row, motionLookOf(*row), {}, motion(Animation::gentle(), reducesMotion()));
+            return true;
+        });
+        if (waiting_.empty()) deleteLater();
+    }
+
+    QWidget& section_;
+    std::vector<QPointer<QWidget>> waiting_;
+};
+
 } // namespace
 
 BlockersSection::BlockersSection(AppModel& model, TaskDetail task, QWidget* parent)
@@ -275,6 +315,7 @@ void BlockersSection::place(bool animated)
         withTheStack.animation = withTheStack.animation.keepingCurve();
         list->rows().setMotion(std::move(withTheStack));
     }
+    const std::vector<QWidget*> wasLeaving = cards_->leaving();
     cards_->setRows(
         ids,
         [this](const RowKey& id, std::size_t index) -> QWidget* {
@@ -295,10 +336,14 @@ void BlockersSection::place(bool animated)
             return true;
         },
         animated);
+    // A list made now unfolds; one back from folding is seen already.
+    auto* listNow = static_cast<ResolvedBlockersList*>(resolvedList());
+    if (!list && listNow && animated && std::find(wasLeaving.begin(), wasLeaving.end(), listNow) == wasLeaving.end())
+        new WholeRowsReveal(*this, *listNow, motion(Animation::gentle(), reducesMotion()));
     // One back from folding takes what changed while it faded.
-    if (auto* shownList = static_cast<ResolvedBlockersList*>(resolvedList())) {
-        shownList->setResolved(shown_.resolved, animated);
-        shownList->rows().setMotion({});
+    if (listNow) {
+        listNow->setResolved(shown_.resolved, animated);
+        listNow->rows().setMotion({});
     }
 }
 

@@ -161,6 +161,30 @@ TEST_P(LayoutMotionTest, ALeavingRowKeepsItsRoomWhileItFadesAndTheRoomClosesWith
     EXPECT_FALSE(motion->playing());
 }
 
+// The last row goes while the footer glides up into its room: the row's fading picture is never
+// drawn where the footer has come, the room it keeps showing what is left of it.
+TEST_P(LayoutMotionTest, WhatGoesIsNeverDrawnWhereANeighbourGlidesIntoItsRoom)
+{
+    play([this] { row["c"]->hide(); });
+    int seenFading = 0;
+    for (const double fraction : {0.05, 0.1, 0.2, 0.3, 0.5, 0.7}) {
+        at(fraction);
+        QWidget* gone = test::leavingPicture(window);
+        ASSERT_TRUE(gone) << fraction;
+        const QRegion drawn = test::drawnRegion(*gone);
+        const QRect neighbour = test::drawnPart(*footer).drawn;
+        EXPECT_FALSE(drawn.intersects(neighbour))
+            << "drawn down to " << drawn.boundingRect().bottom() << " over the footer from " << neighbour.top()
+            << " at " << fraction;
+        seenFading += !drawn.isEmpty() && app::motionLookOf(*gone).opacity > 0;
+    }
+    EXPECT_GE(seenFading, 3) << "what is left of it is seen fading";
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(test::leavingPicture(window), nullptr);
+    EXPECT_EQ(footer->geometry().top(), 20 + 2 * layoutMotionRow);
+}
+
 TEST_P(LayoutMotionTest, ARowDeletedByTheChangeFadesWhereItStoodLikeAHiddenOne)
 {
     QWidget* b = row["b"];

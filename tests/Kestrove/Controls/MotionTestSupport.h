@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QSequentialAnimationGroup>
 #include <QWidget>
 
@@ -89,6 +90,14 @@ inline DrawnPart drawnPart(const QWidget& view)
     for (const QWidget* at = view.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
         visible &= QRect(at->mapTo(at->window(), QPoint(0, 0)), at->size());
     return {drawn, visible};
+}
+
+// What of `view` is drawn, in its window: where its look shifts it, within its parents and its mask.
+inline QRegion drawnRegion(const QWidget& view)
+{
+    QRegion region(drawnPart(view).visible);
+    if (!view.mask().isEmpty()) region &= view.mask().translated(view.mapTo(view.window(), QPoint(0, 0)));
+    return region;
 }
 
 // Runs the motions under `root` to their end; true when `view` went with them.

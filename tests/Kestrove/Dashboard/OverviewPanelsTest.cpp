@@ -547,6 +547,11 @@ TEST_F(OverviewPanelsTest, TheCellsChangeOnTheCurveAndKeepWhoTheyAre)
 // follows the curve with what stands below it, and the panel itself is never drawn faded whole.
 TEST_F(OverviewPanelsTest, TheQuietLineAndTheCellsFadeIntoEachOther)
 {
+    // Whether what is drawn of `picture` lies over `neighbour`.
+    const auto drawnOver = [](const QWidget* picture, const QWidget& neighbour) {
+        return picture && picture->isVisible() && drawnOpacity(*picture) > 0.02 &&
+               drawnRegion(*picture).intersects(drawnPart(neighbour).drawn);
+    };
     app::ManualReduceMotion still(false, QApplication::instance());
     QWidget host;
     app::setMotionExecutor(host, executor);
@@ -574,6 +579,8 @@ TEST_F(OverviewPanelsTest, TheQuietLineAndTheCellsFadeIntoEachOther)
         double faintest = 1;
         int comingFades = 0;
         int goingFades = 0;
+        // Frames in which what went is drawn where what stands below has glided.
+        int overBelow = 0;
         const auto fades = [](const QWidget* view) {
             return view && view->isVisible() && drawnOpacity(*view) > 0.05 && drawnOpacity(*view) < 0.95;
         };
@@ -590,6 +597,7 @@ TEST_F(OverviewPanelsTest, TheQuietLineAndTheCellsFadeIntoEachOther)
                                                                           : cells.front()->parentWidget();
                                   comingFades += fades(coming);
                                   goingFades += fades(leavingPicture(host));
+                                  overBelow += drawnOver(leavingPicture(host), *below);
                               }),
                   std::vector<std::string>{});
         const int to = numbers->height();
@@ -603,6 +611,7 @@ TEST_F(OverviewPanelsTest, TheQuietLineAndTheCellsFadeIntoEachOther)
             << "what stands below follows the panel's height";
         EXPECT_GT(comingFades, 3) << (goesQuiet ? "the quiet line fades in" : "the cells fade in");
         EXPECT_GT(goingFades, 3) << (goesQuiet ? "the cells fade out" : "the quiet line fades out");
+        EXPECT_EQ(overBelow, 0) << "what went is never drawn over what glides into its room";
     }
 }
 

@@ -38,6 +38,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -703,6 +704,71 @@ TEST_F(DecisionsViewTest, ABatchCardTakesANewerRecordAndASelectionInPlace)
     EXPECT_EQ(first->font().weight(), QFont::Normal);
     EXPECT_EQ(app::fadingTextOf(*second), nullptr);
     EXPECT_EQ(drawnOpacity(*second), 1);
+}
+
+// A batch card that grows in place, to its header's or a row's second line, carries the day below
+// it down on its own curve, frame by frame, in a queue taller than its view.
+TEST_F(DecisionsViewTest, TheDayBelowABatchCardThatGrowsGlidesWithIt)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    const struct {
+        const char* what;
+        std::function<void(Inbox&)> grow;
+    } cases[] = {
+        {"the header's title",
+         [](Inbox& inbox) {
+             for (InboxItem& item : inbox.items)
+                 if (item.key != "proposal-30") {
+                     item.task->title = "Let clients attach screenshots to requests and keep them once it closes";
+                     item.knowledgeItem->task = item.task;
+                 }
+         }},
+        {"a row's title",
+         [](Inbox& inbox) {
+             inbox.items[1].title = "Images up to 20 MB each, kept with the request once it closes and a year after";
+             inbox.items[1].knowledgeItem->title = "";
+         }},
+    };
+    for (const auto& grows : cases) {
+        SCOPED_TRACE(grows.what);
+        Inbox inbox = waitingInbox({waitingProposal("proposal-21", 21, 17, "2026-03-05T07:00:00Z"),
+                                    waitingProposal("proposal-22", 22, 17, "2026-03-05T08:00:00Z"),
+                                    waitingProposal("proposal-30", 30, 24, "2026-03-04T08:00:00Z")});
+        showSettledOn(inbox, "proposal-21");
+        AnimationClock animations{*executor};
+        view->resize(1100, 330);
+        playFrames(animations, 40);
+        run();
+        ASSERT_EQ(view->batchCards().size(), 1u);
+        const QPointer<app::BatchCard> card = view->batchCards()[0];
+        QPointer<QWidget> day;
+        for (auto* label : view->findChildren<app::DayLabel*>())
+            if (label->text().compare(QStringLiteral("Yesterday"), Qt::CaseInsensitive) == 0) day = label->parentWidget();
+        ASSERT_TRUE(day);
+        const auto cardEnd = [&] { return decisionsDrawnAt(*card, *view).y() + card->height(); };
+        const double cardWas = cardEnd();
+        const double dayWas = decisionsDrawnAt(*day, *view).y();
+        ASSERT_GE(dayWas, cardWas) << "the day stands below the card";
+
+        grows.grow(inbox);
+        model->store()->setReceivedInbox(inbox);
+        run();
+        ASSERT_EQ(view->batchCards().size(), 1u);
+        ASSERT_EQ(view->batchCards()[0], card.data()) << "the card keeps who it is";
+        std::vector<double> moves;
+        for (int frame = 0; frame < 40 && card && day; ++frame) {
+            playFrames(animations, 1);
+            const double moved = decisionsDrawnAt(*day, *view).y() - dayWas;
+            EXPECT_NEAR(moved, cardEnd() - cardWas, 1) << "the day moves with the card's end, frame " << frame;
+            moves.push_back(moved);
+        }
+        ASSERT_TRUE(card && day);
+        const double grew = cardEnd() - cardWas;
+        EXPECT_GT(grew, 10) << "the card grows by a line";
+        EXPECT_GT(std::count_if(moves.begin(), moves.end(), [grew](double moved) { return moved > 1 && moved < grew - 1; }),
+                  2)
+            << "the day is seen on its way";
+    }
 }
 
 // Stands in for the Review run's entry and page: plain boxes of their own size.

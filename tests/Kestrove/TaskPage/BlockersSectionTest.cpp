@@ -433,6 +433,52 @@ TEST_F(BlockersSectionTest, TheResolvedListFoldsAsItUnfoldsAndItsChevronTurnsBot
     }
 }
 
+// Unfolding reveals whole rows: while the list's room opens, a resolved row whose line takes two
+// lines in a narrow section is either not yet seen or seen whole, never cut by the room's edge.
+TEST_F(BlockersSectionTest, TheResolvedRowsUnfoldWholeWhileTheirRoomOpens)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    task.blockers.push_back(blockerResolved(589, std::nullopt,
+                                            "Signed off by the airport's legal team after the second review of the gate "
+                                            "signs, with the changes the client asked for."));
+    showTask(task);
+    QWidget host;
+    auto* section = new app::BlockersSection(*model, storedTask(59), &host);
+    withNeighbourBelow(host, *section, 40);
+    host.resize(320, 700);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::sendPostedEvents();
+
+    int framesSeen = 0;
+    int cutFrames = 0;
+    std::string cut;
+    bool twoLines = false;
+    EXPECT_EQ(watchChange(
+                  host, *executor, [&] { section->setShowsResolved(true); },
+                  [&] {
+                      QWidget* list = section->resolvedList();
+                      if (!list || !list->isVisible()) return;
+                      ++framesSeen;
+                      bool whole = true;
+                      for (auto* row : list->findChildren<QWidget*>(QStringLiteral("resolvedBlocker"))) {
+                          for (auto* text : row->findChildren<QLabel*>())
+                              twoLines = twoLines || text->heightForWidth(text->width()) >
+                                                         2 * text->fontMetrics().lineSpacing() - 2;
+                          const auto [drawn, visible] = drawnPart(*row);
+                          if (drawnOpacity(*row) < 0.01 || visible == drawn) continue;
+                          whole = false;
+                          cut = std::to_string(visible.height()) + " of " + std::to_string(drawn.height()) +
+                                " points seen at opacity " + std::to_string(drawnOpacity(*row));
+                      }
+                      cutFrames += !whole;
+                  }),
+              std::vector<std::string>{});
+    EXPECT_TRUE(twoLines) << "a resolved row takes two lines";
+    EXPECT_GT(framesSeen, 3);
+    EXPECT_EQ(cutFrames, 0) << "a row is drawn cut mid-motion: " << cut;
+}
+
 // A Blocker resolved moves the stack on its 0.26 s curve whatever the Reduce Motion setting, the fold
 // line with it: when the last open one goes, the line that counts the resolved ones fades in as the
 // card slides away; when the line counts one more, the card's room closes as what follows glides up.
