@@ -34,12 +34,17 @@
 #include "KestroveKit/Records/SetupProgress.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
+#include <QAbstractAnimation>
 #include <QDialog>
 #include <QEasingCurve>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace kestrove::app {
 namespace {
@@ -159,7 +164,33 @@ void RootView::resizeEvent(QResizeEvent* event)
 
 void RootView::paintEvent(QPaintEvent*)
 {
+    // Before the screens over the canvas draw this frame: it is the first the fades show.
+    for (const auto& fade : std::exchange(unseenFades_, {}))
+        if (fade && fade->state() == QAbstractAnimation::Running) fade->setCurrentTime(0);
     QPainter(this).fillRect(rect(), resolve(Tokens::Palette::canvas, *this));
+}
+
+void RootView::fadeFromNextFrame(const std::function<void()>& start)
+{
+    // The entering screen is built before the window draws again: a fade whose clock ran meanwhile
+    // would show first at its middle.
+    const auto running = [this] {
+        std::vector<QAbstractAnimation*> found;
+        for (auto* child : children()) {
+            for (auto* animation : child->findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly))
+                if (animation->state() == QAbstractAnimation::Running) found.push_back(animation);
+            if (auto* animation = qobject_cast<QAbstractAnimation*>(child);
+                animation && animation->state() == QAbstractAnimation::Running)
+                found.push_back(animation);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const auto before = running();
+    start();
+    if (!isVisible()) return;
+    for (auto* animation : running())
+        if (!std::binary_search(before.begin(), before.end(), animation)) unseenFades_.emplace_back(animation);
 }
 
 void RootView::showScreen(bool animated)
@@ -189,9 +220,9 @@ void RootView::showScreen(bool animated)
     if (animated && motionLookOf(*leaving).opacity <= 0) {
         leaving->hide();
         leaving->deleteLater();
-        fadeIn(*current_, motion(Animation::standard(), reducesMotion()));
+        fadeFromNextFrame([this] { fadeIn(*current_, motion(Animation::standard(), reducesMotion())); });
     } else if (animated) {
-        crossFade(leaving, current_);
+        fadeFromNextFrame([this, leaving] { crossFade(leaving, current_); });
     } else {
         leaving->hide();
         leaving->deleteLater();

@@ -8,6 +8,7 @@
 #include "Kestrove/Navigation/CommandBar.h"
 #include "KestroveKit/Async/TaskHandle.h"
 
+#include <QAbstractAnimation>
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +18,7 @@ class QEasingCurve;
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 
 
@@ -82,6 +84,8 @@ private:
     QWidget* makeScreen(RootScreen screen);
     void crossFade(QWidget* leaving, QWidget* entering);
     void fadeIn(QWidget& entering, const Animation& animation);
+    // Runs `start`, whose motions' clocks start again at the window's next frame.
+    void fadeFromNextFrame(const std::function<void()>& start);
     // The brand bullet of the leaving screen moves to the place of the entering screen's one.
     void moveBrandBullet(QWidget* leaving, QWidget* entering, int duration, const QEasingCurve& curve);
     void presentSheet();
@@ -104,6 +108,7 @@ private:
     std::string dialogIdentity_;
     ConnectServices connectServices_;
     QPointer<AppUpdater> updater_;
+    std::vector<QPointer<QAbstractAnimation>> unseenFades_;
     StoreReactions* reactions_ = nullptr;
     bool launched_ = false;
     TaskHandle<void> launch_;

@@ -328,6 +328,36 @@ TEST_F(RootViewTest, TheSignInScreenSettlesFromALittleLargerAsItFadesInAndGrowsA
     EXPECT_TRUE(signInLeaving.isNull());
 }
 
+TEST_F(RootViewTest, TheCrossFadeIntoTheWorkspaceBeginsAtTheFirstFrameDrawnAfterTheWorkspaceIsBuilt)
+{
+    model->setPhase(AppPhase::signedOut);
+    makeView();
+    view->show();
+    view->grab();
+    signIn();
+    model->setPhase(AppPhase::workspace);
+    QWidget& workspace = *view->screenWidget();
+    ASSERT_TRUE(qobject_cast<app::WorkspaceView*>(&workspace));
+    QPointer<app::ScreenSnapshot> leaving = view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingScreen"));
+    ASSERT_TRUE(leaving);
+    // The clock runs on while the workspace is still being built and nothing is drawn.
+    stepMotions(*view, 0.5);
+    ASSERT_GT(app::motionLookOf(workspace).opacity, 0);
+    view->grab();
+    EXPECT_EQ(app::motionLookOf(workspace).opacity, 0) << "its first frame shows the fade's start";
+    EXPECT_EQ(leaving->opacity(), 1);
+    stepMotions(*view, 0.5);
+    EXPECT_GT(app::motionLookOf(workspace).opacity, 0);
+    EXPECT_LT(app::motionLookOf(workspace).opacity, 1);
+    // Later frames go on from there.
+    view->grab();
+    EXPECT_GT(app::motionLookOf(workspace).opacity, 0);
+    stepMotions(*view, 1);
+    EXPECT_EQ(workspace.graphicsEffect(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(leaving.isNull());
+}
+
 TEST_F(RootViewTest, ANewAccountsJourneyTakesTheWorkspacesPlaceAtOnceInTheFadeFromSignIn)
 {
     model->setPhase(AppPhase::signedOut);
