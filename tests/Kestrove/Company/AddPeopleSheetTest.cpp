@@ -1,5 +1,7 @@
 #include "Kestrove/Company/AddPeopleSheet.h"
 #include "Kestrove/Company/InvitationCodePlate.h"
+#include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
@@ -440,6 +442,12 @@ TEST_F(AddPeopleSheetTest, TheEmptyNoteAndTheFirstPersonCrossFadeInTheWell)
                       }),
                   std::vector<std::string>{});
         EXPECT_EQ(sheet.panel(), c.panel);
+        for (auto* shown : well->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (auto* empty = dynamic_cast<app::EmptyState*>(shown)) {
+                // Its words whole, on as many lines as they take.
+                const auto* title = empty->titleLabel();
+                EXPECT_GE(title->height(), title->heightForWidth(title->width())) << title->text().toStdString();
+            }
         EXPECT_TRUE(comingMidway);
         EXPECT_GE(leaving, 3);
         EXPECT_EQ(leavingSeen, leaving);
