@@ -343,8 +343,7 @@ void AddPeopleSheet::refreshPanel()
         case AddPeoplePanel::everyoneAdded: {
             auto* empty = new EmptyState(addPeopleEveryone(store ? store->currentCompany() : std::nullopt), std::nullopt,
                                          std::string("person.2"), panelBox_);
-            empty->titleLabel()->setWordWrap(true);
-            empty->titleLabel()->setAlignment(Qt::AlignHCenter);
+            empty->wrapTitle();
             panelColumn_->addWidget(empty);
             empty->show();
             break;

@@ -41,6 +41,16 @@ protected:
     }
 };
 
+// A centred wrapping label gets only its one-line height from the layout: its width and the height
+// of its lines are settled here instead.
+void settleWrapped(ThemedLabel& label)
+{
+    label.setWordWrap(true);
+    const int width = std::min(messageWidth, QFontMetrics(label.font()).horizontalAdvance(label.text()) + 2);
+    label.setFixedWidth(width);
+    label.setFixedHeight(label.heightForWidth(width));
+}
+
 } // namespace
 
 EmptyState::EmptyState(std::string title, std::optional<std::string> message, std::optional<std::string> symbol,
@@ -69,14 +79,15 @@ EmptyState::EmptyState(std::string title, std::optional<std::string> message, st
         message_->setObjectName("emptyMessage");
         message_->setFont(systemFont(12));
         message_->setAlignment(Qt::AlignHCenter);
-        message_->setWordWrap(true);
-        // A centred wrapping label gets only its one-line height from the layout: its width and
-        // the height of its lines are settled here instead.
-        const int width = std::min(messageWidth, QFontMetrics(message_->font()).horizontalAdvance(message_->text()) + 2);
-        message_->setFixedWidth(width);
-        message_->setFixedHeight(message_->heightForWidth(width));
+        settleWrapped(*message_);
         column->addWidget(message_, 0, Qt::AlignHCenter);
     }
+}
+
+void EmptyState::wrapTitle()
+{
+    title_->setAlignment(Qt::AlignHCenter);
+    settleWrapped(*title_);
 }
 
 void EmptyState::setActions(QWidget* actions)

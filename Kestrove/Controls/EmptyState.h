@@ -19,6 +19,8 @@ public:
     // The symbol's view, or the brand bullet when no symbol is named.
     QWidget* glyph() const noexcept { return glyph_; }
     ThemedLabel* titleLabel() const noexcept { return title_; }
+    // A title too long for one line wraps, centred, in the message's width.
+    void wrapTitle();
     // Null without a message.
     ThemedLabel* messageLabel() const noexcept { return message_; }
     // A row of buttons under the message, centred; the state takes it.

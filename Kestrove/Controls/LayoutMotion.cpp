@@ -284,15 +284,17 @@ bool layoutMotionRoomTaken(const QWidget& at, const QWidget& container, const QR
     return false;
 }
 
-// Draws `picture` in `host` just above what of it holds `container`, beneath what the host draws
-// after it.
-void layoutMotionStackAbove(QWidget& picture, QWidget& host, const QWidget& container)
+// Draws `picture` in `host` just above what of it holds `holder` (what stays of what held the widget
+// that went), beneath what the host draws after it; held by the host itself, beneath all it holds,
+// so that what takes its room is drawn over it. Beneath a box that stays, the box's own paint
+// (a filled well) would hide it.
+void layoutMotionStackAbove(QWidget& picture, QWidget& host, const QWidget& holder)
 {
-    if (&host == &container) {
+    if (&host == &holder || !host.isAncestorOf(&holder)) {
         picture.lower();
         return;
     }
-    const QWidget* branch = &container;
+    const QWidget* branch = &holder;
     while (branch->parentWidget() != &host) branch = branch->parentWidget();
     picture.raise();
     const QObjectList& order = host.children();
@@ -497,7 +499,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // What went: its picture fades where it stood, beneath the widgets that take its room, or over the
     // room the container gives back where that would cut it off.
     bool leaves = false;
-    std::vector<std::pair<QLabel*, QRectF>> pictures;
+    struct Picture {
+        QLabel* label;
+        QRectF frame;
+        // What held the widget that went and stays.
+        const QWidget* holder;
+    };
+    std::vector<Picture> pictures;
     for (const auto& [key, drawn] : before) {
         if (drawn.widget && (shownNow.count(drawn.widget.data()) || !layoutMotionFollows(*drawn.widget))) continue;
         const auto parent = before.find(drawn.parent);
@@ -519,7 +527,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         // Drawing a hidden widget lays out what holds it as if it showed.
         if (QWidget* holder = drawn.widget ? drawn.widget->parentWidget() : nullptr; holder && holder->layout())
             holder->layout()->invalidate();
-        pictures.emplace_back(picture, drawn.frame);
+        pictures.push_back({picture, drawn.frame, parent != before.end() ? drawn.parent : &container_});
         QPointer<QLabel> gone(picture);
         changeLook(*picture, {}, transition->look(ShiftFade::Phase::didDisappear, unshifted), moving,
                    [gone] {
@@ -539,14 +547,14 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     const QSize size = container_.size();
     // Measured at the change's end, before the sizes are taken back to where they were drawn.
     std::vector<QWidget*> hosts;
-    for (const auto& [picture, frame] : pictures) hosts.push_back(&layoutMotionPictureHost(placesWere, frame));
+    for (const auto& picture : pictures) hosts.push_back(&layoutMotionPictureHost(placesWere, picture.frame));
     // A picture drawn outside the room that is left, where a neighbour glides in, is cut to that
     // room as it closes: it is never seen under or over what takes its place.
     std::vector<QPointer<QWidget>> cut;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const QRegion vacated = QRegion(pictures[i].second.toAlignedRect()) - layoutMotionPlace(container_);
+        const QRegion vacated = QRegion(pictures[i].frame.toAlignedRect()) - layoutMotionPlace(container_);
         if (&container_ != hosts[i] && !vacated.isEmpty() && layoutMotionRoomTaken(*hosts[i], container_, vacated))
-            cut.emplace_back(pictures[i].first);
+            cut.emplace_back(pictures[i].label);
     }
 
     // The container keeps the size it was drawn with and follows the curve to its new one. What
@@ -599,12 +607,12 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     holdBoxes(std::move(boxes));
     const QPointF origin = layoutMotionDrawnAt(container_, &container_, container_);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const auto& [picture, frame] = pictures[i];
+        QLabel* picture = pictures[i].label;
         QWidget& host = *hosts[i];
         const QPointF at = &host == &container_ ? origin : layoutMotionDrawnAt(host, &host, host);
         if (&host != &container_) picture->setParent(&host);
-        picture->setGeometry(frame.translated(-at).toRect());
-        layoutMotionStackAbove(*picture, host, container_);
+        picture->setGeometry(pictures[i].frame.translated(-at).toRect());
+        layoutMotionStackAbove(*picture, host, *pictures[i].holder);
         picture->show();
     }
 

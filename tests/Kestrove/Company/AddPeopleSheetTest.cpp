@@ -1,5 +1,7 @@
 #include "Kestrove/Company/AddPeopleSheet.h"
 #include "Kestrove/Company/InvitationCodePlate.h"
+#include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
@@ -12,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -384,6 +387,71 @@ TEST_F(AddPeopleSheetTest, ThePanelGrowsToTheListArrivingAfterAnUnreadableAnswer
     EXPECT_TRUE(std::any_of(heights.begin(), heights.end(),
                             [&](int height) { return height > std::min(from, to) && height < std::max(from, to); }))
         << from << " " << to;
+}
+
+// The last person listed goes and the empty note takes their place, and the first to come back
+// takes its place again: what goes fades where it stood, over the well that holds it, while what
+// comes fades in, both ways.
+TEST_F(AddPeopleSheetTest, TheEmptyNoteAndTheFirstPersonCrossFadeInTheWell)
+{
+    auto& sheet = open(CompanyRole::member);
+    answerProject();
+    for (int round = 0; round < 3 && sent(HTTPMethod::get, "projects/5/memberships") == 0; ++round) answerHeldReads(503);
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/5/memberships", 200,
+                                   bodyOf("users", std::vector<Person>{addPeoplePerson(2, "Theo")})));
+    run();
+    ASSERT_EQ(sheet.panel(), app::AddPeoplePanel::list);
+    auto* well = sheet.findChild<QWidget*>(QStringLiteral("peoplePanel"));
+    ASSERT_NE(well, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<Person> addable;
+        app::AddPeoplePanel panel;
+    };
+    for (const auto& c : {Case{"the last goes", {}, app::AddPeoplePanel::everyoneAdded},
+                          Case{"the first comes", {addPeoplePerson(2, "Theo")}, app::AddPeoplePanel::list}}) {
+        SCOPED_TRACE(c.name);
+        int leaving = 0;
+        int leavingSeen = 0;
+        bool comingMidway = false;
+        EXPECT_EQ(watchChange(
+                      sheet, *executor,
+                      [&] {
+                          IdTable<std::vector<Person>> addable;
+                          addable[5] = c.addable;
+                          model->store()->setPeopleToAdd(addable);
+                          run();
+                      },
+                      [&] {
+                          for (auto* coming : well->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                              const double opacity = app::motionLookOf(*coming).opacity;
+                              comingMidway = comingMidway || (opacity > 0.2 && opacity < 0.8);
+                          }
+                          auto pictures = sheet.findChildren<QLabel*>(QStringLiteral("leavingPicture"));
+                          pictures.removeIf([](QLabel* picture) {
+                              return !picture->isVisible() || app::motionLookOf(*picture).opacity < 0.2;
+                          });
+                          if (pictures.empty()) return;
+                          // Drawn beneath the well, a picture shows nothing: the sheet looks the same without it.
+                          ++leaving;
+                          const QImage shown = sheet.grab().toImage();
+                          for (auto* picture : pictures) picture->hide();
+                          const QImage without = sheet.grab().toImage();
+                          for (auto* picture : pictures) picture->show();
+                          if (shown != without) ++leavingSeen;
+                      }),
+                  std::vector<std::string>{});
+        EXPECT_EQ(sheet.panel(), c.panel);
+        for (auto* shown : well->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (auto* empty = dynamic_cast<app::EmptyState*>(shown)) {
+                // Its words whole, on as many lines as they take.
+                const auto* title = empty->titleLabel();
+                EXPECT_GE(title->height(), title->heightForWidth(title->width())) << title->text().toStdString();
+            }
+        EXPECT_TRUE(comingMidway);
+        EXPECT_GE(leaving, 3);
+        EXPECT_EQ(leavingSeen, leaving);
+    }
 }
 
 } // namespace

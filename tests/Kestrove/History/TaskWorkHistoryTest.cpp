@@ -762,11 +762,15 @@ TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
     EXPECT_EQ(app::motionLookOf(*arrived), app::MotionLook{});
 
     // Half way, everything is on its way.
+    const QPointF wentFrom = drawnIn(*arrived, history);
     model->store()->storeHistoryPage(HistoryPage{first, std::nullopt}, false, std::nullopt, HistoryScope::task(18));
     run();
     ASSERT_EQ(history.updateLines().size(), 1u);
     EXPECT_EQ(history.updateLines()[0], older.data());
-    QPointer<QWidget> leaving = leavingPicture(*history.window());
+    // The picture of the update that went, where it stood; others may fade beside it.
+    QPointer<QWidget> leaving;
+    for (auto* picture : history.window()->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+        if (std::abs(drawnIn(*picture, history).y() - wentFrom.y()) < 0.5) leaving = picture;
     ASSERT_TRUE(leaving) << "the update that went fades where it stood";
     stepMotions(history, 0.5);
     EXPECT_GT(app::motionLookOf(*leaving).opacity, 0);

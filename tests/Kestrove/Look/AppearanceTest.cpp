@@ -1,7 +1,12 @@
 #include "Kestrove/Look/Appearance.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <memory>
@@ -39,6 +44,26 @@ TEST(Appearance, AForcedAppearanceHoldsForItsTreeAndGoesWithItsWidget)
         later.push_back(std::make_unique<QWidget>());
         EXPECT_EQ(appearanceOf(*later.back()), own) << i;
     }
+}
+
+// A gallery's dark canvas reaches the views made under it at any time, as the app's appearance
+// does, sheets too: a scroll area made after it fills itself with the dark canvas, not the light
+// one. The app's palette is as it was once the canvas goes.
+TEST(Appearance, AGalleryCanvasReachesTheViewsMadeUnderItLater)
+{
+    const QPalette before = QApplication::palette();
+    {
+        QWidget canvas;
+        test::paintGalleryCanvas(canvas, Appearance::dark);
+        const QColor dark = toQColor(Tokens::Palette::canvas.resolved(Appearance::dark));
+        auto* scroll = new QScrollArea(&canvas);
+        auto* sheet = new QDialog(&canvas);
+        auto* inSheet = new QWidget(sheet);
+        EXPECT_EQ(scroll->viewport()->palette().color(scroll->viewport()->backgroundRole()), dark);
+        EXPECT_EQ(sheet->palette().color(QPalette::Window), dark);
+        EXPECT_EQ(inSheet->palette().color(QPalette::Base), toQColor(Tokens::Palette::surface.resolved(Appearance::dark)));
+    }
+    EXPECT_EQ(QApplication::palette(), before);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -109,10 +110,17 @@ inline app::ThemedLabel* galleryCaption(const char* text, QWidget* parent)
     return label;
 }
 
-// Shows `widget` in `appearance` on the page's canvas colour.
+// Shows `widget` in `appearance` on the page's canvas colour. The appearance is the app's while the
+// widget stands, as the app applies its own: a palette set on the widget reaches none of the views
+// made under it later (Qt gives a new child only the application's), and a view that fills itself
+// from its palette would show the light canvas in a dark picture.
 inline void paintGalleryCanvas(QWidget& widget, Appearance appearance)
 {
     app::forceAppearance(widget, appearance);
+    const QPalette before = QApplication::palette();
+    app::applyAppearance(appearance == Appearance::dark ? app::AppearancePreference::dark
+                                                        : app::AppearancePreference::light);
+    QObject::connect(&widget, &QObject::destroyed, [before] { QApplication::setPalette(before); });
     widget.setAutoFillBackground(true);
     QPalette shown = widget.palette();
     shown.setColor(QPalette::Window, app::resolve(Tokens::Palette::canvas, widget));
