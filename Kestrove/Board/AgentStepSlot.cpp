@@ -1,6 +1,8 @@
 #include "Kestrove/Board/AgentStepSlot.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -55,9 +58,15 @@ AgentStepLine::AgentStepLine(std::optional<AgentStep> step, std::optional<std::s
     text_->setElided(true);
     row->addWidget(text_, 1, Qt::AlignVCenter);
     setAccessibleName(qt(look_.text));
+    motion_ = new LayoutMotion(*this, {2});
 }
 
-void AgentStepLine::setTilesHidden(bool hidden) { tiles_->setHiddenTiles(hidden); }
+void AgentStepLine::setTilesHidden(bool hidden)
+{
+    // The tiles fade where they stand while their room closes or opens, and the words beside them
+    // glide along.
+    motion_->play(Animation::standard(), [&] { tiles_->setHiddenTiles(hidden); });
+}
 
 void AgentStepLine::setStep(std::optional<AgentStep> step, std::optional<std::string> sentence, bool waits)
 {
@@ -132,18 +141,31 @@ void AgentStepSlot::refresh()
     const auto now = model_ ? model_->wallClock()->now() : platform::Instant{};
     const auto was = shown_;
     shown_ = agentSlotStep(task_, now, wentQuietAt_);
+    // On screen the line and the quiet content cross-fade: what goes fades out where it stood.
+    const bool fades = isVisible();
+    const Animation& fade = Animation::standard();
     if (shown_ && !line_) {
         line_ = new AgentStepLine(shown_, std::nullopt, false, this);
+        line_->hide();
+        line_->setTilesHidden(unseenChange_);
+        if (quiet_ && fades) fadeOutWhereItStood(*quiet_, QSizeF(0, 0), fade);
         layout()->addWidget(line_);
-        line_->show();
+        if (fades) ShiftFade{}.insert(*line_, fade);
+        else line_->show();
     } else if (shown_ && line_ && shown_ != was) {
         line_->setStep(shown_, std::nullopt, false);
     } else if (!shown_ && line_) {
-        delete line_;
-        line_ = nullptr;
+        if (fades) fadeOutWhereItStood(*line_, QSizeF(0, 0), fade);
+        delete std::exchange(line_, nullptr);
     }
     if (line_) line_->setTilesHidden(unseenChange_);
-    if (quiet_) quiet_->setVisible(!shown_);
+    if (quiet_ && !shown_ && quiet_->isHidden() && fades) {
+        settleLook(*quiet_);
+        ShiftFade{}.insert(*quiet_, fade);
+    } else if (quiet_) {
+        if (shown_) settleLook(*quiet_);
+        quiet_->setVisible(!shown_);
+    }
     watch_->setKey(shown_ ? std::optional(shown_->staleAt()) : std::nullopt);
     if (shown_ != was && onShownChange_) onShownChange_();
 }

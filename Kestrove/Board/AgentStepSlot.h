@@ -20,6 +20,7 @@
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 class ThemedLabel;
 template <class K> class KeyedTask;
 
@@ -57,6 +58,7 @@ private:
     AgentStepLineLook look_;
     StepTiles* tiles_ = nullptr;
     ThemedLabel* text_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 class AgentStepSlot final : public QWidget {

@@ -14,6 +14,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/ShadowHost.h"
+#include "Kestrove/Controls/LeavingPicture.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -581,7 +582,8 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
         }
         // Only a fresh step is ever shown in the slot: a card without one draws its quiet line
         // itself.
-        const bool stepShows = agentSlotStep(task, clock.now, std::nullopt).has_value();
+        // A slot kept from the last record gives its place back to the quiet line itself, fading.
+        const bool stepShows = agentSlotStep(task, clock.now, std::nullopt).has_value() || kept.agentSlot;
         if (stepShows) {
             ThemedLabel* quiet = nullptr;
             if (content_.timeInStage) {
@@ -607,8 +609,9 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
             });
             row->addWidget(agentSlot_, 1, Qt::AlignVCenter);
         } else if (content_.timeInStage) {
-            row->addItem(keep(taskCardLine(*content_.timeInStage, systemFont(11.5), P::text3, qt(content_.timeInStageHelp)),
-                              Qt::AlignVCenter));
+            quietLine_ = keep(taskCardLine(*content_.timeInStage, systemFont(11.5), P::text3, qt(content_.timeInStageHelp)),
+                              Qt::AlignVCenter);
+            row->addItem(quietLine_);
         } else {
             row->addStretch(1);
         }
@@ -662,8 +665,9 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
     if (content_.processing) kept.processing = processing_;
     if (content_.review) kept.review = reviewButton_;
     if (sameChange) kept.changeMark = changeMark_;
-    // Only a fresh step is shown in the slot: the slot that shows one riffles to the next.
-    if (content_.hasFooter && agentSlotStep(inputs_.task, clock.now, std::nullopt)) kept.agentSlot = agentSlot_;
+    // Only a fresh step is shown in a new slot; the slot that shows one riffles to the next, and
+    // one whose step goes with the record cross-fades to the quiet line, as when the step goes stale.
+    if (content_.hasFooter) kept.agentSlot = agentSlot_;
     if (kept.agentSlot && content_.timeInStage) kept.quiet = dynamic_cast<ThemedLabel*>(agentSlot_->quiet());
     // The change mark comes and goes on its own curve, whatever moves the board.
     const auto& markChange = motion(Animation::standard(), reducesMotion());
@@ -673,11 +677,26 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
     };
     fadesOut(processing_, kept.processing, change);
     fadesOut(changeMark_, kept.changeMark, markChange);
+    if (agentSlot_ && !kept.agentSlot) fadesOut(agentSlot_->line(), nullptr, change);
+    // The quiet line the card draws itself fades out where it stood if a step comes to a new slot.
+    QPixmap quietPicture;
+    QRect quietStood;
+    const bool stepComes = !agentSlot_ && content_.hasFooter && agentSlotStep(inputs_.task, clock.now, std::nullopt);
+    if (onScreen && stepComes && quietLine_ && !quietLine_->geometry().isEmpty()) {
+        quietStood = quietLine_->geometry();
+        quietPicture = QPixmap(quietStood.size() * devicePixelRatioF());
+        quietPicture.setDevicePixelRatio(devicePixelRatioF());
+        quietPicture.fill(Qt::transparent);
+        QPainter painter(&quietPicture);
+        painter.translate(-quietStood.topLeft());
+        quietLine_->paint(painter, *this);
+    }
     const std::set<QWidget*> keeps{kept.identifier, kept.discovered, kept.pullRequest, kept.smallChanges, kept.cover,
                                    kept.processing,  kept.agentSlot,  kept.review,      kept.changeMark};
     delete face_->layout();
     drawnItems_.clear();
     title_ = nullptr;
+    quietLine_ = nullptr;
     for (auto* child : face_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (!keeps.contains(child) && child->objectName() != QLatin1String("leavingPicture")) delete child;
     build(model, clock, kept);
@@ -686,6 +705,10 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
     if (onScreen) {
         if (processing_ && processing_ != kept.processing) ShiftFade{}.insert(*processing_, change);
         if (changeMark_ && changeMark_ != kept.changeMark) ShiftFade{}.insert(*changeMark_, markChange);
+        if (agentSlot_ && agentSlot_ != kept.agentSlot) {
+            if (!quietPicture.isNull()) fadeOutPicture(quietPicture, quietStood, *face_, QSizeF(0, 0), change);
+            if (auto* line = agentSlot_->line()) ShiftFade{}.insert(*line, change);
+        }
     }
     face_->update();
 }

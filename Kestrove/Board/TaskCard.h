@@ -244,6 +244,8 @@ private:
     // Owned by the card's layouts.
     std::vector<CardDrawnItem*> drawnItems_;
     CardDrawnItem* title_ = nullptr;
+    // The time in stage, while the card draws it itself (no slot).
+    CardDrawnItem* quietLine_ = nullptr;
     QWidget* cover_ = nullptr;
     IdentifierText* identifier_ = nullptr;
     DiscoveredMarker* discovered_ = nullptr;

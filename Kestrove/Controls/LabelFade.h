@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <optional>
 
 namespace kestrove::app {
@@ -15,6 +17,8 @@ class StyledButton;
 struct LabelFade {
     // The label fading out; the button's text is the one fading in.
     QString from;
+    // The width the label fading out left before it for the button's leading view.
+    double fromLeading = 0;
     double progress = 0;
 };
 
@@ -23,5 +27,12 @@ struct LabelFade {
 void crossFadeLabel(StyledButton& button, const QString& text, const Animation& animation);
 // The fade `button` is drawn with now; none at rest.
 std::optional<LabelFade> labelFadeOf(const StyledButton& button);
+
+// Makes `view` (taken over; a turning spinner) stand before `button`'s label while it is not
+// hidden: the label's row makes room for it and centres it with the words, and words fading out
+// keep the room they had.
+void setLeadingView(StyledButton& button, QWidget& view);
+// The room the leading view takes before the label now: its width and the gap after it.
+double leadingRoomOf(const StyledButton& button);
 
 } // namespace kestrove::app

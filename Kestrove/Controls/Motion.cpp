@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/LeavingPicture.h"
 
 #include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -897,12 +898,17 @@ QWidget* fadeOutWhereItStood(QWidget& view, QSizeF to, const Animation& animatio
 {
     if (!host) host = view.parentWidget();
     if (!host || !view.isVisible() || view.size().isEmpty()) return nullptr;
-    auto* picture = new QLabel(host);
+    return fadeOutPicture(partPicture(view), QRect(view.mapTo(host, QPoint(0, 0)), view.size()), *host, to, animation);
+}
+
+QWidget* fadeOutPicture(const QPixmap& pixmap, const QRect& frame, QWidget& host, QSizeF to, const Animation& animation)
+{
+    auto* picture = new QLabel(&host);
     picture->setObjectName(QStringLiteral("leavingPicture"));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     AccessibleActions::on(*picture).hidden();
-    picture->setPixmap(partPicture(view));
-    picture->setGeometry(QRect(view.mapTo(host, QPoint(0, 0)), view.size()));
+    picture->setPixmap(pixmap);
+    picture->setGeometry(frame);
     picture->show();
     picture->raise();
     ShiftFade{QSizeF(0, 0), to}.remove(*picture, animation, [gone = QPointer<QLabel>(picture)] {

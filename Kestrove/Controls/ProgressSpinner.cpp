@@ -43,6 +43,13 @@ QWidget* ProgressSpinner::saidByShown() const
     return saidBy_ && saidBy_->isVisibleTo(window()) ? saidBy_.data() : nullptr;
 }
 
+void ProgressSpinner::setInk(ThemedColor ink, double opacity)
+{
+    ink_ = ink;
+    opacity_ = opacity;
+    update();
+}
+
 QSize ProgressSpinner::sizeHint() const
 {
     const int side = static_cast<int>(std::ceil(size_));
@@ -72,11 +79,12 @@ void ProgressSpinner::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const double stroke = std::max(1.5, size_ / 9);
     const QRectF ring = QRectF(0, 0, size_, size_).adjusted(stroke, stroke, -stroke, -stroke);
-    QColor track = resolve(Tokens::Palette::text3, *this);
-    track.setAlphaF(0.25);
+    painter.setOpacity(opacity_);
+    QColor track = resolve(ink_.value_or(Tokens::Palette::text3), *this);
+    track.setAlphaF(track.alphaF() * 0.25);
     painter.setPen(QPen(track, stroke));
     painter.drawEllipse(ring);
-    painter.setPen(QPen(resolve(Tokens::Palette::text2, *this), stroke, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(resolve(ink_.value_or(Tokens::Palette::text2), *this), stroke, Qt::SolidLine, Qt::RoundCap));
     // Qt counts sixteenths of a degree, anticlockwise from three o'clock.
     painter.drawArc(ring, static_cast<int>(-turn_ * 360 * 16), 100 * 16);
 }

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class QVariantAnimation;
 
 namespace kestrove::app {
@@ -24,6 +26,9 @@ public:
     void saidBy(QWidget& words);
     // The view saying what it shows, while that is shown; none while it is heard itself.
     QWidget* saidByShown() const;
+    // Turns in `ink` (its track a quarter of it) drawn at `opacity`, as a control that holds it
+    // draws its own ink; without, in the secondary text colour.
+    void setInk(ThemedColor ink, double opacity = 1);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +40,8 @@ private:
     double turn_ = 0;
     QVariantAnimation* spin_ = nullptr;
     QPointer<QWidget> saidBy_;
+    std::optional<ThemedColor> ink_;
+    double opacity_ = 1;
 };
 
 } // namespace kestrove::app

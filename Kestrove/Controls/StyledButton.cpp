@@ -52,6 +52,7 @@ void crossFadeLabel(StyledButton& button, const QString& text, const Animation& 
     delete LabelFadeState::of(button);
     auto* state = new LabelFadeState(button);
     state->fade.from = button.text();
+    state->fade.fromLeading = leadingRoomOf(button);
     button.setText(text);
     QPointer<LabelFadeState> guarded(state);
     animate(state, animation, 0, 0, 1, [guarded, &button](double progress) {
@@ -60,6 +61,31 @@ void crossFadeLabel(StyledButton& button, const QString& text, const Animation& 
         if (progress >= 1) guarded->deleteLater();
         button.update();
     });
+}
+
+namespace {
+
+constexpr const char* leadingViewName = "styledButtonLeading";
+
+QWidget* leadingViewOf(const StyledButton& button)
+{
+    return button.findChild<QWidget*>(QLatin1String(leadingViewName), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void setLeadingView(StyledButton& button, QWidget& view)
+{
+    view.setObjectName(QLatin1String(leadingViewName));
+    view.setParent(&button);
+    button.updateGeometry();
+    button.update();
+}
+
+double leadingRoomOf(const StyledButton& button)
+{
+    const QWidget* view = leadingViewOf(button);
+    return view && !view->isHidden() ? view->width() + iconSpacing : 0;
 }
 
 std::optional<LabelFade> labelFadeOf(const StyledButton& button)
@@ -152,6 +178,7 @@ QSize StyledButton::sizeHint() const
     if (!icon().isNull()) width += iconSize().width() + (label.isEmpty() ? 0 : iconSpacing);
     if (!leadingSymbol_.empty()) width += leadingSide() + (label.isEmpty() ? 0 : iconSpacing);
     if (!trailingSymbol_.empty()) width += trailingGap_ + trailingSide_;
+    width += leadingRoomOf(*this);
     return QSize(whole(width + 2 * metrics.padding), whole(metrics.height));
 }
 
@@ -205,14 +232,17 @@ void StyledButton::paintEvent(QPaintEvent*)
     const double trailing = trailingSymbol_.empty() ? 0 : trailingGap_ + trailingSide_;
     const QColor ink = resolve(look.ink, *this);
     // Each label is laid out on its own, so one fading out stays where it stood.
-    const auto drawRow = [&](const QString& full, double opacity) {
+    // A leading view stands first in the row, in the room `leading` leaves for it.
+    const auto drawRow = [&](const QString& full, double opacity, double leading) {
         painter.save();
         painter.setOpacity(look.opacity * opacity);
         const double gap = hasIcon && !full.isEmpty() ? iconSpacing : 0;
-        const QString label = elidedText(font(), full, Qt::ElideRight, std::max(0.0, inner.width() - iconWidth - gap - trailing));
+        const QString label =
+            elidedText(font(), full, Qt::ElideRight, std::max(0.0, inner.width() - leading - iconWidth - gap - trailing));
         const double labelWidth = textAdvance(font(), label);
-        const double contentWidth = iconWidth + gap + labelWidth + trailing;
-        double x = inner.center().x() - contentWidth / 2;
+        const double contentWidth = leading + iconWidth + gap + labelWidth + trailing;
+        const double start = inner.center().x() - contentWidth / 2;
+        double x = start + leading;
         if (hasIcon) {
             if (!icon().isNull()) {
                 const QRectF iconBox(x, bounds.center().y() - iconSize().height() / 2.0, iconWidth, iconSize().height());
@@ -236,12 +266,16 @@ void StyledButton::paintEvent(QPaintEvent*)
                        withOpacity(ink, trailingOpacity_), 1.3);
         }
         painter.restore();
+        return start;
     };
-    if (const auto fading = labelFadeOf(*this)) {
-        drawRow(fading->from, 1 - fading->progress);
-        drawRow(shownText(), fading->progress);
-    } else {
-        drawRow(shownText(), 1);
+    const auto fading = labelFadeOf(*this);
+    if (fading) drawRow(fading->from, 1 - fading->progress, fading->fromLeading);
+    const double leading = leadingRoomOf(*this);
+    const double start = drawRow(shownText(), fading ? fading->progress : 1, leading);
+    // The leading view stands where the row drawn now leaves its room.
+    if (QWidget* view = leading > 0 ? leadingViewOf(*this) : nullptr) {
+        const QPoint at(static_cast<int>(std::round(start)), static_cast<int>(std::round((height() - view->height()) / 2.0)));
+        if (view->pos() != at) view->move(at);
     }
 }
 

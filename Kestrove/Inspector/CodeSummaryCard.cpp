@@ -194,7 +194,7 @@ private:
 class CodeRowHeader final : public CodeHoverTarget {
 public:
     CodeRowHeader(bool open, bool washes, const QString& focusKey, std::function<void()> toggle, QWidget* parent)
-        : CodeHoverTarget(parent), open_(open), washes_(washes), toggle_(std::move(toggle))
+        : CodeHoverTarget(parent), open_(open), washes_(washes), toggle_(std::move(toggle)), openLevel_(open ? 1 : 0)
     {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
@@ -213,9 +213,22 @@ public:
         open_ = open;
         if (auto* chevron = findChild<DisclosureChevron*>(QStringLiteral("codeChevron")))
             chevron->setUnfolded(open, animation);
-        update();
+        // The open wash comes and goes with the chevron's turn, from where it stands.
+        stopAnimations(*washChange_);
+        const double to = open ? 1 : 0;
+        if (!isVisible()) {
+            openLevel_ = to;
+            update();
+            return;
+        }
+        animate(washChange_, motion(animation, reducesMotion()), 0, openLevel_, to, [this](double level) {
+            openLevel_ = level;
+            update();
+        });
     }
     double hoverLevel() const noexcept { return hover_->level(); }
+    // How far the open wash has come in, 0 to 1.
+    double openLevel() const noexcept { return openLevel_; }
 
 protected:
     void activate() override
@@ -229,12 +242,17 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (washes_ && (open_ || hover_->level() > 0)) {
-            QColor wash = resolve(open_ ? codeOpenWash : P::hover, *this);
-            if (!open_) wash.setAlphaF(wash.alphaF() * hover_->level());
+        if (washes_) {
+            // The hover wash gives way to the open one as that comes in.
             painter.setPen(Qt::NoPen);
-            painter.setBrush(wash);
-            painter.drawRoundedRect(QRectF(rect()), 6, 6);
+            for (const auto& [colour, level] : {std::pair{P::hover, hover_->level() * (1 - openLevel_)},
+                                                std::pair{codeOpenWash, openLevel_}}) {
+                if (level <= 0) continue;
+                QColor wash = resolve(colour, *this);
+                wash.setAlphaF(wash.alphaF() * level);
+                painter.setBrush(wash);
+                painter.drawRoundedRect(QRectF(rect()), 6, 6);
+            }
         }
         paintFocus(painter, 6);
     }
@@ -245,6 +263,8 @@ private:
     HoverFade* hover_ = nullptr;
     bool washes_;
     std::function<void()> toggle_;
+    double openLevel_;
+    QObject* washChange_ = new QObject(this);
 };
 
 // A link to a server address, opened only through the safe link opener.

@@ -325,23 +325,24 @@ void ReviewRunStopPage::refresh()
         when->setText(qt(content_.when));
         when->setToolTip(qt(content_.whenHelp));
     }
-    // A refused send-back turns the outline and the hint on the quick animation; the first
-    // character typed turns them back at once.
-    const bool warns = content_.noteNeeded && bodyBuilt_ && !shownWarning_;
+    // A refused send-back turns the outline and the hint on the quick animation, and the first
+    // character typed turns them back on it: the form that goes fades out where it stood as the
+    // other fades in over it.
+    const bool turns = bodyBuilt_ && content_.noteNeeded != shownWarning_ && isVisible();
     const Animation& warning = motion(Animation::quick(), reducesMotion());
-    static_cast<ReviewBox*>(box_)->setWarning(content_.noteNeeded, warns && isVisible() ? &warning : nullptr);
-    // The sentence fades out where it stood as the warning fades in over it.
-    const bool fades = warns && isVisible() && hint_->isVisible();
-    if (fades) fadeOutWhereItStood(*hint_, QSizeF(0, 0), warning, box_);
+    static_cast<ReviewBox*>(box_)->setWarning(content_.noteNeeded, turns ? &warning : nullptr);
+    QWidget& going = content_.noteNeeded ? static_cast<QWidget&>(*hint_) : *warning_;
+    QWidget& coming = content_.noteNeeded ? *warning_ : static_cast<QWidget&>(*hint_);
+    const bool fades = turns && going.isVisible();
+    if (fades) fadeOutWhereItStood(going, QSizeF(0, 0), warning, box_);
     (content_.noteNeeded ? warningText_ : hint_)->setText(qt(content_.hint));
-    hint_->setVisible(!content_.noteNeeded);
-    if (!content_.noteNeeded) {
-        settleLook(*warning_);
-        warning_->hide();
-    } else if (fades) {
-        ShiftFade{}.insert(*warning_, warning);
-    } else {
-        warning_->show();
+    settleLook(going);
+    going.hide();
+    if (fades) {
+        ShiftFade{}.insert(coming, warning);
+    } else if (coming.isHidden()) {
+        settleLook(coming);
+        coming.show();
     }
     shownWarning_ = content_.noteNeeded;
     // The session's note can change under the field only when no run is left to hold it.

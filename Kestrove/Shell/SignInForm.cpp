@@ -5,8 +5,10 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
@@ -156,14 +158,7 @@ QString latin(const char* text)
     return QString::fromLatin1(text);
 }
 
-// The form's buttons: the submit button, and the ghost links and toggle.
-QPushButton* primaryButton(const char* objectName, QWidget* parent)
-{
-    auto* button = new StyledButton(PrimaryButtonStyle{ControlSize::large, true}, parent);
-    button->setObjectName(latin(objectName));
-    return button;
-}
-
+// The form's ghost links and toggle.
 QPushButton* ghostButton(const char* objectName, QWidget* parent, ControlSize size = ControlSize::small)
 {
     auto* button = new StyledButton(GhostButtonStyle{size}, parent);
@@ -187,19 +182,6 @@ QPushButton* segmentButton(const char* objectName, QWidget* parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     return button;
-}
-
-// The busy mark of the submit button: three quarters of a ring in the button's ink.
-QIcon busyMark()
-{
-    QPixmap pixmap(28, 28);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x11, 0x11, 0x11), 1.6, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(QRectF(2, 2, 10, 10), 90 * 16, -270 * 16);
-    return QIcon(pixmap);
 }
 
 QString css(const ThemedColor& colour, Appearance appearance)
@@ -463,8 +445,17 @@ void SignInForm::build()
     note_ = note.text;
     fields->addWidget(noteRow_);
 
-    submit_ = primaryButton("submit", content);
+    auto* submit = new StyledButton(PrimaryButtonStyle{ControlSize::large, true}, content);
+    submit->setObjectName(QStringLiteral("submit"));
+    submit_ = submit;
     submit_->setDefault(true);
+    // The spinner turns before the words while a submit is in flight, in the ink of the button,
+    // which is disabled meanwhile; the words say what goes on.
+    submitSpinner_ = new ProgressSpinner(14);
+    submitSpinner_->setInk(ThemedColor("#111111", 1), styledButtonLook(submit->body(), false, false, false).opacity);
+    submitSpinner_->hide();
+    submitSpinner_->saidBy(*submit_);
+    setLeadingView(*submit, *submitSpinner_);
     connect(submit_, &QPushButton::clicked, this, &SignInForm::submit);
     auto* submitRow = new QVBoxLayout;
     submitRow->setContentsMargins(0, 6, 0, 0);
@@ -740,8 +731,22 @@ void SignInForm::render()
     }
     (state_.choice == StartChoice::invitation ? choiceInvitation_ : choiceNewCompany_)->setChecked(true);
 
-    submit_->setText(qt(submitTitle(mode, state_.working)));
-    submit_->setIcon(state_.working ? busyMark() : QIcon());
+    // A submit that starts or ends cross-fades the words, each standing where its row centres it,
+    // as the spinner fades in or out before them.
+    const QString submitWords = qt(submitTitle(mode, state_.working));
+    if (state_.working == submitSpinner_->isHidden() && !firstFrame && submit_->isVisible()) {
+        const Animation& busy = motion(Animation::standard(), reducesMotion());
+        crossFadeLabel(*static_cast<StyledButton*>(submit_), submitWords, busy);
+        if (state_.working) {
+            ShiftFade{}.insert(*submitSpinner_, busy);
+        } else {
+            fadeOutWhereItStood(*submitSpinner_, QSizeF(0, 0), busy, submit_);
+            submitSpinner_->hide();
+        }
+    } else {
+        submit_->setText(submitWords);
+        submitSpinner_->setVisible(state_.working);
+    }
     submit_->setEnabled(!state_.working && canSubmit(mode, state_));
 
     if (mode == SignInMode::resetPassword) {

@@ -26,6 +26,7 @@ namespace kestrove::app {
 
 class AppModel;
 class LayoutMotion;
+class ProgressSpinner;
 
 // Draws the form's state (SignInFormState) for the face of `AppModel::signInMode` and runs its
 // requests through the app model.
@@ -91,6 +92,7 @@ private:
     QWidget* noteRow_ = nullptr;
     QLabel* note_ = nullptr;
     QPushButton* submit_ = nullptr;
+    ProgressSpinner* submitSpinner_ = nullptr;
     QPushButton* forgot_ = nullptr;
     // Each face's question and link to another face.
     std::vector<std::pair<SignInMode, QWidget*>> footerRows_;

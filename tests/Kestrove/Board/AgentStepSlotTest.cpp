@@ -2,8 +2,12 @@
 
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -88,6 +92,68 @@ TEST_F(AgentStepSlotTest, AnUnseenChangeKeepsTheStepsTilesStillAndAStaleStepShow
     EXPECT_EQ(stale->line(), nullptr);
     EXPECT_TRUE(quiet->isVisibleTo(stale));
     EXPECT_FALSE(stale->quietWatch().running());
+}
+
+// On screen the slot cross-fades: the step's line fades out where it stood as the quiet content
+// fades in at the stale time, and a newer step's line fades in over the quiet content fading out;
+// tiles an unseen change hides fade where they stood while the words beside them glide over.
+TEST_F(AgentStepSlotTest, OnScreenTheLineAndTheQuietContentCrossFadeAndHiddenTilesMakeWay)
+{
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto* quiet = new QLabel(QStringLiteral("2 hours"));
+    auto* slot = new app::AgentStepSlot(*model, agentTask("2026-03-05T09:55:00Z"), false, quiet, &host);
+    host.resize(320, 40);
+    slot->resize(320, 24);
+    host.show();
+    QApplication::processEvents();
+    const auto settle = [&] {
+        stepMotions(host, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    };
+    const auto fadingIn = [&](QWidget& view) {
+        EXPECT_EQ(app::motionLookOf(view).opacity, 0);
+        stepMotions(host, 0.5);
+        EXPECT_GT(app::motionLookOf(view).opacity, 0);
+        EXPECT_LT(app::motionLookOf(view).opacity, 1);
+        QWidget* going = leavingPicture(*slot);
+        ASSERT_NE(going, nullptr) << "what it replaces fades out where it stood";
+        EXPECT_GT(app::motionLookOf(*going).opacity, 0);
+        EXPECT_LT(app::motionLookOf(*going).opacity, 1);
+        settle();
+        EXPECT_EQ(app::motionLookOf(view), app::MotionLook{});
+        EXPECT_EQ(leavingPicture(*slot), nullptr);
+    };
+    // The tiles that an unseen change hides go with a fade, and the words glide to their place.
+    auto* line = slot->line();
+    ASSERT_NE(line, nullptr);
+    auto* words = boardChild<app::ThemedLabel>(*line);
+    ASSERT_NE(words, nullptr);
+    const int wordsStood = words->x();
+    slot->setTask(agentTask("2026-03-05T09:55:00Z"), true, quiet);
+    EXPECT_TRUE(line->tiles().tiles().empty());
+    EXPECT_NE(leavingPicture(*line), nullptr) << "the tiles fade where they stood";
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto drawnAt = [words] { return words->x() + app::motionLookOf(*words).offset.x(); };
+    EXPECT_NEAR(drawnAt(), wordsStood, 1) << "the words start where they stood";
+    stepMotions(host, 0.5);
+    EXPECT_LT(drawnAt(), wordsStood);
+    EXPECT_GT(drawnAt(), words->x());
+    settle();
+    EXPECT_EQ(drawnAt(), words->x());
+    slot->setTask(agentTask("2026-03-05T09:55:00Z"), false, quiet);
+    EXPECT_FALSE(line->tiles().tiles().empty());
+    settle();
+
+    slot->wentQuiet(at("2026-03-05T10:05:00Z"));
+    ASSERT_EQ(slot->line(), nullptr);
+    ASSERT_TRUE(quiet->isVisibleTo(slot));
+    fadingIn(*quiet);
+    slot->setTask(agentTask("2026-03-05T09:58:00Z"), false, quiet);
+    ASSERT_NE(slot->line(), nullptr);
+    EXPECT_FALSE(quiet->isVisibleTo(slot));
+    fadingIn(*slot->line());
 }
 
 } // namespace

@@ -432,6 +432,56 @@ const app::CardDrawnItem* taskCardItemWithHelp(const app::TaskCard& card, const 
     return nullptr;
 }
 
+// A step that comes with a new record cross-fades with the time in stage the card drew: that
+// fades out where it stood as the step's line fades in; a step that goes with a record hands the
+// slot back to the time in stage the same way.
+TEST_F(TaskCardTest, AStepThatComesOrGoesWithARecordCrossFadesWithTheTimeInStage)
+{
+    AnimationClock animations{*executor};
+    const app::ManualReduceMotion still(false, QApplication::instance());
+    auto task = cardTask(StageCategory::inProgress);
+    task.stageChangedAt = at("2026-03-05T07:30:00Z");
+    task.executionOwner = Person{6, "Grace Hopper", "GH", ActorKind::human};
+    task.executionAgent = ExecutionAgent{"Codex"};
+    auto inputs = cardInputs(task);
+    auto* made = card(inputs);
+    ASSERT_EQ(made->agentSlot(), nullptr);
+    ASSERT_TRUE(made->content().timeInStage.has_value());
+    const auto* drawn = taskCardItemWithHelp(*made, made->content().timeInStageHelp);
+    ASSERT_NE(drawn, nullptr);
+    const QRect stood = drawn->geometry();
+
+    inputs.task.agentStep = AgentStep{AgentStepWord::pushed, "3 commits", at("2026-03-05T09:55:00Z")};
+    made->setInputs(*model, inputs, cardClock(), app::Animation::standard());
+    ASSERT_NE(made->agentSlot(), nullptr);
+    auto* line = made->agentSlot()->line();
+    ASSERT_NE(line, nullptr);
+    QPointer<QWidget> going = leavingPicture(*made);
+    ASSERT_TRUE(going) << "the time in stage fades out where it stood";
+    EXPECT_EQ(going->geometry(), stood);
+    EXPECT_EQ(app::motionLookOf(*line).opacity, 0) << "the step's line fades in";
+    stepMotions(*made, 0.5);
+    EXPECT_GT(app::motionLookOf(*line).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*going).opacity, 1);
+    EXPECT_TRUE(goneAfterMotions(*made, going));
+    EXPECT_EQ(app::motionLookOf(*line), app::MotionLook{});
+
+    auto* slot = made->agentSlot();
+    QWidget* quiet = slot->quiet();
+    ASSERT_NE(quiet, nullptr);
+    inputs.task.agentStep.reset();
+    made->setInputs(*model, inputs, cardClock(), app::Animation::standard());
+    EXPECT_EQ(made->agentSlot(), slot) << "the slot is kept and gives its place back";
+    EXPECT_EQ(slot->line(), nullptr);
+    EXPECT_TRUE(quiet->isVisibleTo(made));
+    EXPECT_EQ(app::motionLookOf(*quiet).opacity, 0);
+    going = leavingPicture(*slot);
+    ASSERT_TRUE(going) << "the step's line fades out where it stood";
+    EXPECT_TRUE(goneAfterMotions(*made, going));
+    EXPECT_EQ(app::motionLookOf(*quiet), app::MotionLook{});
+    EXPECT_TRUE(accessibleRead(*made).name.contains(QString::fromStdString(*made->content().timeInStage)));
+}
+
 TEST_F(TaskCardTest, TheCardDrawsItsOwnersAndQuietLineAndKeepsASlotOnlyForAFreshStep)
 {
     auto task = cardTask(StageCategory::inProgress);

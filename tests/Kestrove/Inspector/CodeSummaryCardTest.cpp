@@ -18,7 +18,9 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kestrove::test {
 namespace {
@@ -198,16 +201,34 @@ TEST_F(CodeSummaryCardTest, TheCardFadesInAndAToggleFadesItsPartsAndTurnsItsChev
         return card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[area]->findChild<QWidget*>(
             QStringLiteral("codeChevron"));
     };
+    // How strong an area's wash is drawn, where nothing else is drawn (inside the row's margin):
+    // how far its colour stands from the closed row's.
+    const auto colourAt = [&card](int area) {
+        auto* header = card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[area];
+        return header->grab().toImage().pixelColor(4, header->height() / 2);
+    };
+    const QColor bare = colourAt(1);
+    const auto wash = [&](int area) {
+        const QColor colour = colourAt(area);
+        return std::abs(colour.red() - bare.red()) + std::abs(colour.green() - bare.green()) +
+               std::abs(colour.blue() - bare.blue());
+    };
+    const int closed = wash(1);
     press(card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[1]);
     auto* opened = card.findChild<QWidget*>(QStringLiteral("codeAreaDetail"));
     ASSERT_TRUE(opened);
     EXPECT_EQ(app::motionLookOf(*opened).opacity, 0) << "the opened area fades in";
+    EXPECT_EQ(wash(1), closed) << "its open wash comes in with the chevron's turn";
     stepMotions(card, 0.5);
     EXPECT_GT(app::motionLookOf(*opened).opacity, 0);
     EXPECT_LT(app::motionLookOf(*opened).opacity, 1);
+    const int washing = wash(1);
     stepMotions(card, 1);
     QApplication::processEvents();
     EXPECT_EQ(app::motionLookOf(*opened), app::MotionLook{});
+    const int open = wash(1);
+    EXPECT_GT(washing, closed);
+    EXPECT_LT(washing, open);
     const QRect stood = opened->geometry().translated(opened->parentWidget()->mapTo(&card, QPoint(0, 0)));
 
     // Opening the first closes the second: it fades out where it stood, and both chevrons turn.
@@ -219,6 +240,16 @@ TEST_F(CodeSummaryCardTest, TheCardFadesInAndAToggleFadesItsPartsAndTurnsItsChev
     EXPECT_EQ(app::motionLookOf(*card.findChild<QWidget*>(QStringLiteral("codeAreaDetail"))).opacity, 0);
     for (const int area : {0, 1}) EXPECT_EQ(runningDurations(*chevron(area)), std::vector<int>{180}) << area;
     EXPECT_TRUE(goneAfterMotions(card, closing));
+    QApplication::processEvents();
+    EXPECT_EQ(wash(0), open);
+    EXPECT_EQ(wash(1), closed);
+    // Closed again, the area's wash goes with its chevron's turn.
+    press(card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[0]);
+    EXPECT_EQ(wash(0), open);
+    stepMotions(card, 0.5);
+    EXPECT_LT(wash(0), open);
+    EXPECT_GT(wash(0), closed);
+    stepMotions(card, 1);
 }
 
 // A toggle keeps the card's rows: what opens makes its room on the curve while the rows under it,

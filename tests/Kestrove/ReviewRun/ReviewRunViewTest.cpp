@@ -466,28 +466,36 @@ TEST_F(ReviewRunViewTest, ARefusedSendBackWarnsUntilTheFirstCharacter)
     EXPECT_EQ(page()->key(), "a");
     EXPECT_TRUE(page()->warns());
     EXPECT_EQ(page()->content().hint, "A note is needed to send it back.");
-    // The outline turns orange and the warning fades in on the quick animation.
-    auto* hint = page()->findChild<QWidget*>(QStringLiteral("hintWarning"));
-    ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(app::motionLookOf(*hint).opacity, 0);
-    EXPECT_EQ(page()->warningLevel(), 0);
-    stepMotions(*page(), 0.5);
-    EXPECT_GT(page()->warningLevel(), 0);
-    EXPECT_LT(page()->warningLevel(), 1);
-    // The sentence it replaces fades out where it stood meanwhile.
-    QWidget* before = leavingPicture(*page());
-    ASSERT_NE(before, nullptr);
-    EXPECT_GT(app::motionLookOf(*before).opacity, 0);
-    EXPECT_LT(app::motionLookOf(*before).opacity, 1);
-    stepMotions(*page(), 1);
-    EXPECT_EQ(page()->warningLevel(), 1);
-    EXPECT_EQ(app::motionLookOf(*hint), app::MotionLook{});
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(leavingPicture(*page()), nullptr);
+    // Either way the outline turns on the quick animation, the form that comes fading in as the
+    // one it replaces fades out where it stood.
+    const auto turns = [this](QWidget& coming, double from) {
+        EXPECT_TRUE(coming.isVisibleTo(page()));
+        EXPECT_EQ(app::motionLookOf(coming).opacity, 0);
+        EXPECT_EQ(page()->warningLevel(), from);
+        stepMotions(*page(), 0.5);
+        EXPECT_GT(page()->warningLevel(), 0);
+        EXPECT_LT(page()->warningLevel(), 1);
+        QWidget* going = leavingPicture(*page());
+        ASSERT_NE(going, nullptr);
+        EXPECT_GT(app::motionLookOf(*going).opacity, 0);
+        EXPECT_LT(app::motionLookOf(*going).opacity, 1);
+        EXPECT_GT(app::motionLookOf(coming).opacity, 0);
+        stepMotions(*page(), 1);
+        EXPECT_EQ(page()->warningLevel(), 1 - from);
+        EXPECT_EQ(app::motionLookOf(coming), app::MotionLook{});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(leavingPicture(*page()), nullptr);
+    };
+    auto* warning = page()->findChild<QWidget*>(QStringLiteral("hintWarning"));
+    auto* sentence = page()->findChild<QWidget*>(QStringLiteral("hint"));
+    ASSERT_TRUE(warning && sentence);
+    EXPECT_FALSE(sentence->isVisibleTo(page()));
+    turns(*warning, 0);
     QTest::keyClicks(page()->noteField(), " ");
     EXPECT_FALSE(page()->warns()) << "a space is enough to clear the warning";
-    EXPECT_EQ(page()->warningLevel(), 0) << "and turns the outline back at once";
     EXPECT_EQ(session().noteNeeded, std::nullopt);
+    EXPECT_FALSE(warning->isVisibleTo(page()));
+    turns(*sentence, 1);
 }
 
 TEST_F(ReviewRunViewTest, TheWarningFadesInAtItsPlaceAndNoHintMovesAsideForItsSymbol)
@@ -509,7 +517,7 @@ TEST_F(ReviewRunViewTest, TheWarningFadesInAtItsPlaceAndNoHintMovesAsideForItsSy
     EXPECT_EQ(text->text(), QStringLiteral("A note is needed to send it back."));
     EXPECT_FALSE(page()->findChild<QLabel*>(QStringLiteral("hint"))->isVisibleTo(page()));
     QTest::keyClicks(page()->noteField(), "x");
-    EXPECT_FALSE(text->isVisibleTo(page())) << "the first character turns it back at once";
+    EXPECT_FALSE(text->isVisibleTo(page())) << "the first character turns it back, its picture fading";
     EXPECT_TRUE(page()->findChild<QLabel*>(QStringLiteral("hint"))->isVisibleTo(page()));
 }
 

@@ -1,9 +1,12 @@
 #include "Kestrove/Shell/SignInForm.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
@@ -11,6 +14,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QApplication>
 #include <QPointer>
 #include <QLabel>
@@ -191,6 +195,56 @@ TEST_F(SignInFormTest, AFailedSignInShowsTheServersMessageAndAnUnreachableServer
     EXPECT_EQ(text("error"), "Enter a server address such as " + std::string(builtInServer) + ".");
     EXPECT_EQ(transport->requests().size(), sent);
     EXPECT_TRUE(find<QPushButton>("submit")->isEnabled());
+}
+
+// While signing in, the button turns the app's spinner before its words: the spinner fades in as
+// the words cross-fade, the old ones standing where they stood and the new ones where the row,
+// spinner and words, centres them; when the answer comes both go back the same way.
+TEST_F(SignInFormTest, WhileSigningInTheButtonTurnsTheSpinnerBeforeWordsThatCrossFadeInPlace)
+{
+    AnimationClock animations{*executor};
+    const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(false, QApplication::instance());
+    auto* button = find<app::StyledButton>("submit");
+    type("email", "ada@example.com");
+    type("password", "secret");
+    EXPECT_EQ(app::leadingRoomOf(*button), 0);
+    click("submit");
+    auto* spinner = button->findChild<app::ProgressSpinner*>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisibleTo(button));
+    EXPECT_TRUE(spinner->turning());
+    EXPECT_EQ(app::motionLookOf(*spinner).opacity, 0) << "it fades in";
+    const auto fade = app::labelFadeOf(*button);
+    ASSERT_TRUE(fade) << "the words cross-fade";
+    EXPECT_EQ(fade->from.toStdString(), "Sign in");
+    EXPECT_EQ(fade->fromLeading, 0) << "the old words stay centred alone";
+    EXPECT_EQ(buttonText("submit"), "Signing in");
+    // The spinner and the new words are centred together in the button.
+    // Drawn once, the row puts the spinner in its room.
+    QApplication::processEvents();
+    const double row = app::leadingRoomOf(*button) + QFontMetricsF(button->font()).horizontalAdvance(button->text());
+    EXPECT_NEAR(spinner->x(), (button->width() - row) / 2, 1);
+    EXPECT_NEAR(spinner->geometry().center().y(), button->rect().center().y(), 1);
+    stepMotions(*form, 0.5);
+    EXPECT_GT(app::motionLookOf(*spinner).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*spinner).opacity, 1);
+    ASSERT_TRUE(app::labelFadeOf(*button));
+    EXPECT_GT(app::labelFadeOf(*button)->progress, 0);
+    stepMotions(*form, 1);
+    EXPECT_EQ(app::motionLookOf(*spinner), app::MotionLook{});
+    EXPECT_FALSE(app::labelFadeOf(*button));
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "session", 401, errorBody("invalid_credentials", "Wrong.")));
+    run();
+    EXPECT_EQ(buttonText("submit"), "Sign in");
+    EXPECT_FALSE(spinner->isVisibleTo(button));
+    EXPECT_FALSE(spinner->turning());
+    ASSERT_TRUE(app::labelFadeOf(*button));
+    EXPECT_EQ(app::labelFadeOf(*button)->fromLeading, spinner->width() + 6) << "the old words keep the spinner's room";
+    QPointer<QWidget> going = leavingPicture(*button);
+    ASSERT_TRUE(going) << "the spinner fades out where it stood";
+    EXPECT_EQ(going->geometry(), spinner->geometry());
+    EXPECT_TRUE(goneAfterMotions(*form, going));
 }
 
 TEST_F(SignInFormTest, RegistrationMessagesShowUnderTheirFieldsUntilTheFieldIsEdited)
