@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -374,8 +375,18 @@ QString namedWithShown(const QString& name, const QWidget& element)
         const QStringList words = wordsAlone(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         return std::all_of(words.begin(), words.end(), [&told](const QString& word) { return saysWords(told, word); });
     };
-    for (const QString& text : texts)
-        if (!saysWords(told, wordsAlone(text)) && !saysEveryWord(text)) said << text;
+    const auto isSaid = [&](const QString& text) { return saysWords(told, wordsAlone(text)) || saysEveryWord(text); };
+    for (const QString& text : texts) {
+        if (isSaid(text)) continue;
+        // A caption of parts set apart by dots ("Local time · UTC" under a clock named "Local time,
+        // 10:00 AM") adds only the parts the name leaves out.
+        static const QRegularExpression dots(QStringLiteral("\\s*[\u00B7\u2022]\\s*"));
+        const QStringList parts = text.split(dots, Qt::SkipEmptyParts);
+        QStringList left;
+        for (const QString& part : parts)
+            if (!isSaid(part)) left << part;
+        said << (left.size() == parts.size() ? text : joinSpoken(left, QStringLiteral(", ")));
+    }
     return joinSpoken(said, QStringLiteral(", "));
 }
 
