@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextDocumentFragment>
@@ -857,6 +858,42 @@ private:
     }
 };
 
+// What `pressesBeside` gave a field.
+class BesideButton final : public QObject {
+public:
+    BesideButton(QLineEdit& field, QAbstractButton& button, const QKeySequence& key)
+        : QObject(&field), button_(&button), key_(key),
+          shortcut_(new QShortcut(key, &field, [this] { press(); }, Qt::WidgetShortcut))
+    {
+    }
+    ~BesideButton() override { delete shortcut_.data(); }
+    QAbstractButton* button() const { return button_.data(); }
+    QString name() const { return button_ ? button_->accessibleName() : QString(); }
+    const QKeySequence& key() const noexcept { return key_; }
+    void press() const
+    {
+        if (button_ && button_->isEnabled()) button_->click();
+    }
+
+private:
+    QPointer<QAbstractButton> button_;
+    QKeySequence key_;
+    QPointer<QShortcut> shortcut_;
+};
+
+BesideButton* besideOf(const QWidget& field)
+{
+    for (QObject* child : field.children())
+        if (auto* beside = dynamic_cast<BesideButton*>(child)) return beside;
+    return nullptr;
+}
+
+const BesideButton* besideButton(const QWidget& field)
+{
+    const BesideButton* beside = besideOf(field);
+    return beside && beside->button() ? beside : nullptr;
+}
+
 // A text field read as Qt reads one, but for its prompt: Qt tells a placeholder as the field's
 // description whether it shows or not, so a field named by its prompt hears it twice and a field
 // that holds text hears a prompt no longer on screen. The prompt is told only while it shows and
@@ -903,6 +940,28 @@ public:
         int at = 0;
         if (field().validator() && field().validator()->validate(typed, at) != QValidator::Acceptable) return;
         field().setText(typed);
+    }
+
+    // The button beside it that its key presses is one of its actions, under its name.
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (const auto* beside = besideButton(field()); beside && !beside->name().isEmpty()) names << beside->name();
+        return names;
+    }
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        if (const auto* beside = besideButton(field()); beside && name == beside->name())
+            return {beside->key().toString(QKeySequence::NativeText)};
+        return QAccessibleWidget::keyBindingsForAction(name);
+    }
+    void doAction(const QString& name) override
+    {
+        if (const auto* beside = besideButton(field()); beside && name == beside->name()) {
+            beside->press();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
     }
 
     QAccessible::State state() const override
@@ -1385,6 +1444,13 @@ QKeySequence toldKey(const QWidget& control)
     if (const QKeySequence told = control.property(toldKeyProperty).value<QKeySequence>(); !told.isEmpty()) return told;
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) return button->shortcut();
     return {};
+}
+
+void pressesBeside(QLineEdit& field, QAbstractButton& button, const QKeySequence& key)
+{
+    delete besideOf(field);
+    new BesideButton(field, button, key);
+    tellKey(button, key);
 }
 
 void toggleByClicking(QAbstractButton& button)
