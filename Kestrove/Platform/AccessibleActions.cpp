@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/AccessibleTable.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/DrawnPrompt.h"
 #include "Kestrove/Platform/SaidBeside.h"
 
@@ -544,7 +545,7 @@ public:
             state.collapsed = !state.expanded;
         }
         if (opensMenu()) state.hasPopup = true;
-        if (extra && extra->isBusy()) state.busy = true;
+        if ((extra && extra->isBusy()) || heldBusy(*widget())) state.busy = true;
         return state;
     }
 
@@ -613,7 +614,7 @@ public:
         // A toggle is a click: the owner that hears the click decides what the button shows.
         const bool press = name == (opensMenu() ? showMenuAction() : pressAction());
         if ((press && pressable()) || (name == toggleAction() && toggles())) {
-            if (!widget()->isEnabled()) return;
+            if (!looksEnabled(*widget())) return;
             if (extra && extra->press())
                 extra->press()();
             else if (auto* button = button_())
@@ -714,6 +715,7 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         state.pressed = button().isDown();
+        state.busy = heldBusy(button());
         if (const auto* push = qobject_cast<const QPushButton*>(&button())) state.defaultButton = push->isDefault();
         if (menu()) state.hasPopup = true;
         if (button().isCheckable()) {
@@ -757,7 +759,7 @@ public:
         // A toggle does what a click does, so that the button's owner hears it.
         if (name == pressAction() || (name == toggleAction() && button().isCheckable()) ||
             (name == showMenuAction() && menu())) {
-            if (!button().isEnabled()) return;
+            if (!looksEnabled(button())) return;
             if (name == showMenuAction()) {
                 if (auto* push = qobject_cast<QPushButton*>(&button()))
                     push->showMenu();
@@ -936,6 +938,7 @@ public:
             QAccessibleWidget::setText(kind, text);
             return;
         }
+        if (heldBusy(field())) return;
         QString typed = text;
         int at = 0;
         if (field().validator() && field().validator()->validate(typed, at) != QValidator::Acceptable) return;
@@ -971,6 +974,7 @@ public:
         state.readOnly = field().isReadOnly();
         state.passwordEdit = field().echoMode() != QLineEdit::Normal;
         state.selectableText = true;
+        state.busy = heldBusy(field());
         return state;
     }
 
@@ -1046,15 +1050,18 @@ public:
         return {};
     }
 
-    // What it edits.
+    // What it edits; nothing while it is busy.
     void deleteText(int startOffset, int endOffset) override
     {
-        field().setText(field().text().remove(startOffset, endOffset - startOffset));
+        if (!heldBusy(field())) field().setText(field().text().remove(startOffset, endOffset - startOffset));
     }
-    void insertText(int offset, const QString& text) override { field().setText(field().text().insert(offset, text)); }
+    void insertText(int offset, const QString& text) override
+    {
+        if (!heldBusy(field())) field().setText(field().text().insert(offset, text));
+    }
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
-        field().setText(field().text().replace(startOffset, endOffset - startOffset, text));
+        if (!heldBusy(field())) field().setText(field().text().replace(startOffset, endOffset - startOffset, text));
     }
 
 private:
