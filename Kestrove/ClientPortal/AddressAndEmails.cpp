@@ -13,6 +13,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/Clipboard.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Copy/CopyUpdates.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -234,7 +235,7 @@ void AddressAndEmails::refresh()
     day_->setText(qt(dayPickerText(emails.weeklyDay)));
     time_->setText(qt(timePickerText(emails.weeklyTime)));
     zone_->setText(qt(C::timeZoneLabel(emails.timeZone)));
-    sample_->setEnabled(!sending_);
+    setBusy(*sample_, sending_);
     weeklyRefusal_->setVisible(weeklyRefusalText_.has_value());
     if (weeklyRefusalText_) weeklyRefusal_->setMessage(*weeklyRefusalText_);
     zoneRefusalLine_->setVisible(zoneRefusalText_.has_value());

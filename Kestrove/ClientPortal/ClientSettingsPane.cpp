@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyConcoursePreview.h"
 #include "KestroveKit/Copy/CopyTopLevel.h"
@@ -207,7 +208,7 @@ void ClientSettingsPane::refresh()
     }
     face_ = clientPaneFace(record, read_);
     failure_->setVisible(face_ == ClientPaneFace::notLoaded);
-    tryAgain_->setEnabled(!retrying_);
+    setBusy(*tryAgain_, retrying_);
     notice_->setVisible(face_ == ClientPaneFace::concourseOff);
     if (face_ == ClientPaneFace::concourseOff) notice_->refresh();
     if (face_ == ClientPaneFace::form) {

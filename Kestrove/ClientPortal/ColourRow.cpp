@@ -17,6 +17,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -233,8 +234,8 @@ void ColourRow::showFace()
     if (face.refusal) refusalLine_->setMessage(face.refusal->message);
     readable_->setVisible(!face.refusal && face.readsClearly);
     setPadding(face.padding);
-    field_->setEnabled(!saving_);
-    darker_->setEnabled(!saving_);
+    setBusy(*field_, saving_);
+    setBusy(*darker_, saving_);
 }
 
 void ColourRow::setSaved(const std::optional<std::string>& saved)

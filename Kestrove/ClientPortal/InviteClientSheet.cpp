@@ -17,6 +17,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyConcourseShare.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -457,10 +458,10 @@ void InviteClientSheet::refresh()
     greeting_->setVisible(!shows(ClientInviteField::name));
     nameFrame_->setRefused(shows(ClientInviteField::name));
     emailFrame_->setRefused(shows(ClientInviteField::email));
-    name_->setEnabled(!sending_);
-    email_->setEnabled(!sending_);
-    cancel_->setEnabled(!sending_);
-    send_->setEnabled(inviteClientCanSend(name_->text().toStdString(), email_->text().toStdString(), sending_));
+    setBusy(*name_, sending_);
+    setBusy(*email_, sending_);
+    setBusy(*cancel_, sending_);
+    setBusy(*send_, sending_, inviteClientCanSend(name_->text().toStdString(), email_->text().toStdString(), false));
 
     fitInvitationSheet(*this, *layout(), 480);
 }

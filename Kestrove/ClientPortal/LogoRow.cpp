@@ -12,6 +12,7 @@
 #include "Kestrove/Platform/ImportFileReading.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Async/OffMain.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Copy/CopyTaskTransfer.h"
@@ -163,7 +164,7 @@ protected:
         painter.drawText(QPointF((width() - smallMetrics.horizontalAdvance(limit)) / 2,
                                  top + lineHeight + 3 + smallMetrics.ascent()),
                          limit);
-        if (!isEnabled()) painter.fillPath(shape, withOpacity(resolve(P::canvas, *this), 0.4));
+        if (!looksEnabled(*this)) painter.fillPath(shape, withOpacity(resolve(P::canvas, *this), 0.4));
     }
 
 private:
@@ -283,8 +284,8 @@ void LogoRow::refresh()
     setPadding(logoRowPadding(hasLogo, refusal_.has_value()));
     tile_->setLogo(logo_, brand_.name);
     fileName_->setText(qt(brand_.logoFilename.value_or("")));
-    dropZone_->setEnabled(!uploading_);
-    replace_->setEnabled(!uploading_);
+    setBusy(*dropZone_, uploading_);
+    setBusy(*replace_, uploading_);
     refusalLine_->setVisible(refusal_.has_value());
     if (refusal_) refusalLine_->setMessage(*refusal_);
     dropZone_->update();

@@ -7,6 +7,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -113,7 +114,7 @@ void NameRow::commit()
     const auto trimmed = nameRowCommit(text(), options_.saved);
     if (!trimmed || saving_ || !model_) return;
     saving_ = true;
-    field_->setEnabled(false);
+    setBusy(*field_, true);
     spawn(model_->executor(), saveName(model_, QPointer<NameRow>(this), options_.change(*trimmed)));
 }
 
@@ -124,7 +125,7 @@ void NameRow::finishSave(const ConcourseSent& sent)
         setText(options_.saved);
     }
     saving_ = false;
-    field_->setEnabled(true);
+    setBusy(*field_, false);
 }
 
 } // namespace kestrove::app

@@ -6,6 +6,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyConcourseSeeIt.h"
@@ -58,8 +59,8 @@ void SeeInConcourseLink::setSharedRunning(std::shared_ptr<ConcourseRunning> shar
 {
     shared_ = std::move(shared);
     if (!shared_) return;
-    connect(shared_.get(), &ConcourseRunning::runningChanged, this, [this] { setEnabled(!running()); });
-    setEnabled(!running());
+    connect(shared_.get(), &ConcourseRunning::runningChanged, this, [this] { setBusy(*this, running()); });
+    setBusy(*this, running());
 }
 
 void SeeInConcourseLink::press()
@@ -69,7 +70,7 @@ void SeeInConcourseLink::press()
         shared_->setRunning(true);
     else
         running_ = true;
-    setEnabled(false);
+    setBusy(*this, true);
     if (!executor_) return finishRunning();
     spawn<void>(executor_, runConcourseControl(QPointer<SeeInConcourseLink>(this), action_));
 }
@@ -80,7 +81,7 @@ void SeeInConcourseLink::finishRunning()
         shared_->setRunning(false);
     else
         running_ = false;
-    setEnabled(true);
+    setBusy(*this, false);
 }
 
 QSize SeeInConcourseLink::sizeHint() const
@@ -135,7 +136,7 @@ void SeeInConcourseButton::press()
 {
     if (running_) return;
     running_ = true;
-    setEnabled(false);
+    setBusy(*this, true);
     if (!executor_) return finishRunning();
     spawn<void>(executor_, runConcourseControl(QPointer<SeeInConcourseButton>(this), action_));
 }
@@ -143,7 +144,7 @@ void SeeInConcourseButton::press()
 void SeeInConcourseButton::finishRunning()
 {
     running_ = false;
-    setEnabled(true);
+    setBusy(*this, false);
 }
 
 QSize SeeInConcourseButton::sizeHint() const

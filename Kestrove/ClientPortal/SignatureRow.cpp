@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
@@ -70,7 +71,7 @@ void SignatureRow::rebuildPicker()
     }
     picker_ = picker;
     nameByTitle(*label(), *picker);
-    picker_->setEnabled(!sending_);
+    setBusy(*picker_, sending_.has_value());
 }
 
 void SignatureRow::setBrand(const ConcourseBrand& brand, bool on)
@@ -89,7 +90,7 @@ void SignatureRow::setBrand(const ConcourseBrand& brand, bool on)
 void SignatureRow::refresh()
 {
     picker_->setSelected(shownSignature(brand_, sending_) == ConcourseSignature::team ? 1 : 0);
-    picker_->setEnabled(!sending_);
+    setBusy(*picker_, sending_.has_value());
 }
 
 void SignatureRow::choose(ConcourseSignature signature)

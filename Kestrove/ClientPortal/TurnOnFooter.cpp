@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -130,7 +131,7 @@ void TurnOnFooter::reset()
 void TurnOnFooter::refresh()
 {
     const TurnOnFace face = turnOnFace(concourse_.brand, draft_ ? draft_->text() : std::string());
-    button_->setEnabled(face.canTurnOn && !turning_);
+    setBusy(*button_, turning_, face.canTurnOn);
     refusalLine_->setVisible(refusal_.has_value());
     if (refusal_) refusalLine_->setMessage(*refusal_);
     note_->setVisible(!refusal_ && face.note.has_value());
@@ -191,14 +192,14 @@ void TurnOffButton::turnOff()
 {
     if (turning_ || !model_) return;
     turning_ = true;
-    button_->setEnabled(false);
+    setBusy(*button_, true);
     spawn(model_->executor(), sendTurnOff(model_, QPointer<TurnOffButton>(this)));
 }
 
 void TurnOffButton::finishTurning()
 {
     turning_ = false;
-    button_->setEnabled(true);
+    setBusy(*button_, false);
 }
 
 } // namespace kestrove::app

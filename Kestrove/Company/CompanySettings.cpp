@@ -19,6 +19,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "Kestrove/Views/KeyedTask.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Copy/CopyCompany.h"
 #include "KestroveKit/Copy/CopyGuests.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -445,7 +446,7 @@ void CompanyForm::refresh()
     if (briefSwitch_) {
         const bool shown = shownBriefEmail(briefEmailPending_, company_.briefEmail);
         briefSwitch_->setChecked(shown);
-        briefSwitch_->setEnabled(!briefEmailPending_);
+        setBusy(*briefSwitch_, briefEmailPending_.has_value());
         briefFooter_->setText(qt(briefEmailFooter(shown, company_.name)));
     }
     leaveText_->setText(qt(CC::youLoseAccess(company_.name)));
@@ -456,11 +457,11 @@ void CompanyForm::refreshButtons()
 {
     if (save_) {
         save_->setText(qt(renaming_ ? CC::saving : CC::save));
-        save_->setEnabled(canSaveCompanyName(name_, company_.name, renaming_));
+        setBusy(*save_, renaming_, canSaveCompanyName(name_, company_.name, renaming_));
     }
     if (invite_) {
         invite_->setText(qt(inviting_ ? CC::inviting : CC::invite));
-        invite_->setEnabled(invitationAddress(email_, inviting_).has_value());
+        setBusy(*invite_, inviting_, invitationAddress(email_, inviting_).has_value());
     }
     const auto store = model_ ? model_->store() : nullptr;
     leave_->setEnabled(store && ownMembershipId(store->companyMembers(), store->account()).has_value());

@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/DefaultAction.h"
+#include "Kestrove/Platform/BusyHold.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -48,7 +49,7 @@ void makeDefaultAction(QAbstractButton& button)
         shortcut->setObjectName(QLatin1String(defaultActionShortcutName));
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, &button, [&button] {
-            if (button.isEnabled() && button.isVisible()) button.click();
+            if (looksEnabled(button) && button.isVisible()) button.click();
         });
     }
 }

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/IconButton.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/BusyHold.h"
 
 #include <QPainter>
 
@@ -33,7 +34,7 @@ IconButton::IconButton(IconButtonStyle style, QWidget* parent)
 
 ControlLook IconButton::lookNow() const
 {
-    return iconButtonLook(isDown(), hovered(), isEnabled());
+    return iconButtonLook(isDown(), hovered(), looksEnabled(*this));
 }
 
 double IconButton::cornerRadius() const

@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -45,7 +46,7 @@ KestroveSwitch::KestroveSwitch(const QString& label, QWidget* parent)
     toggleByClicking(*this);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
-    fade_ = new ControlFade(KestroveSwitchStyle::look(false, isEnabled()), [this] { update(); }, this);
+    fade_ = new ControlFade(KestroveSwitchStyle::look(false, looksEnabled(*this)), [this] { update(); }, this);
     connect(this, &QAbstractButton::toggled, this, [this] {
         follow(pressing_ ? std::optional(KestroveSwitchStyle::transition(reducesMotion())) : std::nullopt);
     });
@@ -95,7 +96,7 @@ void KestroveSwitch::changeEvent(QEvent* event)
 
 void KestroveSwitch::follow(std::optional<ControlTransition> transition)
 {
-    fade_->moveTo(KestroveSwitchStyle::look(isChecked(), isEnabled()), transition);
+    fade_->moveTo(KestroveSwitchStyle::look(isChecked(), looksEnabled(*this)), transition);
 }
 
 void KestroveSwitch::paintEvent(QPaintEvent*)

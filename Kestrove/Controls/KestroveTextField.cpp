@@ -80,6 +80,8 @@ ControlLook textFieldChrome(bool focused)
     return look;
 }
 
+QKeySequence revealKey() { return QKeySequence(Qt::ALT | Qt::Key_F8); }
+
 EyeButtonFace eyeButtonFace(bool revealed)
 {
     if (revealed) return {"eye.slash", Copy::SignUp::hidePassword};
@@ -186,7 +188,9 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
     if (options_.secure) {
         eye_ = new IconButton(IconButtonStyle{eyeSize}, body_);
         eye_->setObjectName(QStringLiteral("eye"));
+        // It takes no focus, so that Tab goes on past the field: its key is pressed in the field.
         eye_->setFocusPolicy(Qt::NoFocus);
+        eye_->setCheckable(true);
         eye_->setCursor(Qt::PointingHandCursor);
         eye_->setGlyph([this](QPainter& painter, const QRectF& box, const QColor& ink) {
             paintEye(painter, box, ink, revealed_);
@@ -195,6 +199,7 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
         eye_->setToolTip(qt(face.help));
         eye_->setAccessibleName(qt(face.help));
         connect(eye_, &QAbstractButton::clicked, this, &KestroveTextField::toggleReveal);
+        pressesBeside(*line_, *eye_, revealKey());
         row->addWidget(eye_, 0, Qt::AlignVCenter);
     }
     chrome_ = new ControlFade(textFieldChrome(false), [this] { body_->update(); }, this);
@@ -266,6 +271,7 @@ void KestroveTextField::toggleReveal()
     const auto face = eyeButtonFace(revealed_);
     eye_->setToolTip(qt(face.help));
     eye_->setAccessibleName(qt(face.help));
+    eye_->setChecked(revealed_);
     eye_->update();
     focusInput();
 }

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/TextEntry.h"
 
+#include <QKeySequence>
 #include <QString>
 #include <QWidget>
 
@@ -33,6 +34,8 @@ struct EyeButtonFace {
     friend bool operator==(const EyeButtonFace&, const EyeButtonFace&) = default;
 };
 EyeButtonFace eyeButtonFace(bool revealed);
+// The key, pressed in a password field, that shows or hides what was typed, as the eye does.
+QKeySequence revealKey();
 
 // How many lines a vertical field shows for text of `lines` lines: from 3 up to 8, then it scrolls.
 int visibleLineCount(int lines);

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/BusyHold.h"
 
 #include <QDialog>
 #include <QEnterEvent>
@@ -281,7 +282,7 @@ void StyledButton::paintEvent(QPaintEvent*)
 
 ControlLook StyledButton::lookNow() const
 {
-    return styledButtonLook(body_, isDown(), hovered(), isEnabled());
+    return styledButtonLook(body_, isDown(), hovered(), looksEnabled(*this));
 }
 
 double StyledButton::cornerRadius() const

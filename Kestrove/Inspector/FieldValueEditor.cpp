@@ -2,7 +2,7 @@
 
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
-#include "Kestrove/Controls/CalendarDateButton.h"
+#include "Kestrove/Views/CalendarDateButton.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/InlineValueField.h"
 #include "Kestrove/Inspector/ChevronMenuButton.h"

@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/KeptMeasures.h"
+#include "Kestrove/Platform/BusyHold.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -413,7 +414,7 @@ void ThemedLabel::paintEvent(QPaintEvent* event)
     const QString shown = elidedText(*this, text(), elideMode_, area.width());
     if (!selectsCutText(*this)) {
         style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                              isEnabled(), shown, foregroundRole());
+                              looksEnabled(*this), shown, foregroundRole());
         return;
     }
     // A selectable cut text draws its selection itself: QLabel would draw it on the whole text.
@@ -431,7 +432,7 @@ void ThemedLabel::paintEvent(QPaintEvent* event)
         selection.format.setForeground(palette().brush(QPalette::HighlightedText));
         if (selection.length > 0) selections.push_back(selection);
     }
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    painter.setPen(palette().color(looksEnabled(*this) ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     painter.setClipRect(area);
     layout.draw(&painter, origin, selections);
 }

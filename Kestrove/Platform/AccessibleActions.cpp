@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/AccessibleTable.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/DrawnPrompt.h"
 #include "Kestrove/Platform/SaidBeside.h"
 
@@ -26,8 +27,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextDocumentFragment>
@@ -374,8 +377,18 @@ QString namedWithShown(const QString& name, const QWidget& element)
         const QStringList words = wordsAlone(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         return std::all_of(words.begin(), words.end(), [&told](const QString& word) { return saysWords(told, word); });
     };
-    for (const QString& text : texts)
-        if (!saysWords(told, wordsAlone(text)) && !saysEveryWord(text)) said << text;
+    const auto isSaid = [&](const QString& text) { return saysWords(told, wordsAlone(text)) || saysEveryWord(text); };
+    for (const QString& text : texts) {
+        if (isSaid(text)) continue;
+        // A caption of parts set apart by dots ("Local time · UTC" under a clock named "Local time,
+        // 10:00 AM") adds only the parts the name leaves out.
+        static const QRegularExpression dots(QStringLiteral("\\s*[\u00B7\u2022]\\s*"));
+        const QStringList parts = text.split(dots, Qt::SkipEmptyParts);
+        QStringList left;
+        for (const QString& part : parts)
+            if (!isSaid(part)) left << part;
+        said << (left.size() == parts.size() ? text : joinSpoken(left, QStringLiteral(", ")));
+    }
     return joinSpoken(said, QStringLiteral(", "));
 }
 
@@ -532,7 +545,7 @@ public:
             state.collapsed = !state.expanded;
         }
         if (opensMenu()) state.hasPopup = true;
-        if (extra && extra->isBusy()) state.busy = true;
+        if ((extra && extra->isBusy()) || heldBusy(*widget())) state.busy = true;
         return state;
     }
 
@@ -601,7 +614,7 @@ public:
         // A toggle is a click: the owner that hears the click decides what the button shows.
         const bool press = name == (opensMenu() ? showMenuAction() : pressAction());
         if ((press && pressable()) || (name == toggleAction() && toggles())) {
-            if (!widget()->isEnabled()) return;
+            if (!looksEnabled(*widget())) return;
             if (extra && extra->press())
                 extra->press()();
             else if (auto* button = button_())
@@ -702,6 +715,7 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         state.pressed = button().isDown();
+        state.busy = heldBusy(button());
         if (const auto* push = qobject_cast<const QPushButton*>(&button())) state.defaultButton = push->isDefault();
         if (menu()) state.hasPopup = true;
         if (button().isCheckable()) {
@@ -745,7 +759,7 @@ public:
         // A toggle does what a click does, so that the button's owner hears it.
         if (name == pressAction() || (name == toggleAction() && button().isCheckable()) ||
             (name == showMenuAction() && menu())) {
-            if (!button().isEnabled()) return;
+            if (!looksEnabled(button())) return;
             if (name == showMenuAction()) {
                 if (auto* push = qobject_cast<QPushButton*>(&button()))
                     push->showMenu();
@@ -846,6 +860,42 @@ private:
     }
 };
 
+// What `pressesBeside` gave a field.
+class BesideButton final : public QObject {
+public:
+    BesideButton(QLineEdit& field, QAbstractButton& button, const QKeySequence& key)
+        : QObject(&field), button_(&button), key_(key),
+          shortcut_(new QShortcut(key, &field, [this] { press(); }, Qt::WidgetShortcut))
+    {
+    }
+    ~BesideButton() override { delete shortcut_.data(); }
+    QAbstractButton* button() const { return button_.data(); }
+    QString name() const { return button_ ? button_->accessibleName() : QString(); }
+    const QKeySequence& key() const noexcept { return key_; }
+    void press() const
+    {
+        if (button_ && button_->isEnabled()) button_->click();
+    }
+
+private:
+    QPointer<QAbstractButton> button_;
+    QKeySequence key_;
+    QPointer<QShortcut> shortcut_;
+};
+
+BesideButton* besideOf(const QWidget& field)
+{
+    for (QObject* child : field.children())
+        if (auto* beside = dynamic_cast<BesideButton*>(child)) return beside;
+    return nullptr;
+}
+
+const BesideButton* besideButton(const QWidget& field)
+{
+    const BesideButton* beside = besideOf(field);
+    return beside && beside->button() ? beside : nullptr;
+}
+
 // A text field read as Qt reads one, but for its prompt: Qt tells a placeholder as the field's
 // description whether it shows or not, so a field named by its prompt hears it twice and a field
 // that holds text hears a prompt no longer on screen. The prompt is told only while it shows and
@@ -888,10 +938,33 @@ public:
             QAccessibleWidget::setText(kind, text);
             return;
         }
+        if (heldBusy(field())) return;
         QString typed = text;
         int at = 0;
         if (field().validator() && field().validator()->validate(typed, at) != QValidator::Acceptable) return;
         field().setText(typed);
+    }
+
+    // The button beside it that its key presses is one of its actions, under its name.
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (const auto* beside = besideButton(field()); beside && !beside->name().isEmpty()) names << beside->name();
+        return names;
+    }
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        if (const auto* beside = besideButton(field()); beside && name == beside->name())
+            return {beside->key().toString(QKeySequence::NativeText)};
+        return QAccessibleWidget::keyBindingsForAction(name);
+    }
+    void doAction(const QString& name) override
+    {
+        if (const auto* beside = besideButton(field()); beside && name == beside->name()) {
+            beside->press();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
     }
 
     QAccessible::State state() const override
@@ -901,6 +974,7 @@ public:
         state.readOnly = field().isReadOnly();
         state.passwordEdit = field().echoMode() != QLineEdit::Normal;
         state.selectableText = true;
+        state.busy = heldBusy(field());
         return state;
     }
 
@@ -976,15 +1050,18 @@ public:
         return {};
     }
 
-    // What it edits.
+    // What it edits; nothing while it is busy.
     void deleteText(int startOffset, int endOffset) override
     {
-        field().setText(field().text().remove(startOffset, endOffset - startOffset));
+        if (!heldBusy(field())) field().setText(field().text().remove(startOffset, endOffset - startOffset));
     }
-    void insertText(int offset, const QString& text) override { field().setText(field().text().insert(offset, text)); }
+    void insertText(int offset, const QString& text) override
+    {
+        if (!heldBusy(field())) field().setText(field().text().insert(offset, text));
+    }
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
-        field().setText(field().text().replace(startOffset, endOffset - startOffset, text));
+        if (!heldBusy(field())) field().setText(field().text().replace(startOffset, endOffset - startOffset, text));
     }
 
 private:
@@ -1374,6 +1451,13 @@ QKeySequence toldKey(const QWidget& control)
     if (const QKeySequence told = control.property(toldKeyProperty).value<QKeySequence>(); !told.isEmpty()) return told;
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) return button->shortcut();
     return {};
+}
+
+void pressesBeside(QLineEdit& field, QAbstractButton& button, const QKeySequence& key)
+{
+    delete besideOf(field);
+    new BesideButton(field, button, key);
+    tellKey(button, key);
 }
 
 void toggleByClicking(QAbstractButton& button)

@@ -199,6 +199,9 @@ void tellKey(QWidget& control, const QKeySequence& key);
 void tellKey(QWidget& control, const QKeySequence& key, QWidget& shown);
 // The key `control` tells: the one told, else a button's own shortcut.
 QKeySequence toldKey(const QWidget& control);
+// `key`, pressed in `field`, presses `button` beside it, which takes no focus (a password field's
+// eye): the field offers the button's press as an action under its name, the key its binding.
+void pressesBeside(QLineEdit& field, QAbstractButton& button, const QKeySequence& key);
 
 // Gives `control` the help line shown beside it (a switch's note) as its description, and hides
 // the line while the control tells it: the help is heard once, with the control it is about.

@@ -15,6 +15,7 @@
 #include "Kestrove/Views/GroupedForm.h"
 #include "Kestrove/Views/Presentation.h"
 #include "Kestrove/Views/SafeOpeners.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Agents/RepositoryFolder.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -173,7 +174,7 @@ void CodeSection::refresh()
     std::optional<std::pair<std::string, bool>> note;
     if (state.folderNote) note.emplace(*state.folderNote, state.folderNoteIsProblem);
     if (face_ == face && lastPushText_ == pushText && saving_ == state.saving && note_ == note) {
-        if (nothing_) nothing_->setEnabled(!state.savingNothingToRecord);
+        if (nothing_) setBusy(*nothing_, state.savingNothingToRecord);
         return;
     }
     // The rows stay while the same ones are shown; only a change of which rows and controls there
@@ -224,19 +225,19 @@ void CodeSection::showInPlace()
     };
     if (face.remoteRow != RemoteRowLook::field)
         setText("remoteText", face.remoteRow == RemoteRowLook::remote ? face.remoteText : std::string(PS::notLinked));
-    if (field_) field_->setEnabled(!saving_);
+    if (field_) setBusy(*field_, saving_);
     if (menuButton_) {
         menuButton_->setText(qt(face.menuLabel));
-        menuButton_->setEnabled(!saving_);
+        setBusy(*menuButton_, saving_);
     }
     if (lastPushText_) setText("lastPush", *lastPushText_);
     if (nothing_) {
         nothing_->setChecked(face.nothingToRecordOn);
-        nothing_->setEnabled(!sheet().state().savingNothingToRecord);
+        setBusy(*nothing_, sheet().state().savingNothingToRecord);
     }
     if (!face.folderPath.empty()) setText("folderText", face.folderPath);
     folderButton_->setText(qt(face.folderButton));
-    folderButton_->setEnabled(!saving_);
+    setBusy(*folderButton_, saving_);
     if (note_) {
         auto* note = findChild<ThemedLabel*>(QStringLiteral("folderNote"));
         note->setText(qt(note_->first));
@@ -263,7 +264,7 @@ QWidget* CodeSection::remoteTrailing(QWidget* parent)
         field_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
         field_->setFixedWidth(260);
         field_->setText(qt(sheet().state().typedRemote.value_or(face.remoteText)));
-        field_->setEnabled(!saving_);
+        setBusy(*field_, saving_);
         connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
             sheet().update([&text](ProjectSettingsState& state) { state.typedRemote = text.toStdString(); });
         });
@@ -287,7 +288,7 @@ QWidget* CodeSection::remoteTrailing(QWidget* parent)
         menuButton_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, trailing);
         menuButton_->setObjectName(QStringLiteral("remoteMenu"));
         menuButton_->setText(qt(face.menuLabel));
-        menuButton_->setEnabled(!saving_);
+        setBusy(*menuButton_, saving_);
         auto* menu = new QMenu(menuButton_);
         const bool hasRemote = face.remoteRow == RemoteRowLook::remote;
         for (const auto item : face.menu) {
@@ -327,7 +328,7 @@ QWidget* CodeSection::folderTrailing(QWidget* parent)
     folderButton_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, trailing);
     folderButton_->setObjectName(QStringLiteral("folderButton"));
     folderButton_->setText(qt(face.folderButton));
-    folderButton_->setEnabled(!saving_);
+    setBusy(*folderButton_, saving_);
     connect(folderButton_, &QPushButton::clicked, this, [this] { chooseFolder(); });
     line->addWidget(folderButton_);
     return trailing;
@@ -365,7 +366,7 @@ void CodeSection::rebuild(const ProjectDetail&)
         nothing_->setShowsOwnerValue(true);
         nothing_->setCheckable(true);
         nothing_->setChecked(face.nothingToRecordOn);
-        nothing_->setEnabled(!state.savingNothingToRecord);
+        setBusy(*nothing_, state.savingNothingToRecord);
         connect(nothing_, &QAbstractButton::clicked, this,
                 [this] { switchNothingToRecord(!nothing_->isChecked()); });
         box->addRow(settingsRow(std::string(Copy::WorkPlace::nothingToRecord), nothing_, false, box));

@@ -9,6 +9,7 @@
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "Kestrove/Views/SettingsBlocks.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyAI.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -63,6 +64,7 @@ ProjectAISectionFace projectAISectionFace(const ProjectDetail& project, const st
     group.on = ai.enabled;
     // The company's provider does not matter: a lead may switch AI on before one is added.
     group.switchEnabled = lead && !switchingAI;
+    group.switchBusy = switchingAI;
     if (ai.available) group.thisMonth = Copy::AI::projectJobsAndSpend(ai.jobs, ai.spentUSD);
     face.ai = std::move(group);
     return face;
@@ -126,7 +128,7 @@ void ProjectAISection::refresh()
         // Same shape: update in place, so the switch keeps focus and the card its own state.
         if (shown.ai) {
             switch_->setChecked(shown.ai->on);
-            switch_->setEnabled(shown.ai->switchEnabled);
+            setBusy(*switch_, shown.ai->switchBusy, shown.ai->switchEnabled);
             label_->setText(qt(shown.ai->label));
             switch_->setAccessibleName(qt(shown.ai->label));
             detail_->setText(qt(shown.ai->detail));
@@ -158,7 +160,7 @@ void ProjectAISection::rebuild(const ProjectAISectionFace& face)
         switch_->setObjectName(QStringLiteral("projectAISwitch"));
         switch_->setShowsOwnerValue(true);
         switch_->setChecked(face.ai->on);
-        switch_->setEnabled(face.ai->switchEnabled);
+        setBusy(*switch_, face.ai->switchBusy, face.ai->switchEnabled);
         switch_->setAccessibleName(qt(face.ai->label));
         connect(switch_, &QAbstractButton::clicked, this, [this] { switchAI(!switch_->isChecked()); });
         auto* row = settingsRow(face.ai->label, face.ai->detail, switch_, false, box);

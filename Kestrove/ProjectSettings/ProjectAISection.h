@@ -32,6 +32,8 @@ struct ProjectAIGroupFace {
     std::string detail;
     bool on = false;
     bool switchEnabled = false;
+    // Its change is being sent.
+    bool switchBusy = false;
     // "This month" and its jobs and spend; only while the company has a provider.
     std::optional<std::string> thisMonth;
 

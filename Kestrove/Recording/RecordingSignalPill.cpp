@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -209,11 +208,7 @@ void RecordingSignalPillView::toggle()
         },
         [now](Instant at) { return agoText(at, now()); }, this);
     popover_ = popover;
-    popover->adjustSize();
-    const QRect anchor(mapToGlobal(QPoint(0, 0)), size());
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1600, 1000);
-    popover->setGeometry(popoverGeometry(popover->sizeHint(), anchor, screen, PopoverEdge::below));
-    popover->show();
+    showPopover(*popover, this, PopoverEdge::below);
 }
 
 // ---- The popover -----------------------------------------------------------------------------

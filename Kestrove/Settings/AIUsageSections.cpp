@@ -17,6 +17,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyAI.h"
 #include "KestroveKit/Copy/CopyCompany.h"
@@ -376,11 +377,11 @@ void ProviderSection::refresh()
     storedKey_->setVisible(!replacing_);
     keyEntry_->setVisible(replacing_);
     check_->setText(qt(saving_ ? Copy::AI::checking : Copy::AI::checkAndSave));
-    check_->setEnabled(!saving_ && aiKeyGiven(newKey()));
+    setBusy(*check_, saving_, aiKeyGiven(newKey()));
     const std::string stored = provider ? provider->model : std::string();
     if (picker_) {
         picker_->setChosen(aiModelIndex(*ai_, stored));
-        picker_->setEnabled(!saving_);
+        setBusy(*picker_, saving_);
     }
     description_->setText(qt(Copy::AI::modelOptions(stored)));
 }
@@ -417,7 +418,7 @@ void ProjectsSection::switchProject(std::int64_t projectId, bool on)
 {
     if (!model_ || switching_.contains(projectId)) return;
     switching_.insert(projectId);
-    if (KestroveSwitch* control = projectSwitch(projectId)) control->setEnabled(false);
+    if (KestroveSwitch* control = projectSwitch(projectId)) setBusy(*control, true);
     spawn(model_->executor(), aiSwitchProject(model_, projectId, on, QPointer<ProjectsSection>(this)));
 }
 
@@ -483,7 +484,7 @@ bool aiShowProjectRow(QWidget& row, const AIProjectUsage& usage, const AIProject
     auto* control = row.findChild<KestroveSwitch*>();
     control->setText(qt(face.switchLabel));
     control->setChecked(face.on);
-    control->setEnabled(!switching);
+    setBusy(*control, switching);
     return true;
 }
 
@@ -699,7 +700,7 @@ void CapSection::refresh()
     const std::optional<double> stored = ai_ ? ai_->monthlyCapUSD : std::nullopt;
     save_->setVisible(capIsChanged(capText(), stored));
     save_->setText(qt(saving_ ? Copy::Company::saving : Copy::Company::save));
-    save_->setEnabled(!saving_ && capAmount(capText()).has_value());
+    setBusy(*save_, saving_, capAmount(capText()).has_value());
 }
 
 // ---- Recent jobs

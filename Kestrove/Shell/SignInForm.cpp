@@ -14,6 +14,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/EdgeLinkItem.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopySignUp.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -747,14 +748,14 @@ void SignInForm::render()
         submit_->setText(submitWords);
         submitSpinner_->setVisible(state_.working);
     }
-    submit_->setEnabled(!state_.working && canSubmit(mode, state_));
+    setBusy(*submit_, state_.working, canSubmit(mode, state_));
 
     if (mode == SignInMode::resetPassword) {
         const auto& request = model_.resetRequest();
         const auto left = PasswordReset::secondsUntilResend(
             request ? std::optional<platform::Instant>(request->sentAt) : std::nullopt, model_.wallClock()->now());
         resend_->setText(qt(Copy::PasswordReset::resendLabel(left)));
-        resend_->setEnabled(left == 0 && !state_.resending && !state_.working);
+        setBusy(*resend_, state_.resending, left == 0 && !state_.working);
     }
 
     const bool dark = appearanceOf(*this) == Appearance::dark;

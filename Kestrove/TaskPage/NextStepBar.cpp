@@ -19,6 +19,7 @@
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
 #include "Kestrove/Views/Presentation.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/Copy.h"
 #include "KestroveKit/Copy/CopyAgents.h"
@@ -123,7 +124,7 @@ public:
         confirm_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, this);
         confirm_->setObjectName(QStringLiteral("approve"));
         confirm_->setText(qt(NextStepWords::approveReadiness));
-        confirm_->setEnabled(!sending);
+        setBusy(*confirm_, sending);
         connect(confirm_, &QAbstractButton::clicked, this, [this] { approve_(); });
         row->addWidget(confirm_);
         column->addLayout(row);
@@ -342,6 +343,7 @@ std::vector<NextStepBar::Button> NextStepBar::buttons(const NextStep& step, cons
             nextStepPlain(Role::approve, step.key() == "reassess" ? NextStepWords::approveAgain : NextStepWords::approveReadinessEllipsis,
                           true);
         button.enabled = !sending;
+        button.busy = sending;
         out.push_back(std::move(button));
     };
     std::visit(NextStepCases{
@@ -484,7 +486,7 @@ private:
         if (sameButtons(shownButtons_, actions.buttons) && shownShare_.has_value() == actions.share.has_value()) {
             for (std::size_t index = 0; index < buttons_.size(); ++index)
                 if (const auto& button = buttons_[index].second) {
-                    button->setEnabled(actions.buttons[index].enabled);
+                    setBusy(*button, actions.buttons[index].busy, actions.buttons[index].enabled);
                     button->setToolTip(qt(actions.buttons[index].help));
                 }
             shownButtons_ = actions.buttons;
@@ -501,7 +503,7 @@ private:
                                        ? new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, actions_)
                                        : new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, actions_);
             setLiteralText(*button, qt(each.title));
-            button->setEnabled(each.enabled);
+            setBusy(*button, each.busy, each.enabled);
             button->setToolTip(qt(each.help));
             button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             const std::size_t index = buttons_.size();
@@ -524,6 +526,7 @@ private:
     {
         return std::equal(shown.begin(), shown.end(), next.begin(), next.end(), [](Button a, const Button& b) {
             a.enabled = b.enabled;
+            a.busy = b.busy;
             a.help = b.help;
             return a == b;
         });

@@ -55,6 +55,8 @@ public:
         std::string title;
         bool primary = false;
         bool enabled = true;
+        // Pressed and being sent: it keeps the keyboard while it looks disabled.
+        bool busy = false;
         std::string help;
         // Moves: where to and the toast once there.
         std::optional<Stage> target;

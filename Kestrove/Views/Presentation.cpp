@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -32,6 +33,7 @@ public:
         window.installEventFilter(this);
     }
     void disarm() { hidden_ = nullptr; }
+    void setHidden(std::function<void()> hidden) { hidden_ = std::move(hidden); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -144,6 +146,31 @@ struct PresentedSuspension final : detail::Suspension {
     }
 };
 
+// Placed by its anchor, heard as the dialog it is, shown with the focus on its first control.
+void placePopover(QWidget& popover, QWidget* anchor, PopoverEdge edge)
+{
+    // Without a parent of its own it goes with its anchor, and takes the anchor's appearance.
+    if (!popover.parentWidget() && anchor) popover.setParent(anchor);
+    if (popover.windowType() != Qt::Popup) popover.setWindowFlags(Qt::Popup);
+    popover.adjustSize();
+    if (anchor) {
+        const QRect anchorArea(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+        const QScreen* screen = anchor->screen();
+        const QRect available = screen ? screen->availableGeometry() : anchorArea;
+        popover.setGeometry(popoverGeometry(popover.size(), anchorArea, available, edge));
+    }
+    // Heard as the dialog it is as it opens, named by its title where it names itself so, else by
+    // the control that opened it ("Add update…"): not as a nameless filler.
+    AccessibleActions& heard = AccessibleActions::on(popover);
+    if (!heard.role()) heard.readAs(QAccessible::Dialog);
+    if (popover.accessibleName().isEmpty() && anchor) {
+        const QAccessibleInterface* opener = QAccessible::queryAccessibleInterface(anchor);
+        popover.setAccessibleName(opener ? opener->text(QAccessible::Name) : QString());
+    }
+    popover.show();
+    focusFirstControl(popover);
+}
+
 class PresentAwaiter {
 public:
     PresentAwaiter(QPointer<QWidget> window, QPointer<QWidget> anchor, PopoverEdge edge)
@@ -210,30 +237,7 @@ void PresentAwaiter::start()
     s.watchCancellation();
 }
 
-void PresentAwaiter::showPopover()
-{
-    QWidget& popover = *window_;
-    // Without a parent of its own it goes with its anchor, and takes the anchor's appearance.
-    if (!popover.parentWidget() && anchor_) popover.setParent(anchor_);
-    if (popover.windowType() != Qt::Popup) popover.setWindowFlags(Qt::Popup);
-    popover.adjustSize();
-    if (anchor_) {
-        const QRect anchorArea(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
-        const QScreen* screen = anchor_->screen();
-        const QRect available = screen ? screen->availableGeometry() : anchorArea;
-        popover.setGeometry(popoverGeometry(popover.size(), anchorArea, available, edge_));
-    }
-    // Heard as the dialog it is as it opens, named by its title where it names itself so, else by
-    // the control that opened it ("Add update…"): not as a nameless filler.
-    AccessibleActions& heard = AccessibleActions::on(popover);
-    if (!heard.role()) heard.readAs(QAccessible::Dialog);
-    if (popover.accessibleName().isEmpty() && anchor_) {
-        const QAccessibleInterface* opener = QAccessible::queryAccessibleInterface(anchor_);
-        popover.setAccessibleName(opener ? opener->text(QAccessible::Name) : QString());
-    }
-    popover.show();
-    focusFirstControl(popover);
-}
+void PresentAwaiter::showPopover() { placePopover(*window_, anchor_, edge_); }
 
 Task<int> presentWindow(QPointer<QWidget> window, QPointer<QWidget> anchor,
                         PopoverEdge edge = PopoverEdge::below)
@@ -274,6 +278,19 @@ Task<void> presentMessageSheet(QWidget* parent, std::string title, std::string m
 Task<void> presentPopover(QWidget* popover, QWidget* anchor, PopoverEdge edge)
 {
     return awaitPopover(QPointer<QWidget>(popover), QPointer<QWidget>(anchor), edge);
+}
+
+void showPopover(QWidget& popover, QWidget* anchor, PopoverEdge edge)
+{
+    const QPointer<QWidget> opener(anchor);
+    auto* watch = new PresentedWindowWatch({}, popover);
+    watch->setHidden([&popover, watch, opener] {
+        watch->disarm();
+        popover.deleteLater();
+        // After Qt hands the focus back to the window as the popup goes.
+        if (opener) QTimer::singleShot(0, opener, [opener] { focusBackOnAnchor(opener); });
+    });
+    placePopover(popover, anchor, edge);
 }
 
 void paintPopoverBody(QWidget& popover)

@@ -56,6 +56,10 @@ enum class PopoverEdge { below, above, leading };
 // is destroyed. Takes the popover: it is deleted later once hidden.
 Task<void> presentPopover(QWidget* popover, QWidget* anchor, PopoverEdge edge = PopoverEdge::below);
 
+// Shows `popover` at once as presentPopover does, for an owner that awaits nothing of it: the
+// focus on its first control, and back on `anchor` once it has gone. Takes the popover.
+void showPopover(QWidget& popover, QWidget* anchor, PopoverEdge edge = PopoverEdge::below);
+
 // The popover's answer; none when it was dismissed without one.
 template<class R> Task<std::optional<R>> presentPopover(QWidget* popover, QWidget* anchor, Answer<R> answer)
 {

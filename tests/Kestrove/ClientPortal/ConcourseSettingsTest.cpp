@@ -24,6 +24,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QColorDialog>
 #include <QScrollArea>
@@ -169,6 +170,33 @@ TEST_F(ConcourseSettingsTest, ANameChangeShowsTheValueInFlightThenTheStoredOne)
     EXPECT_EQ(row.field()->text().toStdString(), "Gull and Co");
     EXPECT_EQ(pane->header()->face().title, "Clients see Gull and Co, not Kestrove.");
     EXPECT_TRUE(toastTexts().empty());
+}
+
+// Return in the name field saves, and the keyboard stays in the field while the save goes on: it
+// is told busy and takes no typing, where Qt would have moved the focus on to the next control.
+TEST_F(ConcourseSettingsTest, ReturnInTheNameFieldKeepsTheFocusThereWhileItSaves)
+{
+    showLoadedPane();
+    QApplication::setActiveWindow(pane.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    app::NameRow& row = *pane->brandCard()->nameRow();
+    QLineEdit* field = row.field();
+    field->setFocus(Qt::TabFocusReason);
+    field->setText("Gull & Co");
+    QTest::keyClick(field, Qt::Key_Return);
+    run();
+    ASSERT_TRUE(row.saving());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(field)->state().busy);
+    QTest::keyClicks(field, "x");
+    EXPECT_EQ(field->text().toStdString(), "Gull & Co");
+
+    transport->respond(HTTPMethod::patch, path, 200, concourseJSON(true).dump());
+    run();
+    EXPECT_FALSE(row.saving());
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(field)->state().busy);
 }
 
 TEST_F(ConcourseSettingsTest, AColourRefusalShowsInTheRowAndAnyOtherAsAToast)

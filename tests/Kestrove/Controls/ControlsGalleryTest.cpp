@@ -1,6 +1,6 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
-#include "Kestrove/Controls/CalendarDateButton.h"
+#include "Kestrove/Views/CalendarDateButton.h"
 #include "Kestrove/Controls/CountBadge.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/FlapDisplay.h"

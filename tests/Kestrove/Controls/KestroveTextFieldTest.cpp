@@ -4,6 +4,8 @@
 #include "Kestrove/Controls/IconButton.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -196,6 +198,44 @@ TEST_F(TextFieldTest, TheEyeShowsTheSameTextAndHandsTheFocusBack)
     EXPECT_TRUE(password->focused());
     QTest::keyClicks(password->lineEdit(), QStringLiteral("!"));
     EXPECT_EQ(password->text(), QStringLiteral("secret!"));
+}
+
+// The eye takes no focus, so its key is pressed in the field: a keyboard user shows and hides what
+// was typed there, the field tells the key as the binding of the eye's press, and the eye tells
+// whether the text shows.
+TEST_F(TextFieldTest, TheEyesKeyInTheFieldShowsAndHidesTheText)
+{
+    auto secure = titled("Password");
+    secure.secure = true;
+    auto* password = field(secure);
+    showActive();
+    auto* line = password->lineEdit();
+    line->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(line, QStringLiteral("secret"));
+    auto* eye = password->eyeButton();
+    QAccessibleInterface* eyeRead = QAccessible::queryAccessibleInterface(eye);
+    ASSERT_NE(eyeRead, nullptr);
+    EXPECT_TRUE(eyeRead->state().checkable);
+    EXPECT_FALSE(eyeRead->state().checked);
+
+    QTest::keyClick(line, Qt::Key_F8, Qt::AltModifier);
+    EXPECT_TRUE(password->revealed());
+    EXPECT_EQ(line->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(eyeRead->state().checked);
+    EXPECT_EQ(QApplication::focusWidget(), line);
+
+    QAccessibleInterface* fieldRead = QAccessible::queryAccessibleInterface(line);
+    ASSERT_NE(fieldRead, nullptr);
+    auto* actions = fieldRead->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QStringLiteral("Hide password")));
+    EXPECT_EQ(actions->keyBindingsForAction(QStringLiteral("Hide password")),
+              QStringList{revealKey().toString(QKeySequence::NativeText)});
+    actions->doAction(QStringLiteral("Hide password"));
+    EXPECT_FALSE(password->revealed());
+    EXPECT_FALSE(eyeRead->state().checked);
+    EXPECT_EQ(line->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->text(), QStringLiteral("secret"));
 }
 
 TEST_F(TextFieldTest, FocusMovesTheRingTellsTheCallerAndSubmitRunsOnReturn)

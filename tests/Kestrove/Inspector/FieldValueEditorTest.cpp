@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/CalendarDateButton.h"
+#include "Kestrove/Views/CalendarDateButton.h"
 #include "Kestrove/Controls/InlineValueField.h"
 #include "Kestrove/Inspector/ChevronMenuButton.h"
 #include "Kestrove/Inspector/FieldValueEditor.h"

@@ -547,6 +547,30 @@ TEST(AccessibleTraits, OneElementSaysWhatTwoOfItsViewsShowOnce)
     EXPECT_EQ(traitsReadOf(header)->text(QAccessible::Name), "Theo Lindqvist, What your agents did.");
 }
 
+// A caption of parts set apart by dots adds only the parts the name leaves out: a clock named by
+// its time is not heard to say "Local time" twice.
+TEST(AccessibleTraits, ACaptionInPartsAddsOnlyThePartsTheNameLeavesOut)
+{
+    const struct {
+        const char* caption;
+        const char* heard;
+    } cases[] = {
+        {"Local time \u00B7 UTC", "Local time, 10:00 AM, UTC"},
+        {"LOCAL TIME \u00B7 UTC+2 \u00B7 BERLIN", "Local time, 10:00 AM, UTC+2, BERLIN"},
+        {"Local time \u00B7 10:00 AM", "Local time, 10:00 AM"},
+        {"Time in Berlin", "Local time, 10:00 AM, Time in Berlin"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.caption);
+        QWidget clock;
+        clock.setAccessibleName(QStringLiteral("Local time, 10:00 AM"));
+        auto* line = new QVBoxLayout(&clock);
+        line->addWidget(new QLabel(QString::fromUtf8(each.caption), &clock));
+        AccessibleActions::on(clock).oneElement(QAccessible::Button);
+        EXPECT_EQ(traitsReadOf(clock)->text(QAccessible::Name), QString::fromUtf8(each.heard));
+    }
+}
+
 // A group keeps what it holds reachable and does not read again the views its name says.
 TEST(AccessibleTraits, AGroupIsNamedOnceAndKeepsItsViewsReachable)
 {

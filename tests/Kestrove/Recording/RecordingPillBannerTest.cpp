@@ -11,7 +11,9 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -60,6 +62,42 @@ TEST_F(RecordingPillBannerTest, ThePillShowsNothingForAGuestAndOpensThePopoverWi
     change->click();
     EXPECT_FALSE(pill.pill()->isOpen());
     EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::WhereWorkHappens{17}});
+}
+
+// Opened from the keyboard, the popover is heard as a dialog named by the pill, the keyboard is on
+// its first control (or on the popover itself without one), and back on the pill once it closes.
+TEST_F(RecordingPillBannerTest, ThePopoverTakesTheFocusAndGivesItBackToThePill)
+{
+    for (const bool canChange : {true, false}) {
+        SCOPED_TRACE(canChange ? "with Change" : "without a control");
+        auto project = projectWith(WorkAnswer::notAsked, std::nullopt);
+        project.work->canAnswer = canChange;
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* pill = new app::RecordingSignalPill(*model, project, &window);
+        column->addWidget(pill);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_NE(pill->pill(), nullptr);
+        pill->pill()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pill->pill(), Qt::Key_Space);
+        ASSERT_TRUE(pill->pill()->isOpen());
+        QWidget* shown = QApplication::activePopupWidget();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->objectName(), QStringLiteral("recordingPopover"));
+        const QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(shown);
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->role(), QAccessible::Dialog);
+        EXPECT_EQ(heard->text(QAccessible::Name),
+                  QAccessible::queryAccessibleInterface(pill->pill())->text(QAccessible::Name));
+        EXPECT_FALSE(heard->text(QAccessible::Name).isEmpty());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), canChange ? button(*shown, "change") : shown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(pill->pill()->isOpen());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == pill->pill(); }, 2000));
+    }
 }
 
 TEST_F(RecordingPillBannerTest, AnOpenPopoverFollowsTheProjectAndGoesWithThePill)

@@ -12,6 +12,7 @@
 
 
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/BusyHold.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -171,7 +172,7 @@ TEST_F(SignInFormTest, AFailedSignInShowsTheServersMessageAndAnUnreachableServer
     EXPECT_FALSE(shows("server"));
     click("submit");
     EXPECT_EQ(buttonText("submit"), "Signing in");
-    EXPECT_FALSE(find<QPushButton>("submit")->isEnabled());
+    EXPECT_FALSE(app::looksEnabled(*find<QPushButton>("submit"))) << "busy: it keeps the keyboard if it has it";
     ASSERT_TRUE(transport->fail(HTTPMethod::post, "session", "no route"));
     run();
     EXPECT_EQ(text("error"), "app.example.test could not be reached. Check the address and that the API is running.");
@@ -313,7 +314,7 @@ TEST_F(SignInFormTest, ASentCodeOpensTheResetFaceWhoseResendLinkCountsDown)
 
     type("resetCode", "ab");
     click("resend");
-    EXPECT_FALSE(find<QPushButton>("resend")->isEnabled()) << "while the resend runs";
+    EXPECT_FALSE(app::looksEnabled(*find<QPushButton>("resend"))) << "while the resend runs";
     const auto resent = transport->heldRequest(HTTPMethod::post, "password_reset");
     ASSERT_TRUE(resent);
     ASSERT_TRUE(resent->body);

@@ -7,6 +7,7 @@
 #include "KestroveKit/Records/CompanyConcourse.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -542,7 +543,7 @@ TEST_F(NextStepBarTest, WhileAnApprovalIsSentTheButtonsMakeRoomForTheIndicatorAn
     EXPECT_TRUE(bar.look().actions.progress);
     EXPECT_EQ(bar.button(Role::approve), approve.data());
     ASSERT_TRUE(approve);
-    EXPECT_FALSE(approve->isEnabled());
+    EXPECT_FALSE(app::looksEnabled(*approve)) << "busy: it keeps the keyboard if it has it";
     EXPECT_EQ(approve->mapTo(window.get(), QPoint()).x(), standing) << "the buttons keep to the row's end";
 
     EXPECT_EQ(watchChange(*window, *executor,

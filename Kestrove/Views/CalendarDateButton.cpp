@@ -1,4 +1,5 @@
-#include "Kestrove/Controls/CalendarDateButton.h"
+#include "Kestrove/Views/CalendarDateButton.h"
+#include "Kestrove/Views/Presentation.h"
 
 #include "Kestrove/Controls/StyledButton.h"
 
@@ -270,9 +271,7 @@ void CalendarDateButton::open()
         static_cast<DayButton*>(calendarButton_)->setChoosing(false);
     });
     static_cast<DayButton*>(calendarButton_)->setChoosing(true);
-    popover_->adjustSize();
-    popover_->move(calendarButton_->mapToGlobal(QPoint(0, calendarButton_->height() + 4)));
-    popover_->show();
+    showPopover(*popover_, calendarButton_);
 }
 
 void CalendarDateButton::chosen(const CalendarDateChange& choice)

@@ -1,12 +1,15 @@
-#include "Kestrove/Controls/CalendarDateButton.h"
+#include "Kestrove/Views/CalendarDateButton.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/DayText.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,30 @@ TEST_F(CalendarDateButtonWidget, PickingInThePopoverClosesItAndReportsRealChange
     button->popover()->findChild<QPushButton*>("clearButton")->click();
     EXPECT_FALSE(button->choosing());
     EXPECT_EQ(changes.back(), Change::clear());
+}
+
+// Opened from the keyboard, the calendar is heard as a dialog named by its button, the keyboard is
+// in it, and back on the button once it closes.
+TEST_F(CalendarDateButtonWidget, TheCalendarTakesTheFocusAndGivesItBack)
+{
+    auto button = make(std::string("2026-03-05"));
+    button->show();
+    QApplication::setActiveWindow(button.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(button.get()));
+    auto* day = button->calendarButton();
+    day->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(day, Qt::Key_Space);
+    ASSERT_TRUE(button->choosing());
+    QWidget* popover = button->popover();
+    const QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(popover);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->role(), QAccessible::Dialog);
+    EXPECT_EQ(heard->text(QAccessible::Name), "Due date, 5 Mar 2026");
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(popover->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(button->choosing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == day; }, 2000));
 }
 
 TEST_F(CalendarDateButtonWidget, TodayReportsTodaysDayText)

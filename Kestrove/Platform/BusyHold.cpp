@@ -1,0 +1,172 @@
+#include "Kestrove/Platform/BusyHold.h"
+
+#include "Kestrove/Platform/AccessibleActions.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <set>
+#include <vector>
+
+namespace kestrove::app {
+
+namespace {
+
+// The controls held busy now: nearly always none, asked of every view a screen reader reads.
+std::set<const QWidget*>& heldControls()
+{
+    static std::set<const QWidget*> held;
+    return held;
+}
+
+bool holdsFocus(const QWidget& control)
+{
+    const QWidget* focused = control.window()->focusWidget();
+    return focused && (focused == &control || control.isAncestorOf(focused));
+}
+
+// What a busy control that keeps the focus is given: input is dropped before it reaches the control
+// and what is inside it, and it is drawn in the colours of a disabled one.
+class BusyHold final : public QObject {
+public:
+    explicit BusyHold(QWidget& control) : QObject(&control), control_(control)
+    {
+        heldControls().insert(&control);
+        watched_.push_back(&control);
+        for (QWidget* inner : control.findChildren<QWidget*>()) watched_.push_back(inner);
+        for (const auto& view : watched_) {
+            view->installEventFilter(this);
+            // The control's colours reach the views inside it but those that keep their own.
+            if (view != &control && !view->testAttribute(Qt::WA_SetPalette)) continue;
+            const QPalette shown = view->palette();
+            saved_.push_back({view, view->testAttribute(Qt::WA_SetPalette), shown});
+            QPalette dimmed = shown;
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto each = static_cast<QPalette::ColorRole>(role);
+                const QBrush disabled = shown.brush(QPalette::Disabled, each);
+                dimmed.setBrush(QPalette::Active, each, disabled);
+                dimmed.setBrush(QPalette::Inactive, each, disabled);
+            }
+            view->setPalette(dimmed);
+        }
+    }
+
+    // Back as it was; deleted.
+    void release()
+    {
+        released_ = true;
+        heldControls().erase(&control_);
+        for (const auto& view : watched_)
+            if (view) view->removeEventFilter(this);
+        for (const auto& kept : saved_)
+            if (kept.view) kept.view->setPalette(kept.own ? kept.palette : QPalette());
+        setParent(nullptr);
+        deleteLater();
+    }
+
+    ~BusyHold() override
+    {
+        if (!released_) heldControls().erase(&control_);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            // Tab and Escape still go where they go: out of the control, or closing what holds it.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        case QEvent::FocusOut:
+            // Once the keyboard has gone elsewhere in the window the control is disabled as any
+            // other; a window that only went inactive keeps it.
+            QTimer::singleShot(0, this, [this] {
+                if (released_ || holdsFocus(control_)) return;
+                QWidget& control = control_;
+                release();
+                control.setEnabled(false);
+            });
+            return false;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    struct Kept {
+        QPointer<QWidget> view;
+        bool own;
+        QPalette palette;
+    };
+    QWidget& control_;
+    std::vector<QPointer<QWidget>> watched_;
+    std::vector<Kept> saved_;
+    bool released_ = false;
+};
+
+BusyHold* holdOf(const QWidget& control)
+{
+    for (QObject* child : control.children())
+        if (auto* hold = dynamic_cast<BusyHold*>(child)) return hold;
+    return nullptr;
+}
+
+// What a disabled control shows and tells changes with the hold too.
+void tellLookChanged(QWidget& control)
+{
+    QEvent changed(QEvent::EnabledChange);
+    QCoreApplication::sendEvent(&control, &changed);
+    for (QWidget* inner : control.findChildren<QWidget*>()) QCoreApplication::sendEvent(inner, &changed);
+    QWidget* focused = control.window()->focusWidget();
+    AccessibleActions::busyChanged(focused && control.isAncestorOf(focused) ? *focused : control);
+}
+
+} // namespace
+
+void setBusy(QWidget& control, bool busy, bool enabled)
+{
+    BusyHold* hold = holdOf(control);
+    if (busy && !hold && control.isEnabled() && holdsFocus(control)) {
+        new BusyHold(control);
+        tellLookChanged(control);
+        return;
+    }
+    if (busy) {
+        if (!hold) control.setEnabled(false);
+        return;
+    }
+    if (hold) {
+        hold->release();
+        tellLookChanged(control);
+    }
+    control.setEnabled(enabled);
+}
+
+bool heldBusy(const QWidget& view)
+{
+    const auto& held = heldControls();
+    if (held.empty()) return false;
+    for (const QWidget* at = &view; at; at = at->isWindow() ? nullptr : at->parentWidget())
+        if (held.contains(at)) return true;
+    return false;
+}
+
+bool looksEnabled(const QWidget& view) { return view.isEnabled() && !heldBusy(view); }
+
+} // namespace kestrove::app

@@ -1,0 +1,20 @@
+#pragma once
+
+// A control busy with its own change (a field whose name is being saved, a switch whose new state
+// is being sent) looks and acts disabled. Qt moves the focus of a control that is disabled on to
+// the next one, where a keyboard user lands and a screen reader reads something else instead of
+// the result: one that holds the focus keeps it while busy instead, ignoring presses and typing,
+// and tells that it is busy. Tab still leaves it, and then it is disabled as any other.
+
+class QWidget;
+
+namespace kestrove::app {
+
+// Makes `control` busy, or else enabled as `enabled` says.
+void setBusy(QWidget& control, bool busy, bool enabled = true);
+// Whether `view`, or a view around it, is busy while keeping the focus.
+bool heldBusy(const QWidget& view);
+// Whether `view` is drawn as enabled: enabled and not held busy.
+bool looksEnabled(const QWidget& view);
+
+} // namespace kestrove::app

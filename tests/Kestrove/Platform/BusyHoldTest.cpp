@@ -1,0 +1,128 @@
+#include "Kestrove/Platform/BusyHold.h"
+
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace kestrove::app {
+namespace {
+
+struct BusyCase {
+    const char* name;
+    std::function<QWidget*(QWidget&)> make;
+    // A press as the keyboard gives it.
+    std::function<void(QWidget&)> press;
+    // What the press changed.
+    std::function<int(QWidget&)> pressed;
+};
+
+int clicksOf(QWidget& control) { return control.property("clicks").toInt(); }
+
+QWidget* counted(QAbstractButton* button)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [button] { button->setProperty("clicks", button->property("clicks").toInt() + 1); });
+    return button;
+}
+
+const BusyCase busyCases[] = {
+    {"a field", [](QWidget& in) { return new QLineEdit(QStringLiteral("Harbour"), &in); },
+     [](QWidget& control) { QTest::keyClicks(&control, QStringLiteral("x")); },
+     [](QWidget& control) { return int(static_cast<QLineEdit&>(control).text().size()) - 7; }},
+    {"a button",
+     [](QWidget& in) {
+         return counted(new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, &in));
+     },
+     [](QWidget& control) {
+         QTest::keyClick(&control, Qt::Key_Space);
+         test::accessiblePress(control);
+     },
+     clicksOf},
+    {"a switch", [](QWidget& in) { return counted(new KestroveSwitch(QStringLiteral("Email the brief"), &in)); },
+     [](QWidget& control) {
+         QTest::keyClick(&control, Qt::Key_Space);
+         test::accessibleToggle(control);
+     },
+     clicksOf},
+};
+
+class BusyHoldTest : public ::testing::TestWithParam<BusyCase> {
+protected:
+    QWidget window;
+    QWidget* control = nullptr;
+    QPushButton* next = nullptr;
+
+    void SetUp() override
+    {
+        auto* column = new QVBoxLayout(&window);
+        control = GetParam().make(window);
+        column->addWidget(control);
+        next = new QPushButton(QStringLiteral("Next"), &window);
+        column->addWidget(next);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+    }
+};
+
+// Busy with its own change, the control that has the keyboard keeps it: it is told busy, looks
+// disabled and takes no press; once done it is enabled with the keyboard still on it.
+TEST_P(BusyHoldTest, TheFocusedControlKeepsTheFocusWhileBusy)
+{
+    setBusy(*control, true);
+    EXPECT_EQ(QApplication::focusWidget(), control);
+    EXPECT_FALSE(looksEnabled(*control));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(control)->state().busy);
+    GetParam().press(*control);
+    EXPECT_EQ(GetParam().pressed(*control), 0);
+
+    setBusy(*control, false);
+    EXPECT_TRUE(control->isEnabled());
+    EXPECT_TRUE(looksEnabled(*control));
+    EXPECT_EQ(QApplication::focusWidget(), control);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(control)->state().busy);
+    GetParam().press(*control);
+    EXPECT_GT(GetParam().pressed(*control), 0);
+}
+
+// Tab still leaves a busy control, which is then disabled as one without the focus is at once.
+TEST_P(BusyHoldTest, TabLeavesABusyControlThatIsThenDisabled)
+{
+    setBusy(*control, true);
+    QTest::keyClick(control, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !control->isEnabled(); }, 2000));
+    EXPECT_FALSE(heldBusy(*control));
+    setBusy(*control, false);
+    EXPECT_TRUE(control->isEnabled());
+
+    next->setFocus(Qt::TabFocusReason);
+    setBusy(*control, true);
+    EXPECT_FALSE(control->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, BusyHoldTest, ::testing::ValuesIn(busyCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
+} // namespace
+} // namespace kestrove::app
