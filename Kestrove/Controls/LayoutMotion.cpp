@@ -176,16 +176,14 @@ bool layoutMotionPlaces(QLayout& layout, const QWidget& widget)
     return false;
 }
 
-// Whether the bounds of `widget` (a size fixed by its owner) would stop it on its way from `from`
-// to the size it has now.
+// Whether `widget` has a size fixed by its owner on an axis it changes along from `from`: its
+// bounds would stop it on the way.
 bool layoutMotionBoundsStop(const QWidget& widget, QSize from)
 {
-    const QSize least = from.boundedTo(widget.size());
-    const QSize most = from.expandedTo(widget.size());
     const QSize minimum = widget.minimumSize();
     const QSize maximum = widget.maximumSize();
-    return minimum.width() > least.width() || minimum.height() > least.height() || maximum.width() < most.width() ||
-           maximum.height() < most.height();
+    return (from.width() != widget.width() && minimum.width() == maximum.width()) ||
+           (from.height() != widget.height() && minimum.height() == maximum.height());
 }
 
 // Whether a scroll area gives `widget` its size: the body it holds and resizes to its viewport.
