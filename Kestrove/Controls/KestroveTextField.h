@@ -67,6 +67,8 @@ public:
     void setPrompt(const QString& prompt);
     // Only a field made with a title has one to change.
     void setTitle(const QString& title);
+    // None without a title.
+    QLabel* titleLabel() const noexcept { return title_; }
 
     bool focused() const noexcept { return focused_; }
     // Moves keyboard focus into the input.

@@ -177,6 +177,16 @@ bool layoutMotionPlaces(QLayout& layout, const QWidget& widget)
     return false;
 }
 
+// Whether `widget` has a size fixed by its owner on an axis it changes along from `from`: its
+// bounds would stop it on the way.
+bool layoutMotionBoundsStop(const QWidget& widget, QSize from)
+{
+    const QSize minimum = widget.minimumSize();
+    const QSize maximum = widget.maximumSize();
+    return (from.width() != widget.width() && minimum.width() == maximum.width()) ||
+           (from.height() != widget.height() && minimum.height() == maximum.height());
+}
+
 // Whether a scroll area gives `widget` its size: the body it holds and resizes to its viewport.
 bool layoutMotionScrolled(const QWidget& widget)
 {
@@ -355,8 +365,9 @@ LayoutMotion* LayoutMotion::roomOf(const QWidget& widget)
     const QWidget* parent = widget.parentWidget();
     if (!parent || widget.isWindow() || !parent->layout() || !layoutMotionPlaces(*parent->layout(), widget))
         return nullptr;
+    // Up to the window itself: a sheet that plays its own changes holds its direct children's room.
     int level = 1;
-    for (const QWidget* at = parent; at && !at->isWindow(); at = at->parentWidget(), ++level)
+    for (const QWidget* at = parent; at; at = at->isWindow() ? nullptr : at->parentWidget(), ++level)
         if (auto* motion = at->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
             return motion->depth() >= level ? motion : nullptr;
     return nullptr;
@@ -595,7 +606,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // One that narrows for a scroll bar as it grows taller is no box that shrinks.
             const QSize drawnAt = before.at(widget).frame.size().toSize();
             const QSize from = holds ? drawnAt.expandedTo(widget->size()) : drawnAt;
-            if (from != widget->size()) boxes.push_back({widget, from, widget->size(), false, {}, {}});
+            if (from != widget->size())
+                boxes.push_back({widget, from, widget->size(), layoutMotionBoundsStop(*widget, from), {}, {}});
         }
     if (!still || holds)
         for (Box& body : scrolled) {

@@ -80,7 +80,7 @@ public:
     // to its new size, as the boxes inside do.
     static void setSizeFollows(QWidget& widget);
     // The motion that plays the changes of the room `widget` takes: the nearest container above it
-    // that plays its layout changes and follows it that deep, when its parent's layout places it.
+    // (its window too) that plays its layout changes and follows it that deep, when its parent's layout places it.
     static LayoutMotion* roomOf(const QWidget& widget);
     // Lays out at once what the container holds, as the next turn would: a change made at once
     // just before one that plays starts from where it stands.
@@ -100,8 +100,8 @@ private:
         QPointer<QWidget> widget;
         QSize from;
         QSize to;
-        // A scrolled body, which its scroll area sizes within its bounds: they are held on the
-        // way, and what they were is given back at the end.
+        // A scrolled body, which its scroll area sizes within its bounds, or one whose own bounds
+        // (a fixed size) stop it: they are held on the way, and given back at the end.
         bool bounded = false;
         QSize minimum;
         QSize maximum;

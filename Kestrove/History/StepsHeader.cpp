@@ -4,8 +4,10 @@
 #include "Kestrove/Board/HistoryStepBody.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/History/QuietLine.h"
 #include "Kestrove/History/StepRows.h"
@@ -192,6 +194,9 @@ StepsHeader::StepsHeader(AppModel& model, const TaskHistoryStory& story, bool op
     subject_->addWidget(headline_, 1, Qt::AlignVCenter);
     line_->addLayout(subject_, 1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The fold button takes the width of its new words on the fold's curve, its words cross-fading,
+    // and the route stops fade in as the steps fold and out where they stood as they open.
+    motion_ = new LayoutMotion(*this, {2, {}, true, false, true});
     setStory(story, open, route, false);
 }
 
@@ -199,8 +204,13 @@ void StepsHeader::setStory(const TaskHistoryStory& story, bool open, RouteColour
 {
     showMark(story);
     headline_->setText(qt(Copy::History::peopleAndAgents(story.people, story.agents, signedInId(model_))));
-    showFold(story, open, animated);
-    showStops(story, open, route, animated);
+    motion_->play(
+        Animation::standard(),
+        [&] {
+            showFold(story, open, animated);
+            showStops(story, open, route, animated);
+        },
+        animated);
     open_ = open;
 }
 
@@ -249,9 +259,13 @@ void StepsHeader::showFold(const TaskHistoryStory& story, bool open, bool animat
         line_->addWidget(fold, 0, Qt::AlignVCenter);
         fold->setVisible(true);
         fold_ = fold;
+        LayoutMotion::setSizeFollows(*fold_);
         chevron_->turnTo(open ? 1 : 0, false);
     } else {
-        foldWords_->setText(qt(text));
+        if (animated)
+            crossFadeText(*foldWords_, qt(text), motion(Animation::standard(), reducesMotion()));
+        else
+            foldWords_->setText(qt(text));
         if (open_ != open) chevron_->turnTo(open ? 1 : 0, animated);
     }
     fold_->setFixedSize(fold_->layout()->sizeHint());
@@ -267,9 +281,9 @@ void StepsHeader::showStops(const TaskHistoryStory& story, bool open, RouteColou
     if (stops_ && wanted && story.stops == shownStops_) return;
     const auto& change = motion(Animation::standard(), reducesMotion());
     if (stops_) {
-        // Over the section the header stands in, which its shrinking does not clip.
-        if (animated) fadeOutWhereItStood(*stops_, QSizeF(0, 0), change, parentWidget());
-        delete stops_;
+        // The header's motion leaves their picture fading where they stood.
+        stops_->hide();
+        stops_->deleteLater();
         stops_ = nullptr;
     }
     shownStops_ = story.stops;

@@ -37,6 +37,7 @@ public:
 
 class FoldChevron;
 class HistoryAvatar;
+class LayoutMotion;
 class ThemedLabel;
 
 class StepsHeader final : public QWidget {
@@ -62,6 +63,7 @@ private:
 
     AppModel& model_;
     std::function<void()> toggle_;
+    LayoutMotion* motion_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QHBoxLayout* line_ = nullptr;
     QHBoxLayout* subject_ = nullptr;

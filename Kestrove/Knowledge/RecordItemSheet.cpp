@@ -1,6 +1,7 @@
 #include "Kestrove/Knowledge/RecordItemSheet.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/Appearance.h"
@@ -11,6 +12,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/Presentation.h"
@@ -26,11 +28,13 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <vector>
 
 namespace kestrove::app {
@@ -186,10 +190,13 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
     connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::taskLists || property == StoreProperty::account ||
             property == StoreProperty::connection)
-            refresh();
+            change();
     });
     // A finished Task can be the scope too: the list grows when the complete Tasks arrive.
     if (auto store = model.store()) spawn(model.executor(), Flows::wantComplete(store, projectId_));
+    // The sheet's height and the action's width follow what comes and goes.
+    LayoutMotion::setSizeFollows(*action_);
+    motion_ = new LayoutMotion(*this);
     refresh();
 }
 
@@ -222,38 +229,27 @@ void RecordItemSheet::setKind(KnowledgeItemKind kind)
 {
     if (kind == fields_.kind) return;
     fields_.kind = kind;
-    const QString consequence = consequence_->text();
-    // What follows the switch moves with it as it comes or goes.
-    const std::vector<QWidget*> below{agreedSymbol_, proposalSymbol_, consequence_, cancel_, action_};
-    std::vector<QPoint> stood;
-    for (QWidget* part : below) stood.push_back(part->mapTo(this, QPoint(0, 0)));
-    refresh();
-    if (!isVisible()) return;
-    // What the kind decides fades in with it, on the quick curve.
-    const bool consequenceChanged = consequence_->text() != consequence;
-    const bool reduce = reducesMotion();
-    for (std::size_t index = 0; index < below.size(); ++index) {
-        QWidget* part = below[index];
-        if (!part->isVisibleTo(this)) continue;
-        const bool fades = consequenceChanged && index < 3;
-        const QPointF moved = reduce ? QPointF() : QPointF(stood[index] - part->mapTo(this, QPoint(0, 0)));
-        const MotionLook from{fades ? 0.0 : 1.0, moved};
-        if (from != MotionLook{}) changeLook(*part, from, {}, motion(Animation::brisk(), reduce));
-    }
+    change();
+}
+
+void RecordItemSheet::change()
+{
+    // What the choices decide fades and moves with them on the quick curve, the sheet's height with it.
+    motion_->play(Animation::brisk(), [this] { refresh(true); }, isVisible());
 }
 
 void RecordItemSheet::setScope(std::optional<std::int64_t> taskId)
 {
     if (taskId == fields_.scope) return;
     fields_.scope = taskId;
-    refresh();
+    change();
 }
 
 void RecordItemSheet::setAgreed(bool agreed)
 {
     if (agreed == fields_.agreed) return;
     fields_.agreed = agreed;
-    refresh();
+    change();
 }
 
 void RecordItemSheet::record()
@@ -283,35 +279,41 @@ void RecordItemSheet::showScopeMenu()
     menu->popup(scopePicker_->mapToGlobal(QPoint(0, scopePicker_->height())));
 }
 
-void RecordItemSheet::refresh()
+void RecordItemSheet::refresh(bool wordsFade)
 {
     const RecordItemFace shown = face();
+    const Animation fade = motion(Animation::brisk(), reducesMotion());
+    const auto setWords = [&](QWidget& view, const QString& now, const QString& text, const std::function<void()>& set) {
+        if (wordsFade && now != text)
+            crossFadeWords(view, set, fade);
+        else
+            set();
+    };
     kindPicker_->setSelected(static_cast<int>(std::find(knowledgeItemKindChoices.begin(),
                                                         knowledgeItemKindChoices.end(), fields_.kind) -
                                               knowledgeItemKindChoices.begin()));
-    statement_->setTitle(qt(shown.statementTitle));
+    const auto setTitle = [&](KestroveTextField& field, const QString& title) {
+        setWords(*field.titleLabel(), field.titleLabel()->text(), title, [&] { field.setTitle(title); });
+    };
+    setTitle(*statement_, qt(shown.statementTitle));
+    setTitle(*rationale_, qt(shown.rationaleTitle));
     statement_->setPrompt(qt(shown.statementPrompt));
-    rationale_->setTitle(qt(shown.rationaleTitle));
 
     // A long Task title is cut so that the picker stays inside the sheet.
     const int room = sheetWidth - 2 * padding - 40;
     scopePicker_->setText(QFontMetrics(scopePicker_->font()).elidedText(qt(shown.scopeLabel), Qt::ElideRight, room));
     scopePicker_->setToolTip(qt(shown.scopeLabel));
 
-    // The switch fades in and out as it comes and goes.
-    const bool switchShown = !agreedRow_->isHidden();
-    const bool switchFades = isVisible() && shown.showsAgreedSwitch != switchShown;
-    if (switchFades && switchShown)
-        fadeOutWhereItStood(*agreedRow_, QSizeF(0, 0), motion(Animation::brisk(), reducesMotion()));
+    // The switch and the consequence's symbols fade in and out as they come and go, in the sheet's motion.
     agreedRow_->setVisible(shown.showsAgreedSwitch);
-    if (switchFades && shown.showsAgreedSwitch) ShiftFade{}.insert(*agreedRow_, Animation::brisk());
     // The switch draws from its own toggles; telling it here comes back as an unchanged value.
     if (agreedSwitch_->isChecked() != fields_.agreed) agreedSwitch_->setChecked(fields_.agreed);
     agreedSymbol_->setVisible(shown.consequenceSymbol == agreedSymbol_->name());
     proposalSymbol_->setVisible(shown.consequenceSymbol == proposalSymbol_->name());
-    consequence_->setText(qt(shown.consequence));
-
-    action_->setText(qt(shown.actionTitle));
+    const QString consequence = qt(shown.consequence);
+    setWords(*consequence_, consequence_->text(), consequence, [&] { consequence_->setText(consequence); });
+    const QString action = qt(shown.actionTitle);
+    setWords(*action_, action_->text(), action, [&] { action_->setText(action); });
     action_->setEnabled(shown.actionEnabled);
 
     // The sheet is 580 points wide and as tall as what it shows. Parts that changed tell their

@@ -25,6 +25,7 @@ namespace kestrove::app {
 class AppModel;
 class KestroveSwitch;
 class KestroveTextField;
+class LayoutMotion;
 class SegmentedControl;
 class StyledButton;
 class SymbolView;
@@ -69,7 +70,10 @@ protected:
 private:
     struct Flows;
 
-    void refresh();
+    // Shows the face of the fields as they are; `wordsFade`: changed words cross-fade.
+    void refresh(bool wordsFade = false);
+    // Plays a change of the choices the face depends on.
+    void change();
     void showScopeMenu();
 
     AppModel& model_;
@@ -90,6 +94,7 @@ private:
     ThemedLabel* consequence_ = nullptr;
     StyledButton* cancel_ = nullptr;
     StyledButton* action_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 // Shows the sheet window-modal over `host` and asks the store for the Project's complete Tasks

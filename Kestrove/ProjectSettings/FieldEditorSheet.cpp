@@ -3,11 +3,13 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
@@ -182,13 +184,16 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
     column->addStretch(1);
 
     rebuildOptions();
+    // The options come and go as the sheet takes its new height on the kind's curve.
+    motion_ = new LayoutMotion(*this);
 }
 
 bool FieldEditorSheet::event(QEvent* event)
 {
     const bool handled = QDialog::event(event);
-    // The option box gives back a removed option's room over its motion; the sheet follows it.
-    if (event->type() == QEvent::LayoutRequest && layout()) {
+    // The option box gives back a removed option's room over its motion; the sheet follows it. Its
+    // own motion holds its height meanwhile.
+    if (event->type() == QEvent::LayoutRequest && layout() && !(motion_ && motion_->playing())) {
         const int height = layout()->sizeHint().height();
         if (height != this->height()) setFixedHeight(height);
     }
@@ -304,7 +309,7 @@ void FieldEditorSheet::rebuildOptions()
     refresh();
 }
 
-void FieldEditorSheet::refresh()
+void FieldEditorSheet::refresh(bool changing)
 {
     const auto face = fieldEditorFace(input_);
     if (face.optionsSection != optionsShown_) {
@@ -328,7 +333,13 @@ void FieldEditorSheet::refresh()
     losingLine_->setVisible(face.losing.has_value());
     losing_->setText(qt(face.losing.value_or(std::string())));
     primary_->setEnabled(face.canSave);
-    if (kindCaption_) kindCaption_->setText(qt(fieldEditorCaption(input_.kind)));
+    if (kindCaption_) {
+        const QString caption = qt(fieldEditorCaption(input_.kind));
+        if (changing)
+            crossFadeText(*kindCaption_, caption, motion(Animation::brisk(), reducesMotion()));
+        else
+            kindCaption_->setText(caption);
+    }
     const auto& rows = input_.options.options;
     for (std::size_t i = 0; i < rows.size() && i < wasTexts_.size(); ++i) {
         const auto& row = rows[i];
@@ -337,9 +348,10 @@ void FieldEditorSheet::refresh()
         wasTexts_[i]->setVisible(renamed);
         if (renamed) wasTexts_[i]->setText(QStringLiteral("was ") + qt(*row.original));
     }
-    // Exactly as tall as the wrapped texts need at the sheet's width.
+    // Exactly as tall as the wrapped texts need at the sheet's width; a motion on its way takes it
+    // there on its curve.
     layout()->activate();
-    setFixedHeight(layout()->sizeHint().height());
+    if (!motion_ || !motion_->playing() || changing) setFixedHeight(layout()->sizeHint().height());
 }
 
 void FieldEditorSheet::chooseKind(TaskFieldKind kind)
@@ -347,7 +359,9 @@ void FieldEditorSheet::chooseKind(TaskFieldKind kind)
     input_.kind = kind;
     for (std::size_t i = 0; i < fieldEditorKinds.size(); ++i)
         if (fieldEditorKinds[i] == kind && kind_) kind_->setSelected(static_cast<int>(i));
-    refresh();
+    // What the kind decides fades and moves with it on the quick curve, the caption's words too.
+    if (!motion_) return refresh();
+    motion_->play(Animation::brisk(), [this] { refresh(true); }, isVisible());
 }
 
 void FieldEditorSheet::renameOption(std::int64_t rowId, const QString& text)

@@ -18,6 +18,7 @@ namespace kestrove::app {
 
 class GroupedFormSection;
 class KeyedRows;
+class LayoutMotion;
 class KestroveTextField;
 class ProjectSettingsSheet;
 class SegmentedControl;
@@ -56,7 +57,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void refresh();
+    // `changing`: inside a change the sheet plays, whose words cross-fade.
+    void refresh(bool changing = false);
     void rebuildOptions();
     void finishSave(bool ok);
 
@@ -78,6 +80,7 @@ private:
     SymbolView* losingSymbol_ = nullptr;
     ThemedLabel* losing_ = nullptr;
     StyledButton* primary_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 } // namespace kestrove::app

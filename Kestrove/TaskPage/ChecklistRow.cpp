@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -12,7 +13,6 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QEnterEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -85,7 +85,11 @@ ChecklistRow::ChecklistRow(ChecklistRowModel row, std::function<void(bool)> togg
     line->addWidget(remove_, 0, Qt::AlignVCenter);
 
     hoverHighlight(*this, 6, false);
-    watchKeyboardIn(*this, [this] { showRemove(true); });
+    // The remove button fades in and out as the initials and the title give it its room or take
+    // theirs back, and the row its height should the title wrap anew.
+    motion_ = new LayoutMotion(*this);
+    // A window that goes inactive takes the keyboard with it: nothing is seen to move then.
+    watchKeyboardIn(*this, [this] { showRemove(isActiveWindow()); });
     const auto first = row_;
     row_.id = -1;
     setRow(first);
@@ -138,25 +142,10 @@ void ChecklistRow::setHovered(bool hovered)
 void ChecklistRow::showRemove(bool animated)
 {
     const bool shows = checklistRowShowsRemove(row_.editable, hovered_ || keyboardIsIn(*this));
-    if (!removeFade_) {
-        removeFade_ = new HoverFade(this, [this] {
-            const double level = removeFade_->level();
-            removeOpacity_->setOpacity(level);
-            // Visible while it fades out; clicks only while it is wanted.
-            remove_->setVisible(removeFade_->isOn() || level > 0);
-        });
-        removeOpacity_ = new QGraphicsOpacityEffect(remove_);
-        removeOpacity_->setOpacity(0);
-        remove_->setGraphicsEffect(removeOpacity_);
-    }
-    if (shows == removeFade_->isOn()) return;
-    removeFade_->setOn(shows);
     remove_->setEnabled(shows);
-    if (shows) remove_->show();
-    if (!animated) {
-        removeOpacity_->setOpacity(shows ? 1 : 0);
-        remove_->setVisible(shows);
-    }
+    if (shows != remove_->isHidden()) return;
+    // Hover eases whatever the Reduce Motion setting; what comes and goes then only fades.
+    motion_->play(Animation::quick().keepingCurve(), [this, shows] { remove_->setVisible(shows); }, animated);
 }
 
 } // namespace kestrove::app

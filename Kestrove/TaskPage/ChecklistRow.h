@@ -13,13 +13,12 @@
 #include <string>
 
 class QAbstractButton;
-class QGraphicsOpacityEffect;
 
 namespace kestrove::app {
 
 class CheckMark;
-class HoverFade;
 class IconButton;
+class LayoutMotion;
 class ThemedLabel;
 
 struct ChecklistRowModel {
@@ -70,8 +69,7 @@ private:
     std::function<void(bool)> toggle_;
     std::function<void()> removeAction_;
     bool hovered_ = false;
-    HoverFade* removeFade_ = nullptr;
-    QGraphicsOpacityEffect* removeOpacity_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     QAbstractButton* check_ = nullptr;
     CheckMark* mark_ = nullptr;
     ThemedLabel* title_ = nullptr;

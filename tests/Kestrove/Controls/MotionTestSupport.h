@@ -13,6 +13,7 @@
 
 #include "Kestrove/Controls/Motion.h"
 
+#include <cmath>
 #include <vector>
 
 namespace kestrove::test {
@@ -106,6 +107,21 @@ template <class View> bool goneAfterMotions(QObject& root, const QPointer<View>&
     stepMotions(root, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return view.isNull();
+}
+
+// Whether `path`, a place or size seen frame by frame, goes from its first value to its last one
+// without going back and without more than half of the way in one frame.
+inline bool glidesAlong(const std::vector<double>& path)
+{
+    if (path.size() < 2) return false;
+    const double way = path.back() - path.front();
+    if (std::abs(way) < 1) return false;
+    for (std::size_t at = 1; at < path.size(); ++at) {
+        const double step = path[at] - path[at - 1];
+        if (step * way < 0 && std::abs(step) > 0.5) return false;
+        if (std::abs(step) > std::abs(way) / 2 + 0.5) return false;
+    }
+    return true;
 }
 
 } // namespace kestrove::test

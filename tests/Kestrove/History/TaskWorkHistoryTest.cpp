@@ -5,6 +5,8 @@
 #include "Kestrove/History/StepRows.h"
 #include "Kestrove/History/StepsHeader.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/SafeOpeners.h"
@@ -703,6 +705,52 @@ QPointF drawnIn(const QWidget& widget, const QWidget& root)
 // A human update that arrives fades in at the top of the lines while the lines and the steps below
 // glide down and the history's height follows; the lines that stay are the same widgets. One that
 // goes fades where it stood while the lines under it glide up into its room.
+TEST_F(TaskWorkHistoryTest, TheFoldsWordsCrossFadeAsItsButtonTakesTheirWidthOnTheCurve)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show(StageCategory::complete);
+    answer(page({entry(2, "2026-02-20T10:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
+                 entry(1, "2026-02-19T10:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review.")}));
+    settleLayouts();
+    QAbstractButton* fold = history.stepsHeader()->foldButton();
+    ASSERT_EQ(fold->accessibleName(), "Show 2 steps");
+    auto* words = fold->findChild<app::ThemedLabel*>();
+    ASSERT_NE(words, nullptr);
+    // Where a widget is drawn in the window, with the glides of what holds it.
+    const auto drawnLeft = [&history](const QWidget& widget) {
+        double left = widget.mapTo(&history, QPoint(0, 0)).x();
+        for (const QWidget* at = &widget; at && at != &history; at = at->parentWidget()) left += app::motionLookOf(*at).offset.x();
+        return left;
+    };
+    for (const auto& [opens, name] : {std::pair{true, "Hide 2 steps"}, std::pair{false, "Show 2 steps"}}) {
+        std::vector<double> lefts;
+        std::vector<double> widths;
+        std::vector<double> chevron;
+        const auto look = [&] {
+            lefts.push_back(drawnLeft(*fold));
+            widths.push_back(fold->width());
+            chevron.push_back(drawnLeft(*fold) + fold->width());
+        };
+        look();
+        fold->click();
+        ASSERT_EQ(history.stepsHeader()->foldButton(), fold);
+        EXPECT_EQ(fold->accessibleName(), name);
+        EXPECT_NE(app::fadingTextOf(*words), nullptr) << "the old words fade where they stood";
+        look();
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            look();
+        }
+        EXPECT_TRUE(glidesAlong(lefts)) << opens;
+        EXPECT_TRUE(glidesAlong(widths)) << opens;
+        // The chevron at the button's trailing edge stays where it stands as it turns.
+        for (const double at : chevron) EXPECT_NEAR(at, chevron.front(), 1) << opens;
+        EXPECT_EQ(history.stepsHeader()->chevronTurn(), opens ? 1 : 0);
+    }
+}
+
 TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
 {
     // On the test's own clock: on real time a loaded machine moves the motion on between a step

@@ -437,6 +437,9 @@ TEST_F(AddSourceSheetTest, RemovingEveryFileLeavesTheTallBoxAndNothingToAdd)
     run();
     EXPECT_TRUE(files->files().empty());
     EXPECT_FALSE(sheet->fileList()->isVisibleTo(sheet));
+    // The box grows to its tall height on the sheet's curve.
+    EXPECT_LT(sheet->chooseBox()->height(), 120);
+    stepMotions(*sheet, 1);
     EXPECT_EQ(sheet->chooseBox()->height(), 120);
     EXPECT_EQ(sheet->chooseBox()->text(), QStringLiteral("Drop files here, or choose"));
     EXPECT_EQ(sheet->addButton()->text(), QStringLiteral("Add source"));

@@ -2,6 +2,9 @@
 
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Look/ControlText.h"
@@ -211,6 +214,8 @@ protected:
         sheet = new RecordItemSheet(*model, project, taskId, window.get());
         sheet->open();
         run();
+        // Drawn once, as a person sees it before they choose.
+        QApplication::processEvents();
         return *sheet;
     }
     std::vector<json> sentItems() const
@@ -245,25 +250,25 @@ TEST_F(RecordItemSheetTest, TheOwnerOfATaskRecordsItAsAgreedAfterARefusal)
     EXPECT_TRUE(sheet->fields().agreed);
     EXPECT_EQ(sheet->consequenceSymbol(), "checkmark.seal");
 
-    // An open question hides the switch and keeps its position for the other kinds.
+    // An open question hides the switch and keeps its position for the other kinds. The switch
+    // was drawn before it is chosen away.
+    QApplication::processEvents();
     const QRect switchStood = sheet->agreedRow()->geometry();
     sheet->kindPicker()->segment(4)->click();
     EXPECT_FALSE(sheet->agreedRow()->isVisibleTo(sheet));
-    // The switch fades out where it stood, and what followed it moves up from where it was.
-    QPointer<QWidget> switchGoing = leavingPicture(*sheet);
+    // The switch fades out where it stood, and what followed it moves from where it was.
+    QPointer<QWidget> switchGoing;
+    for (auto* picture : sheet->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+        if (picture->geometry() == switchStood) switchGoing = picture;
     ASSERT_TRUE(switchGoing);
-    EXPECT_EQ(switchGoing->geometry(), switchStood);
     const QPointF lift = app::motionLookOf(*sheet->actionButton()).offset;
-    EXPECT_GE(lift.y(), switchStood.height()) << "the action starts where it stood below the switch";
-    EXPECT_EQ(app::motionLookOf(*sheet->actionButton()).opacity, 1);
-    // The consequence the kind decides fades in as it moves up.
-    const app::MotionLook consequenceFrom = app::motionLookOf(*sheet->consequence());
-    EXPECT_EQ(consequenceFrom.opacity, 0);
-    EXPECT_EQ(consequenceFrom.offset.x(), 0);
-    EXPECT_GE(consequenceFrom.offset.y(), switchStood.height());
+    EXPECT_NE(lift.y(), 0) << "the action starts where it stood";
+    // The consequence the kind decides cross-fades in its place.
+    EXPECT_NE(app::fadingTextOf(*sheet->consequence()), nullptr);
+    EXPECT_EQ(app::motionLookOf(*sheet->consequence()).opacity, 0);
     stepMotions(*sheet, 0.5);
-    EXPECT_GT(app::motionLookOf(*sheet->actionButton()).offset.y(), 0);
-    EXPECT_LT(app::motionLookOf(*sheet->actionButton()).offset.y(), lift.y());
+    EXPECT_NE(app::motionLookOf(*sheet->actionButton()).offset.y(), 0);
+    EXPECT_LT(std::abs(app::motionLookOf(*sheet->actionButton()).offset.y()), std::abs(lift.y()));
     EXPECT_TRUE(goneAfterMotions(*sheet, switchGoing));
     EXPECT_EQ(app::motionLookOf(*sheet->actionButton()), app::MotionLook{});
     EXPECT_EQ(sheet->statementField()->text(), QString());
@@ -315,6 +320,48 @@ TEST_F(RecordItemSheetTest, TheOwnerOfATaskRecordsItAsAgreedAfterARefusal)
     EXPECT_EQ(model->toasts().back().tone, app::Tone::positive);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
+TEST_F(RecordItemSheetTest, TheSheetTakesTheKindsHeightOnItsCurveAsTheWordsCrossFade)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    AnimationClock animations{*executor};
+    show(ProjectRole::lead);
+    answerHeldReads();
+    ASSERT_TRUE(sheet->agreedRow()->isVisibleTo(sheet));
+    const int tall = sheet->height();
+    for (const auto& [segment, switchGoes] : {std::pair{4, true}, std::pair{0, false}}) {
+        std::vector<double> heights;
+        std::vector<double> actionTops;
+        const auto look = [&] {
+            heights.push_back(sheet->height());
+            const DrawnPart action = drawnPart(*sheet->actionButton());
+            actionTops.push_back(action.drawn.top());
+            EXPECT_EQ(action.visible, action.drawn) << "the sheet never cuts off its action, frame " << heights.size();
+        };
+        sheet->kindPicker()->segment(segment)->click();
+        // The words the kind decides cross-fade in their place.
+        EXPECT_NE(app::fadingTextOf(*sheet->consequence()), nullptr) << segment;
+        EXPECT_NE(app::fadingTextOf(*sheet->actionButton()), nullptr) << segment;
+        if (switchGoes) {
+            // The switch fades where it stood, beneath the line that moves up into its room.
+            QWidget* going = leavingPicture(*sheet);
+            ASSERT_NE(going, nullptr);
+            const QObjectList& order = sheet->children();
+            EXPECT_LT(order.indexOf(going), order.indexOf(sheet->consequence()));
+        }
+        look();
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            look();
+        }
+        EXPECT_TRUE(glidesAlong(heights)) << segment;
+        EXPECT_TRUE(glidesAlong(actionTops)) << segment;
+        EXPECT_EQ(heights.back() < tall, switchGoes) << segment;
+    }
+    EXPECT_EQ(sheet->height(), tall);
+    EXPECT_EQ(sheet->actionButton()->text(), QStringLiteral("Propose"));
 }
 
 TEST_F(RecordItemSheetTest, ALeadRaisesAQuestionForATaskChosenFromTheStart)

@@ -5,6 +5,8 @@
 #include "Kestrove/ProjectSettings/FieldEditorSheet.h"
 #include "Kestrove/ProjectSettings/FieldsCard.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
@@ -49,6 +51,8 @@ protected:
         auto* fields = open(role);
         if (!fields) return nullptr;
         fields->addButton()->click();
+        // Drawn once, as a person sees it before they choose.
+        QApplication::processEvents();
         return editor();
     }
 
@@ -160,23 +164,50 @@ TEST_F(FieldsCardTest, ANewSelectFieldIsSentTrimmedAndAFailureKeepsTheSheetAsTyp
     EXPECT_EQ(sheetShown->input().name, "  Effort ");
 }
 
-TEST_F(FieldsCardTest, LeavingSelectFadesTheOptionsOutBeforeTheyGo)
+TEST_F(FieldsCardTest, TheOptionsComeAndGoAsTheSheetTakesTheKindsHeightOnItsCurve)
 {
-    auto* sheetShown = openNewField(ProjectRole::admin);
-    ASSERT_TRUE(sheetShown);
-    sheetShown->chooseKind(TaskFieldKind::select);
-    stepLookChanges(*sheetShown->optionsSection(), 1);
-    sheetShown->chooseKind(TaskFieldKind::text);
-    EXPECT_TRUE(sheetShown->optionsSection()->isVisibleTo(sheetShown)) << "still there while it fades";
-    EXPECT_EQ(lookChangeDurations(*sheetShown->optionsSection()), std::vector<int>{160});
-    stepLookChanges(*sheetShown->optionsSection(), 0.5);
-    const auto partWay = app::motionLookOf(*sheetShown->optionsSection());
-    EXPECT_GT(partWay.opacity, 0);
-    EXPECT_LT(partWay.opacity, 1);
-    EXPECT_EQ(partWay.offset, QPointF()) << "it fades where it stands";
-    stepLookChanges(*sheetShown->optionsSection(), 1);
-    EXPECT_FALSE(sheetShown->optionsSection()->isVisibleTo(sheetShown));
-    EXPECT_EQ(sheetShown->height(), sheetShown->layout()->sizeHint().height()) << "the sheet closes up after";
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    AnimationClock animations{*executor};
+    auto* shown = openNewField(ProjectRole::admin);
+    ASSERT_TRUE(shown);
+    const int textHeight = shown->height();
+    for (const auto kind : {TaskFieldKind::select, TaskFieldKind::text}) {
+        const bool comes = kind == TaskFieldKind::select;
+        std::vector<double> heights;
+        std::vector<double> saveTops;
+        const auto look = [&] {
+            heights.push_back(shown->height());
+            // The line of buttons is what glides.
+            const DrawnPart save = drawnPart(*shown->primaryButton()->parentWidget());
+            saveTops.push_back(save.drawn.top());
+            EXPECT_EQ(save.visible, save.drawn) << "the sheet never cuts off its buttons, frame " << heights.size();
+        };
+        const QRect stood = shown->optionsSection()->geometry();
+        shown->chooseKind(kind);
+        if (comes) {
+            // It rises in from 6 points below while it fades in.
+            const app::MotionLook from = app::motionLookOf(*shown->optionsSection());
+            EXPECT_EQ(from.opacity, 0);
+            EXPECT_EQ(from.offset, QPointF(0, 6));
+        } else {
+            // It goes at once, its picture fading where it stood as its room closes.
+            EXPECT_FALSE(shown->optionsSection()->isVisibleTo(shown));
+            QWidget* going = leavingPicture(*shown);
+            ASSERT_NE(going, nullptr);
+            EXPECT_EQ(going->geometry(), stood);
+        }
+        look();
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            look();
+        }
+        EXPECT_TRUE(glidesAlong(heights)) << comes;
+        EXPECT_TRUE(glidesAlong(saveTops)) << comes;
+        EXPECT_EQ(app::motionLookOf(*shown->optionsSection()), app::MotionLook{});
+        EXPECT_EQ(shown->height(), shown->layout()->sizeHint().height()) << comes;
+    }
+    EXPECT_EQ(shown->height(), textHeight);
 }
 
 TEST_F(FieldsCardTest, ARowsMenuComesToFullOpacityOverTheHoverMotion)

@@ -70,9 +70,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "kestrove::app::RepositoryLinkSection#repositoryLinkSection > kestrove::app::(anonymous namespace)::Disclosure#addFileYourself", false, "RecordingGallery.TilesAndLinkSection",
          "the disclosure takes its place under a folder picked that is no repository at once, with the card, as the "
          "folder panel closes over it"},
-        {"jumps", "kestrove::app::StepsHeader#stepsHeader > QPushButton#stepsToggle", false, "WorkHistoryGallery.EveryStateInBothAppearances",
-         "the fold's words change between Show and Hide at once, as a text takes other words, and the button takes "
-         "their width with them while its chevron turns"},
         {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport", false, "SetupJourneyGallery.EachStopBesideTheRail",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",

@@ -8,6 +8,8 @@
 #include "Kestrove/TaskPage/CheckMark.h"
 #include "Kestrove/TaskPage/PlanAddLine.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
@@ -20,6 +22,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kestrove::test {
 namespace {
@@ -446,5 +450,52 @@ TEST_F(ChecklistSectionTest, AStepRisesInBesideAHoveredRowAndTheLastStepsFadeWhe
     EXPECT_TRUE(going.isNull());
     EXPECT_FALSE(box->isVisible());
 }
+TEST_F(ChecklistSectionTest, TheInitialsGiveTheRemoveButtonItsRoomOnTheHoverCurve)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduce : {false, true}) {
+        app::ManualReduceMotion setting(reduce, QApplication::instance());
+        AnimationClock animations{*executor};
+        app::ChecklistSection section(*model, task, false);
+        section.resize(500, 400);
+        section.show();
+        QApplication::processEvents();
+        app::ChecklistRow* row = section.row(590);
+        ASSERT_NE(row->initialsLabel(), nullptr);
+        // Only the pointer: the row holding the keyboard would keep its button.
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        for (int frame = 0; frame < 20; ++frame) playFrame(*executor, animations, 16ms);
+        ASSERT_FALSE(row->removeButton()->isVisibleTo(row));
+        for (const bool enters : {true, false}) {
+            std::vector<double> initials;
+            std::vector<double> shown;
+            const auto look = [&] {
+                initials.push_back(drawnPart(*row->initialsLabel()).drawn.left());
+                QWidget* going = leavingPicture(*row);
+                shown.push_back(enters ? drawnOpacity(*row->removeButton()) : going ? drawnOpacity(*going) : 0);
+            };
+            if (enters) {
+                QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+                QApplication::sendEvent(row, &enter);
+            } else {
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(row, &leave);
+            }
+            EXPECT_EQ(row->removeButton()->isVisibleTo(row), enters);
+            look();
+            for (int frame = 0; frame < 20; ++frame) {
+                playFrame(*executor, animations, 16ms);
+                look();
+            }
+            // The button fades as the initials glide to or from its room, Reduce Motion or not.
+            EXPECT_TRUE(glidesAlong(initials)) << reduce << enters;
+            EXPECT_EQ(shown.front(), enters ? 0 : 1) << reduce << enters;
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](double seen) { return seen > 0.1 && seen < 0.9; }))
+                << reduce << enters;
+            EXPECT_EQ(shown.back(), enters ? 1 : 0) << reduce << enters;
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrove::test
