@@ -26,6 +26,7 @@ namespace kestrove::app {
 
 class AppModel;
 class LayoutMotion;
+class RefusalLine;
 
 // Draws the form's state (SignInFormState) for the face of `AppModel::signInMode` and runs its
 // requests through the app model.
@@ -86,10 +87,8 @@ private:
     QPushButton* choiceInvitation_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
-    QWidget* errorRow_ = nullptr;
-    QLabel* error_ = nullptr;
-    QWidget* noteRow_ = nullptr;
-    QLabel* note_ = nullptr;
+    RefusalLine* error_ = nullptr;
+    RefusalLine* note_ = nullptr;
     QPushButton* submit_ = nullptr;
     QPushButton* forgot_ = nullptr;
     // Each face's question and link to another face.
