@@ -1,4 +1,5 @@
 #include "Kestrove/Decisions/QuestionComposer.h"
+#include "Kestrove/Views/RefusalLine.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Motion.h"
@@ -588,21 +589,14 @@ void QuestionComposer::refreshProblem(const std::optional<std::string>& problem)
     problemRows_->setRows(
         ids,
         [this, &problem](const RowKey&, std::size_t) -> QWidget* {
-            auto* line = new QWidget(editor_);
+            // Told as it comes, the focus staying in the field.
+            auto* line = new RefusalLine(attentionLook(), *problem, editor_);
             line->setObjectName(QStringLiteral("questionComposerProblem"));
-            auto* row = new QHBoxLayout(line);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(7);
-            row->addWidget(new SymbolView("exclamationmark.circle", 12, P::attention, line), 0, Qt::AlignTop);
-            auto* text = new ThemedLabel(qt(*problem), P::text1, line);
-            text->setObjectName(QStringLiteral("questionComposerProblemText"));
-            text->setFont(systemFont(12));
-            text->setWordWrap(true);
-            row->addWidget(text, 1);
+            line->messageLabel()->setObjectName(QStringLiteral("questionComposerProblemText"));
             return line;
         },
         [&problem](const RowKey&, QWidget& line, std::size_t) {
-            line.findChild<QLabel*>(QStringLiteral("questionComposerProblemText"))->setText(qt(*problem));
+            static_cast<RefusalLine&>(line).setMessage(*problem);
             return true;
         });
 }

@@ -747,18 +747,14 @@ void CommandBar::render()
 
     // A new highlight, and a new query or listing (which puts the first row back), bring the row into view;
     // the field keeps the focus, so the highlighted row, or that nothing matches, is told aloud.
-    if (selection != shownSelection_ || session_->query() != shownQuery_ || session_->listing() != shownListing_) {
+    const QString shown = QString::number(selection) + QLatin1Char('\n') + query + QLatin1Char('\n') +
+                          QString::number(static_cast<int>(session_->listing()));
+    if (resultsTelling_.show(this, shown, [&]() -> QString {
+            if (nothing) return empty_->text();
+            const auto* row = rows->command(selection);
+            return row ? commandRowAnnounced(*row) : QString();
+        }))
         scrollToSelection();
-        if (shownSelection_ >= 0) {
-            if (nothing)
-                announce(this, empty_->text());
-            else if (const auto* row = rows->command(selection))
-                announce(this, commandRowAnnounced(*row));
-        }
-    }
-    shownSelection_ = selection;
-    shownQuery_ = session_->query();
-    shownListing_ = session_->listing();
 }
 
 void CommandBar::scrollToSelection()

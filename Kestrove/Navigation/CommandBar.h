@@ -10,6 +10,7 @@
 
 #include "Kestrove/Controls/CoveringOverlay.h"
 #include "Kestrove/Navigation/CommandBarCatalogue.h"
+#include "Kestrove/Platform/Announcements.h"
 
 #include <memory>
 #include <string>
@@ -97,9 +98,8 @@ private:
     bool backdropPressed_ = false;
     // 0 to 1: the backdrop's share of its full dimming, the panel's opacity and (while entering) scale.
     double presence_ = 0;
-    int shownSelection_ = -1;
-    std::string shownQuery_;
-    Listing shownListing_ = Listing::everything;
+    // The highlighted row, the query and the listing last shown.
+    ResultsTelling resultsTelling_;
 };
 
 } // namespace kestrove::app

@@ -55,4 +55,13 @@ ScopedAnnouncer::ScopedAnnouncer(Announcer announcer) : previous_(std::exchange(
 
 ScopedAnnouncer::~ScopedAnnouncer() { currentAnnouncer() = std::move(previous_); }
 
+bool ResultsTelling::show(QWidget* context, const QString& shown, const std::function<QString()>& words)
+{
+    if (shown_ == shown) return false;
+    const bool first = !shown_.has_value();
+    shown_ = shown;
+    if (!first) announce(context, words());
+    return true;
+}
+
 } // namespace kestrove::app

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -19,6 +20,19 @@ namespace kestrove::app {
 void announce(QWidget* context, const QString& text);
 
 using Announcer = std::function<void(QWidget* context, const QString& text)>;
+
+// What a field that keeps the focus finds as the user types (a search, a filter): new results
+// appear under it and the ear hears nothing unless they are told. `shown` stands for what is on
+// screen; each new one is told in `words` (none when empty), except the first, which the field's
+// own reading covers.
+class ResultsTelling {
+public:
+    // Whether `shown` is new.
+    bool show(QWidget* context, const QString& shown, const std::function<QString()>& words);
+
+private:
+    std::optional<QString> shown_;
+};
 
 // Replaces the announcer while it lives.
 class ScopedAnnouncer {

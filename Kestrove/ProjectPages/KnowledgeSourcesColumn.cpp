@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectPages/KnowledgeSourcesColumn.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/KeyNames.h"
@@ -42,6 +43,8 @@ struct KnowledgeSourcesColumn::Shown {
     std::optional<std::vector<KnowledgePassage>> results;
     // Each new answer is an arrival of its own: its rows come in one after another.
     std::int64_t answers = 0;
+    // The focus stays in the search field as answers come: what they show is told.
+    ResultsTelling told;
 };
 
 KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
@@ -264,6 +267,17 @@ void KnowledgeSourcesColumn::setSearch(bool shown, const std::string& query,
     noMatch_->setVisible(body == KnowledgeSearchBody::noMatch);
     resultList_->setVisible(body == KnowledgeSearchBody::results);
     rebuildResults(body == KnowledgeSearchBody::results ? results : std::vector<KnowledgePassage>{});
+    // Each settled answer is told once; earlier results standing while a search waits are not.
+    if (searching) return;
+    QString shownNow = QString::number(static_cast<int>(body)) + QLatin1Char('\n') + qt(query);
+    if (body == KnowledgeSearchBody::results)
+        for (const auto& passage : results) shownNow += QLatin1Char(' ') + QString::number(passage.id);
+    shown_->told.show(this, shownNow, [&]() -> QString {
+        if (body == KnowledgeSearchBody::noMatch) return noMatch_->text();
+        if (body != KnowledgeSearchBody::results) return {};
+        const auto count = static_cast<qsizetype>(results.size());
+        return count == 1 ? QStringLiteral("1 passage") : QStringLiteral("%1 passages").arg(count);
+    });
 }
 
 void KnowledgeSourcesColumn::rebuildResults(const std::vector<KnowledgePassage>& results)

@@ -15,6 +15,7 @@
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/EdgeLinkItem.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Views/RefusalLine.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopySignUp.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -84,73 +85,13 @@ FooterLink footerLink(SignInMode mode)
     return {};
 }
 
-// The small mark at the start of a message line: a circled "!" or an envelope.
-class LineMark final : public QWidget {
-public:
-    enum class Kind { alert, envelope };
-
-    LineMark(Kind kind, double size, QWidget* parent) : QWidget(parent), kind_(kind)
-    {
-        const int side = static_cast<int>(size + 0.5);
-        setFixedSize(side, side);
-    }
-    void setColor(QColor color)
-    {
-        color_ = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        painter.setPen(QPen(color_, 1.2));
-        if (kind_ == Kind::alert) {
-            painter.drawEllipse(box);
-            const double x = box.center().x();
-            painter.drawLine(QPointF(x, box.top() + box.height() * 0.25), QPointF(x, box.top() + box.height() * 0.58));
-            painter.setBrush(color_);
-            painter.drawEllipse(QPointF(x, box.top() + box.height() * 0.74), 0.8, 0.8);
-            return;
-        }
-        const QRectF envelope = box.adjusted(0, box.height() * 0.18, 0, -box.height() * 0.18);
-        painter.drawRect(envelope);
-        painter.drawPolyline(QPolygonF{envelope.topLeft(), QPointF(envelope.center().x(), envelope.center().y()),
-                                       envelope.topRight()});
-    }
-
-private:
-    Kind kind_;
-    QColor color_;
-};
-
-// A mark and a wrapping text; the error line, the note line and a field's message.
-struct MessageLine {
-    QWidget* row = nullptr;
-    LineMark* mark = nullptr;
-    QLabel* text = nullptr;
-};
-
-MessageLine messageLine(LineMark::Kind kind, double size, const char* objectName, QWidget* parent)
+// The error line, the note line and a field's message: a mark and a wrapping text, told as it
+// comes on screen while the focus stays where it was.
+RefusalLine* messageLine(const RefusalLook& look, const char* objectName, QWidget* parent)
 {
-    MessageLine line;
-    line.row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(line.row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(7);
-    line.mark = new LineMark(kind, size + 1, line.row);
-    line.mark->setProperty("kestroveMark", kind == LineMark::Kind::alert ? "attention" : "text2");
-    line.text = new QLabel(line.row);
-    line.text->setTextFormat(Qt::PlainText);
-    line.text->setObjectName(QString::fromLatin1(objectName));
-    line.text->setWordWrap(true);
-    line.text->setFont(systemFont(size));
-    line.text->setProperty("kestroveText", "text1");
-    layout->addWidget(line.mark, 0, Qt::AlignTop);
-    layout->addWidget(line.text, 1);
-    line.row->hide();
+    auto* line = new RefusalLine(look, {}, parent);
+    line->messageLabel()->setObjectName(QString::fromLatin1(objectName));
+    line->hide();
     return line;
 }
 
@@ -197,7 +138,7 @@ struct SignInForm::Field {
     SignInField field;
     QWidget* box = nullptr;
     KestroveTextField* edit = nullptr;
-    MessageLine message;
+    RefusalLine* message = nullptr;
     QLabel* hint = nullptr;
 };
 
@@ -291,8 +232,8 @@ SignInForm::Field& SignInForm::addField(SignInField field, const char* objectNam
     made->edit->setObjectName(latin(objectName) + QStringLiteral("Field"));
     made->edit->lineEdit()->setObjectName(latin(objectName));
     layout->addWidget(made->edit);
-    made->message = messageLine(LineMark::Kind::alert, 11.5, (std::string(objectName) + "Message").c_str(), made->box);
-    layout->addWidget(made->message.row);
+    made->message = messageLine(attentionLook(11.5), (std::string(objectName) + "Message").c_str(), made->box);
+    layout->addWidget(made->message);
     connect(made->edit, &KestroveTextField::textEdited, this, [this, field](const QString& text) { edited(field, text); });
     column->addWidget(made->box);
     fields_.push_back(std::move(made));
@@ -437,14 +378,10 @@ void SignInForm::build()
         }
     }
 
-    const auto error = messageLine(LineMark::Kind::alert, 12, "error", content);
-    errorRow_ = error.row;
-    error_ = error.text;
-    fields->addWidget(errorRow_);
-    const auto note = messageLine(LineMark::Kind::envelope, 12, "note", content);
-    noteRow_ = note.row;
-    note_ = note.text;
-    fields->addWidget(noteRow_);
+    error_ = messageLine(attentionLook(), "error", content);
+    fields->addWidget(error_);
+    note_ = messageLine({"envelope", Tokens::Palette::text2, Tokens::Palette::text1, 12, 7}, "note", content);
+    fields->addWidget(note_);
 
     auto* submit = new StyledButton(PrimaryButtonStyle{ControlSize::large, true}, content);
     submit->setObjectName(QStringLiteral("submit"));
@@ -633,14 +570,14 @@ std::vector<std::pair<QWidget*, bool>> SignInForm::shownParts(SignInMode mode) c
     for (const auto& field : fields_) {
         parts.emplace_back(field->box, fieldShows(field->field, mode, state_));
         const bool hasMessage = messageOf(*field, mode) != nullptr;
-        parts.emplace_back(field->message.row, hasMessage);
+        parts.emplace_back(field->message, hasMessage);
         if (field->hint) parts.emplace_back(field->hint, !hasMessage);
     }
     parts.emplace_back(passwordBlock_, fieldShows(SignInField::password, mode, state_));
     parts.emplace_back(forgot_, mode == SignInMode::signIn);
     parts.emplace_back(choiceBlock_, mode == SignInMode::createAccount);
-    parts.emplace_back(errorRow_, state_.error.has_value());
-    parts.emplace_back(noteRow_, state_.note.has_value());
+    parts.emplace_back(error_, state_.error.has_value());
+    parts.emplace_back(note_, state_.note.has_value());
     for (const auto& [face, row] : footerRows_) parts.emplace_back(row, face == mode);
     parts.emplace_back(resendRow_, mode == SignInMode::resetPassword);
     parts.emplace_back(sampleData_, mode == SignInMode::signIn);
@@ -712,10 +649,14 @@ void SignInForm::render()
         subtitleMotion->play(Animation::standard(), [&] { setWords(*subtitle_, subtitle); }, !firstFrame);
 
     // A line that leaves keeps its words while it fades.
-    for (auto& field : fields_)
-        if (const auto* message = messageOf(*field, mode)) field->message.text->setText(qt(*message));
-    if (state_.error) error_->setText(qt(*state_.error));
-    if (state_.note) note_->setText(qt(*state_.note));
+    for (auto& field : fields_) {
+        const auto* message = messageOf(*field, mode);
+        if (message) field->message->setMessage(*message);
+        // The field says why it was refused when the focus comes back to it.
+        field->edit->lineEdit()->setAccessibleDescription(message ? qt(*message) : QString());
+    }
+    if (state_.error) error_->setMessage(*state_.error);
+    if (state_.note) note_->setMessage(*state_.note);
 
     // Only what changes the form's layout plays: a keystroke or the countdown leaves a glide alone.
     const auto parts = shownParts(mode);
@@ -791,13 +732,6 @@ void SignInForm::restyle()
         "QPushButton[kestroveButton=\"segment\"]:checked { color: %1; background: %6; border-color: %7; }")
                       .arg(c(P::text1), c(P::text2), c(P::text3), c(P::surface), c(P::line), c(P::hover),
                            c(P::lineStrong)));
-    // LineMark has no meta-object of its own: its marker property tells it apart.
-    for (auto* widget : findChildren<QWidget*>()) {
-        const auto mark = widget->property("kestroveMark");
-        if (!mark.isValid()) continue;
-        const bool attention = mark.toString() == QStringLiteral("attention");
-        static_cast<LineMark*>(widget)->setColor(resolve(attention ? P::attention : P::text2, *this));
-    }
 }
 
 void SignInForm::placeToggle()

@@ -27,6 +27,7 @@ namespace kestrove::app {
 class AppModel;
 class LayoutMotion;
 class ProgressSpinner;
+class RefusalLine;
 
 // Draws the form's state (SignInFormState) for the face of `AppModel::signInMode` and runs its
 // requests through the app model.
@@ -87,10 +88,8 @@ private:
     QPushButton* choiceInvitation_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
-    QWidget* errorRow_ = nullptr;
-    QLabel* error_ = nullptr;
-    QWidget* noteRow_ = nullptr;
-    QLabel* note_ = nullptr;
+    RefusalLine* error_ = nullptr;
+    RefusalLine* note_ = nullptr;
     QPushButton* submit_ = nullptr;
     ProgressSpinner* submitSpinner_ = nullptr;
     QPushButton* forgot_ = nullptr;

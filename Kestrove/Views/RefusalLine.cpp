@@ -38,29 +38,40 @@ bool standsBefore(const RefusalLine& one, const RefusalLine& other)
 
 } // namespace
 
-RefusalLine::RefusalLine(const std::string& message, QWidget* parent) : QWidget(parent)
+RefusalLook attentionLook(double size)
+{
+    return {"exclamationmark.circle", Tokens::Palette::attention, Tokens::Palette::text1, size, 7};
+}
+
+RefusalLine::RefusalLine(const std::string& message, QWidget* parent) : RefusalLine(RefusalLook{}, message, parent) {}
+
+RefusalLine::RefusalLine(const RefusalLook& look, const std::string& message, QWidget* parent) : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    const QFont font = systemFont(12);
-    symbol_ = new SymbolView("exclamationmark.octagon", 12, Tokens::Palette::error, this);
+    row->setSpacing(look.spacing);
+    const QFont font = systemFont(look.size);
+    symbol_ = new SymbolView(look.symbol, look.size, look.symbolColour, this);
     symbol_->setWeight(1.15);
     // The glyph sits on the first line: a column that lifts it to that line's height.
     auto* symbolColumn = new QVBoxLayout;
     symbolColumn->setContentsMargins(0, 0, 0, 0);
     const QFontMetricsF metrics(font);
-    const int lift = std::max(0, static_cast<int>(std::lround((metrics.height() - 12) / 2)));
+    const int lift = std::max(0, static_cast<int>(std::lround((metrics.height() - look.size) / 2)));
     symbolColumn->addSpacing(lift);
     symbolColumn->addWidget(symbol_);
-    symbolColumn->addStretch(1);
+    // Aligned, not stretched: a stretch would make the whole line take any spare height it is given.
     row->addLayout(symbolColumn);
-    message_ = new ThemedLabel(qt(message), Tokens::Palette::error, this);
+    row->setAlignment(symbolColumn, Qt::AlignTop);
+    message_ = new ThemedLabel(qt(message), look.textColour, this);
     message_->setObjectName(QStringLiteral("refusalMessage"));
     message_->setFont(font);
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);
-    message_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Its height follows its width, a line made with its message as well as one given it later.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    message_->setSizePolicy(policy);
     row->addWidget(message_, 1, Qt::AlignTop);
 }
 

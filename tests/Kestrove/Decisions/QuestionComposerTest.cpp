@@ -342,6 +342,8 @@ TEST_F(QuestionComposerTest, WhatFollowsGlidesAsTheFacesReplaceEachOther)
 
 TEST_F(QuestionComposerTest, ARefusalToRewordStandsUnderTheFieldUntilTheNextKeystroke)
 {
+    QStringList heard;
+    app::ScopedAnnouncer announcer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
     auto* view = composer();
     view->expand();
     stepMotions(*view, 1);
@@ -358,6 +360,9 @@ TEST_F(QuestionComposerTest, ARefusalToRewordStandsUnderTheFieldUntilTheNextKeys
     EXPECT_EQ(view->state().draft, "Anyone?");
     EXPECT_TRUE(view->sendButton()->isEnabled());
     EXPECT_TRUE(toastMessages().empty());
+    // The focus stays in the field: the line is told, once its turn is over.
+    for (int turn = 0; turn < 20 && heard.isEmpty(); ++turn) QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(heard, QStringList{QStringLiteral("Say who should answer with @.")});
     // It fades in on the settle motion.
     EXPECT_EQ(app::motionLookOf(*view->problemLine()).opacity, 0);
     EXPECT_EQ(runningDurations(*view->problemLine()), std::vector<int>{app::durationMs(app::Animation::standard())});

@@ -23,6 +23,7 @@
 #include "tests/Kestrove/Knowledge/SourceFixtures.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "Kestrove/Knowledge/SnippetText.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -634,8 +635,11 @@ TEST_F(ProjectKnowledgeViewTest, AnAnswerKeepsTheRowsOfThePassagesItListsAgain)
     answerEveryHeldRequest(*transport, *executor);
 }
 
-TEST_F(ProjectKnowledgeViewTest, ARefusedOrEmptySearchSaysNoPassagesMatch)
+// The focus stays in the search field: each answer is told as it settles, once.
+TEST_F(ProjectKnowledgeViewTest, EachSettledAnswerIsToldAndAnEmptyOrRefusedOneSaysNoPassagesMatch)
 {
+    QStringList heard;
+    app::ScopedAnnouncer announcer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
     hold({readSource(61, "Lobby workshop notes")}, {});
     show();
     endLoad();
@@ -652,7 +656,10 @@ TEST_F(ProjectKnowledgeViewTest, ARefusedOrEmptySearchSaysNoPassagesMatch)
         EXPECT_TRUE(page->sourcesColumn()->noMatch()->isVisibleTo(page)) << status;
         EXPECT_EQ(page->sourcesColumn()->noMatch()->text(), QStringLiteral("No passages match."));
         EXPECT_TRUE(page->sourcesColumn()->results().empty());
+        EXPECT_EQ(std::exchange(heard, {}), QStringList{QStringLiteral("No passages match.")}) << status;
     }
+    typeAndAnswer(" notes", {passageFound(1, "First"), passageFound(2, "Second")});
+    EXPECT_EQ(heard, QStringList{QStringLiteral("2 passages")});
 }
 
 TEST_F(ProjectKnowledgeViewTest, WithoutSourcesThereIsNoSearchAndNoList)

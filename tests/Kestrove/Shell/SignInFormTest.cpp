@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -85,6 +86,19 @@ protected:
     {
         QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
         executor->runUntilIdle();
+    }
+    // A new company's registration, refused on the address, the password and the terms.
+    void refusedRegistration()
+    {
+        type("name", "Ada");
+        type("email", "ada@example.com");
+        type("password", "short");
+        type("companyName", "Acme");
+        click("submit");
+        EXPECT_TRUE(transport->respond(
+            HTTPMethod::post, "registration", 422,
+            errorBody("invalid", "Invalid.", R"({"email_address":["has already been taken"],"password":["is too short"],"terms":"must be accepted"})")));
+        run();
     }
     // The countdown redraws on the executor's clock; the reset request is stamped by the wall's.
     void wait(Duration by)
@@ -253,15 +267,7 @@ TEST_F(SignInFormTest, RegistrationMessagesShowUnderTheirFieldsUntilTheFieldIsEd
     click("switchMode");
     ASSERT_EQ(model->signInMode(), SignInMode::createAccount);
     EXPECT_EQ(text("title"), "Create account");
-    type("name", "Ada");
-    type("email", "ada@example.com");
-    type("password", "short");
-    type("companyName", "Acme");
-    click("submit");
-    ASSERT_TRUE(transport->respond(
-        HTTPMethod::post, "registration", 422,
-        errorBody("invalid", "Invalid.", R"({"email_address":["has already been taken"],"password":["is too short"],"terms":"must be accepted"})")));
-    run();
+    refusedRegistration();
     EXPECT_EQ(text("emailMessage"), "Email address has already been taken.");
     EXPECT_EQ(text("passwordMessage"), "Password is too short.");
     EXPECT_TRUE(shows("emailMessage"));
@@ -285,6 +291,46 @@ TEST_F(SignInFormTest, RegistrationMessagesShowUnderTheirFieldsUntilTheFieldIsEd
     click("switchMode");
     EXPECT_FALSE(shows("passwordMessage"));
     EXPECT_EQ(find<QLineEdit>("companyName")->text(), QStringLiteral("Acme"));
+}
+
+// What the form refuses appears while the focus stays where it was: it is told once, the lines of
+// one answer together in the order they stand, and each field says its own message when the focus
+// comes back to it. The note of a resent code is told the same way.
+TEST_F(SignInFormTest, RefusalsAndTheNoteAreToldAsTheyAppearAndEachFieldSaysItsOwn)
+{
+    QStringList heard;
+    app::ScopedAnnouncer announcer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    // The lines are told once the turn that showed them is over.
+    const auto told = [&heard] {
+        for (int turn = 0; turn < 20 && heard.isEmpty(); ++turn)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        return std::exchange(heard, {});
+    };
+    const auto description = [this](const char* field) {
+        return QAccessible::queryAccessibleInterface(find<QLineEdit>(field))->text(QAccessible::Description);
+    };
+    click("switchMode");
+    refusedRegistration();
+    EXPECT_EQ(told(), QStringList{QStringLiteral(
+                          "Email address has already been taken. Password is too short. Terms must be accepted.")});
+    EXPECT_EQ(description("email"), QStringLiteral("Email address has already been taken."));
+    EXPECT_EQ(description("password"), QStringLiteral("Password is too short."));
+    EXPECT_TRUE(description("name").isEmpty());
+    type("email", "x");
+    EXPECT_TRUE(description("email").isEmpty()) << "an edited field's message has gone";
+    EXPECT_TRUE(told().isEmpty()) << "a keystroke tells nothing again";
+
+    model->setSignInMode(SignInMode::forgotPassword);
+    makeForm();
+    type("email", "ada@example.com");
+    click("submit");
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "password_reset", 204));
+    run();
+    wait(60s);
+    click("resend");
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "password_reset", 204));
+    run();
+    EXPECT_EQ(told(), QStringList{QStringLiteral("A new code is on its way. Earlier codes no longer work.")});
 }
 
 TEST_F(SignInFormTest, ASentCodeOpensTheResetFaceWhoseResendLinkCountsDown)
