@@ -102,6 +102,15 @@ void FlapCell::setOptions(Options options)
     update();
 }
 
+void FlapCell::showAtOnce(Character character, Options options)
+{
+    setOptions(std::move(options));
+    character_ = std::move(character);
+    fading_.reset();
+    fade_ = 1;
+    settle();
+}
+
 void FlapCell::setCharacter(Character character, Options options)
 {
     const bool dimmed = options_.dimmed;

@@ -94,6 +94,8 @@ public:
     // flips from keeps the look it was drawn with.
     void setCharacter(Character character, Options options);
     void setOptions(Options options);
+    // The character and look at once: any flip or fade stops and the tile rests on it.
+    void showAtOnce(Character character, Options options);
     const Character& character() const noexcept { return character_; }
     const Options& options() const noexcept { return options_; }
 

@@ -138,6 +138,23 @@ void fadeRise(QWidget& part, double progress)
     part.setContentsMargins(0, drop, 0, 6 - drop);
 }
 
+struct TileFace {
+    Character character;
+    FlapCell::Options options;
+};
+
+// A tile's face in a frame: the row's own character where the frame has none; a riffling digit is
+// dimmed and flips fast.
+TileFace tileFace(const ReviewRunFinish::Frame& frame, const ReviewRunBoard& board, std::size_t r, std::size_t c,
+                  FlapCell::Options options)
+{
+    const bool haveRow = r < frame.cells.size() && c < frame.cells[r].size();
+    const bool passing = r < frame.passing.size() && c < frame.passing[r].size() && frame.passing[r][c];
+    options.flipDuration = passing ? 0.08 : 0.24;
+    options.dimmed = passing && c >= board.rows[r].word.size();
+    return {haveRow ? frame.cells[r][c] : board.rows[r].cells()[c], std::move(options)};
+}
+
 } // namespace
 
 ReviewRunEnd::ReviewRunEnd(AppModel& model, QWidget* parent)
@@ -267,37 +284,42 @@ void ReviewRunEnd::refresh()
     nextBrief_->setText(sign_.nextBrief ? qt(*sign_.nextBrief) : QString());
     nextBrief_->setVisible(sign_.nextBrief.has_value());
     undo_->setEnabled(sign_.canUndo);
-    rebuildBoard();
 
     const auto startedAt = session->finish.startedAt();
-    if (startedAt && startedAt != playing_) {
+    const bool starts = startedAt && startedAt != playing_;
+    if (starts) {
         // A new playing: drawn from its first frame on the model's clock, ended when it has run.
         stopTimers();
         playing_ = startedAt;
         playingSince_ = model_.executor()->now();
-        QPointer<ReviewRunEnd> page(this);
         QPointer<AppModel> owner(&model_);
         const auto total = std::chrono::duration<double>(sign_.finish.end());
         endTimer_ = model_.executor()->postAfter(std::chrono::duration_cast<Duration>(total),
                                                  [owner, at = *startedAt] {
                                                      if (owner) endReviewRunFinish(*owner, at);
                                                  });
-        tick();
-        return;
-    }
-    if (!startedAt) {
+    } else if (!startedAt) {
         stopTimers();
         playingSince_.reset();
         playing_.reset();
     }
-    if (!playingSince_) drawFrame(sign_.finish.frame(sign_.finish.end()), sign_.finish.end());
+    const double time = playingSince_ ? secondsBetween(*playingSince_, model_.executor()->now()) : sign_.finish.end();
+    // Tiles built now stand on this moment's faces: none flips from the final sign to it.
+    rebuildBoard(sign_.finish.frame(time));
+    if (starts) {
+        // The board already built shows the final counts: the first frame replaces them unseen.
+        tick(true);
+        return;
+    }
+    // The static sign, or the one a key or click stopped, rests on its faces without a flip.
+    if (!playingSince_) drawFrame(sign_.finish.frame(time), time, true);
 }
 
-void ReviewRunEnd::tick()
+void ReviewRunEnd::tick(bool atOnce)
 {
     if (!playingSince_) return;
     const double elapsed = secondsBetween(*playingSince_, model_.executor()->now());
-    drawFrame(sign_.finish.frame(elapsed), elapsed);
+    drawFrame(sign_.finish.frame(elapsed), elapsed, atOnce);
     if (elapsed >= sign_.finish.end()) return;
     QPointer<ReviewRunEnd> page(this);
     frameTimer_ = model_.executor()->postAfter(frameInterval, [page] {
@@ -305,7 +327,7 @@ void ReviewRunEnd::tick()
     });
 }
 
-void ReviewRunEnd::rebuildBoard()
+void ReviewRunEnd::rebuildBoard(const ReviewRunFinish::Frame& frame)
 {
     const ReviewRunBoard& board = sign_.finish.board();
     if (builtBoard_ == board && builtSize_ == sign_.board) return;
@@ -340,7 +362,8 @@ void ReviewRunEnd::rebuildBoard()
         for (std::size_t c = 0; c < all.size(); ++c) {
             FlapCell::Options options;
             options.size = flap;
-            auto* cell = new FlapCell(all[c], options, rowView);
+            const TileFace face = tileFace(frame, board, r, c, options);
+            auto* cell = new FlapCell(face.character, face.options, rowView);
             cell->setFixedWidth(static_cast<int>(std::round(size.width)));
             (c < row.word.size() ? word : number)->addWidget(cell);
             cells.push_back(cell);
@@ -354,22 +377,22 @@ void ReviewRunEnd::rebuildBoard()
     }
 }
 
-void ReviewRunEnd::drawFrame(const ReviewRunFinish::Frame& frame, double time)
+void ReviewRunEnd::drawFrame(const ReviewRunFinish::Frame& frame, double time, bool atOnce)
 {
     frame_ = frame;
     const ReviewRunBoard& board = sign_.finish.board();
     for (std::size_t r = 0; r < tiles_.size(); ++r) {
         for (std::size_t c = 0; c < tiles_[r].size(); ++c) {
             FlapCell* cell = tiles_[r][c];
-            const bool haveRow = r < frame.cells.size() && c < frame.cells[r].size();
-            const Character character = haveRow ? frame.cells[r][c] : board.rows[r].cells()[c];
-            const bool passing = r < frame.passing.size() && c < frame.passing[r].size() && frame.passing[r][c];
-            FlapCell::Options options = cell->options();
-            options.flipDuration = passing ? 0.08 : 0.24;
-            options.dimmed = passing && c >= board.rows[r].word.size();
-            if (character != cell->character() || options.flipDuration != cell->options().flipDuration ||
-                options.dimmed != cell->options().dimmed)
-                cell->setCharacter(character, options);
+            TileFace face = tileFace(frame, board, r, c, cell->options());
+            const bool differs = face.character != cell->character() ||
+                                 face.options.flipDuration != cell->options().flipDuration ||
+                                 face.options.dimmed != cell->options().dimmed;
+            if (atOnce) {
+                if (differs || cell->isFlipping()) cell->showAtOnce(std::move(face.character), std::move(face.options));
+            } else if (differs) {
+                cell->setCharacter(std::move(face.character), std::move(face.options));
+            }
         }
     }
     fadeRise(*header_->parentWidget(), std::min(1.0, frame.board * 2));

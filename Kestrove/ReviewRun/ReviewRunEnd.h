@@ -44,9 +44,10 @@ protected:
 
 private:
     void refresh();
-    void rebuildBoard();
-    void drawFrame(const ReviewRunFinish::Frame& frame, double time);
-    void tick();
+    void rebuildBoard(const ReviewRunFinish::Frame& frame);
+    // At once: the tiles rest on the frame's faces without a flip.
+    void drawFrame(const ReviewRunFinish::Frame& frame, double time, bool atOnce = false);
+    void tick(bool atOnce = false);
     void stopTimers();
 
     AppModel& model_;

@@ -7,6 +7,7 @@
 #include "Kestrove/ReviewRun/ReviewRunEntry.h"
 #include "Kestrove/ReviewRun/ReviewRunKeys.h"
 #include "Kestrove/ReviewRun/ReviewRunRoute.h"
+#include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RollingLabel.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -83,6 +84,15 @@ protected:
         QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), repeat);
         QApplication::sendEvent(target, &event);
         run();
+    }
+    // The reviews a and b approved one after the other: the end page's finish plays.
+    void approveTwoToTheFinish()
+    {
+        loaded({reviewTask(1, inReview()), reviewTask(2, inReview())});
+        runOver({item("a", InboxKind::review, 1), item("b", InboxKind::review, 2)});
+        showView();
+        press(Qt::Key_Return, Qt::ControlModifier);
+        press(Qt::Key_Return, Qt::ControlModifier);
     }
     app::ReviewRunStopPage* page() const { return dynamic_cast<app::ReviewRunStopPage*>(view->stop()); }
     // The reviews a, b and c, their Tasks loaded.
@@ -624,11 +634,7 @@ TEST_F(ReviewRunViewTest, TheCurrentAndTheNextTaskLoadOneAfterTheOther)
 
 TEST_F(ReviewRunViewTest, TheFinishDrawsItselfOnTheClockAndAKeyStopsIt)
 {
-    loaded({reviewTask(1, inReview()), reviewTask(2, inReview())});
-    runOver({item("a", InboxKind::review, 1), item("b", InboxKind::review, 2)});
-    showView();
-    press(Qt::Key_Return, Qt::ControlModifier);
-    press(Qt::Key_Return, Qt::ControlModifier);
+    approveTwoToTheFinish();
     ASSERT_NE(view->end(), nullptr);
     ASSERT_TRUE(view->end()->animating());
     EXPECT_EQ(view->end()->frame().board, 0) << "the board has not begun to unfold";
@@ -659,6 +665,54 @@ TEST_F(ReviewRunViewTest, TheFinishDrawsItselfOnTheClockAndAKeyStopsIt)
     press(Qt::Key_Return);
     EXPECT_EQ(model->destination(), app::Destination::brief());
     EXPECT_EQ(model->reviewRun(), nullptr);
+}
+
+// The tiles whose drawn faces are not `faces`, or that are still turning.
+int tilesOff(const app::ReviewRunEnd& end, const std::vector<std::vector<Character>>& faces)
+{
+    int off = 0;
+    const auto& tiles = end.tiles();
+    for (std::size_t r = 0; r < tiles.size(); ++r)
+        for (std::size_t c = 0; c < tiles[r].size(); ++c) {
+            const app::FlapCell& cell = *tiles[r][c];
+            const bool shows = r < faces.size() && c < faces[r].size() && cell.character() == faces[r][c] &&
+                               cell.settled() == faces[r][c];
+            if (!shows || cell.isFlipping()) ++off;
+        }
+    return off;
+}
+
+TEST_F(ReviewRunViewTest, TheFinishKeepsItsCountsHiddenUntilTheCascadeAndAKeyLandsEveryTileAtOnce)
+{
+    AnimationClock animations{*executor};
+    approveTwoToTheFinish();
+    ASSERT_NE(view->end(), nullptr);
+    ASSERT_TRUE(view->end()->animating());
+    const app::ReviewRunEnd& end = *view->end();
+    const auto opening = end.sign().finish.frame(0).cells;
+    // Until the first tile starts, every tile stands on its opening face: no final count shows through
+    // a flip to it.
+    for (int frame = 0; frame < 20; ++frame) {
+        EXPECT_EQ(tilesOff(end, opening), 0) << "frame " << frame;
+        advance(std::chrono::milliseconds(16));
+    }
+
+    // Stopped by a key mid-cascade, the final sign stands at once.
+    bool turning = false;
+    for (int frame = 0; frame < 100 && !turning; ++frame) {
+        advance(std::chrono::milliseconds(16));
+        for (const auto& row : end.tiles())
+            for (const auto* cell : row) turning = turning || cell->isFlipping();
+    }
+    ASSERT_TRUE(turning) << "the cascade is under way";
+    press(Qt::Key_A);
+    ASSERT_FALSE(session().finish.isPlaying());
+    EXPECT_FALSE(view->end()->animating());
+    std::vector<std::vector<Character>> landed;
+    for (const auto& row : view->end()->sign().finish.board().rows) landed.push_back(row.cells());
+    EXPECT_EQ(tilesOff(*view->end(), landed), 0);
+    for (const auto& row : view->end()->tiles())
+        for (const auto* cell : row) EXPECT_FALSE(cell->options().dimmed);
 }
 
 TEST_F(ReviewRunViewTest, AClickStopsAPlayingFinishAndStillPresses)
