@@ -3,6 +3,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/DayCalendar.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModelTypes.h"
@@ -14,7 +15,6 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QAbstractButton>
-#include <QCalendarWidget>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -89,10 +89,20 @@ protected:
 } // namespace
 
 DatePickerPopover::DatePickerPopover(const DateRowModel& row, Chosen chosen, QWidget* parent)
-    : QFrame(parent, Qt::Popup), calendar_(new QCalendarWidget(this))
+    : QFrame(parent, Qt::Popup)
 {
     setObjectName(QStringLiteral("datePicker"));
     setFrameShape(QFrame::StyledPanel);
+    // Made before the popover takes its row's palette: Qt's calendar made inside a dark popover keeps a
+    // light grid.
+    calendar_ = new DayCalendar(
+        dateRowQDate(row.opensOn()),
+        [this, chosen = std::move(chosen)](QDate date) {
+            // Closes first: a choice never leaves the popover open.
+            hide();
+            chosen(CalendarDate{date.year(), date.month(), date.day()});
+        },
+        this);
     // A window of its own: it takes the appearance its row shows.
     if (parent) setPalette(appPalette(appearanceOf(*parent)));
     setAutoFillBackground(true);
@@ -106,21 +116,8 @@ DatePickerPopover::DatePickerPopover(const DateRowModel& row, Chosen chosen, QWi
     setAccessibleName(qt(row.label));
     AccessibleActions::on(*sign).hidden();
     calendar_->setObjectName(QStringLiteral("datePickerCalendar"));
-    calendar_->setAccessibleName(qt(Copy::Dates::calendar));
-    calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     if (row.earliest) calendar_->setMinimumDate(dateRowQDate(*row.earliest));
     if (row.latest) calendar_->setMaximumDate(dateRowQDate(*row.latest));
-    calendar_->setSelectedDate(dateRowQDate(row.opensOn()));
-    const auto choose = [this, chosen = std::move(chosen)](QDate date) {
-        if (!date.isValid()) return;
-        // Closes first: a choice never leaves the popover open.
-        hide();
-        chosen(CalendarDate{date.year(), date.month(), date.day()});
-    };
-    // A click (also on the day already selected) or Return chooses; moving through the months
-    // with the keyboard does not.
-    connect(calendar_, &QCalendarWidget::clicked, this, choose);
-    connect(calendar_, &QCalendarWidget::activated, this, choose);
     column->addWidget(calendar_);
 }
 

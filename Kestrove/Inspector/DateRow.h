@@ -3,6 +3,7 @@
 // One planned date: its label, the day (a button that opens a bounded calendar when it may be
 // changed), the "Past due" pill beside it or under it when narrow, and a clear button.
 
+#include "Kestrove/Controls/DayCalendar.h"
 #include "Kestrove/Inspector/TaskDatesModel.h"
 #include "KestroveKit/Async/Executor.h"
 
@@ -15,7 +16,6 @@
 #include <optional>
 
 class QAbstractButton;
-class QCalendarWidget;
 class QGridLayout;
 
 namespace kestrove {
@@ -36,10 +36,10 @@ public:
     using Chosen = std::function<void(CalendarDate)>;
 
     DatePickerPopover(const DateRowModel& row, Chosen chosen, QWidget* parent = nullptr);
-    QCalendarWidget* calendar() const noexcept { return calendar_; }
+    DayCalendar* calendar() const noexcept { return calendar_; }
 
 private:
-    QCalendarWidget* calendar_;
+    DayCalendar* calendar_ = nullptr;
 };
 
 class DateRow final : public QWidget {

@@ -142,7 +142,7 @@ private:
     QPointer<TableReading> table_;
 };
 
-class TableAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
+class TableAccessible final : public QAccessibleWidget, public CellTableInterface {
 public:
     TableAccessible(QWidget* view, TableReading& table) : QAccessibleWidget(view, QAccessible::Table), table_(&table)
     {
@@ -192,24 +192,12 @@ public:
         QAccessibleInterface* face = heading ? QAccessible::queryAccessibleInterface(heading) : nullptr;
         return face ? face->text(QAccessible::Name) : QString();
     }
-    QString rowDescription(int) const override { return {}; }
     int columnCount() const override { return table_ ? table_->columnCount() : 0; }
     int rowCount() const override { return table_ ? int(table_->rows().size()) : 0; }
 
     // Nothing in it is chosen: its rows hold controls of their own.
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
     std::vector<QWidget*> children() const { return table_ ? table_->children() : std::vector<QWidget*>{}; }

@@ -1,6 +1,7 @@
 #include "Kestrove/Views/CalendarDateButton.h"
 #include "Kestrove/Views/Presentation.h"
 
+#include "Kestrove/Controls/DayCalendar.h"
 #include "Kestrove/Controls/StyledButton.h"
 
 #include "Kestrove/Look/Appearance.h"
@@ -13,7 +14,6 @@
 #include "KestroveKit/Records/DayText.h"
 #include "Platform/Calendar.h"
 
-#include <QCalendarWidget>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -178,16 +178,12 @@ CalendarDatePopover::CalendarDatePopover(const std::optional<std::string>& day, 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
-    auto* calendar = new QCalendarWidget(this);
+    // A click on a day (the set one too) or Return chooses it; the arrows only move through the days.
+    auto* calendar = new DayCalendar(
+        qDate(popoverStartDay(day, today)),
+        [this](QDate date) { choose_(CalendarDateChange::set(DayText::compose(date.year(), date.month(), date.day()))); },
+        this);
     calendar->setObjectName("calendar");
-    calendar->setAccessibleName(qt(Copy::Dates::calendar));
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setSelectedDate(qDate(popoverStartDay(day, today)));
-    // Only a date the user selects is a choice; turning the months selects nothing.
-    connect(calendar, &QCalendarWidget::selectionChanged, this, [this, calendar] {
-        const QDate date = calendar->selectedDate();
-        choose_(CalendarDateChange::set(DayText::compose(date.year(), date.month(), date.day())));
-    });
     column->addWidget(calendar);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);

@@ -24,6 +24,9 @@ inline constexpr std::string_view completed = "Completed";
 inline constexpr std::string_view notSet = "Not set";
 inline constexpr std::string_view set = "Set";
 inline constexpr std::string_view clear = "Clear";
+// The calendar's arrows that turn its month.
+inline constexpr std::string_view previousMonth = "Previous month";
+inline constexpr std::string_view nextMonth = "Next month";
 inline constexpr std::string_view plannedDatesMoveNothing =
     "Planned dates move nothing. A Task is never held back by them.";
 inline constexpr std::string_view dueBeforeStart = "The due date can't be before the start date.";

@@ -239,7 +239,7 @@ TEST_F(FieldValueEditorTest, TheOptionMenuSendsAChoiceAndADayIsSentAsItsText)
     EXPECT_EQ(launch->dayButton()->calendarButton()->toolTip(), QStringLiteral("Choose a day for Launch"));
     launch->dayButton()->calendarButton()->click();
     ASSERT_NE(launch->dayButton()->popover(), nullptr);
-    launch->dayButton()->popover()->findChild<QCalendarWidget*>()->setSelectedDate(QDate(2026, 4, 1));
+    emit launch->dayButton()->popover()->findChild<QCalendarWidget*>()->clicked(QDate(2026, 4, 1));
     run();
     ASSERT_EQ(edits().size(), 2U);
     EXPECT_EQ(lastEditBody()["task"]["fields"], nlohmann::json::parse(R"({"6":"2026-04-01"})"));

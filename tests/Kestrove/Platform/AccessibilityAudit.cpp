@@ -50,9 +50,6 @@ struct AuditException {
 };
 
 constexpr AuditException auditExceptions[] = {
-    {AuditFault::unnamed, "QPrevNextCalButton", "", "", "Qt's own calendar: its month arrows are drawn by Qt"},
-    {AuditFault::unnamed, "QCalendarView", "", "", "Qt's own calendar: its day grid is read by Qt's table"},
-    {AuditFault::emptyElement, "(no view)", "", "", "Qt's own calendar: the corner of its day grid's table, where no view stands"},
     {AuditFault::emptyElement, "QAction", "", "", "a menu's separator, read by Qt as one, which a screen reader passes over"},
     {AuditFault::heardTwice, "ReviewRunView", "Review run", "review-run",
      "the run's page is a region named for the run, told as the focus comes into it; a stop's stage pill \"Review\" inside it is another word that the name happens to hold"},

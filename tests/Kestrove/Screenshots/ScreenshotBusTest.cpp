@@ -5,6 +5,7 @@
 
 #include "Kestrove/Board/HiddenStages.h"
 #include "Kestrove/ClientPortal/ClientProjects.h"
+#include "Kestrove/Controls/DayCalendar.h"
 #include "Kestrove/Dashboard/RefreshButton.h"
 #include "Kestrove/Navigation/Sidebar.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -31,6 +32,8 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -685,6 +688,43 @@ TEST(ScreenshotBus, APickerIsHeardWithItsChoice)
         expectHeardAsQtTells(day, heard, window);
         expectTold(heard, {day, "combo box", "Weekly update day, " + std::string(day), {"showing", "focusable"}, {}});
     }
+}
+
+// A calendar is heard as the month and the days it shows, its arrows by the way they turn, and the
+// day the arrows reach by its whole date, where Orca heard bare numbers and unnamed buttons.
+TEST(ScreenshotBus, ACalendarIsHeardAsTheDaysItShows)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Due date"));
+    auto* column = new QVBoxLayout(&window);
+    auto* calendar = new app::DayCalendar(QDate(2026, 3, 3), {}, &window);
+    calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    column->addWidget(calendar);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    BusWindow heard = hearOnBus(window);
+    ASSERT_EQ(heard.error, "");
+    expectHeardAsQtTells("a calendar", heard, window);
+    expectTold(heard, {"a calendar", "push button", "Previous month", {"showing"}, {}});
+    expectTold(heard, {"a calendar", "push button", "Next month", {"showing"}, {}});
+    expectTold(heard, {"a calendar", "table cell", "Tuesday, 3 March 2026", {"showing", "selected"}, {}});
+    const auto table = std::find_if(heard.elements.begin(), heard.elements.end(),
+                                    [](const BusElement& element) { return element.table.has_value(); });
+    ASSERT_NE(table, heard.elements.end()) << heard.tree();
+    EXPECT_EQ(table->name, "March 2026") << heard.tree();
+    EXPECT_EQ(table->table, (std::pair{6, 7})) << heard.tree();
+    // Told afresh each time, until the walker that listens hears it.
+    heard = hearFocusOnBus(QStringLiteral("Wednesday, 4 March 2026"), [&] {
+        calendar->setSelectedDate(QDate(2026, 3, 3));
+        calendar->grid()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(calendar->grid(), Qt::Key_Right);
+    });
+    ASSERT_EQ(heard.error, "");
+    EXPECT_EQ(heard.eventFrom, "Wednesday, 4 March 2026");
+    ASSERT_FALSE(heard.elements.empty());
+    EXPECT_EQ(heard.elements.back().role, "table cell") << heard.tree();
 }
 
 // A screen reader the desktop has on is known from its setting on the bus, the one Qt's bridge

@@ -116,10 +116,12 @@ TEST_F(CalendarDateButtonWidget, PickingInThePopoverClosesItAndReportsRealChange
 {
     auto button = make(std::string("2026-03-05"));
     button->calendarButton()->click();
-    auto* calendar = button->popover()->findChild<QCalendarWidget*>();
-    calendar->setSelectedDate(QDate(2026, 3, 5)); // the selected day again: nothing happens
-    EXPECT_TRUE(button->choosing());
-    calendar->setSelectedDate(QDate(2026, 4, 1));
+    // A click on the set day closes the popover and reports nothing.
+    emit button->popover()->findChild<QCalendarWidget*>()->clicked(QDate(2026, 3, 5));
+    EXPECT_FALSE(button->choosing());
+    EXPECT_TRUE(changes.empty());
+    button->calendarButton()->click();
+    emit button->popover()->findChild<QCalendarWidget*>()->clicked(QDate(2026, 4, 1));
     EXPECT_FALSE(button->choosing());
     EXPECT_EQ(changes, std::vector<Change>{Change::set("2026-04-01")});
 
@@ -157,6 +159,27 @@ TEST_F(CalendarDateButtonWidget, TheCalendarTakesTheFocusAndGivesItBack)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(button->choosing());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == day; }, 2000));
+}
+
+// The arrows move through the days without choosing (where the first arrow chose the next day
+// and closed the popover); Return chooses the day they reached.
+TEST_F(CalendarDateButtonWidget, TheArrowsMoveAndReturnChooses)
+{
+    auto button = make(std::string("2026-03-05"));
+    button->show();
+    QApplication::setActiveWindow(button.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(button.get()));
+    button->calendarButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button->calendarButton(), Qt::Key_Space);
+    ASSERT_TRUE(button->choosing());
+    QWidget* grid = QApplication::focusWidget();
+    ASSERT_NE(grid, nullptr);
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}) QTest::keyClick(grid, key);
+    EXPECT_TRUE(button->choosing());
+    EXPECT_TRUE(changes.empty());
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_FALSE(button->choosing());
+    EXPECT_EQ(changes, std::vector<Change>{Change::set("2026-03-14")});
 }
 
 TEST_F(CalendarDateButtonWidget, TodayReportsTodaysDayText)
