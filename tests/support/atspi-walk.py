@@ -197,8 +197,17 @@ def main():
                 fail('no window "%s" at %s of process %d on the desktop (its windows: %s)' %
                      (arguments.window, arguments.extents, arguments.pid, windows(app) if app else 'no application'))
             time.sleep(0.05)
-    elements = []
-    walk(window, 0, elements, arguments.limit)
+    # An element the application removes while it is read (a fading picture, a row that leaves) is
+    # gone from the bus under the walk: the window is read again, whole, until the patience ends.
+    while True:
+        elements = []
+        try:
+            walk(window, 0, elements, arguments.limit)
+            break
+        except GLib.Error as error:
+            if time.monotonic() > deadline:
+                fail('the window "%s" kept changing while it was read: %s' % (arguments.window, error.message))
+            time.sleep(0.05)
     for element in elements:
         print(json.dumps(element), flush=True)
 
