@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -90,6 +91,8 @@ BriefFormSheet::BriefFormSheet(AppModel& model, int width, QWidget* parent)
 {
     setWindowModality(Qt::WindowModal);
     setFixedWidth(width_);
+    // A field that grows as its text wraps takes the sheet's height with it on the curve.
+    new SheetHeight(*this, width_, {2});
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(24, 24, 24, 24);
     column_->setSpacing(16);
@@ -154,24 +157,6 @@ void BriefFormSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), resolve(P::surface, *this));
-}
-
-bool BriefFormSheet::event(QEvent* event)
-{
-    const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::LayoutRequest) fitHeight();
-    return handled;
-}
-
-void BriefFormSheet::fitHeight()
-{
-    if (fitting_ || !layout()) return;
-    fitting_ = true;
-    layout()->activate();
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width_)
-                                                     : layout()->totalSizeHint().height();
-    setFixedSize(width_, std::max(height, layout()->totalMinimumSize().height()));
-    fitting_ = false;
 }
 
 // ---- A text of the Project ---------------------------------------------------------------------

@@ -60,19 +60,15 @@ protected:
     virtual void refresh() = 0;
 
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
 
     QPointer<AppModel> model_;
     bool saving_ = false;
 
 private:
-    void fitHeight();
-
     int width_;
     QVBoxLayout* column_ = nullptr;
     StyledButton* cancel_ = nullptr;
     StyledButton* primary_ = nullptr;
-    bool fitting_ = false;
 };
 
 // Edits one text of a Project and hands the trimmed result to the caller's save.

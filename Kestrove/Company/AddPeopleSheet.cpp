@@ -5,6 +5,7 @@
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
@@ -209,7 +210,8 @@ AddPeopleSheet::AddPeopleSheet(AppModel& model, std::int64_t projectId, QWidget*
     plateSlot_->hide();
     // The sheet plays its changes: the plate's room that opens and closes as it fades, the panel
     // that takes another content, what follows gliding and the sheet's height with them.
-    room_ = new LayoutMotion(*this, {3});
+    height_ = new SheetHeight(*this, addPeopleSheetWidth, {3});
+    room_ = &height_->motion();
     auto* pending = new QVBoxLayout;
     pending->setSpacing(2);
     invite->addLayout(pending);
@@ -255,6 +257,13 @@ bool AddPeopleSheet::invites() const
 
 void AddPeopleSheet::refresh()
 {
+    // The panel plays its own change of content; the rest moves with the sheet's height.
+    refreshPanel();
+    height_->change([this] { showHeading(); refreshInvite(); }, Animation::standard());
+}
+
+void AddPeopleSheet::showHeading()
+{
     const auto store = model_ ? model_->store() : nullptr;
     const ProjectDetail* project = addPeopleProject(store.get(), projectId_);
     title_->setText(qt(addPeopleTitle(project)));
@@ -271,9 +280,6 @@ void AddPeopleSheet::refresh()
         }
     }
     dotSlot_->setVisible(project != nullptr);
-    refreshPanel();
-    refreshInvite();
-    fit();
 }
 
 void AddPeopleSheet::refreshPanel()
@@ -441,6 +447,11 @@ void AddPeopleSheet::fitList()
 
 void AddPeopleSheet::refreshInvite()
 {
+    height_->change([this] { showInvite(); }, Animation::standard());
+}
+
+void AddPeopleSheet::showInvite()
+{
     const auto store = model_ ? model_->store() : nullptr;
     const ProjectDetail* project = addPeopleProject(store.get(), projectId_);
     const auto company = store ? store->currentCompany() : std::nullopt;
@@ -491,7 +502,7 @@ void AddPeopleSheet::refreshInvite()
 
 void AddPeopleSheet::fit()
 {
-    fitCompanySheet(*this, *column_, addPeopleSheetWidth);
+    height_->fit();
 }
 
 void AddPeopleSheet::addPerson(std::int64_t userId)

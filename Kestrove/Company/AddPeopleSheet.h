@@ -23,6 +23,7 @@ namespace kestrove::app {
 class AppModel;
 class InvitationCodePlate;
 class LayoutMotion;
+class SheetHeight;
 class KeyedRows;
 class KestroveTextField;
 class StyledButton;
@@ -60,8 +61,11 @@ private:
     struct Flows;
 
     void refresh();
+    void showHeading();
     void refreshPanel();
+    // Plays the invite part's change; `showInvite` shows it as it stands.
     void refreshInvite();
+    void showInvite();
     void placeRows(const std::vector<Person>& candidates);
     void fitList();
     void fit();
@@ -87,6 +91,7 @@ private:
     StyledButton* invite_ = nullptr;
     QWidget* plateSlot_ = nullptr;
     InvitationCodePlate* plate_ = nullptr;
+    SheetHeight* height_ = nullptr;
     LayoutMotion* room_ = nullptr;
     QScrollArea* listScroll_ = nullptr;
     QVBoxLayout* listRows_ = nullptr;

@@ -1,6 +1,7 @@
 #include "Kestrove/Company/AddTranscriptSheet.h"
 
 #include "Kestrove/Company/CompanySheetFrame.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
@@ -163,6 +164,7 @@ struct AddTranscriptSheet::Flows {
 AddTranscriptSheet::AddTranscriptSheet(AppModel& model, QWidget* parent) : QDialog(parent), model_(&model)
 {
     column_ = companySheetColumn(*this, "addTranscriptSheet", TR::addACallTranscript);
+    height_ = new SheetHeight(*this, transcriptSheetWidth);
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(6);
@@ -311,6 +313,11 @@ void AddTranscriptSheet::add()
 
 void AddTranscriptSheet::refresh()
 {
+    height_->change([this] { showState(); });
+}
+
+void AddTranscriptSheet::showState()
+{
     add_->setText(qt(adding_ ? TR::adding : TR::addTranscript));
     add_->setEnabled(canAddTranscript(content_, adding_));
     fileLabel_->setVisible(fileName_.has_value());
@@ -318,6 +325,11 @@ void AddTranscriptSheet::refresh()
 }
 
 void AddTranscriptSheet::refreshRecent()
+{
+    height_->change([this] { showRecent(); });
+}
+
+void AddTranscriptSheet::showRecent()
 {
     const auto store = model_ ? model_->store() : nullptr;
     const auto shown = recentTranscripts(store ? store->callTranscripts() : std::nullopt);
@@ -337,12 +349,6 @@ void AddTranscriptSheet::refreshRecent()
         [&shown, now, &locale](const RowKey&, QWidget& row, std::size_t index) {
             return static_cast<RecentTranscriptRow&>(row).face() == recentTranscriptFace(shown[index], now, locale);
         });
-    fit();
-}
-
-void AddTranscriptSheet::fit()
-{
-    fitCompanySheet(*this, *column_, transcriptSheetWidth);
 }
 
 } // namespace kestrove::app

@@ -20,6 +20,7 @@ namespace kestrove::app {
 class AppModel;
 class KeyedRows;
 class KestroveTextField;
+class SheetHeight;
 class StyledButton;
 class TextEditorBox;
 class ThemedLabel;
@@ -64,9 +65,11 @@ protected:
 private:
     struct Flows;
 
+    // Each plays its part's change; the `show` ones show it as it stands.
     void refresh();
+    void showState();
     void refreshRecent();
-    void fit();
+    void showRecent();
     void takeRead(const std::string& fileName, TranscriptFileRead read);
 
     QPointer<AppModel> model_;
@@ -78,6 +81,7 @@ private:
     bool adding_ = false;
 
     QVBoxLayout* column_ = nullptr;
+    SheetHeight* height_ = nullptr;
     KestroveTextField* nameField_ = nullptr;
     TextEditorBox* editor_ = nullptr;
     ThemedLabel* fileLabel_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include "Kestrove/Look/ControlText.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QVBoxLayout>
 
@@ -18,14 +17,6 @@ QVBoxLayout* companySheetColumn(QDialog& sheet, const char* name, std::string_vi
     column->setSpacing(18);
     column->setSizeConstraint(QLayout::SetNoConstraint);
     return column;
-}
-
-void fitCompanySheet(QDialog& sheet, QVBoxLayout& column, int width)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    column.activate();
-    const int height = column.hasHeightForWidth() ? column.totalHeightForWidth(width) : column.sizeHint().height();
-    sheet.setFixedSize(width, height);
 }
 
 } // namespace kestrove::app

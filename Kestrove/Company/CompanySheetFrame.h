@@ -1,7 +1,7 @@
 #pragma once
 
 // The frame the company sheets share: a window-modal column padded 24 points with 18 between its
-// parts, made exactly as tall as what it shows at its width.
+// parts (a `SheetHeight` keeps it as tall as what it shows).
 
 #include <string_view>
 
@@ -11,7 +11,5 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 QVBoxLayout* companySheetColumn(QDialog& sheet, const char* name, std::string_view title);
-// Again after each change of what the sheet shows; widgets added since must be shown first.
-void fitCompanySheet(QDialog& sheet, QVBoxLayout& column, int width);
 
 } // namespace kestrove::app

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/Appearance.h"
@@ -118,7 +119,8 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
     statement_->setObjectName(QStringLiteral("statement"));
     connect(statement_, &KestroveTextField::textEdited, this, [this](const QString& text) {
         fields_.statement = text.toStdString();
-        refresh();
+        // A statement that wraps to another line takes the sheet's height with it on the curve.
+        change();
     });
     column_->addWidget(statement_);
 
@@ -196,7 +198,7 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
     if (auto store = model.store()) spawn(model.executor(), Flows::wantComplete(store, projectId_));
     // The sheet's height and the action's width follow what comes and goes.
     LayoutMotion::setSizeFollows(*action_);
-    motion_ = new LayoutMotion(*this);
+    height_ = new SheetHeight(*this, sheetWidth);
     refresh();
 }
 
@@ -235,7 +237,7 @@ void RecordItemSheet::setKind(KnowledgeItemKind kind)
 void RecordItemSheet::change()
 {
     // What the choices decide fades and moves with them on the quick curve, the sheet's height with it.
-    motion_->play(Animation::brisk(), [this] { refresh(true); }, isVisible());
+    height_->change([this] { refresh(true); });
 }
 
 void RecordItemSheet::setScope(std::optional<std::int64_t> taskId)
@@ -316,12 +318,8 @@ void RecordItemSheet::refresh(bool wordsFade)
     setWords(*action_, action_->text(), action, [&] { action_->setText(action); });
     action_->setEnabled(shown.actionEnabled);
 
-    // The sheet is 580 points wide and as tall as what it shows. Parts that changed tell their
-    // layouts on a later turn of the event loop; that news is delivered before measuring.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    column_->activate();
-    const int height = column_->hasHeightForWidth() ? column_->totalHeightForWidth(sheetWidth) : column_->sizeHint().height();
-    setFixedSize(sheetWidth, height);
+    // The sheet is 580 points wide and as tall as what it shows.
+    height_->fit();
 }
 
 void RecordItemSheet::paintEvent(QPaintEvent*)

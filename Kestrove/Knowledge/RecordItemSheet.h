@@ -25,7 +25,7 @@ namespace kestrove::app {
 class AppModel;
 class KestroveSwitch;
 class KestroveTextField;
-class LayoutMotion;
+class SheetHeight;
 class SegmentedControl;
 class StyledButton;
 class SymbolView;
@@ -94,7 +94,7 @@ private:
     ThemedLabel* consequence_ = nullptr;
     StyledButton* cancel_ = nullptr;
     StyledButton* action_ = nullptr;
-    LayoutMotion* motion_ = nullptr;
+    SheetHeight* height_ = nullptr;
 };
 
 // Shows the sheet window-modal over `host` and asks the store for the Project's complete Tasks

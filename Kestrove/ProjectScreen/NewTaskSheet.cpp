@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -132,6 +133,8 @@ NewTaskSheet::~NewTaskSheet()
 void NewTaskSheet::build()
 {
     setFixedWidth(sheetWidth);
+    // What changes inside a section (a field that grows, the images' row) moves with the height.
+    height_ = new SheetHeight(*this, sheetWidth, {2});
     const auto initial = newTaskSheetFace(state(), project_, editing_.has_value());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
@@ -274,6 +277,9 @@ void NewTaskSheet::build()
     connect(capture_, &QPushButton::clicked, this, &NewTaskSheet::capture);
     footer->addWidget(capture_);
     column->addLayout(footer);
+    // A height on its way is given or taken below the footer: what is measured meanwhile stands
+    // where the sheet's exact height puts it.
+    column->addStretch(1);
 
     dropOutline_ = new NewTaskDropOutline(this);
     dropOutline_->setObjectName(QStringLiteral("dropOutline"));
@@ -355,6 +361,12 @@ std::vector<NewTaskImageTile*> NewTaskSheet::tiles() const
 
 void NewTaskSheet::refresh()
 {
+    // The tiles play their own change; the sheet's height and what stands below follow it.
+    height_->change([this] { showFace(); }, Animation::standard());
+}
+
+void NewTaskSheet::showFace()
+{
     const auto current = face();
     capture_->setEnabled(current.captureEnabled);
     if (picker_) picker_->setText(qt(current.deliverableText));
@@ -374,7 +386,6 @@ void NewTaskSheet::refresh()
         hint_->setVisible(current.showsHint);
         tileFlow_->invalidate();
     });
-    fitHeight();
 }
 
 void NewTaskSheet::syncTiles()
@@ -414,24 +425,6 @@ void NewTaskSheet::syncTiles()
     for (auto* tile : tiles()) tileFlow_->addWidget(tile);
     tileFlow_->addWidget(addTile_);
     tileFlow_->addWidget(hint_);
-}
-
-void NewTaskSheet::fitHeight()
-{
-    if (fitting_ || !layout()) return;
-    fitting_ = true;
-    layout()->activate();
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(sheetWidth)
-                                                     : layout()->totalSizeHint().height();
-    setFixedSize(sheetWidth, std::max(height, layout()->totalMinimumSize().height()));
-    fitting_ = false;
-}
-
-bool NewTaskSheet::event(QEvent* event)
-{
-    const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::LayoutRequest) fitHeight();
-    return handled;
 }
 
 void NewTaskSheet::resizeEvent(QResizeEvent* event)

@@ -32,6 +32,7 @@ class FlowLayout;
 class HoverFade;
 class KestroveTextField;
 class LayoutMotion;
+class SheetHeight;
 class LabelChips;
 class NewTaskAddImageTile;
 class NewTaskImageList;
@@ -84,7 +85,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -95,10 +95,11 @@ protected:
 private:
     void build();
     QWidget* buildImagesSection();
+    // Plays a change of the fields' state; `showFace` shows it as it stands.
     void refresh();
+    void showFace();
     void syncTiles();
     void setDropping(bool dropping);
-    void fitHeight();
     // The paste command of the sheet: false when the clipboard holds no file or picture.
     bool pasteFromClipboard();
     bool dropFiles(const QMimeData* data);
@@ -126,7 +127,7 @@ private:
     StyledButton* capture_ = nullptr;
     QWidget* dropOutline_ = nullptr;
     std::map<std::string, NewTaskImageTile*> tilesById_;
-    bool fitting_ = false;
+    SheetHeight* height_ = nullptr;
 };
 
 } // namespace kestrove::app

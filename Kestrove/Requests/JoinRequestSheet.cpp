@@ -249,16 +249,17 @@ void JoinRequestSheet::failed(std::optional<std::string> refusal)
 
 void JoinRequestSheet::refresh()
 {
-    setSending(sending_);
-    setCanConfirm(joinCanConfirm(candidates(), chosen_, title_->text().toStdString(), sending_));
-    search_->setEnabled(!sending_);
-    list_->setEnabled(!sending_);
-    title_->setEnabled(!sending_);
-    titleFrame_->setRefused(refusal_.has_value());
-    refusalLine_->setVisible(refusal_.has_value());
-    if (refusal_) refusalLine_->setMessage(*refusal_);
-    hint_->setVisible(!refusal_);
-    fitHeight();
+    change([this] {
+        setSending(sending_);
+        setCanConfirm(joinCanConfirm(candidates(), chosen_, title_->text().toStdString(), sending_));
+        search_->setEnabled(!sending_);
+        list_->setEnabled(!sending_);
+        title_->setEnabled(!sending_);
+        titleFrame_->setRefused(refusal_.has_value());
+        refusalLine_->setVisible(refusal_.has_value());
+        if (refusal_) refusalLine_->setMessage(*refusal_);
+        hint_->setVisible(!refusal_);
+    });
 }
 
 } // namespace kestrove::app

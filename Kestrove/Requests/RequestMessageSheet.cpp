@@ -102,14 +102,15 @@ void RequestMessageSheet::failed(std::optional<std::string> refusal)
 
 void RequestMessageSheet::refresh()
 {
-    setSending(sending_);
-    setCanConfirm(requestMessageCanSend(editor_->toPlainText().toStdString(), sending_));
-    editor_->setEnabled(!sending_);
-    frame_->setRefused(refusal_.has_value());
-    refusalLine_->setVisible(refusal_.has_value());
-    if (refusal_) refusalLine_->setMessage(*refusal_);
-    hint_->setVisible(!refusal_);
-    fitHeight();
+    change([this] {
+        setSending(sending_);
+        setCanConfirm(requestMessageCanSend(editor_->toPlainText().toStdString(), sending_));
+        editor_->setEnabled(!sending_);
+        frame_->setRefused(refusal_.has_value());
+        refusalLine_->setVisible(refusal_.has_value());
+        if (refusal_) refusalLine_->setMessage(*refusal_);
+        hint_->setVisible(!refusal_);
+    });
 }
 
 } // namespace kestrove::app

@@ -4,6 +4,8 @@
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -88,19 +90,13 @@ RequestSheetFrame::RequestSheetFrame(const std::string& title, const std::string
             if (confirm_->isEnabled()) confirm_->click();
         });
     }
+    // What the sheet's own fields hold inside a box of theirs moves with it too.
+    height_ = new SheetHeight(*this, 0, {2});
 }
 
-void fitSheetHeight(QDialog& sheet)
-{
-    QLayout* layout = sheet.layout();
-    if (!layout) return;
-    layout->activate();
-    const int width = sheet.width();
-    sheet.setFixedHeight(layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                                     : layout->totalSizeHint().height());
-}
+void RequestSheetFrame::fitHeight() { height_->fit(); }
 
-void RequestSheetFrame::fitHeight() { fitSheetHeight(*this); }
+void RequestSheetFrame::change(const std::function<void()>& change) { height_->change(change); }
 
 void RequestSheetFrame::showEvent(QShowEvent* event)
 {
@@ -128,7 +124,9 @@ void RequestSheetFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), resolve(Tokens::Palette::raised, *this));
-    painter.fillRect(QRectF(0, footer_->geometry().top(), width(), 1), resolve(Tokens::Palette::line, *this));
+    // The rule goes with the footer as it glides.
+    const qreal top = footer_->geometry().top() + motionLookOf(*footer_).offset.y();
+    painter.fillRect(QRectF(0, top, width(), 1), resolve(Tokens::Palette::line, *this));
 }
 
 void reportSheetFailure(std::exception_ptr error, AppModel& model)

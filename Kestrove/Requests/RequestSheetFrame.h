@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,7 @@ namespace kestrove::app {
 
 class AppModel;
 class RefusalLine;
+class SheetHeight;
 class StyledButton;
 class ThemedLabel;
 
@@ -45,8 +47,11 @@ public:
 
     // Escape and the window's close do nothing while sending.
     void reject() override;
-    // The height its content asks for at the sheet's width.
+    // The height its content asks for at the sheet's width, at once.
     void fitHeight();
+    // Makes `change` to what the sheet shows; once shown, the height and what stands below the
+    // change follow the sheet's layout motion.
+    void change(const std::function<void()>& change);
     // The end of a send that failed and left the sheet open; a message is the refusal of the
     // sheet's own field, which a sheet with such a field shows under it.
     virtual void failed(std::optional<std::string> refusal);
@@ -65,6 +70,7 @@ private:
     StyledButton* cancel_ = nullptr;
     StyledButton* confirm_ = nullptr;
     QShortcut* commandReturn_ = nullptr;
+    SheetHeight* height_ = nullptr;
     bool confirmOnReturn_ = true;
     bool sending_ = false;
 };
@@ -78,9 +84,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
-
-// Gives a sheet of fixed width the height its layout asks for at that width.
-void fitSheetHeight(QDialog& sheet);
 
 // A failed send of a sheet, reported: a store error through the model's error toast, any other as
 // an error toast of its text.

@@ -20,6 +20,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Requests/RequestDecisionModel.h"
 #include "Kestrove/Requests/RequestSheetFrame.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Requests/SheetTextEditor.h"
 #include "Kestrove/Requests/ShareRows.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -90,6 +91,8 @@ ShareWithClientSheet::ShareWithClientSheet(AppModel& model, ShareRequest request
     setWindowModality(Qt::WindowModal);
     setWindowTitle(qt(WS::whatTheClientWillRead));
     setFixedWidth(600);
+    // What changes inside the editor's card and rows moves with the sheet's height.
+    height_ = new SheetHeight(*this, 0, {3});
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(28, 28, 28, 28);
     outer->setSpacing(20);
@@ -489,16 +492,18 @@ void ShareWithClientSheet::reject()
 
 void ShareWithClientSheet::refresh()
 {
+    height_->change([this] { showFace(); });
+}
+
+void ShareWithClientSheet::showFace()
+{
     const ConcourseShare* current = share();
     const bool editing = current && draft_ && editor_;
     loading_->setVisible(!editing);
     spinner_->parentWidget()->setVisible(!loadFailed_);
     loadRefusal_->setVisible(loadFailed_);
     if (editor_) editor_->setVisible(editing);
-    if (!editing) {
-        fitSheetHeight(*this);
-        return;
-    }
+    if (!editing) return;
     const bool busy = shareBusy(sending_, current);
     const bool maintenance = draft_->shownAs == ConcourseShare::ShownAs::maintenance;
     headline_->setFont(maintenance ? systemFont(13) : systemFont(15, QFont::DemiBold));
@@ -531,7 +536,6 @@ void ShareWithClientSheet::refresh()
     secondary_->setText(qt(current->shared ? WS::cancel : WS::keepItInternal));
     refreshTitle();
     focusChanged();
-    fitSheetHeight(*this);
 }
 
 void ShareWithClientSheet::refreshTitle()
@@ -560,7 +564,7 @@ void ShareWithClientSheet::changeEvent(QEvent* event)
 void ShareWithClientSheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    fitSheetHeight(*this);
+    height_->fit();
 }
 
 void ShareWithClientSheet::paintEvent(QPaintEvent*)

@@ -26,6 +26,7 @@ class ProgressSpinner;
 class RefusalLine;
 class SeeInConcourseLink;
 class SegmentedControl;
+class SheetHeight;
 class ShareRow;
 class ShareThumbnail;
 class SheetTextEditor;
@@ -86,6 +87,8 @@ protected:
 
 private:
     const ConcourseShare* share() const;
+    // Shows the share as it stands; `refresh` plays it.
+    void showFace();
     void buildEditor(const ConcourseShare& share);
     void placeRows(const ConcourseShare& share);
     QWidget* buildPictureRow(const ConcourseShare& share);
@@ -110,6 +113,7 @@ private:
     std::optional<std::int64_t> builtPicture_;
     bool built_ = false;
 
+    SheetHeight* height_ = nullptr;
     QWidget* loading_ = nullptr;
     ProgressSpinner* spinner_ = nullptr;
     RefusalLine* loadRefusal_ = nullptr;

@@ -89,11 +89,12 @@ ShowOnTheWaySheet::ShowOnTheWaySheet(AppModel& model, TaskDetail task, std::stri
     title_->setFont(systemFont(13));
     title_->setText(qt(onTheWayStartTitle(task_)));
     connect(title_, &QLineEdit::textEdited, this, [this] {
-        refusal_->hide();
-        note_->show();
-        titleFrame_->setRefused(false);
-        refresh();
-        if (isVisible()) fitHeight();
+        change([this] {
+            refusal_->hide();
+            note_->show();
+            titleFrame_->setRefused(false);
+            refresh();
+        });
     });
     connect(title_, &QLineEdit::returnPressed, this, [this] { showIt(); });
     column->addWidget(titleFrame_);
@@ -125,10 +126,12 @@ void ShowOnTheWaySheet::showIt()
     const auto title = onTheWayTitle(title_->text().toStdString());
     if (!title) return;
     setSending(true);
-    refusal_->hide();
-    note_->show();
-    titleFrame_->setRefused(false);
-    refresh();
+    change([this] {
+        refusal_->hide();
+        note_->show();
+        titleFrame_->setRefused(false);
+        refresh();
+    });
     spawn<void>(model_->executor(), sendOnTheWayTitle(model_, QPointer<ShowOnTheWaySheet>(this), task_.id,
                                                       task_.projectId, *title));
 }
@@ -143,20 +146,20 @@ void ShowOnTheWaySheet::sent()
 void ShowOnTheWaySheet::refused(std::string message)
 {
     setSending(false);
-    refusal_->setMessage(message);
-    note_->hide();
-    refusal_->show();
-    titleFrame_->setRefused(true);
-    refresh();
-    fitHeight();
+    change([&] {
+        refusal_->setMessage(message);
+        note_->hide();
+        refusal_->show();
+        titleFrame_->setRefused(true);
+        refresh();
+    });
     title_->setFocus();
 }
 
 void ShowOnTheWaySheet::failed()
 {
     setSending(false);
-    refresh();
-    fitHeight();
+    change([this] { refresh(); });
 }
 
 } // namespace kestrove::app

@@ -7,6 +7,9 @@
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Records/BriefSettings.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -180,6 +183,35 @@ TEST_F(ProjectBriefSheetsTest, TheTextSheetSavesTheTrimmedTextAndClosesOnlyOnSuc
     ASSERT_TRUE(ended->has_value()) << "closed after the success";
     EXPECT_TRUE(app::sheetAccepted(**ended));
     EXPECT_EQ(toastMessages().back(), "Brief saved.");
+}
+
+// A text that wraps to more lines takes the form's height with it on the curve, its buttons gliding
+// down from where they were drawn.
+TEST_F(ProjectBriefSheetsTest, ATextThatWrapsTakesTheFormsHeightOnTheCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto* sheet = new app::BriefTextSheet(
+        *model, "Why this Project exists", "The first paragraph shows.", "The agreed goals", "Signs.",
+        [](std::string) -> Task<void> { co_return; }, &host);
+    present(sheet);
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    AnimationClock animations{*executor};
+    QApplication::setActiveWindow(sheet);
+    sheet->textField()->textEdit()->setFocus();
+    sheet->textField()->textEdit()->moveCursor(QTextCursor::End);
+    const int was = sheet->height();
+    QTest::keyClicks(sheet->textField()->textEdit(),
+                     QStringLiteral(" Every line of the station gets its own signs, drawn in the line's colour and hung where "
+                                    "a traveller first looks for the way out; each sign reads the gates' own feed every twenty "
+                                    "seconds, so that a board that misses a refresh shows the time it last read, the late "
+                                    "gates listed first and the cancelled ones struck through, and no one asks the desk twice"));
+    const auto [heights, tops] = watchSheetFrames(*sheet, *sheet->primaryButton(), *executor, animations);
+    EXPECT_GT(heights.back(), was) << "the text wraps";
+    EXPECT_EQ(heights.front(), was) << "it starts at the height it was drawn";
+    EXPECT_TRUE(glidesAlong(heights));
+    EXPECT_TRUE(glidesAlong(tops));
+    sheet->reject();
+    run();
 }
 
 TEST_F(ProjectBriefSheetsTest, CancelClosesTheTextSheetWithoutSaving)

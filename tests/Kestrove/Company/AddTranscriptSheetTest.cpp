@@ -6,6 +6,9 @@
 #include "KestroveKit/Async/OffMain.h"
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
@@ -249,6 +252,26 @@ TEST_F(AddTranscriptSheetTest, TheRecentSectionFollowsTheStore)
     run();
     EXPECT_EQ(rowOf(1), first.data());
     EXPECT_TRUE(rowOf(3));
+}
+
+// The recent calls come and go as the sheet takes its new height on the curve, from the height drawn.
+TEST_F(AddTranscriptSheetTest, TheRecentSectionTakesTheSheetsHeightOnTheCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& sheet = open();
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    AnimationClock animations{*executor};
+    const int without = sheet.height();
+    for (const std::size_t calls : {2u, 0u}) {
+        const int was = sheet.height();
+        model->store()->setCallTranscripts(
+            std::vector<CallTranscript>(calls, transcriptFixture(1, CallTranscriptStatus::sorted)));
+        const auto [heights, tops] = watchSheetFrames(sheet, *sheet.addButton(), *executor, animations);
+        EXPECT_EQ(heights.front(), was) << calls << ": it starts at the height it was drawn";
+        EXPECT_TRUE(glidesAlong(heights)) << calls;
+        EXPECT_EQ(heights.back() > without, calls > 0) << calls;
+    }
+    EXPECT_EQ(sheet.height(), without);
 }
 
 // The editor is named by the title shown above it, which is then not heard again; its prompt says

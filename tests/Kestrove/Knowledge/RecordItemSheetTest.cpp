@@ -6,6 +6,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SegmentedControl.h"
@@ -362,6 +363,30 @@ TEST_F(RecordItemSheetTest, TheSheetTakesTheKindsHeightOnItsCurveAsTheWordsCross
     }
     EXPECT_EQ(sheet->height(), tall);
     EXPECT_EQ(sheet->actionButton()->text(), QStringLiteral("Propose"));
+}
+
+TEST_F(RecordItemSheetTest, AStatementThatWrapsToAnotherLineTakesTheSheetsHeightOnTheCurve)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    AnimationClock animations{*executor};
+    show(ProjectRole::lead);
+    answerHeldReads();
+    QApplication::setActiveWindow(sheet);
+    sheet->statementField()->textEdit()->setFocus();
+    QTest::keyClicks(sheet->statementField()->textEdit(), QStringLiteral("Boards refresh"));
+    for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+    const int threeLines = sheet->height();
+    QTest::keyClicks(sheet->statementField()->textEdit(),
+                     QStringLiteral(" every twenty seconds, and each refresh reads the whole feed again from the gates' own "
+                                    "log, so that the counts on every board never drift apart; a board that misses a refresh "
+                                    "shows the time it last read, and the desk can ask it to read again at once, which it does "
+                                    "within a second, the late gates listed first and the cancelled ones struck through"));
+    const auto [heights, actionTops] = watchSheetFrames(*sheet, *sheet->actionButton(), *executor, animations);
+    EXPECT_GT(heights.back(), threeLines) << "the statement wraps past three lines";
+    EXPECT_EQ(heights.front(), threeLines) << "the sheet starts at the height it was drawn";
+    EXPECT_TRUE(glidesAlong(heights));
+    EXPECT_TRUE(glidesAlong(actionTops));
 }
 
 TEST_F(RecordItemSheetTest, ALeadRaisesAQuestionForATaskChosenFromTheStart)

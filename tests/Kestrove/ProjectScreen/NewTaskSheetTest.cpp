@@ -9,7 +9,9 @@
 #include "Kestrove/ProjectScreen/NewTaskImageUploads.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -472,6 +475,31 @@ TEST_F(NewTaskSheetTest, TheTilesAfterAnImageThatGoesGlideAndTheSheetsHeightFoll
     EXPECT_LT(sheet->height(), midway);
     EXPECT_LT(midway, tall);
     EXPECT_EQ(leavingPicture(*sheet), nullptr);
+}
+
+// A description that wraps to more lines takes the sheet's height with it on the curve, the
+// capture button below gliding from where it was drawn.
+TEST_F(NewTaskSheetTest, ADescriptionThatWrapsTakesTheSheetsHeightOnTheCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto sheet = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    AnimationClock animations{*executor};
+    QApplication::setActiveWindow(sheet);
+    sheet->descriptionField()->textEdit()->setFocus();
+    const int was = sheet->height();
+    QTest::keyClicks(sheet->descriptionField()->textEdit(),
+                     QStringLiteral("The lobby board shows the next departures every twenty seconds, and each refresh "
+                                    "reads the whole feed again from the gates' own log, so that the counts on every "
+                                    "board never drift apart; a board that misses a refresh shows the time it last read, "
+                                    "and the desk can ask it to read again at once, which it does within a second, the "
+                                    "late gates listed first and the cancelled ones struck through"));
+    const auto [heights, tops] = watchSheetFrames(*sheet, *sheet->captureButton(), *executor, animations);
+    EXPECT_GT(heights.back(), was) << "the description wraps";
+    EXPECT_EQ(heights.front(), was) << "it starts at the height it was drawn";
+    EXPECT_TRUE(glidesAlong(heights));
+    EXPECT_TRUE(glidesAlong(tops));
 }
 
 // A message that takes another's place in the footer cross-fades to it on the quick curve, in the

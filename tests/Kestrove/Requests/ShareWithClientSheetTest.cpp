@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SegmentedControl.h"
@@ -425,6 +426,27 @@ TEST_F(ShareWithClientSheetTest, AThumbnailsPictureFadesOutWhenItGoesBackToNone)
     EXPECT_LT(green(), fill - 10) << "half way it still shows";
     stepMotions(thumbnail, 1);
     EXPECT_EQ(green(), fill);
+}
+
+// Shown as maintenance the body goes; the sheet and its buttons follow the curve both ways.
+TEST_F(ShareWithClientSheetTest, TheBodyThatGoesAndComesTakesTheSheetsHeightOnTheCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto sheet = open();
+    answerDraft(requestSheetShare());
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    AnimationClock animations{*executor};
+    const int tall = sheet->height();
+    for (const int segment : {1, 0}) {
+        const int was = sheet->height();
+        sheet->shownAs()->segment(segment)->click();
+        const auto [heights, tops] = watchSheetFrames(*sheet, *sheet->primaryButton(), *executor, animations);
+        EXPECT_EQ(heights.front(), was) << segment << ": it starts at the height it was drawn";
+        EXPECT_TRUE(glidesAlong(heights)) << segment;
+        EXPECT_TRUE(glidesAlong(tops)) << segment;
+        EXPECT_EQ(heights.back() < tall, segment == 1) << segment;
+    }
+    EXPECT_EQ(sheet->height(), tall);
 }
 
 TEST_F(ShareWithClientSheetTest, LeavingThePictureOutCrossFadesItsRowAsTheThumbnailDims)

@@ -1,0 +1,46 @@
+#pragma once
+
+// A sheet of fixed width kept exactly as tall as its layout asks for at that width. Until the sheet
+// has been shown, and as it shows, it takes that height at once. After, a change of what it shows
+// plays through the sheet's layout motion: what comes fades in, what goes fades where it stood,
+// what stands below glides, and the height follows the same curve (at once under Reduce Motion).
+// A part that grows or shrinks by itself (a field whose text wraps to another line) plays the same way.
+
+#include "Kestrove/Controls/LayoutMotion.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QLayout;
+class QWidget;
+
+namespace kestrove::app {
+
+class SheetHeight final : public QObject {
+public:
+    // `width` 0: the width the sheet has when it is measured.
+    explicit SheetHeight(QWidget& sheet, int width = 0, LayoutMotionOptions options = {});
+
+    // Makes `change` to what the sheet shows and takes the height it leaves, on `curve` once shown.
+    // Changes made inside one another play as one.
+    void change(const std::function<void()>& change, const Animation& curve = Animation::brisk());
+    // The height the layout asks for, at once.
+    void fit();
+    // The sheet's own motion, for a change that measures the sheet itself.
+    LayoutMotion& motion() noexcept { return *motion_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int wanted(const QLayout& layout) const;
+
+    QWidget& sheet_;
+    int width_ = 0;
+    LayoutMotion* motion_ = nullptr;
+    bool fitting_ = false;
+    bool changing_ = false;
+};
+
+} // namespace kestrove::app

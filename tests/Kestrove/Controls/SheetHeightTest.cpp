@@ -1,0 +1,138 @@
+#include "Kestrove/Controls/SheetHeight.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace kestrove {
+namespace {
+
+
+// A part whose height it chooses, as a field whose text wraps does.
+class Growing final : public QWidget {
+public:
+    using QWidget::QWidget;
+    int tall = 30;
+    QSize sizeHint() const override { return {100, tall}; }
+    QSize minimumSizeHint() const override { return {0, tall}; }
+};
+
+// A sheet 300 points wide: a heading, a message line that comes and goes, a part that grows by
+// itself, and the buttons' row at the bottom.
+class SheetHeightTest : public ::testing::TestWithParam<bool> {
+protected:
+    ManualExecutor clock;
+    QDialog sheet;
+    QWidget* message = nullptr;
+    Growing* growing = nullptr;
+    QWidget* buttons = nullptr;
+    app::SheetHeight* height = nullptr;
+
+    SheetHeightTest()
+    {
+        auto* column = new QVBoxLayout(&sheet);
+        column->setContentsMargins(20, 20, 20, 20);
+        column->setSpacing(10);
+        const auto part = [&](int tall) {
+            auto* made = new QWidget(&sheet);
+            made->setFixedHeight(tall);
+            column->addWidget(made);
+            return made;
+        };
+        part(40);
+        message = part(24);
+        message->hide();
+        growing = new Growing(&sheet);
+        column->addWidget(growing);
+        buttons = part(32);
+        height = new app::SheetHeight(sheet, 300);
+    }
+
+    void showSheet()
+    {
+        height->fit();
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        // Drawn once, as a person sees it before anything changes.
+        for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    }
+
+    // The sheet's height and the buttons' drawn top, frame by frame, from the turn `change` is made in.
+    test::SheetFrames watch(const std::function<void()>& change)
+    {
+        test::AnimationClock animations{clock};
+        change();
+        return test::watchSheetFrames(sheet, *buttons, clock, animations);
+    }
+};
+
+TEST_P(SheetHeightTest, BeforeItShowsTheSheetIsExactlyAsTallAsWhatItHolds)
+{
+    app::ManualReduceMotion reduce(GetParam(), QApplication::instance());
+    height->change([&] { message->show(); });
+    EXPECT_EQ(sheet.height(), 20 + 40 + 10 + 24 + 10 + 30 + 10 + 32 + 20);
+    EXPECT_EQ(sheet.width(), 300);
+    growing->tall = 60;
+    growing->updateGeometry();
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.height(), 20 + 40 + 10 + 24 + 10 + 60 + 10 + 32 + 20);
+}
+
+// A change made through the sheet and a part that grows by itself play alike: the height and the
+// buttons below glide from where they were drawn (at once under Reduce Motion), and end exact.
+TEST_P(SheetHeightTest, TheHeightAndWhatStandsBelowFollowTheCurve)
+{
+    const bool reduced = GetParam();
+    app::ManualReduceMotion reduce(reduced, QApplication::instance());
+    showSheet();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a message line comes", [&] { height->change([&] { message->show(); }); }},
+        {"a part grows", [&] {
+             growing->tall = 66;
+             growing->updateGeometry();
+         }},
+        {"both go back", [&] {
+             height->change([&] {
+                 message->hide();
+                 growing->tall = 30;
+                 growing->updateGeometry();
+             });
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        const int was = sheet.height();
+        const auto [heights, tops] = watch(change);
+        const int end = sheet.layout()->totalSizeHint().height();
+        EXPECT_EQ(heights.back(), end) << what;
+        EXPECT_NE(heights.back(), was) << what;
+        if (reduced) {
+            // Nothing glides: what comes takes its room at once, what goes fades in its room, which
+            // closes once it has.
+            for (const double at : heights) EXPECT_TRUE(at == was || at == end) << what << ": " << at;
+            // What grows by itself tells the sheet on the next turn, the first frame.
+            EXPECT_EQ(heights[1] == end, !message->isHidden() || growing->tall > 30) << what;
+        } else {
+            EXPECT_EQ(heights.front(), was) << what << ": it starts at the height it was drawn";
+            EXPECT_TRUE(test::glidesAlong(heights)) << what;
+            EXPECT_TRUE(test::glidesAlong(tops)) << what;
+        }
+        EXPECT_EQ(app::motionLookOf(*buttons), app::MotionLook{}) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReduceMotion, SheetHeightTest, ::testing::Bool());
+
+} // namespace
+} // namespace kestrove
