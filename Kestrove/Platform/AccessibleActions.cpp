@@ -1368,6 +1368,15 @@ void readAsCurrentWhileSelected(QWidget& row, QWidget& list, std::function<bool(
         [list = QPointer<QWidget>(&list), selected = std::move(selected)] { return list && list->hasFocus() && selected(); });
 }
 
+void CurrentRowTeller::selectionIs(QWidget& list, const std::optional<std::string>& key, QWidget* row)
+{
+    if (told_ && key == key_) return;
+    if (key && !row) return;
+    told_ = true;
+    key_ = key;
+    if (list.hasFocus()) AccessibleActions::currentChanged(row ? *row : list);
+}
+
 void AccessibleActions::currentChanged(QWidget& view)
 {
     if (!QAccessible::isActive()) return;
