@@ -861,40 +861,55 @@ private:
     }
 };
 
-// What `pressesBeside` gave a field.
-class BesideButton final : public QObject {
+// A key a field takes beside its typing, offered as one of the field's actions: what
+// `pressesBeside` or `tellFieldKey` gave it. Nameless (its button gone), it is not offered.
+class FieldKey final : public QObject {
 public:
-    BesideButton(QLineEdit& field, QAbstractButton& button, const QKeySequence& key)
-        : QObject(&field), button_(&button), key_(key),
-          shortcut_(new QShortcut(key, &field, [this] { press(); }, Qt::WidgetShortcut))
+    FieldKey(QLineEdit& field, std::function<QString()> name, const QKeySequence& key, std::function<void()> run)
+        : QObject(&field), name_(std::move(name)), key_(key), run_(std::move(run))
     {
     }
-    ~BesideButton() override { delete shortcut_.data(); }
-    QAbstractButton* button() const { return button_.data(); }
-    QString name() const { return button_ ? button_->accessibleName() : QString(); }
+    ~FieldKey() override { delete shortcut_.data(); }
+    QString name() const { return name_(); }
     const QKeySequence& key() const noexcept { return key_; }
-    void press() const
+    void run() const { run_(); }
+    // The key is bound here, not by the field's own key handling.
+    void bind(QLineEdit& field)
     {
-        if (button_ && button_->isEnabled()) button_->click();
+        shortcut_ = new QShortcut(key_, &field, [this] { run(); }, Qt::WidgetShortcut);
     }
 
 private:
-    QPointer<QAbstractButton> button_;
+    std::function<QString()> name_;
     QKeySequence key_;
+    std::function<void()> run_;
     QPointer<QShortcut> shortcut_;
 };
 
-BesideButton* besideOf(const QWidget& field)
+// The field's keys that are offered, in the order they were given.
+std::vector<const FieldKey*> fieldKeys(const QWidget& field)
 {
+    std::vector<const FieldKey*> keys;
     for (QObject* child : field.children())
-        if (auto* beside = dynamic_cast<BesideButton*>(child)) return beside;
+        if (auto* key = dynamic_cast<FieldKey*>(child); key && !key->name().isEmpty()) keys.push_back(key);
+    return keys;
+}
+
+const FieldKey* fieldKeyNamed(const QWidget& field, const QString& name)
+{
+    for (const FieldKey* key : fieldKeys(field))
+        if (key->name() == name) return key;
     return nullptr;
 }
 
-const BesideButton* besideButton(const QWidget& field)
+// A key given again replaces what it ran.
+FieldKey& giveFieldKey(QLineEdit& field, std::function<QString()> name, const QKeySequence& key, std::function<void()> run)
 {
-    const BesideButton* beside = besideOf(field);
-    return beside && beside->button() ? beside : nullptr;
+    std::vector<FieldKey*> given;
+    for (QObject* child : field.children())
+        if (auto* held = dynamic_cast<FieldKey*>(child); held && held->key() == key) given.push_back(held);
+    for (FieldKey* held : given) delete held;
+    return *new FieldKey(field, std::move(name), key, std::move(run));
 }
 
 // A text field read as Qt reads one, but for its prompt: Qt tells a placeholder as the field's
@@ -946,23 +961,22 @@ public:
         field().setText(typed);
     }
 
-    // The button beside it that its key presses is one of its actions, under its name.
+    // The keys it takes beside typing are among its actions, under their names.
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (const auto* beside = besideButton(field()); beside && !beside->name().isEmpty()) names << beside->name();
+        for (const FieldKey* key : fieldKeys(field())) names << key->name();
         return names;
     }
     QStringList keyBindingsForAction(const QString& name) const override
     {
-        if (const auto* beside = besideButton(field()); beside && name == beside->name())
-            return {beside->key().toString(QKeySequence::NativeText)};
+        if (const FieldKey* key = fieldKeyNamed(field(), name)) return {key->key().toString(QKeySequence::NativeText)};
         return QAccessibleWidget::keyBindingsForAction(name);
     }
     void doAction(const QString& name) override
     {
-        if (const auto* beside = besideButton(field()); beside && name == beside->name()) {
-            beside->press();
+        if (const FieldKey* key = fieldKeyNamed(field(), name)) {
+            key->run();
             return;
         }
         QAccessibleWidget::doAction(name);
@@ -1471,9 +1485,19 @@ QKeySequence toldKey(const QWidget& control)
 
 void pressesBeside(QLineEdit& field, QAbstractButton& button, const QKeySequence& key)
 {
-    delete besideOf(field);
-    new BesideButton(field, button, key);
+    QPointer<QAbstractButton> beside(&button);
+    giveFieldKey(
+        field, [beside] { return beside ? beside->accessibleName() : QString(); }, key,
+        [beside] {
+            if (beside && beside->isEnabled()) beside->click();
+        })
+        .bind(field);
     tellKey(button, key);
+}
+
+void tellFieldKey(QLineEdit& field, const QString& name, const QKeySequence& key, std::function<void()> run)
+{
+    giveFieldKey(field, [name] { return name; }, key, std::move(run));
 }
 
 void toggleByClicking(QAbstractButton& button)
