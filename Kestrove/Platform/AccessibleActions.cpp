@@ -478,6 +478,18 @@ bool holdsTheKeyboard(const QWidget& view)
     return view.isWindow() && view.isModal();
 }
 
+// The one of `actions` that a control's key runs: its press (or the menu its press shows), else its
+// toggle; none when it offers neither. Qt's bridge gives an element's accelerator to each action
+// that tells no key, its focusing among them, so a key told as the accelerator too is heard twice:
+// it is told as the binding of this action alone, and as the accelerator only without one.
+QString keyedAction(const QStringList& actions)
+{
+    for (const QString& name : {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::showMenuAction(),
+                                QAccessibleActionInterface::toggleAction()})
+        if (actions.contains(name)) return name;
+    return {};
+}
+
 class TraitsAccessible final : public QAccessibleWidget {
 public:
     TraitsAccessible(QWidget* view, const AccessibleActions& traits)
@@ -505,7 +517,8 @@ public:
             if (const QString value = traits()->value(); !value.isEmpty()) return value;
         if (kind == QAccessible::Description) return toldDescription(*widget(), text(QAccessible::Name));
         if (kind == QAccessible::Accelerator && pressable())
-            if (const QKeySequence key = toldKey(*widget()); !key.isEmpty()) return key.toString(QKeySequence::NativeText);
+            if (const QKeySequence key = toldKey(*widget()); !key.isEmpty())
+                return keyedAction(actionNames()).isEmpty() ? key.toString(QKeySequence::NativeText) : QString();
         return QAccessibleWidget::text(kind);
     }
 
@@ -604,8 +617,7 @@ public:
     QStringList keyBindingsForAction(const QString& name) const override
     {
         const QKeySequence key = pressable() ? toldKey(*widget()) : QKeySequence();
-        if (!key.isEmpty() && name == (opensMenu() ? showMenuAction() : pressAction()))
-            return {key.toString(QKeySequence::NativeText)};
+        if (!key.isEmpty() && name == keyedAction(actionNames())) return {key.toString(QKeySequence::NativeText)};
         return QAccessibleWidget::keyBindingsForAction(name);
     }
 
@@ -709,7 +721,8 @@ public:
             return joinSpoken(texts, QStringLiteral(", "));
         }
         if (kind == QAccessible::Description) return toldDescription(button(), text(QAccessible::Name));
-        if (kind == QAccessible::Accelerator) return toldKey(button()).toString(QKeySequence::NativeText);
+        if (kind == QAccessible::Accelerator)
+            return keyedAction(actionNames()).isEmpty() ? toldKey(button()).toString(QKeySequence::NativeText) : QString();
         return QAccessibleWidget::text(kind);
     }
     QAccessible::State state() const override
@@ -751,7 +764,7 @@ public:
     }
     QStringList keyBindingsForAction(const QString& name) const override
     {
-        if (const QKeySequence key = toldKey(button()); name == pressAction() && !key.isEmpty())
+        if (const QKeySequence key = toldKey(button()); !key.isEmpty() && name == keyedAction(actionNames()))
             return {key.toString(QKeySequence::NativeText)};
         return QAccessibleWidget::keyBindingsForAction(name);
     }
