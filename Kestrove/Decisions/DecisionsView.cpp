@@ -249,6 +249,7 @@ struct DecisionsView::Remembered {
     // The widget of each key, to scroll to.
     std::map<std::string, QPointer<QWidget>> places;
     std::optional<std::int64_t> reviewCount;
+    CurrentRowTeller current;
 };
 
 namespace {
@@ -539,7 +540,6 @@ bool DecisionsView::moveSelection(int delta)
     if (!target) return false;
     choose(*target);
     scrollToSelection();
-    if (RowButton* row = rowButtonAt(remembered_->places, *target)) AccessibleActions::currentChanged(*row);
     return true;
 }
 
@@ -638,6 +638,9 @@ void DecisionsView::render()
         buildRows();
     else
         showSelection();
+    const auto& key = selection_->selectedKey;
+    RowButton* current = key ? rowButtonAt(remembered_->places, *key) : nullptr;
+    remembered_->current.selectionIs(*queue_, current ? key : std::nullopt, current);
     if (paneChanged)
         buildPane();
     else if (auto* detail = dynamic_cast<DecisionDetail*>(pane_))

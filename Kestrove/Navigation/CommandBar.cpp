@@ -553,6 +553,8 @@ CommandBar::CommandBar(AppModel& model, QWidget* parent)
     field_->installEventFilter(this);
     searchRow->addWidget(field_, 1, Qt::AlignVCenter);
     searchRow->addWidget(new KeyHint(BarText::escapeKey, search), 0, Qt::AlignVCenter);
+    // The field keeps the focus: the key shown beside it is told as the key of its closing.
+    tellFieldKey(*field_, qt(BarText::closeAction), keySequenceOf(BarText::escapeKey), [this] { session_->close(); });
     stack->addWidget(search);
     stack->addWidget(new Hairline(barRule, panel_));
 

@@ -478,6 +478,18 @@ bool holdsTheKeyboard(const QWidget& view)
     return view.isWindow() && view.isModal();
 }
 
+// The one of `actions` that a control's key runs: its press (or the menu its press shows), else its
+// toggle; none when it offers neither. Qt's bridge gives an element's accelerator to each action
+// that tells no key, its focusing among them, so a key told as the accelerator too is heard twice:
+// it is told as the binding of this action alone, and as the accelerator only without one.
+QString keyedAction(const QStringList& actions)
+{
+    for (const QString& name : {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::showMenuAction(),
+                                QAccessibleActionInterface::toggleAction()})
+        if (actions.contains(name)) return name;
+    return {};
+}
+
 class TraitsAccessible final : public QAccessibleWidget {
 public:
     TraitsAccessible(QWidget* view, const AccessibleActions& traits)
@@ -505,7 +517,8 @@ public:
             if (const QString value = traits()->value(); !value.isEmpty()) return value;
         if (kind == QAccessible::Description) return toldDescription(*widget(), text(QAccessible::Name));
         if (kind == QAccessible::Accelerator && pressable())
-            if (const QKeySequence key = toldKey(*widget()); !key.isEmpty()) return key.toString(QKeySequence::NativeText);
+            if (const QKeySequence key = toldKey(*widget()); !key.isEmpty())
+                return keyedAction(actionNames()).isEmpty() ? key.toString(QKeySequence::NativeText) : QString();
         return QAccessibleWidget::text(kind);
     }
 
@@ -604,8 +617,7 @@ public:
     QStringList keyBindingsForAction(const QString& name) const override
     {
         const QKeySequence key = pressable() ? toldKey(*widget()) : QKeySequence();
-        if (!key.isEmpty() && name == (opensMenu() ? showMenuAction() : pressAction()))
-            return {key.toString(QKeySequence::NativeText)};
+        if (!key.isEmpty() && name == keyedAction(actionNames())) return {key.toString(QKeySequence::NativeText)};
         return QAccessibleWidget::keyBindingsForAction(name);
     }
 
@@ -709,7 +721,8 @@ public:
             return joinSpoken(texts, QStringLiteral(", "));
         }
         if (kind == QAccessible::Description) return toldDescription(button(), text(QAccessible::Name));
-        if (kind == QAccessible::Accelerator) return toldKey(button()).toString(QKeySequence::NativeText);
+        if (kind == QAccessible::Accelerator)
+            return keyedAction(actionNames()).isEmpty() ? toldKey(button()).toString(QKeySequence::NativeText) : QString();
         return QAccessibleWidget::text(kind);
     }
     QAccessible::State state() const override
@@ -751,7 +764,7 @@ public:
     }
     QStringList keyBindingsForAction(const QString& name) const override
     {
-        if (const QKeySequence key = toldKey(button()); name == pressAction() && !key.isEmpty())
+        if (const QKeySequence key = toldKey(button()); !key.isEmpty() && name == keyedAction(actionNames()))
             return {key.toString(QKeySequence::NativeText)};
         return QAccessibleWidget::keyBindingsForAction(name);
     }
@@ -861,40 +874,55 @@ private:
     }
 };
 
-// What `pressesBeside` gave a field.
-class BesideButton final : public QObject {
+// A key a field takes beside its typing, offered as one of the field's actions: what
+// `pressesBeside` or `tellFieldKey` gave it. Nameless (its button gone), it is not offered.
+class FieldKey final : public QObject {
 public:
-    BesideButton(QLineEdit& field, QAbstractButton& button, const QKeySequence& key)
-        : QObject(&field), button_(&button), key_(key),
-          shortcut_(new QShortcut(key, &field, [this] { press(); }, Qt::WidgetShortcut))
+    FieldKey(QLineEdit& field, std::function<QString()> name, const QKeySequence& key, std::function<void()> run)
+        : QObject(&field), name_(std::move(name)), key_(key), run_(std::move(run))
     {
     }
-    ~BesideButton() override { delete shortcut_.data(); }
-    QAbstractButton* button() const { return button_.data(); }
-    QString name() const { return button_ ? button_->accessibleName() : QString(); }
+    ~FieldKey() override { delete shortcut_.data(); }
+    QString name() const { return name_(); }
     const QKeySequence& key() const noexcept { return key_; }
-    void press() const
+    void run() const { run_(); }
+    // The key is bound here, not by the field's own key handling.
+    void bind(QLineEdit& field)
     {
-        if (button_ && button_->isEnabled()) button_->click();
+        shortcut_ = new QShortcut(key_, &field, [this] { run(); }, Qt::WidgetShortcut);
     }
 
 private:
-    QPointer<QAbstractButton> button_;
+    std::function<QString()> name_;
     QKeySequence key_;
+    std::function<void()> run_;
     QPointer<QShortcut> shortcut_;
 };
 
-BesideButton* besideOf(const QWidget& field)
+// The field's keys that are offered, in the order they were given.
+std::vector<const FieldKey*> fieldKeys(const QWidget& field)
 {
+    std::vector<const FieldKey*> keys;
     for (QObject* child : field.children())
-        if (auto* beside = dynamic_cast<BesideButton*>(child)) return beside;
+        if (auto* key = dynamic_cast<FieldKey*>(child); key && !key->name().isEmpty()) keys.push_back(key);
+    return keys;
+}
+
+const FieldKey* fieldKeyNamed(const QWidget& field, const QString& name)
+{
+    for (const FieldKey* key : fieldKeys(field))
+        if (key->name() == name) return key;
     return nullptr;
 }
 
-const BesideButton* besideButton(const QWidget& field)
+// A key given again replaces what it ran.
+FieldKey& giveFieldKey(QLineEdit& field, std::function<QString()> name, const QKeySequence& key, std::function<void()> run)
 {
-    const BesideButton* beside = besideOf(field);
-    return beside && beside->button() ? beside : nullptr;
+    std::vector<FieldKey*> given;
+    for (QObject* child : field.children())
+        if (auto* held = dynamic_cast<FieldKey*>(child); held && held->key() == key) given.push_back(held);
+    for (FieldKey* held : given) delete held;
+    return *new FieldKey(field, std::move(name), key, std::move(run));
 }
 
 // A text field read as Qt reads one, but for its prompt: Qt tells a placeholder as the field's
@@ -946,23 +974,22 @@ public:
         field().setText(typed);
     }
 
-    // The button beside it that its key presses is one of its actions, under its name.
+    // The keys it takes beside typing are among its actions, under their names.
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (const auto* beside = besideButton(field()); beside && !beside->name().isEmpty()) names << beside->name();
+        for (const FieldKey* key : fieldKeys(field())) names << key->name();
         return names;
     }
     QStringList keyBindingsForAction(const QString& name) const override
     {
-        if (const auto* beside = besideButton(field()); beside && name == beside->name())
-            return {beside->key().toString(QKeySequence::NativeText)};
+        if (const FieldKey* key = fieldKeyNamed(field(), name)) return {key->key().toString(QKeySequence::NativeText)};
         return QAccessibleWidget::keyBindingsForAction(name);
     }
     void doAction(const QString& name) override
     {
-        if (const auto* beside = besideButton(field()); beside && name == beside->name()) {
-            beside->press();
+        if (const FieldKey* key = fieldKeyNamed(field(), name)) {
+            key->run();
             return;
         }
         QAccessibleWidget::doAction(name);
@@ -1368,6 +1395,15 @@ void readAsCurrentWhileSelected(QWidget& row, QWidget& list, std::function<bool(
         [list = QPointer<QWidget>(&list), selected = std::move(selected)] { return list && list->hasFocus() && selected(); });
 }
 
+void CurrentRowTeller::selectionIs(QWidget& list, const std::optional<std::string>& key, QWidget* row)
+{
+    if (told_ && key == key_) return;
+    if (key && !row) return;
+    told_ = true;
+    key_ = key;
+    if (list.hasFocus()) AccessibleActions::currentChanged(row ? *row : list);
+}
+
 void AccessibleActions::currentChanged(QWidget& view)
 {
     if (!QAccessible::isActive()) return;
@@ -1462,9 +1498,19 @@ QKeySequence toldKey(const QWidget& control)
 
 void pressesBeside(QLineEdit& field, QAbstractButton& button, const QKeySequence& key)
 {
-    delete besideOf(field);
-    new BesideButton(field, button, key);
+    QPointer<QAbstractButton> beside(&button);
+    giveFieldKey(
+        field, [beside] { return beside ? beside->accessibleName() : QString(); }, key,
+        [beside] {
+            if (beside && beside->isEnabled()) beside->click();
+        })
+        .bind(field);
     tellKey(button, key);
+}
+
+void tellFieldKey(QLineEdit& field, const QString& name, const QKeySequence& key, std::function<void()> run)
+{
+    giveFieldKey(field, [name] { return name; }, key, std::move(run));
 }
 
 void toggleByClicking(QAbstractButton& button)

@@ -202,6 +202,9 @@ QKeySequence toldKey(const QWidget& control);
 // `key`, pressed in `field`, presses `button` beside it, which takes no focus (a password field's
 // eye): the field offers the button's press as an action under its name, the key its binding.
 void pressesBeside(QLineEdit& field, QAbstractButton& button, const QKeySequence& key);
+// `key`, which `field` takes itself, runs `run` (Esc in the command bar's field closes the bar): the
+// field offers it as an action under `name`, the key its binding, as a keyed button tells its key.
+void tellFieldKey(QLineEdit& field, const QString& name, const QKeySequence& key, std::function<void()> run);
 
 // Gives `control` the help line shown beside it (a switch's note) as its description, and hides
 // the line while the control tells it: the help is heard once, with the control it is about.

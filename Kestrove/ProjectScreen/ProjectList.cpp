@@ -199,6 +199,7 @@ struct ProjectList::Views {
     std::shared_ptr<bool> dragRunning = std::make_shared<bool>(false);
     QPointer<ListRow> dragSource;
     std::vector<QPointer<ListRow>> heldForDrag;
+    CurrentRowTeller current;
     // Task id to the section and row it stands in.
     std::map<std::int64_t, std::pair<std::size_t, std::size_t>> index;
     // The rows under one parent of a section, made once per change for all of their rows.
@@ -310,6 +311,7 @@ void ProjectList::apply(bool animated)
     }, animated && views_->built);
     views_->listed = std::set<std::int64_t>(order_.begin(), order_.end());
     views_->built = true;
+    tellSelection();
 }
 
 void ProjectList::applyEmpty(bool animated)
@@ -654,6 +656,7 @@ void ProjectList::select(std::int64_t taskId, bool scroll)
     for (auto& [id, row] : views_->rows)
         if (row.view) row.view->setSelected(id == taskId);
     if (scroll) scrollToCentre(taskId);
+    tellSelection();
 }
 
 void ProjectList::scrollToCentre(std::int64_t taskId)
@@ -677,7 +680,7 @@ bool ProjectList::selectNext()
 {
     const auto target = projectListNext(order_, selected_);
     if (!target) return false;
-    selectByKey(*target);
+    select(*target, true);
     return true;
 }
 
@@ -685,14 +688,16 @@ bool ProjectList::selectPrevious()
 {
     const auto target = projectListPrevious(order_, selected_);
     if (!target) return false;
-    selectByKey(*target);
+    select(*target, true);
     return true;
 }
 
-void ProjectList::selectByKey(std::int64_t taskId)
+// A selected Task no longer listed has no row: nothing is current.
+void ProjectList::tellSelection()
 {
-    select(taskId, true);
-    if (auto* row = rowView(taskId)) AccessibleActions::currentChanged(*row);
+    const bool listed = selected_ && positions_.contains(*selected_);
+    views_->current.selectionIs(*scroll_, listed ? std::optional(std::to_string(*selected_)) : std::nullopt,
+                                listed ? rowView(*selected_) : nullptr);
 }
 
 bool ProjectList::openSelected()

@@ -108,8 +108,8 @@ private:
     void attachRow(ListRow& row);
     void retire(ListRow* row, bool fade);
     void select(std::int64_t taskId, bool scroll);
-    // As the arrows choose it: scrolled to, and told as where the keyboard now is.
-    void selectByKey(std::int64_t taskId);
+    // Tells where the keyboard is after the selection or the rows changed.
+    void tellSelection();
     void scrollToCentre(std::int64_t taskId);
     Located locate(std::int64_t taskId) const;
     std::optional<TaskCode> codeOf(const TaskSummary& task) const;

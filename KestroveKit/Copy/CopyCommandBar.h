@@ -45,6 +45,8 @@ inline constexpr std::string_view returnKey = "↩";
 inline constexpr std::string_view moveHint = "move";
 inline constexpr std::string_view openHint = "open";
 inline constexpr std::string_view closeHint = "close";
+// The field's action that Esc runs, as a screen reader names it.
+inline constexpr std::string_view closeAction = "Close";
 
 // "Move to Review".
 std::string moveTo(std::string_view stageName);

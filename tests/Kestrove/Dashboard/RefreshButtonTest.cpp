@@ -4,6 +4,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,8 @@ TEST_F(RefreshButtonTest, IsHeardBusyWhileItsSpinnerTurns)
         EXPECT_EQ(bool(face->state().busy), busy);
         // The key its tooltip shows is its shortcut, not said again in its description.
         EXPECT_EQ(face->text(QAccessible::Description), busy ? "Loading" : "");
-        EXPECT_EQ(face->text(QAccessible::Accelerator), "Ctrl+R");
+        EXPECT_EQ(face->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                  QStringList{"Ctrl+R"});
     }
 }
 

@@ -127,6 +127,16 @@ protected:
     }
 };
 
+// Questions q1, q2 and q3, newest first.
+Inbox threeQuestions()
+{
+    const auto question = [](const char* key, std::int64_t id, const char* when) {
+        return waitingQuestion(key, id, std::nullopt, when);
+    };
+    return waitingInbox({question("q1", 1, "2026-03-05T09:00:00Z"), question("q2", 2, "2026-03-05T08:00:00Z"),
+                         question("q3", 3, "2026-03-05T07:00:00Z")});
+}
+
 Inbox viewInbox()
 {
     return waitingInbox(
@@ -247,6 +257,51 @@ TEST_F(ScreenshotBusDecisionsView, EachRowTheArrowsReachIsToldAsWhereTheFocusWen
     EXPECT_EQ(told, reached);
 }
 
+// Whatever changes the selection while the focus stays on the queue is told once, as the arrows'
+// moves are: a click on a row, the selected item leaving and the next row taking its place, and the
+// queue emptied, when the queue itself is where the keyboard is; a change that keeps the selection
+// tells nothing.
+TEST_F(ScreenshotBusDecisionsView, EveryChangeOfTheSelectedRowIsToldOnce)
+{
+    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    const Inbox all = threeQuestions();
+    model->store()->setReceivedInbox(all);
+    showView();
+    view->activateWindow();
+    QApplication::setActiveWindow(view.get());
+    view->queueColumn()->setFocus();
+    ASSERT_TRUE(view->queueColumn()->hasFocus());
+    ASSERT_EQ(selected(), "q1");
+    const auto buttonOf = [&](const std::string& key) -> QObject* {
+        for (app::QueueRow* row : view->queueRows())
+            if (row->item().key == key) return row->button();
+        return nullptr;
+    };
+    const auto inboxOf = [&](std::vector<std::size_t> kept) {
+        Inbox inbox = all;
+        inbox.items.clear();
+        for (const std::size_t index : kept) inbox.items.push_back(all.items[index]);
+        return inbox;
+    };
+
+    QPointer<QWidget> second = view->queueRows()[1]->button();
+    EXPECT_EQ(focusToldWhile([&] { QTest::mouseClick(second, Qt::LeftButton, {}, second->rect().center()); }),
+              std::vector<QObject*>{second.data()});
+    ASSERT_EQ(selected(), "q2");
+    ASSERT_TRUE(view->queueColumn()->hasFocus()) << "a click leaves the focus on the queue";
+    EXPECT_EQ(focusToldWhile([&] { model->store()->setReceivedInbox(inboxOf({0, 1})); }), std::vector<QObject*>{})
+        << "another item left; the selection stayed";
+    auto told = focusToldWhile([&] { model->store()->setReceivedInbox(inboxOf({0})); });
+    EXPECT_EQ(selected(), "q1");
+    EXPECT_EQ(told, std::vector<QObject*>{buttonOf("q1")})
+        << "the selected item was answered elsewhere: the row that took its place is told";
+    told = focusToldWhile([&] { model->store()->setReceivedInbox(inboxOf({})); });
+    EXPECT_EQ(told, std::vector<QObject*>{view->queueColumn()}) << "nothing is left to select";
+    told = focusToldWhile([&] { model->store()->setReceivedInbox(inboxOf({2})); });
+    EXPECT_EQ(told, std::vector<QObject*>{buttonOf("q3")}) << "an arriving item takes the selection";
+}
+
 TEST_F(DecisionsViewTest, AnArrivingItemDropsInWhileTheShownRowsKeepTheirWidgets)
 {
     app::ManualReduceMotion still(false, QApplication::instance());
@@ -325,11 +380,7 @@ TEST_F(DecisionsViewTest, LoadingThenNothingWaits)
 
 TEST_F(DecisionsViewTest, AnItemSettledElsewhereIsToldAndTheSelectionMovesOn)
 {
-    const auto question = [](const char* key, std::int64_t id, const char* when) {
-        return waitingQuestion(key, id, std::nullopt, when);
-    };
-    const Inbox before = waitingInbox({question("q1", 1, "2026-03-05T09:00:00Z"), question("q2", 2, "2026-03-05T08:00:00Z"),
-                                       question("q3", 3, "2026-03-05T07:00:00Z")});
+    const Inbox before = threeQuestions();
     model->store()->setReceivedInbox(before);
     showView();
     ASSERT_EQ(view->selection().bucket, InboxBucket::answer);

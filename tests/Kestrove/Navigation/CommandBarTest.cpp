@@ -13,6 +13,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPixmap>
 #include <QScreen>
 #include <QImage>
@@ -273,6 +274,27 @@ TEST_F(CommandBarTest, ReturnRunsTheHighlightedEntryAndEscapeCloses)
     press(Qt::Key_Escape);
     EXPECT_FALSE(model->isCommandBarPresented());
     EXPECT_TRUE(host->keys.empty());
+}
+
+// The field keeps the focus while the bar is open: the Esc shown beside it is told as the key of
+// its closing, which a screen reader says with the field, and that action closes the bar as Esc does.
+TEST_F(CommandBarTest, TheFieldTellsEscAsTheKeyOfClosingTheBar)
+{
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(bar->field());
+    ASSERT_NE(field, nullptr);
+    QAccessibleActionInterface* actions = field->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QString esc = QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText);
+    QStringList keyed;
+    for (const QString& action : actions->actionNames())
+        if (actions->keyBindingsForAction(action) == QStringList{esc}) keyed << action;
+    ASSERT_EQ(keyed, QStringList{QStringLiteral("Close")}) << actions->actionNames().join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(field->text(QAccessible::Name).contains(esc, Qt::CaseInsensitive));
+    EXPECT_FALSE(field->text(QAccessible::Description).contains(esc, Qt::CaseInsensitive));
+    type("dash");
+    actions->doAction(QStringLiteral("Close"));
+    EXPECT_FALSE(model->isCommandBarPresented());
+    EXPECT_EQ(model->destination(), Destination::project(5)) << "closing runs nothing";
 }
 
 TEST_F(CommandBarTest, ARowClickHighlightsAndRunsIt)

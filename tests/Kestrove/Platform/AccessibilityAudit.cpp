@@ -310,7 +310,7 @@ QString auditToldBy(QWidget& view)
     if (!face) return {};
     // Its key too, which a screen reader says as its shortcut.
     return face->text(QAccessible::Name) + QLatin1Char(' ') + face->text(QAccessible::Value) + QLatin1Char(' ') +
-           face->text(QAccessible::Description) + QLatin1Char(' ') + face->text(QAccessible::Accelerator);
+           face->text(QAccessible::Description) + QLatin1Char(' ') + auditBoundKeys(*face).join(QLatin1Char(' '));
 }
 
 class AccessibilityWalk {

@@ -649,8 +649,9 @@ TEST(AccessibleTraits, ATitleIsHeardOnceAsItsControlsName)
 
 // A key that a shortcut of the window binds, shown in a tag beside or inside the control it runs
 // or in its tooltip, is told as that control's key, as Qt tells a button's own shortcut: the key
-// binding of its press and its accelerator, which a screen reader says with it. The tag is not
-// read, and the tooltip does not say the key again.
+// binding of its press, which a screen reader says with it, and of no other action, though Qt's
+// bridge gives the accelerator to each action that tells no key. The tag is not read, and the
+// tooltip does not say the key again.
 TEST(AccessibleTraits, AKeyShownBesideAControlIsToldAsItsKey)
 {
     QWidget page;
@@ -669,10 +670,13 @@ TEST(AccessibleTraits, AKeyShownBesideAControlIsToldAsItsKey)
     refresh->setToolTip(QStringLiteral("Refresh (Ctrl+R)"));
     auto* own = new QPushButton(QStringLiteral("Open"), &page);
     own->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
-    for (QWidget* view : std::initializer_list<QWidget*>{start, pill, cap, refresh, own}) column->addWidget(view);
+    auto* pin = new QPushButton(QStringLiteral("Pin"), &page);
+    pin->setCheckable(true);
+    for (QWidget* view : std::initializer_list<QWidget*>{start, pill, cap, refresh, own, pin}) column->addWidget(view);
     tellKey(*start, QKeySequence(QStringLiteral("Ctrl+Shift+R")), *tag);
     tellKey(*pill, QKeySequence(QStringLiteral("Ctrl+O")), *cap);
     tellKey(*refresh, QKeySequence(QStringLiteral("Ctrl+R")));
+    tellKey(*pin, QKeySequence(QStringLiteral("Ctrl+P")));
     page.show();
 
     struct Case {
@@ -686,16 +690,24 @@ TEST(AccessibleTraits, AKeyShownBesideAControlIsToldAsItsKey)
         {pill, QStringLiteral("Open the Task"), {}, QStringLiteral("Ctrl+O")},
         {refresh, QStringLiteral("Refresh"), {}, QStringLiteral("Ctrl+R")},
         {own, QStringLiteral("Open"), {}, QStringLiteral("Ctrl+L")},
+        {pin, QStringLiteral("Pin"), {}, QStringLiteral("Ctrl+P")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         QAccessibleInterface* read = traitsReadOf(*c.control);
         EXPECT_EQ(read->text(QAccessible::Name), c.name);
         EXPECT_EQ(read->text(QAccessible::Description), c.description);
-        EXPECT_EQ(read->text(QAccessible::Accelerator), c.key);
-        ASSERT_NE(read->actionInterface(), nullptr);
-        EXPECT_EQ(read->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
-                  QStringList{c.key});
+        QAccessibleActionInterface* actions = read->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        // Each action's key as the bridge hands it over: its binding, else the accelerator.
+        QStringList keyed;
+        for (const QString& action : actions->actionNames()) {
+            QStringList keys = actions->keyBindingsForAction(action);
+            if (keys.isEmpty() && !read->text(QAccessible::Accelerator).isEmpty()) keys << read->text(QAccessible::Accelerator);
+            if (!keys.isEmpty()) keyed << action + QStringLiteral(": ") + keys.join(QLatin1Char(';'));
+        }
+        EXPECT_EQ(keyed, QStringList{QAccessibleActionInterface::pressAction() + QStringLiteral(": ") + c.key})
+            << actions->actionNames().join(QStringLiteral(", ")).toStdString();
     }
     EXPECT_TRUE(traitsReadOf(*cap)->state().invisible) << "the cap beside it is not read";
     const QStringList heard = heardInOrder(page);

@@ -375,6 +375,31 @@ TEST_F(ScreenshotBusProjectList, EachRowTheArrowsReachIsToldAsWhereTheFocusWent)
     EXPECT_EQ(told, reached);
 }
 
+// Whatever changes the selection while the focus stays on the list is told once: a click on a row,
+// and the selected Task leaving the list, after which no row is current and the list itself is
+// where the keyboard is; a change that keeps the selection tells nothing.
+TEST_F(ScreenshotBusProjectList, EveryChangeOfTheSelectedRowIsToldOnce)
+{
+    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    show({listTask(1), listTask(2), listTask(3)});
+    host.activateWindow();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(list->scrollArea()->hasFocus());
+    const std::vector<TaskSummary> all = tasks;
+    QPointer<app::ListRow> third = list->rowView(3);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(focusToldWhile([&] { QTest::mouseClick(third, Qt::LeftButton, Qt::NoModifier, third->rect().center()); }),
+              std::vector<QObject*>{third.data()});
+    ASSERT_TRUE(list->scrollArea()->hasFocus()) << "a click leaves the focus on the list";
+    EXPECT_EQ(focusToldWhile([&] { list->setInputs(project, {all[2], all[0], all[1]}); }), std::vector<QObject*>{})
+        << "the selected row moved and stayed selected";
+    EXPECT_EQ(focusToldWhile([&] { list->setInputs(project, {all[0], all[1]}); }),
+              std::vector<QObject*>{list->scrollArea()});
+    const auto told = focusToldWhile([&] { EXPECT_TRUE(press(Qt::Key_Down)); });
+    EXPECT_EQ(told, std::vector<QObject*>{list->rowView(1)}) << "the arrows start again from the first row";
+}
+
 TEST_F(ProjectListTest, TheArrowsScrollTheChosenRowToTheMiddleOnTheirAnimation)
 {
     std::vector<TaskSummary> many;

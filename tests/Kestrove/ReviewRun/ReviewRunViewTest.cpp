@@ -224,7 +224,6 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     const auto key = [](QWidget* button) {
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(button);
         const QStringList bound = read->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
-        EXPECT_EQ(bound, QStringList{read->text(QAccessible::Accelerator)});
         return bound.join(QLatin1Char(';')).toStdString();
     };
     EXPECT_EQ(key(page()->approveButton()), "Ctrl+Enter");
@@ -797,7 +796,6 @@ TEST(ReviewRunEntry, TheEntryNamesItsCountAndStartsOnItsShortcut)
     // The shortcut its tag shows is told as its key, and the tag is not read as well.
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(entry);
     EXPECT_EQ(read->text(QAccessible::Name).toStdString(), "Review 2 in a row");
-    EXPECT_EQ(read->text(QAccessible::Accelerator).toStdString(), "Ctrl+Shift+R");
     EXPECT_EQ(read->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
               QStringList{QStringLiteral("Ctrl+Shift+R")});
     const QStringList heard = heardInOrder(window);

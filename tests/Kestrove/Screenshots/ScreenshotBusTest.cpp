@@ -42,6 +42,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -348,7 +349,8 @@ struct Expected {
     std::string words;
     std::vector<std::string_view> states;
     std::vector<std::string_view> notStates;
-    // The key it tells as its shortcut, which its name does not say; none when empty.
+    // The key it tells as its shortcut, for one of its actions alone, which its name does not say;
+    // none when empty.
     std::string key = {};
 };
 
@@ -363,7 +365,10 @@ void expectTold(const BusWindow& heard, const Expected& expected)
             EXPECT_FALSE(element.has(std::string(state).c_str())) << expected.screen << ": heard " << element
                                                                   << "\nexpected it not " << state;
         if (!expected.key.empty()) {
-            EXPECT_EQ(element.keys, std::vector<std::string>{expected.key}) << expected.screen << ": heard " << element;
+            std::vector<std::string> keys;
+            std::copy_if(element.keys.begin(), element.keys.end(), std::back_inserter(keys),
+                         [](const std::string& key) { return !key.empty(); });
+            EXPECT_EQ(keys, std::vector<std::string>{expected.key}) << expected.screen << ": heard " << element;
             EXPECT_EQ(element.name.find(expected.key), std::string::npos) << expected.screen << ": heard " << element;
         }
         return;
@@ -393,6 +398,10 @@ const std::vector<Expected>& expectedScreens()
         // A row's key is heard as its shortcut; the footer's keys are a list of what each does.
         {"07-command-bar-light", "list item", "New Project\u2026", {"showing"}, {}, "Ctrl+Shift+N"},
         {"07-command-bar-light", "list item", "Up Down: move", {"showing"}, {}},
+        // The field that keeps the focus tells the key that closes the bar; a keyed button tells its
+        // key for its press, not for its focusing too.
+        {"07-command-bar-light", "text", "Search Tasks, Projects and actions", {"showing"}, {}, "Esc"},
+        {"06-task-light", "push button", "Inspector", {"showing"}, {}, "Ctrl+Alt+I"},
         // A switch tells its state; the sign's preview says its words in its name.
         {"35-your-week-as-a-sign-light", "check box", "Show names", {"showing", "checked"}, {}},
         // A sheet holds the keyboard over its window.
