@@ -26,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -287,6 +289,64 @@ TEST_F(TimelineComingNextTest, WhatFollowsTheStripMovesWithItsHeightAndTheKeyboa
     }
 }
 
+// A Task entering Review, folded and unfolded: the control under the keyboard and the rows that
+// stay are the same, and the strip's height and what follows it move on the clock instead of snapping.
+TEST_F(TimelineComingNextTest, ATaskEnteringReviewKeepsTheKeyboardAndTheRowsAndMovesWhatFollows)
+{
+    AnimationClock clock{*executor};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* strip = new app::TimelineComingNext(inputs(), &window);
+    app::setMotionExecutor(*strip, executor);
+    column->addWidget(strip);
+    auto* footer = new QWidget(&window);
+    footer->setFixedHeight(20);
+    column->addWidget(footer);
+    column->addStretch(1);
+    window.resize(1100, 900);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    playFrame(*executor, clock, 1s);
+
+    for (const bool unfolded : {false, true}) {
+        SCOPED_TRACE(unfolded);
+        strip->setInputs(inputs());
+        playFrame(*executor, clock, 1s);
+        if (unfolded) {
+            strip->toggle();
+            playFrame(*executor, clock, 1s);
+        }
+        QWidget* toggle = unfolded ? static_cast<QWidget*>(strip->hideLink()) : strip->foldedLine();
+        const QPointer<QWidget> kept = toggle;
+        toggle->setFocus(Qt::TabFocusReason);
+        std::map<std::int64_t, QPointer<app::ComingNextRow>> before;
+        for (auto* row : strip->rows()) before[row->item().taskId] = row;
+        const int from = footer->y();
+
+        auto next = inputs();
+        next.items[2].stage = NextStage::review;
+        next.items.push_back(comingNextItem(9, NextStage::inProgress));
+        if (unfolded) next.items[2].reviewWaitsOnYou = true;
+        strip->setInputs(std::move(next));
+        ASSERT_TRUE(kept) << "the control under the keyboard stays";
+        EXPECT_EQ(window.focusWidget(), kept.data());
+        for (const std::int64_t id : {1, 2, 4})
+            if (unfolded) EXPECT_TRUE(before[id] && std::count(strip->rows().begin(), strip->rows().end(), before[id].data())) << id;
+        playFrame(*executor, clock, 60ms);
+        const int early = footer->y();
+        playFrame(*executor, clock, 1s);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int to = footer->y();
+        if (!unfolded) continue;
+        EXPECT_GT(to, from) << "a row came in Review";
+        EXPECT_GT(early, from) << "what follows the strip moves with its height";
+        EXPECT_LT(early, to);
+        EXPECT_EQ(strip->rows().size(), 5u);
+    }
+}
+
 TEST_F(TimelineComingNextTest, ReducedMotionFadesEverythingAtOnceAndNothingGlides)
 {
     AnimationClock clock{*executor};
@@ -343,8 +403,8 @@ TEST_F(TimelineComingNextTest, NewInputsKeepTheStripOpenAndShownRowsStill)
     strip->setInputs(std::move(next));
     EXPECT_TRUE(strip->isOpen());
     ASSERT_EQ(strip->rows().size(), 5u);
-    for (auto* row : strip->rows())
-        EXPECT_EQ(entrance(*row->textColumn()).shown(), row->item().taskId != 9) << row->item().taskId;
+    // The new row comes as the kept list brings it, not by a rise of its own.
+    for (auto* row : strip->rows()) EXPECT_TRUE(entrance(*row->textColumn()).shown()) << row->item().taskId;
     EXPECT_TRUE(entrance(*byName(*strip, "comingNextSummary")).shown());
     // The same Tasks with another action: the rows stay and open with it.
     auto* first = strip->rows()[0];
