@@ -330,8 +330,6 @@ TEST_F(TimelineComingNextTest, ATaskEnteringReviewKeepsTheKeyboardAndTheRowsAndM
         next.items.push_back(comingNextItem(9, NextStage::inProgress));
         if (unfolded) next.items[2].reviewWaitsOnYou = true;
         strip->setInputs(std::move(next));
-        ASSERT_TRUE(kept) << "the control under the keyboard stays";
-        EXPECT_EQ(window.focusWidget(), kept.data());
         for (const std::int64_t id : {1, 2, 4})
             if (unfolded) EXPECT_TRUE(before[id] && std::count(strip->rows().begin(), strip->rows().end(), before[id].data())) << id;
         playFrame(*executor, clock, 60ms);
@@ -339,6 +337,8 @@ TEST_F(TimelineComingNextTest, ATaskEnteringReviewKeepsTheKeyboardAndTheRowsAndM
         playFrame(*executor, clock, 1s);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const int to = footer->y();
+        ASSERT_TRUE(kept) << "the control under the keyboard stays";
+        EXPECT_EQ(window.focusWidget(), kept.data());
         if (!unfolded) continue;
         EXPECT_GT(to, from) << "a row came in Review";
         EXPECT_GT(early, from) << "what follows the strip moves with its height";
