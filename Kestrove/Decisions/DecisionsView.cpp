@@ -23,6 +23,7 @@
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Model/ReviewRunActions.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleCurrent.h"
 #include "KestroveKit/Copy/CopyCapture.h"
 #include "KestroveKit/Copy/CopySettle.h"
 #include "KestroveKit/Copy/CopyTopLevel.h"
@@ -249,6 +250,21 @@ struct DecisionsView::Remembered {
     std::map<std::string, QPointer<QWidget>> places;
     std::optional<std::int64_t> reviewCount;
 };
+
+namespace {
+
+// The button of the row that shows `key`, the one read as where the keyboard is.
+RowButton* rowButtonAt(const std::map<std::string, QPointer<QWidget>>& places, const std::string& key)
+{
+    const auto place = places.find(key);
+    if (place == places.end() || !place->second) return nullptr;
+    QWidget* shown = place->second.data();
+    if (auto* row = dynamic_cast<QueueRow*>(shown)) return row->button();
+    if (auto* row = dynamic_cast<TranscriptQueueRow*>(shown)) return row->button();
+    return dynamic_cast<RowButton*>(shown);
+}
+
+} // namespace
 
 DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     : QWidget(parent)
@@ -523,6 +539,7 @@ bool DecisionsView::moveSelection(int delta)
     if (!target) return false;
     choose(*target);
     scrollToSelection();
+    if (RowButton* row = rowButtonAt(remembered_->places, *target)) AccessibleActions::currentChanged(*row);
     return true;
 }
 
@@ -668,6 +685,12 @@ void DecisionsView::buildRows()
     for (const DecisionsSection& group : page_->sections)
         sectionIds.emplace_back(std::string("day-") + std::to_string(static_cast<int>(group.day)));
 
+    // The focus stays on the queue while the arrows move the selection: the selected row is read
+    // as where the keyboard is.
+    const auto readInQueue = [this](RowButton& row) {
+        row.setFocusPolicy(Qt::NoFocus);
+        readAsCurrentWhileSelected(row, *queue_, [&row] { return row.selected(); });
+    };
     const auto listTranscripts = [&](DecisionsQueueSection& section) {
         std::vector<RowKey> ids;
         for (const CallTranscript& transcript : page_->transcripts) ids.emplace_back(transcriptInboxKey(transcript.id));
@@ -678,7 +701,7 @@ void DecisionsView::buildRows()
                 auto* row = new TranscriptQueueRow(page_->transcripts[index], selected == key, glide_,
                                                    [this, key] { choose(key); }, &section);
                 row->setNow(now);
-                row->button()->setFocusPolicy(Qt::NoFocus);
+                readInQueue(*row->button());
                 return row;
             },
             [&](const RowKey& id, QWidget& row, std::size_t index) {
@@ -697,14 +720,14 @@ void DecisionsView::buildRows()
                 if (const auto* item = std::get_if<InboxItem>(&entry.value)) {
                     const std::string key = item->key;
                     auto* row = new QueueRow(*item, selected == key, glide_, [this, key] { choose(key); }, &section);
-                    row->button()->setFocusPolicy(Qt::NoFocus);
+                    readInQueue(*row->button());
                     return row;
                 }
                 const auto& batch = std::get<InboxBatch>(entry.value);
                 auto* card = new BatchCard(
                     batch, selected, glide_, [this](const std::string& key) { choose(key); },
                     [this](const InboxBatch& shown) { askToAcceptAll(shown); }, &section);
-                for (RowButton* row : card->rows()) row->setFocusPolicy(Qt::NoFocus);
+                for (RowButton* row : card->rows()) readInQueue(*row);
                 return card;
             },
             // A kept entry shows its newer record; only an item that became a batch, or the other way

@@ -1,4 +1,5 @@
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleCurrent.h"
 
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/AccessibleTable.h"
@@ -1359,6 +1360,12 @@ void AccessibleActions::busyChanged(QWidget& view)
     changed.busy = true;
     tellStateChanged(view, changed);
     tellStateOnBus(view, QStringLiteral("busy"), [](const QAccessible::State& state) { return bool(state.busy); });
+}
+
+void readAsCurrentWhileSelected(QWidget& row, QWidget& list, std::function<bool()> selected)
+{
+    AccessibleActions::on(row).currentWhile(
+        [list = QPointer<QWidget>(&list), selected = std::move(selected)] { return list && list->hasFocus() && selected(); });
 }
 
 void AccessibleActions::currentChanged(QWidget& view)

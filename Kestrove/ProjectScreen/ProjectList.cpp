@@ -20,6 +20,7 @@
 #include "Kestrove/Views/LabelViews.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleCurrent.h"
 #include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Copy/CopyProjectList.h"
 #include "KestroveKit/Copy/CopyTaskPage.h"
@@ -562,9 +563,7 @@ void ProjectList::attachRow(ListRow& row)
 
     // The arrows move the selection while the focus stays on the scroll area: the row they reach
     // is read as the one the keyboard is on.
-    AccessibleActions::on(row).currentWhile([self, guarded] {
-        return self && guarded && guarded->selected() && self->scroll_->hasFocus();
-    });
+    readAsCurrentWhileSelected(row, *scroll_, [guarded] { return guarded && guarded->selected(); });
     AccessibleActions::attach(row, [self, guarded]() {
         std::vector<AccessibleAction> named;
         if (!self || !guarded) return named;

@@ -25,6 +25,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/FocusTold.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -178,6 +179,72 @@ TEST_F(DecisionsViewTest, ArrivingOnAFocusedItemThenKeysClicksAndBuckets)
     EXPECT_EQ(view->selection().bucket, InboxBucket::answer);
     EXPECT_EQ(selected(), "question-88");
     EXPECT_FALSE(model->focusedInboxKey());
+}
+
+// The focus stays on the queue while the arrows move the selection: the row they reach, a
+// transcript's or an item's, is read as where the keyboard is, and no other row is.
+TEST_F(DecisionsViewTest, EachRowTheArrowsReachIsReadAsWhereTheKeyboardIs)
+{
+    model->store()->setReceivedInbox(viewInbox());
+    model->setFocusedInboxKey("transcript-41");
+    showView();
+    QApplication::setActiveWindow(view.get());
+    view->queueColumn()->setFocus();
+    ASSERT_TRUE(view->queueColumn()->hasFocus());
+    // Per row, top to bottom: whether it is read as focused, and whether it is selected.
+    const auto reads = [&] {
+        std::vector<app::RowButton*> buttons;
+        for (auto* row : view->transcriptRows()) buttons.push_back(row->button());
+        for (auto* row : view->queueRows()) buttons.push_back(row->button());
+        std::vector<std::pair<bool, bool>> read;
+        for (app::RowButton* button : buttons) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+            read.emplace_back(face && face->state().focused && face->state().focusable, button->selected());
+        }
+        return read;
+    };
+    const auto readAsSelected = [&] {
+        const auto read = reads();
+        return std::count(read.begin(), read.end(), std::pair{true, true}) == 1 &&
+               std::none_of(read.begin(), read.end(), [](const auto& row) { return row.first != row.second; });
+    };
+    EXPECT_TRUE(readAsSelected());
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}) {
+        QTest::keyClick(view->queueColumn(), key);
+        EXPECT_TRUE(readAsSelected()) << "after key " << key;
+    }
+    EXPECT_EQ(selected(), "transcript-41");
+    view->queueColumn()->clearFocus();
+    const auto read = reads();
+    EXPECT_TRUE(std::none_of(read.begin(), read.end(), [](const auto& row) { return row.first; }))
+        << "with the focus elsewhere no row is where the keyboard is";
+}
+
+// Over a real AT-SPI bus, the row each arrow reaches is told to the screen reader as where the
+// focus went.
+class ScreenshotBusDecisionsView : public DecisionsViewTest {};
+
+TEST_F(ScreenshotBusDecisionsView, EachRowTheArrowsReachIsToldAsWhereTheFocusWent)
+{
+    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    model->store()->setReceivedInbox(viewInbox());
+    model->setFocusedInboxKey("transcript-41");
+    showView();
+    view->activateWindow();
+    QApplication::setActiveWindow(view.get());
+    view->queueColumn()->setFocus();
+    ASSERT_TRUE(view->queueColumn()->hasFocus());
+    std::vector<QObject*> reached;
+    const auto told = focusToldWhile([&] {
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(view->queueColumn(), key);
+            const auto rows = view->queueRows();
+            const auto on = std::find_if(rows.begin(), rows.end(), [](const app::QueueRow* row) { return row->selected(); });
+            reached.push_back(on == rows.end() ? nullptr : static_cast<QObject*>((*on)->button()));
+        }
+    });
+    EXPECT_EQ(told, reached);
 }
 
 TEST_F(DecisionsViewTest, AnArrivingItemDropsInWhileTheShownRowsKeepTheirWidgets)

@@ -11,6 +11,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/ProjectScreen/ProjectListTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -364,19 +365,13 @@ TEST_F(ScreenshotBusProjectList, EachRowTheArrowsReachIsToldAsWhereTheFocusWent)
     host.activateWindow();
     QApplication::setActiveWindow(&host);
     ASSERT_TRUE(list->scrollArea()->hasFocus());
-    static std::vector<QObject*>* focusTold = nullptr;
-    std::vector<QObject*> told;
-    focusTold = &told;
-    const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-        if (focusTold && event->type() == QAccessible::Focus) focusTold->push_back(event->object());
-    });
     std::vector<QObject*> reached;
-    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
-        EXPECT_TRUE(press(key));
-        reached.push_back(list->rowView(*list->selected()));
-    }
-    QAccessible::installUpdateHandler(bridge);
-    focusTold = nullptr;
+    const auto told = focusToldWhile([&] {
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+            EXPECT_TRUE(press(key));
+            reached.push_back(list->rowView(*list->selected()));
+        }
+    });
     EXPECT_EQ(told, reached);
 }
 
