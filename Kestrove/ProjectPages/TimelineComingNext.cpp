@@ -135,8 +135,7 @@ void TimelineComingNext::setInputs(TimelineComingNextInputs inputs)
     // A later minute words the rows' durations anew on the rows shown, the one under the pointer
     // keeping its wash.
     if (later)
-        for (auto* row : rows_)
-            if (!row->setNow(inputs_.now)) return rebuild();
+        for (auto* row : rows_) row->setNow(inputs_.now);
 }
 
 void TimelineComingNext::toggle()
@@ -460,10 +459,11 @@ void TimelineComingNext::fillSection(QWidget& shown, const ComingNextSection& se
         rowKeys(ids), [&](const RowKey&, std::size_t at) { return buildRow(section.rows[at], section.firstRowTurn + static_cast<int>(at), *list); },
         [&](const RowKey&, QWidget& kept, std::size_t at) {
             auto& row = static_cast<ComingNextRow&>(kept);
-            // A Task whose record changed is made again in its place; one that did not keeps its
-            // focus and wash.
-            if (!(row.item() == section.rows[at]) || row.openable() != static_cast<bool>(inputs_.openTask)) return false;
-            return row.setNow(inputs_.now);
+            // A Task whose record changed takes it in place, keeping the keyboard and its wash; only
+            // a row that comes to open or stops opening is made again.
+            if (row.openable() != static_cast<bool>(inputs_.openTask)) return false;
+            row.setItem(section.rows[at], inputs_.now);
+            return true;
         });
     block.moreText->setText(qt(section.more.value_or("")));
     block.more->setVisible(section.more.has_value());

@@ -416,6 +416,54 @@ TEST_F(TimelineComingNextTest, NewInputsKeepTheStripOpenAndShownRowsStill)
     EXPECT_EQ(opened, (std::vector<std::int64_t>{-1}));
 }
 
+// A Task whose record changes (renamed, its review now waiting on the user, a question answered)
+// takes it in the row shown: the row keeps the keyboard and its wash, and shows the new record.
+TEST_F(TimelineComingNextTest, ARowWhoseRecordChangesTakesItInPlaceAndKeepsTheKeyboard)
+{
+    AnimationClock clock{*executor};
+    auto given = inputs();
+    given.items[1].questionForYou = true;
+    auto strip = shown(given);
+    QApplication::setActiveWindow(strip.get());
+    strip->toggle();
+    playFrame(*executor, clock, 1s);
+    const QPointer<app::ComingNextRow> row = strip->rows()[1];
+    ASSERT_EQ(row->reviewButton(), nullptr);
+    row->setFocus(Qt::TabFocusReason);
+    playFrame(*executor, clock, 1s);
+    const QColor wash = app::resolve(Tokens::Palette::hover, *row);
+    ASSERT_EQ(row->washNow(), wash);
+
+    auto next = given;
+    next.items[1].title = "Renamed";
+    next.items[1].questionForYou = false;
+    next.items[1].reviewWaitsOnYou = true;
+    next.items[1].person = Person{8, "Ines", "", ActorKind::unknown};
+    strip->setInputs(next);
+    playFrame(*executor, clock, 1s);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(row) << "the row stays";
+    EXPECT_EQ(strip->rows()[1], row.data());
+    EXPECT_EQ(strip->focusWidget(), row.data());
+    EXPECT_EQ(row->washNow(), wash);
+    EXPECT_EQ(row->item(), next.items[1]);
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("comingNextRowTitle"))->text(), QStringLiteral("Renamed"));
+    const auto* meta = row->findChild<app::ComingNextRunsLabel*>(QStringLiteral("comingNextRowMeta"));
+    EXPECT_EQ(meta->plainText().toStdString(), row->content().meta + " \u00B7 " + row->content().tagText);
+    EXPECT_EQ(row->content().tag, app::ComingNextTag::waitingOnYou);
+    ASSERT_NE(row->reviewButton(), nullptr);
+    EXPECT_TRUE(row->reviewButton()->isVisible());
+    EXPECT_EQ(row->accessibleName().toStdString(), row->content().accessibleText);
+
+    // Back to a record with no meta line: the line gives back its room.
+    next.items[1] = comingNextItem(2, NextStage::review);
+    strip->setInputs(next);
+    playFrame(*executor, clock, 1s);
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(meta->isVisible());
+    EXPECT_EQ(row->reviewButton(), nullptr);
+}
+
 // A later minute words the durations anew on the rows shown: the row under the pointer stays, washed,
 // where the whole strip was made again every minute and the wash went with it.
 TEST_F(TimelineComingNextTest, ALaterMinuteKeepsTheRowsAndTheWashUnderThePointer)
