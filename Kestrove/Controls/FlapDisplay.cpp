@@ -106,6 +106,8 @@ void FlapCell::showAtOnce(Character character, Options options)
 {
     setOptions(std::move(options));
     character_ = std::move(character);
+    // A fade still running would go on drawing the face it took away.
+    stopAnimations(*this);
     fading_.reset();
     fade_ = 1;
     settle();
@@ -130,6 +132,9 @@ void FlapCell::setCharacter(Character character)
         fading_ = incoming_ ? *incoming_ : settled_;
         settled_ = character_;
         incoming_.reset();
+        // One fade a tile: the running one, left on, would set this one's progress and at its end
+        // take away the face this one fades out.
+        stopAnimations(*this);
         QPointer<FlapCell> cell(this);
         animate(this, Animation::reducedMotion(), 0, 0, 1, [cell](double progress) {
             if (!cell) return;

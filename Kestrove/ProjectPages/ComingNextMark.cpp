@@ -20,6 +20,12 @@ ComingNextMark::ComingNextMark(ComingNextItem item, double size, QWidget* parent
     AccessibleActions::on(*this).hidden();
 }
 
+void ComingNextMark::setItem(ComingNextItem item)
+{
+    item_ = std::move(item);
+    update();
+}
+
 void ComingNextMark::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -20,6 +20,7 @@ public:
     const ComingNextItem& item() const noexcept { return item_; }
     double markSize() const noexcept { return size_; }
     ComingNextMarkLook look() const { return comingNextMarkLook(item_, size_); }
+    void setItem(ComingNextItem item);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -54,12 +54,10 @@ ComingNextRow::ComingNextRow(ComingNextItem item, int index, platform::Instant n
 {
     setObjectName(QStringLiteral("comingNextRow"));
     // One element for assistive technologies: the row's texts, a button only when it opens.
-    setAccessibleName(qt(content_.accessibleText));
     auto& heard = AccessibleActions::on(*this).oneElement(openable() ? QAccessible::Button : QAccessible::StaticText);
     if (openable()) heard.pressable([this] { activate(); });
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    if (content_.tooltip) setToolTip(qt(*content_.tooltip));
     if (openable()) {
         setCursor(Qt::PointingHandCursor);
         // The keyboard opens the Task from the row, as a click does, and its wash shows where it is.
@@ -82,18 +80,15 @@ ComingNextRow::ComingNextRow(ComingNextItem item, int index, platform::Instant n
     textColumn_->setObjectName(QStringLiteral("comingNextRowText"));
     textColumn_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* texts = column(*textColumn_, 6);
-    auto* title = new ThemedLabel(qt(content_.title), P::text1, textColumn_);
-    title->setObjectName(QStringLiteral("comingNextRowTitle"));
-    title->setFont(systemFont(15, QFont::Medium));
-    title->setWordWrap(true);
-    texts->addWidget(title);
-    auto meta = metaRuns(content_);
-    if (!meta.empty()) {
-        auto* line = new ComingNextRunsLabel(std::move(meta), 13, textColumn_);
-        line->setObjectName(QStringLiteral("comingNextRowMeta"));
-        line->setWordWrap(true);
-        texts->addWidget(line);
-    }
+    title_ = new ThemedLabel(QString(), P::text1, textColumn_);
+    title_->setObjectName(QStringLiteral("comingNextRowTitle"));
+    title_->setFont(systemFont(15, QFont::Medium));
+    title_->setWordWrap(true);
+    texts->addWidget(title_);
+    meta_ = new ComingNextRunsLabel({}, 13, textColumn_);
+    meta_->setObjectName(QStringLiteral("comingNextRowMeta"));
+    meta_->setWordWrap(true);
+    texts->addWidget(meta_);
     row->addWidget(textColumn_, 1, Qt::AlignTop);
     RiseInTurn::apply(*textColumn_, index_);
 
@@ -101,7 +96,7 @@ ComingNextRow::ComingNextRow(ComingNextItem item, int index, platform::Instant n
     trailingColumn_->setObjectName(QStringLiteral("comingNextRowTrailing"));
     trailingColumn_->setFixedWidth(trailingWidth);
     auto* trailing = column(*trailingColumn_, 6);
-    if (content_.showsReview) {
+    if (openable()) {
         auto* button = new StyledButton(PrimaryButtonStyle{ControlSize::small}, trailingColumn_);
         button->setObjectName(QStringLiteral("comingNextReview"));
         button->setText(qt(Copy::Timeline::review));
@@ -112,30 +107,46 @@ ComingNextRow::ComingNextRow(ComingNextItem item, int index, platform::Instant n
         reviewButton_ = button;
         trailing->addWidget(button, 0, Qt::AlignRight);
     }
-    auto* identifier = new ThemedLabel(qt(content_.identifier), P::text3, trailingColumn_);
-    identifier->setObjectName(QStringLiteral("comingNextRowIdentifier"));
+    identifier_ = new ThemedLabel(QString(), P::text3, trailingColumn_);
+    identifier_->setObjectName(QStringLiteral("comingNextRowIdentifier"));
     QFont mono = systemFont(11, QFont::Normal, FontDesign::monospaced);
     mono.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
-    identifier->setFont(mono);
-    identifier->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    identifier->setContentsMargins(0, content_.identifierInset, 0, 0);
-    identifier->setAttribute(Qt::WA_TransparentForMouseEvents);
-    trailing->addWidget(identifier, 0, Qt::AlignRight);
+    identifier_->setFont(mono);
+    identifier_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    identifier_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    trailing->addWidget(identifier_, 0, Qt::AlignRight);
     row->addWidget(trailingColumn_, 0, Qt::AlignTop);
     RiseInTurn::apply(*trailingColumn_, index_);
+    fill();
 }
 
 ComingNextRow::~ComingNextRow() = default;
 
-bool ComingNextRow::setNow(platform::Instant now)
+void ComingNextRow::setItem(ComingNextItem item, platform::Instant now)
 {
-    ComingNextRowContent content = comingNextRowContent(item_, now, openable());
-    // Only the duration moves with the time; a meta line that comes or goes reshapes the row.
-    if (content.meta.empty() != content_.meta.empty()) return false;
-    content_ = std::move(content);
+    item_ = std::move(item);
+    content_ = comingNextRowContent(item_, now, openable());
+    mark_->setItem(item_);
+    fill();
+}
+
+void ComingNextRow::fill()
+{
     setAccessibleName(qt(content_.accessibleText));
-    if (auto* line = textColumn_->findChild<ComingNextRunsLabel*>(QStringLiteral("comingNextRowMeta"))) line->setRuns(metaRuns(content_));
-    return true;
+    setToolTip(content_.tooltip ? qt(*content_.tooltip) : QString());
+    title_->setText(qt(content_.title));
+    auto meta = metaRuns(content_);
+    // A line that comes or goes takes or gives back its room.
+    meta_->setVisible(!meta.empty());
+    meta_->setRuns(std::move(meta));
+    if (reviewButton_) reviewButton_->setVisible(content_.showsReview);
+    identifier_->setText(qt(content_.identifier));
+    identifier_->setContentsMargins(0, content_.identifierInset, 0, 0);
+}
+
+QAbstractButton* ComingNextRow::reviewButton() const noexcept
+{
+    return reviewButton_ && !reviewButton_->isHidden() ? reviewButton_ : nullptr;
 }
 
 QColor ComingNextRow::washNow() const

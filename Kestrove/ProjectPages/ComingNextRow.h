@@ -21,6 +21,7 @@ class QAbstractButton;
 namespace kestrove::app {
 
 class ComingNextMark;
+class ComingNextRunsLabel;
 class GlideScope;
 class HoverFade;
 
@@ -41,16 +42,17 @@ public:
     ComingNextMark* mark() const noexcept { return mark_; }
     GlideScope* marks() const noexcept { return marks_; }
     // Null unless a review waits on the user and the row opens.
-    QAbstractButton* reviewButton() const noexcept { return reviewButton_; }
+    QAbstractButton* reviewButton() const noexcept;
     QWidget* textColumn() const noexcept { return textColumn_; }
     QWidget* trailingColumn() const noexcept { return trailingColumn_; }
     // The colour of the hover wash drawn now (clear at rest).
     QColor washNow() const;
     // Calls `open` when there is one.
     void activate();
-    // Durations measured to a later `now`, on the meta line the row has; false where the row's
-    // shape would change with them (it is made again then).
-    bool setNow(platform::Instant now);
+    // The Task's new record and durations measured to `now`, taken in place: the row keeps the
+    // keyboard, its wash and its place.
+    void setItem(ComingNextItem item, platform::Instant now);
+    void setNow(platform::Instant now) { setItem(item_, now); }
 
     static constexpr int verticalInset = 16;
     static constexpr int spacing = 12;
@@ -68,6 +70,8 @@ protected:
 
 private:
     void setHovering(bool hovering);
+    // Shows `content_`.
+    void fill();
 
     ComingNextItem item_;
     int index_;
@@ -79,6 +83,9 @@ private:
     HoverFade* fade_ = nullptr;
     ComingNextMark* mark_ = nullptr;
     QAbstractButton* reviewButton_ = nullptr;
+    QLabel* title_ = nullptr;
+    ComingNextRunsLabel* meta_ = nullptr;
+    QLabel* identifier_ = nullptr;
     QWidget* textColumn_ = nullptr;
     QWidget* trailingColumn_ = nullptr;
 };

@@ -260,7 +260,6 @@ void ProjectTimelineView::recompute()
     const ProjectTimeline* held = heldTimeline(model_, project_.id);
     state_ = timelinePageState(held, failed_);
     const TimelineFilters chosen = choices_.read();
-    while (auto* item = head_->takeAt(0)) delete item;
     std::vector<QWidget*> order;
 
     const auto keepRow = [&](QWidget*& row, bool wanted, bool failedRow) {
@@ -331,10 +330,15 @@ void ProjectTimelineView::recompute()
         retire(message_);
         messageShown_.reset();
     }
-    for (QWidget* widget : order) {
-        head_->addWidget(widget);
-        widget->show();
+    // The head keeps its items while they change: emptied first, it would be laid out without them
+    // by a change played inside it (the strip's), and what follows would be measured from there.
+    std::vector<QWidget*> laid;
+    for (int at = 0; at < head_->count(); ++at) laid.push_back(head_->itemAt(at)->widget());
+    if (laid != order) {
+        while (auto* item = head_->takeAt(0)) delete item;
+        for (QWidget* widget : order) head_->addWidget(widget);
     }
+    for (QWidget* widget : order) widget->show();
     head_->parentWidget()->setVisible(!order.empty());
 
     rowIds_.clear();

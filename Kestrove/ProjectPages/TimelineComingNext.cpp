@@ -3,6 +3,7 @@
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RowButton.h"
@@ -85,6 +86,17 @@ ThemedLabel* note(std::string_view text, const char* name, QWidget* parent)
     return label;
 }
 
+// A section of the unfolded strip: its header, its rows kept by Task id and its more line.
+class SectionBlock final : public QWidget {
+public:
+    using QWidget::QWidget;
+    KeyedRows* rows = nullptr;
+    RuledBlock* more = nullptr;
+    QLabel* moreText = nullptr;
+};
+
+std::int64_t stageKey(ComingNextItem::Stage stage) { return stage == ComingNextItem::Stage::review ? 0 : 1; }
+
 // Lays out `widget` and everything in it now, so frames can be read before the next event loop turn.
 void settleLayouts(QWidget& widget)
 {
@@ -117,12 +129,13 @@ void TimelineComingNext::setInputs(TimelineComingNextInputs inputs)
                       static_cast<bool>(inputs.openTask) == static_cast<bool>(inputs_.openTask);
     const bool later = inputs.now != inputs_.now;
     inputs_ = std::move(inputs);
-    if (!same) return rebuild();
+    // What stays keeps its place and the keyboard, what comes and goes moves, and what follows the
+    // strip moves with its height.
+    if (!same) return motion_->play(Animation::gentle(), [this] { refresh(); }, isVisible());
     // A later minute words the rows' durations anew on the rows shown, the one under the pointer
     // keeping its wash.
     if (later)
-        for (auto* row : rows_)
-            if (!row->setNow(inputs_.now)) return rebuild();
+        for (auto* row : rows_) row->setNow(inputs_.now);
 }
 
 void TimelineComingNext::toggle()
@@ -200,21 +213,56 @@ void TimelineComingNext::rebuild()
     moreLines_.clear();
     foldedLine_ = nullptr;
     hideLink_ = nullptr;
+    summaryText_ = nullptr;
+    sections_ = nullptr;
     if (content_) {
         content_->hide();
         content_->deleteLater();
     }
+    fresh_ = true;
     content_ = open_ ? buildUnfolded() : buildFolded();
+    fresh_ = false;
     frame_->addWidget(content_);
     // Shown now rather than on the next turn of the event loop, so its blocks start rising together.
     if (isVisible()) content_->show();
     updateGeometry();
 }
 
+void TimelineComingNext::refresh()
+{
+    if (!content_ || (open_ ? sections_ == nullptr : foldedLine_ == nullptr)) return rebuild();
+    if (!open_) return fillFolded();
+    const auto unfolded = comingNextUnfolded(inputs_.items, inputs_.inReview, inputs_.inProgress);
+    summaryText_->setText(qt(unfolded.summary));
+    std::vector<std::int64_t> stages;
+    for (const auto& section : unfolded.sections) stages.push_back(stageKey(section.stage));
+    sections_->setRows(
+        rowKeys(stages), [&](const RowKey&, std::size_t at) { return buildSection(unfolded.sections[at]); },
+        [&](const RowKey&, QWidget& block, std::size_t at) {
+            fillSection(block, unfolded.sections[at]);
+            return true;
+        });
+    collectShown();
+    updateGeometry();
+}
+
+void TimelineComingNext::collectShown()
+{
+    rows_.clear();
+    moreLines_.clear();
+    if (!sections_) return;
+    for (auto* shown : sections_->rows()) {
+        auto& block = static_cast<SectionBlock&>(*shown);
+        for (auto* row : block.rows->rows()) rows_.push_back(static_cast<ComingNextRow*>(row));
+        if (!block.more->isHidden()) moreLines_.push_back(block.more);
+    }
+}
+
 void TimelineComingNext::rise(QWidget& block, const std::string& key, int index)
 {
     auto& entrance = RiseInTurn::apply(block, index);
-    if (!risen_.insert(key).second) entrance.settle();
+    // Made by a change while unfolded, it comes as the kept list brings it.
+    if (!risen_.insert(key).second || !fresh_) entrance.settle();
 }
 
 void TimelineComingNext::tellFold(QWidget& toggle)
@@ -226,19 +274,27 @@ void TimelineComingNext::tellFold(QWidget& toggle)
 
 QWidget* TimelineComingNext::buildFolded()
 {
-    const auto line = comingNextLine(inputs_.items, inputs_.inReview, inputs_.inProgress);
     auto* button = new RowButton(RowButtonStyle{false, 0, nullptr, false}, this);
     button->setObjectName(QStringLiteral("comingNextLine"));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(qt(T::showComingNextHelp));
-    button->setAccessibleName(qt(line.accessibilityLabel));
     button->setAccessibleDescription(qt(T::showComingNextHelp));
     // Heard as its label says, not part by part, and as folded, as the app's other folds are.
     AccessibleActions::on(*button).oneElement(QAccessible::Button);
     tellFold(*button);
     connect(button, &QAbstractButton::clicked, this, [this] { toggle(); });
     foldedLine_ = button;
+    fillFolded();
+    return button;
+}
+
+void TimelineComingNext::fillFolded()
+{
+    const auto line = comingNextLine(inputs_.items, inputs_.inReview, inputs_.inProgress);
+    auto* button = static_cast<RowButton*>(foldedLine_);
+    button->setAccessibleName(qt(line.accessibilityLabel));
+    lineMarks_.clear();
 
     auto* label = new QWidget;
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -299,7 +355,6 @@ QWidget* TimelineComingNext::buildFolded()
     button->setContent(label);
     // The label spans the whole line rather than its own width.
     button->layout()->setAlignment(label, Qt::Alignment());
-    return button;
 }
 
 QWidget* TimelineComingNext::buildUnfolded()
@@ -319,7 +374,8 @@ QWidget* TimelineComingNext::buildUnfolded()
     auto* title = new ComingNextHeading(qt(T::beingBuilt), spacedBrandFont(BrandFace::bold, 28, -0.98), summary);
     title->setObjectName(QStringLiteral("comingNextTitle"));
     summaryColumn->addWidget(title);
-    summaryColumn->addWidget(note(unfolded.summary, "comingNextSummaryText", summary));
+    summaryText_ = note(unfolded.summary, "comingNextSummaryText", summary);
+    summaryColumn->addWidget(summaryText_);
     row->addWidget(summary, 0, Qt::AlignTop);
     rise(*summary, "summary", 0);
 
@@ -328,7 +384,10 @@ QWidget* TimelineComingNext::buildUnfolded()
     sections->setMaximumWidth(static_cast<int>(sectionsWidth));
     sections->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* sectionsColumn = columnOf(*sections, 32);
-    for (const auto& section : unfolded.sections) sectionsColumn->addWidget(buildSection(section));
+    sections_ = new KeyedRows(*sectionsColumn);
+    std::vector<std::int64_t> stages;
+    for (const auto& section : unfolded.sections) stages.push_back(stageKey(section.stage));
+    sections_->setRows(rowKeys(stages), [&](const RowKey&, std::size_t at) { return buildSection(unfolded.sections[at]); });
 
     auto* footer = new RuledBlock(sections);
     footer->setObjectName(QStringLiteral("comingNextFooter"));
@@ -345,6 +404,7 @@ QWidget* TimelineComingNext::buildUnfolded()
     footerRow->addWidget(hideLink_, 0, Qt::AlignVCenter);
     sectionsColumn->addWidget(footer);
     row->addWidget(sections, 1, Qt::AlignTop);
+    collectShown();
     return content;
 }
 
@@ -352,7 +412,7 @@ QWidget* TimelineComingNext::buildSection(const ComingNextSection& section)
 {
     const bool review = section.stage == ComingNextItem::Stage::review;
     const std::string name = review ? "review" : "inProgress";
-    auto* block = new QWidget;
+    auto* block = new SectionBlock;
     block->setObjectName(QString::fromStdString("comingNextSection-" + name));
     auto* column = columnOf(*block, 12);
 
@@ -375,35 +435,56 @@ QWidget* TimelineComingNext::buildSection(const ComingNextSection& section)
 
     auto* list = new QWidget(block);
     auto* listColumn = columnOf(*list, 0);
-    int turn = section.firstRowTurn;
-    for (const auto& item : section.rows) {
-        std::function<void()> open;
-        // Asks for the action at the click, so new inputs need not rebuild the rows to change it.
-        if (inputs_.openTask)
-            open = [strip = QPointer<TimelineComingNext>(this), taskId = item.taskId] {
-                if (strip && strip->inputs_.openTask) strip->inputs_.openTask(taskId);
-            };
-        auto* row = new ComingNextRow(item, turn++, inputs_.now, marks_, std::move(open), list);
-        // A row shown before keeps its place without rising again.
-        if (!risen_.insert("row-" + std::to_string(item.taskId)).second) {
-            for (auto* part : {row->textColumn(), row->trailingColumn()})
-                if (auto* entrance = RiseInTurn::of(*part)) entrance->settle();
-        }
-        listColumn->addWidget(row);
-        rows_.push_back(row);
-    }
-    if (section.more) {
-        auto* more = new RuledBlock(list);
-        more->setObjectName(QStringLiteral("comingNextMore"));
-        auto* moreRow = rowOf(*more, 0);
-        moreRow->setContentsMargins(0, 12, 0, 12);
-        moreRow->addWidget(note(*section.more, "comingNextMoreText", more));
-        listColumn->addWidget(more);
-        moreLines_.push_back(more);
-        rise(*more, "more-" + name, section.moreTurn);
-    }
+    block->rows = new KeyedRows(*listColumn);
+    block->more = new RuledBlock(list);
+    block->more->setObjectName(QStringLiteral("comingNextMore"));
+    auto* moreRow = rowOf(*block->more, 0);
+    moreRow->setContentsMargins(0, 12, 0, 12);
+    block->moreText = note("", "comingNextMoreText", block->more);
+    moreRow->addWidget(block->moreText);
+    listColumn->addWidget(block->more);
     column->addWidget(list);
+    fillSection(*block, section);
+    if (section.more) rise(*block->more, "more-" + name, section.moreTurn);
     return block;
+}
+
+void TimelineComingNext::fillSection(QWidget& shown, const ComingNextSection& section)
+{
+    auto& block = static_cast<SectionBlock&>(shown);
+    std::vector<std::int64_t> ids;
+    for (const auto& item : section.rows) ids.push_back(item.taskId);
+    auto* list = block.more->parentWidget();
+    block.rows->setRows(
+        rowKeys(ids), [&](const RowKey&, std::size_t at) { return buildRow(section.rows[at], section.firstRowTurn + static_cast<int>(at), *list); },
+        [&](const RowKey&, QWidget& kept, std::size_t at) {
+            auto& row = static_cast<ComingNextRow&>(kept);
+            // A Task whose record changed takes it in place, keeping the keyboard and its wash; only
+            // a row that comes to open or stops opening is made again.
+            if (row.openable() != static_cast<bool>(inputs_.openTask)) return false;
+            row.setItem(section.rows[at], inputs_.now);
+            return true;
+        });
+    block.moreText->setText(qt(section.more.value_or("")));
+    block.more->setVisible(section.more.has_value());
+}
+
+QWidget* TimelineComingNext::buildRow(const ComingNextItem& item, int turn, QWidget& list)
+{
+    std::function<void()> open;
+    // Asks for the action at the click, so new inputs need not rebuild the rows to change it.
+    if (inputs_.openTask)
+        open = [strip = QPointer<TimelineComingNext>(this), taskId = item.taskId] {
+            if (strip && strip->inputs_.openTask) strip->inputs_.openTask(taskId);
+        };
+    auto* row = new ComingNextRow(item, turn, inputs_.now, marks_, std::move(open), &list);
+    // A row shown before keeps its place without rising again, and one a change brings comes as the
+    // kept list brings it.
+    if (!risen_.insert("row-" + std::to_string(item.taskId)).second || !fresh_) {
+        for (auto* part : {row->textColumn(), row->trailingColumn()})
+            if (auto* entrance = RiseInTurn::of(*part)) entrance->settle();
+    }
+    return row;
 }
 
 void TimelineComingNext::paintEvent(QPaintEvent*)

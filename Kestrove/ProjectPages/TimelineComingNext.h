@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QLabel;
 class QRectF;
 class QVBoxLayout;
 
@@ -37,6 +38,7 @@ struct Animation;
 struct ComingNextSection;
 class ComingNextRow;
 class GlideScope;
+class KeyedRows;
 class LayoutMotion;
 class TimelineLink;
 
@@ -73,11 +75,17 @@ protected:
 private:
     // Replaces what shows; a block whose key rose before stands still.
     void rebuild();
+    // New items in what shows: the folded line, the sections and the rows that stay are kept.
+    void refresh();
     QWidget* buildFolded();
+    void fillFolded();
     // `toggle` tells the fold as expanded or collapsed, its value "Open" or "Closed".
     void tellFold(QWidget& toggle);
     QWidget* buildUnfolded();
     QWidget* buildSection(const ComingNextSection& section);
+    void fillSection(QWidget& block, const ComingNextSection& section);
+    QWidget* buildRow(const ComingNextItem& item, int turn, QWidget& list);
+    void collectShown();
     void rise(QWidget& block, const std::string& key, int index);
     std::vector<ComingNextMark*> shownMarks() const;
     // Flies a copy of `mark` from `from` (global) to it, while the mark itself waits unseen.
@@ -94,6 +102,11 @@ private:
     std::vector<ComingNextRow*> rows_;
     std::vector<ComingNextMark*> lineMarks_;
     std::vector<QWidget*> moreLines_;
+    QLabel* summaryText_ = nullptr;
+    // The sections of the unfolded content, kept by stage.
+    KeyedRows* sections_ = nullptr;
+    // While the content is made afresh on unfolding: its blocks rise in turn.
+    bool fresh_ = false;
     // The blocks of the unfolded content shown so far; cleared when it folds.
     std::set<std::string> risen_;
 };

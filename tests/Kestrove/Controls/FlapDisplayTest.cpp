@@ -226,6 +226,29 @@ TEST_F(FlapCellTest, WithoutSplitFlapMotionOrUnderReduceMotionAChangeCrossFades)
     }
 }
 
+// Under Reduce Motion a change during a cross-fade fades on from the face it replaced: the first
+// fade's end does not cut the second short.
+TEST_F(FlapCellTest, UnderReduceMotionAChangeDuringAFadeFadesOnToItsEnd)
+{
+    app::ManualReduceMotion setting(true, QCoreApplication::instance());
+    auto& tile = cell();
+    auto* atRest = new FlapCell(Character("C"), tile.options(), &host);
+    atRest->move(tile.width() + 4, 0);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QImage rest = atRest->grab().toImage();
+    const auto fade = app::Animation::reducedMotion().duration;
+    const auto half = std::chrono::milliseconds(static_cast<int>(fade * 500));
+
+    tile.setCharacter(Character("B"));
+    play(half);
+    tile.setCharacter(Character("C"));
+    play(half + 10ms);
+    EXPECT_NE(tile.grab().toImage(), rest) << "past the first fade's end, the second still fades in";
+    play(half);
+    EXPECT_EQ(tile.grab().toImage(), rest);
+}
+
 TEST_F(FlapCellTest, DisplayFlipsOnlyTheChangedTilesOneAfterAnother)
 {
     auto c = content("1205");

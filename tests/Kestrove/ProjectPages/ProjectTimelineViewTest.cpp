@@ -14,6 +14,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/KestroveKit/Records/TimelineFixtures.h"
@@ -281,6 +282,55 @@ TEST_F(ProjectTimelineViewTest, TheStripTheEmptyStateAndTheMinuteFollowTheTimeli
     advance(std::chrono::minutes(1));
     EXPECT_GT(page->now(), before);
     EXPECT_EQ(page->comingNext()->inputs().now, page->now());
+}
+
+// A Task entering Review while the strip is unfolded: the entries below move down with the strip's
+// height, frame by frame on its curve, where the page's head took the strip's end height at once.
+TEST_F(ProjectTimelineViewTest, TheEntriesBelowGlideWithTheStripsHeight)
+{
+    AnimationClock animations{*executor};
+    auto timeline = twoPages();
+    ComingNextItem item;
+    item.taskId = 40;
+    item.identifier = "KV-40";
+    item.title = "Gate screens";
+    item.stage = ComingNextItem::Stage::review;
+    timeline.inReviewCount = 1;
+    timeline.comingNext = {item};
+    hold(timeline);
+    show();
+    app::setMotionExecutor(*page, executor);
+    ASSERT_NE(page->comingNext(), nullptr);
+    page->comingNext()->toggle();
+    playFrame(*executor, animations, std::chrono::seconds(1));
+    QWidget* day = page->row("day-1772668800-new");
+    ASSERT_NE(day, nullptr);
+    const auto drawnTop = [&] {
+        double top = 0;
+        for (const QWidget* at = day; at && at != page.get(); at = at->parentWidget())
+            top += at->y() + app::motionLookOf(*at).offset.y();
+        return top;
+    };
+    const auto stripHeight = [&] { return static_cast<double>(page->comingNext()->height()); };
+
+    item.taskId = 41;
+    item.identifier = "KV-41";
+    timeline.comingNext.push_back(item);
+    timeline.inReviewCount = 2;
+    std::vector<double> tops{drawnTop()};
+    std::vector<double> heights{stripHeight()};
+    hold(timeline);
+    for (int frame = 0; frame < 40; ++frame) {
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        tops.push_back(drawnTop());
+        heights.push_back(stripHeight());
+    }
+    EXPECT_GT(tops.back(), tops.front() + 20) << "a row came in the strip";
+    EXPECT_TRUE(glidesAlong(heights)) << ::testing::PrintToString(heights);
+    EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+    // On the strip's curve: the entries stand as far below the strip's top as the strip is tall.
+    for (std::size_t at = 0; at < tops.size(); ++at)
+        EXPECT_NEAR(tops[at] - tops.front(), heights[at] - heights.front(), 1.5) << at;
 }
 
 TEST_F(ProjectTimelineViewTest, AnotherProjectLoadsAnewAndMidnightRewordsTheDays)

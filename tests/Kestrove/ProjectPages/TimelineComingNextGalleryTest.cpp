@@ -83,6 +83,9 @@ protected:
             if (open) strip->toggle();
             executor->advance(1s);
             fitGalleryHeight(canvas, *executor);
+            // The strip at rest, the keyboard on none of it: a window the platform makes active as
+            // it shows (offscreen does, Xvfb does not) hands it to the first row, washed.
+            if (QWidget* focused = canvas.focusWidget()) focused->clearFocus();
             settleGallery(*executor);
             saveGalleryShot(canvas.grab().toImage(), QStringLiteral("timeline-coming-next-"), name, appearance);
         }

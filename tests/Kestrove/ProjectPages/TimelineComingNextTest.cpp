@@ -26,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -287,6 +289,64 @@ TEST_F(TimelineComingNextTest, WhatFollowsTheStripMovesWithItsHeightAndTheKeyboa
     }
 }
 
+// A Task entering Review, folded and unfolded: the control under the keyboard and the rows that
+// stay are the same, and the strip's height and what follows it move on the clock instead of snapping.
+TEST_F(TimelineComingNextTest, ATaskEnteringReviewKeepsTheKeyboardAndTheRowsAndMovesWhatFollows)
+{
+    AnimationClock clock{*executor};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* strip = new app::TimelineComingNext(inputs(), &window);
+    app::setMotionExecutor(*strip, executor);
+    column->addWidget(strip);
+    auto* footer = new QWidget(&window);
+    footer->setFixedHeight(20);
+    column->addWidget(footer);
+    column->addStretch(1);
+    window.resize(1100, 900);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    playFrame(*executor, clock, 1s);
+
+    for (const bool unfolded : {false, true}) {
+        SCOPED_TRACE(unfolded);
+        strip->setInputs(inputs());
+        playFrame(*executor, clock, 1s);
+        if (unfolded) {
+            strip->toggle();
+            playFrame(*executor, clock, 1s);
+        }
+        QWidget* toggle = unfolded ? static_cast<QWidget*>(strip->hideLink()) : strip->foldedLine();
+        const QPointer<QWidget> kept = toggle;
+        toggle->setFocus(Qt::TabFocusReason);
+        std::map<std::int64_t, QPointer<app::ComingNextRow>> before;
+        for (auto* row : strip->rows()) before[row->item().taskId] = row;
+        const int from = footer->y();
+
+        auto next = inputs();
+        next.items[2].stage = NextStage::review;
+        next.items.push_back(comingNextItem(9, NextStage::inProgress));
+        if (unfolded) next.items[2].reviewWaitsOnYou = true;
+        strip->setInputs(std::move(next));
+        for (const std::int64_t id : {1, 2, 4})
+            if (unfolded) EXPECT_TRUE(before[id] && std::count(strip->rows().begin(), strip->rows().end(), before[id].data())) << id;
+        playFrame(*executor, clock, 60ms);
+        const int early = footer->y();
+        playFrame(*executor, clock, 1s);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int to = footer->y();
+        ASSERT_TRUE(kept) << "the control under the keyboard stays";
+        EXPECT_EQ(window.focusWidget(), kept.data());
+        if (!unfolded) continue;
+        EXPECT_GT(to, from) << "a row came in Review";
+        EXPECT_GT(early, from) << "what follows the strip moves with its height";
+        EXPECT_LT(early, to);
+        EXPECT_EQ(strip->rows().size(), 5u);
+    }
+}
+
 TEST_F(TimelineComingNextTest, ReducedMotionFadesEverythingAtOnceAndNothingGlides)
 {
     AnimationClock clock{*executor};
@@ -343,8 +403,8 @@ TEST_F(TimelineComingNextTest, NewInputsKeepTheStripOpenAndShownRowsStill)
     strip->setInputs(std::move(next));
     EXPECT_TRUE(strip->isOpen());
     ASSERT_EQ(strip->rows().size(), 5u);
-    for (auto* row : strip->rows())
-        EXPECT_EQ(entrance(*row->textColumn()).shown(), row->item().taskId != 9) << row->item().taskId;
+    // The new row comes as the kept list brings it, not by a rise of its own.
+    for (auto* row : strip->rows()) EXPECT_TRUE(entrance(*row->textColumn()).shown()) << row->item().taskId;
     EXPECT_TRUE(entrance(*byName(*strip, "comingNextSummary")).shown());
     // The same Tasks with another action: the rows stay and open with it.
     auto* first = strip->rows()[0];
@@ -354,6 +414,54 @@ TEST_F(TimelineComingNextTest, NewInputsKeepTheStripOpenAndShownRowsStill)
     ASSERT_EQ(strip->rows()[0], first);
     first->activate();
     EXPECT_EQ(opened, (std::vector<std::int64_t>{-1}));
+}
+
+// A Task whose record changes (renamed, its review now waiting on the user, a question answered)
+// takes it in the row shown: the row keeps the keyboard and its wash, and shows the new record.
+TEST_F(TimelineComingNextTest, ARowWhoseRecordChangesTakesItInPlaceAndKeepsTheKeyboard)
+{
+    AnimationClock clock{*executor};
+    auto given = inputs();
+    given.items[1].questionForYou = true;
+    auto strip = shown(given);
+    QApplication::setActiveWindow(strip.get());
+    strip->toggle();
+    playFrame(*executor, clock, 1s);
+    const QPointer<app::ComingNextRow> row = strip->rows()[1];
+    ASSERT_EQ(row->reviewButton(), nullptr);
+    row->setFocus(Qt::TabFocusReason);
+    playFrame(*executor, clock, 1s);
+    const QColor wash = app::resolve(Tokens::Palette::hover, *row);
+    ASSERT_EQ(row->washNow(), wash);
+
+    auto next = given;
+    next.items[1].title = "Renamed";
+    next.items[1].questionForYou = false;
+    next.items[1].reviewWaitsOnYou = true;
+    next.items[1].person = Person{8, "Ines", "", ActorKind::unknown};
+    strip->setInputs(next);
+    playFrame(*executor, clock, 1s);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(row) << "the row stays";
+    EXPECT_EQ(strip->rows()[1], row.data());
+    EXPECT_EQ(strip->focusWidget(), row.data());
+    EXPECT_EQ(row->washNow(), wash);
+    EXPECT_EQ(row->item(), next.items[1]);
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("comingNextRowTitle"))->text(), QStringLiteral("Renamed"));
+    const auto* meta = row->findChild<app::ComingNextRunsLabel*>(QStringLiteral("comingNextRowMeta"));
+    EXPECT_EQ(meta->plainText().toStdString(), row->content().meta + " \u00B7 " + row->content().tagText);
+    EXPECT_EQ(row->content().tag, app::ComingNextTag::waitingOnYou);
+    ASSERT_NE(row->reviewButton(), nullptr);
+    EXPECT_TRUE(row->reviewButton()->isVisible());
+    EXPECT_EQ(row->accessibleName().toStdString(), row->content().accessibleText);
+
+    // Back to a record with no meta line: the line gives back its room.
+    next.items[1] = comingNextItem(2, NextStage::review);
+    strip->setInputs(next);
+    playFrame(*executor, clock, 1s);
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(meta->isVisible());
+    EXPECT_EQ(row->reviewButton(), nullptr);
 }
 
 // A later minute words the durations anew on the rows shown: the row under the pointer stays, washed,
