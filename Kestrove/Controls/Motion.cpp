@@ -610,7 +610,9 @@ void drawStillUnder(QWidget& view, QWidget& cover)
 
 void updateThroughLooks(QWidget& widget)
 {
-    MotionEffect* host = widget.graphicsEffect() || !widget.isVisible() ? nullptr : MotionEffect::above(widget);
+    // A widget drawn through an effect of its own is drawn again by that effect.
+    const QGraphicsEffect* own = widget.graphicsEffect();
+    MotionEffect* host = (own && own->isEnabled()) || !widget.isVisible() ? nullptr : MotionEffect::above(widget);
     if (!host) {
         widget.update();
         return;
