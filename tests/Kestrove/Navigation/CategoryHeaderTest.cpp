@@ -2,6 +2,7 @@
 #include "Kestrove/Navigation/SidebarRow.h"
 
 #include "KestroveKit/Records/SharedEnums.h"
+#include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
@@ -69,20 +70,12 @@ TEST(CategoryHeaderPaint, ContentThatChangesNothingDrawsNothingAgain)
     header->setGeometry(0, 0, 240, 28);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    struct Paints final : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint) ++count;
-            return false;
-        }
-    } paints;
     const auto draw = [] {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     };
     draw();
-    header->installEventFilter(&paints);
+    EventCount paints(QEvent::Paint, {header});
     header->apply(content());
     draw();
     EXPECT_EQ(paints.count, 0);
