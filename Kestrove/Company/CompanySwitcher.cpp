@@ -59,6 +59,8 @@ public:
     }
     void setFace(std::string initial, bool ink)
     {
+        // Each refresh of the switcher sets the face; the same face draws nothing again.
+        if (initial == initial_ && ink == ink_) return;
         initial_ = std::move(initial);
         ink_ = ink;
         update();

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/LeavingPicture.h"
+#include "Kestrove/Controls/UpdateThroughLooks.h"
 
 #include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -206,6 +207,17 @@ public:
     explicit MotionEffect(QWidget* view) : LiftingEffect(view) {}
 
     static MotionEffect* of(const QWidget& view) { return dynamic_cast<MotionEffect*>(view.graphicsEffect()); }
+    // The nearest view above `widget` drawn from a picture of its own, which would draw a change of
+    // `widget` only from a picture drawn again; none when another kind of effect stands between.
+    static MotionEffect* above(const QWidget& widget)
+    {
+        for (QWidget* at = widget.isWindow() ? nullptr : widget.parentWidget(); at;
+             at = at->isWindow() ? nullptr : at->parentWidget()) {
+            QGraphicsEffect* effect = at->graphicsEffect();
+            if (effect && effect->isEnabled()) return dynamic_cast<MotionEffect*>(effect);
+        }
+        return nullptr;
+    }
     static MotionEffect& on(QWidget& view)
     {
         if (auto* effect = of(view)) return *effect;
@@ -237,6 +249,13 @@ public:
         showChange(boundingRect().toAlignedRect());
     }
     const MotionLook& look() const { return look_; }
+
+    // `widget`, inside the view, is drawn again where it stands, in the view's picture.
+    void drawAgain(const QWidget& widget)
+    {
+        auto* view = qobject_cast<QWidget*>(parent());
+        if (view) lookChangedInside(QRect(widget.mapTo(view, QPoint(0, 0)), widget.size()));
+    }
 
     // The next paint draws the tree again.
     void refresh()
@@ -270,6 +289,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() != QEvent::UpdateRequest) return false;
+        if (look_.opacity > 0) layOutWhatWaitsInside();
         markedForPaint_ = look_.opacity > 0 && stale();
         if (markedForPaint_) seeThroughInside();
         const bool drawnAway = !look_.offset.isNull() || look_.scale != 1 || lift() != 0;
@@ -329,6 +349,36 @@ private:
         if (wanted > QPixmapCache::cacheLimit()) QPixmapCache::setCacheLimit(static_cast<int>(wanted));
     }
 
+    // A layout asked for inside the view before a frame is laid out before the frame draws its
+    // picture, not after: a layout pass sets the geometry of each widget it places, moved or not,
+    // which drops the picture, and the view's whole tree would be drawn again in the next frame (at
+    // the start, the workspace's a frame before its first card). Each pass asks its parent for one in
+    // turn: the requests are sent until none is left. A view drawn within another's picture leaves
+    // this to that one.
+    void layOutWhatWaitsInside()
+    {
+        auto* view = qobject_cast<QWidget*>(parent());
+        if (!view || drawingHost()) return;
+        struct Count final : QObject {
+            int sent = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::LayoutRequest) ++sent;
+                return false;
+            }
+        } count;
+        QCoreApplication::instance()->installEventFilter(&count);
+        for (int before = -1; before != count.sent;) {
+            before = count.sent;
+            // A pass may make or remove widgets inside.
+            std::vector<QPointer<QWidget>> inside{view};
+            for (QWidget* inner : view->findChildren<QWidget*>()) inside.emplace_back(inner);
+            for (const auto& widget : inside)
+                if (widget) QCoreApplication::sendPostedEvents(widget, QEvent::LayoutRequest);
+        }
+        QCoreApplication::instance()->removeEventFilter(&count);
+    }
+
     // Whether something inside changed that no look told of: the cache's entry went.
     bool stale() const { return picture_.isNull() || (cacheEntry_.isNull() ? picture_ : cacheEntry_).isDetached(); }
 
@@ -339,17 +389,10 @@ private:
         changed_ = QRegion();
     }
 
-    // The nearest view above drawn from a picture of its own, which would draw this one's change
-    // only from a picture drawn again; none when another kind of effect stands between them.
     MotionEffect* drawingHost() const
     {
         const auto* view = qobject_cast<QWidget*>(parent());
-        for (QWidget* at = view && !view->isWindow() ? view->parentWidget() : nullptr; at;
-             at = at->isWindow() ? nullptr : at->parentWidget()) {
-            QGraphicsEffect* effect = at->graphicsEffect();
-            if (effect && effect->isEnabled()) return dynamic_cast<MotionEffect*>(effect);
-        }
-        return nullptr;
+        return view ? above(*view) : nullptr;
     }
 
     // Shows a change of `area` (in the view's coordinates): through the host's picture, else by a
@@ -563,6 +606,18 @@ void drawStillUnder(QWidget& view, QWidget& cover)
 {
     if (!drawnPlain(view) || !cover.isVisible()) return;
     new StillUnder(view, cover);
+}
+
+void updateThroughLooks(QWidget& widget)
+{
+    // A widget drawn through an effect of its own is drawn again by that effect.
+    const QGraphicsEffect* own = widget.graphicsEffect();
+    MotionEffect* host = (own && own->isEnabled()) || !widget.isVisible() ? nullptr : MotionEffect::above(widget);
+    if (!host) {
+        widget.update();
+        return;
+    }
+    host->drawAgain(widget);
 }
 
 void setMotionLook(QWidget& view, const MotionLook& look)

@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/ProgressSpinner.h"
 
+#include "Kestrove/Controls/UpdateThroughLooks.h"
+
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -24,7 +26,7 @@ ProgressSpinner::ProgressSpinner(double size, QWidget* parent) : QWidget(parent)
     spin_->setLoopCount(-1);
     connect(spin_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         turn_ = value.toDouble();
-        update();
+        updateThroughLooks(*this);
     });
     AccessibleActions::on(*this)
         .readAs(QAccessible::ProgressBar)

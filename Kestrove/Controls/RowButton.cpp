@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
+#include "Kestrove/Controls/UpdateThroughLooks.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -88,7 +89,7 @@ void GlideNamespace::repaintRows()
     if (changed.isEmpty()) return;
     // The highlight draws inside its frame, so a row it only touches keeps its pixels.
     for (const auto& row : rows_)
-        if (placed(row) && frameOf(*row).intersects(changed)) row->update();
+        if (placed(row) && frameOf(*row).intersects(changed)) updateThroughLooks(*row);
 }
 
 ControlLook rowButtonLook(bool pressed, bool hovered, bool selected)
@@ -151,7 +152,7 @@ void RowButton::setSelected(bool selected, const Animation* change)
         highlightChange_ = new QObject(this);
         animate(highlightChange_, *change, 0, highlight_, target, [this](double level) {
             highlight_ = level;
-            update();
+            updateThroughLooks(*this);
         });
     }
     update();

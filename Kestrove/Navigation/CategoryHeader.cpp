@@ -239,7 +239,12 @@ void CategoryHeader::refresh()
 
     const auto speech = categoryHeaderSpeech(content_.title, content_.routes.size(), content_.isFolded);
     titleButton_->setAccessibleName(QString::fromStdString(folds ? speech.label : content_.title));
-    update();
+    // What else shows draws itself as it changes (the focus mark is asked for by the title); a
+    // refresh of the sidebar that changes nothing draws nothing again.
+    if (lit != washDrawn_) {
+        washDrawn_ = lit;
+        update();
+    }
 }
 
 void CategoryHeader::paintEvent(QPaintEvent*)

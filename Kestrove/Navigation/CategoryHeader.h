@@ -73,6 +73,8 @@ private:
 
     Content content_;
     bool hovered_ = false;
+    // Whether the hover wash was last drawn, the one look the header paints itself.
+    bool washDrawn_ = false;
     QAbstractButton* titleButton_ = nullptr;
     ThemedLabel* title_ = nullptr;
     FoldedRoutes* routes_ = nullptr;

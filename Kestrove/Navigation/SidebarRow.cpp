@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SteadyGeometry.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/UpdateThroughLooks.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyGuests.h"
@@ -299,7 +300,7 @@ void ExpandControl::apply(RouteColour route, std::string projectName, bool expan
                 [self](double turn) {
                     if (!self) return;
                     self->turn_ = turn;
-                    self->update();
+                    updateThroughLooks(*self);
                 });
     }
     update();

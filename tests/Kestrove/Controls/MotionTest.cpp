@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/UpdateThroughLooks.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "MotionTestSupport.h"
@@ -14,6 +15,7 @@
 #include <QPixmapCache>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -322,6 +324,32 @@ TEST(Motion, AFadeDrawsTheViewsTreeAgainOnlyWhenItsContentChanges)
     EXPECT_GT(counter.count, drawn + 1) << "so does a new size";
 }
 
+// A layout pass sets the geometry of every widget it places, moved or not, and that drops the
+// picture of each view above them: one asked for before a frame is laid out before the frame draws
+// the picture, not after it (the start's workspace drew its whole tree again a frame later).
+TEST(Motion, ALayoutAskedForBeforeAFrameIsLaidOutBeforeTheFadedViewIsDrawn)
+{
+    MotionTestEventCounter counter;
+    QWidget* inner = nullptr;
+    MotionTestFadedView faded([&](QWidget& view) {
+        auto* column = new QVBoxLayout(&view);
+        inner = new QWidget;
+        column->addWidget(inner);
+        inner->installEventFilter(&counter);
+    });
+    const auto paint = &MotionTestFadedView::paint;
+    // A change the frame draws, and a layout pass that moves nothing, asked for before the frame.
+    inner->update();
+    inner->updateGeometry();
+    QEvent frame(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&faded.window, &frame);
+    const int drawn = counter.count;
+    paint();
+    app::setMotionLook(*faded.view, {0.6, {}});
+    paint();
+    EXPECT_EQ(counter.count, drawn) << "the next look fades the picture that frame drew";
+}
+
 // A fading view's picture is kept in Qt's pixmap cache too, beside the small pictures every paint
 // draws from (symbols, shadows, card frames): a fade of a whole screen pushes none of those out.
 TEST(Motion, AScreenSizedFadeLeavesTheSmallPicturesInThePixmapCache)
@@ -417,6 +445,56 @@ TEST(Motion, ALookChangingInsideAFadeDrawsOnlyItsOwnAreaAgain)
         EXPECT_EQ(stillPaints.count > drawn, frame.stillDrawn) << "the widget apart from the change was drawn again";
         EXPECT_TRUE(screenShowsNow());
     }
+}
+
+// A square of a colour that changes without asking for a paint, as a spinner's turn does.
+class MotionTestSwatch final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QColor colour = Qt::black;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+};
+
+// A widget drawn again through a fade, as a spinner turning in the fading workspace is, draws only
+// its own area of the view's picture again, and the screen shows it as a fresh drawing does; in a
+// plain view it is simply painted again.
+TEST(Motion, AWidgetDrawnAgainInsideAFadeDrawsOnlyItsOwnArea)
+{
+    MotionTestEventCounter stillPaints;
+    MotionTestSwatch* swatch = nullptr;
+    MotionTestFadedView faded([&](QWidget& view) {
+        swatch = new MotionTestSwatch(&view);
+        swatch->setGeometry(10, 10, 40, 40);
+        auto* still = new MotionTestSwatch(&view);
+        still->setGeometry(60, 60, 50, 50);
+        still->installEventFilter(&stillPaints);
+    });
+    QWidget& window = faded.window;
+    const auto shown = [&window] {
+        return window.screen()->grabWindow(window.winId(), 0, 0, 200, 200).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto drawnAfresh = [&window] {
+        QPixmapCache::clear();
+        return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const int drawn = stillPaints.count;
+    ASSERT_GE(drawn, 1);
+    swatch->colour = Qt::red;
+    app::updateThroughLooks(*swatch);
+    MotionTestFadedView::paint();
+    EXPECT_EQ(stillPaints.count, drawn) << "the rest of the view fades from its picture";
+    const QImage faded1 = shown();
+    EXPECT_EQ(faded1, drawnAfresh());
+    EXPECT_NE(faded1.pixelColor(30, 30), QColor(Qt::black)) << "the change shows";
+
+    app::setMotionLook(*faded.view, {});
+    MotionTestFadedView::paint();
+    swatch->colour = Qt::blue;
+    app::updateThroughLooks(*swatch);
+    MotionTestFadedView::paint();
+    EXPECT_EQ(shown().pixelColor(30, 30), QColor(Qt::blue)) << "at rest the widget is painted again";
 }
 
 // A widget that fills its own room, come into a view drawn with a look, is drawn see-through in

@@ -2,10 +2,14 @@
 #include "Kestrove/Navigation/SidebarRow.h"
 
 #include "KestroveKit/Records/SharedEnums.h"
+#include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,38 @@ TEST(CategoryHeaderAccess, TheTitleOffersNewProjectInTheCategoryOnlyWhereAProjec
         EXPECT_EQ(added, c.adds ? 1 : 0);
         EXPECT_EQ(folded, c.folds ? 1 : 0);
     }
+}
+
+// The sidebar applies every category's content again on each refresh: content that changes nothing
+// draws the header nothing again (inside the fading workspace at the start, it drew the whole
+// workspace again), while the hover wash it paints itself still comes.
+TEST(CategoryHeaderPaint, ContentThatChangesNothingDrawsNothingAgain)
+{
+    const auto content = [] {
+        CategoryHeader::Content made;
+        made.title = "Clients";
+        made.onToggle = [] {};
+        return made;
+    };
+    QWidget window;
+    window.resize(240, 40);
+    auto* header = new CategoryHeader(content(), &window);
+    header->setGeometry(0, 0, 240, 28);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto draw = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    draw();
+    EventCount paints(QEvent::Paint, {header});
+    header->apply(content());
+    draw();
+    EXPECT_EQ(paints.count, 0);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(header, &enter);
+    draw();
+    EXPECT_GE(paints.count, 1) << "the hover wash is drawn";
 }
 
 // The title is one heading that tells its fold as expanded or collapsed, the state a screen reader
