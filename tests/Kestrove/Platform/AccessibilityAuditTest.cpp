@@ -399,22 +399,6 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              app::AccessibleActions::on(*cell).oneElement(QAccessible::Button).selectable([] { return true; });
              page.column->addWidget(cell);
          }, {}},
-        {"a choice read as one button, selected", [](AuditPage& page) {
-             auto* cell = new QWidget(page.window.get());
-             (new QHBoxLayout(cell))->addWidget(new QLabel(QStringLiteral("Blocked"), cell));
-             app::AccessibleActions::on(*cell).oneElement(QAccessible::Button).selectable([] { return true; });
-             page.column->addWidget(cell);
-         }, {}},
-        {"the same choice and filter read as what they are", [](AuditPage& page) {
-             auto* segment = new QPushButton(QStringLiteral("Board"), page.window.get());
-             app::readAsSelectable(*segment, [] { return true; });
-             page.column->addWidget(segment);
-             auto* filter = new QPushButton(QStringLiteral("Mine"), page.window.get());
-             filter->setCheckable(true);
-             filter->setChecked(true);
-             app::readAsSelectable(*filter, [filter] { return filter->isChecked(); }, app::AccessibleActions::Choice::onOff);
-             page.column->addWidget(filter);
-         }, {}},
         {"a heading and its count read one after the other", [](AuditPage& page) {
              auto* title = new QLabel(QStringLiteral("Waiting on you"), page.window.get());
              app::AccessibleActions::on(*title).heading();

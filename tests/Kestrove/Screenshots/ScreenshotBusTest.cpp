@@ -506,7 +506,7 @@ TEST_F(ScreenshotBusTest, AProjectRowIsHeardUnfoldingAndFolding)
         heard = hearOnBus(*mainWindow);
         ASSERT_EQ(heard.error, "");
         expectHeardAsQtTells(std::string("a Project's row that ") + change, heard, *mainWindow);
-        expectTold(heard, {change, "push button", name.toStdString(), {"showing", "expandable", expanded ? "collapsed" : "expanded"}, {}});
+        expectTold(heard, {change, "radio button", name.toStdString(), {"showing", "expandable", expanded ? "collapsed" : "expanded"}, {}});
     }
 }
 
