@@ -32,15 +32,13 @@ SectionHeader::SectionHeader(std::string title, std::optional<int> count, QWidge
     setAccessory(accessory);
     // The title is the heading and says the count with it; the row holds the accessory, which stays
     // reachable after it.
-    AccessibleActions::on(*title_).heading();
-    AccessibleActions::on(*count_).hidden();
+    AccessibleActions::on(*title_).heading().countedBy(*count_);
     setCount(count);
 }
 
 void SectionHeader::setCount(std::optional<int> count)
 {
     count_->setVisible(count.has_value());
-    title_->setAccessibleName(count ? title_->text() + QStringLiteral(", ") + QString::number(*count) : QString());
     // A count that changes rolls to its new number on the quick animation.
     if (count) {
         count_->rollTo(QString::number(*count), motion(Animation::brisk(), reducesMotion()));

@@ -13,6 +13,7 @@
 #include "Kestrove/Dashboard/FocusPanelModel.h"
 #include "Kestrove/Dashboard/TaskLine.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Copy/CopyOverview.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -87,6 +88,7 @@ FocusPanel::FocusPanel(AppModel& model, FocusPanelInputs inputs, QWidget* parent
     count_->setContentsMargins(
         0, 0, 0, std::max(0, QFontMetrics(title_->font()).descent() - QFontMetrics(count_->font()).descent()));
     header->addWidget(count_, 0, Qt::AlignBottom);
+    AccessibleActions::on(*title_).countedBy(*count_);
     header->addStretch(1);
     seeAll_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
     seeAll_->setObjectName(QStringLiteral("seeAll"));

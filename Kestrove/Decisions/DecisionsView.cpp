@@ -314,7 +314,9 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     total_ = new RollingLabel(qt(Copy::Waiting::totalWhileLoading), P::text3);
     total_->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
     total_->setObjectName(QStringLiteral("decisionsTotal"));
-    headerStack_->addWidget(new RuledLabel(std::string(Copy::waitingOnYou), true, total_, header));
+    auto* ruled = new RuledLabel(std::string(Copy::waitingOnYou), true, total_, header);
+    AccessibleActions::on(*ruled->textLabel()).countedBy(*total_);
+    headerStack_->addWidget(ruled);
     countLine_ = new RollingLabel(qt(Copy::Waiting::loading), P::text1, header);
     countLine_->setFont(spacedBrandFont(BrandFace::bold, 26, -0.91));
     countLine_->setObjectName(QStringLiteral("decisionsCountLine"));

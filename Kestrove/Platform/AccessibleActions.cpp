@@ -61,15 +61,21 @@ QAccessible::Role checkRole(const QAbstractButton& button)
                                                                                      : QAccessible::CheckBox;
 }
 
+// A choice, whatever else it is read as: a screen reader says whether a button is the one chosen,
+// or on, only of a radio button or a check box.
+QAccessible::Role choiceRole(const AccessibleActions& traits)
+{
+    return traits.choice() == AccessibleActions::Choice::onOff ? QAccessible::CheckBox : QAccessible::RadioButton;
+}
+
 // The role Qt's own interface gives these views, unless the view's traits say another.
 QAccessible::Role traitsRole(const QWidget& view, const AccessibleActions& traits)
 {
-    if (traits.role()) return *traits.role();
+    if (traits.role()) return *traits.role() == QAccessible::Button && traits.selected() ? choiceRole(traits) : *traits.role();
     if (qobject_cast<const QCheckBox*>(&view)) return QAccessible::CheckBox;
     if (qobject_cast<const QRadioButton*>(&view)) return QAccessible::RadioButton;
-    // Unless it stands for a choice of a list.
-    if (const auto* button = qobject_cast<const QAbstractButton*>(&view);
-        button && button->isCheckable() && !traits.selected())
+    if (traits.selected()) return choiceRole(traits);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&view); button && button->isCheckable())
         return checkRole(*button);
     if (traits.press() || qobject_cast<const QAbstractButton*>(&view)) return QAccessible::Button;
     if (qobject_cast<const QLabel*>(&view)) return QAccessible::StaticText;
@@ -510,9 +516,10 @@ public:
         // Qt's bridge to AT-SPI carries a value only for a view with a value or a text interface,
         // which these have not: the screen reader hears the value only in the name.
         // A fold is heard as expanded or collapsed instead, and only so.
-        if (kind == QAccessible::Name)
-            return traits() && traits()->expanded() ? foldName(ownName())
-                                                    : nameWithValue(ownName(), text(QAccessible::Value));
+        if (kind == QAccessible::Name) {
+            const QString own = traits() ? traits()->withCount(ownName()) : ownName();
+            return traits() && traits()->expanded() ? foldName(own) : nameWithValue(own, text(QAccessible::Value));
+        }
         if (kind == QAccessible::Value && traits())
             if (const QString value = traits()->value(); !value.isEmpty()) return value;
         if (kind == QAccessible::Description) return toldDescription(*widget(), text(QAccessible::Name));
@@ -538,9 +545,12 @@ public:
                 state.checked = button->isChecked();
             }
         }
+        // A choice is told checked while selected, the state its role is heard by.
         if (extra && extra->selected()) {
             state.selectable = true;
             state.selected = extra->selected()();
+            state.checkable = true;
+            state.checked = state.selected;
         }
         if ((extra && extra->isModal()) || holdsTheKeyboard(*widget())) state.modal = true;
         if (extra && extra->isCurrent()) {
@@ -1222,9 +1232,27 @@ void AccessibleActions::remake()
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
-AccessibleActions& AccessibleActions::selectable(std::function<bool()> selected)
+AccessibleActions& AccessibleActions::countedBy(QLabel& count)
+{
+    count_ = &count;
+    on(count).hidden();
+    return *this;
+}
+
+QString AccessibleActions::withCount(const QString& name) const
+{
+    const auto* count = qobject_cast<const QLabel*>(count_.data());
+    if (!count || count->isHidden()) return name;
+    const QString figure = count->text().simplified();
+    if (std::none_of(figure.begin(), figure.end(), [](QChar c) { return c.isLetterOrNumber(); })) return name;
+    return name.isEmpty() ? figure : joinSpoken({name, figure}, QStringLiteral(", "));
+}
+
+AccessibleActions& AccessibleActions::selectable(std::function<bool()> selected, Choice choice)
 {
     selected_ = std::move(selected);
+    choice_ = choice;
+    remake();
     return *this;
 }
 
@@ -1348,8 +1376,10 @@ void tellStateChanged(QWidget& view, const QAccessible::State& changed)
 
 void AccessibleActions::selectionChanged(QWidget& view)
 {
+    // Qt's bridge hands on a change of a check, which a choice's selection is told as.
     QAccessible::State changed;
     changed.selected = true;
+    changed.checked = true;
     tellStateChanged(view, changed);
 }
 
@@ -1443,9 +1473,9 @@ bool AccessibleActions::run(const QString& name) const
     return false;
 }
 
-void readAsSelectable(QWidget& view, std::function<bool()> selected)
+void readAsSelectable(QWidget& view, std::function<bool()> selected, AccessibleActions::Choice choice)
 {
-    AccessibleActions::on(view).selectable(std::move(selected));
+    AccessibleActions::on(view).selectable(std::move(selected), choice);
 }
 
 void readAsPicker(QAbstractButton& picker)

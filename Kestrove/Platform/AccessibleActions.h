@@ -42,8 +42,12 @@ public:
     // Those of `view`; none without any.
     static AccessibleActions* of(const QObject& view);
 
-    // Read as selectable, and as selected while `selected` says so.
-    AccessibleActions& selectable(std::function<bool()> selected);
+    // What a selectable view stands for: one choice of several, or a filter that is on or off.
+    enum class Choice { oneOfMany, onOff };
+    // Read as selectable, and as selected while `selected` says so: one of many reads as a radio
+    // button checked while selected, on or off as a check box; a screen reader says either state
+    // only of those roles, none of a push button's.
+    AccessibleActions& selectable(std::function<bool()> selected, Choice choice = Choice::oneOfMany);
     // Read as the item the keyboard is on while `current` says so: a row of a list that keeps the
     // focus itself while the arrows move its selection, as Qt reads an item view's current item.
     AccessibleActions& currentWhile(std::function<bool()> current);
@@ -69,6 +73,10 @@ public:
     // press is offered as showing it.
     AccessibleActions& readAs(QAccessible::Role role);
     AccessibleActions& heading();
+    // Says the count shown beside it after its own name, as the screen shows them together
+    // ("Acceptance Criteria, 2"); the count is not read on its own. While the count is hidden or
+    // shows no figure, it says its name alone.
+    AccessibleActions& countedBy(QLabel& count);
     // Read as a group that holds the views inside it, which stay reachable one by one, named by its
     // accessible name (a board column and its cards). `saidInName` are the views inside whose words
     // that name already says (its heading, its count): they are not read again.
@@ -103,6 +111,7 @@ public:
     bool run(const QString& name) const;
 
     const std::function<bool()>& selected() const noexcept { return selected_; }
+    Choice choice() const noexcept { return choice_; }
     const std::function<bool()>& expanded() const noexcept { return expanded_; }
     const std::function<void()>& press() const noexcept { return press_; }
     std::optional<QAccessible::Role> role() const noexcept { return role_; }
@@ -116,6 +125,8 @@ public:
     bool isBusy() const { return busyWhile_ && busyWhile_(); }
     QString value() const { return liveValue_ ? liveValue_() : value_; }
     QString name() const { return liveName_ ? liveName_() : QString(); }
+    // `name` with the count beside it, as `countedBy` says.
+    QString withCount(const QString& name) const;
 
     ~AccessibleActions() override;
 
@@ -127,6 +138,7 @@ private:
     QWidget& view_;
     Source source_;
     std::function<bool()> selected_;
+    Choice choice_ = Choice::oneOfMany;
     std::function<bool()> expanded_;
     std::function<void()> press_;
     std::optional<QAccessible::Role> role_;
@@ -137,6 +149,7 @@ private:
     std::function<bool()> currentWhile_;
     std::function<bool()> busyWhile_;
     std::vector<QPointer<QWidget>> apart_;
+    QPointer<QWidget> count_;
     QString value_;
     std::function<QString()> liveValue_;
     std::function<QString()> liveName_;
@@ -160,8 +173,10 @@ QString foldName(const QString& name);
 // "Maya Okafor"; "Mayan" does not say "Maya".
 bool saysWords(const QString& text, const QString& words);
 
-// A button (or button-like view) standing for one choice of a list: `selected` is asked each time.
-void readAsSelectable(QWidget& view, std::function<bool()> selected);
+// A button (or button-like view) standing for one choice of a list, or for a filter that is on or
+// off: `selected` is asked each time.
+void readAsSelectable(QWidget& view, std::function<bool()> selected,
+                      AccessibleActions::Choice choice = AccessibleActions::Choice::oneOfMany);
 
 // A text `painter` draws itself, heard where it is drawn: a view of no look of its own inside
 // `painter`, read as `role` and named `text`. Its owner places it over the text.

@@ -71,6 +71,7 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     count_ = new ThemedLabel(QStringLiteral("0"), P::text3, headerRow);
     count_->setObjectName(QStringLiteral("sourceCount"));
     count_->setFont(systemFont(11, QFont::Normal, FontDesign::monospaced));
+    AccessibleActions::on(*title).countedBy(*count_);
     across->addWidget(count_, 0, Qt::AlignVCenter);
     across->addStretch(1);
     search_ = new StyledButton(GhostButtonStyle{ControlSize::small}, headerRow);

@@ -251,9 +251,9 @@ public:
         setObjectName(QStringLiteral("historyToggle"));
         setCheckable(true);
         setChecked(expanded);
-        // A button, selected while the history shows; the page decides what shows, so a toggle
-        // from assistive technologies goes through it too.
-        readAsSelectable(*this, [this] { return isChecked(); });
+        // On while the history shows; the page decides what shows, so a toggle from assistive
+        // technologies goes through it too.
+        readAsSelectable(*this, [this] { return isChecked(); }, AccessibleActions::Choice::onOff);
         toggleByClicking(*this);
         chevron_ = new DisclosureChevron(9, P::text3, 1.6, this);
         chevron_->resize(chevron_->sizeHint());

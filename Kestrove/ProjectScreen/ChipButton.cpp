@@ -68,7 +68,7 @@ ChipButton::ChipButton(ChipToggleStyle style, QString label, std::optional<std::
     : ControlButton<QAbstractButton>(parent), style_(std::move(style)), count_(count)
 {
     setCheckable(true);
-    readAsSelectable(*this, [this] { return isChecked(); });
+    readAsSelectable(*this, [this] { return isChecked(); }, AccessibleActions::Choice::onOff);
     setLiteralText(*this, label);
     setFont(chipLabelFont());
     setCursor(Qt::PointingHandCursor);

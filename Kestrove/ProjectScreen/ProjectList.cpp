@@ -83,6 +83,7 @@ public:
         count_->setObjectName(QStringLiteral("listSectionCount"));
         count_->setFont(systemFont(11, QFont::Medium));
         layout->addWidget(count_);
+        AccessibleActions::on(*title_).countedBy(*count_);
         layout->addStretch(1);
         look_ = look;
     }

@@ -35,8 +35,10 @@ public:
         setObjectName(QStringLiteral("tile"));
         setCheckable(true);
         setChecked(face.on);
-        // One element, named by its title and subtitle, selected while its flag is on.
-        AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return isChecked(); });
+        // One element, named by its title and subtitle, on while its flag is.
+        AccessibleActions::on(*this)
+            .oneElement(QAccessible::Button)
+            .selectable([this] { return isChecked(); }, AccessibleActions::Choice::onOff);
         setCursor(Qt::PointingHandCursor);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(14, 14, 14, 14);

@@ -175,6 +175,8 @@ ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunS
     auto* identifier = new RuledLabelNote(content_.stopNote, stopLine);
     identifier->setObjectName(QStringLiteral("stopNote"));
     stopLine->setTrailing(identifier);
+    // The stop's place and its Task's key are one line on screen, heard as one heading.
+    AccessibleActions::on(*stopLine->textLabel()).countedBy(*identifier);
     content->addWidget(stopLine);
     content->addSpacing(26);
     auto* title = label(content_.title, spacedBrandFont(BrandFace::bold, 30, -1.05), Palette::text1, holder, true);

@@ -130,10 +130,10 @@ CriteriaSection::CriteriaSection(AppModel& model, TaskDetail task, QWidget* pare
     auto* title = new ThemedLabel(qt(Copy::TaskPage::criteriaTitle), P::text1, heading);
     title->setObjectName(QStringLiteral("criteriaTitle"));
     title->setFont(brandTitleFont());
-    AccessibleActions::on(*title).heading();
     auto* count = new ThemedLabel(QString(), P::text3, heading);
     count->setObjectName(QStringLiteral("criteriaCount"));
     count->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+    AccessibleActions::on(*title).heading().countedBy(*count);
     count_ = count;
     noneAgreed_ = criteriaSymbolLabel("clock", 11, qt(Copy::TaskPage::noneAgreed), 12, QFont::Medium, P::attention,
                                       false, heading);

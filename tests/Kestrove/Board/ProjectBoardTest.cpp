@@ -278,7 +278,7 @@ TEST_F(ProjectBoardTest, ACardAndACompleteRowAreButtonsThatSayWhichIsSelected)
         ASSERT_NE(view, nullptr) << id;
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(view);
         ASSERT_NE(read, nullptr) << id;
-        EXPECT_EQ(read->role(), QAccessible::Button) << id;
+        EXPECT_EQ(read->role(), QAccessible::RadioButton) << id;
         EXPECT_FALSE(read->text(QAccessible::Name).isEmpty()) << id;
         EXPECT_FALSE(read->state().selected) << id;
         // Selected with the keyboard's modifier, it is read so.

@@ -282,7 +282,7 @@ TEST(MentionPickerSectionsTest, AScreenReaderHearsRowsAsButtonsThatPickAndHeader
                               [&chosen](const MentionCandidate& candidate) { chosen.push_back(candidate.name); });
     QAccessibleInterface* row = QAccessible::queryAccessibleInterface(picker.row(2));
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->role(), QAccessible::Button);
+    EXPECT_EQ(row->role(), QAccessible::RadioButton);
     EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Person 6"));
     EXPECT_EQ(row->childCount(), 0);
     EXPECT_FALSE(row->state().selected);

@@ -242,7 +242,7 @@ TEST_F(CompanyDashboardTest, ASignalCellSaysItsCountAndCaptionAsOneButton)
     EXPECT_EQ(accessibleRead(blocked).name, "Blocked, Loading, none open");
     blocked.setCount(2);
     const AccessibleRead read = accessibleRead(blocked);
-    EXPECT_EQ(read.role, QAccessible::Button);
+    EXPECT_EQ(read.role, QAccessible::RadioButton);
     EXPECT_EQ(read.name, "Blocked, 2, with open Blockers");
     EXPECT_EQ(read.children, 0);
     EXPECT_TRUE(read.presses);

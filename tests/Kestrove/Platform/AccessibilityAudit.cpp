@@ -105,6 +105,24 @@ bool auditSaysWithin(const QString& whole, const QString& part, Qt::CaseSensitiv
     return false;
 }
 
+// Whether `text` is a number and nothing else ("15", "1,204").
+bool auditIsBareNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\d[\\d,.]*$"));
+    return number.match(text).hasMatch();
+}
+
+// The element read just before `face` among its parent's, passing over those not shown.
+QAccessibleInterface* auditReadBefore(QAccessibleInterface& face)
+{
+    QAccessibleInterface* parent = face.parent();
+    if (!parent) return nullptr;
+    for (int index = parent->indexOfChild(&face) - 1; index >= 0; --index)
+        if (QAccessibleInterface* before = parent->child(index); before && before->isValid() && !before->state().invisible)
+            return before;
+    return nullptr;
+}
+
 // Whether `name` says `value`, a count of one figure ("3") as well.
 bool auditSaysValue(const QString& name, const QString& value)
 {
@@ -435,6 +453,12 @@ private:
                     add(AuditFault::foldSaidTwice, *face, "says \"" + word.toStdString() + "\" beside its state");
                     break;
                 }
+        if (role == QAccessible::StaticText && auditIsBareNumber(name))
+            if (QAccessibleInterface* heading = auditReadBefore(*face); heading && heading->role() == QAccessible::Heading)
+                add(AuditFault::countHeardApart, *face,
+                    "read after the heading \"" + auditSpoken(heading->text(QAccessible::Name)).toStdString() + "\"");
+        if (role == QAccessible::Button && (state.checked || state.selected))
+            add(AuditFault::choiceReadAsButton, *face, state.checked ? "told checked" : "told selected");
         if (auto* button = qobject_cast<QAbstractButton*>(face->object())) checkButton(*face, *button, state);
         // A sheet that keeps the keyboard from the window beneath it: a screen reader that is not
         // told so still reads on into that window.
@@ -1101,6 +1125,8 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::pageUnderOverlay, "page under overlay"},
         {AuditFault::nameNotHeard, "name not heard"},
         {AuditFault::choiceReadAsCheck, "choice read as a check box"},
+        {AuditFault::choiceReadAsButton, "choice read as a push button"},
+        {AuditFault::countHeardApart, "count heard apart from its heading"},
         {AuditFault::symbolRead, "symbol read"},
         {AuditFault::markReadTwice, "mark read twice"},
         {AuditFault::macKeysHeard, "Mac keys heard"},

@@ -43,6 +43,12 @@ enum class AuditFault {
     nameNotHeard,
     // One choice of several (its check is shared exclusively) read as a check box of its own.
     choiceReadAsCheck,
+    // Told checked or selected, read as a push button: a screen reader says neither of a push
+    // button, so which choice is current, or whether a filter is on, is never heard.
+    choiceReadAsButton,
+    // A bare number read right after a heading: the heading's count, heard on its own ("Waiting on
+    // you", then "15") rather than with the heading it counts.
+    countHeardApart,
     // A text of no words (a separating dot, a drawn symbol's character) read aloud as its
     // character's name.
     symbolRead,

@@ -90,6 +90,8 @@ struct Told {
     QString name;
     QString value;
     bool collapsed = false;
+    bool checked = false;
+    bool selected = false;
 };
 
 class OwnWayView final : public QWidget {
@@ -112,6 +114,10 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.expandable = told().collapsed;
         state.collapsed = told().collapsed;
+        state.checkable = told().checked;
+        state.checked = told().checked;
+        state.selectable = told().selected;
+        state.selected = told().selected;
         return state;
     }
 
@@ -382,6 +388,30 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              }
              choices->buttons().front()->setChecked(true);
          }, {{AuditFault::choiceReadAsCheck, "QPushButton"}, {AuditFault::choiceReadAsCheck, "QPushButton"}}},
+        {"a selected choice and a filter that is on, read as push buttons", [](AuditPage& page) {
+             addOwnWayView(*page.column, *page.window, {QAccessible::Button, QStringLiteral("Board"), {}, false, false, true});
+             addOwnWayView(*page.column, *page.window, {QAccessible::Button, QStringLiteral("Mine"), {}, false, true, false});
+             addOwnWayView(*page.column, *page.window, {QAccessible::Button, QStringLiteral("List"), {}, false, false, false});
+         }, {{AuditFault::choiceReadAsButton, "OwnWayView"}, {AuditFault::choiceReadAsButton, "OwnWayView"}}},
+        {"a choice read as one button, selected", [](AuditPage& page) {
+             auto* cell = new QWidget(page.window.get());
+             (new QHBoxLayout(cell))->addWidget(new QLabel(QStringLiteral("Blocked"), cell));
+             app::AccessibleActions::on(*cell).oneElement(QAccessible::Button).selectable([] { return true; });
+             page.column->addWidget(cell);
+         }, {}},
+        {"a heading and its count read one after the other", [](AuditPage& page) {
+             auto* title = new QLabel(QStringLiteral("Waiting on you"), page.window.get());
+             app::AccessibleActions::on(*title).heading();
+             page.column->addWidget(title);
+             page.column->addWidget(new QLabel(QStringLiteral("15"), page.window.get()));
+         }, {{AuditFault::countHeardApart, "QLabel"}}},
+        {"the same heading saying its count", [](AuditPage& page) {
+             auto* title = new QLabel(QStringLiteral("Waiting on you"), page.window.get());
+             auto* count = new QLabel(QStringLiteral("15"), page.window.get());
+             app::AccessibleActions::on(*title).heading().countedBy(*count);
+             page.column->addWidget(title);
+             page.column->addWidget(count);
+         }, {}},
         {"the same container read as one element", [](AuditPage& page) {
              auto* row = new QWidget(page.window.get());
              row->setAccessibleName(QStringLiteral("Due today, 3 Tasks"));

@@ -45,7 +45,7 @@ QStringList traitsActionNames(QWidget& view)
     return actions ? actions->actionNames() : QStringList{};
 }
 
-TEST(AccessibleTraits, AButtonGivenActionsAndASelectionStaysAButtonThatPresses)
+TEST(AccessibleTraits, AButtonGivenActionsAndASelectionIsAChoiceThatPresses)
 {
     // Read once before it has any: the traits still reach assistive technologies.
     QPushButton button(QStringLiteral("&Inbox"));
@@ -58,12 +58,14 @@ TEST(AccessibleTraits, AButtonGivenActionsAndASelectionStaysAButtonThatPresses)
         .selectable([&] { return selected; });
 
     QAccessibleInterface* read = traitsReadOf(button);
-    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->role(), QAccessible::RadioButton);
     EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Inbox"));
     EXPECT_TRUE(read->state().selectable);
     EXPECT_FALSE(read->state().selected);
+    EXPECT_FALSE(read->state().checked);
     selected = true;
     EXPECT_TRUE(read->state().selected);
+    EXPECT_TRUE(read->state().checked);
 
     const QStringList names = traitsActionNames(button);
     EXPECT_EQ(names.first(), QAccessibleActionInterface::pressAction());
@@ -72,6 +74,68 @@ TEST(AccessibleTraits, AButtonGivenActionsAndASelectionStaysAButtonThatPresses)
     read->actionInterface()->doAction(QStringLiteral("Move Up"));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(moved, 1);
+}
+
+// A screen reader says whether a choice is the current one, or a filter on, only of a radio button
+// or a check box, by its check: of a push button it says neither.
+TEST(AccessibleTraits, AChoiceIsHeardByTheCheckOfItsRole)
+{
+    struct Case {
+        const char* what;
+        bool checkable;
+        AccessibleActions::Choice choice;
+        QAccessible::Role role;
+        bool pressOffered;
+    };
+    const Case cases[] = {
+        {"a segment that only asks for its mode", false, AccessibleActions::Choice::oneOfMany, QAccessible::RadioButton, true},
+        {"a segment that checks", true, AccessibleActions::Choice::oneOfMany, QAccessible::RadioButton, false},
+        {"a filter that is on or off", true, AccessibleActions::Choice::onOff, QAccessible::CheckBox, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPushButton button(QStringLiteral("Board"));
+        button.setCheckable(c.checkable);
+        bool selected = false;
+        readAsSelectable(button, [&] { return selected; }, c.choice);
+        QAccessibleInterface* read = traitsReadOf(button);
+        EXPECT_EQ(read->role(), c.role);
+        EXPECT_TRUE(read->state().checkable);
+        EXPECT_FALSE(read->state().checked);
+        selected = true;
+        EXPECT_TRUE(traitsReadOf(button)->state().checked);
+        EXPECT_EQ(traitsActionNames(button).contains(QAccessibleActionInterface::pressAction()), c.pressOffered);
+    }
+}
+
+// A heading and the count beside it are one line on screen, heard as one: the count is not read
+// after the heading, and the heading says it while it shows a figure.
+TEST(AccessibleTraits, AHeadingSaysTheCountBesideIt)
+{
+    struct Case {
+        const char* count;
+        bool shown;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"2", true, "Acceptance Criteria, 2"},
+        {"KV-18", true, "Acceptance Criteria, KV-18"},
+        {"2", false, "Acceptance Criteria"},
+        {"\u2013", true, "Acceptance Criteria"},
+        {"", true, "Acceptance Criteria"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        QWidget row;
+        auto* title = new QLabel(QStringLiteral("ACCEPTANCE CRITERIA"), &row);
+        title->setAccessibleName(QStringLiteral("Acceptance Criteria"));
+        auto* count = new QLabel(QString::fromUtf8(c.count), &row);
+        AccessibleActions::on(*title).heading().countedBy(*count);
+        count->setVisible(c.shown);
+        EXPECT_EQ(traitsReadOf(*title)->role(), QAccessible::Heading);
+        EXPECT_EQ(traitsReadOf(*title)->text(QAccessible::Name), QString::fromUtf8(c.heard));
+        EXPECT_TRUE(traitsReadOf(*count)->state().invisible);
+    }
 }
 
 TEST(AccessibleTraits, EachTraitReadsAsItSays)
@@ -209,10 +273,12 @@ TEST(AccessibleTraits, ARowButtonIsReadSelectedWhileItIs)
     RowButton row(RowButtonStyle{false, 7, nullptr});
     row.setAccessibleName(QStringLiteral("Inbox"));
     QAccessibleInterface* read = traitsReadOf(row);
-    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->role(), QAccessible::RadioButton);
     EXPECT_FALSE(read->state().selected);
+    EXPECT_FALSE(read->state().checked);
     row.setSelected(true);
     EXPECT_TRUE(traitsReadOf(row)->state().selected);
+    EXPECT_TRUE(traitsReadOf(row)->state().checked);
     int clicks = 0;
     QObject::connect(&row, &QAbstractButton::clicked, [&] { ++clicks; });
     traitsReadOf(row)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -463,7 +529,7 @@ TEST(AccessibleTraits, AButtonHoldingViewsIsOneButton)
         int clicks = 0;
         QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
         QAccessibleInterface* read = traitsReadOf(button);
-        EXPECT_EQ(read->role(), QAccessible::Button);
+        EXPECT_EQ(read->role(), selectable ? QAccessible::RadioButton : QAccessible::Button);
         EXPECT_EQ(read->text(QAccessible::Name), "KV-18, Record work from the pushes");
         EXPECT_EQ(read->childCount(), 0);
         read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

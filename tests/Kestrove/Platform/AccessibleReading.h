@@ -152,6 +152,7 @@ inline std::string accessibleReading(QWidget& view)
     case QAccessible::Button: role = "button"; break;
     case QAccessible::ButtonMenu: role = "menu button"; break;
     case QAccessible::CheckBox: role = "check box"; break;
+    case QAccessible::RadioButton: role = "radio button"; break;
     case QAccessible::EditableText: role = "field"; break;
     case QAccessible::Client: role = "group"; break;
     case QAccessible::Grouping: role = "group"; break;

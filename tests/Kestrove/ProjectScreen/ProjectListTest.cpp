@@ -177,10 +177,10 @@ TEST_F(ProjectListTest, ScrollingReusesTheRowsThatLeaveAndAJumpBuildsTheViewFirs
     QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
     EXPECT_EQ(list->selected(), 1);
     EXPECT_TRUE(row->selected());
-    // Read as the button it is, and as the selected row; the moves come beside its press.
+    // Read as one choice of the list, the selected row; the moves come beside its press.
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(row);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->role(), QAccessible::RadioButton);
     EXPECT_TRUE(read->state().selected);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(list->rowView(2))->state().selected);
     EXPECT_EQ(read->actionInterface()->actionNames().first(), QAccessibleActionInterface::pressAction());

@@ -166,7 +166,7 @@ TEST_F(ProjectSettingsSheetTest, TheSectionRowsReadTheirTitleAndCountTheCurrentO
         return titles;
     };
     EXPECT_EQ(selectedRows(), (std::vector<std::string>{"Board"}));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->sectionRows()[0])->role(), QAccessible::Button);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->sectionRows()[0])->role(), QAccessible::RadioButton);
     sheet->sectionRows()[0]->click();
     run();
     EXPECT_EQ(selectedRows(), (std::vector<std::string>{"People"}));

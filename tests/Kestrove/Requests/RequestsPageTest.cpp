@@ -440,9 +440,9 @@ TEST_F(RequestsMotionTest, RowsReadAsSelectableAndTheHeadingsAsHeadings)
     // A row says both its lines, as it shows them: who asked, when and what kind follow the title.
     ASSERT_TRUE(page->rows()[0]->lineText().startsWith(QStringLiteral("Elena Marsh · ")));
     const std::vector<Case> cases{
-        {"selected row", page->rows()[0], QAccessible::Button, true,
+        {"selected row", page->rows()[0], QAccessible::RadioButton, true,
          QStringLiteral("Request 1, ") + page->rows()[0]->lineText()},
-        {"other row", page->rows()[1], QAccessible::Button, false,
+        {"other row", page->rows()[1], QAccessible::RadioButton, false,
          QStringLiteral("Brighter lobby, ") + page->rows()[1]->lineText()},
         {"section label", page->waitingLabel(), QAccessible::Heading, false, QStringLiteral("Waiting on the client")},
         {"detail title", page->detail()->findChild<QLabel*>(QStringLiteral("requestTitle")), QAccessible::Heading,

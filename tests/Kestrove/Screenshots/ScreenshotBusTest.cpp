@@ -386,8 +386,8 @@ const std::vector<Expected>& expectedScreens()
         // A field is named by its title; a password field says it is one.
         {"01-sign-in-light", "text", "Email address", {"showing", "editable"}, {}},
         {"01-sign-in-light", "password text", "Password", {"showing", "editable"}, {}},
-        // A card says its label, title and deliverable.
-        {"04-board-refused-move-light", "push button", "KV-59, Label: Agent work, Show who reviewed a Task on its card, Deliverable A", {"showing"}, {}},
+        // A card says its label, title and deliverable, and whether it is the one chosen.
+        {"04-board-refused-move-light", "radio button", "KV-59, Label: Agent work, Show who reviewed a Task on its card, Deliverable A", {"showing"}, {}},
         // A fold tells whether it is open.
         {"06-task-light", "push button", "Hide 7 steps", {"showing", "expandable", "expanded"}, {"collapsed"}},
         {"20-task-images-light", "push button", "Show 7 steps", {"showing", "expandable", "collapsed"}, {"expanded"}},
@@ -408,9 +408,13 @@ const std::vector<Expected>& expectedScreens()
         {"35-your-week-as-a-sign-light", "dialog", "Your week", {"showing", "modal"}, {}},
         {"35-your-week-as-a-sign-light", "image", "Your week, as a sign, Maya Okafor", {"showing"}, {}},
         {"16-settings-general-light", "check box", "Animate changing numbers", {"showing"}, {"checked"}},
-        // The Settings window tells the tab of its pane selected.
-        {"36-settings-concourse-light", "push button", "Concourse", {"showing", "selected"}, {}},
-        {"36-settings-concourse-light", "push button", "General", {"showing", "selectable"}, {"selected"}},
+        // The Settings window tells the tab of its pane chosen, as a screen reader says of a choice.
+        {"36-settings-concourse-light", "radio button", "Concourse", {"showing", "checked"}, {}},
+        {"36-settings-concourse-light", "radio button", "General", {"showing"}, {"checked"}},
+        // The mode shown is the chosen one of the picker; a heading says its count with it.
+        {"33-project-overview-light", "radio button", "Overview", {"showing", "checked"}, {}},
+        {"06-task-light", "heading", "Acceptance Criteria, 2", {"showing"}, {}},
+        {"13-decisions-taken-over-light", "heading", "Waiting on you, 15", {"showing"}, {}},
         // The Concourse page's client Projects are a table; a Project's switch tells it open.
         {"36-settings-concourse-light", "table", "", {"showing"}, {}},
         {"36-settings-concourse-light", "check box", "Open Kestrel Vista to Harbour Hotels", {"showing", "checked"}, {}},
@@ -514,7 +518,7 @@ TEST_F(ScreenshotBusTest, AProjectRowIsHeardUnfoldingAndFolding)
         heard = hearOnBus(*mainWindow);
         ASSERT_EQ(heard.error, "");
         expectHeardAsQtTells(std::string("a Project's row that ") + change, heard, *mainWindow);
-        expectTold(heard, {change, "push button", name.toStdString(), {"showing", "expandable", expanded ? "collapsed" : "expanded"}, {}});
+        expectTold(heard, {change, "radio button", name.toStdString(), {"showing", "expandable", expanded ? "collapsed" : "expanded"}, {}});
     }
 }
 

@@ -64,11 +64,11 @@ TEST(LabelChips, OneChipIsChosenAndChoosingNeverClears)
     EXPECT_EQ(chips.selection(), 1);
     EXPECT_FALSE(chips.chips()[1]->isChecked());
     EXPECT_EQ(chosen, (std::vector<std::int64_t>{2, 2, 1}));
-    // Each chip is a button read by its name, the chosen one as selected.
+    // Each chip is one choice of the row, read by its name, the chosen one as selected.
     chips.show();
     for (std::size_t i = 0; i < chips.chips().size(); ++i) {
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(chips.chips()[i]);
-        EXPECT_EQ(accessibleReading(*chips.chips()[i]), "button: " + threeLabels()[i].name);
+        EXPECT_EQ(accessibleReading(*chips.chips()[i]), "radio button: " + threeLabels()[i].name);
         EXPECT_EQ(read->state().selected, i == 0) << i;
     }
     EXPECT_EQ(accessibleReading(chips), "group: Label");
