@@ -4,13 +4,13 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "Platform/DateFormatting.h"
 
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
 
@@ -80,21 +80,10 @@ KestroveClock::KestroveClock(AppModel& model, FlapSize size, Arrangement arrange
         row->addWidget(caption_, 0, Qt::AlignVCenter);
     }
 
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        model_.toggleTimeReference();
-        // The caption changes with the app's motion; the tiles flip by themselves.
-        auto* fade = new QGraphicsOpacityEffect(caption_);
-        caption_->setGraphicsEffect(fade);
-        QPointer<QLabel> caption(caption_);
-        animate(caption_, motion(Animation::standard(), reducesMotion()), 0, 0, 1, [caption](double progress) {
-            if (!caption) return;
-            if (progress >= 1) caption->setGraphicsEffect(nullptr);
-            else if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(caption->graphicsEffect()))
-                effect->setOpacity(progress);
-        });
-    });
+    connect(this, &QAbstractButton::clicked, this, [this] { model_.toggleTimeReference(); });
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
-        if (property == AppProperty::timeReference) redraw();
+        // The caption's words cross-fade with the app's motion; the tiles flip by themselves.
+        if (property == AppProperty::timeReference) redraw(true);
         if (property == AppProperty::flapMotion) setFlapMotionEnabled(*this, model_.flapMotion());
     });
     redraw();
@@ -106,7 +95,7 @@ KestroveClock::~KestroveClock()
     minute_.cancel();
 }
 
-void KestroveClock::redraw()
+void KestroveClock::redraw(bool fadeCaption)
 {
     face_ = clockFace(model_.wallClock()->now(), model_.timeReference(), platform::currentZoneIdentifier(),
                       platform::userLocale());
@@ -115,7 +104,11 @@ void KestroveClock::redraw()
     content.accentCells = face_.accentCells;
     content.label = face_.label;
     tiles_->setContent(std::move(content));
-    setCapitalsText(*caption_, face_.caption);
+    if (fadeCaption)
+        crossFadeWords(*caption_, [this] { setCapitalsText(*caption_, face_.caption); },
+                       motion(Animation::standard(), reducesMotion()));
+    else
+        setCapitalsText(*caption_, face_.caption);
     setToolTip(QString::fromStdString(face_.help));
     setAccessibleName(QString::fromStdString(face_.accessibleName));
     setAccessibleDescription(QString::fromStdString(face_.accessibleHint));

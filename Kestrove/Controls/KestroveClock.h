@@ -64,7 +64,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void redraw();
+    void redraw(bool fadeCaption = false);
     void scheduleMinute();
 
     AppModel& model_;

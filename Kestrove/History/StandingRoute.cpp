@@ -94,6 +94,8 @@ StandingRoute::StandingRoute(AppModel& model, StandingRouteInputs inputs, QWidge
     move_->setDuration(durationMs(animation));
     connect(move_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         shownCurrent_ = value.toDouble();
+        // The detail under the current stop rides with the line: a move, never a layout.
+        if (detail_) detail_->move(detailGeometry().topLeft());
         update();
     });
     refreshValue();
@@ -179,10 +181,11 @@ QRect StandingRoute::detailGeometry() const
     if (!detail_ || detail_->isHidden()) return {};
     const std::size_t count = std::max<std::size_t>(inputs_.stages.size(), 1);
     const double cell = width() / static_cast<double>(count);
-    const int x = static_cast<int>(
-        std::floor(static_cast<double>(currentStopIndex(inputs_.stages, inputs_.current)) * cell));
+    // Sized for the stop it goes to, placed where the line is drawn, within the route.
+    const QSize size = detailSize(width());
+    const int x = std::min(static_cast<int>(std::floor(shownCurrent_ * cell)), std::max(0, width() - size.width()));
     const int y = static_cast<int>(std::ceil(inputs_.kestroveSize)) + nameGap + nameHeight() + nameGap;
-    return QRect(QPoint(x, y), detailSize(width()));
+    return QRect(QPoint(x, y), size);
 }
 
 void StandingRoute::place()
@@ -245,8 +248,9 @@ void StandingRoute::paintEvent(QPaintEvent*)
             break;
         }
 
-        // The name, shrinking to 0.85 of its size before it is cut short.
-        const StopState named = stopState(index, current);
+        // The name, shrinking to 0.85 of its size before it is cut short; it takes the current
+        // stop's weight and colour as the line's marker reaches it.
+        const StopState named = stopState(index, static_cast<std::size_t>(std::lround(shownCurrent_)));
         const bool isCurrent = named == StopState::current;
         const QString text = qt(inputs_.stages[index].name);
         const double room = std::max(cell - 6, 0.0);

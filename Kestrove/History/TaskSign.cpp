@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -37,14 +38,24 @@ namespace {
 class TaskSignCrumb final : public QAbstractButton {
 public:
     TaskSignCrumb(const TaskSignContent::Crumb& crumb, bool last, std::optional<RouteColour> route, QWidget* parent)
-        : QAbstractButton(parent), kind_(crumb.kind), last_(last), route_(route)
+        : QAbstractButton(parent), kind_(crumb.kind)
     {
-        setLiteralText(*this, drawnInCapitals(crumb.label));
-        setToolTip(qt(crumb.help));
-        setAccessibleName(qt(crumb.label));
         setFont(signCrumbFont());
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setCrumb(crumb, last, route);
+    }
+
+    // Other words in place: hover and focus stay.
+    void setCrumb(const TaskSignContent::Crumb& crumb, bool last, std::optional<RouteColour> route)
+    {
+        last_ = last;
+        route_ = route;
+        setLiteralText(*this, drawnInCapitals(crumb.label));
+        setToolTip(qt(crumb.help));
+        setAccessibleName(qt(crumb.label));
+        updateGeometry();
+        update();
     }
 
     TaskSignContent::CrumbKind kind() const noexcept { return kind_; }
@@ -88,7 +99,7 @@ private:
     int lead() const { return route_ ? 8 + 9 : 0; }
 
     TaskSignContent::CrumbKind kind_;
-    bool last_;
+    bool last_ = false;
     std::optional<RouteColour> route_;
 };
 
@@ -154,23 +165,24 @@ TaskSign::TaskSign(AppModel& model, TaskDetail task, QWidget* parent)
     : QWidget(parent), model_(model), task_(std::move(task))
 {
     setObjectName(QStringLiteral("taskSign"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    rebuild();
+    build();
+    content_ = TaskSignContent::of(task_, statementNow());
+    showContent();
+    motion_ = new LayoutMotion(*this, {3});
 }
 
 TaskSign::~TaskSign() = default;
 
 void TaskSign::setTask(TaskDetail task)
 {
-    if (task == task_) {
-        // The sentence may read differently a day later.
-        if (statementNow() != content_.statement) rebuild();
-        return;
-    }
+    const RouteColour route = task_.project.routeColour;
     task_ = std::move(task);
-    rebuild();
+    TaskSignContent next = TaskSignContent::of(task_, statementNow());
+    if (next == content_ && task_.project.routeColour == route) return;
+    content_ = std::move(next);
+    // The crumbs, the note and the lines take their new words where they stand, so a crumb under
+    // the pointer or the keyboard stays; one that comes or goes moves its neighbours along.
+    motion_->play(Animation::gentle(), [this] { showContent(); });
 }
 
 std::string TaskSign::statementNow() const
@@ -182,9 +194,7 @@ std::string TaskSign::statementNow() const
 std::vector<QAbstractButton*> TaskSign::crumbButtons() const
 {
     std::vector<QAbstractButton*> buttons;
-    if (!crumbs_) return buttons;
-    for (auto* button : crumbs_->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
-        buttons.push_back(button);
+    for (const auto& crumb : crumbs_) buttons.push_back(crumb.button);
     return buttons;
 }
 
@@ -217,43 +227,25 @@ void TaskSign::activate(TaskSignContent::CrumbKind kind)
     }
 }
 
-void TaskSign::rebuild()
+void TaskSign::build()
 {
-    content_ = TaskSignContent::of(task_, statementNow());
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    while (auto* item = column->takeAt(0)) {
-        if (auto* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
 
     auto* top = new QWidget(this);
     top->setObjectName(QStringLiteral("signTopLine"));
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(0, 0, 0, 12);
     topRow->setSpacing(0);
-    crumbs_ = new QWidget(top);
-    crumbs_->setObjectName(QStringLiteral("signCrumbs"));
-    auto* crumbRow = new QHBoxLayout(crumbs_);
-    crumbRow->setContentsMargins(0, 0, 0, 0);
-    crumbRow->setSpacing(9);
-    for (std::size_t index = 0; index < content_.crumbs.size(); ++index) {
-        const auto& crumb = content_.crumbs[index];
-        if (index > 0) crumbRow->addWidget(new SignChevron(crumbs_), 0, Qt::AlignVCenter);
-        const bool last = index + 1 == content_.crumbs.size();
-        const auto route = crumb.kind == TaskSignContent::CrumbKind::project
-                               ? std::optional<RouteColour>(task_.project.routeColour)
-                               : std::nullopt;
-        auto* button = new TaskSignCrumb(crumb, last, route, crumbs_);
-        connect(button, &QAbstractButton::clicked, this, [this, kind = crumb.kind] { activate(kind); });
-        crumbRow->addWidget(button, 0, Qt::AlignVCenter);
-    }
-    crumbRow->addStretch(1);
-    topRow->addWidget(crumbs_, 1, Qt::AlignVCenter);
+    crumbLine_ = new QWidget(top);
+    crumbLine_->setObjectName(QStringLiteral("signCrumbs"));
+    crumbRow_ = new QHBoxLayout(crumbLine_);
+    crumbRow_->setContentsMargins(0, 0, 0, 0);
+    crumbRow_->setSpacing(9);
+    topRow->addWidget(crumbLine_, 1, Qt::AlignVCenter);
     topRow->addSpacing(16);
-    auto* note = new SignNote(content_.note, top);
+    auto* note = new SignNote({}, top);
     note->setObjectName(QStringLiteral("signNote"));
     note_ = note;
     topRow->addWidget(note, 0, Qt::AlignVCenter | Qt::AlignRight);
@@ -267,21 +259,80 @@ void TaskSign::rebuild()
     titleBlock_ = new QWidget(this);
     titleBlock_->setObjectName(QStringLiteral("signTitleBlock"));
     titleBlock_->setMaximumWidth(760);
-    titleBlock_->setAccessibleName(joinSpoken({qt(content_.title), qt(content_.statement)}, QStringLiteral(". ")));
     AccessibleActions::on(*titleBlock_).oneElement(QAccessible::Heading);
     auto* titles = new QVBoxLayout(titleBlock_);
     titles->setContentsMargins(0, 22, 0, 0);
     titles->setSpacing(4);
-    auto* title = new LimitedLines(qt(content_.title), signTitleFont(), P::text1, 3, titleBlock_);
-    title->setObjectName(QStringLiteral("signTitle"));
-    title->setSelectable(true);
-    title->setMinimumScale(0.8);
-    titles->addWidget(title);
-    auto* statement = new LimitedLines(qt(content_.statement), signTitleFont(), P::lineStrong, 2, titleBlock_);
-    statement->setObjectName(QStringLiteral("signStatement"));
-    statement->setMinimumScale(0.8);
-    titles->addWidget(statement);
+    title_ = new LimitedLines({}, signTitleFont(), P::text1, 3, titleBlock_);
+    title_->setObjectName(QStringLiteral("signTitle"));
+    title_->setSelectable(true);
+    title_->setMinimumScale(0.8);
+    titles->addWidget(title_);
+    statement_ = new LimitedLines({}, signTitleFont(), P::lineStrong, 2, titleBlock_);
+    statement_->setObjectName(QStringLiteral("signStatement"));
+    statement_->setMinimumScale(0.8);
+    titles->addWidget(statement_);
     column->addWidget(titleBlock_, 0, Qt::AlignLeft);
+}
+
+void TaskSign::showContent()
+{
+    showCrumbs();
+    static_cast<SignNote*>(note_)->setNote(content_.note);
+    title_->setText(qt(content_.title));
+    statement_->setText(qt(content_.statement));
+    titleBlock_->setAccessibleName(joinSpoken({qt(content_.title), qt(content_.statement)}, QStringLiteral(". ")));
+}
+
+void TaskSign::showCrumbs()
+{
+    // Each crumb after the first comes and goes with the chevron before it.
+    std::vector<ShownCrumb> shown;
+    for (std::size_t index = 0; index < content_.crumbs.size(); ++index) {
+        const auto& crumb = content_.crumbs[index];
+        const bool last = index + 1 == content_.crumbs.size();
+        const auto route = crumb.kind == TaskSignContent::CrumbKind::project
+                               ? std::optional<RouteColour>(task_.project.routeColour)
+                               : std::nullopt;
+        const auto kept = std::find_if(crumbs_.begin(), crumbs_.end(),
+                                       [kind = crumb.kind](const ShownCrumb& c) { return c.kind == kind; });
+        ShownCrumb entry;
+        if (kept != crumbs_.end()) {
+            entry = *kept;
+            crumbs_.erase(kept);
+            static_cast<TaskSignCrumb*>(entry.button)->setCrumb(crumb, last, route);
+        } else {
+            entry.kind = crumb.kind;
+            auto* button = new TaskSignCrumb(crumb, last, route, crumbLine_);
+            connect(button, &QAbstractButton::clicked, this, [this, kind = crumb.kind] { activate(kind); });
+            entry.button = button;
+        }
+        if (index > 0 && !entry.chevron) entry.chevron = new SignChevron(crumbLine_);
+        if (index == 0 && entry.chevron) {
+            entry.chevron->hide();
+            entry.chevron->deleteLater();
+            entry.chevron = nullptr;
+        }
+        shown.push_back(entry);
+    }
+    // Later: the crumb clicked may be the one that goes.
+    for (const auto& gone : crumbs_)
+        for (QWidget* widget : {gone.chevron, static_cast<QWidget*>(gone.button)})
+            if (widget) {
+                widget->hide();
+                widget->deleteLater();
+            }
+    crumbs_ = std::move(shown);
+    while (QLayoutItem* item = crumbRow_->takeAt(0)) delete item;
+    for (const auto& crumb : crumbs_) {
+        if (crumb.chevron) {
+            crumbRow_->addWidget(crumb.chevron, 0, Qt::AlignVCenter);
+            crumb.chevron->show();
+        }
+        crumbRow_->addWidget(crumb.button, 0, Qt::AlignVCenter);
+        crumb.button->show();
+    }
+    crumbRow_->addStretch(1);
 }
 
 void TaskSign::paintEvent(QPaintEvent*)

@@ -12,10 +12,13 @@
 #include <vector>
 
 class QAbstractButton;
+class QHBoxLayout;
 
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
+class LimitedLines;
 
 // The sign's crumb and title faces, and the chevron between two crumbs; the Task page preview
 // draws its sign with them too.
@@ -69,15 +72,29 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void rebuild();
+    struct ShownCrumb {
+        TaskSignContent::CrumbKind kind = TaskSignContent::CrumbKind::project;
+        // The chevron before it; none for the first.
+        QWidget* chevron = nullptr;
+        QAbstractButton* button = nullptr;
+    };
+
+    void build();
+    void showContent();
+    void showCrumbs();
     std::string statementNow() const;
 
     AppModel& model_;
     TaskDetail task_;
     TaskSignContent content_;
-    QWidget* crumbs_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
+    QWidget* crumbLine_ = nullptr;
+    QHBoxLayout* crumbRow_ = nullptr;
+    std::vector<ShownCrumb> crumbs_;
     QWidget* note_ = nullptr;
     QWidget* titleBlock_ = nullptr;
+    LimitedLines* title_ = nullptr;
+    LimitedLines* statement_ = nullptr;
 };
 
 } // namespace kestrove::app

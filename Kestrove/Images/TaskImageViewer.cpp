@@ -72,14 +72,26 @@ public:
         // Reached by Tab; a click leaves the keys with the viewer.
         setFocusPolicy(Qt::TabFocus);
     }
-    double opacity = 1;
+    // With `animation`, the button dims or lights there on it; without, at once.
+    void setDimming(double to, const Animation* animation)
+    {
+        stopAnimations(*this);
+        const auto apply = [this](double level) {
+            opacity_ = level;
+            update();
+        };
+        if (animation && opacity_ != to)
+            animate(this, *animation, 0, opacity_, to, apply);
+        else
+            apply(to);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(opacity);
+        painter.setOpacity(opacity_);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, isDown() ? 46 : 26));
         painter.drawEllipse(QRectF(rect()));
@@ -92,6 +104,7 @@ protected:
 private:
     const char* symbol_;
     double glyph_;
+    double opacity_ = 1;
 };
 
 // "Open in Preview" on a capsule of white at 10 %.
@@ -364,16 +377,6 @@ void TaskImageViewer::refresh()
     detail_->setText(detail);
     previous_->setVisible(face_.previous.has_value());
     next_->setVisible(face_.next.has_value());
-    const auto applyStep = [](QAbstractButton* button, const std::optional<ImageViewerStepButton>& step) {
-        if (!step) return;
-        button->setEnabled(step->enabled);
-        static_cast<ViewerCircleButton*>(button)->opacity = step->opacity;
-        button->setToolTip(qt(step->help));
-        button->setAccessibleName(qt(step->help));
-        button->update();
-    };
-    applyStep(previous_, face_.previous);
-    applyStep(next_, face_.next);
     QString header = qt(face_.shown.filename) + QStringLiteral(", ") + qt(face_.identifier);
     if (face_.position) header += QStringLiteral(", ") + qt(*face_.position);
     setAccessibleName(header);
@@ -381,6 +384,16 @@ void TaskImageViewer::refresh()
     // Another image of the same list: the pictures cross-fade and the strip follows, on the quick curve.
     const bool stepped = shownId_ && *shownId_ != face_.shown.id && isVisible();
     const Animation* moving = stepped ? &motion(Animation::quick(), reducesMotion()) : nullptr;
+    // An arrow that comes to an end dims on the pictures' curve.
+    const auto applyStep = [moving](QAbstractButton* button, const std::optional<ImageViewerStepButton>& step) {
+        if (!step) return;
+        button->setEnabled(step->enabled);
+        static_cast<ViewerCircleButton*>(button)->setDimming(step->opacity, moving);
+        button->setToolTip(qt(step->help));
+        button->setAccessibleName(qt(step->help));
+    };
+    applyStep(previous_, face_.previous);
+    applyStep(next_, face_.next);
     rebuildStrip(moving);
     if (shownId_ != face_.shown.id) {
         shownId_ = face_.shown.id;

@@ -4,13 +4,13 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/SafeOpeners.h"
-#include "Kestrove/Views/BodySwap.h"
 #include "KestroveKit/Copy/CopyInspectorFacts.h"
 #include "KestroveKit/Copy/CopyPullRequests.h"
 #include "KestroveKit/Copy/CopyTaskPage.h"
@@ -55,6 +55,14 @@ public:
         setAccessibleName(full_);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setMinimumWidth(0);
+    }
+    void setFull(QString text)
+    {
+        if (text == full_) return;
+        full_ = std::move(text);
+        setAccessibleName(full_);
+        setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, width()));
+        updateGeometry();
     }
     QSize sizeHint() const override
     {
@@ -171,10 +179,10 @@ InspectorCode::InspectorCode(AppModel& model, TaskDetail task, std::optional<Pro
 {
     setObjectName(QStringLiteral("inspectorCode"));
     setToolTip(qt(Copy::TaskPage::branchNote));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    rebuild();
+    build();
+    content_ = codeContent(task_.code);
+    showContent();
+    motion_ = new LayoutMotion(*this, {2});
 }
 
 void InspectorCode::setInputs(TaskDetail task, std::optional<ProjectDetail> project)
@@ -182,7 +190,12 @@ void InspectorCode::setInputs(TaskDetail task, std::optional<ProjectDetail> proj
     if (task == task_ && project == project_) return;
     task_ = std::move(task);
     project_ = std::move(project);
-    rebuild();
+    CodeContent next = codeContent(task_.code);
+    if (next == content_) return;
+    content_ = std::move(next);
+    // The copy button and the link stay under the pointer and the keyboard, taking the new words;
+    // a row that comes or goes moves what follows it on the inspector's curve.
+    motion_->play(Animation::gentle(), [this] { showContent(); });
 }
 
 void InspectorCode::copyBranch()
@@ -197,89 +210,99 @@ void InspectorCode::openPullRequest()
     if (content_.pullRequest) openLink(content_.pullRequest->address);
 }
 
-void InspectorCode::rebuild()
+void InspectorCode::build()
 {
-    CodeContent next = codeContent(task_.code);
-    if (body_ && next == content_) return;
-    content_ = std::move(next);
-    copy_ = nullptr;
-    link_ = nullptr;
-    auto* body = dropBody(*this, body_);
-    auto* stack = new QVBoxLayout(body);
+    auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
 
+    branch_ = new QWidget(this);
+    branch_->setObjectName(QStringLiteral("branchRow"));
+    auto* branchRow = new QHBoxLayout(branch_);
+    branchRow->setContentsMargins(0, 0, 0, 0);
+    branchRow->setSpacing(7);
+    branchRow->addWidget(codeRowSymbol("arrow.triangle.branch", branch_));
+    auto* name = new MiddleElidedLabel(QString(), branch_);
+    name->setObjectName(QStringLiteral("branchName"));
+    name->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+    branchRow->addWidget(name, 1);
+    branchName_ = name;
+    auto* copy = new IconButton(IconButtonStyle{20}, branch_);
+    copy->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
+        const QPointF centre = box.center();
+        drawSymbol(painter, "doc.on.doc", QRectF(centre.x() - 5.25, centre.y() - 5.25, 10.5, 10.5), ink);
+    });
+    copy->setToolTip(qt(Copy::InspectorFacts::copyBranchName));
+    copy->setAccessibleName(qt(Copy::InspectorFacts::copyBranchName));
+    connect(copy, &QAbstractButton::clicked, this, [this] { copyBranch(); });
+    branchRow->addWidget(copy);
+    copy_ = copy;
+    stack->addWidget(branch_);
+
+    pullRequest_ = new QWidget(this);
+    pullRequest_->setObjectName(QStringLiteral("pullRequestRow"));
+    pullRequestRow_ = new QHBoxLayout(pullRequest_);
+    pullRequestRow_->setContentsMargins(0, 0, 0, 0);
+    pullRequestRow_->setSpacing(7);
+    pullRequestRow_->addWidget(codeRowSymbol("arrow.triangle.pull", pullRequest_));
+    auto* link = new TimelineLink({}, std::string("arrow.up.right"), Tokens::Palette::text1, 12, pullRequest_);
+    connect(link, &QAbstractButton::clicked, this, [this] { openPullRequest(); });
+    pullRequestRow_->addWidget(link);
+    link_ = link;
+    pullRequestRow_->addStretch(1);
+    stack->addWidget(pullRequest_);
+    review_ = new ThemedLabel(QString(), Tokens::Palette::text2, this);
+    review_->setObjectName(QStringLiteral("reviewLine"));
+    review_->setFont(systemFont(11.5));
+    review_->setContentsMargins(22, 0, 0, 0);
+    review_->setWordWrap(true);
+    stack->addWidget(review_);
+
+    empty_ = new QWidget(this);
+    empty_->setObjectName(QStringLiteral("noCodeRow"));
+    auto* emptyRow = new QHBoxLayout(empty_);
+    emptyRow->setContentsMargins(0, 0, 0, 0);
+    emptyRow->setSpacing(7);
+    emptyRow->addWidget(codeRowSymbol("arrow.triangle.branch", empty_));
+    auto* text = new ThemedLabel(qt(Copy::TaskPage::noBranchYet), Tokens::Palette::text3, empty_);
+    text->setFont(systemFont(12.5));
+    emptyRow->addWidget(text, 1);
+    stack->addWidget(empty_);
+}
+
+void InspectorCode::showContent()
+{
+    branch_->setVisible(content_.branch.has_value());
     if (content_.branch) {
-        auto* branch = new QWidget(body);
-        branch->setObjectName(QStringLiteral("branchRow"));
-        auto* row = new QHBoxLayout(branch);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(7);
-        row->addWidget(codeRowSymbol("arrow.triangle.branch", branch));
-        auto* name = new MiddleElidedLabel(qt(*content_.branch), branch);
-        name->setObjectName(QStringLiteral("branchName"));
-        name->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
-        name->setToolTip(qt(*content_.branch));
-        row->addWidget(name, 1);
-        auto* copy = new IconButton(IconButtonStyle{20}, branch);
-        copy->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
-            const QPointF centre = box.center();
-            drawSymbol(painter, "doc.on.doc", QRectF(centre.x() - 5.25, centre.y() - 5.25, 10.5, 10.5), ink);
-        });
-        copy->setToolTip(qt(Copy::InspectorFacts::copyBranchName));
-        copy->setAccessibleName(qt(Copy::InspectorFacts::copyBranchName));
-        connect(copy, &QAbstractButton::clicked, this, [this] { copyBranch(); });
-        row->addWidget(copy);
-        copy_ = copy;
-        stack->addWidget(branch);
+        static_cast<MiddleElidedLabel*>(branchName_)->setFull(qt(*content_.branch));
+        branchName_->setToolTip(qt(*content_.branch));
     }
-
-    if (content_.pullRequest) {
-        const PullRequestRow& pullRequest = *content_.pullRequest;
-        auto* line = new QWidget(body);
-        line->setObjectName(QStringLiteral("pullRequestRow"));
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(7);
-        row->addWidget(codeRowSymbol("arrow.triangle.pull", line));
-        auto* link =
-            new TimelineLink(pullRequest.label, std::string("arrow.up.right"), Tokens::Palette::text1, 12, line);
-        link->setToolTip(qt(pullRequest.help));
-        connect(link, &QAbstractButton::clicked, this, [this] { openPullRequest(); });
-        row->addWidget(link);
-        link_ = link;
-        row->addStretch(1);
-        if (pullRequest.pill) {
-            auto* pill = new StatusPill(pullRequest.pill->label, pullRequest.pill->symbol, pullRequest.pill->tone,
-                                        false, true, line);
-            pill->setObjectName(QStringLiteral("pullRequestStanding"));
-            row->addWidget(pill);
+    const auto& pullRequest = content_.pullRequest;
+    pullRequest_->setVisible(pullRequest.has_value());
+    if (pullRequest) {
+        static_cast<TimelineLink*>(link_)->setLabel(pullRequest->label);
+        link_->setToolTip(qt(pullRequest->help));
+    }
+    // The standing pill holds no control: another standing is another pill, which fades in.
+    const std::optional<PullRequestPillLook> pill = pullRequest ? pullRequest->pill : std::nullopt;
+    if (pill != pillShown_) {
+        if (pill_) {
+            pill_->hide();
+            pill_->deleteLater();
+            pill_ = nullptr;
         }
-        stack->addWidget(line);
-        if (pullRequest.reviewLine) {
-            auto* review = new ThemedLabel(qt(*pullRequest.reviewLine), Tokens::Palette::text2, body);
-            review->setObjectName(QStringLiteral("reviewLine"));
-            review->setFont(systemFont(11.5));
-            review->setContentsMargins(22, 0, 0, 0);
-            review->setWordWrap(true);
-            stack->addWidget(review);
+        if (pill) {
+            pill_ = new StatusPill(pill->label, pill->symbol, pill->tone, false, true, pullRequest_);
+            pill_->setObjectName(QStringLiteral("pullRequestStanding"));
+            pullRequestRow_->addWidget(pill_);
+            pill_->show();
         }
+        pillShown_ = pill;
     }
-
-    if (content_.empty) {
-        auto* empty = new QWidget(body);
-        empty->setObjectName(QStringLiteral("noCodeRow"));
-        auto* row = new QHBoxLayout(empty);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(7);
-        row->addWidget(codeRowSymbol("arrow.triangle.branch", empty));
-        auto* text = new ThemedLabel(qt(Copy::TaskPage::noBranchYet), Tokens::Palette::text3, empty);
-        text->setFont(systemFont(12.5));
-        row->addWidget(text, 1);
-        stack->addWidget(empty);
-    }
-    placeBody(*this, *body);
-    body_ = body;
+    const bool reviews = pullRequest && pullRequest->reviewLine;
+    review_->setVisible(reviews);
+    if (reviews) review_->setText(qt(*pullRequest->reviewLine));
+    empty_->setVisible(content_.empty);
 }
 
 } // namespace kestrove::app

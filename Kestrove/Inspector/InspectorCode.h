@@ -15,10 +15,13 @@
 #include <string>
 
 class QAbstractButton;
+class QHBoxLayout;
 
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
+class ThemedLabel;
 
 // ---- Decisions
 
@@ -63,8 +66,9 @@ public:
     void setInputs(TaskDetail task, std::optional<ProjectDetail> project);
 
     const CodeContent& content() const noexcept { return content_; }
-    QAbstractButton* copyButton() const noexcept { return copy_; }
-    QAbstractButton* pullRequestLink() const noexcept { return link_; }
+    // Null while not shown.
+    QAbstractButton* copyButton() const noexcept { return content_.branch ? copy_ : nullptr; }
+    QAbstractButton* pullRequestLink() const noexcept { return content_.pullRequest ? link_ : nullptr; }
 
     // Puts the branch name on the clipboard and says so.
     void copyBranch();
@@ -72,15 +76,24 @@ public:
     void openPullRequest();
 
 private:
-    void rebuild();
+    void build();
+    void showContent();
 
     AppModel& model_;
     TaskDetail task_;
     std::optional<ProjectDetail> project_;
     CodeContent content_;
-    QPointer<QWidget> body_;
+    LayoutMotion* motion_ = nullptr;
+    QWidget* branch_ = nullptr;
+    QWidget* branchName_ = nullptr;
     QAbstractButton* copy_ = nullptr;
+    QWidget* pullRequest_ = nullptr;
+    QHBoxLayout* pullRequestRow_ = nullptr;
     QAbstractButton* link_ = nullptr;
+    QWidget* pill_ = nullptr;
+    std::optional<PullRequestPillLook> pillShown_;
+    ThemedLabel* review_ = nullptr;
+    QWidget* empty_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Inspector/FieldValueEditor.h"
 #include "Kestrove/Inspector/InspectorLabelPicker.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -125,7 +126,8 @@ void InspectorDetails::setInputs(TaskDetail task, std::optional<ProjectDetail> p
     task_ = std::move(task);
     project_ = std::move(project);
     DetailsContent next = detailsContent(task_, project_);
-    if (task_.id == previousTask && sameShape(next)) {
+    if (task_.id == previousTask && sameShape(next) &&
+        (!labelPicker_ || labelPicker_->setInputs(*next.label, next.projectLabels, task_.permissions))) {
         content_ = std::move(next);
         for (std::size_t i = 0; i < content_.fields.size(); ++i)
             if (const auto found = editors_.find(content_.fieldRows[i].editorIdentity); found != editors_.end())
@@ -134,13 +136,19 @@ void InspectorDetails::setInputs(TaskDetail task, std::optional<ProjectDetail> p
         return;
     }
     content_ = std::move(next);
-    rebuild();
+    // Another shape: the rows that go fade where they stood as the new ones come, the section's
+    // height following on the inspector's curve.
+    if (!motion_) motion_ = new LayoutMotion(*this);
+    motion_->play(Animation::gentle(), [this] { rebuild(); }, task_.id == previousTask);
 }
 
 bool InspectorDetails::sameShape(const DetailsContent& next) const
 {
     // Only the values shown in editors may differ: the editors take them in place.
+    // Nor the label, which its picker takes in place while it is shown in both.
     const auto withoutEditedValues = [](DetailsContent content) {
+        if (content.label) content.label = TaskLabel{};
+        content.projectLabels.clear();
         for (std::size_t i = 0; i < content.fields.size(); ++i)
             if (content.fieldRows[i].editable) {
                 content.fields[i].value.reset();

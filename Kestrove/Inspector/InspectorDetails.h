@@ -23,6 +23,7 @@ namespace kestrove::app {
 class AppModel;
 class FieldValueEditor;
 class InspectorLabelPicker;
+class LayoutMotion;
 class TaskDates;
 
 // ---- Decisions
@@ -100,6 +101,7 @@ private:
     std::optional<ProjectDetail> project_;
     DetailsContent content_;
     QPointer<QWidget> body_;
+    LayoutMotion* motion_ = nullptr;
     TaskDates* dates_ = nullptr;
     InspectorLabelPicker* labelPicker_ = nullptr;
     std::map<std::string, FieldValueEditor*> editors_;

@@ -45,6 +45,7 @@ InspectorLabelPicker::InspectorLabelPicker(AppModel& model, TaskLabel label, std
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* badge = new LabelBadge(label_, false, nullptr);
+    badge_ = badge;
     if (model_.menu) {
         QPointer<InspectorLabelPicker> self(this);
         button_ = new ChevronMenuButton(badge, [self](QWidget* parent) -> QMenu* {
@@ -58,6 +59,24 @@ InspectorLabelPicker::InspectorLabelPicker(AppModel& model, TaskLabel label, std
         row->addWidget(badge);
     }
     row->addStretch(1);
+}
+
+bool InspectorLabelPicker::setInputs(TaskLabel label, std::vector<TaskLabel> labels,
+                                     const TaskPermissions& permissions)
+{
+    LabelPickerModel next = labelPickerModel(label, labels, permissions);
+    if (next.menu != model_.menu) return false;
+    label_ = std::move(label);
+    labels_ = std::move(labels);
+    model_ = std::move(next);
+    badge_->setLabel(label_);
+    if (button_) {
+        button_->setToolTip(qt(model_.help));
+        button_->setAccessibleName(qt(model_.accessibleLabel));
+        button_->updateGeometry();
+        button_->update();
+    }
+    return true;
 }
 
 QMenu* InspectorLabelPicker::buildMenu(QWidget* parent)

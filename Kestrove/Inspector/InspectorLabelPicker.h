@@ -19,6 +19,7 @@ namespace kestrove::app {
 
 class AppModel;
 class ChevronMenuButton;
+class LabelBadge;
 
 struct LabelPickerModel {
     bool menu = false;
@@ -36,6 +37,9 @@ public:
     InspectorLabelPicker(AppModel& model, TaskLabel label, std::vector<TaskLabel> labels, std::int64_t taskId,
                          TaskPermissions permissions, QWidget* parent = nullptr);
 
+    // Takes another label, list or permissions in place, the menu button and its focus staying;
+    // false when the badge gains or loses its menu, which is another control.
+    bool setInputs(TaskLabel label, std::vector<TaskLabel> labels, const TaskPermissions& permissions);
     const LabelPickerModel& pickerModel() const noexcept { return model_; }
     // None when the badge shows alone.
     ChevronMenuButton* menuButton() const noexcept { return button_; }
@@ -50,6 +54,7 @@ private:
     std::int64_t taskId_;
     LabelPickerModel model_;
     ChevronMenuButton* button_ = nullptr;
+    LabelBadge* badge_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -87,6 +88,16 @@ protected:
     }
 };
 
+// A menu button whose menu goes: later, for the choice that took it away may still be running in it.
+void dropMenuButton(OwnerMenuButton*& button)
+{
+    if (!button) return;
+    button->hide();
+    button->setParent(nullptr);
+    button->deleteLater();
+    button = nullptr;
+}
+
 } // namespace
 
 Task<void> chooseTaskOwner(QPointer<AppModel> model, std::int64_t taskId, OwnerChoice choice)
@@ -102,25 +113,46 @@ Task<void> chooseTaskOwner(QPointer<AppModel> model, std::int64_t taskId, OwnerC
 // ---- Menu button --------------------------------------------------------------------------------
 
 OwnerMenuButton::OwnerMenuButton(AppModel& model, std::int64_t taskId, OwnerMenu menu, QWidget* parent)
-    : QWidget(parent), menu_(std::move(menu))
+    : QWidget(parent), model_(model), taskId_(taskId), menu_(std::move(menu))
 {
     setObjectName(QStringLiteral("ownerMenuButton"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     button_ = new IconButton(IconButtonStyle{20}, this);
-    const bool plus = menu_.symbol == "plus";
-    button_->setGlyph([symbol = menu_.symbol, plus, this](QPainter& painter, const QRectF& box, const QColor&) {
+    button_->setGlyph([this](QPainter& painter, const QRectF& box, const QColor&) {
+        const bool plus = menu_.symbol == "plus";
         const double side = plus ? 11 : 12;
-        drawSymbol(painter, symbol, QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
+        drawSymbol(painter, menu_.symbol, QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
                    resolve(P::text2, *this), plus ? 1.8 : 1.4);
     });
-    button_->setToolTip(qt(menu_.title));
-    button_->setAccessibleName(qt(menu_.title));
     AccessibleActions::on(*button_).readAs(QAccessible::ButtonMenu);
     row->addWidget(button_);
 
     items_ = new QMenu(this);
     items_->setObjectName(QStringLiteral("ownerMenu"));
+    QObject::connect(button_, &QAbstractButton::clicked, items_,
+                     [this] { items_->popup(button_->mapToGlobal(QPoint(0, button_->height()))); });
+    fill();
+}
+
+void OwnerMenuButton::setMenu(std::int64_t taskId, OwnerMenu menu)
+{
+    if (taskId == taskId_ && menu == menu_) return;
+    taskId_ = taskId;
+    menu_ = std::move(menu);
+    fill();
+}
+
+void OwnerMenuButton::fill()
+{
+    button_->setToolTip(qt(menu_.title));
+    button_->setAccessibleName(qt(menu_.title));
+    button_->update();
+    // The choice that changed the menu may still be running in one of its items.
+    for (QAction* old : items_->actions()) {
+        items_->removeAction(old);
+        old->deleteLater();
+    }
     for (const auto& item : menu_.items) {
         if (item.divider()) {
             items_->addSeparator();
@@ -128,12 +160,10 @@ OwnerMenuButton::OwnerMenuButton(AppModel& model, std::int64_t taskId, OwnerMenu
         }
         auto* action = items_->addAction(literalMenuText(qt(item.label)));
         QObject::connect(action, &QAction::triggered, this,
-                         [model = QPointer<AppModel>(&model), taskId, choice = *item.choice] {
+                         [model = QPointer<AppModel>(&model_), taskId = taskId_, choice = *item.choice] {
                              if (model) spawn<void>(model->executor(), chooseTaskOwner(model, taskId, choice));
                          });
     }
-    QObject::connect(button_, &QAbstractButton::clicked, items_,
-                     [this] { items_->popup(button_->mapToGlobal(QPoint(0, button_->height()))); });
 }
 
 QAbstractButton* OwnerMenuButton::button() const
@@ -144,58 +174,102 @@ QAbstractButton* OwnerMenuButton::button() const
 // ---- Row ----------------------------------------------------------------------------------------
 
 OwnerRow::OwnerRow(AppModel& model, std::int64_t taskId, OwnerRowModel row, QWidget* parent)
-    : QWidget(parent), row_(std::move(row))
+    : QWidget(parent), model_(model), row_(std::move(row))
 {
     setObjectName(QStringLiteral("ownerRow"));
-    setToolTip(qt(row_.help));
     // Its name, caption and menu are read one by one; a name of its own would say them again.
     AccessibleActions::on(*this).group();
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
-    if (row_.person) {
-        avatar_ = new Avatar(*row_.person, 30, row_.avatarRole, this);
-        avatar_->setObjectName(QStringLiteral("ownerAvatar"));
-    } else {
-        avatar_ = new InspectorEmptyAvatar(this);
-    }
-    // The name beside it says who, or "Not assigned".
-    AccessibleActions::on(*avatar_).hidden();
-    line->addWidget(avatar_, 0, Qt::AlignVCenter);
-    if (row_.agentMark) {
-        // The mark overhangs the avatar's corner: room on the trailing side and below.
-        line->addSpacing(qRound(10.54));
-        badge_ = agentBadge(row_.agent->name, P::canvas, 17, this);
-        setMinimumHeight(40);
-    }
+    line_ = new QHBoxLayout(this);
+    line_->setContentsMargins(0, 0, 0, 0);
+    line_->setSpacing(10);
+    // The mark overhangs the avatar's corner: room on the trailing side and below.
+    markRoom_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    line_->addItem(markRoom_);
 
     auto* text = new QVBoxLayout;
     text->setContentsMargins(0, 0, 0, 0);
     text->setSpacing(2);
-    auto* name = new ThemedLabel(qt(row_.name), row_.assigned ? P::text1 : P::text3, this);
-    name->setObjectName(QStringLiteral("ownerName"));
-    name->setFont(systemFont(13, QFont::DemiBold));
-    name->setElided(true);
-    text->addWidget(name);
-    auto* caption = new ThemedLabel(qt(row_.caption), P::text3, this);
-    caption->setObjectName(QStringLiteral("ownerCaption"));
-    caption->setFont(systemFont(11.5));
-    caption->setElided(true);
-    text->addWidget(caption);
-    line->addLayout(text, 1);
-    line->addSpacing(4);
+    name_ = new ThemedLabel(QString(), P::text1, this);
+    name_->setObjectName(QStringLiteral("ownerName"));
+    name_->setFont(systemFont(13, QFont::DemiBold));
+    name_->setElided(true);
+    text->addWidget(name_);
+    caption_ = new ThemedLabel(QString(), P::text3, this);
+    caption_->setObjectName(QStringLiteral("ownerCaption"));
+    caption_->setFont(systemFont(11.5));
+    caption_->setElided(true);
+    text->addWidget(caption_);
+    line_->addLayout(text, 1);
+    line_->addSpacing(4);
 
-    if (row_.menu) {
-        menu_ = new OwnerMenuButton(model, taskId, *row_.menu, this);
-        line->addWidget(menu_, 0, Qt::AlignVCenter);
+    const OwnerRowModel shown = row_;
+    showRow(taskId, shown);
+}
+
+void OwnerRow::showRow(std::int64_t taskId, const OwnerRowModel& row)
+{
+    const bool newAvatar = !avatar_ || row.person != row_.person || row.avatarRole != row_.avatarRole;
+    const bool newBadge = !avatar_ || row.agentMark != row_.agentMark || row.agent != row_.agent;
+    row_ = row;
+    setToolTip(qt(row_.help));
+    name_->setText(qt(row_.name));
+    name_->setColour(row_.assigned ? P::text1 : P::text3);
+    caption_->setText(qt(row_.caption));
+    if (newAvatar) showAvatar();
+    if (newBadge) {
+        delete badge_;
+        badge_ = nullptr;
+        markRoom_->changeSize(row_.agentMark ? qRound(10.54) : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        line_->invalidate();
+        setMinimumHeight(row_.agentMark ? 40 : 0);
+        if (row_.agentMark) {
+            badge_ = agentBadge(row_.agent->name, P::canvas, 17, this);
+            badge_->show();
+        }
+    }
+    if (!row_.menu) {
+        dropMenuButton(menu_);
+    } else if (menu_) {
+        menu_->setMenu(taskId, *row_.menu);
+    } else {
+        menu_ = new OwnerMenuButton(model_, taskId, *row_.menu, this);
+        line_->addWidget(menu_, 0, Qt::AlignVCenter);
+        menu_->show();
     }
     if (badge_) badge_->raise();
+    placeBadge();
+}
+
+void OwnerRow::showAvatar()
+{
+    QWidget* avatar = nullptr;
+    if (row_.person) {
+        avatar = new Avatar(*row_.person, 30, row_.avatarRole, this);
+        avatar->setObjectName(QStringLiteral("ownerAvatar"));
+    } else {
+        avatar = new InspectorEmptyAvatar(this);
+    }
+    // The name beside it says who, or "Not assigned".
+    AccessibleActions::on(*avatar).hidden();
+    if (avatar_) {
+        delete line_->replaceWidget(avatar_, avatar);
+        delete avatar_;
+    } else {
+        line_->insertWidget(0, avatar, 0, Qt::AlignVCenter);
+    }
+    avatar->show();
+    avatar_ = avatar;
+}
+
+void OwnerRow::placeBadge()
+{
+    if (badge_ && avatar_) badge_->setGeometry(agentBadgeFrame(QRectF(avatar_->geometry()), 17).toAlignedRect());
 }
 
 void OwnerRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (badge_ && avatar_) badge_->setGeometry(agentBadgeFrame(QRectF(avatar_->geometry()), 17).toAlignedRect());
+    placeBadge();
 }
 
 // ---- Section ------------------------------------------------------------------------------------
@@ -208,6 +282,11 @@ InspectorOwnership::InspectorOwnership(AppModel& model, TaskDetail task, std::op
     stack_ = new QVBoxLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(14);
+    // A co-owner rises in and fades out in place, and the rows below glide, whatever the Reduce
+    // Motion setting.
+    rows_ = new KeyedRows(*stack_, 0,
+                          KeyedRowsMotion{ShiftFade{QSizeF(0, 6), QSizeF(0, 0)},
+                                          Animation{Animation::standard().curve, 0.26}.keepingAll()});
     accessory_ = new QWidget(this);
     accessory_->setObjectName(QStringLiteral("ownershipAccessory"));
     auto* accessoryRow = new QHBoxLayout(accessory_);
@@ -234,8 +313,8 @@ void InspectorOwnership::setInputs(TaskDetail task, std::optional<ProjectDetail>
 
 std::vector<OwnerRow*> InspectorOwnership::rows() const
 {
-    std::vector<OwnerRow*> rows{primary_, execution_};
-    for (const auto& [id, row] : coOwners_) rows.push_back(row);
+    std::vector<OwnerRow*> rows;
+    for (QWidget* row : rows_->rows()) rows.push_back(static_cast<OwnerRow*>(row));
     return rows;
 }
 
@@ -248,85 +327,36 @@ void InspectorOwnership::recompute()
         inputs.account = store->account();
     }
     auto next = OwnershipModel::of(task_, inputs);
-    if (applied_ && next == shown_) return;
+    if (!rows_->ids().empty() && next == shown_) return;
     apply(next);
     shown_ = std::move(next);
-    applied_ = true;
 }
 
 void InspectorOwnership::apply(const OwnershipModel& next)
 {
     const std::int64_t taskId = task_.id;
-    const auto replaceRow = [&](OwnerRow*& slot, const OwnerRowModel& row, int index) {
-        if (slot && slot->row() == row) return;
-        auto* made = new OwnerRow(model_, taskId, row, this);
-        if (slot) {
-            delete stack_->replaceWidget(slot, made);
-            slot->hide();
-            slot->deleteLater();
-        } else {
-            stack_->insertWidget(index, made);
-        }
-        made->show();
-        slot = made;
-    };
-    replaceRow(primary_, next.rows[0], 0);
-    primary_->setObjectName(QStringLiteral("primaryOwnerRow"));
-    replaceRow(execution_, next.rows[1], 1);
-    execution_->setObjectName(QStringLiteral("executionOwnerRow"));
-
-    // Co-owners keep their rows by id: a new one rises in, a gone one fades out in place, whatever
-    // the Reduce Motion setting.
-    const Animation list = Animation{Animation::standard().curve, 0.26}.keepingAll();
-    const ShiftFade shift{QSizeF(0, 6), QSizeF(0, 0)};
-    std::vector<std::pair<std::int64_t, OwnerRow*>> kept;
-    for (auto& [id, row] : coOwners_) {
-        const bool stays = std::any_of(next.rows.begin() + 2, next.rows.end(),
-                                       [id = id](const OwnerRowModel& r) { return r.person && r.person->id == id; });
-        if (stays) {
-            kept.emplace_back(id, row);
-            continue;
-        }
-        QPointer<OwnerRow> leaving = row;
-        shift.remove(*row, list, [this, leaving] {
-            if (!leaving) return;
-            stack_->removeWidget(leaving);
-            leaving->deleteLater();
+    std::vector<RowKey> ids{RowKey(std::string("primary")), RowKey(std::string("execution"))};
+    for (std::size_t i = 2; i < next.rows.size(); ++i)
+        ids.emplace_back(next.rows[i].person ? next.rows[i].person->id : std::int64_t{0});
+    rows_->setRows(
+        ids,
+        [this, &next, taskId](const RowKey&, std::size_t index) -> QWidget* {
+            auto* row = new OwnerRow(model_, taskId, next.rows[index], this);
+            row->setObjectName(index == 0   ? QStringLiteral("primaryOwnerRow")
+                               : index == 1 ? QStringLiteral("executionOwnerRow")
+                                            : QStringLiteral("coOwnerRow"));
+            return row;
+        },
+        [&next, taskId](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<OwnerRow&>(row).showRow(taskId, next.rows[index]);
+            return true;
         });
-    }
-    std::vector<std::pair<std::int64_t, OwnerRow*>> placed;
-    for (std::size_t i = 2; i < next.rows.size(); ++i) {
-        const auto& model = next.rows[i];
-        const std::int64_t id = model.person ? model.person->id : 0;
-        const auto found = std::find_if(kept.begin(), kept.end(), [id](const auto& entry) { return entry.first == id; });
-        OwnerRow* row = found == kept.end() ? nullptr : found->second;
-        const bool entering = row == nullptr;
-        if (row && !(row->row() == model)) {
-            auto* made = new OwnerRow(model_, taskId, model, this);
-            delete stack_->replaceWidget(row, made);
-            row->hide();
-            row->deleteLater();
-            row = made;
-        }
-        if (!row) row = new OwnerRow(model_, taskId, model, this);
-        row->setObjectName(QStringLiteral("coOwnerRow"));
-        // In the Task's order, after the owners and the co-owners placed before it.
-        stack_->removeWidget(row);
-        stack_->insertWidget(2 + static_cast<int>(placed.size()), row);
-        row->show();
-        if (entering && applied_) shift.insert(*row, list);
-        placed.emplace_back(id, row);
-    }
-    coOwners_ = std::move(placed);
 
-    if (addMenu_) {
-        if (next.addCoOwner && addMenu_->ownerMenu() == *next.addCoOwner) return;
-        addMenu_->hide();
-        addMenu_->setParent(nullptr);
-        addMenu_->deleteLater();
-        addMenu_ = nullptr;
-    }
-    if (next.addCoOwner) {
+    if (!next.addCoOwner) {
+        dropMenuButton(addMenu_);
+    } else if (addMenu_) {
+        addMenu_->setMenu(taskId, *next.addCoOwner);
+    } else {
         addMenu_ = new OwnerMenuButton(model_, taskId, *next.addCoOwner, accessory_);
         addMenu_->setObjectName(QStringLiteral("addCoOwnerMenu"));
         accessory_->layout()->addWidget(addMenu_);

@@ -14,13 +14,17 @@
 #include <optional>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QMenu;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace kestrove::app {
 
 class AppModel;
 class IconButton;
+class KeyedRows;
+class ThemedLabel;
 
 // Sends one choice of an ownership menu through performRetryable with its success text.
 Task<void> chooseTaskOwner(QPointer<AppModel> model, std::int64_t taskId, OwnerChoice choice);
@@ -30,11 +34,17 @@ class OwnerMenuButton final : public QWidget {
 public:
     OwnerMenuButton(AppModel& model, std::int64_t taskId, OwnerMenu menu, QWidget* parent = nullptr);
 
+    // Takes another menu in place: the button, and keyboard focus on it, stay.
+    void setMenu(std::int64_t taskId, OwnerMenu menu);
     const OwnerMenu& ownerMenu() const noexcept { return menu_; }
     QMenu* menu() const noexcept { return items_; }
     QAbstractButton* button() const;
 
 private:
+    void fill();
+
+    AppModel& model_;
+    std::int64_t taskId_;
     OwnerMenu menu_;
     QMenu* items_ = nullptr;
     IconButton* button_ = nullptr;
@@ -44,6 +54,8 @@ class OwnerRow final : public QWidget {
 public:
     OwnerRow(AppModel& model, std::int64_t taskId, OwnerRowModel row, QWidget* parent = nullptr);
 
+    // Shows `row` in place, keeping its labels and its menu button.
+    void showRow(std::int64_t taskId, const OwnerRowModel& row);
     const OwnerRowModel& row() const noexcept { return row_; }
     // Null without a menu.
     OwnerMenuButton* menuButton() const noexcept { return menu_; }
@@ -52,7 +64,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showAvatar();
+    void placeBadge();
+
+    AppModel& model_;
     OwnerRowModel row_;
+    QHBoxLayout* line_ = nullptr;
+    // The room the agent's mark takes beside the avatar; none without it.
+    QSpacerItem* markRoom_ = nullptr;
+    ThemedLabel* name_ = nullptr;
+    ThemedLabel* caption_ = nullptr;
     QWidget* avatar_ = nullptr;
     QWidget* badge_ = nullptr;
     OwnerMenuButton* menu_ = nullptr;
@@ -80,14 +101,11 @@ private:
     TaskDetail task_;
     std::optional<ProjectDetail> project_;
     OwnershipModel shown_;
-    bool applied_ = false;
     QVBoxLayout* stack_ = nullptr;
+    // The Primary Owner's and the Execution Owner's rows by role, the co-owners' by person.
+    KeyedRows* rows_ = nullptr;
     QWidget* accessory_ = nullptr;
     OwnerMenuButton* addMenu_ = nullptr;
-    OwnerRow* primary_ = nullptr;
-    OwnerRow* execution_ = nullptr;
-    // Co-owner rows by person id, in the Task's order.
-    std::vector<std::pair<std::int64_t, OwnerRow*>> coOwners_;
 };
 
 } // namespace kestrove::app

@@ -1,6 +1,7 @@
 #include "Kestrove/Inspector/InspectorReadiness.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -8,7 +9,6 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
-#include "Kestrove/Views/BodySwap.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopyInspectorFacts.h"
@@ -96,10 +96,10 @@ InspectorReadiness::InspectorReadiness(AppModel& model, TaskDetail task, std::op
     : QWidget(parent), model_(model), task_(std::move(task)), project_(std::move(project))
 {
     setObjectName(QStringLiteral("inspectorReadiness"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    rebuild();
+    build();
+    content_ = currentContent();
+    showContent(content_);
+    motion_ = new LayoutMotion(*this, {2});
 }
 
 void InspectorReadiness::setInputs(TaskDetail task, std::optional<ProjectDetail> project)
@@ -107,7 +107,17 @@ void InspectorReadiness::setInputs(TaskDetail task, std::optional<ProjectDetail>
     if (task == task_ && project == project_) return;
     task_ = std::move(task);
     project_ = std::move(project);
-    rebuild();
+    ReadinessContent next = currentContent();
+    if (next == content_) return;
+    content_ = std::move(next);
+    // The status, the button and the lines that stay take the new words where they stand; a line
+    // that comes or goes moves what follows it on the inspector's curve.
+    motion_->play(Animation::gentle(), [this] { showContent(content_); });
+}
+
+ReadinessContent InspectorReadiness::currentContent() const
+{
+    return readinessContent(task_, {model_.timeReference(), platform::currentZoneIdentifier(), platform::userLocale()});
 }
 
 void InspectorReadiness::askToRevoke()
@@ -123,78 +133,80 @@ void InspectorReadiness::askToRevoke()
     });
 }
 
-void InspectorReadiness::rebuild()
+void InspectorReadiness::build()
 {
-    content_ = readinessContent(task_, {model_.timeReference(), platform::currentZoneIdentifier(),
-                                        platform::userLocale()});
-    auto* body = dropBody(*this, body_);
-    auto* stack = new QVBoxLayout(body);
+    auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(6);
 
-    auto* status = new QWidget(body);
+    auto* status = new QWidget(this);
     status->setToolTip(qt(Copy::TaskPage::approvalNote));
     status->setMinimumHeight(26);
     auto* row = new QHBoxLayout(status);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* symbol = new SymbolView(content_.status.symbol, 13, toneColor(content_.status.tone), status);
-    symbol->setWeight(1.15);
-    symbol->setFixedWidth(15);
-    symbol->setObjectName(QStringLiteral("readinessSymbol"));
-    row->addWidget(symbol);
-    auto* text = new ThemedLabel(qt(content_.status.text), Tokens::Palette::text1, status);
-    text->setObjectName(QStringLiteral("readinessStatus"));
-    text->setFont(systemFont(13, QFont::DemiBold));
-    row->addWidget(text);
+    symbol_ = new SymbolView("circle.dashed", 13, toneColor(Tone::neutral), status);
+    symbol_->setWeight(1.15);
+    symbol_->setFixedWidth(15);
+    symbol_->setObjectName(QStringLiteral("readinessSymbol"));
+    row->addWidget(symbol_);
+    status_ = new ThemedLabel(QString(), Tokens::Palette::text1, status);
+    status_->setObjectName(QStringLiteral("readinessStatus"));
+    status_->setFont(systemFont(13, QFont::DemiBold));
+    row->addWidget(status_);
     row->addStretch(1);
     row->addSpacing(8);
     auto* revoke = new StyledButton(GhostButtonStyle{ControlSize::small}, status);
     revoke->setText(qt(Copy::InspectorFacts::revoke));
     revoke->setToolTip(qt(Copy::InspectorFacts::revokeReadiness));
     revoke->setAccessibleName(qt(Copy::InspectorFacts::revokeReadiness));
-    revoke->setVisible(content_.offersRevoke);
     connect(revoke, &QAbstractButton::clicked, this, [this] { askToRevoke(); });
     row->addWidget(revoke);
     revoke_ = revoke;
     stack->addWidget(status);
 
-    auto* facts = new QWidget(body);
-    auto* lines = new QVBoxLayout(facts);
+    facts_ = new QWidget(this);
+    auto* lines = new QVBoxLayout(facts_);
     lines->setContentsMargins(23, 0, 0, 0);
     lines->setSpacing(4);
-    if (content_.approvalLine) {
-        auto* line = new ThemedLabel(qt(*content_.approvalLine), Tokens::Palette::text3, facts);
-        line->setObjectName(QStringLiteral("approvalLine"));
-        line->setFont(systemFont(12));
-        line->setToolTip(qt(*content_.approvalHelp));
-        lines->addWidget(line);
-    }
-    if (content_.scopeLine) {
-        auto* line = new ThemedLabel(qt(*content_.scopeLine), Tokens::Palette::text2, facts);
-        line->setObjectName(QStringLiteral("scopeLine"));
-        line->setFont(brandFont(BrandFace::roman, 12.5));
-        line->setWordWrap(true);
-        lines->addWidget(line);
-    }
-    if (content_.invalidationLine) {
-        auto* line = new QWidget(facts);
-        line->setObjectName(QStringLiteral("invalidationLine"));
-        auto* parts = new QHBoxLayout(line);
-        parts->setContentsMargins(0, 0, 0, 0);
-        parts->setSpacing(5);
-        auto* mark = new SymbolView("arrow.triangle.2.circlepath", 12, Tokens::Palette::attention, line);
-        parts->addWidget(mark, 0, Qt::AlignTop);
-        auto* reason = new ThemedLabel(qt(*content_.invalidationLine), Tokens::Palette::attention, line);
-        reason->setFont(systemFont(12));
-        reason->setWordWrap(true);
-        parts->addWidget(reason, 1);
-        lines->addWidget(line);
-    }
-    facts->setVisible(content_.approvalLine || content_.scopeLine || content_.invalidationLine);
-    stack->addWidget(facts);
-    placeBody(*this, *body);
-    body_ = body;
+    approval_ = new ThemedLabel(QString(), Tokens::Palette::text3, facts_);
+    approval_->setObjectName(QStringLiteral("approvalLine"));
+    approval_->setFont(systemFont(12));
+    lines->addWidget(approval_);
+    scope_ = new ThemedLabel(QString(), Tokens::Palette::text2, facts_);
+    scope_->setObjectName(QStringLiteral("scopeLine"));
+    scope_->setFont(brandFont(BrandFace::roman, 12.5));
+    scope_->setWordWrap(true);
+    lines->addWidget(scope_);
+    invalidation_ = new QWidget(facts_);
+    invalidation_->setObjectName(QStringLiteral("invalidationLine"));
+    auto* parts = new QHBoxLayout(invalidation_);
+    parts->setContentsMargins(0, 0, 0, 0);
+    parts->setSpacing(5);
+    auto* mark = new SymbolView("arrow.triangle.2.circlepath", 12, Tokens::Palette::attention, invalidation_);
+    parts->addWidget(mark, 0, Qt::AlignTop);
+    reason_ = new ThemedLabel(QString(), Tokens::Palette::attention, invalidation_);
+    reason_->setFont(systemFont(12));
+    reason_->setWordWrap(true);
+    parts->addWidget(reason_, 1);
+    lines->addWidget(invalidation_);
+    stack->addWidget(facts_);
+}
+
+void InspectorReadiness::showContent(const ReadinessContent& content)
+{
+    symbol_->setName(content.status.symbol);
+    symbol_->setColour(toneColor(content.status.tone));
+    status_->setText(qt(content.status.text));
+    revoke_->setVisible(content.offersRevoke);
+    approval_->setText(qt(content.approvalLine.value_or("")));
+    approval_->setToolTip(qt(content.approvalHelp.value_or("")));
+    approval_->setVisible(content.approvalLine.has_value());
+    scope_->setText(qt(content.scopeLine.value_or("")));
+    scope_->setVisible(content.scopeLine.has_value());
+    reason_->setText(qt(content.invalidationLine.value_or("")));
+    invalidation_->setVisible(content.invalidationLine.has_value());
+    facts_->setVisible(content.approvalLine || content.scopeLine || content.invalidationLine);
 }
 
 } // namespace kestrove::app

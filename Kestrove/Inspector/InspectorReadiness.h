@@ -20,7 +20,10 @@ class QAbstractButton;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 class MessageSheet;
+class SymbolView;
+class ThemedLabel;
 
 // ---- Decisions
 
@@ -84,14 +87,23 @@ public:
     void askToRevoke();
 
 private:
-    void rebuild();
+    void build();
+    ReadinessContent currentContent() const;
+    void showContent(const ReadinessContent& content);
 
     AppModel& model_;
     TaskDetail task_;
     std::optional<ProjectDetail> project_;
     ReadinessContent content_;
-    QPointer<QWidget> body_;
+    LayoutMotion* motion_ = nullptr;
+    SymbolView* symbol_ = nullptr;
+    ThemedLabel* status_ = nullptr;
     QAbstractButton* revoke_ = nullptr;
+    QWidget* facts_ = nullptr;
+    ThemedLabel* approval_ = nullptr;
+    ThemedLabel* scope_ = nullptr;
+    QWidget* invalidation_ = nullptr;
+    ThemedLabel* reason_ = nullptr;
     QPointer<MessageSheet> sheet_;
 };
 

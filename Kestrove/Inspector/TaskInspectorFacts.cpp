@@ -7,6 +7,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Inspector/InspectorClient.h"
 #include "Kestrove/Inspector/InspectorCode.h"
 #include "Kestrove/Inspector/InspectorDetails.h"
@@ -243,38 +244,72 @@ void TaskInspectorFacts::applyMaintenance()
     if (maintenanceBuilt_ && next == maintenance_) return;
     maintenance_ = std::move(next);
     maintenanceBuilt_ = true;
-    if (maintenanceContent_) {
-        maintenanceContent_->hide();
-        maintenanceContent_->setParent(nullptr);
-        maintenanceContent_->deleteLater();
+    if (!maintenance_) {
+        // The section itself is hidden with it.
+        delete maintenanceContent_;
         maintenanceContent_ = nullptr;
+        maintenanceMotion_ = nullptr;
+        counter_ = nullptr;
+        progress_ = nullptr;
+        complete_ = nullptr;
+        explanation_ = nullptr;
+        return;
     }
-    if (!maintenance_) return;
-    auto* content = new QWidget(frames_[InspectorSectionKind::maintenance]);
-    content->setObjectName(QStringLiteral("maintenanceContent"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto* counter = new SmallChangesCounter(maintenance_->maintenance, true, content);
-    counter->setObjectName(QStringLiteral("smallChangesCounter"));
-    column->addWidget(counter, 0, Qt::AlignLeft);
-    if (maintenance_->progress) {
-        const auto& progress = *maintenance_->progress;
-        auto* bar = new ProgressLine(
-            {progress.done, progress.total, P::positive, std::string(Copy::TaskCard::smallChangesWords)}, content);
-        bar->setObjectName(QStringLiteral("maintenanceProgress"));
-        column->addWidget(bar);
-        auto* line = inspectorLine(maintenance_->progress->completeLine, P::text2, 12, content);
-        line->setObjectName(QStringLiteral("maintenanceComplete"));
-        column->addWidget(line);
-        bar->saysCountsOf(*line);
+    if (!maintenanceContent_) {
+        auto* content = new QWidget(frames_[InspectorSectionKind::maintenance]);
+        content->setObjectName(QStringLiteral("maintenanceContent"));
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        counter_ = new SmallChangesCounter(maintenance_->maintenance, true, content);
+        counter_->setObjectName(QStringLiteral("smallChangesCounter"));
+        column->addWidget(counter_, 0, Qt::AlignLeft);
+        explanation_ = inspectorLine(maintenance_->explanation, P::text3, 11, content);
+        explanation_->setObjectName(QStringLiteral("maintenanceExplanation"));
+        column->addWidget(explanation_);
+        showProgress();
+        contents_[InspectorSectionKind::maintenance]->addWidget(content);
+        content->show();
+        maintenanceContent_ = content;
+        maintenanceMotion_ = new LayoutMotion(*content);
+        return;
     }
-    auto* explanation = inspectorLine(maintenance_->explanation, P::text3, 11, content);
-    explanation->setObjectName(QStringLiteral("maintenanceExplanation"));
-    column->addWidget(explanation);
-    contents_[InspectorSectionKind::maintenance]->addWidget(content);
-    content->show();
-    maintenanceContent_ = content;
+    // The counter flips to the new count and the fill glides, where they stand; the counts coming
+    // or going move the explanation below them on the inspector's curve.
+    maintenanceMotion_->play(Animation::gentle(), [this] {
+        counter_->setMaintenance(maintenance_->maintenance);
+        explanation_->setText(qt(maintenance_->explanation));
+        showProgress();
+    });
+}
+
+void TaskInspectorFacts::showProgress()
+{
+    auto* column = static_cast<QVBoxLayout*>(counter_->parentWidget()->layout());
+    if (!maintenance_->progress) {
+        delete progress_;
+        delete complete_;
+        progress_ = nullptr;
+        complete_ = nullptr;
+        return;
+    }
+    const auto& progress = *maintenance_->progress;
+    ProgressLineInput input{progress.done, progress.total, P::positive, std::string(Copy::TaskCard::smallChangesWords)};
+    if (progress_) {
+        progress_->apply(std::move(input));
+        complete_->setText(qt(progress.completeLine));
+        return;
+    }
+    QWidget* content = counter_->parentWidget();
+    progress_ = new ProgressLine(std::move(input), content);
+    progress_->setObjectName(QStringLiteral("maintenanceProgress"));
+    column->insertWidget(1, progress_);
+    complete_ = inspectorLine(progress.completeLine, P::text2, 12, content);
+    complete_->setObjectName(QStringLiteral("maintenanceComplete"));
+    column->insertWidget(2, complete_);
+    progress_->saysCountsOf(*complete_);
+    progress_->show();
+    complete_->show();
 }
 
 } // namespace kestrove::app

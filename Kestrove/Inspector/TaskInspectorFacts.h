@@ -25,6 +25,9 @@ class InspectorCode;
 class InspectorDetails;
 class InspectorOwnership;
 class InspectorReadiness;
+class LayoutMotion;
+class ProgressLine;
+class SmallChangesCounter;
 class ThemedLabel;
 
 class TaskInspectorFacts final : public QWidget {
@@ -61,6 +64,7 @@ public:
 private:
     void recompute();
     void applyMaintenance();
+    void showProgress();
 
     AppModel& model_;
     TaskDetail task_;
@@ -82,6 +86,11 @@ private:
     AgentContextCard* agentContext_ = nullptr;
     ThemedLabel* tokenLabel_ = nullptr;
     QWidget* maintenanceContent_ = nullptr;
+    LayoutMotion* maintenanceMotion_ = nullptr;
+    SmallChangesCounter* counter_ = nullptr;
+    ProgressLine* progress_ = nullptr;
+    ThemedLabel* complete_ = nullptr;
+    ThemedLabel* explanation_ = nullptr;
     QLabel* created_ = nullptr;
     QLabel* updated_ = nullptr;
 };

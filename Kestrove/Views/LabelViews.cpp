@@ -127,6 +127,15 @@ LabelBadge::LabelBadge(TaskLabel label, bool compact, QWidget* parent)
     setAccessibleName(qt(Copy::Labels::labelNamed(label_.name)));
 }
 
+void LabelBadge::setLabel(TaskLabel label)
+{
+    if (label == label_) return;
+    label_ = std::move(label);
+    setAccessibleName(qt(Copy::Labels::labelNamed(label_.name)));
+    updateGeometry();
+    update();
+}
+
 QSize LabelBadge::sizeHint() const
 {
     const double width = look_.leadingPadding + look_.dotSize + look_.spacing +

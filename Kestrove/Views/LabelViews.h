@@ -60,6 +60,8 @@ class LabelBadge final : public QWidget {
 public:
     LabelBadge(TaskLabel label, bool compact, QWidget* parent = nullptr);
 
+    // Shows another label in place.
+    void setLabel(TaskLabel label);
     const TaskLabel& label() const noexcept { return label_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

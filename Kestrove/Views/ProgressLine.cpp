@@ -73,7 +73,6 @@ void ProgressLine::apply(ProgressLineInput input)
         update();
     });
     glide_->start(QAbstractAnimation::DeleteWhenStopped);
-    shown_ = to;
 }
 
 QSize ProgressLine::sizeHint() const { return {120, barHeight}; }

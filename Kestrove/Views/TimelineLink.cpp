@@ -31,6 +31,16 @@ TimelineLink::TimelineLink(std::string label, std::optional<std::string> symbol,
     fade_ = new HoverFade(this, [this] { update(); });
 }
 
+void TimelineLink::setLabel(std::string label)
+{
+    if (label == label_) return;
+    label_ = std::move(label);
+    setLiteralText(*this, qt(label_));
+    setAccessibleName(qt(label_));
+    updateGeometry();
+    update();
+}
+
 QColor TimelineLink::inkNow() const
 {
     return mixedColour(resolve(ink_, *this), resolve(Tokens::Palette::text1, *this), fade_->level());

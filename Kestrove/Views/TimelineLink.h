@@ -23,6 +23,8 @@ public:
     TimelineLink(std::string label, std::optional<std::string> symbol, ThemedColor ink, double size,
                  QWidget* parent = nullptr);
 
+    // Takes other words in place: hover and focus stay.
+    void setLabel(std::string label);
     const std::string& label() const noexcept { return label_; }
     const std::optional<std::string>& symbol() const noexcept { return symbol_; }
     double size() const noexcept { return size_; }

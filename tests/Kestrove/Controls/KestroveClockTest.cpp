@@ -1,5 +1,6 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Kestrove/Shell/LaunchView.h"
@@ -8,7 +9,9 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -108,6 +111,29 @@ TEST_F(KestroveClockTest, TheSignInHeaderCarriesTheClockWhereItLeavesRoom)
 
     view.resize(700, 800);
     EXPECT_FALSE(clock->isVisible()) << "a narrow panel keeps its header words";
+}
+
+TEST_F(KestroveClockTest, AClickCrossFadesTheCaptionInsteadOfBlinkingIt)
+{
+    test::AnimationClock animations{*executor};
+    app::SignInView view(*model);
+    view.resize(1400, 800);
+    view.show();
+    auto* clock = view.findChild<KestroveClock*>(QStringLiteral("signClock"));
+    ASSERT_NE(clock, nullptr);
+    auto* caption = clock->findChild<QLabel*>(QStringLiteral("clockCaption"));
+    ASSERT_NE(caption, nullptr);
+    const QString local = caption->text();
+
+    clock->click();
+    EXPECT_NE(caption->text(), local);
+    QPointer<QWidget> fading = app::fadingTextOf(*caption);
+    ASSERT_NE(fading, nullptr) << "the old caption fades where it stood";
+    test::playFrame(*executor, animations, 90ms);
+    EXPECT_FALSE(fading.isNull()) << "halfway, both captions are seen";
+    test::playFrame(*executor, animations, 200ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fading.isNull());
 }
 
 TEST_F(KestroveClockTest, TheLaunchViewRifflesSevenLoadingTiles)

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,42 @@ TEST_F(TaskSignTest, TheHeadingSaysTheTitleAndTheStatementWithOneStopBetween)
         EXPECT_EQ(QAccessible::queryAccessibleInterface(block)->text(QAccessible::Name).toStdString(),
                   c.title + std::string(c.between) + statement->text().toStdString());
     }
+}
+
+// A change to the Task keeps the crumbs that stay, with the keyboard on one; the words change in
+// place, and a crumb that comes takes its place between them.
+TEST_F(TaskSignTest, ACrumbKeepsItsFocusThroughAChangeOfTheTask)
+{
+    enterWorkspace();
+    app::TaskSign sign(*model, signTask());
+    sign.show();
+    QApplication::setActiveWindow(&sign);
+    const auto before = sign.crumbButtons();
+    ASSERT_EQ(before.size(), 2u);
+    const QPointer<QAbstractButton> project = before.front();
+    const QPointer<QAbstractButton> code = before.back();
+    code->setFocus();
+    TaskDetail task = signTask();
+    task.title = "Show the departures on time";
+    task.project.name = "Kestrel Vista Two";
+    task.parent = TaskReference{};
+    task.parent->id = 2;
+    task.parent->identifier = "KV-2";
+    sign.setTask(task);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(project.isNull());
+    ASSERT_FALSE(code.isNull());
+    const auto after = sign.crumbButtons();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after.front(), project.data());
+    EXPECT_EQ(after.back(), code.data());
+    EXPECT_EQ(after[1]->accessibleName(), QStringLiteral("KV-2"));
+    QApplication::sendPostedEvents();
+    EXPECT_LT(after[1]->x(), code->x()) << "between the Project and the Task";
+    EXPECT_TRUE(code->hasFocus());
+    EXPECT_EQ(project->accessibleName(), QStringLiteral("Kestrel Vista Two"));
+    EXPECT_EQ(sign.findChild<app::LimitedLines*>(QStringLiteral("signTitle"))->text(),
+              QStringLiteral("Show the departures on time"));
 }
 
 TEST_F(TaskSignTest, TheProjectCrumbOpensTheBoardAtItsStartAndTheParentOpensItsPage)

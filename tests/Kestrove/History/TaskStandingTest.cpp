@@ -243,6 +243,27 @@ TEST_F(TaskStandingTest, TheConfidenceLineHangsBesideTheCurrentStopExceptAtTheLa
     }
 }
 
+TEST_F(TaskStandingTest, TheConfidenceLineRidesWithTheLineToTheNewStop)
+{
+    enterWorkspace();
+    app::TaskStanding page(*model, standingTask(2), standingProject());
+    page.resize(500, 300);
+    page.show();
+    QApplication::sendPostedEvents();
+    auto* route = page.route();
+    const int cell = route->width() / 5;
+    ASSERT_EQ(route->detail()->x(), cell);
+
+    page.setInputs(standingTask(3), standingProject());
+    EXPECT_EQ(route->detail()->x(), cell) << "it leaves from the old stop with the line";
+    stepMotions(page, 0.5);
+    EXPECT_GT(route->detail()->x(), cell);
+    EXPECT_LT(route->detail()->x(), 2 * cell);
+    stepMotions(page, 1);
+    EXPECT_EQ(route->detail()->geometry(), route->detailGeometry());
+    EXPECT_EQ(route->detail()->x(), 2 * cell);
+}
+
 TEST_F(TaskStandingTest, TheBoardsDaysInStageTurnToOneByThemselvesAfterMidnight)
 {
     enterWorkspace();

@@ -195,7 +195,7 @@ TEST_F(TaskImageViewerTest, ArrowsStepWithoutWrappingButtonsDimAtTheEndsAndEscap
 }
 
 // Stepping to another image cross-fades the pictures on the quick curve, and the strip's ring and
-// dimming follow it there instead of jumping.
+// dimming, and the arrow that comes to an end, follow it there instead of jumping.
 TEST_F(TaskImageViewerTest, AnotherImageFadesInWhileTheOldOneFadesOutAndTheStripFollows)
 {
     const auto picture = [](Qt::GlobalColor colour) {
@@ -213,7 +213,17 @@ TEST_F(TaskImageViewerTest, AnotherImageFadesInWhileTheOldOneFadesOutAndTheStrip
     const auto dimming = [viewer](std::size_t i) {
         return static_cast<QGraphicsOpacityEffect*>(viewer->thumbnails()[i]->graphicsEffect())->opacity();
     };
+    // How bright the arrow's glyph is drawn.
+    const auto arrow = [viewer] {
+        const QImage image = viewer->grab(QRect(viewer->nextButton()->mapTo(viewer, QPoint()),
+                                                viewer->nextButton()->size())).toImage();
+        int brightest = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) brightest = std::max(brightest, qGray(image.pixel(x, y)));
+        return brightest;
+    };
     ASSERT_EQ(middle(), QColor(Qt::red));
+    const int lit = arrow();
     model->goToImage(1);
     run();
     // Early in the curve, which covers most of its way in its first third.
@@ -225,11 +235,15 @@ TEST_F(TaskImageViewerTest, AnotherImageFadesInWhileTheOldOneFadesOutAndTheStrip
     EXPECT_LT(dimming(0), 1);
     EXPECT_GT(dimming(1), 0.6);
     EXPECT_LT(dimming(1), 1);
+    const int dimmingArrow = arrow();
     EXPECT_EQ(runningDurations(*viewer), std::vector<int>(runningDurations(*viewer).size(), 120));
     stepMotions(window, 1);
     EXPECT_EQ(middle(), QColor(Qt::blue));
     EXPECT_DOUBLE_EQ(dimming(0), 0.6);
     EXPECT_DOUBLE_EQ(dimming(1), 1);
+    const int dimmed = arrow();
+    EXPECT_LT(dimmingArrow, lit - 10) << "the arrow at the end dims on the way";
+    EXPECT_GT(dimmingArrow, dimmed + 10) << "not in one frame";
 }
 
 TEST_F(TaskImageViewerTest, TabGoesRoundTheViewersButtonsAndThePageBeneathIsNotRead)

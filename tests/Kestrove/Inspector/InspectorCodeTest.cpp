@@ -1,3 +1,4 @@
+#include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Inspector/InspectorCode.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/SafeOpeners.h"
@@ -7,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QUrl>
 
@@ -209,6 +211,37 @@ TEST_F(InspectorCodeTest, ThePullRequestOpensOnlyThroughTheSafeOpener)
     EXPECT_NE(code->copyButton(), nullptr) << "the branch row stays";
 }
 
+// The copy button and the link stay under the pointer and the keyboard through a live update:
+// another standing changes the pill and the review line beside them, and nothing shown, nothing.
+TEST_F(InspectorCodeTest, ALiveUpdateKeepsTheCopyButtonAndTheLinkInPlace)
+{
+    QWidget host;
+    auto task = sectionsTask();
+    task.code->observed = observedPullRequest(PR::State::open, false, PR::Review::none, PR::Checks::pending);
+    auto* code = new app::InspectorCode(*model, task, std::nullopt, &host);
+    host.show();
+    const QPointer<QAbstractButton> copy = code->copyButton();
+    const QPointer<QAbstractButton> link = code->pullRequestLink();
+    ASSERT_TRUE(copy && link);
+    const auto standing = [&] {
+        std::vector<QWidget*> shown;
+        for (auto* pill : host.findChildren<app::StatusPill*>(QStringLiteral("pullRequestStanding")))
+            if (pill->isVisibleTo(&host)) shown.push_back(pill);
+        return shown;
+    };
+    const auto running = standing();
+    ASSERT_EQ(running.size(), 1U);
+    task.title = "Another title";
+    code->setInputs(task, std::nullopt);
+    task.code->observed = observedPullRequest(PR::State::open, false, PR::Review::approved, PR::Checks::passed);
+    code->setInputs(task, std::nullopt);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(code->copyButton(), copy.data());
+    EXPECT_EQ(code->pullRequestLink(), link.data());
+    EXPECT_EQ(code->content().pullRequest->pill->label, "Approved");
+    EXPECT_EQ(standing().size(), 1U) << "one pill, of the new standing";
+}
+
 TEST_F(InspectorCodeTest, TheRowsSymbolsAreNotReadAndTheirButtonsAreNamed)
 {
     QWidget host;
@@ -217,7 +250,13 @@ TEST_F(InspectorCodeTest, TheRowsSymbolsAreNotReadAndTheirButtonsAreNamed)
     // Too narrow for the whole branch name: it is cut in the middle on screen, read whole.
     code->resize(150, 200);
     QApplication::processEvents();
-    const auto symbols = [&] { return host.findChildren<QWidget*>(QStringLiteral("codeRowSymbol")); };
+    // The rows not shown now are kept hidden, for when they come back.
+    const auto symbols = [&] {
+        QList<QWidget*> shown;
+        for (QWidget* symbol : host.findChildren<QWidget*>(QStringLiteral("codeRowSymbol")))
+            if (symbol->isVisibleTo(&host)) shown.push_back(symbol);
+        return shown;
+    };
     ASSERT_EQ(symbols().size(), 2);
     expectReadings({
         {symbols()[0], "hidden"},

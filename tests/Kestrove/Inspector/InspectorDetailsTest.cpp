@@ -4,6 +4,7 @@
 #include "Kestrove/Inspector/InspectorDetails.h"
 #include "Kestrove/Inspector/InspectorLabelPicker.h"
 #include "Kestrove/Inspector/TaskDates.h"
+#include "Kestrove/Views/LabelViews.h"
 #include "tests/Kestrove/Inspector/InspectorFactsTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +251,31 @@ TEST_F(InspectorDetailsTest, AFieldsHelpIsHeardWithItsValue)
             EXPECT_EQ(told.find(" | "), std::string::npos) << "heard more than once: " << told;
         }
     }
+}
+
+// The label picked from the menu arrives as a store change: the picker and its menu button stay,
+// with the keyboard on it, and the badge shows the new label.
+TEST_F(InspectorDetailsTest, ANewLabelKeepsThePickerAndItsFocusedButton)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* details = new app::InspectorDetails(*model, storedTask(), inspectorProject(), &host);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    const QPointer<app::InspectorLabelPicker> picker = details->labelPicker();
+    const QPointer<QWidget> button = picker->menuButton();
+    ASSERT_FALSE(button.isNull());
+    button->setFocus();
+    auto changed = storedTask();
+    changed.label = inspectorProject().labels->at(0);
+    details->setInputs(changed, inspectorProject());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(button.isNull());
+    EXPECT_EQ(details->labelPicker(), picker.data());
+    EXPECT_TRUE(button->hasFocus());
+    auto* badge = button->findChild<app::LabelBadge*>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->label().name, "Bug");
 }
 
 TEST_F(InspectorDetailsTest, PickingALabelChangesItAndTheCurrentOneSendsNothing)

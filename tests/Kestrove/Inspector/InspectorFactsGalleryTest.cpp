@@ -102,7 +102,10 @@ protected:
         widget.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
         QTest::qWait(100);
-        widget.adjustSize();
+        // At the height its width needs, as the inspector's scroll area gives it: adjustSize stops
+        // at two thirds of the screen, where a tall column falls to its minimum and squeezes rows.
+        widget.resize(widget.width(), widget.hasHeightForWidth() ? widget.heightForWidth(widget.width())
+                                                                 : widget.sizeHint().height());
         QTest::qWait(150);
         const QImage picture = widget.grab().toImage();
         // Something besides the panel was drawn.

@@ -2,6 +2,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +175,90 @@ TEST_F(InspectorOwnershipTest, UnderReduceMotionCoOwnersStillRiseInAndFadeOutOnT
     EXPECT_LT(app::motionLookOf(*otto).offset.y(), 6);
     stepLookChanges(*otto, 1);
     EXPECT_EQ(app::motionLookOf(*otto), app::MotionLook{});
+}
+
+// What stands below the section makes room for a co-owner that comes, and takes back the room of
+// one that goes, along the list's curve rather than in one step.
+TEST_F(InspectorOwnershipTest, WhatIsBelowGlidesAsACoOwnerComesAndGoes)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    showTask(taskWith(true, false));
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+    column->addWidget(section);
+    auto* below = new QWidget(&host);
+    below->setFixedHeight(20);
+    column->addWidget(below);
+    column->addStretch();
+    host.resize(320, 500);
+    host.show();
+    QApplication::sendPostedEvents();
+    const auto withOtto = [this] {
+        auto task = storedTask();
+        task.coOwners.push_back(sectionsPerson(30, "Otto Berg", "OB"));
+        return task;
+    }();
+    int room = 0;
+    for (const bool comes : {true, false}) {
+        SCOPED_TRACE(comes ? "comes" : "goes");
+        if (!comes) room = section->rows().back()->height() + 14;
+        section->setInputs(comes ? withOtto : storedTask(), std::nullopt);
+        std::vector<double> tops{double(drawnPart(*below).drawn.top())};
+        // One that goes past the last row keeps its room until it has faded, then gives it back.
+        for (int frame = 0; frame < 40; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            QApplication::sendPostedEvents();
+            tops.push_back(drawnPart(*below).drawn.top());
+        }
+        if (comes) room = section->rows().back()->height() + 14;
+        EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+        EXPECT_EQ(tops.back() - tops.front(), comes ? room : -room) << ::testing::PrintToString(tops);
+    }
+}
+
+// A choice made from a row's menu changes the row in place: the menu button the keyboard chose it
+// with stays, with the focus on it, and shows the new owner's menu.
+TEST_F(InspectorOwnershipTest, ARowWhoseOwnerChangesKeepsItsMenuButtonAndFocus)
+{
+    showTask(taskWith(true, true));
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+    column->addWidget(section);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    for (const int at : {0, 1, -1}) {
+        SCOPED_TRACE(at);
+        app::OwnerMenuButton* menu = at < 0 ? section->addCoOwnerButton() : section->rows()[at]->menuButton();
+        ASSERT_NE(menu, nullptr);
+        const QPointer<QAbstractButton> button = menu->button();
+        const QPointer<app::OwnerRow> row = at < 0 ? nullptr : section->rows()[at];
+        button->setFocus();
+        auto changed = storedTask();
+        if (at == 0) changed.primaryOwner = sectionsPerson(30, "Otto Berg", "OB");
+        if (at == 1) changed.executionOwner = sectionsPerson(31, "Zoe Park", "ZP");
+        if (at < 0) changed.coOwners.push_back(sectionsPerson(7, "Ada Lovelace", "AL"));
+        section->setInputs(changed, std::nullopt);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(button.isNull()) << "the focused button stays";
+        EXPECT_TRUE(button->hasFocus());
+        if (at >= 0) {
+            ASSERT_FALSE(row.isNull());
+            EXPECT_EQ(section->rows()[at], row.data());
+            EXPECT_EQ(ownerRowName(row), at == 0 ? "Otto Berg" : "Zoe Park");
+        }
+        if (at == 0) {
+            EXPECT_NE(ownerAction(section->rows()[0]->menuButton(), "Ada Lovelace"), nullptr) << "Ada is offered now";
+            EXPECT_EQ(ownerAction(section->rows()[0]->menuButton(), "Otto Berg"), nullptr);
+        }
+        if (at < 0) {
+            EXPECT_EQ(ownerAction(section->addCoOwnerButton(), "Ada Lovelace"), nullptr) << "Ada is one already";
+        }
+        showTask(changed);
+    }
 }
 
 TEST_F(InspectorOwnershipTest, AServerFailureOffersTryAgainWhichSendsTheSameChange)

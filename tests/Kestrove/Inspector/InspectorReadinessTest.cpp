@@ -5,7 +5,10 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +151,31 @@ TEST_F(InspectorReadinessTest, ConfirmingRevokesThroughTheStoreAndShowsTheServer
     readiness->setInputs(storedTask(), inspectorProject());
     EXPECT_EQ(readiness->content().status.text, "Readiness not approved");
     EXPECT_FALSE(readiness->revokeButton()->isVisibleTo(&host));
+}
+
+// "Revoke…" stays under the keyboard through a live update: one that shows nothing new leaves it
+// as it is, and another status takes its words in place beside it.
+TEST_F(InspectorReadinessTest, ALiveUpdateKeepsRevokeWithItsFocus)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* readiness = new InspectorReadiness(*model, storedTask(), inspectorProject(), &host);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    const QPointer<QAbstractButton> revoke = readiness->revokeButton();
+    revoke->setFocus();
+    auto changed = storedTask();
+    changed.title = "Another title";
+    readiness->setInputs(changed, inspectorProject());
+    changed.readinessStatus = ReadinessStatus::reassessmentNeeded;
+    changed.readiness.invalidatedReason = "The scope changed.";
+    readiness->setInputs(changed, inspectorProject());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(revoke.isNull());
+    EXPECT_EQ(readiness->revokeButton(), revoke.data());
+    EXPECT_TRUE(revoke->hasFocus());
+    EXPECT_EQ(host.findChild<QLabel*>(QStringLiteral("readinessStatus"))->text(), QStringLiteral("Reassessment needed"));
+    EXPECT_TRUE(host.findChild<QWidget*>(QStringLiteral("invalidationLine"))->isVisibleTo(&host));
 }
 
 TEST_F(InspectorReadinessTest, CancellingSendsNothingAndARefusalKeepsTheStatus)

@@ -1,4 +1,7 @@
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Inspector/InspectorClient.h"
 #include "Kestrove/Inspector/InspectorOwnership.h"
@@ -10,16 +13,21 @@
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "Kestrove/Views/ProgressLine.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kestrove::test {
 namespace {
@@ -111,6 +119,47 @@ TEST_F(TaskInspectorFactsTest, MaintenanceShowsTheCounterAndCountsOnlyWithSubtas
     EXPECT_EQ(content->findChild<QLabel*>(QStringLiteral("maintenanceComplete")), nullptr);
     EXPECT_EQ(content->findChild<app::ProgressLine*>(QStringLiteral("maintenanceProgress")), nullptr);
     EXPECT_NE(content->findChild<QLabel*>(QStringLiteral("maintenanceExplanation")), nullptr);
+}
+
+// A recorded small change flips the counter's digits, and a subtask completed glides the fill,
+// where they stand rather than in a new section that shows the end at once.
+TEST_F(TaskInspectorFactsTest, MaintenanceChangesPlayInTheCounterAndTheFill)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    AnimationClock animations{*executor};
+    showTask(sectionsTask());
+    QWidget host;
+    auto* facts = new app::TaskInspectorFacts(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    QApplication::sendPostedEvents();
+    const QPointer<app::SmallChangesCounter> counter =
+        facts->findChild<app::SmallChangesCounter*>(QStringLiteral("smallChangesCounter"));
+    const QPointer<app::ProgressLine> progress = facts->findChild<app::ProgressLine*>(QStringLiteral("maintenanceProgress"));
+    ASSERT_TRUE(counter && progress);
+    auto changed = storedTask();
+    changed.maintenance->smallChanges += 1;
+    changed.subtasks.at(0).stage.category = StageCategory::complete;
+    facts->setInputs(changed, std::nullopt);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(counter.isNull()) << "the same counter";
+    ASSERT_FALSE(progress.isNull()) << "the same fill";
+    const auto flipping = [&] {
+        const auto& cells = counter->display().cells();
+        return std::any_of(cells.begin(), cells.end(), [](const app::FlapCell* cell) { return cell->isFlipping(); });
+    };
+    EXPECT_TRUE(flipping()) << "the digits flip";
+    std::vector<double> done{progress->shownDone()};
+    for (int frame = 0; frame < 30; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        done.push_back(progress->shownDone());
+    }
+    EXPECT_TRUE(glidesAlong(done)) << ::testing::PrintToString(done);
+    EXPECT_GT(done[5], 0);
+    EXPECT_LT(done[5], 1) << "between the counts a few frames in";
+    EXPECT_EQ(done.back(), 1);
+    EXPECT_FALSE(flipping()) << "settled";
+    EXPECT_EQ(facts->findChild<QLabel*>(QStringLiteral("maintenanceComplete"))->text(), QStringLiteral("1 of 1 complete"));
 }
 
 TEST_F(TaskInspectorFactsTest, TheFooterFollowsTheTimeReference)
