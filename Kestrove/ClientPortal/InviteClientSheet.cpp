@@ -7,7 +7,7 @@
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 #include "Kestrove/Company/InvitationCard.h"
-#include "Kestrove/Company/InvitationWell.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Views/OverviewActions.h"
 #include "Kestrove/Model/AppModelState.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -195,6 +195,8 @@ InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QW
     outer->setSizeConstraint(QLayout::SetNoConstraint);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    // A refusal, a heading or a card that comes or goes plays with the sheet's height.
+    height_ = new SheetHeight(*this, 480);
     auto* content = new QVBoxLayout;
     content->setContentsMargins(24, 24, 24, 24);
     content->setSpacing(24);
@@ -445,6 +447,11 @@ void InviteClientSheet::refreshHeading()
 
 void InviteClientSheet::refresh()
 {
+    height_->change([this] { showState(); });
+}
+
+void InviteClientSheet::showState()
+{
     refreshHeading();
     refreshWhatTheyGet();
     const std::optional<bool> open = model_ ? clientInviteProjectOpen(*model_, projectId_) : std::nullopt;
@@ -462,8 +469,6 @@ void InviteClientSheet::refresh()
     setBusy(*email_, sending_);
     setBusy(*cancel_, sending_);
     setBusy(*send_, sending_, inviteClientCanSend(name_->text().toStdString(), email_->text().toStdString(), false));
-
-    fitInvitationSheet(*this, *layout(), 480);
 }
 
 void InviteClientSheet::paintEvent(QPaintEvent*)

@@ -25,6 +25,7 @@ namespace kestrove::app {
 class AppModel;
 class FieldFrame;
 class RefusalLine;
+class SheetHeight;
 class StyledButton;
 class ThemedLabel;
 
@@ -92,7 +93,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Plays the change with the sheet's height; `showState` shows it as it stands.
     void refresh();
+    void showState();
     void refreshHeading();
     void refreshWhatTheyGet();
     void showSeeInConcourse(bool shown);
@@ -122,6 +125,7 @@ private:
     InvitationCard* card_ = nullptr;
     SeeInConcourseLink* seeInConcourse_ = nullptr;
     QHBoxLayout* previewRow_ = nullptr;
+    SheetHeight* height_ = nullptr;
 };
 
 // Opens the sheet window-modal over `parent`; it deletes itself once closed.

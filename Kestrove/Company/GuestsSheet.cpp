@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Company/InvitationWell.h"
 #include "Kestrove/Company/InviteRequests.h"
 #include "Kestrove/Controls/ScrolledContent.h"
@@ -174,7 +175,8 @@ struct GuestsSheet::Flows {
                                              *shown->plateRoom_, [shown](bool) {
                                                  shown->emailText_.clear();
                                                  shown->email_->setText(QString());
-                                                 shown->refresh();
+                                                 shown->showFace();
+                                                 shown->height_->fit();
                                              });
     }
 
@@ -245,8 +247,9 @@ GuestsSheet::GuestsSheet(AppModel& model, std::int64_t projectId, QWidget* paren
     plateSlot_->setContentsMargins(0, 0, 0, 0);
     inviting->addLayout(plateSlot_);
     column_->addLayout(inviting);
-    // The sheet makes and gives back the plate's room as it fades, what follows gliding.
-    plateRoom_ = new LayoutMotion(*this);
+    // The sheet makes and gives back the plate's room as it fades, what follows gliding with its height.
+    height_ = new SheetHeight(*this, sheetWidth);
+    plateRoom_ = &height_->motion();
 
     auto* footer = new QHBoxLayout;
     footer->addStretch(1);
@@ -335,6 +338,11 @@ StyledButton* GuestsSheet::rowButton(GuestsRecord record, std::int64_t id) const
 }
 
 void GuestsSheet::rebuildList()
+{
+    height_->change([this] { showList(); });
+}
+
+void GuestsSheet::showList()
 {
     if (!model_) return;
     const ProjectDetail* project = guestsSheetProject(*model_, projectId_);
@@ -469,6 +477,11 @@ void GuestsSheet::placeRows(const ProjectDetail& project, const std::vector<Invi
 
 void GuestsSheet::refresh()
 {
+    height_->change([this] { showFace(); });
+}
+
+void GuestsSheet::showFace()
+{
     if (!model_) return;
     const ProjectDetail* project = guestsSheetProject(*model_, projectId_);
     dot_->setVisible(project != nullptr);
@@ -479,12 +492,6 @@ void GuestsSheet::refresh()
     setWindowTitle(qt(face_.title));
     invite_->setText(qt(inviting_ ? GuestsCopy::inviting : GuestsCopy::inviteGuest));
     invite_->setEnabled(guestsSheetCanInvite(emailText_, inviting_, project != nullptr));
-    fitHeight();
-}
-
-void GuestsSheet::fitHeight()
-{
-    fitInvitationSheet(*this, *column_, sheetWidth);
 }
 
 void GuestsSheet::paintEvent(QPaintEvent*)

@@ -33,6 +33,7 @@ class AppModel;
 class InvitationCodePlate;
 class KeyedRows;
 class LayoutMotion;
+class SheetHeight;
 class KestroveTextField;
 class RouteDot;
 class StyledButton;
@@ -96,10 +97,12 @@ protected:
 private:
     struct Flows;
 
+    // Each plays its change with the sheet's height; `showList` and `showFace` show it as it stands.
     void rebuildList();
+    void showList();
     void placeRows(const ProjectDetail& project, const std::vector<Invitation>& invitations);
     void refresh();
-    void fitHeight();
+    void showFace();
 
     QPointer<AppModel> model_;
     std::int64_t projectId_;
@@ -123,6 +126,7 @@ private:
     KestroveTextField* email_ = nullptr;
     StyledButton* invite_ = nullptr;
     QVBoxLayout* plateSlot_ = nullptr;
+    SheetHeight* height_ = nullptr;
     LayoutMotion* plateRoom_ = nullptr;
     InvitationCodePlate* plate_ = nullptr;
     QPointer<QDialog> confirmation_;

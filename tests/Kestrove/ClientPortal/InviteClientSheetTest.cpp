@@ -4,10 +4,13 @@
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Company/InvitationCard.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/LocalFileSvg.h"
@@ -183,6 +186,37 @@ TEST_F(InviteClientSheetTest, AClosedProjectRefusalShowsAtTheBottomAndEitherFiel
         QTest::keyClicks(typed, QStringLiteral("x"));
         EXPECT_FALSE(sheet.inviteRefusal()->isVisibleTo(&sheet));
     }
+}
+
+// The refusal's message comes above the buttons and goes as a field is typed in: the sheet's bottom
+// edge and the Send button glide both ways.
+TEST_F(InviteClientSheetTest, ARefusalsMessageThatComesAndGoesTakesTheSheetsHeightOnTheCurve)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    withPortal(std::nullopt);
+    auto& sheet = open<InviteClientSheet>(std::int64_t{12});
+    fill(sheet);
+    sheet.send();
+    run();
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    AnimationClock animations{*executor};
+    const int calm = sheet.height();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, clientPeoplePath, 422,
+                                   refusalAnswer("project_closed", "Beacon is closed.")));
+    run();
+    ASSERT_TRUE(sheet.inviteRefusal()->isVisibleTo(&sheet));
+    const auto coming = watchSheetFrames(sheet, *sheet.sendButton(), *executor, animations);
+    EXPECT_EQ(coming.heights.front(), calm) << "it starts at the height it was drawn";
+    EXPECT_GT(coming.heights.back(), calm);
+    EXPECT_TRUE(glidesAlong(coming.heights));
+    EXPECT_TRUE(glidesAlong(coming.tops));
+
+    QTest::keyClicks(sheet.nameField(), QStringLiteral("x"));
+    const auto going = watchSheetFrames(sheet, *sheet.sendButton(), *executor, animations);
+    EXPECT_EQ(going.heights.front(), coming.heights.back()) << "it goes from where it stood";
+    EXPECT_EQ(going.heights.back(), calm);
+    EXPECT_TRUE(glidesAlong(going.heights));
+    EXPECT_TRUE(glidesAlong(going.tops));
 }
 
 TEST_F(InviteClientSheetTest, TheTitleIsAHeadingAndTheCardIsReadAsOnePiece)

@@ -4,10 +4,12 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
 
 #include <QApplication>
@@ -119,6 +121,26 @@ TEST_F(GuestsSheetTest, AnOpenSheetGrowsToTheListThatReplacesItsSpinner)
     // The list shows and the layout settles.
     QApplication::processEvents();
     EXPECT_GE(sheet.height(), sheet.layout()->totalMinimumSize().height()) << "the rows are not squeezed";
+}
+
+// A guest who joins gives the list another row: the sheet's bottom edge and its Done button glide down.
+TEST_F(GuestsSheetTest, AGuestWhoComesTakesTheSheetsHeightOnTheCurve)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    auto& sheet = openWith({guestMembership(1, "Ana", ProjectRole::guest)}, {});
+    ASSERT_EQ(sheet.face().list, GuestsListState::list);
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    AnimationClock animations{*executor};
+    const int was = sheet.height();
+    IdTable<ProjectDetail> details;
+    details[5] = guestsProject({guestMembership(1, "Ana", ProjectRole::guest), guestMembership(2, "Gil", ProjectRole::guest)});
+    model->store()->setProjectDetails(details);
+    const auto [heights, tops] =
+        watchSheetFrames(sheet, *sheet.findChild<QWidget*>(QStringLiteral("done")), *executor, animations);
+    EXPECT_EQ(heights.front(), was) << "it starts at the height it was drawn";
+    EXPECT_GT(heights.back(), was);
+    EXPECT_TRUE(glidesAlong(heights));
+    EXPECT_TRUE(glidesAlong(tops));
 }
 
 TEST_F(GuestsSheetTest, AGuestIsInvitedAndItsCodeShowsWithoutAToast)
