@@ -90,6 +90,41 @@ TEST_F(WorkspaceViewTest, TheDestinationNamesItsPageOnly)
     }
 }
 
+// Alt+Tab and a screen reader's title command say where the user is; the window's own name comes
+// back as the workspace leaves.
+TEST_F(WorkspaceViewTest, TheWindowIsNamedByTheDestinationItShows)
+{
+    ProjectDetail loaded;
+    loaded.id = 8;
+    loaded.name = "Loaded only";
+    model->store()->setProjects({project(5, "Apollo")});
+    model->store()->setProjectDetails({{8, loaded}});
+    QWidget shell;
+    shell.setWindowTitle(QStringLiteral("Kestrove"));
+    auto* shown = new app::WorkspaceView(*model, &shell);
+    shell.resize(1200, 800);
+    shell.show();
+    struct Case {
+        Destination destination;
+        QString title;
+    };
+    for (const Case& c : std::vector<Case>{{Destination::brief(), QStringLiteral("Daily brief")},
+                                           {Destination::decisions(), QStringLiteral("Waiting on you")},
+                                           {Destination::overview(), QStringLiteral("Dashboard")},
+                                           {Destination::project(8), QStringLiteral("Loaded only")},
+                                           {Destination::project(5), QStringLiteral("Project")}}) {
+        model->setDestination(c.destination);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shell.windowTitle() == c.title; }, 2000))
+            << c.title.toStdString() << ": " << shell.windowTitle().toStdString();
+    }
+    model->setDestination(Destination::project(8));
+    loaded.name = "Renamed";
+    model->store()->setProjectDetails({{8, loaded}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.windowTitle() == QStringLiteral("Renamed"); }, 2000));
+    shown->hide();
+    EXPECT_EQ(shell.windowTitle(), QStringLiteral("Kestrove"));
+}
+
 TEST_F(WorkspaceViewTest, EachDestinationAndEachProjectGetsAFreshPage)
 {
     ASSERT_TRUE(destinationRoot());
