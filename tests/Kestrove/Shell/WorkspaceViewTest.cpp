@@ -66,15 +66,21 @@ protected:
         AppModelTest::TearDown();
     }
     app::DestinationRoot* destinationRoot() const { return qobject_cast<app::DestinationRoot*>(view->detail()); }
+    // Project 5 listed only, project 8 loaded only; gives back the loaded one.
+    ProjectDetail storeProjects() const
+    {
+        ProjectDetail loaded;
+        loaded.id = 8;
+        loaded.name = "Loaded only";
+        model->store()->setProjects({project(5, "Apollo")});
+        model->store()->setProjectDetails({{8, loaded}});
+        return loaded;
+    }
 };
 
 TEST_F(WorkspaceViewTest, TheDestinationNamesItsPageOnly)
 {
-    ProjectDetail loaded;
-    loaded.id = 8;
-    loaded.name = "Loaded only";
-    model->store()->setProjects({project(5, "Apollo")});
-    model->store()->setProjectDetails({{8, loaded}});
+    storeProjects();
     struct Case {
         Destination destination;
         std::string title;
@@ -94,11 +100,7 @@ TEST_F(WorkspaceViewTest, TheDestinationNamesItsPageOnly)
 // back as the workspace leaves.
 TEST_F(WorkspaceViewTest, TheWindowIsNamedByTheDestinationItShows)
 {
-    ProjectDetail loaded;
-    loaded.id = 8;
-    loaded.name = "Loaded only";
-    model->store()->setProjects({project(5, "Apollo")});
-    model->store()->setProjectDetails({{8, loaded}});
+    ProjectDetail loaded = storeProjects();
     QWidget shell;
     shell.setWindowTitle(QStringLiteral("Kestrove"));
     auto* shown = new app::WorkspaceView(*model, &shell);
