@@ -296,6 +296,10 @@ private:
 // Every grid of Qt's calendar: the interface is asked for while the calendar is still being made.
 QAccessibleInterface* dayGridFactory(const QString& type, QObject* object)
 {
+    // The calendar holds the arrows and the grid: a group, where Qt makes it a table with no rows
+    // around the table of days, a table in a table to a screen reader.
+    if (type == QLatin1String(DayCalendar::staticMetaObject.className()))
+        if (auto* calendar = qobject_cast<DayCalendar*>(object)) return new QAccessibleWidget(calendar, QAccessible::Grouping);
     if (type != QLatin1String("QCalendarView")) return nullptr;
     auto* grid = qobject_cast<QTableView*>(object);
     auto* calendar = grid ? qobject_cast<QCalendarWidget*>(grid->parentWidget()) : nullptr;
@@ -317,6 +321,9 @@ DayCalendar::DayCalendar(QDate opensOn, Chosen chosen, QWidget* parent)
     // grid's was installed.
     if (QAccessibleInterface* made = grid_ ? QAccessible::queryAccessibleInterface(grid_) : nullptr;
         made && !dynamic_cast<DayGridAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
+        made && made->role() != QAccessible::Grouping)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     setAccessibleName(qt(Copy::Dates::calendar));
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
