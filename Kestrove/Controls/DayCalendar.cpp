@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace kestrove::app {
 
@@ -293,9 +294,43 @@ private:
     mutable QHash<std::pair<int, int>, QAccessible::Id> cells_;
 };
 
+// The calendar: a group of the month arrows' bar over the grid, read in that order.
+class DayCalendarAccessible final : public QAccessibleWidget {
+public:
+    explicit DayCalendarAccessible(QCalendarWidget* calendar) : QAccessibleWidget(calendar, QAccessible::Grouping) {}
+
+    int childCount() const override { return static_cast<int>(parts().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const std::vector<QWidget*> shown = parts();
+        if (index < 0 || index >= static_cast<int>(shown.size())) return nullptr;
+        return QAccessible::queryAccessibleInterface(shown[static_cast<std::size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const std::vector<QWidget*> shown = parts();
+        for (std::size_t index = 0; index < shown.size(); ++index)
+            if (child && child->object() == shown[index]) return static_cast<int>(index);
+        return -1;
+    }
+
+private:
+    std::vector<QWidget*> parts() const
+    {
+        std::vector<QWidget*> shown;
+        for (const char* name : {"qt_calendar_navigationbar", "qt_calendar_calendarview"})
+            if (auto* part = widget()->findChild<QWidget*>(QLatin1String(name)); part && !part->isHidden()) shown.push_back(part);
+        return shown;
+    }
+};
+
 // Every grid of Qt's calendar: the interface is asked for while the calendar is still being made.
 QAccessibleInterface* dayGridFactory(const QString& type, QObject* object)
 {
+    // The calendar holds the arrows and the grid: a group, where Qt makes it a table with no rows
+    // around the table of days, a table in a table to a screen reader.
+    if (type == QLatin1String(DayCalendar::staticMetaObject.className()))
+        if (auto* calendar = qobject_cast<DayCalendar*>(object)) return new DayCalendarAccessible(calendar);
     if (type != QLatin1String("QCalendarView")) return nullptr;
     auto* grid = qobject_cast<QTableView*>(object);
     auto* calendar = grid ? qobject_cast<QCalendarWidget*>(grid->parentWidget()) : nullptr;
@@ -317,6 +352,9 @@ DayCalendar::DayCalendar(QDate opensOn, Chosen chosen, QWidget* parent)
     // grid's was installed.
     if (QAccessibleInterface* made = grid_ ? QAccessible::queryAccessibleInterface(grid_) : nullptr;
         made && !dynamic_cast<DayGridAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
+        made && made->role() != QAccessible::Grouping)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     setAccessibleName(qt(Copy::Dates::calendar));
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

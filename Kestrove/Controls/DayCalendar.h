@@ -16,6 +16,9 @@ class QToolButton;
 namespace kestrove::app {
 
 class DayCalendar final : public QCalendarWidget {
+    // Its own class name, which its accessibility is made for.
+    Q_OBJECT
+
 public:
     using Chosen = std::function<void(QDate)>;
 

@@ -75,6 +75,21 @@ void keyedRowsHoldFocus(QWidget& row)
     focused->clearFocus();
 }
 
+bool keyedRowsTakesFocus(const QWidget& widget)
+{
+    return (widget.focusPolicy() & Qt::TabFocus) && widget.isEnabled() && widget.isVisibleTo(widget.window());
+}
+
+// The widgets of `row` that Tab reaches, in the order it reaches them.
+std::vector<QWidget*> keyedRowsFocusables(QWidget& row)
+{
+    std::vector<QWidget*> found;
+    if (keyedRowsTakesFocus(row)) found.push_back(&row);
+    for (QWidget* at = row.nextInFocusChain(); at && at != &row && row.isAncestorOf(at); at = at->nextInFocusChain())
+        if (keyedRowsTakesFocus(*at)) found.push_back(at);
+    return found;
+}
+
 // A row that comes back takes the focus again when nothing else in its window took it meanwhile;
 // otherwise its field hears now of the focus it lost, and commits as it would have, its record being
 // there again.
@@ -353,6 +368,22 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
             ++it;
         }
     }
+    // The keyboard stays in the list as the row it is in leaves: on the same place of the row after
+    // it, else of the one before, else on what follows the list, so that neither Tab nor a screen
+    // reader starts again from the top of the window.
+    QWidget* focusedRow = nullptr;
+    std::size_t focusedPlace = 0;
+    if (QWidget* box = layout_.parentWidget(); box && box->window()->focusWidget()) {
+        QWidget* focused = box->window()->focusWidget();
+        for (const auto& [id, row] : held)
+            if (!listed.count(id) && (row == focused || row->isAncestorOf(focused))) focusedRow = row;
+        if (focusedRow) {
+            orderTabAsPressed(*focusedRow->window());
+            const std::vector<QWidget*> inRow = keyedRowsFocusables(*focusedRow);
+            const auto found = std::find(inRow.begin(), inRow.end(), focused);
+            focusedPlace = found == inRow.end() ? 0 : static_cast<std::size_t>(found - inRow.begin());
+        }
+    }
     std::map<QWidget*, QRect> stood;
     for (auto it = held.begin(); it != held.end();) {
         if (listed.count(it->first)) {
@@ -432,6 +463,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     }
     // Tab follows the rows where they stand, a row moved or back from leaving too.
     if (placed || !back.empty()) tabOrderMayHaveChanged(*layout_.parentWidget());
+    if (focusedRow) handOnFocus(*focusedRow, focusedPlace, before, remadeAs);
     // A box gives back a leaving row's room over the motion; a flow closes up at once.
     if (box_) {
         if (!slack_) slack_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -463,6 +495,39 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         return entry.second && entry.second->geometry().top() >= keptEnd;
     });
     if (slack_) giveBackRoom(still ? 0 : std::max(0, oldExtent - newExtent), reduce, closesOnLeaving);
+}
+
+void KeyedRows::handOnFocus(QWidget& leaving, std::size_t place, const std::vector<QWidget*>& before,
+                            const std::map<QWidget*, QWidget*>& remadeAs)
+{
+    QWidget* window = leaving.window();
+    if (window->focusWidget()) return;
+    orderTabAsPressed(*window);
+    const auto listedAs = [&](QWidget* widget) -> QWidget* {
+        const auto again = remadeAs.find(widget);
+        QWidget* now = again == remadeAs.end() ? widget : again->second;
+        return std::find(rows_.begin(), rows_.end(), now) == rows_.end() ? nullptr : now;
+    };
+    const auto stoodAt = std::find(before.begin(), before.end(), &leaving);
+    std::vector<QWidget*> near;
+    if (stoodAt != before.end()) {
+        for (auto at = std::next(stoodAt); at != before.end(); ++at)
+            if (QWidget* now = listedAs(*at)) near.push_back(now);
+        for (auto at = std::make_reverse_iterator(stoodAt); at != before.rend(); ++at)
+            if (QWidget* now = listedAs(*at)) near.push_back(now);
+    }
+    for (QWidget* row : near) {
+        const std::vector<QWidget*> inRow = keyedRowsFocusables(*row);
+        if (inRow.empty()) continue;
+        inRow[std::min(place, inRow.size() - 1)]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // What follows the list in the Tab order; leaving rows are out of it.
+    for (QWidget* at = leaving.nextInFocusChain(); at && at != &leaving; at = at->nextInFocusChain()) {
+        if (at->window() != window || leaving.isAncestorOf(at) || !keyedRowsTakesFocus(*at)) continue;
+        at->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 }
 
 ShiftFade KeyedRows::transitionOf(const RowKey& id) const

@@ -90,6 +90,10 @@ private:
     void place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated);
     void takeOut(const RowKey& id, QWidget& row, bool animated, bool reduce);
     void forget(const RowKey& id, QWidget& gone);
+    // Gives the focus that `leaving` held (at its `place` among what Tab reaches in it) to the
+    // nearest row that stays, after it first, in the order `before`; else to what follows the list.
+    void handOnFocus(QWidget& leaving, std::size_t place, const std::vector<QWidget*>& before,
+                     const std::map<QWidget*, QWidget*>& remadeAs);
     int slackIndex() const;
     // `afterFade`: the room closes once the leaving rows have faded.
     void giveBackRoom(int height, bool reduce, bool afterFade);

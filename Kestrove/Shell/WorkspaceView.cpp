@@ -30,6 +30,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProxyStyle>
@@ -163,6 +164,9 @@ DestinationRoot::DestinationRoot(AppModel& model, Destination destination, QWidg
         column->addWidget(title_, 0, Qt::AlignLeft | Qt::AlignTop);
         column->addStretch();
     }
+    // A screen that names the window itself (the Project's, once loaded) names it so here too.
+    for (QWidget* view : {static_cast<QWidget*>(projectView_), static_cast<QWidget*>(decisionsView_)})
+        if (view) connect(view, &QWidget::windowTitleChanged, this, [this] { showTitle(); });
     // A Project's name arrives with the Project list or its own load, or with another store.
     connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::projects || property == StoreProperty::projectDetails ||
@@ -191,6 +195,9 @@ void DestinationRoot::showTitle()
 {
     const auto& store = model_.store();
     title_->setText(store ? QString::fromStdString(destinationTitle(destination_, *store)) : QString());
+    QWidget* own = projectView_ ? static_cast<QWidget*>(projectView_) : decisionsView_;
+    // The window takes it from here: Alt+Tab and a screen reader name the window by where the user is.
+    setWindowTitle(own && !own->windowTitle().isEmpty() ? own->windowTitle() : title_->text());
 }
 
 WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent, AppUpdater* updater) : QWidget(parent), model_(model)
@@ -276,6 +283,7 @@ void WorkspaceView::showDetail()
         detail_->deleteLater();
     }
     detail_ = next;
+    connect(detail_, &QWidget::windowTitleChanged, this, [this] { showWindowTitle(); });
     column->addWidget(detail_, 1);
     detail_->show();
     if (crossFades) ShiftFade{}.insert(*detail_, Animation::brisk());
@@ -283,6 +291,7 @@ void WorkspaceView::showDetail()
     // Under the Task pages until the path is empty again.
     if (shownPage_) detail_->hide();
     replacePageToolbar();
+    showWindowTitle();
 }
 
 void WorkspaceView::fadeOutLeavingDetail(QWidget& leaving)
@@ -379,15 +388,28 @@ void WorkspaceView::replacePageToolbar()
 void WorkspaceView::showWindowTitle()
 {
     QWidget* shell = window();
-    if (!shell || shell == this) return;
-    if (shownPage_) {
-        if (!destinationWindowTitle_) destinationWindowTitle_ = shell->windowTitle();
-        const QString title = shownPage_->pageTitle();
-        shell->setWindowTitle(title.isEmpty() ? *destinationWindowTitle_ : title);
-    } else if (destinationWindowTitle_) {
-        shell->setWindowTitle(*destinationWindowTitle_);
-        destinationWindowTitle_.reset();
-    }
+    if (!shell || shell == this || !isVisible()) return;
+    if (!shellWindowTitle_) shellWindowTitle_ = shell->windowTitle();
+    // A Task page's name over its destination's, the window's own where neither has one.
+    QString title = shownPage_ ? shownPage_->pageTitle() : QString();
+    if (title.isEmpty() && detail_) title = detail_->windowTitle();
+    shell->setWindowTitle(title.isEmpty() ? *shellWindowTitle_ : title);
+}
+
+void WorkspaceView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    showWindowTitle();
+}
+
+void WorkspaceView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // The screen after the workspace (signing in again) names no place in it; a minimised window
+    // keeps its name.
+    if (event->spontaneous() || !shellWindowTitle_) return;
+    if (QWidget* shell = window(); shell && shell != this) shell->setWindowTitle(*shellWindowTitle_);
+    shellWindowTitle_.reset();
 }
 
 void WorkspaceView::resizeEvent(QResizeEvent* event)

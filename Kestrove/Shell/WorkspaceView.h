@@ -93,6 +93,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Builds the detail afresh when what it should show changed.
@@ -111,8 +113,8 @@ private:
     QWidget* detail_ = nullptr;
     std::vector<QPointer<TaskDetailView>> taskPages_;
     QPointer<TaskDetailView> shownPage_;
-    // The window's title while no Task page shows.
-    std::optional<QString> destinationWindowTitle_;
+    // The window's own title, from before the workspace named it by where the user is.
+    std::optional<QString> shellWindowTitle_;
     QToolBar* pageToolbar_ = nullptr;
     // Outside the window: old toolbars wait here to be deleted.
     std::unique_ptr<QWidget> leavingToolbars_;

@@ -53,6 +53,17 @@ TEST_F(DayCalendarTest, IsHeardAsTheMonthAndDaysItShows)
     QAccessibleInterface* table = grid();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->role(), QAccessible::Table);
+    // One table: the calendar around it is a group holding the arrows and the grid.
+    QAccessibleInterface* whole = QAccessible::queryAccessibleInterface(&calendar);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->role(), QAccessible::Grouping);
+    EXPECT_EQ(nameOf(whole), "Calendar");
+    EXPECT_EQ(whole->tableInterface(), nullptr);
+    for (QObject* inside : {static_cast<QObject*>(calendar.previousMonthButton()), static_cast<QObject*>(calendar.grid())}) {
+        QAccessibleInterface* up = QAccessible::queryAccessibleInterface(inside);
+        while (up && up != whole) up = up->parent();
+        EXPECT_EQ(up, whole) << inside->objectName().toStdString();
+    }
     EXPECT_EQ(nameOf(table), "March 2026");
     ASSERT_NE(table->tableInterface(), nullptr);
     EXPECT_EQ(table->tableInterface()->rowCount(), 6);

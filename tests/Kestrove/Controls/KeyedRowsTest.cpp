@@ -7,8 +7,10 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -191,7 +194,7 @@ TEST_P(KeyedRowsTest, ARemovedRowStaysFadingWhereItStoodUntilItsMotionHasPassed)
     list({"a", "c"});
     EXPECT_EQ(field("b"), nullptr);
     ASSERT_EQ(keyed->leaving(), (std::vector<QWidget*>{b.data()}));
-    EXPECT_FALSE(b->hasFocus()) << "typing does not go to a leaving row";
+    EXPECT_EQ(QApplication::focusWidget(), field("c")) << "typing goes to the row after it, not to a leaving row";
     EXPECT_TRUE(b->testAttribute(Qt::WA_TransparentForMouseEvents)) << "nor do clicks";
     for (const double fraction : {0.0, 0.5, 0.95}) {
         at(fraction);
@@ -381,7 +384,7 @@ TEST_P(KeyedRowsTest, ALeavingRowTakesItsUnsavedEditWithItSilently)
     b->setFocus();
     QTest::keyClicks(b, QStringLiteral(" half"));
     list({"a"});
-    EXPECT_FALSE(b->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), field("a")) << "the row before it, there being none after";
     at(1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(b.isNull());
@@ -442,6 +445,79 @@ TEST_P(KeyedRowsTest, TheKeyboardGoesToNoLeavingRowSoOnlyListedRowsCommit)
     window.hide();
     EXPECT_EQ(committed["c"], 2);
     at(1);
+}
+
+// The keyboard stays in the list as its row leaves: on the row after it, else the one before, else
+// on what follows the list; the leaving field commits nothing, with or without motion.
+TEST_P(KeyedRowsTest, TheFocusOfALeavingRowGoesToTheNextRowElseThePreviousElseWhatFollowsTheList)
+{
+    auto* under = new QLineEdit(&window);
+    under->setObjectName(QStringLiteral("under"));
+    column->addWidget(under);
+    show();
+    struct Case {
+        std::string focused;
+        std::vector<std::string> after;
+        bool animated;
+        std::string focusGoesTo;
+    };
+    for (const Case& c : std::vector<Case>{{"b", {"a", "c"}, true, "c"},
+                                           {"c", {"a", "b"}, true, "b"},
+                                           {"b", {"a"}, true, "a"},
+                                           {"a", {"c"}, false, "c"},
+                                           {"b", {"c", "a"}, true, "c"},
+                                           {"a", {}, true, "under"},
+                                           {"c", {}, false, "under"}}) {
+        list({}, false);
+        list({"a", "b", "c"}, false);
+        at(1);
+        QPointer<QLineEdit> leaving = field(c.focused);
+        int committed = 0;
+        QObject::connect(leaving, &QLineEdit::editingFinished, &window, [&committed] { ++committed; });
+        leaving->setFocus();
+        QTest::keyClicks(leaving, QStringLiteral(" half"));
+        list(c.after, c.animated);
+        ASSERT_TRUE(QApplication::focusWidget()) << c.focused;
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.focusGoesTo) << c.focused;
+        at(1);
+        EXPECT_EQ(committed, 0) << c.focused;
+        QObject::disconnect(leaving, nullptr, &window, nullptr);
+    }
+}
+
+// Pressing a row's own button from the keyboard to take the row away leaves the keyboard on the same
+// button of the next row, so that the next press goes on where the last one was.
+TEST_P(KeyedRowsTest, ARowTakenAwayByItsOwnButtonLeavesTheFocusOnTheNextRowsButton)
+{
+    show();
+    std::vector<std::string> names{"a", "b", "c"};
+    std::function<void()> relist;
+    relist = [&] {
+        keyed->setRows(std::vector<RowKey>(names.begin(), names.end()), [&](const RowKey& id, std::size_t) -> QWidget* {
+            const auto name = std::get<std::string>(id);
+            auto* row = new QWidget;
+            auto* line = new QHBoxLayout(row);
+            line->addWidget(new QLineEdit(QString::fromStdString(name)));
+            auto* remove = new QPushButton(QStringLiteral("Remove"));
+            remove->setObjectName(QString::fromStdString(name + "-remove"));
+            line->addWidget(remove);
+            QObject::connect(remove, &QPushButton::clicked, &window, [&names, &relist, name] {
+                names.erase(std::find(names.begin(), names.end(), name));
+                relist();
+            });
+            return row;
+        });
+        QApplication::sendPostedEvents();
+    };
+    relist();
+    at(1);
+    window.findChild<QPushButton*>(QStringLiteral("a-remove"))->setFocus();
+    for (const char* next : {"b-remove", "c-remove"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), next);
+        at(1);
+    }
 }
 
 // Tab goes through the rows in the order they stand, rows made or moved later too, and then on to

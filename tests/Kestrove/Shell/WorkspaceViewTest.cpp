@@ -66,15 +66,21 @@ protected:
         AppModelTest::TearDown();
     }
     app::DestinationRoot* destinationRoot() const { return qobject_cast<app::DestinationRoot*>(view->detail()); }
+    // Project 5 listed only, project 8 loaded only; gives back the loaded one.
+    ProjectDetail storeProjects() const
+    {
+        ProjectDetail loaded;
+        loaded.id = 8;
+        loaded.name = "Loaded only";
+        model->store()->setProjects({project(5, "Apollo")});
+        model->store()->setProjectDetails({{8, loaded}});
+        return loaded;
+    }
 };
 
 TEST_F(WorkspaceViewTest, TheDestinationNamesItsPageOnly)
 {
-    ProjectDetail loaded;
-    loaded.id = 8;
-    loaded.name = "Loaded only";
-    model->store()->setProjects({project(5, "Apollo")});
-    model->store()->setProjectDetails({{8, loaded}});
+    storeProjects();
     struct Case {
         Destination destination;
         std::string title;
@@ -88,6 +94,37 @@ TEST_F(WorkspaceViewTest, TheDestinationNamesItsPageOnly)
         SCOPED_TRACE(c.title);
         EXPECT_EQ(app::destinationTitle(c.destination, *model->store()), c.title);
     }
+}
+
+// Alt+Tab and a screen reader's title command say where the user is; the window's own name comes
+// back as the workspace leaves.
+TEST_F(WorkspaceViewTest, TheWindowIsNamedByTheDestinationItShows)
+{
+    ProjectDetail loaded = storeProjects();
+    QWidget shell;
+    shell.setWindowTitle(QStringLiteral("Kestrove"));
+    auto* shown = new app::WorkspaceView(*model, &shell);
+    shell.resize(1200, 800);
+    shell.show();
+    struct Case {
+        Destination destination;
+        QString title;
+    };
+    for (const Case& c : std::vector<Case>{{Destination::brief(), QStringLiteral("Daily brief")},
+                                           {Destination::decisions(), QStringLiteral("Waiting on you")},
+                                           {Destination::overview(), QStringLiteral("Dashboard")},
+                                           {Destination::project(8), QStringLiteral("Loaded only")},
+                                           {Destination::project(5), QStringLiteral("Project")}}) {
+        model->setDestination(c.destination);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shell.windowTitle() == c.title; }, 2000))
+            << c.title.toStdString() << ": " << shell.windowTitle().toStdString();
+    }
+    model->setDestination(Destination::project(8));
+    loaded.name = "Renamed";
+    model->store()->setProjectDetails({{8, loaded}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.windowTitle() == QStringLiteral("Renamed"); }, 2000));
+    shown->hide();
+    EXPECT_EQ(shell.windowTitle(), QStringLiteral("Kestrove"));
 }
 
 TEST_F(WorkspaceViewTest, EachDestinationAndEachProjectGetsAFreshPage)

@@ -78,7 +78,8 @@ TEST_F(TaskPageStackTest, TheTopRouteShowsOverTheDestinationWhichComesBackUnbuil
     EXPECT_EQ(view->taskPage(), nullptr);
     EXPECT_EQ(view->detail(), destination.data());
     EXPECT_TRUE(destination->isVisibleTo(view));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrove"));
+    EXPECT_FALSE(destination->windowTitle().isEmpty());
+    EXPECT_EQ(window->windowTitle(), destination->windowTitle()) << "the destination names the window again";
 }
 
 } // namespace
