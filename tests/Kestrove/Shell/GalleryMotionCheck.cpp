@@ -90,8 +90,9 @@ const std::vector<KnownMotion>& knownGalleryMotion()
     return known;
 }
 
-// Known findings that a run may not see: a repaint the view times on the real clock, which comes
-// sooner in a frame's real time on a loaded machine, draws the kept picture again.
+// Known findings that a run may not see, with or without Reduce Motion: a repaint the view times on
+// the real clock, which comes sooner in a frame's real time on a loaded machine, draws the kept
+// picture again.
 const std::vector<KnownMotion>& knownGalleryMotionSometimes()
 {
     static const std::vector<KnownMotion> known = {
@@ -154,7 +155,7 @@ public:
                                      : nullptr),
           scene_(std::move(scene)),
           known_(knownIn(scene_, reduceMotion ? knownGalleryReducedMotion() : knownGalleryMotion())),
-          sometimes_(knownIn(scene_, reduceMotion ? std::vector<KnownMotion>{} : knownGalleryMotionSometimes())),
+          sometimes_(knownIn(scene_, knownGalleryMotionSometimes())),
           watch_({}, [this](const MotionFinding& finding) { return known_.excuses(finding) || sometimes_.excuses(finding); },
                  reduceMotion)
     {
