@@ -65,6 +65,24 @@ protected:
         return strip;
     }
 
+    // The strip in a page with a footer under it, which moves as the strip's height changes.
+    std::pair<app::TimelineComingNext*, QWidget*> stripAboveFooter(QWidget& window)
+    {
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* strip = new app::TimelineComingNext(inputs(), &window);
+        app::setMotionExecutor(*strip, executor);
+        column->addWidget(strip);
+        auto* footer = new QWidget(&window);
+        footer->setFixedHeight(20);
+        column->addWidget(footer);
+        column->addStretch(1);
+        window.resize(1100, 900);
+        window.show();
+        return {strip, footer};
+    }
+
     // The blocks that rise, in the strip's order.
     static std::vector<QWidget*> risers(const app::TimelineComingNext& strip)
     {
@@ -250,18 +268,7 @@ TEST_F(TimelineComingNextTest, BlocksRiseOneTurnAfterAnotherOnTheClock)
 TEST_F(TimelineComingNextTest, WhatFollowsTheStripMovesWithItsHeightAndTheKeyboardGoesOnToTheToggle)
 {
     QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* strip = new app::TimelineComingNext(inputs(), &window);
-    app::setMotionExecutor(*strip, executor);
-    column->addWidget(strip);
-    auto* footer = new QWidget(&window);
-    footer->setFixedHeight(20);
-    column->addWidget(footer);
-    column->addStretch(1);
-    window.resize(1100, 900);
-    window.show();
+    const auto [strip, footer] = stripAboveFooter(window);
     QApplication::sendPostedEvents();
     const auto settled = [] {
         for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents();
@@ -295,18 +302,7 @@ TEST_F(TimelineComingNextTest, ATaskEnteringReviewKeepsTheKeyboardAndTheRowsAndM
 {
     AnimationClock clock{*executor};
     QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* strip = new app::TimelineComingNext(inputs(), &window);
-    app::setMotionExecutor(*strip, executor);
-    column->addWidget(strip);
-    auto* footer = new QWidget(&window);
-    footer->setFixedHeight(20);
-    column->addWidget(footer);
-    column->addStretch(1);
-    window.resize(1100, 900);
-    window.show();
+    const auto [strip, footer] = stripAboveFooter(window);
     QApplication::setActiveWindow(&window);
     playFrame(*executor, clock, 1s);
 
