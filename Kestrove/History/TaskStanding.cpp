@@ -9,6 +9,8 @@
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/History/QuietLine.h"
 #include "Kestrove/History/StandingRoute.h"
@@ -121,29 +123,12 @@ StandingFact::StandingFact(StandingFactContent fact, StandingSurface surface, QW
 {
     setObjectName(QStringLiteral("standingFact"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    apply();
-}
-
-void StandingFact::setFact(StandingFactContent fact)
-{
-    if (fact == fact_) return;
-    fact_ = std::move(fact);
-    apply();
-}
-
-void StandingFact::apply()
-{
-    delete layout();
-    for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
-
     const bool page = surface_ == StandingSurface::page;
-    const FactLook look = factLook(surface_, fact_.recorded);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(7);
     const double size = page ? 10 : 9.5;
     label_ = new ThemedLabel(QString(), page ? P::text3 : signInk(0.5), this);
-    setCapitalsText(*label_, fact_.label);
     label_->setObjectName(QStringLiteral("standingFactLabel"));
     label_->setFont(spacedBrandFont("HaasGrotTextTrial-65Medium", size, size * 0.22));
     column->addWidget(label_);
@@ -151,20 +136,41 @@ void StandingFact::apply()
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(7);
-    auto* symbol = new SymbolView(std::string(standingFactSymbol(fact_, surface_)), 11, look.symbol, this);
-    symbol->setWeight(1.15);
-    symbol->setContentsMargins(0, 2, 0, 0);
-    symbol_ = symbol;
-    row->addWidget(symbol, 0, Qt::AlignTop);
-    value_ = new ThemedLabel(qt(fact_.text), look.text, this);
+    symbol_ = new SymbolView(std::string(), 11, P::text3, this);
+    symbol_->setWeight(1.15);
+    symbol_->setContentsMargins(0, 2, 0, 0);
+    row->addWidget(symbol_, 0, Qt::AlignTop);
+    value_ = new ThemedLabel(QString(), P::text3, this);
     value_->setObjectName(QStringLiteral("standingFactValue"));
-    value_->setFont(look.font);
     value_->setWordWrap(true);
     row->addWidget(value_, 1, Qt::AlignTop);
     column->addLayout(row);
     column->addStretch(1);
-    setAccessibleName(qt(fact_.label + ", " + fact_.text));
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
+    apply();
+}
+
+void StandingFact::setFact(StandingFactContent fact, const Animation* fade)
+{
+    if (fact == fact_) return;
+    fact_ = std::move(fact);
+    // The same views take the new look, so that the old one can fade out over them.
+    if (fade)
+        crossFadeWords(*this, [this] { apply(); }, *fade);
+    else
+        apply();
+}
+
+void StandingFact::apply()
+{
+    const FactLook look = factLook(surface_, fact_.recorded);
+    setCapitalsText(*label_, fact_.label);
+    symbol_->setName(std::string(standingFactSymbol(fact_, surface_)));
+    symbol_->setColour(look.symbol);
+    value_->setColour(look.text);
+    value_->setFont(look.font);
+    value_->setText(qt(fact_.text));
+    setAccessibleName(qt(fact_.label + ", " + fact_.text));
 }
 
 // ---- The confidence line --------------------------------------------------------------------------
@@ -291,7 +297,8 @@ TaskStanding::TaskStanding(AppModel& model, TaskDetail task, std::optional<Proje
     quiet_->setObjectName(QStringLiteral("standingQuietLine"));
     quiet_->setContentsMargins(5, 0, 0, 0);
     column->addWidget(quiet_);
-    blocks_ = new LayoutMotion(*this);
+    // Three levels down are the facts, whose words can wrap to another height as one changes.
+    blocks_ = new LayoutMotion(*this, {.depth = 3});
     apply();
 }
 
@@ -303,18 +310,26 @@ void TaskStanding::apply()
     route_->setInputs({std::move(shownStops), task_.stage, task_.project.routeColour, task_.stageChangedAt,
                        StandingSurface::page, 24, hangs});
     const auto content = standingFacts(task_.deliveryFacts);
-    for (std::size_t index = 0; index < facts_.size(); ++index) facts_[index]->setFact(content[index]);
-
     const auto flags = recordedFlags(task_.deliveryFacts);
     const bool any = flags[0] || flags[1] || flags[2] || flags[3];
     const bool changed = flags_ && *flags_ != flags;
     flags_ = flags;
+    const Animation& fade = motion(Animation::standard(), reducesMotion());
+    const auto setFacts = [this, &content, &fade](bool fading) {
+        for (std::size_t index = 0; index < facts_.size(); ++index)
+            facts_[index]->setFact(content[index], fading ? &fade : nullptr);
+    };
     QWidget* entering = any ? factsBlock_ : static_cast<QWidget*>(quiet_);
     QWidget* leaving = any ? static_cast<QWidget*>(quiet_) : factsBlock_;
-    if (!entering->isHidden() && leaving->isHidden()) return;
-    // The block that goes fades out where it stood as the other fades in, and the column takes its
-    // new height on the same curve.
-    blocks_->play(Animation::standard(), [leaving, entering] {
+    if (!changed && !entering->isHidden() && leaving->isHidden()) {
+        setFacts(false);
+        return;
+    }
+    // The block that goes fades out where it stood as the other fades in; a fact that changes in
+    // the block that stays takes its new look in place; the column takes its new height on the
+    // same curve.
+    blocks_->play(Animation::standard(), [&setFacts, changed, leaving, entering] {
+        setFacts(changed);
         leaving->hide();
         entering->show();
     }, changed);

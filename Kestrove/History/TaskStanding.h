@@ -26,13 +26,16 @@ class AppModel;
 class LayoutMotion;
 class QuietLine;
 class StandingRoute;
+class SymbolView;
+struct Animation;
 class ThemedLabel;
 
 // One delivery fact: its spaced label, then its symbol and value.
 class StandingFact final : public QWidget {
 public:
     StandingFact(StandingFactContent fact, StandingSurface surface, QWidget* parent = nullptr);
-    void setFact(StandingFactContent fact);
+    // With `fade`, a shown fact cross-fades to its new look.
+    void setFact(StandingFactContent fact, const Animation* fade = nullptr);
     const StandingFactContent& fact() const noexcept { return fact_; }
     ThemedLabel* valueLabel() const noexcept { return value_; }
 
@@ -42,7 +45,7 @@ private:
     StandingFactContent fact_;
     StandingSurface surface_;
     ThemedLabel* label_ = nullptr;
-    QWidget* symbol_ = nullptr;
+    SymbolView* symbol_ = nullptr;
     ThemedLabel* value_ = nullptr;
 };
 

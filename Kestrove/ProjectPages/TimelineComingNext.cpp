@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/ProjectPages/ComingNextMark.h"
 #include "Kestrove/ProjectPages/ComingNextRow.h"
 #include "Kestrove/ProjectPages/RiseInTurn.h"
@@ -231,7 +232,7 @@ void TimelineComingNext::rebuild()
 void TimelineComingNext::refresh()
 {
     if (!content_ || (open_ ? sections_ == nullptr : foldedLine_ == nullptr)) return rebuild();
-    if (!open_) return fillFolded();
+    if (!open_) return fillFolded(true);
     const auto unfolded = comingNextUnfolded(inputs_.items, inputs_.inReview, inputs_.inProgress);
     summaryText_->setText(qt(unfolded.summary));
     std::vector<std::int64_t> stages;
@@ -285,19 +286,34 @@ QWidget* TimelineComingNext::buildFolded()
     tellFold(*button);
     connect(button, &QAbstractButton::clicked, this, [this] { toggle(); });
     foldedLine_ = button;
-    fillFolded();
+    auto* label = new QWidget;
+    label->setObjectName(QStringLiteral("comingNextLineWords"));
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    button->setContent(label);
+    // The label spans the whole line rather than its own width.
+    button->layout()->setAlignment(label, Qt::Alignment());
+    fillFolded(false);
     return button;
 }
 
-void TimelineComingNext::fillFolded()
+void TimelineComingNext::fillFolded(bool fades)
+{
+    auto* button = static_cast<RowButton*>(foldedLine_);
+    // The line and its label stay, so the keyboard and the wash stay on it as the words cross-fade.
+    QWidget& label = *button->content();
+    if (!fades) return fillFoldedWords(label);
+    crossFadeWords(label, [this, &label] { fillFoldedWords(label); }, motion(Animation::gentle(), reducesMotion()));
+}
+
+void TimelineComingNext::fillFoldedWords(QWidget& holder)
 {
     const auto line = comingNextLine(inputs_.items, inputs_.inReview, inputs_.inProgress);
-    auto* button = static_cast<RowButton*>(foldedLine_);
-    button->setAccessibleName(qt(line.accessibilityLabel));
+    foldedLine_->setAccessibleName(qt(line.accessibilityLabel));
     lineMarks_.clear();
+    delete holder.layout();
+    for (auto* child : holder.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
 
-    auto* label = new QWidget;
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* label = &holder;
     auto* row = rowOf(*label, static_cast<int>(columnGap));
     row->setContentsMargins(0, 16, 0, 16);
     auto* lead = kicker(line.waitsOnYou ? P::accentInk : P::text3, label);
@@ -351,10 +367,8 @@ void TimelineComingNext::fillFolded()
     row->addWidget(group, 1, Qt::AlignVCenter);
     // The group is at most as wide as the sections below; the line's rest stays clickable.
     row->addStretch(0);
-
-    button->setContent(label);
-    // The label spans the whole line rather than its own width.
-    button->layout()->setAlignment(label, Qt::Alignment());
+    // Children made after the label is shown show with it.
+    for (auto* child : label->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->show();
 }
 
 QWidget* TimelineComingNext::buildUnfolded()

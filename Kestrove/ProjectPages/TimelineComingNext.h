@@ -78,7 +78,9 @@ private:
     // New items in what shows: the folded line, the sections and the rows that stay are kept.
     void refresh();
     QWidget* buildFolded();
-    void fillFolded();
+    // Gives the folded line the words of the inputs; with `fades`, they cross-fade in place.
+    void fillFolded(bool fades);
+    void fillFoldedWords(QWidget& label);
     // `toggle` tells the fold as expanded or collapsed, its value "Open" or "Closed".
     void tellFold(QWidget& toggle);
     QWidget* buildUnfolded();

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/History/QuietLine.h"
@@ -13,6 +14,7 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/History/StandingTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -26,6 +28,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +223,63 @@ TEST_F(TaskStandingTest, ThePageTradesTheQuietLineForTheFactsOnceOneIsRecordedAn
     page.setInputs(standingTask(), standingProject());
     EXPECT_TRUE(page.quietLine()->isVisible());
     EXPECT_FALSE(page.factsBlock()->isVisible());
+}
+
+TEST_F(TaskStandingTest, AnotherFactRecordedCrossFadesInPlaceAsThePageBelowTakesTheNewHeightOnTheCurve)
+{
+    enterWorkspace();
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    TaskDetail attempted = standingTask();
+    attempted.deliveryFacts.execution.attemptCount = 2;
+    // The Task page: the standing, then what stands below it.
+    QWidget frame;
+    frame.resize(560, 600);
+    auto* column = new QVBoxLayout(&frame);
+    auto* page = new app::TaskStanding(*model, attempted, standingProject(), &frame);
+    column->addWidget(page);
+    auto* below = new QWidget(&frame);
+    below->setFixedHeight(40);
+    column->addWidget(below);
+    column->addStretch(1);
+    frame.show();
+    QApplication::sendPostedEvents();
+    ASSERT_TRUE(page->factsBlock()->isVisible());
+    app::StandingFact* deployment = page->facts()[3];
+    const QLabel* words = deployment->valueLabel();
+    const QRect deploymentStood = deployment->geometry();
+    const int belowStood = below->y();
+
+    TaskDetail deployed = attempted;
+    deployed.deliveryFacts.deployments = {{"staging", at("2026-03-06T10:00:00Z")},
+                                          {"production", at("2026-03-07T10:00:00Z")}};
+    page->setInputs(deployed, standingProject());
+    // The same fact takes its new words in place, its old look fading out where it stood.
+    EXPECT_EQ(page->facts()[3], deployment);
+    EXPECT_EQ(deployment->valueLabel(), words);
+    EXPECT_EQ(words->text(), "Deployed to staging, production");
+    QPointer<QWidget> oldLook = app::fadingTextOf(*deployment);
+    ASSERT_TRUE(oldLook);
+    EXPECT_EQ(oldLook->geometry(), deploymentStood);
+    EXPECT_EQ(app::motionLookOf(*deployment).opacity, 0);
+    EXPECT_FALSE(app::fadingTextOf(*page->facts()[1])) << "a fact that stays as it was does not fade";
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(below->y(), belowStood) << "the wrapped words make room on the curve, not at once";
+
+    int lastBelow = belowStood;
+    std::vector<int> belows;
+    for (int frameAt = 0; frameAt < 30; ++frameAt) {
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        EXPECT_GE(below->y(), lastBelow);
+        lastBelow = below->y();
+        belows.push_back(lastBelow);
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(oldLook) << "the old look is gone at the end";
+    EXPECT_EQ(app::motionLookOf(*deployment), app::MotionLook{});
+    EXPECT_GT(below->y(), belowStood) << "the words wrapped: the page below moved down";
+    EXPECT_TRUE(std::ranges::any_of(belows, [&](int y) { return y > belowStood && y < below->y(); }))
+        << "it passed between its places";
 }
 
 TEST_F(TaskStandingTest, TheConfidenceLineHangsBesideTheCurrentStopExceptAtTheLast)

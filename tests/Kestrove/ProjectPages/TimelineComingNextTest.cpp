@@ -2,10 +2,13 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/ProjectPages/ComingNextMark.h"
 #include "Kestrove/ProjectPages/ComingNextRow.h"
 #include "Kestrove/ProjectPages/RiseInTurn.h"
+#include "Kestrove/ProjectPages/TimelineComingNextModel.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -341,6 +344,51 @@ TEST_F(TimelineComingNextTest, ATaskEnteringReviewKeepsTheKeyboardAndTheRowsAndM
         EXPECT_LT(early, to);
         EXPECT_EQ(strip->rows().size(), 5u);
     }
+}
+
+// New items while folded: the line and its label stay, under the keyboard, and the label's old
+// words and marks fade out where they stood as the new ones fade in.
+TEST_F(TimelineComingNextTest, TheFoldedLineTakesNewItemsInPlaceWithACrossFade)
+{
+    AnimationClock clock{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto strip = shown(inputs());
+    QApplication::setActiveWindow(strip.get());
+    playFrame(*executor, clock, 1s);
+    const QPointer<QAbstractButton> line = strip->foldedLine();
+    ASSERT_TRUE(line);
+    line->setFocus(Qt::TabFocusReason);
+    const QPointer<QWidget> label = static_cast<app::RowButton*>(line.data())->content();
+    ASSERT_TRUE(label);
+    const QRect labelStood = label->geometry();
+    const auto marksShown = [&] { return label->findChildren<app::ComingNextMark*>().size(); };
+    const auto marksWere = marksShown();
+
+    auto next = inputs();
+    next.items[2].stage = NextStage::review;
+    next.items.push_back(comingNextItem(9, NextStage::inProgress));
+    next.inReview = 8;
+    strip->setInputs(next);
+    ASSERT_EQ(strip->foldedLine(), line.data());
+    ASSERT_EQ(static_cast<app::RowButton*>(line.data())->content(), label.data()) << "the label stays";
+    const auto shown = app::comingNextLine(next.items, next.inReview, next.inProgress);
+    EXPECT_EQ(line->accessibleName().toStdString(), shown.accessibilityLabel);
+    ASSERT_NE(shown.marks.size(), marksWere);
+    EXPECT_EQ(marksShown(), shown.marks.size()) << "the new marks show at once under the fade";
+    const QPointer<QWidget> oldWords = app::fadingTextOf(*label);
+    ASSERT_TRUE(oldWords);
+    EXPECT_EQ(oldWords->geometry(), labelStood);
+    EXPECT_EQ(app::motionLookOf(*label).opacity, 0);
+    std::vector<double> opacities;
+    for (int frame = 0; frame < 40; ++frame) {
+        playFrame(*executor, clock, 16ms);
+        opacities.push_back(app::motionLookOf(*label).opacity);
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(std::ranges::any_of(opacities, [](double at) { return at > 0 && at < 1; })) << "it fades in";
+    EXPECT_FALSE(oldWords) << "the old words are gone at the end";
+    EXPECT_EQ(app::motionLookOf(*label), app::MotionLook{});
+    EXPECT_EQ(strip->focusWidget(), line.data());
 }
 
 TEST_F(TimelineComingNextTest, ReducedMotionFadesEverythingAtOnceAndNothingGlides)
