@@ -1,5 +1,6 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleCurrent.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/AccessibleTable.h"
@@ -1595,6 +1596,11 @@ void describeByLine(QLabel& line, QWidget& control)
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(described.data());
         return face && saysWords(spokenWords(face->text(QAccessible::Description)), titleWords(*at));
     });
+}
+
+void describeByRow(QWidget& control, const QString& title)
+{
+    if (control.accessibleDescription() != title) control.setAccessibleDescription(title);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/TaskPage/CheckMark.h"
 #include "KestroveKit/Copy/CopyPlan.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -108,6 +109,8 @@ void ChecklistRow::setRow(ChecklistRowModel row)
     mark_->setDone(row_.done);
     check_->setEnabled(row_.editable);
     check_->setAccessibleName(qt(row_.checkLabel));
+    describeByRow(*check_, qt(row_.title));
+    describeByRow(*remove_, qt(row_.title));
     title_->setText(qt(row_.title));
     title_->setColour(row_.titleColour);
     title_->setFont(checklistTitleFont(row_.struck));
