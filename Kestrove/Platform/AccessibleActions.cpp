@@ -1638,14 +1638,30 @@ void nameByTitle(QLabel& title, std::initializer_list<QWidget*> controls)
     });
 }
 
-void describeByLine(QLabel& line, QWidget& control)
+namespace {
+
+// `line` is not read while `control`, shown, says its words in its description.
+void hiddenWhileDescribed(QLabel& line, QWidget& control)
 {
-    if (control.accessibleDescription().isEmpty()) control.setAccessibleDescription(titleWords(line));
     AccessibleActions::on(line).hiddenWhile([at = &line, described = QPointer<QWidget>(&control)] {
         if (!described || !described->isVisibleTo(at->window())) return false;
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(described.data());
         return face && saysWords(spokenWords(face->text(QAccessible::Description)), titleWords(*at));
     });
+}
+
+} // namespace
+
+void describeByLine(QLabel& line, QWidget& control)
+{
+    if (control.accessibleDescription().isEmpty()) control.setAccessibleDescription(titleWords(line));
+    hiddenWhileDescribed(line, control);
+}
+
+void describeByRow(QWidget& control, QLabel& title)
+{
+    describeByRow(control, titleWords(title));
+    hiddenWhileDescribed(title, control);
 }
 
 void describeByRow(QWidget& control, const QString& title)

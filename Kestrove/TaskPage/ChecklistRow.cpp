@@ -109,9 +109,9 @@ void ChecklistRow::setRow(ChecklistRowModel row)
     mark_->setDone(row_.done);
     check_->setEnabled(row_.editable);
     check_->setAccessibleName(qt(row_.checkLabel));
-    describeByRow(*check_, qt(row_.title));
-    describeByRow(*remove_, qt(row_.title));
     title_->setText(qt(row_.title));
+    describeByRow(*check_, *title_);
+    describeByRow(*remove_, qt(row_.title));
     title_->setColour(row_.titleColour);
     title_->setFont(checklistTitleFont(row_.struck));
     if (turns) ShiftFade{}.insert(*title_, turn);

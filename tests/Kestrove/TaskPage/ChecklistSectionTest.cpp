@@ -371,6 +371,7 @@ TEST_F(ChecklistSectionTest, EachRowsButtonsTellTheStepTheyAreFor)
         const auto remove = accessibleRead(*row->removeButton());
         EXPECT_EQ(remove.name, QStringLiteral("Remove step")) << remove;
         EXPECT_EQ(remove.description, title) << remove;
+        EXPECT_FALSE(heardInOrder(*row).contains(title)) << "the title is heard once, with its button";
     }
     // A step renamed elsewhere is told by its new title.
     auto renamed = storedTask(59);
