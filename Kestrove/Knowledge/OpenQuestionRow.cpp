@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/OpenQuestionRow.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -57,6 +58,7 @@ OpenQuestionRow::OpenQuestionRow(KnowledgeItem item, bool canAnswer, Answer answ
         auto* button = new StyledButton(SecondaryButtonStyle{ControlSize::small}.body(), this);
         button->setObjectName(QStringLiteral("answerQuestion"));
         button->setText(qt(K::answer));
+        describeByRow(*button, qt(content_.statement));
         connect(button, &QAbstractButton::clicked, this, [this] { startAnswering(); });
         answerButton_ = button;
         row->addWidget(button, 0, Qt::AlignVCenter);

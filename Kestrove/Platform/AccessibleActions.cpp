@@ -1,5 +1,6 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleCurrent.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/AccessibleTable.h"
@@ -1425,13 +1426,63 @@ void readAsCurrentWhileSelected(QWidget& row, QWidget& list, std::function<bool(
         [list = QPointer<QWidget>(&list), selected = std::move(selected)] { return list && list->hasFocus() && selected(); });
 }
 
+namespace {
+
+// Hears the focus come into a list, for its teller.
+class FocusInWatch final : public QObject {
+public:
+    FocusInWatch(QWidget& list, std::function<void()> cameIn) : QObject(&list), cameIn_(std::move(cameIn))
+    {
+        list.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) cameIn_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> cameIn_;
+};
+
+} // namespace
+
+CurrentRowTeller::~CurrentRowTeller() { delete watcher_.data(); }
+
+void CurrentRowTeller::watch(QWidget& list)
+{
+    if (list_ == &list) return;
+    delete watcher_.data();
+    list_ = &list;
+    watcher_ = new FocusInWatch(list, [this] { focusCameIn(); });
+}
+
+void CurrentRowTeller::focusCameIn()
+{
+    owed_ = true;
+    // Qt tells the list as having the focus only after the list has taken it: the row follows.
+    QTimer::singleShot(0, watcher_.data(), [this] {
+        if (!owed_) return;
+        owed_ = false;
+        if (list_ && list_->hasFocus() && key_ && row_) AccessibleActions::currentChanged(*row_);
+    });
+}
+
 void CurrentRowTeller::selectionIs(QWidget& list, const std::optional<std::string>& key, QWidget* row)
 {
+    watch(list);
+    if (key == key_ && row) row_ = row;
     if (told_ && key == key_) return;
     if (key && !row) return;
     told_ = true;
     key_ = key;
-    if (list.hasFocus()) AccessibleActions::currentChanged(row ? *row : list);
+    row_ = row;
+    if (list.hasFocus()) {
+        owed_ = false;
+        AccessibleActions::currentChanged(row ? *row : list);
+    }
 }
 
 void AccessibleActions::currentChanged(QWidget& view)
@@ -1587,14 +1638,35 @@ void nameByTitle(QLabel& title, std::initializer_list<QWidget*> controls)
     });
 }
 
-void describeByLine(QLabel& line, QWidget& control)
+namespace {
+
+// `line` is not read while `control`, shown, says its words in its description.
+void hiddenWhileDescribed(QLabel& line, QWidget& control)
 {
-    if (control.accessibleDescription().isEmpty()) control.setAccessibleDescription(titleWords(line));
     AccessibleActions::on(line).hiddenWhile([at = &line, described = QPointer<QWidget>(&control)] {
         if (!described || !described->isVisibleTo(at->window())) return false;
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(described.data());
         return face && saysWords(spokenWords(face->text(QAccessible::Description)), titleWords(*at));
     });
+}
+
+} // namespace
+
+void describeByLine(QLabel& line, QWidget& control)
+{
+    if (control.accessibleDescription().isEmpty()) control.setAccessibleDescription(titleWords(line));
+    hiddenWhileDescribed(line, control);
+}
+
+void describeByRow(QWidget& control, QLabel& title)
+{
+    describeByRow(control, titleWords(title));
+    hiddenWhileDescribed(title, control);
+}
+
+void describeByRow(QWidget& control, const QString& title)
+{
+    if (control.accessibleDescription() != title) control.setAccessibleDescription(title);
 }
 
 namespace {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 #include <optional>
 #include <string>
-
-class QWidget;
 
 namespace kestrove::app {
 
@@ -18,15 +19,31 @@ void readAsCurrentWhileSelected(QWidget& row, QWidget& list, std::function<bool(
 // selected row leaving and another taking its place. Each change is told once, while the list has
 // the focus; with no row selected the list itself is told, so that a screen reader is not left on
 // a row that went. The list calls it after every change of its selection or of its rows.
+// As the focus comes into the list (Tab, a click, the screen opening onto it), the row selected is
+// told once after the list, as Qt's item views tell their current item: else a screen reader hears
+// the list and not where in it the keyboard is.
 class CurrentRowTeller {
 public:
+    CurrentRowTeller() = default;
+    CurrentRowTeller(const CurrentRowTeller&) = delete;
+    CurrentRowTeller& operator=(const CurrentRowTeller&) = delete;
+    ~CurrentRowTeller();
+
     // `key` names the selected row, none for no row; `row` is the view showing it, null while it
     // is not built (told once it is).
     void selectionIs(QWidget& list, const std::optional<std::string>& key, QWidget* row);
 
 private:
+    void watch(QWidget& list);
+    void focusCameIn();
+
     bool told_ = false;
     std::optional<std::string> key_;
+    QPointer<QWidget> row_;
+    QPointer<QWidget> list_;
+    QPointer<QObject> watcher_;
+    // A focus that came in and is not yet followed by the row it is on.
+    bool owed_ = false;
 };
 
 } // namespace kestrove::app

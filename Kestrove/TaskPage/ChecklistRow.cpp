@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/TaskPage/CheckMark.h"
 #include "KestroveKit/Copy/CopyPlan.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -109,6 +110,8 @@ void ChecklistRow::setRow(ChecklistRowModel row)
     check_->setEnabled(row_.editable);
     check_->setAccessibleName(qt(row_.checkLabel));
     title_->setText(qt(row_.title));
+    describeByRow(*check_, *title_);
+    describeByRow(*remove_, qt(row_.title));
     title_->setColour(row_.titleColour);
     title_->setFont(checklistTitleFont(row_.struck));
     if (turns) ShiftFade{}.insert(*title_, turn);

@@ -302,6 +302,34 @@ TEST_F(ScreenshotBusDecisionsView, EveryChangeOfTheSelectedRowIsToldOnce)
     EXPECT_EQ(told, std::vector<QObject*>{buttonOf("q3")}) << "an arriving item takes the selection";
 }
 
+// The focus coming into the queue by Tab is told on the selected row after the queue, once, as
+// Qt's item views tell their current item: not the queue alone.
+TEST_F(ScreenshotBusDecisionsView, TabIntoTheQueueTellsItsSelectedRow)
+{
+    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    model->store()->setReceivedInbox(threeQuestions());
+    showView();
+    view->activateWindow();
+    QApplication::setActiveWindow(view.get());
+    view->queueColumn()->setFocus();
+    ASSERT_EQ(selected(), "q1");
+    const auto buttonOf = [&](const std::string& key) -> QObject* {
+        for (app::QueueRow* row : view->queueRows())
+            if (row->item().key == key) return row->button();
+        return nullptr;
+    };
+    QObject* row = buttonOf("q1");
+    ASSERT_NE(row, nullptr);
+    view->queueColumn()->clearFocus();
+    const auto told = focusToldWhile([&] { view->queueColumn()->setFocus(Qt::TabFocusReason); },
+                                     [&](const auto& so) { return std::count(so.begin(), so.end(), row) > 0; });
+    EXPECT_EQ(told, (std::vector<QObject*>{view->queueColumn(), row}));
+    EXPECT_EQ(focusToldWhile([&] { QTest::keyClick(view->queueColumn(), Qt::Key_Down); }),
+              std::vector<QObject*>{buttonOf(selected().value_or(""))})
+        << "the arrows tell each move once, as before";
+}
+
 TEST_F(DecisionsViewTest, AnArrivingItemDropsInWhileTheShownRowsKeepTheirWidgets)
 {
     app::ManualReduceMotion still(false, QApplication::instance());

@@ -120,6 +120,11 @@ TEST_F(KnowledgeRecordRowsTest, AStatementIsHeardOnceAsItsRowsName)
     }
     EXPECT_TRUE(heardInOrder(record).contains(QStringLiteral("Reviews were hard to trace")));
     EXPECT_TRUE(heardInOrder(open).contains(QStringLiteral("Answer")));
+    // Every open question has its Answer: the button tells which question it answers.
+    ASSERT_NE(open.answerButton(), nullptr);
+    const auto answer = accessibleRead(*open.answerButton());
+    EXPECT_EQ(answer.name, QStringLiteral("Answer")) << answer;
+    EXPECT_EQ(answer.description, QString::fromStdString(question.statement)) << answer;
 }
 
 TEST_F(KnowledgeRecordRowsTest, ManyCitationsWrapAndTheLongestProvenanceStaysInsideTheRow)

@@ -375,6 +375,30 @@ TEST_F(ScreenshotBusProjectList, EachRowTheArrowsReachIsToldAsWhereTheFocusWent)
     EXPECT_EQ(told, reached);
 }
 
+// The focus coming back into the list by Tab is told on the selected row after the list, once, as
+// Qt's item views tell their current item; with no row selected the list alone is told.
+TEST_F(ScreenshotBusProjectList, TabIntoTheListTellsItsSelectedRow)
+{
+    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    show({listTask(1), listTask(2), listTask(3)});
+    host.activateWindow();
+    QApplication::setActiveWindow(&host);
+    QWidget* scroll = list->scrollArea();
+    ASSERT_TRUE(scroll->hasFocus());
+    const auto tabIn = [&](QObject* awaited) {
+        scroll->clearFocus();
+        return focusToldWhile([&] { scroll->setFocus(Qt::TabFocusReason); },
+                              [&](const auto& so) { return std::count(so.begin(), so.end(), awaited) > 0; });
+    };
+    EXPECT_EQ(tabIn(nullptr), std::vector<QObject*>{scroll}) << "nothing is selected yet";
+    EXPECT_TRUE(press(Qt::Key_Down));
+    EXPECT_TRUE(press(Qt::Key_Down));
+    QObject* row = list->rowView(*list->selected());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(tabIn(row), (std::vector<QObject*>{scroll, row}));
+}
+
 // Whatever changes the selection while the focus stays on the list is told once: a click on a row,
 // and the selected Task leaving the list, after which no row is current and the list itself is
 // where the keyboard is; a change that keeps the selection tells nothing.

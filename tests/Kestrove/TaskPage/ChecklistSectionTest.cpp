@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace kestrove::test {
 namespace {
@@ -348,6 +349,36 @@ TEST_F(ChecklistSectionTest, RemovingGoesAtOnceWithoutConfirmation)
     section.setTask(storedTask(59));
     EXPECT_EQ(section.row(590), nullptr);
     EXPECT_EQ(section.header()->countLabel()->text(), "1");
+}
+
+// Every row's buttons say the same verb: each tells the step it is for after it, so that Tab
+// through the list does not hear "Mark done" twice without knowing which.
+TEST_F(ChecklistSectionTest, EachRowsButtonsTellTheStepTheyAreFor)
+{
+    showTask(task);
+    app::ChecklistSection section(*model, storedTask(59), false);
+    section.show();
+    const std::vector<std::tuple<std::int64_t, QString, QString>> rows = {
+        {590, QStringLiteral("Mark not done"), QStringLiteral("Send the reviewer")},
+        {591, QStringLiteral("Mark done"), QStringLiteral("Draw the initials")},
+    };
+    for (const auto& [id, check, title] : rows) {
+        auto* row = section.row(id);
+        ASSERT_NE(row, nullptr);
+        const auto mark = accessibleRead(*row->checkButton());
+        EXPECT_EQ(mark.name, check) << mark;
+        EXPECT_EQ(mark.description, title) << mark;
+        const auto remove = accessibleRead(*row->removeButton());
+        EXPECT_EQ(remove.name, QStringLiteral("Remove step")) << remove;
+        EXPECT_EQ(remove.description, title) << remove;
+        EXPECT_FALSE(heardInOrder(*row).contains(title)) << "the title is heard once, with its button";
+    }
+    // A step renamed elsewhere is told by its new title.
+    auto renamed = storedTask(59);
+    renamed.checklistSteps[1].title = "Draw the initials again";
+    section.setTask(renamed);
+    EXPECT_EQ(accessibleRead(*section.row(591)->checkButton()).description, QStringLiteral("Draw the initials again"));
+    EXPECT_EQ(accessibleRead(*section.row(591)->removeButton()).description, QStringLiteral("Draw the initials again"));
 }
 
 TEST_F(ChecklistSectionTest, TabFromTheCheckMarkReachesRemoveStepAsThePointerDoes)
