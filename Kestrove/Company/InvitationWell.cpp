@@ -3,9 +3,6 @@
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/Tokens.h"
 
-#include <QCoreApplication>
-#include <QDialog>
-#include <QLayout>
 #include <QPainter>
 
 namespace kestrove::app {
@@ -17,14 +14,6 @@ void InvitationWell::paintEvent(QPaintEvent*)
     painter.setPen(QPen(resolve(Tokens::Palette::line, *this), 1));
     painter.setBrush(resolve(Tokens::Palette::sunken, *this));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
-}
-
-void fitInvitationSheet(QDialog& sheet, QLayout& layout, int width)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    layout.activate();
-    const int height = layout.hasHeightForWidth() ? layout.totalHeightForWidth(width) : layout.sizeHint().height();
-    sheet.setFixedSize(width, height);
 }
 
 } // namespace kestrove::app

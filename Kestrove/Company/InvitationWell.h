@@ -1,12 +1,8 @@
 #pragma once
 
-// What the invitation sheets share: the well their lists sit in, and fitting a sheet to the
-// height of what it shows at its fixed width.
+// The well the invitation sheets' lists sit in.
 
 #include <QWidget>
-
-class QDialog;
-class QLayout;
 
 namespace kestrove::app {
 
@@ -21,8 +17,5 @@ protected:
 private:
     double radius_;
 };
-
-// Fixes the sheet at `width` and at the height its layout asks for there.
-void fitInvitationSheet(QDialog& sheet, QLayout& layout, int width);
 
 } // namespace kestrove::app

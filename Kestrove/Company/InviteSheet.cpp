@@ -7,6 +7,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -138,8 +139,9 @@ InviteSheet::InviteSheet(AppModel& model, QWidget* parent) : QDialog(parent), mo
     plateSlot_ = new QVBoxLayout;
     plateSlot_->setContentsMargins(0, 0, 0, 0);
     column_->addLayout(plateSlot_);
-    // The sheet makes and gives back the plate's room as it fades, the buttons gliding.
-    plateRoom_ = new LayoutMotion(*this);
+    // The sheet makes and gives back the plate's room as it fades, the buttons gliding with its height.
+    height_ = new SheetHeight(*this, sheetWidth);
+    plateRoom_ = &height_->motion();
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -160,13 +162,16 @@ InviteSheet::InviteSheet(AppModel& model, QWidget* parent) : QDialog(parent), mo
     auto* watch = new StoreWatch(model, this);
     connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::projects || property == StoreProperty::connection ||
-            property == StoreProperty::currentCompany) {
-            placeProjects();
-            refresh();
-        }
+            property == StoreProperty::currentCompany)
+            // Projects that come or go play with the sheet's height.
+            height_->change([this] {
+                placeProjects();
+                refresh();
+            });
     });
     placeProjects();
     refresh();
+    height_->fit();
 }
 
 InviteSheet::~InviteSheet() = default;
@@ -203,6 +208,7 @@ void InviteSheet::issue(Invitation invitation)
                                       // The buttons take their new titles, and the sheet its size, in the change.
                                       emailText_.clear();
                                       refresh();
+                                      height_->fit();
                                   });
     emailText_.clear();
     email_->setText(QString());
@@ -246,8 +252,6 @@ void InviteSheet::refresh()
     invite_->setText(qt(inviteSheetButtonTitle(inviting_, issued_.has_value())));
     invite_->setEnabled(inviteSheetCanInvite(emailText_, inviting_));
     dismiss_->setText(qt(inviteSheetDismissTitle(issued_.has_value())));
-
-    fitInvitationSheet(*this, *column_, sheetWidth);
 }
 
 void InviteSheet::paintEvent(QPaintEvent*)

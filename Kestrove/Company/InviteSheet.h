@@ -22,6 +22,7 @@ namespace kestrove::app {
 class AppModel;
 class InvitationCodePlate;
 class LayoutMotion;
+class SheetHeight;
 class KestroveTextField;
 class StyledButton;
 class ThemedLabel;
@@ -90,6 +91,7 @@ private:
     InviteProjectsChecklist* checklist_ = nullptr;
     QVBoxLayout* plateSlot_ = nullptr;
     InvitationCodePlate* plate_ = nullptr;
+    SheetHeight* height_ = nullptr;
     LayoutMotion* plateRoom_ = nullptr;
     StyledButton* manage_ = nullptr;
     StyledButton* dismiss_ = nullptr;

@@ -435,6 +435,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // joins this one, and as no layout of this one gives its size, this one measures it.
     std::vector<Box> scrolled;
     if (moves) {
+        // What the turn's first change followed inside is followed still: it is not gone.
+        if (again) holders = turnHolders_;
         if (joining_) layoutMotionHolding(container_, *joining_, holders);
         for (const auto* inner : container_.findChildren<LayoutMotion*>()) {
             if (inner->running_) layoutMotionHolding(container_, inner->container_, holders);
@@ -548,6 +550,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     if (!again) {
         turn_ = true;
         turnBefore_ = before;
+        turnHolders_ = holders;
         turnSize_ = drawnSize;
         turnAt_ = containerWas;
         QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
@@ -723,6 +726,7 @@ void LayoutMotion::endTurn()
 {
     turn_ = false;
     turnBefore_.clear();
+    turnHolders_.clear();
     turnGone_.clear();
 }
 

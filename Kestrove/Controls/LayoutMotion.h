@@ -137,6 +137,8 @@ private:
     // ends, so a later change of the same turn moves from there, and what went then is gone.
     bool turn_ = false;
     std::map<QWidget*, Drawn> turnBefore_;
+    // The widgets between the container and those inside that played as the turn began.
+    std::set<const QWidget*> turnHolders_;
     std::set<QWidget*> turnGone_;
     QSize turnSize_;
     QPointF turnAt_;

@@ -120,6 +120,8 @@ TEST_F(InviteSheetTest, AnInvitationGoesToTheTickedOpenProjectsAndItsCodeShowsFo
     EXPECT_EQ(sheet.dismissButton()->text(), QStringLiteral("Done"));
     EXPECT_EQ(sheet.projectIds(), (app::ProjectIdSet{12, 7})) << "the ticks stay for the next one";
     EXPECT_TRUE(toastTexts().empty()) << "the plate is the confirmation";
+    // The plate comes in and is seen before anything else changes.
+    stepMotions(sheet, 1);
 
     // A refusal leaves the plate and the typed address as they were.
     type(sheet, QStringLiteral("ana@example.com"));

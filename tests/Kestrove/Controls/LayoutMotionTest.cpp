@@ -689,6 +689,50 @@ TEST(LayoutMotionNestedTest, AChangeInsideAndOneAroundItPlayTogether)
     }
 }
 
+// Changes around a part that plays its own, made in one turn (a sheet fitting its height after a
+// button's new title, then a plate that comes): what the first of them followed inside the part
+// is still shown, so none of them leaves a picture of it fading over itself.
+TEST(LayoutMotionNestedTest, ChangesAroundAPartThatPlaysInOneTurnLeaveNoPictureOfWhatStays)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    layoutMotionColumn(window);
+    auto* box = new QWidget(&window);
+    QVBoxLayout* rows = layoutMotionColumn(*box);
+    window.layout()->addWidget(box);
+    static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
+    auto* card = new QWidget(box);
+    QVBoxLayout* cardColumn = layoutMotionColumn(*card);
+    auto* part = new QWidget(card);
+    QVBoxLayout* partColumn = layoutMotionColumn(*part);
+    cardColumn->addWidget(part);
+    rows->addWidget(card);
+    const auto fixed = [](QWidget* parent, QVBoxLayout* column) {
+        auto* made = new QWidget(parent);
+        made->setFixedHeight(layoutMotionRow);
+        column->addWidget(made);
+        return made;
+    };
+    fixed(part, partColumn);
+    QWidget* field = fixed(part, partColumn);
+    field->hide();
+    LayoutMotion around(*box);
+    LayoutMotion inside(*part);
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+
+    inside.play(app::Animation::gentle(), [&] { field->show(); });
+    around.play(app::Animation::gentle(), [] {});
+    around.play(app::Animation::gentle(), [&] { fixed(box, rows); });
+    EXPECT_EQ(test::leavingPicture(window), nullptr) << "nothing went";
+    test::stepMotions(window, 1);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(part->height(), 2 * layoutMotionRow);
+    EXPECT_EQ(box->height(), 3 * layoutMotionRow);
+}
+
 // A sheet whose line comes above a scrolled body as the body's content changes inside (a document
 // in place of a spinner): the body's extent, and so the scroll bar's range, grows frame by frame on
 // the curve of the change around it, not in its first frame.
