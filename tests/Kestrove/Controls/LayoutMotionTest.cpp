@@ -614,6 +614,42 @@ TEST(LayoutMotionWindowTest, AWindowAsTallAsWhatItHoldsGrowsOnTheCurveOfTheBoxIn
     EXPECT_EQ(window.height(), 2 * layoutMotionRow);
 }
 
+// A row of fixed height, added at the end of the column.
+QWidget* fixedRow(QWidget* parent, QVBoxLayout* column)
+{
+    auto* made = new QWidget(parent);
+    made->setFixedHeight(layoutMotionRow);
+    column->addWidget(made);
+    return made;
+}
+
+// A box of rows whose first row (the card) holds a part of two rows, its second (the field) hidden:
+// as a question holds its answer field.
+struct NestedParts {
+    explicit NestedParts(QWidget& window)
+    {
+        layoutMotionColumn(window);
+        box = new QWidget(&window);
+        rows = layoutMotionColumn(*box);
+        window.layout()->addWidget(box);
+        static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
+        card = new QWidget(box);
+        QVBoxLayout* cardColumn = layoutMotionColumn(*card);
+        part = new QWidget(card);
+        QVBoxLayout* partColumn = layoutMotionColumn(*part);
+        cardColumn->addWidget(part);
+        rows->addWidget(card);
+        fixedRow(part, partColumn);
+        field = fixedRow(part, partColumn);
+        field->hide();
+    }
+    QWidget* box = nullptr;
+    QVBoxLayout* rows = nullptr;
+    QWidget* card = nullptr;
+    QWidget* part = nullptr;
+    QWidget* field = nullptr;
+};
+
 // A box of rows that plays its changes, whose first row holds a part that plays its own (as a
 // question holds its answer field): both change in one turn, one after the other, and the row below
 // glides on one curve to where both changes put it, the part and its row opening their room with it.
@@ -623,26 +659,13 @@ TEST(LayoutMotionNestedTest, AChangeInsideAndOneAroundItPlayTogether)
     for (const bool insideFirst : {false, true}) {
         SCOPED_TRACE(insideFirst ? "the part changes first" : "the box changes first");
         QWidget window;
-        layoutMotionColumn(window);
-        auto* box = new QWidget(&window);
-        QVBoxLayout* rows = layoutMotionColumn(*box);
-        window.layout()->addWidget(box);
-        static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
-        auto* card = new QWidget(box);
-        QVBoxLayout* cardColumn = layoutMotionColumn(*card);
-        auto* part = new QWidget(card);
-        QVBoxLayout* partColumn = layoutMotionColumn(*part);
-        cardColumn->addWidget(part);
-        const auto fixed = [](QWidget* parent, QVBoxLayout* column) {
-            auto* made = new QWidget(parent);
-            made->setFixedHeight(layoutMotionRow);
-            column->addWidget(made);
-            return made;
-        };
-        fixed(part, partColumn);
-        QWidget* field = fixed(part, partColumn);
-        field->hide();
-        rows->addWidget(card);
+        const NestedParts nested(window);
+        QWidget* box = nested.box;
+        QVBoxLayout* rows = nested.rows;
+        QWidget* card = nested.card;
+        QWidget* part = nested.part;
+        QWidget* field = nested.field;
+        const auto fixed = fixedRow;
         QWidget* below = fixed(box, rows);
         LayoutMotion around(*box);
         LayoutMotion inside(*part);
@@ -696,26 +719,12 @@ TEST(LayoutMotionNestedTest, ChangesAroundAPartThatPlaysInOneTurnLeaveNoPictureO
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
     QWidget window;
-    layoutMotionColumn(window);
-    auto* box = new QWidget(&window);
-    QVBoxLayout* rows = layoutMotionColumn(*box);
-    window.layout()->addWidget(box);
-    static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
-    auto* card = new QWidget(box);
-    QVBoxLayout* cardColumn = layoutMotionColumn(*card);
-    auto* part = new QWidget(card);
-    QVBoxLayout* partColumn = layoutMotionColumn(*part);
-    cardColumn->addWidget(part);
-    rows->addWidget(card);
-    const auto fixed = [](QWidget* parent, QVBoxLayout* column) {
-        auto* made = new QWidget(parent);
-        made->setFixedHeight(layoutMotionRow);
-        column->addWidget(made);
-        return made;
-    };
-    fixed(part, partColumn);
-    QWidget* field = fixed(part, partColumn);
-    field->hide();
+    const NestedParts nested(window);
+    QWidget* box = nested.box;
+    QVBoxLayout* rows = nested.rows;
+    QWidget* part = nested.part;
+    QWidget* field = nested.field;
+    const auto fixed = fixedRow;
     LayoutMotion around(*box);
     LayoutMotion inside(*part);
     window.resize(200, 300);
