@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Controls/UpdateThroughLooks.h"
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Copy/CopyTopLevel.h"
@@ -118,18 +119,21 @@ void ConnectionBanner::follow()
     }
     if (wasShown == content_.has_value()) return;
     // The strip opens and fades in on the standard motion, closes and fades out; under Reduce
-    // Motion it takes its room at once and only fades, on the short ease-in-out.
+    // Motion it takes its room at once and only fades, on the short ease-in-out. So it does inside
+    // a view that fades as a whole (the workspace coming in at start), where its room on the way
+    // is not seen and each frame's height laid the page out and drew the whole view again.
     const bool reduce = reducesMotion();
+    const bool atOnce = reduce || (parentWidget() && drawnFading(*parentWidget()));
     const double target = content_ ? 1 : 0;
     delete change_.data();
     change_ = new QObject(this);
     show();
-    showLevel(level_, reduce ? target : level_);
+    showLevel(level_, atOnce ? target : level_);
     const QPointer<ConnectionBanner> banner(this);
     animate(
         change_, motion(Animation::standard(), reduce), 0, level_, target,
-        [banner, target, reduce](double level) {
-            if (banner) banner->showLevel(level, reduce ? target : level);
+        [banner, target, atOnce](double level) {
+            if (banner) banner->showLevel(level, atOnce ? target : level);
         },
         [banner, target] {
             if (banner) banner->showLevel(target, target);

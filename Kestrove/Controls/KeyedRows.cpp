@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/KeyedRows.h"
 
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/UpdateThroughLooks.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Platform/TabOrder.h"
 
@@ -548,8 +549,7 @@ void KeyedRows::giveBackRoom(int height, bool reduce, bool afterFade)
         if (!layout->isEnabled() && layout->parentWidget()) layout->parentWidget()->updateGeometry();
         // The box and what holds it take the room in this frame, not a frame or two later; within
         // a view drawn faded from its picture they wait for the next pass, which draws it again.
-        for (const QWidget* at = layout->parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
-            if (motionLookOf(*at).opacity < 1) return;
+        if (layout->parentWidget() && drawnFading(*layout->parentWidget())) return;
         for (QWidget* at = layout->parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
             if (QLayout* holding = at->layout()) holding->activate();
     };

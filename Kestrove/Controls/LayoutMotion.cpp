@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Controls/SteadyGeometry.h"
+#include "Kestrove/Controls/UpdateThroughLooks.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -480,8 +481,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             enclosed = enclosed || other->changing_;
     // Within a view that fades in or out as a whole, drawn from its picture, a size on its way is
     // not seen: it is taken at once.
-    for (const QWidget* at = &container_; at && !enclosed; at = at->isWindow() ? nullptr : at->parentWidget())
-        enclosed = motionLookOf(*at).opacity < 1;
+    enclosed = enclosed || drawnFading(container_);
     changing_ = true;
     change();
     changing_ = false;

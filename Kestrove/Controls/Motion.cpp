@@ -251,10 +251,11 @@ public:
     const MotionLook& look() const { return look_; }
 
     // `widget`, inside the view, is drawn again where it stands, in the view's picture.
-    void drawAgain(const QWidget& widget)
+    void drawAgain(const QWidget& widget, const QRect& area)
     {
         auto* view = qobject_cast<QWidget*>(parent());
-        if (view) lookChangedInside(QRect(widget.mapTo(view, QPoint(0, 0)), widget.size()));
+        const QRect inWidget = area & widget.rect();
+        if (view && !inWidget.isEmpty()) lookChangedInside(inWidget.translated(widget.mapTo(view, QPoint(0, 0))));
     }
 
     // The next paint draws the tree again.
@@ -608,16 +609,18 @@ void drawStillUnder(QWidget& view, QWidget& cover)
     new StillUnder(view, cover);
 }
 
-void updateThroughLooks(QWidget& widget)
+void updateThroughLooks(QWidget& widget) { updateThroughLooks(widget, widget.rect()); }
+
+void updateThroughLooks(QWidget& widget, const QRect& area)
 {
     // A widget drawn through an effect of its own is drawn again by that effect.
     const QGraphicsEffect* own = widget.graphicsEffect();
     MotionEffect* host = (own && own->isEnabled()) || !widget.isVisible() ? nullptr : MotionEffect::above(widget);
     if (!host) {
-        widget.update();
+        widget.update(area);
         return;
     }
-    host->drawAgain(widget);
+    host->drawAgain(widget, area);
 }
 
 void setMotionLook(QWidget& view, const MotionLook& look)
@@ -634,6 +637,13 @@ MotionLook motionLookOf(const QWidget& view)
 {
     const auto* effect = MotionEffect::of(view);
     return effect ? effect->look() : MotionLook{};
+}
+
+bool drawnFading(const QWidget& view)
+{
+    for (const QWidget* at = &view; at; at = at->isWindow() ? nullptr : at->parentWidget())
+        if (motionLookOf(*at).opacity < 1) return true;
+    return false;
 }
 
 void changeLook(QWidget& view, const MotionLook& from, const MotionLook& to, const Animation& animation,

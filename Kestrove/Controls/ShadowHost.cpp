@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/ShadowHost.h"
 
 #include "Kestrove/Controls/DrawnLift.h"
+#include "Kestrove/Controls/UpdateThroughLooks.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -56,7 +57,8 @@ void ShadowHost::castLifted(const QWidget& view, const QRectF& frame, double cor
     if (entry.lift != 0)
         reach |= QRectF(QPointF(view.mapTo(&host_, QPoint())), QSizeF(view.size())).translated(0, -entry.lift);
     entry.painted = reach.toAlignedRect().adjusted(-1, -1, 1, 1);
-    host_.update(before.united(entry.painted));
+    // Inside a fading view only this area of its picture is drawn again, not the whole view.
+    updateThroughLooks(host_, before.united(entry.painted));
     if (shadow.opacity <= 0 && entry.lift == 0) casts_.erase(&view);
 }
 

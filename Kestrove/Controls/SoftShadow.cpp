@@ -40,20 +40,9 @@ int shadowExtent(int shape, int reach, int shrink) { return (shape + 2 * reach +
 // was made, where Qt's sampling of a picture drawn between pixels or scaled moves it by a few
 // hundredths of a pixel. A wide blur is made at a fraction of the size (it has no detail to lose),
 // each cell standing for `shrink` device pixels, and scaled up here.
-QPixmap shadowPicture(QSize shape, double corner, double radius, int reach, double ratio, QPointF phase)
+QImage blurredShape(QSize shape, double corner, double radius, int reach, double ratio, QPointF phase)
 {
     const int shrink = shadowShrink(radius, ratio);
-    const QString key = QStringLiteral("softshadow:%1x%2:%3:%4:%5:%6:%7:%8")
-                            .arg(shape.width())
-                            .arg(shape.height())
-                            .arg(corner)
-                            .arg(radius)
-                            .arg(reach)
-                            .arg(ratio)
-                            .arg(phase.x())
-                            .arg(phase.y());
-    QPixmap found;
-    if (QPixmapCache::find(key, &found)) return found;
     const double box = radius * ratio / 2;
     // The shape stands in the middle of whole cells, which the scaling up leaves where they are.
     const int width = shadowExtent(shape.width(), reach, shrink) / shrink;
@@ -119,7 +108,75 @@ QPixmap shadowPicture(QSize shape, double corner, double radius, int reach, doub
             line[x] = qRgba(0, 0, 0, roundedLevel(alpha * 255));
         }
     }
-    QPixmap picture = QPixmap::fromImage(shadow);
+    return shadow;
+}
+
+int boxRadiusOf(double radius, double ratio)
+{
+    return static_cast<int>(std::lround(radius * ratio / 2 / shadowShrink(radius, ratio)));
+}
+
+// Along one axis, the shadow of a shape's straight middle is the same at every place, far enough
+// from its corners that neither they nor the picture's ends reach it through the blur.
+struct Middle {
+    // The first device pixel of the picture that is only middle.
+    int from = 0;
+    // How many device pixels of middle the picture can be made without, whole cells of it.
+    int spared = 0;
+};
+
+Middle middleOf(int shape, int reach, double corner, double radius, double ratio)
+{
+    const int shrink = shadowShrink(radius, ratio);
+    const int pad = (3 * boxRadiusOf(radius, ratio) + 2) * shrink + 2;
+    const int margin = static_cast<int>(std::ceil(corner * ratio)) + 1 + pad;
+    const int cells = (shape - 2 * margin - 2 * shrink) / shrink;
+    if (cells <= 0) return {};
+    const double lead = (shadowExtent(shape, reach, shrink) - shape) / 2.0;
+    return {static_cast<int>(std::ceil(lead)) + margin, cells * shrink};
+}
+
+// The picture `narrow` is made for a shape shorter by `across.spared` and `down.spared` device
+// pixels; its middles are drawn out to the whole shape's.
+QImage drawnOut(const QImage& narrow, Middle across, Middle down)
+{
+    const int width = narrow.width() + across.spared;
+    QImage shadow(width, narrow.height() + down.spared, QImage::Format_ARGB32_Premultiplied);
+    const auto from = [](Middle middle, int at) {
+        if (at < middle.from) return at;
+        return at < middle.from + middle.spared ? middle.from : at - middle.spared;
+    };
+    for (int y = 0; y < shadow.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(narrow.constScanLine(from(down, y)));
+        auto* out = reinterpret_cast<QRgb*>(shadow.scanLine(y));
+        std::copy(in, in + across.from, out);
+        std::fill(out + across.from, out + across.from + across.spared, in[across.from]);
+        std::copy(in + across.from, in + narrow.width(), out + across.from + across.spared);
+    }
+    return shadow;
+}
+
+QPixmap shadowPicture(QSize shape, double corner, double radius, int reach, double ratio, QPointF phase)
+{
+    const QString key = QStringLiteral("softshadow:%1x%2:%3:%4:%5:%6:%7:%8")
+                            .arg(shape.width())
+                            .arg(shape.height())
+                            .arg(corner)
+                            .arg(radius)
+                            .arg(reach)
+                            .arg(ratio)
+                            .arg(phase.x())
+                            .arg(phase.y());
+    QPixmap found;
+    if (QPixmapCache::find(key, &found)) return found;
+    // A card's picture is mostly the middles of its edges: made for a shape as short as keeps its
+    // corners apart, then drawn out, it is the same picture for a fraction of the blur's work.
+    const Middle across = middleOf(shape.width(), reach, corner, radius, ratio);
+    const Middle down = middleOf(shape.height(), reach, corner, radius, ratio);
+    const QSize narrow(shape.width() - across.spared, shape.height() - down.spared);
+    QImage shadow = blurredShape(narrow, corner, radius, reach, ratio, phase);
+    if (across.spared > 0 || down.spared > 0) shadow = drawnOut(shadow, across, down);
+    QPixmap picture = QPixmap::fromImage(std::move(shadow));
     picture.setDevicePixelRatio(ratio);
     QPixmapCache::insert(key, picture);
     return picture;

@@ -1,5 +1,6 @@
 #pragma once
 
+class QRect;
 class QWidget;
 
 namespace kestrove::app {
@@ -8,5 +9,11 @@ namespace kestrove::app {
 // of itself (a fade), only the widget's area of that picture is drawn again, where an update draws
 // the view's whole tree again (a spinner turning in the fading workspace drew all of it each frame).
 void updateThroughLooks(QWidget& widget);
+// The same for the part `area` of `widget` (in its own coordinates), as update(area) does.
+void updateThroughLooks(QWidget& widget, const QRect& area);
+
+// Whether `view`, or a view around it, is drawn faded from its picture now: it fades in or out
+// as a whole, where a size on its way is not seen and every change of a size draws it all again.
+bool drawnFading(const QWidget& view);
 
 } // namespace kestrove::app

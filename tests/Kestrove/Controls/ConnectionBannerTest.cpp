@@ -117,6 +117,27 @@ TEST_F(ConnectionBannerTest, OpensAndFadesOnTheStandardMotionAndOnlyFadesUnderRe
     EXPECT_TRUE(banner->isHidden());
 }
 
+// Inside a view that fades in as a whole, as the workspace does at start, the strip takes its room
+// at once and fades in on the standard motion: its height on the way is not seen there, and each
+// of its frames laid the page out again and drew the whole fading view anew.
+TEST_F(ConnectionBannerTest, InsideAFadingViewTakesItsRoomAtOnceAndFadesIn)
+{
+    model->store()->setConnection(ConnectionState::online(wall->now()));
+    QWidget page;
+    banner->setParent(&page);
+    app::setMotionLook(page, {0.5, {}});
+    model->store()->setConnection(ConnectionState::offline(std::nullopt));
+    EXPECT_EQ(banner->maximumHeight(), app::ConnectionBanner::shownHeight);
+    EXPECT_EQ(runningDurations(*banner), std::vector<int>{180});
+    stepMotions(*banner, 0.5);
+    EXPECT_EQ(banner->maximumHeight(), app::ConnectionBanner::shownHeight);
+    EXPECT_GT(app::motionLookOf(*banner).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*banner).opacity, 1);
+    stepMotions(*banner, 1);
+    EXPECT_EQ(app::motionLookOf(*banner), app::MotionLook{});
+    banner->setParent(nullptr);
+}
+
 TEST_F(ConnectionBannerTest, TryAgainRefreshesTheWorkspace)
 {
     model->store()->setConnection(ConnectionState::offline(std::nullopt));

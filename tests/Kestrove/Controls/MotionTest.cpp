@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ShadowHost.h"
 #include "Kestrove/Controls/UpdateThroughLooks.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
@@ -495,6 +496,37 @@ TEST(Motion, AWidgetDrawnAgainInsideAFadeDrawsOnlyItsOwnArea)
     app::updateThroughLooks(*swatch);
     MotionTestFadedView::paint();
     EXPECT_EQ(shown().pixelColor(30, 30), QColor(Qt::blue)) << "at rest the widget is painted again";
+}
+
+// A shadow cast inside a fade, as a card's hover shadow rising while the workspace fades in at
+// start, draws only its reach of the view's picture again, which shows it as a fresh drawing
+// does, where it drew the view's whole tree again in every frame of the hover.
+TEST(Motion, AShadowCastInsideAFadeDrawsOnlyItsReachAgain)
+{
+    MotionTestEventCounter stillPaints;
+    QWidget* host = nullptr;
+    MotionTestSwatch* caster = nullptr;
+    MotionTestFadedView faded([&](QWidget& view) {
+        host = new QWidget(&view);
+        host->setGeometry(view.rect());
+        caster = new MotionTestSwatch(host);
+        caster->setGeometry(20, 20, 40, 30);
+        auto* still = new MotionTestSwatch(host);
+        still->setGeometry(80, 80, 30, 30);
+        still->installEventFilter(&stillPaints);
+        app::ShadowHost::on(*host);
+    });
+    QWidget& window = faded.window;
+    const int drawn = stillPaints.count;
+    ASSERT_GE(drawn, 1);
+    app::ShadowHost::around(*caster)->cast(*caster, caster->rect(), 4, {0.5, 8, QPointF(0, 3)});
+    MotionTestFadedView::paint();
+    EXPECT_EQ(stillPaints.count, drawn) << "the rest of the view fades from its picture";
+    const QImage shown =
+        window.screen()->grabWindow(window.winId(), 0, 0, 200, 200).toImage().convertToFormat(QImage::Format_RGB32);
+    QPixmapCache::clear();
+    EXPECT_EQ(shown, window.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(shown.pixelColor(40, 58), shown.pixelColor(100, 10)) << "the shadow shows below the caster";
 }
 
 // A widget that fills its own room, come into a view drawn with a look, is drawn see-through in

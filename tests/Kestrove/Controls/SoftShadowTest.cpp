@@ -68,5 +68,39 @@ TEST(SoftShadow, AShadowIsCentredUnderItsShapeAtEveryRatio)
             }
 }
 
+
+// A long shape's shadow is a short one's drawn out: the same ends, each where its end of the shape
+// is, and between them every column alike, at every blur, screen and place between pixels. The
+// shapes differ by 240 points, whole cells of the blurred picture at every blur and ratio.
+TEST(SoftShadow, ALongShapesShadowIsAShortOnesDrawnOut)
+{
+    const auto drawn = [](const SoftShadow& shadow, double ratio, const QRectF& shape) {
+        QImage image((QSizeF(560, 200) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        drawSoftShadow(painter, shape, 10, shadow);
+        return image;
+    };
+    for (const double radius : {8.0, 30.0})
+        for (const double ratio : {1.0, 1.5, 2.0})
+            for (const QPointF at : {QPointF(60, 50), QPointF(60.3, 49.75)}) {
+                SCOPED_TRACE(testing::Message() << "radius " << radius << " at " << ratio << "x, " << at.x() << ","
+                                                << at.y());
+                const SoftShadow shadow{1, radius, QPointF(0, 3)};
+                const QImage shortShadow = drawn(shadow, ratio, QRectF(at, QSizeF(150, 100)));
+                const QImage longShadow = drawn(shadow, ratio, QRectF(at, QSizeF(390, 100)));
+                const int middle = static_cast<int>((at.x() + 75) * ratio);
+                const int longer = static_cast<int>(240 * ratio);
+                int differing = 0;
+                for (int y = 0; y < longShadow.height(); ++y)
+                    for (int x = 0; x < longShadow.width(); ++x) {
+                        const int from = x < middle ? x : x < middle + longer ? middle : x - longer;
+                        if (qAlpha(longShadow.pixel(x, y)) != qAlpha(shortShadow.pixel(from, y))) ++differing;
+                    }
+                EXPECT_EQ(differing, 0);
+            }
+}
+
 } // namespace
 } // namespace kestrove::app
