@@ -12,6 +12,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Platform/AccessibleTable.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
@@ -220,6 +221,8 @@ void ClientProjectRow::refresh()
     switch_->setChecked(face.open);
     switch_->setEnabled(face.switchEnabled);
     switch_->setAccessibleName(qt(face.switchLabel));
+    // Every row's chevron is "Client": told apart by the Project it opens.
+    describeByRow(*chevron_, qt(face.name));
 }
 
 std::vector<QWidget*> ClientProjectRow::cells() const

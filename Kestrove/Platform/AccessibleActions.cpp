@@ -1473,9 +1473,10 @@ void CurrentRowTeller::focusCameIn()
 void CurrentRowTeller::selectionIs(QWidget& list, const std::optional<std::string>& key, QWidget* row)
 {
     watch(list);
-    if (key == key_ && row) row_ = row;
-    if (told_ && key == key_) return;
     if (key && !row) return;
+    // The same row shown by another view, the one told gone or given over to another row: a screen
+    // reader still on that one would read what it shows now.
+    if (told_ && key == key_ && row == row_) return;
     told_ = true;
     key_ = key;
     row_ = row;

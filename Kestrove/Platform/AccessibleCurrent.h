@@ -18,7 +18,8 @@ void readAsCurrentWhileSelected(QWidget& row, QWidget& list, std::function<bool(
 // changes, whatever changed it: the arrows, a click that leaves the focus on the list, or the
 // selected row leaving and another taking its place. Each change is told once, while the list has
 // the focus; with no row selected the list itself is told, so that a screen reader is not left on
-// a row that went. The list calls it after every change of its selection or of its rows.
+// a row that went. The list calls it after every change of its selection or of its rows; a new
+// view showing the selected row is told as well, once.
 // As the focus comes into the list (Tab, a click, the screen opening onto it), the row selected is
 // told once after the list, as Qt's item views tell their current item: else a screen reader hears
 // the list and not where in it the keyboard is.

@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <set>
 #include <utility>
 
@@ -427,10 +428,19 @@ void ProjectList::applyRows(bool animated, std::size_t marginRows)
         views.spare.push_back(row);
     };
 
+    std::vector<std::size_t> wanted(last - first);
+    std::iota(wanted.begin(), wanted.end(), first);
+    // The selected row stays built where it stands, however far away: a screen reader holds it as
+    // where the keyboard is, and a row given over to another Task would read as that one.
+    if (const auto* chosen = selected_ ? layout_.row(*selected_) : nullptr) {
+        const auto index = static_cast<std::size_t>(chosen - layout_.rows.data());
+        const auto found = views.rows.find(*selected_);
+        if ((index < first || index >= last) && found != views.rows.end() && found->second.view) wanted.push_back(index);
+    }
     std::map<std::int64_t, Views::Row> kept;
     std::size_t built = 0;
     bool leftForLater = false;
-    for (std::size_t i = first; i < last; ++i) {
+    for (const std::size_t i : wanted) {
         const auto& placed = layout_.rows[i];
         const Located at = locate(placed.taskId);
         if (!at.entry) continue;

@@ -315,6 +315,24 @@ TEST_F(HoldCalloutTest, TheOfferAndOpenShowTheirWholeTextsSideBySideOrStacked)
     }
 }
 
+// Every callout's close cross is heard as "Dismiss": each then tells the notice it drops, and a
+// notice shown anew tells its own.
+TEST_F(HoldCalloutTest, EachDismissTellsTheNoticeItDrops)
+{
+    HoldCallout blocked(calloutNotice("blocked", true), setup(), executor);
+    HoldCallout readiness(calloutNotice("readiness_required", true), setup(), executor);
+    const auto heard = [](HoldCallout& callout) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(callout.dismissButton());
+        return std::pair{face->text(QAccessible::Name).toStdString(), face->text(QAccessible::Description).toStdString()};
+    };
+    const auto title = [](const HoldCallout& callout) { return HoldCalloutLook::of(callout.notice(), true, false).title; };
+    EXPECT_EQ(heard(blocked), std::pair(std::string("Dismiss"), title(blocked)));
+    EXPECT_EQ(heard(readiness), std::pair(std::string("Dismiss"), title(readiness)));
+    EXPECT_NE(title(blocked), title(readiness));
+    blocked.setNotice(calloutNotice("readiness_required", true));
+    EXPECT_EQ(heard(blocked).second, title(readiness));
+}
+
 TEST_F(HoldCalloutTest, ButtonsCallTheScreensActions)
 {
     // The board's single open button, the prerequisites and the close cross.

@@ -10,6 +10,7 @@
 #include "Kestrove/ClientPortal/ConcoursePreview.h"
 #include "Kestrove/ClientPortal/Swatch.h"
 #include "Kestrove/Controls/FieldFrame.h"
+#include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/ClientPortal/LogoImage.h"
 #include "Kestrove/ClientPortal/LogoRow.h"
 #include "Kestrove/ClientPortal/NameRow.h"
@@ -701,6 +702,11 @@ TEST_F(ConcourseSettingsTest, TheClientProjectsAreHeardAsATableWithItsHeadings)
     // The keyboard on a row's switch is in its cell, under its column's heading.
     QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(section.row(1)->openSwitch());
     EXPECT_EQ(toggle->parent(), grid->cellAt(1, 3));
+    // Every row's chevron is "Client": each tells the Project it opens after its name.
+    for (const auto& [id, project] : {std::pair{std::int64_t{2}, "Heron Deck"}, std::pair{std::int64_t{1}, "Kestrel Vista"}}) {
+        QAccessibleInterface* chevron = QAccessible::queryAccessibleInterface(section.row(id)->chevron());
+        EXPECT_EQ(chevron->text(QAccessible::Description).toStdString(), project);
+    }
     // Nothing but the table is heard of the rows, the headings once.
     const QStringList heard = heardInOrder(section);
     EXPECT_EQ(heard.count(QStringLiteral("Kestrel Vista")), 1) << heard.join(QStringLiteral(" | ")).toStdString();

@@ -345,6 +345,7 @@ public:
         walkMarks(root, chain);
         walkSheets(root);
         walkOrder(root);
+        walkRows(root);
         // As the next press of Tab finds it.
         app::orderTabAsPressed(window_);
         const std::vector<QWidget*> reached = tabSequence();
@@ -578,6 +579,28 @@ private:
         for (int index = 0; index < face->childCount(); ++index)
             if (holdsText(face->child(index), words, besides, levels - 1)) return true;
         return false;
+    }
+
+    // The buttons `face` holds that tell no description, by name, each with the first of them; a
+    // name met in two or more of the rows of a list or table `face` is, is found there. Only what
+    // is read as a list: a gallery's samples side by side are no rows.
+    std::map<QString, QAccessibleInterface*> walkRows(QAccessibleInterface* face)
+    {
+        std::map<QString, QAccessibleInterface*> held;
+        if (!shown(face)) return held;
+        const QAccessible::Role role = face->role();
+        if ((role == QAccessible::Button || role == QAccessible::CheckBox) && auditIsControl(*face) &&
+            auditSpoken(face->text(QAccessible::Description)).isEmpty())
+            if (const QString name = auditSpoken(face->text(QAccessible::Name)); !name.isEmpty()) held.emplace(name, face);
+        const bool list = role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Tree;
+        std::map<QString, int> rows;
+        for (int index = 0; index < face->childCount(); ++index)
+            for (const auto& [name, button] : walkRows(face->child(index))) {
+                if (++rows[name] == 2 && list)
+                    add(AuditFault::rowNotTold, *held.at(name), "on more than one row, none told which");
+                held.emplace(name, button);
+            }
+        return held;
     }
 
     // A sheet named by one of its headings while a larger one, its title, stands in it.
@@ -1140,6 +1163,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::shownNotHeard, "shown, not heard"},
         {AuditFault::heardInCapitals, "heard in capitals"},
         {AuditFault::keyInWords, "key in words"},
+        {AuditFault::rowNotTold, "row not told"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

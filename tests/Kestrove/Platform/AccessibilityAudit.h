@@ -91,6 +91,9 @@ enum class AuditFault {
     // Words told in capitals, as they are drawn ("PROJECTS", "WAITS ON YOU"): a voice spells out
     // capitals letter by letter. A code, a key or an acronym is no word.
     heardInCapitals,
+    // Buttons of one name in two or more rows of a list, none telling its row in a description
+    // ("Dismiss", "Client"): a screen reader hears the same verb on every row and not what it acts on.
+    rowNotTold,
 };
 
 struct AuditFinding {

@@ -3,6 +3,8 @@
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleRow.h"
+#include "Kestrove/Platform/AccessibleTable.h"
 #include "Kestrove/Platform/TabOrder.h"
 
 #include <QAccessibleWidget>
@@ -168,6 +170,32 @@ struct AuditPage {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 };
+
+// A table of `page` under the heading "Project": a row for each title with a button of its verb,
+// which tells its row's title when `told`.
+void addTable(AuditPage& page, const std::vector<std::pair<const char*, const char*>>& titlesAndVerbs, bool told)
+{
+    auto* table = new QWidget(page.window.get());
+    auto* rows = new QVBoxLayout(table);
+    auto* heading = new QLabel(QStringLiteral("Project"), table);
+    rows->addWidget(heading);
+    auto cells = std::make_shared<std::vector<std::vector<QWidget*>>>();
+    for (const auto& [title, verb] : titlesAndVerbs) {
+        auto* row = new QWidget(table);
+        auto* line = new QHBoxLayout(row);
+        auto* label = new QLabel(QString::fromUtf8(title), row);
+        line->addWidget(label);
+        auto* cell = new QWidget(row);
+        auto* button = new QPushButton(QString::fromUtf8(verb), cell);
+        (new QHBoxLayout(cell))->addWidget(button);
+        line->addWidget(cell);
+        if (told) app::describeByRow(*button, label->text());
+        rows->addWidget(row);
+        cells->push_back({label, cell});
+    }
+    app::readAsTable(*table, {heading, nullptr}, [cells] { return *cells; });
+    page.column->addWidget(table);
+}
 
 std::vector<std::pair<AuditFault, std::string>> auditedFaults(QWidget& window)
 {
@@ -571,6 +599,13 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              auto* field = new QLineEdit(page.window.get());
              page.column->addWidget(field);
              app::nameByTitle(*title, *field);
+         }, {}},
+        {"a table whose rows' buttons all say the same verb", [](AuditPage& page) {
+             addTable(page, {{"Ticket hall", "Client"}, {"Wayfinding", "Client"}}, false);
+         }, {{AuditFault::rowNotTold, "QPushButton"}}},
+        {"a table whose rows' verbs tell their row, by a description or by their own words", [](AuditPage& page) {
+             addTable(page, {{"Ticket hall", "Client"}, {"Wayfinding", "Client"}}, true);
+             addTable(page, {{"Fix the sign-in", "Open KV-41"}, {"Fix the sign-out", "Open KV-42"}}, false);
          }, {}},
         {"an overlay that takes no focus over a page Tab reaches", [](AuditPage& page) {
              page.column->addWidget(new QPushButton(QStringLiteral("Open"), page.window.get()));

@@ -352,19 +352,82 @@ TEST_F(ProjectListTest, EachRowTheArrowsReachIsReadAsWhereTheKeyboardIs)
     EXPECT_EQ(focused(), std::vector<std::int64_t>{});
 }
 
-// Over a real AT-SPI bus, the row each arrow reaches is told to the screen reader as where the
-// focus went.
-class ScreenshotBusProjectList : public ProjectListTest {};
-
-TEST_F(ScreenshotBusProjectList, EachRowTheArrowsReachIsToldAsWhereTheFocusWent)
+// The row a screen reader was told of keeps its Task while the list scrolls far away and back,
+// though the rows about it are given over to others: it is never heard as another Task.
+TEST_F(ProjectListTest, TheSelectedRowKeepsItsTaskWhileOthersAreReusedAsTheListScrolls)
 {
-    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
-    // The bridge comes on once it has reached the bus.
-    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
-    show({listTask(1, 2), listTask(2, 2, 1), listTask(3)});
-    host.activateWindow();
+    std::vector<TaskSummary> many;
+    for (std::int64_t id = 1; id <= 600; ++id) many.push_back(listTask(id, std::nullopt, std::nullopt, id));
+    show(many);
     QApplication::setActiveWindow(&host);
     ASSERT_TRUE(list->scrollArea()->hasFocus());
+    EXPECT_TRUE(press(Qt::Key_Down));
+    ASSERT_EQ(list->selected(), 1);
+    QPointer<app::ListRow> told = list->rowView(1);
+    ASSERT_TRUE(told);
+    const QString heard = QString::fromStdString(many[0].identifier + ", " + many[0].title);
+    const auto showsTheFirstTask = [&] {
+        return told && told->inputs().task.id == 1 && told->selected() &&
+               QAccessible::queryAccessibleInterface(told)->text(QAccessible::Name).startsWith(heard);
+    };
+    auto* bar = list->scrollArea()->verticalScrollBar();
+    for (int value = 0; value <= bar->maximum(); value += 300) {
+        bar->setValue(value);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_TRUE(showsTheFirstTask()) << "scrolled to " << value;
+    }
+    bar->setValue(0);
+    for (int pass = 0; pass < 10; ++pass) QApplication::processEvents();
+    EXPECT_EQ(list->rowView(1), told.data());
+    EXPECT_TRUE(showsTheFirstTask());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(told)->state().focused);
+}
+
+// Over a real AT-SPI bus: where the screen reader is told the focus went.
+class ScreenshotBusProjectList : public ProjectListTest {
+protected:
+    void SetUp() override
+    {
+        ProjectListTest::SetUp();
+        if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+        // The bridge comes on once it has reached the bus.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    }
+
+    // The list of these Tasks in the active window; whether the list has the focus.
+    bool showFocused(std::vector<TaskSummary> cards)
+    {
+        show(std::move(cards));
+        host.activateWindow();
+        QApplication::setActiveWindow(&host);
+        return list->scrollArea()->hasFocus();
+    }
+};
+
+// A new view of the selected row, made as the row is rebuilt (a role that cannot drag), is told
+// once: the screen reader is not left on a view that went.
+TEST_F(ScreenshotBusProjectList, ANewViewOfTheSelectedRowIsToldOnce)
+{
+    ASSERT_TRUE(showFocused({listTask(1), listTask(2), listTask(3)}));
+    EXPECT_TRUE(press(Qt::Key_Down));
+    EXPECT_TRUE(press(Qt::Key_Down));
+    QPointer<app::ListRow> before = list->rowView(2);
+    ASSERT_TRUE(before);
+    ProjectDetail guest = listProject(ProjectRole::guest);
+    const auto told = focusToldWhile([&] { list->setInputs(guest, tasks); });
+    QObject* after = list->rowView(2);
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after, before.data()) << "the row is made again for the role";
+    EXPECT_EQ(told, std::vector<QObject*>{after});
+    EXPECT_EQ(focusToldWhile([&] { list->setInputs(guest, {tasks[1], tasks[0], tasks[2]}); }), std::vector<QObject*>{})
+        << "the same view moved";
+}
+
+// The row each arrow reaches is told as where the focus went.
+TEST_F(ScreenshotBusProjectList, EachRowTheArrowsReachIsToldAsWhereTheFocusWent)
+{
+    ASSERT_TRUE(showFocused({listTask(1, 2), listTask(2, 2, 1), listTask(3)}));
     std::vector<QObject*> reached;
     const auto told = focusToldWhile([&] {
         for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
@@ -379,13 +442,8 @@ TEST_F(ScreenshotBusProjectList, EachRowTheArrowsReachIsToldAsWhereTheFocusWent)
 // Qt's item views tell their current item; with no row selected the list alone is told.
 TEST_F(ScreenshotBusProjectList, TabIntoTheListTellsItsSelectedRow)
 {
-    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
-    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
-    show({listTask(1), listTask(2), listTask(3)});
-    host.activateWindow();
-    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(showFocused({listTask(1), listTask(2), listTask(3)}));
     QWidget* scroll = list->scrollArea();
-    ASSERT_TRUE(scroll->hasFocus());
     const auto tabIn = [&](QObject* awaited) {
         scroll->clearFocus();
         return focusToldWhile([&] { scroll->setFocus(Qt::TabFocusReason); },
@@ -404,12 +462,7 @@ TEST_F(ScreenshotBusProjectList, TabIntoTheListTellsItsSelectedRow)
 // where the keyboard is; a change that keeps the selection tells nothing.
 TEST_F(ScreenshotBusProjectList, EveryChangeOfTheSelectedRowIsToldOnce)
 {
-    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
-    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
-    show({listTask(1), listTask(2), listTask(3)});
-    host.activateWindow();
-    QApplication::setActiveWindow(&host);
-    ASSERT_TRUE(list->scrollArea()->hasFocus());
+    ASSERT_TRUE(showFocused({listTask(1), listTask(2), listTask(3)}));
     const std::vector<TaskSummary> all = tasks;
     QPointer<app::ListRow> third = list->rowView(3);
     ASSERT_TRUE(third);
