@@ -201,6 +201,13 @@ void SignalCell::setSelected(bool selected)
     update();
 }
 
+void SignalCell::showSelectedWash(double shown)
+{
+    if (shown == selectedWash_) return;
+    selectedWash_ = shown;
+    update();
+}
+
 QSize SignalCell::sizeHint() const
 {
     const QSize flap = display_->sizeHint();
@@ -226,7 +233,7 @@ void SignalCell::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(board_.outlineFor(*this));
-    const double wash = selected_ ? 0.05 : 0.03 * hover_;
+    const double wash = 0.05 * selectedWash_ + 0.03 * hover_ * (1 - selectedWash_);
     if (wash > 0) painter.fillRect(rect(), inkAt(wash));
     const QRectF bar = board_.shownBar().translated(-QPointF(pos())).intersected(QRectF(rect()));
     if (!bar.isEmpty()) painter.fillRect(bar, QColor(0xF2, 0xC4, 0x3A, static_cast<int>(std::lround(255 * board_.barOpacity()))));
@@ -284,6 +291,7 @@ SignalBoard::SignalBoard(AppModel& model, QWidget* parent) : QWidget(parent)
     agents_->setFixedWidth(agentsWidth);
     row->addWidget(agents_);
     cell(focus_)->setSelected(true);
+    cell(focus_)->showSelectedWash(1);
 }
 
 void SignalBoard::setBoard(const std::optional<Board>& board)
@@ -314,6 +322,14 @@ void SignalBoard::updateCells()
     for (auto* each : cells_) each->update();
 }
 
+void SignalBoard::fadeWashes(const std::array<double, 4>& from, double t)
+{
+    for (std::size_t index = 0; index < cells_.size(); ++index) {
+        const double to = cells_[index]->selected() ? 1 : 0;
+        cells_[index]->showSelectedWash(t >= 1 ? to : from[index] + (to - from[index]) * t);
+    }
+}
+
 void SignalBoard::setFocusSignal(OverviewSignal signal, bool animated)
 {
     if (signal == focus_) return;
@@ -321,25 +337,31 @@ void SignalBoard::setFocusSignal(OverviewSignal signal, bool animated)
     cell(focus_)->setSelected(false);
     focus_ = signal;
     cell(focus_)->setSelected(true);
+    // The washes fade from where they stand, a change in the middle of another included.
+    std::array<double, 4> washes{};
+    for (std::size_t index = 0; index < cells_.size(); ++index) washes[index] = cells_[index]->selectedWash();
     if (!animated || !isVisible()) {
         stopAnimations(*this);
         bar_.reset();
         barOpacity_ = 1;
+        fadeWashes(washes, 1);
         updateCells();
         return;
     }
     stopAnimations(*this);
     if (reducesMotion()) {
         bar_.reset();
-        animate(this, Animation::reducedMotion(), 0, 0, 1, [this](double opacity) {
+        animate(this, Animation::reducedMotion(), 0, 0, 1, [this, washes](double opacity) {
             barOpacity_ = opacity;
+            fadeWashes(washes, opacity);
             updateCells();
         });
         return;
     }
     barOpacity_ = 1;
     const QRectF to = barRect(signal);
-    animate(this, Animation::brisk(), 0, 0, 1, [this, from, to](double t) {
+    animate(this, Animation::brisk(), 0, 0, 1, [this, from, to, washes](double t) {
+        fadeWashes(washes, t);
         if (t >= 1) {
             bar_.reset();
         } else {

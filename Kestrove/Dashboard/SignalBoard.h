@@ -68,6 +68,9 @@ public:
     void setSelected(bool selected);
     OverviewSignal signal() const noexcept { return signal_; }
     bool selected() const noexcept { return selected_; }
+    // How much of the selected wash is drawn, from none to all: it fades on the bar's motion.
+    double selectedWash() const noexcept { return selectedWash_; }
+    void showSelectedWash(double shown);
     const SignalCellFace& face() const noexcept { return face_; }
     FlapDisplay* display() const noexcept { return display_; }
     QSize sizeHint() const override;
@@ -87,6 +90,7 @@ private:
     SignalCellFace face_;
     FlapDisplay* display_ = nullptr;
     bool selected_ = false;
+    double selectedWash_ = 0;
     double hover_ = 0;
 };
 
@@ -119,6 +123,8 @@ protected:
 private:
     QRectF barRect(OverviewSignal signal) const;
     void updateCells();
+    // Each cell's selected wash, `t` of the way from where it stood at the change to where it goes.
+    void fadeWashes(const std::array<double, 4>& from, double t);
 
     std::array<SignalCell*, 4> cells_{};
     AgentsCell* agents_ = nullptr;

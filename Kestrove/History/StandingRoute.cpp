@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/AccessibleElement.h"
 #include "KestroveKit/Copy/CopyStanding.h"
@@ -107,12 +108,23 @@ void StandingRoute::setInputs(StandingRouteInputs inputs)
         refreshValue();
         return;
     }
-    const bool moved = inputs.current.id != inputs_.current.id;
+    const bool moved = inputs.current.id != inputs_.current.id && isVisible();
+    move_->stop();
+    // Under Reduce Motion nothing moves: the route as it stood fades out over the new one on the
+    // short ease-in-out, so that the line and the markers do not jump either.
+    if (moved && standsStill(Animation::gentle(), reducesMotion())) {
+        crossFadeWords(*this, [this, &inputs] { take(std::move(inputs), false); }, Animation::reducedMotion());
+        return;
+    }
+    take(std::move(inputs), moved);
+}
+
+void StandingRoute::take(StandingRouteInputs inputs, bool slides)
+{
     inputs_ = std::move(inputs);
     const auto target = static_cast<double>(currentStopIndex(inputs_.stages, inputs_.current));
-    move_->stop();
-    // The line slides to the new stop; Reduce Motion leaves the slide out.
-    if (moved && isVisible() && !reducesMotion()) {
+    // The line slides to the new stop.
+    if (slides) {
         move_->setStartValue(shownCurrent_);
         move_->setEndValue(target);
         move_->start();

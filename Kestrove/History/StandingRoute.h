@@ -61,6 +61,8 @@ private:
     int nameHeight() const;
     QSize detailSize(int width) const;
     void place();
+    // Shows `inputs`, the line sliding to a new current stop when `slides`.
+    void take(StandingRouteInputs inputs, bool slides);
 
     AppModel& model_;
     StandingRouteInputs inputs_;

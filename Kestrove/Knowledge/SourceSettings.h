@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +18,10 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+struct Animation;
 class AppModel;
 class KestroveSwitch;
+class LayoutMotion;
 class SourceReader;
 class StyledButton;
 class ThemedLabel;
@@ -28,7 +31,9 @@ class SourceSettings final : public QWidget {
 public:
     SourceSettings(AppModel& model, SourceReader& reader, QWidget* parent = nullptr);
 
-    // Shows the stored record; redraws only when what the column shows of it changed.
+    // Shows the stored record. The column's parts take a changed record in place, so that the
+    // control under the keyboard stays: the switches glide, changed words cross-fade, and what
+    // comes or goes (a fact, the original, a version) plays in the column's layout motion.
     void setDetail(const KnowledgeSourceDetail& detail);
     const SourceSettingsFace& face() const noexcept { return face_; }
 
@@ -55,7 +60,12 @@ public:
     static constexpr int width = 248;
 
 private:
-    void rebuild();
+    void build();
+    // Shows `face_` in the parts built for `was`.
+    void showFace(const SourceSettingsFace& was);
+    void placeFacts(const Animation& fade);
+    void placeOriginal();
+    void placeVersions();
     // A heading over a column of its own, `spacing` apart, added to `column`.
     struct Section {
         QWidget* owner;
@@ -70,8 +80,25 @@ private:
     SourceSettingsFace face_;
     bool built_ = false;
 
+    struct FactRow {
+        std::string label;
+        QWidget* row;
+        ThemedLabel* value;
+    };
+
     QWidget* content_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     QAbstractButton* authority_ = nullptr;
+    ThemedLabel* meaning_ = nullptr;
+    ThemedLabel* accessNote_ = nullptr;
+    QWidget* about_ = nullptr;
+    QVBoxLayout* aboutStack_ = nullptr;
+    QVBoxLayout* factStack_ = nullptr;
+    std::vector<FactRow> factRows_;
+    // Holds the link or the address, when there is an original.
+    QWidget* original_ = nullptr;
+    QWidget* versions_ = nullptr;
+    QVBoxLayout* versionStack_ = nullptr;
     KestroveSwitch* aiAccess_ = nullptr;
     KestroveSwitch* shareable_ = nullptr;
     QAbstractButton* originalLink_ = nullptr;

@@ -2,7 +2,11 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Requests/RequestDecisionModel.h"
@@ -28,6 +32,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -103,16 +110,23 @@ RequestDetail::RequestDetail(AppModel& model, ConcourseRequest request, ProjectD
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
     outer->setSpacing(0);
-    rebuild();
+    body_ = new QWidget(this);
+    column_ = requestDetailStack(body_, 20);
+    outer->addWidget(body_);
+    // Three levels down are a section's rows: a message, the answers and files.
+    motion_ = new LayoutMotion(*body_, {.depth = 3});
+    place(nullptr, std::nullopt);
 }
 
 void RequestDetail::setRequest(ConcourseRequest request, ProjectDetail project, std::optional<Person> reader)
 {
     if (request == request_ && project == project_ && reader == reader_) return;
-    request_ = std::move(request);
+    ConcourseRequest was = std::exchange(request_, std::move(request));
     project_ = std::move(project);
-    reader_ = std::move(reader);
-    rebuild();
+    std::optional<Person> wasReader = std::exchange(reader_, std::move(reader));
+    // The parts take the newer record in place: a button under the pointer or the keyboard stays;
+    // a part that comes or goes plays in the detail's layout motion.
+    motion_->play(Animation::standard(), [this, &was, &wasReader] { place(&was, wasReader); });
 }
 
 QAbstractButton* RequestDetail::button(RequestAction action) const
@@ -133,114 +147,203 @@ QWidget* RequestDetail::section(QWidget* content)
     return holder;
 }
 
-void RequestDetail::rebuild()
+namespace {
+
+// A part that goes: it fades where it stood while the layout motion closes its room.
+void letGo(QWidget*& part)
 {
-    buttons_.clear();
-    auto* outer = static_cast<QVBoxLayout*>(layout());
-    if (body_) {
-        outer->removeWidget(body_);
-        body_->hide();
-        // Out of the detail at once: a click that rebuilt it may still be on its way out of it.
-        body_->setParent(nullptr);
-        body_->deleteLater();
-    }
-    body_ = new QWidget(this);
-    auto* column = requestDetailStack(body_, 20);
+    if (!part) return;
+    part->hide();
+    part->deleteLater();
+    part = nullptr;
+}
+
+void showWith(QWidget* part, const QWidget& holder)
+{
+    if (part && holder.isVisible()) part->show();
+}
+
+} // namespace
+
+void RequestDetail::place(const ConcourseRequest* was, const std::optional<Person>& wasReader)
+{
     const std::string firstName = requesterFirstName(request_);
-    const auto now = model_.wallClock()->now();
-    const std::string locale = requestDetailLocale();
+    const Animation& fade = motion(Animation::standard(), reducesMotion());
 
     // Header.
-    auto* header = new QWidget(body_);
-    auto* headerColumn = requestDetailStack(header, 8);
-    QFont titleFont = systemFont(22, QFont::Bold);
-    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.22);
-    auto* title = requestDetailText(request_.title, titleFont, RdP::text1, header);
-    title->setObjectName(QStringLiteral("requestTitle"));
-    readAsHeading(*title);
-    headerColumn->addWidget(title);
-    if (request_.summary && !request_.summary->empty()) {
-        auto* summary = requestDetailText(*request_.summary, systemFont(13), RdP::text2, header);
-        summary->setObjectName(QStringLiteral("requestSummary"));
-        headerColumn->addWidget(summary);
+    if (!header_) {
+        header_ = new QWidget(body_);
+        auto* headerColumn = requestDetailStack(header_, 8);
+        QFont titleFont = systemFont(22, QFont::Bold);
+        titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.22);
+        title_ = requestDetailText(request_.title, titleFont, RdP::text1, header_);
+        title_->setObjectName(QStringLiteral("requestTitle"));
+        readAsHeading(*title_);
+        headerColumn->addWidget(title_);
+    } else if (title_->text() != qt(request_.title)) {
+        crossFadeText(*title_, qt(request_.title), fade);
+        title_->setAccessibleName(qt(request_.title));
     }
-    column->addWidget(header);
+    const bool summarised = request_.summary && !request_.summary->empty();
+    if (summarised && summary_) {
+        crossFadeText(*summary_, qt(*request_.summary), fade);
+        summary_->setAccessibleName(qt(*request_.summary));
+    } else if (summarised) {
+        summary_ = requestDetailText(*request_.summary, systemFont(13), RdP::text2, header_);
+        summary_->setObjectName(QStringLiteral("requestSummary"));
+        header_->layout()->addWidget(summary_);
+        showWith(summary_, *header_);
+    } else if (summary_) {
+        QWidget* gone = summary_;
+        summary_ = nullptr;
+        letGo(gone);
+    }
 
     // The client's words.
-    auto* words = new QWidget;
-    auto* wordsColumn = requestDetailStack(words, 10);
-    wordsColumn->addWidget(new RequestSectionLabel(RdC::inTheirWords(firstName), words));
-    auto* quoted = requestDetailText("\u201C" + request_.words + "\u201D", systemFont(13), RdP::text1, words);
-    quoted->setObjectName(QStringLiteral("requestWords"));
-    wordsColumn->addWidget(quoted);
-    for (const auto& followUp : answeredFollowUps(request_)) {
-        auto* row = new QWidget(words);
-        row->setObjectName(QStringLiteral("requestFollowUp"));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
-        auto* question = requestDetailText(followUp.question, systemFont(13), RdP::text3, row, false);
-        question->setFixedWidth(190);
-        line->addWidget(question, 0, Qt::AlignTop);
-        line->addWidget(requestDetailText(*followUp.answer, systemFont(13), RdP::text1, row), 1, Qt::AlignTop);
-        wordsColumn->addWidget(row);
+    if (!was || requesterFirstName(*was) != firstName) {
+        letGo(words_);
+        auto* words = new QWidget;
+        wordsColumn_ = requestDetailStack(words, 10);
+        wordsColumn_->addWidget(new RequestSectionLabel(RdC::inTheirWords(firstName), words));
+        quoted_ = requestDetailText("\u201C" + request_.words + "\u201D", systemFont(13), RdP::text1, words);
+        quoted_->setObjectName(QStringLiteral("requestWords"));
+        wordsColumn_->addWidget(quoted_);
+        extras_ = nullptr;
+        words_ = section(words);
+        showWith(words_, *body_);
+    } else if (request_.words != was->words) {
+        const std::string text = "\u201C" + request_.words + "\u201D";
+        crossFadeText(*quoted_, qt(text), fade);
+        quoted_->setAccessibleName(qt(text));
     }
-    if (!request_.files.empty()) {
-        wordsColumn->addSpacing(4);
-        wordsColumn->addWidget(new RequestFiles(model_, request_, words));
+    if (!extras_ || request_.followUps != was->followUps || request_.files != was->files || request_.id != was->id) {
+        letGo(extras_);
+        const auto followUps = answeredFollowUps(request_);
+        if (!followUps.empty() || !request_.files.empty()) {
+            QWidget* holder = quoted_->parentWidget();
+            extras_ = new QWidget(holder);
+            auto* extraColumn = requestDetailStack(extras_, 10);
+            for (const auto& followUp : followUps) {
+                auto* row = new QWidget(extras_);
+                row->setObjectName(QStringLiteral("requestFollowUp"));
+                auto* line = new QHBoxLayout(row);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->setSpacing(12);
+                auto* question = requestDetailText(followUp.question, systemFont(13), RdP::text3, row, false);
+                question->setFixedWidth(190);
+                line->addWidget(question, 0, Qt::AlignTop);
+                line->addWidget(requestDetailText(*followUp.answer, systemFont(13), RdP::text1, row), 1, Qt::AlignTop);
+                extraColumn->addWidget(row);
+            }
+            if (!request_.files.empty()) {
+                extraColumn->addSpacing(4);
+                extraColumn->addWidget(new RequestFiles(model_, request_, extras_));
+            }
+            wordsColumn_->addWidget(extras_);
+            showWith(extras_, *holder);
+        }
     }
-    column->addWidget(section(words));
 
     // Similar Task.
-    if (request_.similarTask) {
-        auto* link = new TaskLinkButton;
-        link->setObjectName(QStringLiteral("similarTaskLink"));
-        auto* label =
-            requestDetailLine(RdC::looksLike(request_.similarTask->identifier, request_.similarTask->title),
-                              systemFont(13), RdP::text1, link);
-        label->setElided(true);
-        link->addToRow(label);
-        link->finish();
-        link->setAccessibleName(label->text());
-        QObject::connect(link, &QAbstractButton::clicked, link,
-                         [this, id = request_.similarTask->id] { model_.openTask(id); });
-        auto* holder = new QWidget;
-        requestDetailStack(holder, 0)->addWidget(pulledBack(link, holder));
-        column->addWidget(section(holder));
-    } else {
-        auto* none = requestDetailLine(std::string(RdC::noSimilarTask), systemFont(13), RdP::text3, nullptr);
-        none->setObjectName(QStringLiteral("noSimilarTask"));
-        column->addWidget(section(none));
+    if (!was || request_.similarTask != was->similarTask) {
+        letGo(similar_);
+        if (request_.similarTask) {
+            auto* link = new TaskLinkButton;
+            link->setObjectName(QStringLiteral("similarTaskLink"));
+            auto* label =
+                requestDetailLine(RdC::looksLike(request_.similarTask->identifier, request_.similarTask->title),
+                                  systemFont(13), RdP::text1, link);
+            label->setElided(true);
+            link->addToRow(label);
+            link->finish();
+            link->setAccessibleName(label->text());
+            QObject::connect(link, &QAbstractButton::clicked, link,
+                             [this, id = request_.similarTask->id] { model_.openTask(id); });
+            auto* holder = new QWidget;
+            requestDetailStack(holder, 0)->addWidget(pulledBack(link, holder));
+            similar_ = section(holder);
+        } else {
+            auto* none = requestDetailLine(std::string(RdC::noSimilarTask), systemFont(13), RdP::text3, nullptr);
+            none->setObjectName(QStringLiteral("noSimilarTask"));
+            similar_ = section(none);
+        }
+        showWith(similar_, *body_);
     }
 
-    // Messages.
-    if (!request_.messages.empty()) {
-        auto* messages = new QWidget;
-        messages->setObjectName(QStringLiteral("requestMessages"));
-        auto* messagesColumn = requestDetailStack(messages, 14);
-        for (const auto& message : messagesInOrder(request_)) {
-            auto* item = new QWidget(messages);
-            item->setObjectName(QStringLiteral("requestMessage"));
-            auto* itemColumn = requestDetailStack(item, 4);
-            auto* top = new QHBoxLayout;
-            top->setSpacing(6);
-            top->addWidget(requestDetailLine(message.author.name, systemFont(12, QFont::Medium), RdP::text2, item));
-            auto* time = requestDetailLine(requestTimeText(message.createdAt, now, locale), systemFont(12), RdP::text3,
-                                           item);
-            time->setObjectName(QStringLiteral("requestMessageTime"));
-            time->setToolTip(qt(KestroveTime::dateTime(message.createdAt, model_.timeReference(),
-                                                       platform::currentZoneIdentifier(), locale)));
-            top->addWidget(time);
-            top->addStretch(1);
-            itemColumn->addLayout(top);
-            itemColumn->addWidget(requestDetailText(message.body, systemFont(13), RdP::text1, item));
-            messagesColumn->addWidget(item);
-        }
-        column->addWidget(section(messages));
-    }
+    // Messages, each keeping its row.
+    placeMessages();
 
     // Decision.
-    switch (requestDecisionArea(request_, reader_.has_value())) {
+    const auto area = requestDecisionArea(request_, reader_.has_value());
+    const bool sameDecision = was && requestDecisionArea(*was, wasReader.has_value()) == area &&
+                              was->state == request_.state && was->clientStatus == request_.clientStatus &&
+                              was->task == request_.task && requesterFirstName(*was) == firstName &&
+                              (wasReader ? wasReader->name : std::string()) == (reader_ ? reader_->name : std::string());
+    if (!sameDecision) placeDecision(area, firstName);
+
+    for (QWidget* part : {header_, words_, similar_, messages_, decision_, decideNote_})
+        if (part) column_->removeWidget(part);
+    for (QWidget* part : {header_, words_, similar_, messages_, decision_, decideNote_})
+        if (part) column_->addWidget(part);
+}
+
+void RequestDetail::placeMessages()
+{
+    const auto inOrder = messagesInOrder(request_);
+    if (inOrder.empty()) {
+        messageRows_.clear();
+        letGo(messages_);
+        return;
+    }
+    if (!messages_) {
+        auto* messages = new QWidget;
+        messages->setObjectName(QStringLiteral("requestMessages"));
+        messagesColumn_ = requestDetailStack(messages, 14);
+        messages_ = section(messages);
+        showWith(messages_, *body_);
+    }
+    QWidget* holder = messagesColumn_->parentWidget();
+    const auto now = model_.wallClock()->now();
+    const std::string locale = requestDetailLocale();
+    std::vector<MessageRow> rows;
+    for (const auto& message : inOrder) {
+        const auto same = std::find_if(messageRows_.begin(), messageRows_.end(),
+                                       [&](const MessageRow& row) { return row.message == message; });
+        if (same != messageRows_.end()) {
+            same->time->setText(qt(requestTimeText(message.createdAt, now, locale)));
+            rows.push_back(*same);
+            messageRows_.erase(same);
+            continue;
+        }
+        auto* item = new QWidget(holder);
+        item->setObjectName(QStringLiteral("requestMessage"));
+        auto* itemColumn = requestDetailStack(item, 4);
+        auto* top = new QHBoxLayout;
+        top->setSpacing(6);
+        top->addWidget(requestDetailLine(message.author.name, systemFont(12, QFont::Medium), RdP::text2, item));
+        auto* time = requestDetailLine(requestTimeText(message.createdAt, now, locale), systemFont(12), RdP::text3, item);
+        time->setObjectName(QStringLiteral("requestMessageTime"));
+        time->setToolTip(qt(KestroveTime::dateTime(message.createdAt, model_.timeReference(),
+                                                   platform::currentZoneIdentifier(), locale)));
+        top->addWidget(time);
+        top->addStretch(1);
+        itemColumn->addLayout(top);
+        itemColumn->addWidget(requestDetailText(message.body, systemFont(13), RdP::text1, item));
+        showWith(item, *holder);
+        rows.push_back({message, item, time});
+    }
+    for (MessageRow& gone : messageRows_) letGo(gone.row);
+    messageRows_ = std::move(rows);
+    for (const MessageRow& row : messageRows_) messagesColumn_->removeWidget(row.row);
+    for (const MessageRow& row : messageRows_) messagesColumn_->addWidget(row.row);
+}
+
+void RequestDetail::placeDecision(RequestDecisionArea area, const std::string& firstName)
+{
+    buttons_.clear();
+    letGo(decision_);
+    letGo(decideNote_);
+    switch (area) {
     case RequestDecisionArea::outcome: {
         auto* row = new QWidget(body_);
         row->setObjectName(QStringLiteral("requestOutcome"));
@@ -270,7 +373,7 @@ void RequestDetail::rebuild()
         } else {
             line->addStretch(1);
         }
-        column->addWidget(row);
+        decision_ = row;
         break;
     }
     case RequestDecisionArea::buttons: {
@@ -309,31 +412,30 @@ void RequestDetail::rebuild()
             line->addWidget(button);
         }
         row->setEnabled(!accepting_);
-        column->addWidget(row);
+        decision_ = row;
         auto* note = requestDetailText(RdC::choiceNote(firstName), systemFont(12), RdP::text3, body_, false);
         note->setObjectName(QStringLiteral("requestDecideNote"));
-        column->addWidget(note);
+        decideNote_ = note;
         break;
     }
     case RequestDecisionArea::readerNote: {
         auto* note = requestDetailLine(RdC::readsRequests(reader_->name), systemFont(13), RdP::text3, body_);
         note->setObjectName(QStringLiteral("requestReaderNote"));
         note->setWordWrap(true);
-        column->addWidget(note);
+        decision_ = note;
         break;
     }
     case RequestDecisionArea::nothing: break;
     }
-    outer->addWidget(body_);
-    body_->show();
-    updateGeometry();
+    showWith(decision_, *body_);
+    showWith(decideNote_, *body_);
 }
 
 void RequestDetail::accept()
 {
     if (accepting_) return;
     accepting_ = true;
-    if (auto* row = body_->findChild<QWidget*>(QStringLiteral("requestDecisionButtons"))) row->setEnabled(false);
+    if (!buttons_.empty()) decision_->setEnabled(false);
     spawn(model_.executor(), acceptRequest(QPointer<AppModel>(&model_), QPointer<RequestDetail>(this), request_.id,
                                            project_.id));
 }
@@ -341,7 +443,7 @@ void RequestDetail::accept()
 void RequestDetail::acceptEnded()
 {
     accepting_ = false;
-    if (auto* row = body_->findChild<QWidget*>(QStringLiteral("requestDecisionButtons"))) row->setEnabled(true);
+    if (!buttons_.empty()) decision_->setEnabled(true);
 }
 
 void RequestDetail::decide(RequestAction action)
@@ -368,6 +470,8 @@ void RequestDetail::paintEvent(QPaintEvent*)
     painter.setPen(QPen(resolve(RdP::line, *this), 1));
     for (const QWidget* holder : body_->findChildren<QWidget*>(QStringLiteral("requestSection"),
                                                                Qt::FindDirectChildrenOnly)) {
+        // A section that goes fades in a picture of its own, its rule with it.
+        if (holder->isHidden()) continue;
         const QPoint top = holder->mapTo(this, QPoint(0, 0));
         const double y = top.y() + 0.5;
         painter.drawLine(QPointF(top.x(), y), QPointF(top.x() + holder->width(), y));

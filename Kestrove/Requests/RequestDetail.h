@@ -13,6 +13,8 @@
 
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QAbstractButton;
 class QDialog;
@@ -21,6 +23,8 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
+class ThemedLabel;
 
 class RequestDetail final : public QWidget {
 public:
@@ -48,8 +52,17 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void rebuild();
+    // Shows `request_` in the parts built for `was` (none: builds them all).
+    void place(const ConcourseRequest* was, const std::optional<Person>& wasReader);
+    void placeMessages();
+    void placeDecision(RequestDecisionArea area, const std::string& firstName);
     QWidget* section(QWidget* content);
+
+    struct MessageRow {
+        ConcourseRequestMessage message;
+        QWidget* row;
+        ThemedLabel* time;
+    };
 
     AppModel& model_;
     ConcourseRequest request_;
@@ -59,6 +72,22 @@ private:
     std::optional<RequestAction> deciding_;
     QPointer<QDialog> sheet_;
     QWidget* body_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
+    QWidget* header_ = nullptr;
+    ThemedLabel* title_ = nullptr;
+    ThemedLabel* summary_ = nullptr;
+    QWidget* words_ = nullptr;
+    QVBoxLayout* wordsColumn_ = nullptr;
+    ThemedLabel* quoted_ = nullptr;
+    // The answered follow-ups and the files, under the words.
+    QWidget* extras_ = nullptr;
+    QWidget* similar_ = nullptr;
+    QWidget* messages_ = nullptr;
+    QVBoxLayout* messagesColumn_ = nullptr;
+    std::vector<MessageRow> messageRows_;
+    QWidget* decision_ = nullptr;
+    QWidget* decideNote_ = nullptr;
     std::map<RequestAction, QAbstractButton*> buttons_;
 };
 

@@ -100,9 +100,9 @@ RailRow::RailRow(RailKestrove row, QWidget* parent) : QAbstractButton(parent), r
 void RailRow::setRow(RailKestrove row, const Animation* animation)
 {
     if (row == row_) return;
-    // A change shown at once while one still runs (the stop put on screen after an answer)
-    // joins it: the cross-fade goes on, to the newest look.
-    if (!animation && change_) {
+    // A change while one still runs (the stop put on screen after an answer) joins it: the
+    // cross-fade goes on, to the newest look.
+    if (change_) {
         row_ = std::move(row);
         if (!row_.canOpen) hovered_ = false;
         showRow();
@@ -279,7 +279,8 @@ void SetupRail::setCurrent(SetupStop current)
 {
     if (current == current_) return;
     current_ = current;
-    rebuild();
+    // The page fades to the new stop on the journey's motion; the rows take it on the same.
+    rebuild(true);
 }
 
 void SetupRail::rebuild(bool animated)
@@ -287,8 +288,7 @@ void SetupRail::rebuild(bool animated)
     const auto wanted = railRows(model_.setup(), current_);
     std::vector<RowKey> stops;
     for (const auto& data : wanted) stops.emplace_back(static_cast<std::int64_t>(data.stop));
-    // Each stop keeps its row: a change of the progress cross-fades it, another stop on screen
-    // shows in it at once.
+    // Each stop keeps its row and cross-fades to its new look.
     const Animation* animation = animated ? &motion(Animation::standard(), reducesMotion()) : nullptr;
     keyed_->setRows(
         stops,

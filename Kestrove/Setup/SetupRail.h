@@ -88,7 +88,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // A change of the progress animates the rows that stay; a new stop on screen shows at once.
+    // A change of the progress or of the stop on screen animates the rows that stay.
     void rebuild(bool animated = false);
     void placeFooter();
 

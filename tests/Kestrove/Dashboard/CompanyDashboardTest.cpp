@@ -248,7 +248,7 @@ TEST_F(CompanyDashboardTest, ASignalCellSaysItsCountAndCaptionAsOneButton)
     EXPECT_TRUE(read.presses);
 }
 
-TEST_F(CompanyDashboardTest, TheFocusBarGlidesOrUnderReduceMotionFadesInAtItsNewPlace)
+TEST_F(CompanyDashboardTest, TheFocusBarAndItsWashGlideOrUnderReduceMotionFadeInAtTheNewPlace)
 {
     model->store()->setOverview(dashboardOverviewOf({}));
     show();
@@ -266,7 +266,17 @@ TEST_F(CompanyDashboardTest, TheFocusBarGlidesOrUnderReduceMotionFadesInAtItsNew
     EXPECT_LT(board->shownBar().left(), inReview.left()) << "on its way";
     EXPECT_GT(board->shownBar().left(), decisions.left());
     EXPECT_EQ(board->barOpacity(), 1);
+    // The selected cell's wash goes with the bar, not ahead of it.
+    const auto washHalfway = [board] {
+        for (const auto signal : {OverviewSignal::inReview, OverviewSignal::decisions}) {
+            EXPECT_GT(board->cell(signal)->selectedWash(), 0) << static_cast<int>(signal);
+            EXPECT_LT(board->cell(signal)->selectedWash(), 1) << static_cast<int>(signal);
+        }
+    };
+    washHalfway();
     stepMotions(*board, 1);
+    EXPECT_EQ(board->cell(OverviewSignal::decisions)->selectedWash(), 1);
+    EXPECT_EQ(board->cell(OverviewSignal::inReview)->selectedWash(), 0);
 
     const auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
     board->cell(OverviewSignal::inReview)->click();
@@ -276,8 +286,11 @@ TEST_F(CompanyDashboardTest, TheFocusBarGlidesOrUnderReduceMotionFadesInAtItsNew
     stepMotions(*board, 0.5);
     EXPECT_GT(board->barOpacity(), 0);
     EXPECT_LT(board->barOpacity(), 1);
+    washHalfway();
     stepMotions(*board, 1);
     EXPECT_EQ(board->barOpacity(), 1);
+    EXPECT_EQ(board->cell(OverviewSignal::inReview)->selectedWash(), 1);
+    EXPECT_EQ(board->cell(OverviewSignal::decisions)->selectedWash(), 0);
 }
 
 // The app with its command-line tool inside, where this Mac's recording can be set up.

@@ -351,6 +351,48 @@ TEST_F(TaskStandingTest, TheBoardsDaysInStageTurnToOneByThemselvesAfterMidnight)
     EXPECT_TRUE(board.route()->isVisible());
 }
 
+// A move to another stage slides the line, and the days under the current stop with it; under
+// Reduce Motion nothing moves, the old route fading out over the new one on the short ease-in-out.
+TEST_F(TaskStandingTest, AMoveToAnotherStageSlidesTheLineOrUnderReduceMotionCrossFades)
+{
+    enterWorkspace();
+    AnimationClock animations{*executor};
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        QWidget frame;
+        frame.resize(500, 300);
+        auto* board = new app::StandingBoard(*model, standingTask(2), standingProject(), &frame);
+        board->resize(500, 300);
+        frame.show();
+        QApplication::sendPostedEvents();
+        auto* route = board->route();
+        QWidget* days = route->detail();
+        ASSERT_NE(days, nullptr);
+        const int stood = days->x();
+
+        board->setInputs(standingTask(3), standingProject());
+        const auto& wanted = app::motion(app::Animation::gentle(), reduce);
+        EXPECT_EQ(runningDurations(*route), std::vector<int>{app::durationMs(wanted)});
+        if (reduce) {
+            EXPECT_GT(days->x(), stood) << "at its new place at once";
+            ASSERT_TRUE(app::fadingTextOf(*route)) << "the old route fades out over it";
+            stepMotions(*route, 0.5);
+            EXPECT_GT(app::motionLookOf(*route).opacity, 0);
+            EXPECT_LT(app::motionLookOf(*route).opacity, 1);
+            stepMotions(*route, 1);
+            EXPECT_EQ(app::motionLookOf(*route), app::MotionLook{});
+            continue;
+        }
+        stepMotions(*route, 0.3);
+        const int between = days->x();
+        stepMotions(*route, 1);
+        EXPECT_GT(days->x(), stood);
+        EXPECT_GT(between, stood) << "on its way";
+        EXPECT_LT(between, days->x()) << "not there yet";
+    }
+}
+
 TEST_F(TaskStandingTest, DaysInStageKeepAMinuteTimerOnlyWhileShown)
 {
     enterWorkspace();

@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Decisions/KnowledgeDecision.h"
 #include "Kestrove/Knowledge/CitationChip.h"
 #include "Kestrove/Knowledge/PassageRow.h"
@@ -245,12 +246,18 @@ TEST_F(SourceReaderTest, ACitationOfAnEarlierVersionIsExplainedAndNeverMarked)
     for (auto* row : reader->passageRows()) EXPECT_FALSE(row->marked());
 }
 
-TEST_F(SourceReaderTest, ASwitchShowsTheStoredRecordUntilTheServersAnswerIsStored)
+TEST_F(SourceReaderTest, ASwitchShowsTheStoredRecordUntilTheServersAnswerIsStoredAndThenGlidesUnderTheKeyboard)
 {
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
     hold(readerDetail());
     auto reader = open({12, std::nullopt});
-    app::KestroveSwitch* access = reader->settings()->aiAccessSwitch();
+    QApplication::setActiveWindow(reader.get());
+    QPointer<app::KestroveSwitch> access = reader->settings()->aiAccessSwitch();
+    QPointer<QAbstractButton> authority = reader->settings()->authorityButton();
     ASSERT_TRUE(access->isChecked());
+    access->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(access->hasFocus());
     QTest::mouseClick(access, Qt::LeftButton);
     EXPECT_TRUE(access->isChecked()) << "nothing changes ahead of the server";
     run();
@@ -267,6 +274,21 @@ TEST_F(SourceReaderTest, ASwitchShowsTheStoredRecordUntilTheServersAnswerIsStore
               "Agents and AI providers never see it. Its passages are left out of every context.");
     ASSERT_EQ(toastMessages(), std::vector<std::string>{"S-12 is excluded from AI."});
     EXPECT_EQ(model->toasts().front().tone, app::Tone::positive);
+    // The stored record is taken in place: the switch under the keyboard stays, its knob glides
+    // and the description cross-fades.
+    ASSERT_TRUE(access);
+    EXPECT_EQ(reader->settings()->aiAccessSwitch(), access.data());
+    EXPECT_EQ(reader->settings()->authorityButton(), authority.data());
+    EXPECT_TRUE(access->hasFocus());
+    ASSERT_TRUE(access->fade().running());
+    auto* note = reader->settings()->findChild<QLabel*>(QStringLiteral("sourceAccessNote"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(app::fadingTextOf(*note)) << "the old description fades out";
+    playFrame(*executor, animations, 48ms);
+    EXPECT_GT(access->fade().current().travel, 0);
+    EXPECT_LT(access->fade().current().travel, 1) << "on its way";
+    for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+    EXPECT_EQ(access->fade().current().travel, 0);
 }
 
 TEST_F(SourceReaderTest, ARefusedEditLeavesTheColumnOnTheStoredRecordAndAFailedArchiveLeavesTheReaderOpen)

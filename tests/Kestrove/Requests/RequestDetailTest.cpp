@@ -1,22 +1,29 @@
 #include "Kestrove/Requests/RequestDetail.h"
 
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Requests/RequestMessageSheet.h"
 #include "Kestrove/Requests/RequestSheetFrame.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Requests/RequestsTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
 namespace {
 
+using namespace std::chrono_literals;
 using app::RequestAction;
 using DetailState = ConcourseRequestState;
 
@@ -107,6 +114,61 @@ TEST_F(RequestDetailTest, TheDecisionAreaFollowsTheStateDecidabilityAndReader)
     EXPECT_EQ(nothing->button(RequestAction::accept), nullptr);
     EXPECT_EQ(nothing->findChild<QWidget*>(QStringLiteral("requestOutcomePill")), nullptr);
     EXPECT_FALSE(labelText(*nothing, "requestWords").isEmpty()) << "the sections show as usual";
+}
+
+// The full record, and the reload after a decision, are taken in the parts on screen: the
+// button under the keyboard stays, changed words cross-fade, and a part that comes fades in.
+TEST_F(RequestDetailTest, ANewerRecordIsTakenInPlaceUnderTheKeyboard)
+{
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    const auto reader = std::optional(requestPerson(1, "Maya Okafor"));
+    const auto listed = requestFixture(1, DetailState::toRead, "2026-03-05T09:00:00Z");
+    auto* detail = showDetail(listed);
+    QApplication::setActiveWindow(&host);
+    QApplication::processEvents();
+    QPointer<QAbstractButton> join = detail->button(RequestAction::join);
+    ASSERT_TRUE(join);
+    join->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(join->hasFocus());
+    auto* title = detail->findChild<QLabel*>(QStringLiteral("requestTitle"));
+
+    auto full = listed;
+    full.title = "In full";
+    ConcourseRequestMessage message;
+    message.id = 5;
+    message.body = "Any news on this?";
+    message.author = requestPerson(41, "Elena Marsh");
+    message.createdAt = at("2026-03-05T10:00:00Z");
+    full.messages = {message};
+    detail->setRequest(full, requestsProject(), reader);
+    EXPECT_EQ(detail->button(RequestAction::join), join.data());
+    EXPECT_TRUE(join->hasFocus());
+    EXPECT_EQ(detail->findChild<QLabel*>(QStringLiteral("requestTitle")), title);
+    EXPECT_EQ(title->text(), QStringLiteral("In full"));
+    EXPECT_TRUE(app::fadingTextOf(*title)) << "the old title fades out";
+    auto* messages = detail->findChild<QWidget*>(QStringLiteral("requestMessages"));
+    ASSERT_TRUE(messages);
+    stepMotions(*detail, 0);
+    EXPECT_EQ(app::motionLookOf(*messages->parentWidget()).opacity, 0) << "the messages fade in";
+    for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+    EXPECT_EQ(app::motionLookOf(*messages->parentWidget()), app::MotionLook{});
+
+    // The decision's reload: the buttons give way to the outcome, the rest stays.
+    auto accepted = full;
+    accepted.state = DetailState::accepted;
+    accepted.clientStatus = "Accepted";
+    detail->setRequest(accepted, requestsProject(), reader);
+    EXPECT_EQ(detail->findChild<QWidget*>(QStringLiteral("requestMessages")), messages);
+    auto* outcome = detail->findChild<QWidget*>(QStringLiteral("requestOutcome"));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(detail->button(RequestAction::join), nullptr);
+    stepMotions(*detail, 0);
+    EXPECT_EQ(app::motionLookOf(*outcome).opacity, 0);
+    for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(join.isNull());
+    EXPECT_EQ(app::motionLookOf(*outcome), app::MotionLook{});
 }
 
 TEST_F(RequestDetailTest, AcceptingSendsOnceAndNamesTheTaskTheStoreKnows)

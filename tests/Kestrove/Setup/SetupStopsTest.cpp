@@ -345,7 +345,7 @@ TEST_F(SetupStopsTest, ServerAgentsPageAnswersAgentsExplained)
     EXPECT_EQ(model->setupStop(), SetupStop::firstProject);
 }
 
-TEST_F(SetupStopsTest, TheRailsRowsCrossFadeToANewProgressOnTheStandardMotion)
+TEST_F(SetupStopsTest, TheRailsRowsCrossFadeToANewProgressAndANewStopOnTheStandardMotion)
 {
     model->openSetup();
     for (const bool reduce : {false, true}) {
@@ -385,10 +385,30 @@ TEST_F(SetupStopsTest, TheRailsRowsCrossFadeToANewProgressOnTheStandardMotion)
         EXPECT_EQ(first->arrival(), 1);
         EXPECT_FALSE(first->leaving());
 
-        // A new stop on screen shows at once.
-        rail.setCurrent(rows.back()->row().stop);
-        EXPECT_FALSE(rail.rows().back()->leaving());
-        EXPECT_TRUE(rail.rows().back()->row().isCurrent);
+        // Another stop on screen, as a click on its row puts it: the old stop's ring fades to a
+        // dot while the new one's ring and semibold title fade in, on the page's motion.
+        const auto wasCurrent = rows[1]->row();
+        const auto becomes = rows.back()->row();
+        rail.setCurrent(becomes.stop);
+        EXPECT_EQ(rail.rows(), rows);
+        for (auto* row : {rows[1], rows.back()}) {
+            ASSERT_TRUE(row->leaving());
+            EXPECT_EQ(row->arrival(), 0);
+            auto fades = row->findChildren<QVariantAnimation*>();
+            fades.removeIf([](const QVariantAnimation* fade) { return fade->state() != QAbstractAnimation::Running; });
+            ASSERT_EQ(fades.size(), 1);
+            EXPECT_EQ(fades.front()->duration(), app::durationMs(wanted));
+            EXPECT_EQ(fades.front()->easingCurve(), app::easingCurve(wanted));
+        }
+        EXPECT_EQ(*rows[1]->leaving(), wasCurrent);
+        EXPECT_EQ(*rows.back()->leaving(), becomes);
+        EXPECT_TRUE(rows.back()->row().isCurrent);
+        stepMotions(rail, 0.5);
+        EXPECT_GT(rows.back()->arrival(), 0);
+        EXPECT_LT(rows.back()->arrival(), 1);
+        stepMotions(rail, 1);
+        EXPECT_FALSE(rows.back()->leaving());
+        EXPECT_FALSE(rows[1]->leaving());
     }
 }
 
