@@ -87,6 +87,7 @@ TEST_F(CardFlightsTest, MovesThatDoNotFly)
         const char* name;
         std::function<void(std::vector<TaskSummary>&)> change;
         bool animates;
+        std::vector<Stage> shown = flightStages;
     };
     const Row rows[] = {
         {"a priority change", [](auto& list) { std::swap(list[0].position, list[1].position); }, true},
@@ -95,16 +96,18 @@ TEST_F(CardFlightsTest, MovesThatDoNotFly)
         {"a Task new to the board", [](auto& list) { list.push_back(flightTask(9, flightDoing)); }, true},
         {"a Task that leaves the board", [](auto& list) { list.erase(list.begin()); }, true},
         {"under Reduce Motion", [](auto& list) { list[0].stage = flightDoing; }, false},
+        {"into a hidden stage", [](auto& list) { list[0].stage = flightReview; }, true,
+         {flightBacklog, flightDoing, flightDone}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CardFlights fresh = flights;
         auto changed = tasks;
         row.change(changed);
-        fresh.update(changed, flightStages, row.animates);
+        fresh.update(changed, row.shown, row.animates);
         EXPECT_TRUE(fresh.flights().empty());
         // The columns are remembered all the same: nothing replays later.
-        fresh.update(changed, flightStages, true);
+        fresh.update(changed, row.shown, true);
         EXPECT_TRUE(fresh.flights().empty());
     }
     // A card never laid out in its old column has nothing to lift.

@@ -1170,8 +1170,8 @@ TEST_F(ProjectBoardTest, ACardThatChangesStageOnScreenFliesToItsNewColumn)
 
 // A card that changes column with no flight to stand in for it fades out where it stood and into
 // its new place, as a card new to the board does: into and out of the complete column (a refused
-// move into Done goes back that way), any move under Reduce Motion (which only fades), and a card
-// its old column never built.
+// move into Done goes back that way), any move under Reduce Motion (which only fades), a move to a
+// hidden stage, and a card its old column never built.
 TEST_F(ProjectBoardTest, ACardThatChangesColumnWithoutAFlightFadesOutOfItsOldColumnAndIntoItsNew)
 {
     // On the test's own clock: on real time a loaded machine moves the motion on before the look.
@@ -1184,11 +1184,14 @@ TEST_F(ProjectBoardTest, ACardThatChangesColumnWithoutAFlightFadesOutOfItsOldCol
         std::int64_t taskId;
         Stage to;
         bool reduced = false;
+        // The new stage is hidden: no card comes.
+        bool hidden = false;
     };
     const std::vector<Move> moves = {
         {"into the complete column", 5, boardDone},
         {"out of the complete column", 5, boardReview},
         {"under Reduce Motion", 4, boardReview, true},
+        {"into a hidden stage", 1, boardReview, false, true},
     };
     auto shown = tasks;
     // A card that flies has its copy stand in for it: the one in the old column goes at once, the
@@ -1202,15 +1205,23 @@ TEST_F(ProjectBoardTest, ACardThatChangesColumnWithoutAFlightFadesOutOfItsOldCol
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(flown);
     EXPECT_EQ(app::motionLookOf(*board->cardView(1)->parentWidget()), app::MotionLook{});
+    // It lands a frame later and ends with its 0.32-s glide.
     advance(16ms);
+    advance(320ms);
     stepMotions(*board, 1);
-    run();
     QApplication::processEvents();
+    ASSERT_FALSE(board->flights().isFlying(1));
 
     for (const Move& move : moves) {
         SCOPED_TRACE(move.name);
         app::ManualReduceMotion reduce(move.reduced, QApplication::instance());
         const double shift = move.reduced ? 0 : 6;
+        if (move.hidden) {
+            model->setHiddenColumns(project, app::HiddenColumnsChange::hide(move.to.id));
+            QApplication::processEvents();
+            stepMotions(*board, 1);
+            QApplication::processEvents();
+        }
         const QPointer<QWidget> old = board->cardView(move.taskId)->parentWidget();
         const QRect stood(old->mapTo(board->canvas(), QPoint(0, 0)), old->size());
         for (auto& task : shown)
@@ -1225,23 +1236,27 @@ TEST_F(ProjectBoardTest, ACardThatChangesColumnWithoutAFlightFadesOutOfItsOldCol
         // The card that leaves is still seen whole where it stood, out of its column's list.
         ASSERT_TRUE(old);
         EXPECT_TRUE(old->isVisible());
-        EXPECT_NE(old, board->cardView(move.taskId)->parentWidget());
         EXPECT_EQ(QRect(old->mapTo(board->canvas(), QPoint(0, 0)), old->size()), stood);
         EXPECT_EQ(app::motionLookOf(*old), app::MotionLook{});
         // The card that comes starts unseen, lowered by the shift.
-        QWidget* card = board->cardView(move.taskId)->parentWidget();
-        EXPECT_TRUE(board->columnRect(move.to.id).contains(board->cardRect(move.taskId).center()));
-        EXPECT_EQ(app::motionLookOf(*card).opacity, 0);
-        EXPECT_EQ(app::motionLookOf(*card).offset, QPointF(0, shift));
+        QWidget* card = board->cardView(move.taskId) ? board->cardView(move.taskId)->parentWidget() : nullptr;
+        ASSERT_EQ(card == nullptr, move.hidden);
+        if (card) {
+            EXPECT_NE(old, card);
+            EXPECT_TRUE(board->columnRect(move.to.id).contains(board->cardRect(move.taskId).center()));
+            EXPECT_EQ(app::motionLookOf(*card).opacity, 0);
+            EXPECT_EQ(app::motionLookOf(*card).offset, QPointF(0, shift));
+        }
         // Both on one curve, seen part way.
         stepMotions(*board, 0.2);
         ASSERT_TRUE(old);
-        EXPECT_GT(app::motionLookOf(*card).opacity, 0.01);
-        EXPECT_LT(app::motionLookOf(*card).opacity, 0.99);
-        EXPECT_NEAR(app::motionLookOf(*old).opacity, 1 - app::motionLookOf(*card).opacity, 0.01);
+        const double going = app::motionLookOf(*old).opacity;
+        EXPECT_GT(going, 0.01);
+        EXPECT_LT(going, 0.99);
+        if (card) EXPECT_NEAR(app::motionLookOf(*card).opacity, 1 - going, 0.01);
         EXPECT_EQ(app::motionLookOf(*old).offset.y() > 0, !move.reduced) << "it sinks as it goes";
         EXPECT_TRUE(goneAfterMotions(*board, old));
-        EXPECT_EQ(app::motionLookOf(*card), app::MotionLook{});
+        if (card) EXPECT_EQ(app::motionLookOf(*card), app::MotionLook{});
     }
 
     // A card its old column had not built yet comes into its new one the same way.
