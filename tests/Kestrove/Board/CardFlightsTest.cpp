@@ -3,6 +3,8 @@
 #include "Kestrove/Board/FlightLayer.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Async/TaskHandle.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAccessible>
@@ -179,12 +181,11 @@ TEST(FlightLayer, AWaitingCardIsLiftedAndALandingOneSettles)
     EXPECT_EQ(FlightLayer::look(landing), (FlightLayer::Look{slot(1, 2).topLeft(), 0, 1, QPointF(0, 1)}));
 }
 
-TEST(FlightLayer, DrawsOneCardPerFlightWhereItFliesAndTakesNoInput)
+// A layer over the whole of `board`, shown, that draws each card as a label of its identifier and
+// notes the Tasks it made cards for in `made`.
+FlightLayer* labelFlightLayer(QWidget& board, std::vector<std::int64_t>& made)
 {
-    test::QtMessageGuard messages;
-    QWidget board;
     board.resize(900, 400);
-    std::vector<std::int64_t> made;
     auto* layer = new FlightLayer(
         [&made](const TaskSummary& task, QWidget* parent) {
             made.push_back(task.id);
@@ -195,6 +196,15 @@ TEST(FlightLayer, DrawsOneCardPerFlightWhereItFliesAndTakesNoInput)
         &board);
     layer->setGeometry(board.rect());
     board.show();
+    return layer;
+}
+
+TEST(FlightLayer, DrawsOneCardPerFlightWhereItFliesAndTakesNoInput)
+{
+    test::QtMessageGuard messages;
+    QWidget board;
+    std::vector<std::int64_t> made;
+    auto* layer = labelFlightLayer(board, made);
     EXPECT_TRUE(layer->testAttribute(Qt::WA_TransparentForMouseEvents));
 
     const CardFlights::Flight one{flightTask(1, flightDoing), slot(0, 0), std::nullopt};
@@ -231,6 +241,39 @@ TEST(FlightLayer, DrawsOneCardPerFlightWhereItFliesAndTakesNoInput)
     EXPECT_EQ(layer->clock(), 4);
     layer->apply({}, 5, false);
     EXPECT_EQ(layer->card(2), nullptr);
+    EXPECT_TRUE(messages.takeMessages().empty());
+}
+
+// The landing tick drops the flights that found no place to land (a spot far down a column, not
+// built): such a copy leaves where it waited as a card leaves its column, while a landed copy goes
+// at once as the real card takes over.
+TEST(FlightLayer, ACopyThatCannotLandFadesWhereItWaitedAndALandedOneGoesAtOnce)
+{
+    test::QtMessageGuard messages;
+    ManualExecutor clock;
+    test::AnimationClock animations{clock};
+    QWidget board;
+    std::vector<std::int64_t> made;
+    auto* layer = labelFlightLayer(board, made);
+    const CardFlights::Flight stranded{flightTask(1, flightDoing), slot(0, 0), std::nullopt};
+    CardFlights::Flight landed{flightTask(2, flightReview), slot(0, 1), std::nullopt};
+    layer->apply({stranded, landed}, 1, false);
+    landed.to = slot(2, 0);
+    layer->apply({landed}, 2, true);
+    EXPECT_EQ(layer->card(1), nullptr);
+    const QPointer<QWidget> going = test::leavingPicture(*layer);
+    ASSERT_TRUE(going);
+    EXPECT_EQ(going->geometry(), slot(0, 0).toRect());
+    test::stepMotions(*layer, 0.2, layer->card(2));
+    ASSERT_TRUE(going);
+    EXPECT_GT(motionLookOf(*going).opacity, 0.01);
+    EXPECT_LT(motionLookOf(*going).opacity, 0.99);
+    EXPECT_GT(motionLookOf(*going).offset.y(), 0) << "it sinks as it goes";
+    EXPECT_TRUE(test::goneAfterMotions(*layer, going));
+
+    layer->apply({}, 3, false);
+    EXPECT_EQ(layer->card(2), nullptr);
+    EXPECT_EQ(test::leavingPicture(*layer), nullptr);
     EXPECT_TRUE(messages.takeMessages().empty());
 }
 
