@@ -26,12 +26,16 @@ void CardFlights::update(const std::vector<TaskSummary>& tasks, const std::vecto
     for (const auto& task : tasks) {
         const auto old = columns_->find(task.id);
         if (old == columns_->end() || old->second == task.stage.id) continue;
-        // Completing a Task, or taking it back, is not a glide between columns.
-        if (completeStages.contains(old->second) || completeStages.contains(task.stage.id)) continue;
-        // A card no column shows has nowhere to land: it leaves its column as one leaving the board.
-        if (!shownStages.contains(task.stage.id)) continue;
         const auto frame = frames_.find(Place{task.id, old->second});
-        if (frame == frames_.end()) continue;
+        // Completing a Task, or taking it back, is not a glide between columns; a card no column
+        // shows has nowhere to land, and one never laid out nothing to lift.
+        const bool flies = !completeStages.contains(old->second) && !completeStages.contains(task.stage.id) &&
+                           shownStages.contains(task.stage.id) && frame != frames_.end();
+        // Such a move ends a flight still in the air: its copy would land where the card no longer is.
+        if (!flies) {
+            flights_.erase(task.id);
+            continue;
+        }
         flights_.insert_or_assign(task.id, Flight{task, frame->second, std::nullopt});
     }
     columns_ = std::move(columns);

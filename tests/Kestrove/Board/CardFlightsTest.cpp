@@ -139,6 +139,10 @@ TEST_F(CardFlightsTest, ASecondMoveInTheAirStartsAgainFromTheColumnJustLeft)
     EXPECT_EQ(flights.flights()[0].from, slot(1, 1));
     EXPECT_EQ(flights.flights()[0].task.stage, flightReview);
     EXPECT_EQ(flights.flights()[0].to, std::nullopt);
+    // One that does not fly ends it: the copy would land where the card no longer is.
+    moveTo(1, flightDone);
+    flights.update(tasks, flightStages, true);
+    EXPECT_TRUE(flights.flights().empty());
 }
 
 TEST_F(CardFlightsTest, LandingGlidesToTheNewFrameAndDropsWhatCannotLand)
