@@ -17,16 +17,25 @@ void CardFlights::update(const std::vector<TaskSummary>& tasks, const std::vecto
         columns_ = std::move(columns);
         return;
     }
+    std::set<std::int64_t> shownStages;
     std::set<std::int64_t> completeStages;
-    for (const auto& stage : stages)
+    for (const auto& stage : stages) {
+        shownStages.insert(stage.id);
         if (stage.category == StageCategory::complete) completeStages.insert(stage.id);
+    }
     for (const auto& task : tasks) {
         const auto old = columns_->find(task.id);
         if (old == columns_->end() || old->second == task.stage.id) continue;
-        // Completing a Task, or taking it back, is not a glide between columns.
-        if (completeStages.contains(old->second) || completeStages.contains(task.stage.id)) continue;
         const auto frame = frames_.find(Place{task.id, old->second});
-        if (frame == frames_.end()) continue;
+        // Completing a Task, or taking it back, is not a glide between columns; a card no column
+        // shows has nowhere to land, and one never laid out nothing to lift.
+        const bool flies = !completeStages.contains(old->second) && !completeStages.contains(task.stage.id) &&
+                           shownStages.contains(task.stage.id) && frame != frames_.end();
+        // Such a move ends a flight still in the air: its copy would land where the card no longer is.
+        if (!flies) {
+            flights_.erase(task.id);
+            continue;
+        }
         flights_.insert_or_assign(task.id, Flight{task, frame->second, std::nullopt});
     }
     columns_ = std::move(columns);
@@ -99,7 +108,7 @@ Task<void> CardFlights::landing(std::shared_ptr<CardFlights> flights, std::vecto
     std::set<std::int64_t> stranded;
     for (const auto id : waiting)
         if (!landed.contains(id)) stranded.insert(id);
-    // A card whose new place has no frame (its stage is hidden, say) simply shows there.
+    // A card whose new place has no frame (its column has not built it, say) simply shows there.
     flights->drop(stranded);
     advance(true);
     const auto glide = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(Animation::travel().duration));

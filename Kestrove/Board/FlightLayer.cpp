@@ -105,6 +105,9 @@ void FlightLayer::apply(std::vector<CardFlights::Flight> flights, std::int64_t c
             ++it;
             continue;
         }
+        // A copy that found no place to land leaves where it waited, as a card leaves its column;
+        // one that landed goes at once as the real card takes over.
+        if (!it->second.flight.to) fadeOutWhereItStood(*it->second.card, QSizeF(0, 6), Animation::gentle(), this);
         delete it->second.card;
         it = shown_.erase(it);
     }

@@ -323,8 +323,8 @@ struct ProjectBoard::Views {
     QPointer<HoldCallout> callout;
     std::int64_t omittedComplete = 0;
     int captureDigits = 1;
-    // The Tasks on the board at the last build.
-    std::set<std::int64_t> seenTasks;
+    // The stage of each Task on the board at the last build.
+    std::map<std::int64_t, std::int64_t> seenStages;
     // Whether the complete columns showed every card at the last pass.
     std::optional<bool> shownAllComplete;
     // Cards still to build are on their way.
@@ -800,8 +800,15 @@ void ProjectBoard::applyColumns()
     std::vector<Views::Column> columns;
     std::map<std::int64_t, Views::Card> cards;
     std::map<std::string, QPointer<CaptureCard>> captures;
-    std::set<std::int64_t> onBoard;
-    for (const auto& task : *tasks_) onBoard.insert(task.id);
+    std::map<std::int64_t, std::int64_t> stages;
+    for (const auto& task : *tasks_) stages[task.id] = task.stage.id;
+    // A card comes into or leaves a column when its Task was or is now elsewhere, on the board or
+    // off it; a flight's copy stands in for a card that flies.
+    const auto changesColumn = [&](std::int64_t taskId, const std::map<std::int64_t, std::int64_t>& elsewhere,
+                                   std::int64_t stageId) {
+        const auto found = elsewhere.find(taskId);
+        return (found == elsewhere.end() || found->second != stageId) && !views.flights->isFlying(taskId);
+    };
     // On the clock the arrival was taken on.
     const auto* arrival = ArrivalScope::arrivalFor(*views.row);
     const bool arriving = arrival && arrival->isFresh(motionExecutor(*views.row)->now());
@@ -1070,11 +1077,11 @@ void ProjectBoard::applyColumns()
                                               static_cast<int>(std::floor(shown.width)) + 2 * BoardColumn::cardOutset);
                 card.slot->installEventFilter(this);
                 card.key = BoardCardKey{task, std::move(marks)};
-                // On the board's arrival the cards come in one after another; a Task new to the
-                // board later fades in where it lands.
+                // On the board's arrival the cards come in one after another; later a card new to
+                // its column fades in where it lands.
                 if (arriving)
                     StaggeredAppear::apply(*card.slot, shown.index + static_cast<int>(built) + 2);
-                else if (!views.seenTasks.contains(task.id))
+                else if (changesColumn(task.id, views.seenStages, shown.stage.id))
                     ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*card.slot, Animation::gentle());
                 else if (completeToggled && marks.complete && found == views.cards.end())
                     ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*card.slot, Animation::standard());
@@ -1166,15 +1173,15 @@ void ProjectBoard::applyColumns()
             // The column deletes what it no longer lists.
             column.foot = nullptr;
         }
-        // A Task that left the board fades away where its card stood, as does a complete card
-        // the column no longer shows.
+        // A card that left its column, or the board, fades away where it stood, as does a
+        // complete card the column no longer shows.
         std::set<std::int64_t> inColumn;
         if (completeToggled && shown.isComplete())
             for (const TaskSummary& task : shown.cards) inColumn.insert(task.id);
         for (const auto& [taskId, old] : views.cards) {
             if (old.stageId != shown.stage.id || !old.slot || !old.slot->isVisible()) continue;
             const bool leavesColumn = completeToggled && shown.isComplete() && !inColumn.contains(taskId);
-            if (onBoard.contains(taskId) && !leavesColumn) continue;
+            if (!leavesColumn && !changesColumn(taskId, stages, old.stageId)) continue;
             old.slot->removeEventFilter(this);
             leaveList(*old.slot, leavesColumn ? Animation::standard() : Animation::gentle());
         }
@@ -1258,8 +1265,7 @@ void ProjectBoard::applyColumns()
             if (const auto found = views.cardHeights.find(unbuilt.taskId); found != views.cardHeights.end())
                 heights.insert(*found);
     views.cardHeights = std::move(heights);
-    views.seenTasks.clear();
-    for (const auto& task : *tasks_) views.seenTasks.insert(task.id);
+    views.seenStages = std::move(stages);
     views.captures = std::move(captures);
 
     // The columns in board order, then the hidden strip. A column still going keeps its place

@@ -3,6 +3,8 @@
 #include "Kestrove/Board/FlightLayer.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Async/TaskHandle.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAccessible>
@@ -87,6 +89,7 @@ TEST_F(CardFlightsTest, MovesThatDoNotFly)
         const char* name;
         std::function<void(std::vector<TaskSummary>&)> change;
         bool animates;
+        std::vector<Stage> shown = flightStages;
     };
     const Row rows[] = {
         {"a priority change", [](auto& list) { std::swap(list[0].position, list[1].position); }, true},
@@ -95,16 +98,18 @@ TEST_F(CardFlightsTest, MovesThatDoNotFly)
         {"a Task new to the board", [](auto& list) { list.push_back(flightTask(9, flightDoing)); }, true},
         {"a Task that leaves the board", [](auto& list) { list.erase(list.begin()); }, true},
         {"under Reduce Motion", [](auto& list) { list[0].stage = flightDoing; }, false},
+        {"into a hidden stage", [](auto& list) { list[0].stage = flightReview; }, true,
+         {flightBacklog, flightDoing, flightDone}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CardFlights fresh = flights;
         auto changed = tasks;
         row.change(changed);
-        fresh.update(changed, flightStages, row.animates);
+        fresh.update(changed, row.shown, row.animates);
         EXPECT_TRUE(fresh.flights().empty());
         // The columns are remembered all the same: nothing replays later.
-        fresh.update(changed, flightStages, true);
+        fresh.update(changed, row.shown, true);
         EXPECT_TRUE(fresh.flights().empty());
     }
     // A card never laid out in its old column has nothing to lift.
@@ -134,6 +139,10 @@ TEST_F(CardFlightsTest, ASecondMoveInTheAirStartsAgainFromTheColumnJustLeft)
     EXPECT_EQ(flights.flights()[0].from, slot(1, 1));
     EXPECT_EQ(flights.flights()[0].task.stage, flightReview);
     EXPECT_EQ(flights.flights()[0].to, std::nullopt);
+    // One that does not fly ends it: the copy would land where the card no longer is.
+    moveTo(1, flightDone);
+    flights.update(tasks, flightStages, true);
+    EXPECT_TRUE(flights.flights().empty());
 }
 
 TEST_F(CardFlightsTest, LandingGlidesToTheNewFrameAndDropsWhatCannotLand)
@@ -176,12 +185,11 @@ TEST(FlightLayer, AWaitingCardIsLiftedAndALandingOneSettles)
     EXPECT_EQ(FlightLayer::look(landing), (FlightLayer::Look{slot(1, 2).topLeft(), 0, 1, QPointF(0, 1)}));
 }
 
-TEST(FlightLayer, DrawsOneCardPerFlightWhereItFliesAndTakesNoInput)
+// A layer over the whole of `board`, shown, that draws each card as a label of its identifier and
+// notes the Tasks it made cards for in `made`.
+FlightLayer* labelFlightLayer(QWidget& board, std::vector<std::int64_t>& made)
 {
-    test::QtMessageGuard messages;
-    QWidget board;
     board.resize(900, 400);
-    std::vector<std::int64_t> made;
     auto* layer = new FlightLayer(
         [&made](const TaskSummary& task, QWidget* parent) {
             made.push_back(task.id);
@@ -192,6 +200,15 @@ TEST(FlightLayer, DrawsOneCardPerFlightWhereItFliesAndTakesNoInput)
         &board);
     layer->setGeometry(board.rect());
     board.show();
+    return layer;
+}
+
+TEST(FlightLayer, DrawsOneCardPerFlightWhereItFliesAndTakesNoInput)
+{
+    test::QtMessageGuard messages;
+    QWidget board;
+    std::vector<std::int64_t> made;
+    auto* layer = labelFlightLayer(board, made);
     EXPECT_TRUE(layer->testAttribute(Qt::WA_TransparentForMouseEvents));
 
     const CardFlights::Flight one{flightTask(1, flightDoing), slot(0, 0), std::nullopt};
@@ -228,6 +245,39 @@ TEST(FlightLayer, DrawsOneCardPerFlightWhereItFliesAndTakesNoInput)
     EXPECT_EQ(layer->clock(), 4);
     layer->apply({}, 5, false);
     EXPECT_EQ(layer->card(2), nullptr);
+    EXPECT_TRUE(messages.takeMessages().empty());
+}
+
+// The landing tick drops the flights that found no place to land (a spot far down a column, not
+// built): such a copy leaves where it waited as a card leaves its column, while a landed copy goes
+// at once as the real card takes over.
+TEST(FlightLayer, ACopyThatCannotLandFadesWhereItWaitedAndALandedOneGoesAtOnce)
+{
+    test::QtMessageGuard messages;
+    ManualExecutor clock;
+    test::AnimationClock animations{clock};
+    QWidget board;
+    std::vector<std::int64_t> made;
+    auto* layer = labelFlightLayer(board, made);
+    const CardFlights::Flight stranded{flightTask(1, flightDoing), slot(0, 0), std::nullopt};
+    CardFlights::Flight landed{flightTask(2, flightReview), slot(0, 1), std::nullopt};
+    layer->apply({stranded, landed}, 1, false);
+    landed.to = slot(2, 0);
+    layer->apply({landed}, 2, true);
+    EXPECT_EQ(layer->card(1), nullptr);
+    const QPointer<QWidget> going = test::leavingPicture(*layer);
+    ASSERT_TRUE(going);
+    EXPECT_EQ(going->geometry(), slot(0, 0).toRect());
+    test::stepMotions(*layer, 0.2, layer->card(2));
+    ASSERT_TRUE(going);
+    EXPECT_GT(motionLookOf(*going).opacity, 0.01);
+    EXPECT_LT(motionLookOf(*going).opacity, 0.99);
+    EXPECT_GT(motionLookOf(*going).offset.y(), 0) << "it sinks as it goes";
+    EXPECT_TRUE(test::goneAfterMotions(*layer, going));
+
+    layer->apply({}, 3, false);
+    EXPECT_EQ(layer->card(2), nullptr);
+    EXPECT_EQ(test::leavingPicture(*layer), nullptr);
     EXPECT_TRUE(messages.takeMessages().empty());
 }
 

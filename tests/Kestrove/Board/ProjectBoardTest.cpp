@@ -1168,6 +1168,114 @@ TEST_F(ProjectBoardTest, ACardThatChangesStageOnScreenFliesToItsNewColumn)
     EXPECT_EQ(board->cardView(4)->graphicsEffect(), nullptr);
 }
 
+// A card that changes column with no flight to stand in for it fades out where it stood and into
+// its new place, as a card new to the board does: into and out of the complete column (a refused
+// move into Done goes back that way), any move under Reduce Motion (which only fades), a move to a
+// hidden stage, and a card its old column never built.
+TEST_F(ProjectBoardTest, ACardThatChangesColumnWithoutAFlightFadesOutOfItsOldColumnAndIntoItsNew)
+{
+    // On the test's own clock: on real time a loaded machine moves the motion on before the look.
+    AnimationClock animations{*executor};
+    QTest::qWait(400);
+    stepMotions(*board, 1);
+    QApplication::processEvents();
+    struct Move {
+        const char* name;
+        std::int64_t taskId;
+        Stage to;
+        bool reduced = false;
+        // The new stage is hidden: no card comes.
+        bool hidden = false;
+    };
+    const std::vector<Move> moves = {
+        {"into the complete column", 5, boardDone},
+        {"out of the complete column", 5, boardReview},
+        {"under Reduce Motion", 4, boardReview, true},
+        {"into a hidden stage", 1, boardReview, false, true},
+    };
+    auto shown = tasks;
+    // A card that flies has its copy stand in for it: the one in the old column goes at once, the
+    // one in the new column does not fade in.
+    const QPointer<QWidget> flown = board->cardView(1)->parentWidget();
+    shown[0].stage = boardDoing;
+    model->store()->storeServerList(shown, 17);
+    board->setInputs(project, shown);
+    QApplication::processEvents();
+    ASSERT_TRUE(board->flights().isFlying(1));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(flown);
+    EXPECT_EQ(app::motionLookOf(*board->cardView(1)->parentWidget()), app::MotionLook{});
+    // It lands a frame later and ends with its 0.32-s glide.
+    advance(16ms);
+    advance(320ms);
+    stepMotions(*board, 1);
+    QApplication::processEvents();
+    ASSERT_FALSE(board->flights().isFlying(1));
+
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        app::ManualReduceMotion reduce(move.reduced, QApplication::instance());
+        const double shift = move.reduced ? 0 : 6;
+        if (move.hidden) {
+            model->setHiddenColumns(project, app::HiddenColumnsChange::hide(move.to.id));
+            QApplication::processEvents();
+            stepMotions(*board, 1);
+            QApplication::processEvents();
+        }
+        const QPointer<QWidget> old = board->cardView(move.taskId)->parentWidget();
+        const QRect stood(old->mapTo(board->canvas(), QPoint(0, 0)), old->size());
+        for (auto& task : shown)
+            if (task.id == move.taskId) {
+                task.stage = move.to;
+                task.completedAt = at("2026-03-04T10:00:00Z");
+            }
+        model->store()->storeServerList(shown, 17);
+        board->setInputs(project, shown);
+        QApplication::processEvents();
+        EXPECT_FALSE(board->flights().isFlying(move.taskId));
+        // The card that leaves is still seen whole where it stood, out of its column's list.
+        ASSERT_TRUE(old);
+        EXPECT_TRUE(old->isVisible());
+        EXPECT_EQ(QRect(old->mapTo(board->canvas(), QPoint(0, 0)), old->size()), stood);
+        EXPECT_EQ(app::motionLookOf(*old), app::MotionLook{});
+        // The card that comes starts unseen, lowered by the shift.
+        QWidget* card = board->cardView(move.taskId) ? board->cardView(move.taskId)->parentWidget() : nullptr;
+        ASSERT_EQ(card == nullptr, move.hidden);
+        if (card) {
+            EXPECT_NE(old, card);
+            EXPECT_TRUE(board->columnRect(move.to.id).contains(board->cardRect(move.taskId).center()));
+            EXPECT_EQ(app::motionLookOf(*card).opacity, 0);
+            EXPECT_EQ(app::motionLookOf(*card).offset, QPointF(0, shift));
+        }
+        // Both on one curve, seen part way.
+        stepMotions(*board, 0.2);
+        ASSERT_TRUE(old);
+        const double going = app::motionLookOf(*old).opacity;
+        EXPECT_GT(going, 0.01);
+        EXPECT_LT(going, 0.99);
+        if (card) EXPECT_NEAR(app::motionLookOf(*card).opacity, 1 - going, 0.01);
+        EXPECT_EQ(app::motionLookOf(*old).offset.y() > 0, !move.reduced) << "it sinks as it goes";
+        EXPECT_TRUE(goneAfterMotions(*board, old));
+        if (card) EXPECT_EQ(app::motionLookOf(*card), app::MotionLook{});
+    }
+
+    // A card its old column had not built yet comes into its new one the same way.
+    auto many = showLongBacklog();
+    QApplication::processEvents();
+    stepMotions(*board, 1);
+    ASSERT_EQ(board->cardView(90), nullptr);
+    many.back().stage = boardDoing;
+    model->store()->storeServerList(many, 17);
+    board->setInputs(project, many);
+    QApplication::processEvents();
+    ASSERT_NE(board->cardView(90), nullptr);
+    QWidget* card = board->cardView(90)->parentWidget();
+    EXPECT_EQ(app::motionLookOf(*card).opacity, 0);
+    EXPECT_EQ(app::motionLookOf(*card).offset, QPointF(0, 6));
+    stepMotions(*board, 1);
+    EXPECT_EQ(app::motionLookOf(*card), app::MotionLook{});
+}
+
 TEST_F(ProjectBoardTest, ACardWhoseTaskLeavesTheBoardFadesAwayWhereItStood)
 {
     QApplication::processEvents();
