@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/FlapFace.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/MotionFrames.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -284,6 +285,9 @@ FlapDisplay::FlapDisplay(FlapDisplayContent content, QWidget* parent) : QWidget(
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setAlignment(Qt::AlignVCenter);
+    // The tiles stand where the row puts them; a row that moves as it takes its new width (one
+    // kept at its owner's trailing edge) carries them along.
+    motion_ = new LayoutMotion(*this, {.ownFrame = true});
     period_ = FlapLoading::periodAt(std::chrono::system_clock::now());
     refresh();
 }
@@ -325,25 +329,34 @@ void FlapDisplay::refresh()
     // another: a riffle's new characters would cost the window a layout pass each.
     if (const int gap = static_cast<int>(std::lround(measures(content_.size).gap)); row->spacing() != gap)
         row->setSpacing(gap);
-    while (cells_.size() > tiles.characters.size()) {
-        delete cells_.back();
-        cells_.pop_back();
-    }
-    for (std::size_t i = 0; i < tiles.characters.size(); ++i) {
-        FlapCell::Options options;
-        options.delay = static_cast<double>(i) * tiles.stagger;
-        options.size = content_.size;
-        options.accent = content_.accentCells.contains(i);
-        options.dimmed = tiles.dimmed;
-        if (i < cells_.size()) {
-            cells_[i]->setOptions(options);
-            cells_[i]->setCharacter(tiles.characters[i]);
-        } else {
-            auto* cell = new FlapCell(tiles.characters[i], options, this);
-            row->addWidget(cell);
-            cells_.push_back(cell);
+    const auto retile = [&] {
+        while (cells_.size() > tiles.characters.size()) {
+            delete cells_.back();
+            cells_.pop_back();
         }
-    }
+        for (std::size_t i = 0; i < tiles.characters.size(); ++i) {
+            FlapCell::Options options;
+            options.delay = static_cast<double>(i) * tiles.stagger;
+            options.size = content_.size;
+            options.accent = content_.accentCells.contains(i);
+            options.dimmed = tiles.dimmed;
+            if (i < cells_.size()) {
+                cells_[i]->setOptions(options);
+                cells_[i]->setCharacter(tiles.characters[i]);
+            } else {
+                auto* cell = new FlapCell(tiles.characters[i], options, this);
+                row->addWidget(cell);
+                cells_.push_back(cell);
+            }
+        }
+        if (sizeHint() != hinted) updateGeometry();
+    };
+    // A tile that goes fades where it stood and one that comes fades in, while the row follows
+    // the curve to its new width and the tiles that stay glide along with it.
+    if (tiles.characters.size() != cells_.size())
+        motion_->play(Animation::standard(), retile);
+    else
+        retile();
     setAccessibleName(QString::fromStdString(content_.label));
     // One element: its label, and the value or "Loading"; the tiles are not read one by one.
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText,

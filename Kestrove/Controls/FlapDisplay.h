@@ -24,6 +24,7 @@
 
 namespace kestrove::app {
 
+class LayoutMotion;
 class MotionFrames;
 
 enum class FlapSize { card, small, medium, large, hero, sign, board };
@@ -196,6 +197,7 @@ private:
 
     FlapDisplayContent content_;
     std::vector<FlapCell*> cells_;
+    LayoutMotion* motion_ = nullptr;
     std::int64_t period_ = 0;
     TimerHandle riffle_;
 };

@@ -473,12 +473,16 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (inner->running_) inner->finish();
 
     // A change made inside the change of a container around this one leaves its size to that
-    // one, which measures it whole and holds the layouts its size would go through.
+    // one, which measures it whole and holds the layouts its size would go through: where that one
+    // follows it (a scrolled body it always does). Deeper down (a row's tiles, in a list that
+    // follows only its rows) it plays its own.
     bool enclosed = false;
+    const bool scrolledBody = layoutMotionScrolled(container_);
     for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at && !enclosed;
          at = at->isWindow() ? nullptr : at->parentWidget())
         for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
-            enclosed = enclosed || other->changing_;
+            enclosed = enclosed || (other->changing_ && (scrolledBody || other->joining_ == &container_ ||
+                                                         layoutMotionLevel(container_, *at) <= other->depth()));
     // Within a view that fades in or out as a whole, drawn from its picture, a size on its way is
     // not seen: it is taken at once.
     enclosed = enclosed || drawnFading(container_);

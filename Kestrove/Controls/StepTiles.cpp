@@ -1,11 +1,14 @@
 #include "Kestrove/Controls/StepTiles.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Design/StepRiffle.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace kestrove::app {
 namespace {
@@ -28,6 +31,7 @@ StepTiles::StepTiles(Step step, bool hidden, QWidget* parent)
     row->setSpacing(1);
     row->setAlignment(Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    motion_ = new LayoutMotion(*this);
     layOut();
 }
 
@@ -62,8 +66,9 @@ void StepTiles::endFade()
     ++fadeGeneration_;
     leaving_ = QPixmap();
     leavingOpacity_ = 0;
-    setMinimumSize(0, 0);
-    for (auto* tile : tiles_) setMotionLook(*tile, {});
+    // Only the tiles that stood on the old row's: those that came fade in by the row's motion.
+    for (std::size_t i = 0; i < std::min(fadingTiles_, tiles_.size()); ++i) setMotionLook(*tiles_[i], {});
+    fadingTiles_ = 0;
     update();
 }
 
@@ -113,18 +118,28 @@ void StepTiles::setStep(Step step)
 void StepTiles::setShown(std::vector<Character> shown, bool fades)
 {
     const bool replaced = shown != shown_;
-    // The row as it stands fades out under the new one, which fades in, on the 0.12 s ease.
+    const std::size_t count = hidden_ ? 0 : shown.size();
+    // The row as it stands fades out under the new one, which fades in, on the 0.12 s ease: where
+    // both have tiles. A tile that goes fades where it stood and one that comes fades in, while the
+    // row follows the curve to its new width and what stands beside it glides along.
     const bool crossFades = fades && replaced && isVisible() && !tiles_.empty();
+    const std::size_t kept = std::min(count, tiles_.size());
     if (crossFades) {
         leaving_ = grab();
-        // The room of the old row stays until it has faded.
-        setMinimumSize(size());
+        leavingWidth_ = kept == 0 ? 0 : tiles_[kept - 1]->geometry().right() + 1;
     }
-    shown_ = std::move(shown);
-    layOut();
+    const auto change = [&] {
+        shown_ = std::move(shown);
+        layOut();
+    };
+    if (count != tiles_.size())
+        motion_->play(crossFades ? Animation::reducedMotion() : Animation::standard(), change);
+    else
+        change();
     if (!crossFades) return;
     const int generation = ++fadeGeneration_;
-    for (auto* tile : tiles_) setMotionLook(*tile, {0, {}});
+    fadingTiles_ = kept;
+    for (std::size_t i = 0; i < kept; ++i) setMotionLook(*tiles_[i], {0, {}});
     leavingOpacity_ = 1;
     update();
     QPointer<StepTiles> self(this);
@@ -132,7 +147,8 @@ void StepTiles::setShown(std::vector<Character> shown, bool fades)
         this, Animation::reducedMotion(), 0, 0, 1,
         [self, generation](double level) {
             if (!self || self->fadeGeneration_ != generation) return;
-            for (auto* tile : self->tiles_) setMotionLook(*tile, {level, {}});
+            for (std::size_t i = 0; i < std::min(self->fadingTiles_, self->tiles_.size()); ++i)
+                setMotionLook(*self->tiles_[i], {level, {}});
             self->leavingOpacity_ = 1 - level;
             self->update();
         },
@@ -145,6 +161,7 @@ void StepTiles::paintEvent(QPaintEvent*)
 {
     if (leaving_.isNull() || leavingOpacity_ <= 0) return;
     QPainter painter(this);
+    painter.setClipRect(0, 0, leavingWidth_, height());
     painter.setOpacity(leavingOpacity_);
     painter.drawPixmap(0, 0, leaving_);
 }

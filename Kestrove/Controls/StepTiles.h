@@ -18,6 +18,8 @@
 
 namespace kestrove::app {
 
+class LayoutMotion;
+
 // What the row watches: a new date with the same word riffles again.
 struct Step {
     std::optional<std::string> word;
@@ -44,7 +46,7 @@ public:
     const std::vector<FlapTile*>& tiles() const noexcept { return tiles_; }
     bool riffles() const noexcept { return !cascade_.empty(); }
 
-    // The row being replaced, drawn fading out beneath the new one; none at rest.
+    // The row being replaced, drawn fading out beneath the new one where it has tiles; none at rest.
     const QPixmap& leavingRow() const noexcept { return leaving_; }
     double leavingOpacity() const noexcept { return leavingOpacity_; }
 
@@ -65,8 +67,13 @@ private:
     std::set<std::size_t> riffling_;
     std::vector<TimerHandle> cascade_;
     std::vector<FlapTile*> tiles_;
+    LayoutMotion* motion_ = nullptr;
     QPixmap leaving_;
+    // How much of it is drawn: as far as the tiles that stay.
+    int leavingWidth_ = 0;
     double leavingOpacity_ = 0;
+    // The tiles that fade in over it.
+    std::size_t fadingTiles_ = 0;
     int fadeGeneration_ = 0;
     UniformDraw uniform_ = uniformDraw;
     Cascade::Draw draw_ = Cascade::drawIndex;

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Inspector/IncomingImage.h"
 #include "Kestrove/ProjectScreen/NewTaskSheetState.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVariantAnimation>
 
 #include <utility>
@@ -95,8 +97,24 @@ NewTaskImageTile::NewTaskImageTile(NewTaskImage image, std::function<void()> rem
         update();
     });
     refresh();
+    built_ = true;
     // The first look is the settled one: nothing fades in on a tile just built.
     remove_->setOpacity(face().showsRemove ? 1 : 0);
+}
+
+NewTaskImageTile::Look NewTaskImageTile::lookOf(const NewTaskImageTileFace& face) const
+{
+    Look look;
+    look.preview = image_.preview && !image_.preview->isNull() ? face.previewOpacity : 0;
+    look.ring = face.mark == NewTaskImageTileFace::Mark::progress ? 1 : 0;
+    look.failed = face.failedEdge ? 1 : 0;
+    return look;
+}
+
+NewTaskImageTile::Look NewTaskImageTile::drawnLook() const
+{
+    const auto between = [this](double from, double to) { return from + (to - from) * level_; };
+    return {between(from_.preview, to_.preview), between(from_.ring, to_.ring), between(from_.failed, to_.failed)};
 }
 
 NewTaskImageTile::~NewTaskImageTile() = default;
@@ -139,11 +157,26 @@ void NewTaskImageTile::refresh()
     remove_->setToolTip(qt(current.removeHelp));
     remove_->setAccessibleName(qt(current.removeHelp));
     removeFade_->setOn(current.showsRemove);
-    if (current.mark == NewTaskImageTileFace::Mark::progress) {
-        if (spin_->state() != QAbstractAnimation::Running) spin_->start();
-    } else {
-        spin_->stop();
+    // The preview, the ring and the warning come and go on the quick curve, from where they are
+    // drawn; the ring turns until it has faded.
+    if (const Look look = lookOf(current); look != to_) {
+        from_ = drawnLook();
+        to_ = look;
+        level_ = 0;
+        stopAnimations(*this);
+        QPointer<NewTaskImageTile> self(this);
+        const auto apply = [self](double level) {
+            if (!self) return;
+            self->level_ = level;
+            if (level >= 1 && self->to_.ring == 0) self->spin_->stop();
+            self->update();
+        };
+        if (built_ && isVisible())
+            animate(this, motion(Animation::quick(), reducesMotion()), 0, 0, 1, apply);
+        else
+            apply(1);
     }
+    if (to_.ring > 0 && spin_->state() != QAbstractAnimation::Running) spin_->start();
     update();
 }
 
@@ -161,7 +194,6 @@ void NewTaskImageTile::leaveEvent(QEvent* event)
 
 void NewTaskImageTile::paintEvent(QPaintEvent*)
 {
-    const auto current = face();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -171,17 +203,19 @@ void NewTaskImageTile::paintEvent(QPaintEvent*)
     painter.save();
     painter.setClipPath(shape);
     painter.fillRect(frame, resolve(P::sunken, *this));
-    if (image_.preview && !image_.preview->isNull()) {
+    const Look look = drawnLook();
+    if (image_.preview && !image_.preview->isNull() && look.preview > 0) {
         const QSizeF picture = image_.preview->size();
         const QSizeF filled = picture.scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target(frame.center().x() - filled.width() / 2, frame.center().y() - filled.height() / 2,
                             filled.width(), filled.height());
-        painter.setOpacity(current.previewOpacity);
+        painter.setOpacity(look.preview);
         painter.drawImage(target, *image_.preview);
         painter.setOpacity(1);
     }
     const QPointF centre = frame.center();
-    if (current.mark == NewTaskImageTileFace::Mark::progress) {
+    if (look.ring > 0) {
+        painter.setOpacity(look.ring);
         const QRectF ring(centre.x() - 7, centre.y() - 7, 14, 14);
         QPen track(withOpacity(resolve(P::text1, *this), 0.18), 2);
         painter.setPen(track);
@@ -191,14 +225,17 @@ void NewTaskImageTile::paintEvent(QPaintEvent*)
         arc.setCapStyle(Qt::RoundCap);
         painter.setPen(arc);
         painter.drawArc(ring, static_cast<int>((90 - spinAngle_) * 16), 100 * 16);
-    } else if (current.mark == NewTaskImageTileFace::Mark::failed) {
+    }
+    if (look.failed > 0) {
+        painter.setOpacity(look.failed);
         drawSymbol(painter, "exclamationmark.triangle.fill", QRectF(centre.x() - 8, centre.y() - 8, 16, 16),
                    resolve(P::attention, *this));
     }
+    painter.setOpacity(1);
     painter.restore();
     QPainterPath edge;
     edge.addRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 5.5, 5.5);
-    painter.setPen(QPen(resolve(current.failedEdge ? P::attention : P::lineSoft, *this), 1));
+    painter.setPen(QPen(mixedColour(resolve(P::lineSoft, *this), resolve(P::attention, *this), look.failed), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(edge);
 }

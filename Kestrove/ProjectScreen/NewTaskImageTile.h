@@ -21,7 +21,7 @@ class HoverFade;
 struct NewTaskImageTileFace {
     enum class Mark { progress, failed, none };
 
-    // Half while uploading.
+    // Half while uploading; drawn when the image has a preview.
     double previewOpacity = 1;
     Mark mark = Mark::none;
     // The attention edge of a failed upload, else the quiet tile edge.
@@ -61,6 +61,15 @@ protected:
 
 private:
     class RemoveButton;
+    // How strongly each part of the upload state is drawn, 0 to 1.
+    struct Look {
+        double preview = 0;
+        double ring = 0;
+        double failed = 0;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    Look lookOf(const NewTaskImageTileFace& face) const;
+    Look drawnLook() const;
 
     void setHovered(bool hovered);
     void refresh();
@@ -71,6 +80,11 @@ private:
     HoverFade* removeFade_ = nullptr;
     QVariantAnimation* spin_ = nullptr;
     double spinAngle_ = 0;
+    // A change of the upload state fades from the look drawn then to the new one.
+    Look from_;
+    Look to_;
+    double level_ = 1;
+    bool built_ = false;
 };
 
 // The dashed tile that adds images: a click chooses files; its menu chooses or pastes.

@@ -418,6 +418,14 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        // The clock asks for another size when its time takes more or fewer tiles, and on each
+        // frame of the change: placed by hand, it is placed again, else it would be cut off.
+        if (event->type() == QEvent::LayoutRequest) placeClock();
+        return QWidget::event(event);
+    }
+
     void resizeEvent(QResizeEvent*) override
     {
         backdrop_->setGeometry(rect());

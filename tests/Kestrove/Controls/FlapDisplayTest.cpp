@@ -329,7 +329,51 @@ TEST_F(FlapCellTest, TheLoadingRiffleAsksForNoLayoutUnlessItsSizeChanges)
     display->setContent(longer);
     QCoreApplication::sendPostedEvents();
     EXPECT_GT(requests.count, 0);
+    play(400ms);
     EXPECT_EQ(display->width(), display->sizeHint().width()) << "a new tile count is laid out";
+    host.hide();
+}
+
+TEST_F(FlapCellTest, ARowThatTakesMoreOrFewerTilesFollowsTheCurveToItsNewWidth)
+{
+    // Kept at its owner's trailing edge, as the clock keeps its tiles.
+    auto* column = new QVBoxLayout(&host);
+    auto* display = new FlapDisplay(content("04:26Z"), &host);
+    column->addWidget(display, 0, Qt::AlignRight);
+    host.resize(300, 60);
+    host.show();
+    for (int turn = 0; turn < 10 && display->width() != display->sizeHint().width(); ++turn) play(16ms);
+    play(16ms);
+    const int narrow = display->width();
+    const int trailing = display->geometry().right();
+    const auto drawnAt = [display](std::size_t i) { return display->cells()[i]->mapTo(display->window(), QPoint()); };
+    const QPoint first = drawnAt(0);
+
+    display->setValue("4:26 AM");
+    const int wide = display->sizeHint().width();
+    ASSERT_GT(wide, narrow);
+    play(16ms);
+    EXPECT_LT(display->width(), wide) << "the row does not jump a tile's width in one frame";
+    EXPECT_LT(2 * (first.x() - drawnAt(0).x()), wide - narrow) << "the first tile glides left";
+    play(70ms);
+    EXPECT_GT(display->width(), narrow);
+    EXPECT_LT(display->width(), wide);
+    EXPECT_EQ(display->geometry().right(), trailing) << "its trailing edge stays";
+    EXPECT_GT(first.x(), drawnAt(0).x());
+    play(300ms);
+    EXPECT_EQ(display->width(), wide);
+    EXPECT_EQ(drawnAt(0).x(), first.x() - (wide - narrow));
+
+    // Back to six tiles: the seventh fades where it stood while the row narrows.
+    display->setValue("04:26Z");
+    ASSERT_EQ(display->cells().size(), 6u);
+    play(70ms);
+    EXPECT_GT(display->width(), narrow);
+    EXPECT_LT(display->width(), wide);
+    EXPECT_NE(host.findChild<QWidget*>(QStringLiteral("leavingPicture")), nullptr);
+    play(300ms);
+    EXPECT_EQ(display->width(), narrow);
+    EXPECT_EQ(drawnAt(0).x(), first.x());
     host.hide();
 }
 

@@ -7,16 +7,20 @@
 #include "KestroveKit/Design/StepRiffle.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 
 namespace kestrove {
@@ -300,14 +304,54 @@ TEST_F(TilesTest, AStillRowCrossFadesToItsNewWordAndARowLeftWithoutAWordFadesOut
     for (auto* tile : row->tiles()) EXPECT_EQ(app::motionLookOf(*tile), app::MotionLook{});
 
     app::setFlapMotionEnabled(host, true);
-    const QSize before = row->size();
     row->setStep({std::nullopt, std::nullopt});
     EXPECT_TRUE(row->tiles().empty());
     ASSERT_FALSE(row->leavingRow().isNull()) << "the tiles go with the short ease";
-    EXPECT_EQ(row->minimumSize(), before) << "keeping their room meanwhile";
     test::stepMotions(*row, 1);
     EXPECT_TRUE(row->leavingRow().isNull());
-    EXPECT_EQ(row->minimumSize(), QSize(0, 0));
+}
+
+TEST_F(TilesTest, AStillRowThatTakesMoreOrFewerTilesLetsTheWordsBesideItGlide)
+{
+    test::AnimationClock animations{*executor};
+    const auto play = [&](Duration by) { test::playFrame(*executor, animations, by); };
+    // As a step line stands: the tiles, then the sentence.
+    auto* line = new QHBoxLayout(&host);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(6);
+    auto* row = new StepTiles({"PLAN", std::nullopt}, false, &host);
+    auto* words = new QLabel(QStringLiteral("Planning the change"), &host);
+    line->addWidget(row, 0, Qt::AlignVCenter);
+    line->addWidget(words, 1, Qt::AlignVCenter);
+    host.resize(400, 30);
+    app::setFlapMotionEnabled(host, false);
+    host.show();
+    play(16ms);
+    play(16ms);
+
+    struct Case {
+        const char* word;
+        bool grows;
+    } cases[] = {{"REVIEW", true}, {"PLAN", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        const int from = words->x();
+        row->setStep({c.word, std::nullopt});
+        const int to = row->sizeHint().width() + line->spacing();
+        ASSERT_NE(from, to);
+        play(16ms);
+        EXPECT_GT(std::abs(words->x() - to), std::abs(to - from) / 2) << "no jump in the first frame";
+        play(44ms);
+        EXPECT_GT(std::abs(words->x() - from), 0) << "the sentence moves while the tiles fade";
+        EXPECT_GT(std::abs(words->x() - to), 0);
+        if (!c.grows)
+            EXPECT_NE(host.findChild<QWidget*>(QStringLiteral("leavingPicture")), nullptr)
+                << "the tiles that go fade where they stood";
+        play(200ms);
+        EXPECT_EQ(words->x(), to);
+        EXPECT_TRUE(row->leavingRow().isNull());
+        for (auto* tile : row->tiles()) EXPECT_EQ(app::motionLookOf(*tile), app::MotionLook{});
+    }
 }
 
 TEST_F(TilesTest, AStepRowThatLeavesTheScreenComesBackWithThePlainWord)

@@ -113,6 +113,31 @@ TEST_F(KestroveClockTest, TheSignInHeaderCarriesTheClockWhereItLeavesRoom)
     EXPECT_FALSE(clock->isVisible()) << "a narrow panel keeps its header words";
 }
 
+TEST_F(KestroveClockTest, TheSignInPanelPlacesTheClockAgainAsItsTimeTakesMoreOrFewerTiles)
+{
+    test::AnimationClock animations{*executor};
+    // From Zulu to local and back: the local caption is the wider.
+    model->toggleTimeReference();
+    app::SignInView view(*model);
+    view.resize(1400, 800);
+    view.show();
+    auto* clock = view.findChild<KestroveClock*>(QStringLiteral("signClock"));
+    ASSERT_NE(clock, nullptr);
+    auto* caption = clock->findChild<QLabel*>(QStringLiteral("clockCaption"));
+    ASSERT_NE(caption, nullptr);
+    const int trailing = clock->geometry().right();
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        clock->click();
+        for (int frame = 0; frame < 25; ++frame) test::playFrame(*executor, animations, 16ms);
+        EXPECT_EQ(clock->size(), clock->sizeHint());
+        EXPECT_EQ(clock->geometry().right(), trailing);
+        for (const QWidget* part : {static_cast<QWidget*>(&clock->tiles()), static_cast<QWidget*>(caption)})
+            EXPECT_TRUE(clock->rect().contains(QRect(part->mapTo(clock, QPoint()), part->sizeHint())))
+                << "nothing of it is cut off";
+    }
+}
+
 TEST_F(KestroveClockTest, AClickCrossFadesTheCaptionInsteadOfBlinkingIt)
 {
     test::AnimationClock animations{*executor};

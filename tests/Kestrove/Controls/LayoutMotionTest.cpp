@@ -742,6 +742,33 @@ TEST(LayoutMotionNestedTest, ChangesAroundAPartThatPlaysInOneTurnLeaveNoPictureO
     EXPECT_EQ(box->height(), 3 * layoutMotionRow);
 }
 
+// A part deeper in a row than the box around it follows (a step line's tiles in a list that follows
+// its rows), changed inside the box's change: it opens its room on the curve itself, not at once.
+TEST(LayoutMotionNestedTest, APartBelowWhatTheChangeAroundItFollowsPlaysItsOwnSize)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    const NestedParts nested(window);
+    LayoutMotion around(*nested.box);
+    LayoutMotion inside(*nested.part);
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+
+    around.play(app::Animation::gentle(), [&] { inside.play(app::Animation::gentle(), [&] { nested.field->show(); }); });
+    QApplication::sendPostedEvents();
+    test::stepMotions(window, 0.5);
+    QApplication::sendPostedEvents();
+    EXPECT_GT(nested.part->height(), layoutMotionRow) << "the part opens its room on the curve";
+    EXPECT_LT(nested.part->height(), 2 * layoutMotionRow);
+    EXPECT_GE(nested.card->height(), nested.part->height()) << "nothing of it is cut off";
+    test::stepMotions(window, 1);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(nested.part->height(), 2 * layoutMotionRow);
+    EXPECT_EQ(nested.card->height(), 2 * layoutMotionRow);
+}
+
 // A sheet whose line comes above a scrolled body as the body's content changes inside (a document
 // in place of a spinner): the body's extent, and so the scroll bar's range, grows frame by frame on
 // the curve of the change around it, not in its first frame.

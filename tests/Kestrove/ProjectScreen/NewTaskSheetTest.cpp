@@ -10,6 +10,7 @@
 #include "Kestrove/Views/LabelViews.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -33,11 +34,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
 namespace kestrove::test {
 namespace {
 
 using app::NewTaskImage;
 using app::NewTaskSheet;
+using namespace std::chrono_literals;
 
 std::string sheetPngBytes(int width = 40, int height = 30)
 {
@@ -524,6 +530,57 @@ TEST_F(NewTaskSheetTest, TheFootersMessageCrossFadesToTheNextOne)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(fading.isNull());
     EXPECT_EQ(app::motionLookOf(*status), app::MotionLook{});
+}
+
+TEST(NewTaskImageTileLook, EachChangeOfTheUploadStateFadesOnTheQuickCurve)
+{
+    ManualExecutor clock;
+    AnimationClock animations{clock};
+    auto preview = std::make_shared<const QImage>([] {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        return image;
+    }());
+    NewTaskImage uploading{"one", "shot.png", nullptr, NewTaskImage::State::uploading()};
+    NewTaskImage withPreview = uploading;
+    withPreview.preview = preview;
+    NewTaskImage uploaded = withPreview;
+    uploaded.state = NewTaskImage::State::uploaded("signed");
+    NewTaskImage failed = withPreview;
+    failed.state = NewTaskImage::State::failed();
+    // Away from the ring, which turns: inside the preview, and on the edge.
+    const QPoint inside(12, 12);
+    const QPoint edge(44, 0);
+    struct Case {
+        const char* what;
+        NewTaskImage from;
+        NewTaskImage to;
+        QPoint at;
+    } cases[] = {
+        {"the preview arrives at half strength", uploading, withPreview, inside},
+        {"the uploaded preview comes to full strength", withPreview, uploaded, inside},
+        {"a failed upload's edge turns to the attention colour", withPreview, failed, edge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(120, 90);
+        auto* tile = new app::NewTaskImageTile(c.from, {}, &window);
+        window.show();
+        const auto red = [&] { return tile->grab().toImage().pixelColor(c.at).red(); };
+        const int before = red();
+        tile->setImage(c.to);
+        playFrame(clock, animations, 16ms);
+        const int early = red();
+        playFrame(clock, animations, 44ms);
+        const int middle = red();
+        playFrame(clock, animations, 200ms);
+        const int after = red();
+        ASSERT_GT(std::abs(after - before), 20);
+        EXPECT_LT(std::abs(early - before), std::abs(after - before) / 2) << "no jump in the first frame";
+        EXPECT_GT(std::abs(middle - before), 0);
+        EXPECT_GT(std::abs(after - middle), 0) << "halfway, it is on its way";
+    }
 }
 
 } // namespace
