@@ -1,7 +1,11 @@
 #include "Kestrove/ClientPortal/ConcourseSettings.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ScrolledContent.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/ClientPortal/AddressAndEmails.h"
 #include "Kestrove/ClientPortal/BrandCard.h"
 #include "Kestrove/ClientPortal/Captioned.h"
@@ -25,6 +29,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
@@ -45,12 +51,12 @@ Task<void> loadConcourse(ConcourseLoadKey key, bool quietly)
     co_await key.store->loadCompanyConcourse(quietly);
 }
 
-// The small green dot before "On".
+// The small green dot before "On", with the room after it.
 class StateDot final : public QWidget {
 public:
     explicit StateDot(QWidget* parent) : QWidget(parent)
     {
-        setFixedSize(6, 6);
+        setFixedSize(6 + 6, 6);
         // "On" beside it says it.
         AccessibleActions::on(*this).hidden();
     }
@@ -62,25 +68,9 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(resolve(P::positive, *this));
-        painter.drawEllipse(QRectF(rect()));
+        painter.drawEllipse(QRectF(0, 0, 6, 6));
     }
 };
-
-QWidget* statePill(const ConcourseHeaderFace& face)
-{
-    auto* pill = new QWidget;
-    pill->setObjectName(QStringLiteral("concoursePill"));
-    auto* row = new QHBoxLayout(pill);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    if (face.dot) {
-        auto* dot = new StateDot(pill);
-        row->addWidget(dot, 0, Qt::AlignVCenter);
-        row->addSpacing(6);
-    }
-    row->addWidget(new SignNote(face.pill, pill));
-    return pill;
-}
 
 // The page's column on the page's own background.
 class PageBody final : public QWidget {
@@ -129,6 +119,8 @@ ConcourseHeader::ConcourseHeader(const std::string& companyName, const CompanyCo
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(14);
+    face_ = concourseHeaderFace(companyName, concourse);
+    buildSign();
     intro_ = new ThemedLabel(qt(C::explanation), P::text2, this);
     intro_->setObjectName(QStringLiteral("concourseIntro"));
     intro_->setFont(systemFont(13));
@@ -136,19 +128,22 @@ ConcourseHeader::ConcourseHeader(const std::string& companyName, const CompanyCo
     intro_->setTextFormat(Qt::PlainText);
     intro_->setMaximumWidth(620);
     column_->addWidget(intro_);
-    setContent(companyName, concourse);
+    showFace(nullptr);
+    // Down to the pill's dot and words: header, sign, pill.
+    motion_ = new LayoutMotion(*this, {3});
 }
 
 void ConcourseHeader::setContent(const std::string& companyName, const CompanyConcourse& concourse)
 {
-    const ConcourseHeaderFace face = concourseHeaderFace(companyName, concourse);
-    intro_->setVisible(face.intro);
-    if (face == face_ && sign_) return;
-    face_ = face;
-    rebuildSign();
+    ConcourseHeaderFace face = concourseHeaderFace(companyName, concourse);
+    if (face == face_) return;
+    const ConcourseHeaderFace was = std::exchange(face_, std::move(face));
+    // The sign and its pill stay: under the pointer they stay hovered; the dot and the intro come
+    // and go with their room.
+    motion_->play(Animation::gentle(), [&] { showFace(&was); });
 }
 
-void ConcourseHeader::rebuildSign()
+void ConcourseHeader::buildSign()
 {
     SignContent content;
     content.label = face_.label;
@@ -158,15 +153,37 @@ void ConcourseHeader::rebuildSign()
     content.stacked = true;
     content.sublined = false;
     content.statementColor = P::text3;
-    auto* sign = new KestroveSign(std::move(content), statePill(face_), this);
-    sign->setObjectName(QStringLiteral("concourseSign"));
-    if (sign_) {
-        delete column_->replaceWidget(sign_, sign);
-        delete sign_;
-    } else {
-        column_->insertWidget(0, sign);
-    }
-    sign_ = sign;
+    auto* pill = new QWidget;
+    pill->setObjectName(QStringLiteral("concoursePill"));
+    auto* row = new QHBoxLayout(pill);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    dot_ = new StateDot(pill);
+    row->addWidget(dot_, 0, Qt::AlignVCenter);
+    pill_ = new SignNote(face_.pill, pill);
+    row->addWidget(pill_);
+    sign_ = new KestroveSign(std::move(content), pill, this);
+    sign_->setObjectName(QStringLiteral("concourseSign"));
+    column_->addWidget(sign_);
+}
+
+void ConcourseHeader::showFace(const ConcourseHeaderFace* was)
+{
+    const Animation fade = motion(Animation::gentle(), reducesMotion());
+    // The old words fade out where they stood as the new ones fade in; the sign takes them all after.
+    const auto fadeWords = [&](QWidget* view, bool changes) {
+        if (view && was && changes) crossFadeWords(*view, [] {}, fade);
+    };
+    fadeWords(sign_->labelView(), was && was->label != face_.label);
+    fadeWords(sign_->titleLabel(), was && was->title != face_.title);
+    fadeWords(sign_->statementLabel(), was && was->statement != face_.statement);
+    sign_->setTexts(face_.label, face_.title, face_.statement);
+    if (was && was->pill != face_.pill)
+        crossFadeWords(*pill_, [this] { static_cast<SignNote*>(pill_)->setNote(face_.pill); }, fade);
+    else
+        static_cast<SignNote*>(pill_)->setNote(face_.pill);
+    dot_->setVisible(face_.dot);
+    intro_->setVisible(face_.intro);
 }
 
 ConcourseSettings::ConcourseSettings(AppModel& model, QWidget* parent) : QWidget(parent), model_(&model)

@@ -24,6 +24,8 @@ class Captioned;
 class ClientProjects;
 class ColourDraft;
 class ConcourseHeader;
+class KestroveSign;
+class LayoutMotion;
 class ThemedLabel;
 class TurnOnFooter;
 
@@ -34,13 +36,23 @@ public:
     const ConcourseHeaderFace& face() const noexcept { return face_; }
     ThemedLabel* intro() const noexcept { return intro_; }
 
+    KestroveSign* sign() const noexcept { return sign_; }
+    // The pill's words and its dot.
+    ThemedLabel* pill() const noexcept { return pill_; }
+    QWidget* pillDot() const noexcept { return dot_; }
+
 private:
-    void rebuildSign();
+    void buildSign();
+    // The sign takes the face's words in place, those that differ from `was` cross-fading.
+    void showFace(const ConcourseHeaderFace* was);
 
     ConcourseHeaderFace face_;
     QVBoxLayout* column_ = nullptr;
-    QWidget* sign_ = nullptr;
+    KestroveSign* sign_ = nullptr;
+    ThemedLabel* pill_ = nullptr;
+    QWidget* dot_ = nullptr;
     ThemedLabel* intro_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 class ConcourseSettings final : public QWidget {

@@ -49,11 +49,38 @@ int SheetHeight::wanted(const QLayout& layout) const
     return std::max(height, layout.totalMinimumSize().height());
 }
 
+bool SheetHeight::movesInside() const
+{
+    const auto inside = sheet_.findChildren<QWidget*>();
+    if (std::any_of(inside.begin(), inside.end(),
+                    [](const QWidget* widget) { return motionLookOf(*widget) != MotionLook{}; }))
+        return true;
+    const auto motions = sheet_.findChildren<LayoutMotion*>();
+    return std::any_of(motions.begin(), motions.end(),
+                       [this](const LayoutMotion* motion) { return motion != motion_ && motion->playing(); });
+}
+
+bool SheetHeight::changesHeight()
+{
+    QLayout* layout = sheet_.layout();
+    if (!layout) return false;
+    if (wanted(*layout) != sheet_.height()) return true;
+    // A part that changed may tell its layouts only after the sheet hears of it: those inside
+    // settle, the deepest first, before it measures again. Its own layout stays as it was drawn.
+    const auto inside = sheet_.findChildren<QWidget*>();
+    for (auto at = inside.rbegin(); at != inside.rend(); ++at)
+        if (!(*at)->isWindow()) QCoreApplication::sendPostedEvents(*at, QEvent::LayoutRequest);
+    return wanted(*layout) != sheet_.height();
+}
+
 bool SheetHeight::eventFilter(QObject* watched, QEvent* event)
 {
     // Seen before the sheet's layout acts on it, while everything still stands where it was drawn.
+    // A change measures the sheet once all inside it has settled, its own layout too (a field whose
+    // text wraps grows only then), which ends what moves inside: while something does (a glide of
+    // rows, a cross-fade), a request that leaves the height as it is plays nothing.
     if (watched == &sheet_ && event->type() == QEvent::LayoutRequest && !fitting_ && !changing_ &&
-        !motion_->playing())
+        !motion_->playing() && (!sheet_.isVisible() || !movesInside() || changesHeight()))
         change([] {});
     return QObject::eventFilter(watched, event);
 }

@@ -4,7 +4,9 @@
 // has been shown, and as it shows, it takes that height at once. After, a change of what it shows
 // plays through the sheet's layout motion: what comes fades in, what goes fades where it stood,
 // what stands below glides, and the height follows the same curve (at once under Reduce Motion).
-// A part that grows or shrinks by itself (a field whose text wraps to another line) plays the same way.
+// A part that grows or shrinks by itself (a field whose text wraps to another line) plays the same way;
+// while something inside moves (a glide of rows, a cross-fade), a layout request that leaves the
+// height as it is plays nothing, and what moves goes on undisturbed.
 
 #include "Kestrove/Controls/LayoutMotion.h"
 
@@ -35,6 +37,10 @@ protected:
 
 private:
     int wanted(const QLayout& layout) const;
+    // Whether something inside the sheet moves or fades now.
+    bool movesInside() const;
+    // Whether the sheet's layout asks for another height, once what is inside it has settled.
+    bool changesHeight();
 
     QWidget& sheet_;
     int width_ = 0;

@@ -5,6 +5,10 @@
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/SectionHeader.h"
@@ -25,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -68,6 +74,7 @@ TaskPagePreview::TaskPagePreview(AppModel& model, TaskSummary task, QWidget* par
 
     sign_ = previewBlock("previewSign", this, 0, 0);
     column->addWidget(sign_);
+    buildSign();
 
     auto* standing = previewBlock("previewStanding", this, 20, 4);
     route_ = new StandingRoute(model_, {}, nullptr, standing);
@@ -130,8 +137,8 @@ void TaskPagePreview::refresh()
     const bool signChanged = !built_ || content.projectName != content_.projectName ||
                              content.route != content_.route || content.title != content_.title ||
                              content.taskCrumb != content_.taskCrumb;
-    content_ = std::move(content);
-    if (signChanged) rebuildSign();
+    const TaskPagePreviewContent was = std::exchange(content_, std::move(content));
+    if (signChanged) signMotion_->play(Animation::gentle(), [&] { showSign(&was); });
     if (!built_) rebuildOwners();
     built_ = true;
     route_->setInputs({content_.stops, task_.stage, content_.route, task_.stageChangedAt, StandingSurface::page, 24,
@@ -139,9 +146,8 @@ void TaskPagePreview::refresh()
     setWindowTitle(qt(task_.identifier));
 }
 
-void TaskPagePreview::rebuildSign()
+void TaskPagePreview::buildSign()
 {
-    clear(*sign_);
     auto* column = static_cast<QVBoxLayout*>(sign_->layout());
 
     auto* crumbs = new QWidget(sign_);
@@ -150,21 +156,20 @@ void TaskPagePreview::rebuildSign()
     row->setContentsMargins(0, 0, 0, 12);
     row->setSpacing(9);
     const QFont font = signCrumbFont();
-    if (content_.projectName) {
-        row->addWidget(new RouteDot(content_.route, 8, crumbs), 0, Qt::AlignVCenter);
-        auto* project = new ThemedLabel(QString(), P::text2, crumbs);
-        setCapitalsText(*project, *content_.projectName);
-        project->setObjectName(QStringLiteral("previewProjectCrumb"));
-        project->setFont(font);
-        project->setElided(true);
-        row->addWidget(project, 0, Qt::AlignVCenter);
-        row->addWidget(new SignChevron(crumbs), 0, Qt::AlignVCenter);
-    }
-    auto* taskCrumb = new ThemedLabel(QString(), P::text1, crumbs);
-    setCapitalsText(*taskCrumb, content_.taskCrumb);
-    taskCrumb->setObjectName(QStringLiteral("previewTaskCrumb"));
-    taskCrumb->setFont(font);
-    row->addWidget(taskCrumb, 0, Qt::AlignVCenter);
+    dot_ = new RouteDot(RouteColour::grey, 8, crumbs);
+    row->addWidget(dot_, 0, Qt::AlignVCenter);
+    projectCrumb_ = new ThemedLabel(QString(), P::text2, crumbs);
+    projectCrumb_->setObjectName(QStringLiteral("previewProjectCrumb"));
+    projectCrumb_->setFont(font);
+    projectCrumb_->setElided(true);
+    row->addWidget(projectCrumb_, 0, Qt::AlignVCenter);
+    chevron_ = new SignChevron(crumbs);
+    row->addWidget(chevron_, 0, Qt::AlignVCenter);
+    for (QWidget* part : {static_cast<QWidget*>(dot_), static_cast<QWidget*>(projectCrumb_), chevron_}) part->hide();
+    taskCrumb_ = new ThemedLabel(QString(), P::text1, crumbs);
+    taskCrumb_->setObjectName(QStringLiteral("previewTaskCrumb"));
+    taskCrumb_->setFont(font);
+    row->addWidget(taskCrumb_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     column->addWidget(crumbs);
 
@@ -177,14 +182,41 @@ void TaskPagePreview::rebuildSign()
     titleBlock->setMaximumWidth(760);
     auto* titles = new QVBoxLayout(titleBlock);
     titles->setContentsMargins(0, 22, 0, 0);
-    auto* title = new LimitedLines(qt(content_.title), signTitleFont(), P::text1, 3, titleBlock);
-    title->setObjectName(QStringLiteral("previewTitle"));
-    title->setSelectable(true);
-    title->setMinimumScale(0.8);
-    title->setAccessibleName(qt(content_.title));
-    AccessibleActions::on(*title).heading();
-    titles->addWidget(title);
+    title_ = new LimitedLines(QString(), signTitleFont(), P::text1, 3, titleBlock);
+    title_->setObjectName(QStringLiteral("previewTitle"));
+    title_->setSelectable(true);
+    title_->setMinimumScale(0.8);
+    AccessibleActions::on(*title_).heading();
+    titles->addWidget(title_);
     column->addWidget(titleBlock, 0, Qt::AlignLeft);
+    // The crumbs' parts are two levels down.
+    signMotion_ = new LayoutMotion(*sign_, {2});
+}
+
+void TaskPagePreview::showSign(const TaskPagePreviewContent* was)
+{
+    const Animation fade = motion(Animation::gentle(), reducesMotion());
+    // Words that change cross-fade where they stand; the first words, and those of a crumb that
+    // comes, are simply there.
+    const auto words = [&](QWidget& view, bool changes, const std::function<void()>& set) {
+        if (was && changes && view.isVisible())
+            crossFadeWords(view, set, fade);
+        else
+            set();
+    };
+    const bool named = content_.projectName.has_value();
+    dot_->setRoute(content_.route);
+    if (named)
+        words(*projectCrumb_, was && was->projectName != content_.projectName,
+              [&] { setCapitalsText(*projectCrumb_, *content_.projectName); });
+    for (QWidget* part : {static_cast<QWidget*>(dot_), static_cast<QWidget*>(projectCrumb_), chevron_})
+        part->setVisible(named);
+    words(*taskCrumb_, was && was->taskCrumb != content_.taskCrumb,
+          [&] { setCapitalsText(*taskCrumb_, content_.taskCrumb); });
+    words(*title_, was && was->title != content_.title, [&] {
+        title_->setText(qt(content_.title));
+        title_->setAccessibleName(qt(content_.title));
+    });
 }
 
 void TaskPagePreview::rebuildOwners()

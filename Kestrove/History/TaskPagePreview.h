@@ -18,7 +18,11 @@ namespace kestrove::app {
 
 class AppModel;
 class FlapDisplay;
+class LayoutMotion;
+class LimitedLines;
+class RouteDot;
 class StandingRoute;
+class ThemedLabel;
 
 class TaskPagePreview final : public QWidget {
 public:
@@ -38,7 +42,10 @@ protected:
 
 private:
     void refresh();
-    void rebuildSign();
+    void buildSign();
+    // The sign's crumbs and title take the content's words in place; those that differ from `was`
+    // cross-fade, and a Project crumb that comes or goes moves the Task crumb along.
+    void showSign(const TaskPagePreviewContent* was);
     void rebuildOwners();
 
     AppModel& model_;
@@ -46,6 +53,12 @@ private:
     TaskPagePreviewContent content_;
     bool built_ = false;
     QWidget* sign_ = nullptr;
+    LayoutMotion* signMotion_ = nullptr;
+    RouteDot* dot_ = nullptr;
+    ThemedLabel* projectCrumb_ = nullptr;
+    QWidget* chevron_ = nullptr;
+    ThemedLabel* taskCrumb_ = nullptr;
+    LimitedLines* title_ = nullptr;
     QWidget* owners_ = nullptr;
     StandingRoute* route_ = nullptr;
     std::array<FlapDisplay*, 3> placeholders_{};

@@ -142,8 +142,11 @@ public:
     // Takes new texts in place, so that what holds the sign keeps it (and its motion) across them;
     // the sign keeps the shape it was made with (size, stacking, subline and rule).
     void setTexts(const std::string& label, const std::string& title, const std::string& statement);
-    // The statement's own label in a stacked sign, for a change that cross-fades its words; none otherwise.
+    // The statement's and the title's own labels in a stacked sign, and the label row's words, for a
+    // change that cross-fades its words; none otherwise.
     QLabel* statementLabel() const noexcept { return statement_; }
+    QLabel* titleLabel() const noexcept { return title_; }
+    QWidget* labelView() const noexcept { return label_; }
     // Redraws the rule alone, as an animation steps it along.
     void setRuleProgress(std::optional<double> progress);
 

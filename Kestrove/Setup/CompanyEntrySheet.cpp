@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -11,7 +12,6 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -57,6 +57,8 @@ CompanyEntrySheet::CompanyEntrySheet(AppModel& model, CompanyEntry entry, QWidge
     column_->setContentsMargins(entrySheetPadding, entrySheetPadding, entrySheetPadding, entrySheetPadding);
     column_->setSpacing(18);
     column_->setSizeConstraint(QLayout::SetNoConstraint);
+    // As tall as what it shows.
+    height_ = new SheetHeight(*this, sheetWidth);
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(6);
@@ -88,6 +90,7 @@ CompanyEntrySheet::CompanyEntrySheet(AppModel& model, CompanyEntry entry, QWidge
     column_->addLayout(buttons);
 
     refresh();
+    height_->fit();
 }
 
 CompanyEntrySheet::~CompanyEntrySheet() = default;
@@ -106,13 +109,6 @@ void CompanyEntrySheet::refresh()
     const auto face = companyEntryFace(entry_, text_, busy_);
     action_->setText(qt(face.action));
     action_->setEnabled(face.actionEnabled);
-
-    // As tall as what it shows.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    column_->activate();
-    const int height =
-        column_->hasHeightForWidth() ? column_->totalHeightForWidth(sheetWidth) : column_->sizeHint().height();
-    setFixedSize(sheetWidth, height);
 }
 
 void CompanyEntrySheet::paintEvent(QPaintEvent*)

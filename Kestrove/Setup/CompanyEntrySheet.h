@@ -16,6 +16,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KestroveTextField;
+class SheetHeight;
 class StyledButton;
 
 class CompanyEntrySheet : public QDialog {
@@ -50,6 +51,7 @@ private:
     std::string text_;
     bool busy_ = false;
     QBoxLayout* column_ = nullptr;
+    SheetHeight* height_ = nullptr;
     KestroveTextField* field_ = nullptr;
     StyledButton* cancel_ = nullptr;
     StyledButton* action_ = nullptr;

@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -37,7 +38,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace kestrove::app {
 
@@ -120,6 +120,8 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
     column_->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, sheetPadding);
     column_->setSpacing(18);
     column_->setSizeConstraint(QLayout::SetNoConstraint);
+    // 560 points wide and as tall as what it shows; a change of the tiles or a field plays with its height.
+    height_ = new SheetHeight(*this, sheetWidth);
 
     // 1. Title block.
     auto* titleBlock = sectionColumn(6);
@@ -316,6 +318,11 @@ void NewProjectSheet::showCategoryMenu()
 
 void NewProjectSheet::refresh()
 {
+    height_->change([this] { showFields(); });
+}
+
+void NewProjectSheet::showFields()
+{
     // The key field shows the key as kept: cleaned, or following the name.
     if (key_->text().toStdString() != fields_.key) key_->setText(qt(fields_.key));
     const bool warns = keyHintWarns(fields_.key);
@@ -324,26 +331,6 @@ void NewProjectSheet::refresh()
     if (categoryPicker_) categoryPicker_->setText(qt(categoryLabel()));
     create_->setText(qt(fields_.creating ? NewProjectWords::creating : NewProjectWords::create));
     create_->setEnabled(canCreateProject(fields_));
-    fitHeight();
-}
-
-void NewProjectSheet::fitHeight()
-{
-    // 560 points wide and as tall as what it shows, also when the tiles change under it.
-    if (fitting_) return;
-    fitting_ = true;
-    column_->activate();
-    const int height =
-        column_->hasHeightForWidth() ? column_->totalHeightForWidth(sheetWidth) : column_->totalSizeHint().height();
-    setFixedSize(sheetWidth, std::max(height, column_->totalMinimumSize().height()));
-    fitting_ = false;
-}
-
-bool NewProjectSheet::event(QEvent* event)
-{
-    const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::LayoutRequest) fitHeight();
-    return handled;
 }
 
 void NewProjectSheet::paintEvent(QPaintEvent*)

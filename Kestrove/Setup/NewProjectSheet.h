@@ -25,6 +25,7 @@ class AppModel;
 class KestroveTextField;
 class RouteColourPicker;
 class RouteDot;
+class SheetHeight;
 class StyledButton;
 class SymbolView;
 class ThemedLabel;
@@ -68,22 +69,22 @@ public:
     static constexpr int sheetWidth = 560;
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     struct Flows;
 
+    // Plays the change with the sheet's height; `showFields` shows the fields as they stand.
     void refresh();
-    void fitHeight();
+    void showFields();
     void showCategoryMenu();
     std::string categoryLabel() const;
 
     AppModel& model_;
     NewProjectFields fields_;
     bool shown_ = false;
-    bool fitting_ = false;
+    SheetHeight* height_ = nullptr;
 
     QBoxLayout* column_ = nullptr;
     ThemedLabel* title_ = nullptr;

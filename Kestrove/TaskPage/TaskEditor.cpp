@@ -3,7 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
-#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -136,9 +136,9 @@ TaskEditor::TaskEditor(TaskDetail task, std::optional<Draft> draft, std::functio
     buttons->addWidget(save_);
     column->addLayout(buttons);
 
-    motion_ = new LayoutMotion(*this);
+    height_ = new SheetHeight(*this, sheetWidth);
     refresh();
-    fitHeight();
+    height_->fit();
 }
 
 TaskEditor::~TaskEditor() = default;
@@ -164,10 +164,7 @@ void TaskEditor::refresh()
     save_->setEnabled(look_.saveEnabled);
     if (!noticeChanged) return;
     // The sheet takes its new height on the same curve as the notice fades, the buttons gliding.
-    motion_->play(Animation::standard(), [this] {
-        notice_->setVisible(look_.showsReassessment);
-        fitHeight();
-    });
+    height_->change([this] { notice_->setVisible(look_.showsReassessment); }, Animation::standard());
 }
 
 void TaskEditor::accept()
@@ -195,23 +192,6 @@ void TaskEditor::showEvent(QShowEvent* event)
     // window comes forward: Tab then enters the fields in order, and Return and Escape still reach
     // Save and Cancel.
     setFocus(Qt::OtherFocusReason);
-}
-
-bool TaskEditor::event(QEvent* event)
-{
-    const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::LayoutRequest) fitHeight();
-    return handled;
-}
-
-void TaskEditor::fitHeight()
-{
-    auto* column = layout();
-    // On its way the sheet's height follows the curve.
-    if (column == nullptr || (motion_ && motion_->playing())) return;
-    column->activate();
-    const int height = column->hasHeightForWidth() ? column->heightForWidth(sheetWidth) : column->sizeHint().height();
-    if (height > 0 && height != this->height()) setFixedHeight(height);
 }
 
 void TaskEditor::paintEvent(QPaintEvent*)

@@ -16,7 +16,7 @@
 namespace kestrove::app {
 
 class KestroveTextField;
-class LayoutMotion;
+class SheetHeight;
 class StyledButton;
 class ThemedLabel;
 
@@ -69,12 +69,9 @@ public slots:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void refresh();
-    // The sheet keeps its width; its height follows what the fields and the notice need.
-    void fitHeight();
 
     TaskDetail task_;
     Draft texts_;
@@ -87,7 +84,8 @@ private:
     KestroveTextField* description_ = nullptr;
     KestroveTextField* criteria_ = nullptr;
     QWidget* notice_ = nullptr;
-    LayoutMotion* motion_ = nullptr;
+    // The sheet keeps its width; its height follows what the fields and the notice need.
+    SheetHeight* height_ = nullptr;
     StyledButton* save_ = nullptr;
     StyledButton* cancel_ = nullptr;
 };

@@ -21,6 +21,11 @@
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -31,9 +36,12 @@
 #include <QScrollArea>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <chrono>
 #include <fstream>
@@ -59,6 +67,54 @@ std::string writeFile(const QTemporaryDir& folder, const std::string& name, cons
 std::string patchBody(const HTTPRequest& request)
 {
     return request.body.value_or("");
+}
+
+// Turning the portal on changes the head's words where they stand: the sign and its pill stay
+// (a pill under the pointer stays hovered), the words that change cross-fade, the green dot comes
+// with its room and the intro goes with its.
+TEST_F(ConcourseSettingsTest, TheHeadTakesANewFaceInPlace)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    CompanyConcourse concourse;
+    concourse.brand.name = "Harbour";
+    concourse.brand.ready = true;
+    QWidget frame;
+    frame.resize(760, 400);
+    auto* column = new QVBoxLayout(&frame);
+    auto* header = new app::ConcourseHeader("Harbour Air", concourse, &frame);
+    column->addWidget(header);
+    column->addStretch(1);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    const QPointer<app::KestroveSign> sign(header->sign());
+    const QPointer<app::ThemedLabel> pill(header->pill());
+    ASSERT_TRUE(sign && pill);
+    EXPECT_EQ(pill->text(), QStringLiteral("OFF"));
+    EXPECT_FALSE(header->pillDot()->isVisible());
+    const QString label = sign->labelView()->findChild<QLabel*>()->text();
+
+    AnimationClock animations{*executor};
+    concourse.on = true;
+    header->setContent("Harbour Air", concourse);
+    EXPECT_EQ(header->sign(), sign.data());
+    EXPECT_EQ(header->pill(), pill.data());
+    EXPECT_EQ(pill->text(), QStringLiteral("ON"));
+    EXPECT_NE(app::fadingTextOf(*pill), nullptr) << "the pill's words cross-fade";
+    EXPECT_NE(app::fadingTextOf(*sign->statementLabel()), nullptr) << "so do the statement's";
+    EXPECT_EQ(app::fadingTextOf(*sign->labelView()), nullptr) << "the label's words stay as they were";
+    EXPECT_EQ(sign->labelView()->findChild<QLabel*>()->text(), label);
+    EXPECT_TRUE(header->pillDot()->isVisible());
+    std::vector<double> dot;
+    for (int frameAt = 0; frameAt < 40; ++frameAt) {
+        playFrame(*executor, animations, 16ms);
+        dot.push_back(drawnOpacity(*header->pillDot()));
+    }
+    EXPECT_LT(dot.front(), 1) << "the dot fades in";
+    EXPECT_EQ(dot.back(), 1);
+    EXPECT_FALSE(header->intro()->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app::fadingTextOf(*pill), nullptr) << "the old words are gone at the end";
 }
 
 TEST_F(ConcourseSettingsTest, MembersSeeOnlyTheNoticeAndNothingIsAsked)

@@ -1,4 +1,6 @@
 #include "Kestrove/Controls/SheetHeight.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -7,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -130,6 +133,66 @@ TEST_P(SheetHeightTest, TheHeightAndWhatStandsBelowFollowTheCurve)
         }
         EXPECT_EQ(app::motionLookOf(*buttons), app::MotionLook{}) << what;
     }
+}
+
+// A layout request that leaves the sheet as tall as it was (a part that tells its layout of a size it
+// already had) plays nothing: a glide of rows and a cross-fade of words inside go on frame for frame
+// as they would without it. The sheet follows its parts two levels down, as the request sheets do.
+TEST_P(SheetHeightTest, ARequestThatChangesNoHeightLeavesWhatMovesInsideToGoOn)
+{
+    app::ManualReduceMotion reduce(GetParam(), QApplication::instance());
+    QDialog deep;
+    auto* column = new QVBoxLayout(&deep);
+    column->setContentsMargins(20, 20, 20, 20);
+    auto* words = new QLabel(QStringLiteral("Before"), &deep);
+    words->setFixedSize(120, 20);
+    column->addWidget(words);
+    // Rows in a box of their own that plays its changes, as tall whatever it shows.
+    auto* box = new QWidget(&deep);
+    box->setFixedHeight(60);
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto* first = new QWidget(box);
+    auto* second = new QWidget(box);
+    for (auto* row : {first, second}) {
+        row->setFixedHeight(20);
+        rows->addWidget(row);
+    }
+    rows->addStretch(1);
+    column->addWidget(box);
+    auto* other = new Growing(&deep);
+    column->addWidget(other);
+    auto* glide = new app::LayoutMotion(*box);
+    (new app::SheetHeight(deep, 300, {2}))->fit();
+    deep.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&deep));
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+
+    // Where the second row and the words are drawn, frame by frame, as the first row goes and the
+    // words change; with `interrupt`, the sheet hears a layout request on the fourth frame.
+    using Frames = std::vector<std::pair<double, double>>;
+    const auto play = [&](bool interrupt) {
+        test::AnimationClock animations{clock};
+        glide->play(app::Animation::gentle(), [&] { first->hide(); });
+        app::crossFadeText(*words, QStringLiteral("After"), app::Animation::gentle());
+        const int was = deep.height();
+        Frames seen;
+        for (int frame = 0; frame < 40; ++frame) {
+            if (interrupt && frame == 3) other->updateGeometry();
+            test::playFrame(clock, animations, std::chrono::milliseconds(16));
+            seen.emplace_back(test::drawnTopIn(*second, deep), test::drawnOpacity(*words));
+            EXPECT_EQ(deep.height(), was) << "frame " << frame;
+        }
+        // Back as it was, at rest.
+        glide->play(app::Animation::gentle(), [&] { first->show(); }, false);
+        words->setText(QStringLiteral("Before"));
+        for (int frame = 0; frame < 5; ++frame) test::playFrame(clock, animations, std::chrono::milliseconds(16));
+        return seen;
+    };
+    const Frames undisturbed = play(false);
+    ASSERT_NE(undisturbed.front(), undisturbed.back()) << "the row glides and the words fade";
+    EXPECT_EQ(play(true), undisturbed);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, SheetHeightTest, ::testing::Bool());

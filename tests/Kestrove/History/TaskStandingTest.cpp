@@ -406,6 +406,18 @@ TEST_F(TaskStandingTest, DaysInStageKeepAMinuteTimerOnlyWhileShown)
     EXPECT_FALSE(days.ticking());
 }
 
+// The list form of a Task of the standing's Project, as the preview shows it while the record loads.
+TaskSummary previewedTask()
+{
+    TaskSummary task;
+    task.id = 7;
+    task.identifier = "KV-7";
+    task.title = "Show the departures";
+    task.projectId = 1;
+    task.stage = standingProject().stages[2];
+    return task;
+}
+
 TEST_F(TaskStandingTest, ThePreviewTurnsItsSingleStopIntoTheFullRouteWhenTheProjectArrives)
 {
     enterWorkspace();
@@ -414,13 +426,7 @@ TEST_F(TaskStandingTest, ThePreviewTurnsItsSingleStopIntoTheFullRouteWhenTheProj
     listed.name = "Lobby";
     listed.routeColour = RouteColour::orange;
     model->store()->setProjects({listed});
-    TaskSummary task;
-    task.id = 7;
-    task.identifier = "KV-7";
-    task.title = "Show the departures";
-    task.projectId = 1;
-    task.stage = standingProject().stages[2];
-    app::TaskPagePreview preview(*model, task);
+    app::TaskPagePreview preview(*model, previewedTask());
     preview.show();
     auto* title = preview.findChild<app::LimitedLines*>(QStringLiteral("previewTitle"));
     ASSERT_NE(title, nullptr);
@@ -447,6 +453,56 @@ TEST_F(TaskStandingTest, ThePreviewTurnsItsSingleStopIntoTheFullRouteWhenTheProj
     }
     EXPECT_EQ(announced,
               (std::vector<std::string>{"Loading Brief", "Loading Acceptance Criteria", "Loading Discussion"}));
+}
+
+// The preview's sign takes what the store tells of the Project in place: the Project crumb comes
+// with its room as the Task crumb glides along, and a new name cross-fades in the same crumb.
+TEST_F(TaskStandingTest, ThePreviewsSignTakesTheProjectInPlace)
+{
+    enterWorkspace();
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    app::TaskPagePreview preview(*model, previewedTask());
+    preview.resize(800, 700);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    const QPointer<QLabel> taskCrumb(preview.findChild<QLabel*>(QStringLiteral("previewTaskCrumb")));
+    const QPointer<QLabel> projectCrumb(preview.findChild<QLabel*>(QStringLiteral("previewProjectCrumb")));
+    const QPointer<QWidget> title(preview.findChild<QWidget*>(QStringLiteral("previewTitle")));
+    ASSERT_TRUE(taskCrumb && projectCrumb && title);
+    EXPECT_FALSE(projectCrumb->isVisible()) << "no Project known";
+    const auto drawnLeft = [&](const QWidget& view) {
+        double left = view.mapTo(&preview, QPoint(0, 0)).x();
+        for (const QWidget* at = &view; at && at != &preview; at = at->parentWidget())
+            left += app::motionLookOf(*at).offset.x();
+        return left;
+    };
+
+    AnimationClock animations{*executor};
+    ProjectSummary listed;
+    listed.id = 1;
+    listed.name = "Lobby";
+    listed.routeColour = RouteColour::orange;
+    model->store()->setProjects({listed});
+    EXPECT_TRUE(projectCrumb->isVisible());
+    std::vector<double> lefts{drawnLeft(*taskCrumb)};
+    for (int frameAt = 0; frameAt < 40; ++frameAt) {
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        lefts.push_back(drawnLeft(*taskCrumb));
+    }
+    EXPECT_TRUE(glidesAlong(lefts)) << "the Task crumb makes room for the Project's";
+
+    listed.name = "Harbour lobby";
+    model->store()->setProjects({listed});
+    EXPECT_EQ(preview.findChild<QLabel*>(QStringLiteral("previewProjectCrumb")), projectCrumb.data());
+    EXPECT_EQ(projectCrumb->text(), QStringLiteral("HARBOUR LOBBY"));
+    EXPECT_NE(app::fadingTextOf(*projectCrumb), nullptr) << "the old name fades out where it stood";
+    EXPECT_EQ(app::fadingTextOf(*title), nullptr) << "the title stays as it was";
+    for (int frameAt = 0; frameAt < 40; ++frameAt) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app::fadingTextOf(*projectCrumb), nullptr);
+    EXPECT_TRUE(taskCrumb);
+    EXPECT_TRUE(title);
 }
 
 TEST_F(TaskStandingTest, TheTaskPageShowsThePreviewWhileTheTaskLoadsThenItsStandingUnderTheSign)

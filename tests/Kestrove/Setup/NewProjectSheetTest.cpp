@@ -9,6 +9,10 @@
 #include "KestroveKit/Records/ProjectCategory.h"
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 
@@ -17,6 +21,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -291,6 +299,46 @@ TEST_F(NewProjectSheetTest, TheSampleDataRefusesInPlace)
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(sheet.nameField()->text(), QStringLiteral("Apollo"));
     EXPECT_TRUE(sheet.createButton()->isEnabled());
+}
+
+// What the sheet shows comes and goes on the sheet's curve: its bottom edge and the Create button
+// glide there and back from where they were drawn, and it ends exactly as tall as what it shows.
+TEST_F(NewProjectSheetTest, WhatComesAndGoesTakesTheSheetsHeightOnTheCurve)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    auto& sheet = open<NewProjectSheet>(std::nullopt);
+    QApplication::setActiveWindow(&sheet);
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    AnimationClock animations{*executor};
+    const auto brief = [&](const QString& text) {
+        sheet.briefField()->textEdit()->setFocus();
+        sheet.briefField()->textEdit()->selectAll();
+        QTest::keyClicks(sheet.briefField()->textEdit(), text);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"the code tile's folder panel comes", [&] { sheet.workPlaceTiles()->toggle(WorkPlaceChoice::Tile::code); }},
+        {"the panel goes", [&] { sheet.workPlaceTiles()->toggle(WorkPlaceChoice::Tile::code); }},
+        {"a Brief wraps", [&] {
+             brief(QStringLiteral("Every line of the station gets its own signs, drawn in the line's colour and hung where "
+                                  "a traveller first looks for the way out; each sign reads the gates' own feed every "
+                                  "twenty seconds, so that a board that misses a refresh shows the time it last read, "
+                                  "the late gates listed first and the cancelled ones struck through, and no one asks "
+                                  "the desk twice"));
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        const int was = sheet.height();
+        change();
+        const auto [heights, tops] = watchSheetFrames(sheet, *sheet.createButton(), *executor, animations);
+        EXPECT_EQ(heights.front(), was) << what << ": it starts at the height it was drawn";
+        EXPECT_NE(heights.back(), was) << what;
+        EXPECT_TRUE(glidesAlong(heights)) << what;
+        EXPECT_TRUE(glidesAlong(tops)) << what;
+        const QLayout& column = *sheet.layout();
+        EXPECT_EQ(sheet.height(), column.hasHeightForWidth() ? column.totalHeightForWidth(NewProjectSheet::sheetWidth)
+                                                             : column.totalSizeHint().height())
+            << what << ": as tall as what it shows";
+    }
 }
 
 } // namespace

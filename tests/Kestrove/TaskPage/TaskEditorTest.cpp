@@ -6,6 +6,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -162,6 +163,38 @@ TEST_F(TaskEditorTest, TheSheetGrowsOnTheNoticesCurveWhileTheButtonsGlideDown)
     QApplication::processEvents();
     EXPECT_GT(editor->height(), halfway);
     EXPECT_GT(drawnAt(), stood);
+    editor->reject();
+}
+
+// A description that wraps to more lines, and back, takes the sheet's height on its curve: the
+// bottom edge and Save glide from where they were drawn.
+TEST_F(TaskEditorTest, ADescriptionThatWrapsTakesTheSheetsHeightOnTheCurve)
+{
+    ManualExecutor clock;
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto* editor = makeEditor(editorTask(ReadinessStatus::notApproved));
+    QApplication::setActiveWindow(editor);
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    AnimationClock animations{clock};
+    QPlainTextEdit* description = editor->descriptionField()->textEdit();
+    description->setFocus();
+    const int was = editor->height();
+    QTest::keyClicks(description, QStringLiteral("The lobby board lists every departure of the day with its gate and "
+                                                 "time; a gate that changes shows at once, the late ones first and "
+                                                 "the cancelled ones struck through, so that nobody asks the desk "
+                                                 "twice and the board never shows a time it did not read"));
+    const auto growing = watchSheetFrames(*editor, *editor->saveButton(), clock, animations);
+    EXPECT_EQ(growing.heights.front(), was) << "it starts at the height it was drawn";
+    EXPECT_GT(growing.heights.back(), was) << "the text wraps";
+    EXPECT_TRUE(glidesAlong(growing.heights));
+    EXPECT_TRUE(glidesAlong(growing.tops));
+
+    description->selectAll();
+    QTest::keyClick(description, Qt::Key_Backspace);
+    const auto shrinking = watchSheetFrames(*editor, *editor->saveButton(), clock, animations);
+    EXPECT_EQ(shrinking.heights.back(), was);
+    EXPECT_TRUE(glidesAlong(shrinking.heights));
+    EXPECT_TRUE(glidesAlong(shrinking.tops));
     editor->reject();
 }
 
