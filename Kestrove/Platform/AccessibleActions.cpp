@@ -314,6 +314,36 @@ bool takesTabInside(const QWidget& element)
     });
 }
 
+// The views inside `element` heard as it whose press it offers as one of its actions ("Read the
+// hand-off"), those shown and enabled: a screen reader speaks no action, so the element tells
+// their words, and reads as folding where one folds.
+std::vector<const QWidget*> offeredPresses(const QWidget& element)
+{
+    std::vector<const QWidget*> presses;
+    for (const QWidget* view : element.findChildren<QWidget*>())
+        if (view->property(pressOfferedMark).toBool() && view->isEnabled() && view->isVisibleTo(&element) &&
+            elementHeardFor(*view) == &element)
+            presses.push_back(view);
+    return presses;
+}
+
+QString offeredPressWords(const QWidget& element)
+{
+    QStringList words;
+    for (const QWidget* press : offeredPresses(element))
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(press)))
+            words << face->text(QAccessible::Name);
+    return joinSpoken(words, QStringLiteral(". "));
+}
+
+// The fold of a press `element` offers, none when none folds.
+const std::function<bool()>* offeredFold(const QWidget& element)
+{
+    for (const QWidget* press : offeredPresses(element))
+        if (const auto* traits = AccessibleActions::of(*press); traits && traits->expanded()) return &traits->expanded();
+    return nullptr;
+}
+
 void collectShownNames(const QWidget& view, const QWidget& root, QStringList& texts)
 {
     for (QWidget* child : childViewsAsRead(view)) {
@@ -523,7 +553,13 @@ public:
         }
         if (kind == QAccessible::Value && traits())
             if (const QString value = traits()->value(); !value.isEmpty()) return value;
-        if (kind == QAccessible::Description) return toldDescription(*widget(), text(QAccessible::Name));
+        if (kind == QAccessible::Description) {
+            const QString told = toldDescription(*widget(), text(QAccessible::Name));
+            // What a press inside offers is heard with the element, as a button's name is.
+            const QString press = readsChildren() ? QString() : offeredPressWords(*widget());
+            if (press.isEmpty() || saysWords(wordsAlone(told), wordsAlone(press))) return told;
+            return joinSpoken({press, told}, QStringLiteral(". "));
+        }
         if (kind == QAccessible::Accelerator && pressable())
             if (const QKeySequence key = toldKey(*widget()); !key.isEmpty())
                 return keyedAction(actionNames()).isEmpty() ? key.toString(QKeySequence::NativeText) : QString();
@@ -564,9 +600,11 @@ public:
             if (const QWidget* focus = QApplication::focusWidget(); focus && elementHeardFor(*focus) == widget())
                 state.focused = true;
         }
-        if (extra && extra->expanded()) {
+        const std::function<bool()>* fold = extra && extra->expanded() ? &extra->expanded() : nullptr;
+        if (!fold && extra && !extra->readsChildren()) fold = offeredFold(*widget());
+        if (fold) {
             state.expandable = true;
-            state.expanded = extra->expanded()();
+            state.expanded = (*fold)();
             state.collapsed = !state.expanded;
         }
         if (opensMenu()) state.hasPopup = true;
@@ -1405,6 +1443,8 @@ void tellStateOnBus(QWidget& view, const QString& state, bool (*on)(const QAcces
 
 void AccessibleActions::foldChanged(QWidget& view)
 {
+    // A press inside one element folds the element it is heard as.
+    if (QWidget* element = elementHeardFor(view)) foldChanged(*element);
     QAccessible::State changed;
     changed.expanded = true;
     changed.collapsed = true;
