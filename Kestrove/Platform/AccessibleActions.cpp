@@ -1680,14 +1680,32 @@ void nameByTitle(QLabel& title, std::initializer_list<QWidget*> controls)
 
 namespace {
 
-// `line` is not read while `control`, shown, says its words in its description.
+// The controls a line describes, kept with the line.
+class DescribedControls final : public QObject {
+public:
+    explicit DescribedControls(QLabel& line) : QObject(&line) {}
+    std::vector<QPointer<QWidget>> controls;
+};
+
+// `line` is not read while one of the controls it describes (`control` among them; a row's title
+// may tell each of its buttons), shown, says its words in its description.
 void hiddenWhileDescribed(QLabel& line, QWidget& control)
 {
-    AccessibleActions::on(line).hiddenWhile([at = &line, described = QPointer<QWidget>(&control)] {
-        if (!described || !described->isVisibleTo(at->window())) return false;
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(described.data());
-        return face && saysWords(spokenWords(face->text(QAccessible::Description)), titleWords(*at));
-    });
+    DescribedControls* described = nullptr;
+    for (QObject* child : line.children())
+        if (auto* kept = dynamic_cast<DescribedControls*>(child)) described = kept;
+    if (!described) {
+        described = new DescribedControls(line);
+        AccessibleActions::on(line).hiddenWhile([at = &line, described] {
+            return std::any_of(described->controls.begin(), described->controls.end(), [at](const QPointer<QWidget>& told) {
+                if (!told || !told->isVisibleTo(at->window())) return false;
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(told.data());
+                return face && saysWords(spokenWords(face->text(QAccessible::Description)), titleWords(*at));
+            });
+        });
+    }
+    if (std::find(described->controls.begin(), described->controls.end(), &control) == described->controls.end())
+        described->controls.emplace_back(&control);
 }
 
 } // namespace
@@ -1701,6 +1719,12 @@ void describeByLine(QLabel& line, QWidget& control)
 void describeByRow(QWidget& control, QLabel& title)
 {
     describeByRow(control, titleWords(title));
+    hiddenWhileDescribed(title, control);
+}
+
+void describeByRow(QWidget& control, QLabel& title, const QString& help)
+{
+    describeByRow(control, joinSpoken({titleWords(title), help}, QStringLiteral(". ")));
     hiddenWhileDescribed(title, control);
 }
 
