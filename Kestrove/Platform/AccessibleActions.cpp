@@ -1000,12 +1000,16 @@ public:
             return QString(field().text().size(), mask);
         }
         if (kind == QAccessible::Description) {
+            // The prompt it shows, then the help line under it (`describeByLine`), as the screen
+            // shows them.
             const QString name = text(QAccessible::Name);
-            if (const QString told = toldDescription(field(), name); !told.isEmpty()) return told;
+            const QString told = toldDescription(field(), name);
             const QString prompt =
                 field().placeholderText().isEmpty() ? drawnPrompt(field()) : field().placeholderText();
-            if (!field().text().isEmpty() || saysWords(spokenWords(name), spokenWords(prompt))) return {};
-            return prompt;
+            if (!field().text().isEmpty() || saysWords(spokenWords(name), spokenWords(prompt)) ||
+                saysWords(spokenWords(told), spokenWords(prompt)))
+                return told;
+            return joinSpoken({prompt, told}, QStringLiteral(". "));
         }
         return QAccessibleWidget::text(kind);
     }
