@@ -11,6 +11,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Copy/CopyConcoursePreview.h"
@@ -130,7 +131,10 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(12, 0, face_.trailingInset, 0);
     line->setSpacing(10);
-    line->addWidget(new Avatar(shown.avatar, 22, AvatarRole::plain, row), 0, Qt::AlignVCenter);
+    auto* avatar = new Avatar(shown.avatar, 22, AvatarRole::plain, row);
+    // The name beside it, or the controls that tell it, say whose row it is.
+    AccessibleActions::on(*avatar).hidden();
+    line->addWidget(avatar, 0, Qt::AlignVCenter);
 
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
@@ -168,6 +172,8 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
         toggle->setShowsOwnerValue(true);
         toggle->setChecked(shown.weeklyOn);
         toggle->setEnabled(shown.weeklyEnabled);
+        // Every person has one: it tells whose it is, the name heard with it.
+        describeByRow(*toggle, *name);
         connect(toggle, &QAbstractButton::clicked, this,
                 [this, toggle, id = shown.id] { form_.setWeekly(id, !toggle->isChecked()); });
         weeklyLine->addWidget(toggle, 0, Qt::AlignVCenter);
@@ -188,6 +194,7 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
         menu->setToolTip(qt(shown.menuText));
         menu->setAccessibleName(qt(shown.menuText));
         menu->setEnabled(shown.menuEnabled);
+        describeByRow(*menu, *name);
         menu->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
             const double side = 12;
             drawSymbol(painter, "ellipsis", QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),

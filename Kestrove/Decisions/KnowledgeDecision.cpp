@@ -353,6 +353,22 @@ void KnowledgeDecision::showSections(const std::optional<KnowledgeDecisionLook>&
         }
 }
 
+namespace {
+
+// The pointer finds the help over the whole line; a screen reader, which passes the nameless line
+// by, hears it with the words it explains: what the help says beyond them.
+void describeAlsoWaiting(QLabel& text, const KnowledgeDecisionLook& look)
+{
+    QString help = qt(look.alsoWaitingHelp);
+    if (const QString shown = qt(look.alsoWaitingText); !shown.isEmpty() && help.startsWith(shown)) {
+        help.remove(0, shown.size());
+        while (!help.isEmpty() && (help.front() == QLatin1Char('.') || help.front().isSpace())) help.remove(0, 1);
+    }
+    text.setAccessibleDescription(help);
+}
+
+} // namespace
+
 QWidget* KnowledgeDecision::makeTrailing()
 {
     alsoWaiting_ = nullptr;
@@ -370,6 +386,7 @@ QWidget* KnowledgeDecision::makeTrailing()
         text->setElided(true);
         line->addWidget(text, 0, Qt::AlignVCenter);
         alsoWaiting_->setToolTip(qt(look_.alsoWaitingHelp));
+        describeAlsoWaiting(*text, look_);
         alsoWaitingPerson_ = item_.alsoWaitingOn.front();
         return alsoWaiting_;
     }
@@ -456,8 +473,10 @@ void KnowledgeDecision::takeRecord(const InboxItem& item, const KnowledgeItem& k
     if (auto* hint = findChild<QLabel*>(QStringLiteral("knowledgeDecisionHint"))) hint->setText(qt(look_.hint));
     if (alsoWaiting_) {
         alsoWaiting_->setToolTip(qt(look_.alsoWaitingHelp));
-        if (auto* text = alsoWaiting_->findChild<QLabel*>(QStringLiteral("knowledgeAlsoWaitingText")))
+        if (auto* text = alsoWaiting_->findChild<QLabel*>(QStringLiteral("knowledgeAlsoWaitingText"))) {
             text->setText(qt(look_.alsoWaitingText));
+            describeAlsoWaiting(*text, look_);
+        }
     }
 }
 

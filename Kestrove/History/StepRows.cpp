@@ -171,6 +171,7 @@ HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHist
         read->setObjectName(QStringLiteral("readHandOff"));
         // The step is read as one element, this its action: Tab onto it is heard as the step.
         focusHeardAsElement(*read, HeardPress::offered);
+        AccessibleActions::on(*read).folds([this] { return reading_; });
         connect(read, &QAbstractButton::clicked, this, [toggle = reading.toggle] {
             if (toggle) toggle();
         });
@@ -230,6 +231,7 @@ void HandOffStep::setReading(bool open)
         read_->setAccessibleName(readWords_->text());
         read_->setFixedSize(read_->layout()->sizeHint());
         chevron_->setUnfolded(open, animation);
+        AccessibleActions::foldChanged(*read_);
     }
     if (open) {
         card_ = makeCard_(this);

@@ -20,6 +20,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/Presentation.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Copy/CopyNames.h"
@@ -72,6 +73,13 @@ protected:
 };
 
 constexpr double outlineInset = 6;
+
+// Every file has a kind menu: it tells the file it is for, its name heard with it, then what it
+// picks.
+void describeKindByFile(QWidget& kind, QLabel& name)
+{
+    describeByRow(kind, name, qt(KnowledgeWords::kindMenuHelp));
+}
 
 } // namespace
 
@@ -539,7 +547,10 @@ void AddSourceSheet::rebuildFileRows()
             if (row.property("badge").toString() != qt(face.badge) || (kind != nullptr) != face.offersKind) return false;
             row.findChild<ThemedLabel*>(QStringLiteral("fileName"))->setText(qt(face.name));
             row.findChild<ThemedLabel*>(QStringLiteral("fileDetail"))->setText(qt(face.detail));
-            if (kind) kind->setText(qt(face.kindLabel));
+            if (kind) {
+                kind->setText(qt(face.kindLabel));
+                describeKindByFile(*kind, *row.findChild<ThemedLabel*>(QStringLiteral("fileName")));
+            }
             auto* remove = row.findChild<IconButton*>(QStringLiteral("removeFile"));
             remove->setAccessibleName(qt(face.removeLabel));
             remove->setToolTip(qt(face.removeLabel));
@@ -587,7 +598,7 @@ QWidget* AddSourceSheet::fileRow(const PendingSourceFile& file, const PendingFil
         kind->setFont(systemFont(12, QFont::Medium));
         kind->setTrailingSymbol("chevron.down");
         kind->setToolTip(qt(KnowledgeWords::kindMenuHelp));
-        kind->setAccessibleDescription(qt(KnowledgeWords::kindMenuHelp));
+        describeKindByFile(*kind, *name);
         kind->setAutoDefault(false);
         opensMenuOnClick(*kind, [this, kind, id] {
             // The kind the file has now: the row is kept while it changes.

@@ -166,8 +166,8 @@ public:
         label_->setWordWrap(true);
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(label_, 1, Qt::AlignVCenter);
-        // Heard once, as the button its line names.
-        AccessibleActions::on(*this).oneElement(QAccessible::Button);
+        // Heard once, as the button its line names, expanded while the apps it folds show.
+        AccessibleActions::on(*this).oneElement(QAccessible::Button).folds([this] { return turned_; });
     }
 
     void show(const std::string& line, const std::string& hint, bool turned)
@@ -176,6 +176,9 @@ public:
         setAccessibleName(qt(line));
         setAccessibleDescription(qt(hint));
         chevron_->setUnfolded(turned, Animation::brisk());
+        if (turned == turned_) return;
+        turned_ = turned;
+        AccessibleActions::foldChanged(*this);
     }
 
     QSize sizeHint() const override { return layout()->sizeHint(); }
@@ -190,6 +193,7 @@ protected:
 private:
     ThemedLabel* label_ = nullptr;
     DisclosureChevron* chevron_ = nullptr;
+    bool turned_ = false;
 };
 
 class AppRow final : public QWidget {

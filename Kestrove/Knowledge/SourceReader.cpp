@@ -32,6 +32,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -206,10 +207,20 @@ void SourceReader::scrollToPassage(std::int64_t passageId)
     const int target = std::clamp(centre, 0, most);
     scrollTarget_ = target;
     QPointer<QScrollBar> guarded(bar);
-    animate(passageScroll_, scroll, 0, bar->value(), target,
-            [guarded](double value) {
-                if (guarded) guarded->setValue(static_cast<int>(std::lround(value)));
-            });
+    QPointer<PassageRow> cited(row);
+    animate(
+        passageScroll_, scroll, 0, bar->value(), target,
+        [guarded](double value) {
+            if (guarded) guarded->setValue(static_cast<int>(std::lround(value)));
+        },
+        [this, cited] {
+            // In view, the cited passage takes the keyboard from the reader's own controls (its
+            // Done), so a screen reader says it and the menu key copies from it. Focus elsewhere
+            // stays where it is.
+            if (!cited) return;
+            const QWidget* focus = QApplication::focusWidget();
+            if (!focus || isAncestorOf(focus) || focus == this) cited->setFocus(Qt::OtherFocusReason);
+        });
 }
 
 void SourceReader::refresh()

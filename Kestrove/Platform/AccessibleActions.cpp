@@ -314,6 +314,36 @@ bool takesTabInside(const QWidget& element)
     });
 }
 
+// The views inside `element` heard as it whose press it offers as one of its actions ("Read the
+// hand-off"), those shown and enabled: a screen reader speaks no action, so the element tells
+// their words, and reads as folding where one folds.
+std::vector<const QWidget*> offeredPresses(const QWidget& element)
+{
+    std::vector<const QWidget*> presses;
+    for (const QWidget* view : element.findChildren<QWidget*>())
+        if (view->property(pressOfferedMark).toBool() && view->isEnabled() && view->isVisibleTo(&element) &&
+            elementHeardFor(*view) == &element)
+            presses.push_back(view);
+    return presses;
+}
+
+QString offeredPressWords(const QWidget& element)
+{
+    QStringList words;
+    for (const QWidget* press : offeredPresses(element))
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(press)))
+            words << face->text(QAccessible::Name);
+    return joinSpoken(words, QStringLiteral(". "));
+}
+
+// The fold of a press `element` offers, none when none folds.
+const std::function<bool()>* offeredFold(const QWidget& element)
+{
+    for (const QWidget* press : offeredPresses(element))
+        if (const auto* traits = AccessibleActions::of(*press); traits && traits->expanded()) return &traits->expanded();
+    return nullptr;
+}
+
 void collectShownNames(const QWidget& view, const QWidget& root, QStringList& texts)
 {
     for (QWidget* child : childViewsAsRead(view)) {
@@ -523,7 +553,13 @@ public:
         }
         if (kind == QAccessible::Value && traits())
             if (const QString value = traits()->value(); !value.isEmpty()) return value;
-        if (kind == QAccessible::Description) return toldDescription(*widget(), text(QAccessible::Name));
+        if (kind == QAccessible::Description) {
+            const QString told = toldDescription(*widget(), text(QAccessible::Name));
+            // What a press inside offers is heard with the element, as a button's name is.
+            const QString press = readsChildren() ? QString() : offeredPressWords(*widget());
+            if (press.isEmpty() || saysWords(wordsAlone(told), wordsAlone(press))) return told;
+            return joinSpoken({press, told}, QStringLiteral(". "));
+        }
         if (kind == QAccessible::Accelerator && pressable())
             if (const QKeySequence key = toldKey(*widget()); !key.isEmpty())
                 return keyedAction(actionNames()).isEmpty() ? key.toString(QKeySequence::NativeText) : QString();
@@ -564,9 +600,11 @@ public:
             if (const QWidget* focus = QApplication::focusWidget(); focus && elementHeardFor(*focus) == widget())
                 state.focused = true;
         }
-        if (extra && extra->expanded()) {
+        const std::function<bool()>* fold = extra && extra->expanded() ? &extra->expanded() : nullptr;
+        if (!fold && extra && !extra->readsChildren()) fold = offeredFold(*widget());
+        if (fold) {
             state.expandable = true;
-            state.expanded = extra->expanded()();
+            state.expanded = (*fold)();
             state.collapsed = !state.expanded;
         }
         if (opensMenu()) state.hasPopup = true;
@@ -962,12 +1000,16 @@ public:
             return QString(field().text().size(), mask);
         }
         if (kind == QAccessible::Description) {
+            // The prompt it shows, then the help line under it (`describeByLine`), as the screen
+            // shows them.
             const QString name = text(QAccessible::Name);
-            if (const QString told = toldDescription(field(), name); !told.isEmpty()) return told;
+            const QString told = toldDescription(field(), name);
             const QString prompt =
                 field().placeholderText().isEmpty() ? drawnPrompt(field()) : field().placeholderText();
-            if (!field().text().isEmpty() || saysWords(spokenWords(name), spokenWords(prompt))) return {};
-            return prompt;
+            if (!field().text().isEmpty() || saysWords(spokenWords(name), spokenWords(prompt)) ||
+                saysWords(spokenWords(told), spokenWords(prompt)))
+                return told;
+            return joinSpoken({prompt, told}, QStringLiteral(". "));
         }
         return QAccessibleWidget::text(kind);
     }
@@ -1405,6 +1447,8 @@ void tellStateOnBus(QWidget& view, const QString& state, bool (*on)(const QAcces
 
 void AccessibleActions::foldChanged(QWidget& view)
 {
+    // A press inside one element folds the element it is heard as.
+    if (QWidget* element = elementHeardFor(view)) foldChanged(*element);
     QAccessible::State changed;
     changed.expanded = true;
     changed.collapsed = true;
@@ -1641,14 +1685,32 @@ void nameByTitle(QLabel& title, std::initializer_list<QWidget*> controls)
 
 namespace {
 
-// `line` is not read while `control`, shown, says its words in its description.
+// The controls a line describes, kept with the line.
+class DescribedControls final : public QObject {
+public:
+    explicit DescribedControls(QLabel& line) : QObject(&line) {}
+    std::vector<QPointer<QWidget>> controls;
+};
+
+// `line` is not read while one of the controls it describes (`control` among them; a row's title
+// may tell each of its buttons), shown, says its words in its description.
 void hiddenWhileDescribed(QLabel& line, QWidget& control)
 {
-    AccessibleActions::on(line).hiddenWhile([at = &line, described = QPointer<QWidget>(&control)] {
-        if (!described || !described->isVisibleTo(at->window())) return false;
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(described.data());
-        return face && saysWords(spokenWords(face->text(QAccessible::Description)), titleWords(*at));
-    });
+    DescribedControls* described = nullptr;
+    for (QObject* child : line.children())
+        if (auto* kept = dynamic_cast<DescribedControls*>(child)) described = kept;
+    if (!described) {
+        described = new DescribedControls(line);
+        AccessibleActions::on(line).hiddenWhile([at = &line, described] {
+            return std::any_of(described->controls.begin(), described->controls.end(), [at](const QPointer<QWidget>& told) {
+                if (!told || !told->isVisibleTo(at->window())) return false;
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(told.data());
+                return face && saysWords(spokenWords(face->text(QAccessible::Description)), titleWords(*at));
+            });
+        });
+    }
+    if (std::find(described->controls.begin(), described->controls.end(), &control) == described->controls.end())
+        described->controls.emplace_back(&control);
 }
 
 } // namespace
@@ -1662,6 +1724,12 @@ void describeByLine(QLabel& line, QWidget& control)
 void describeByRow(QWidget& control, QLabel& title)
 {
     describeByRow(control, titleWords(title));
+    hiddenWhileDescribed(title, control);
+}
+
+void describeByRow(QWidget& control, QLabel& title, const QString& help)
+{
+    describeByRow(control, joinSpoken({titleWords(title), help}, QStringLiteral(". ")));
     hiddenWhileDescribed(title, control);
 }
 

@@ -246,15 +246,13 @@ private:
 // capitals and their count. The whole row takes the click.
 class ProjectKnowledgeView::HistoryToggle final : public QAbstractButton {
 public:
-    HistoryToggle(int count, bool expanded, QWidget* parent) : QAbstractButton(parent), count_(count)
+    HistoryToggle(int count, bool expanded, QWidget* parent)
+        : QAbstractButton(parent), count_(count), unfolded_(expanded)
     {
         setObjectName(QStringLiteral("historyToggle"));
-        setCheckable(true);
-        setChecked(expanded);
-        // On while the history shows; the page decides what shows, so a toggle from assistive
-        // technologies goes through it too.
-        readAsSelectable(*this, [this] { return isChecked(); }, AccessibleActions::Choice::onOff);
-        toggleByClicking(*this);
+        // Heard as a fold, expanded while the history shows, which the page decides: its press
+        // goes through the page.
+        AccessibleActions::on(*this).folds([this] { return unfolded_; });
         chevron_ = new DisclosureChevron(9, P::text3, 1.6, this);
         chevron_->resize(chevron_->sizeHint());
         chevron_->setUnfolded(expanded);
@@ -300,9 +298,17 @@ private:
     QString countText() const { return QString::number(count_); }
 
     int count_;
+    bool unfolded_;
     DisclosureChevron* chevron_ = nullptr;
 
 public:
+    bool unfolded() const noexcept { return unfolded_; }
+    void setUnfolded(bool unfolded)
+    {
+        if (unfolded == unfolded_) return;
+        unfolded_ = unfolded;
+        AccessibleActions::foldChanged(*this);
+    }
     void setCount(int count)
     {
         if (count == count_) return;
@@ -1064,7 +1070,7 @@ void ProjectKnowledgeView::renderClosed(const KnowledgeRecordLists& lists, bool 
 {
     auto* toggle = static_cast<HistoryToggle*>(historyToggle_);
     toggle->setCount(static_cast<int>(lists.closed.size()));
-    toggle->setChecked(showsHistory_);
+    toggle->setUnfolded(showsHistory_);
     historyNote_->setVisible(showsHistory_);
     closedRows_->setRows(
         showsHistory_ ? knowledgeRowKeys(lists.closed) : std::vector<RowKey>{},

@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Recording/RepositoryLink.h"
@@ -204,6 +205,18 @@ void CodeSection::refresh()
     showInPlace();
 }
 
+namespace {
+
+// The remote's and the folder's buttons may both say "Change…": each tells the setting it changes,
+// its row's title, which is heard then with it alone.
+void describeBySetting(QWidget& row, QWidget* button)
+{
+    if (auto* title = row.findChild<QLabel*>(QStringLiteral("settingsRowLabel")); title && button)
+        describeByRow(*button, *title);
+}
+
+} // namespace
+
 void CodeSection::replaceRemoteControls()
 {
     QWidget* row = remoteTrailing_->parentWidget();
@@ -215,6 +228,7 @@ void CodeSection::replaceRemoteControls()
     remoteTrailing_->show();
     if (auto* title = row->findChild<QLabel*>(QStringLiteral("settingsRowLabel")); title && field_)
         nameByTitle(*title, *field_);
+    describeBySetting(*row, menuButton_);
 }
 
 void CodeSection::showInPlace()
@@ -347,6 +361,7 @@ void CodeSection::rebuild(const ProjectDetail&)
     // The typed remote's field is the row's control, named by its title.
     if (auto* title = remoteRow->findChild<QLabel*>(QStringLiteral("settingsRowLabel")); title && field_)
         nameByTitle(*title, *field_);
+    describeBySetting(*remoteRow, menuButton_);
     repository->addRow(remoteRow);
     if (lastPushText_) {
         auto* push = new ThemedLabel(qt(*lastPushText_), P::text2, repository);
@@ -378,7 +393,9 @@ void CodeSection::rebuild(const ProjectDetail&)
     auto* folderColumn = new QVBoxLayout(folderContent);
     folderColumn->setContentsMargins(0, 0, 0, 0);
     folderColumn->setSpacing(0);
-    folderColumn->addWidget(settingsRow(std::string(PS::folder), folderTrailing(folderContent), false, folderContent));
+    QWidget* folderRow = settingsRow(std::string(PS::folder), folderTrailing(folderContent), false, folderContent);
+    describeBySetting(*folderRow, folderButton_);
+    folderColumn->addWidget(folderRow);
     if (note_) {
         auto* note = new ThemedLabel(qt(note_->first), note_->second ? P::attention : P::text2, folderContent);
         note->setObjectName(QStringLiteral("folderNote"));

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -159,6 +160,9 @@ RecordingRowLine::RecordingRowLine(const RecordingSheetRow& row, std::function<v
     skip_ = button(new StyledButton(GhostButtonStyle{ControlSize::regular}, trailing), "skip", RC::skip, std::move(skip));
     choose_ = button(new StyledButton(SecondaryButtonStyle{ControlSize::regular}, trailing), "choose", RC::choose,
                      std::move(choose));
+    // Every Project's row has both: each tells the Project it is for, its name heard with them.
+    describeByRow(*skip_, *name);
+    describeByRow(*choose_, *name);
     line_->addWidget(trailing, 0, Qt::AlignVCenter);
     showFace();
     // What a new state changes comes and goes with its fade, the row's height following.

@@ -12,6 +12,7 @@
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/FirstFit.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyWorkPlace.h"
@@ -242,7 +243,12 @@ void WorkPlaceBanner::refresh(bool fades)
     auto banner = shownWorkBanner(project_, model_.macRecording(), model_.arrivals(), asks_);
     if (banner == banner_ && (view_ != nullptr) == banner.has_value()) return;
     if (banner_ != banner) leave();
+    // The first push or design arriving while the screen shows comes up where no focus is: its
+    // headline is told, as a screen reader would not come upon it.
+    const bool arrives = banner && banner != banner_ && std::holds_alternative<WorkBanner::FirstArrival>(banner->value);
     banner_ = std::move(banner);
+    if (arrives && parentWidget() && parentWidget()->isVisible())
+        announce(this, qt(workPlaceBannerFace(*banner_, project_.name).title));
     // The banner's fade does not follow Reduce Motion.
     const auto& fade = Animation::quick();
     // In a column that plays its layout changes the banner makes and gives back its room as it

@@ -1,6 +1,7 @@
 #include "Kestrove/Setup/InviteStop.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 
 #include "Kestrove/Company/InviteRequests.h"
 #include "Kestrove/Look/Appearance.h"
@@ -437,6 +438,11 @@ std::unique_ptr<InviteStop::RowView> InviteStop::buildRow(const InviteRow& row)
     view->remove->setSizePolicy(keep);
     connect(view->remove, &QAbstractButton::clicked, this, [this, id] { removeRow(id); });
     line->addWidget(view->remove);
+    // Every row has its role: it tells the address it is for, as it is typed (its remove button
+    // names it already).
+    const auto tellRow = [picker](const QString& email) { describeByRow(*picker, email.trimmed()); };
+    tellRow(qt(row.email));
+    connect(view->field, &KestroveTextField::textEdited, picker, tellRow);
     return owned;
 }
 

@@ -365,6 +365,8 @@ void SignInForm::build()
     newPassword.hint->setFont(systemFont(11.5));
     newPassword.hint->setProperty("kestroveText", "text3");
     newPassword.box->layout()->addWidget(newPassword.hint);
+    // Heard with the field it is about, not on its own after it.
+    describeByLine(*newPassword.hint, *newPassword.edit->lineEdit());
     addField(SignInField::server, "server", QStringLiteral("Server"), false, fields);
 
     for (auto& field : fields_) {
@@ -652,8 +654,10 @@ void SignInForm::render()
     for (auto& field : fields_) {
         const auto* message = messageOf(*field, mode);
         if (message) field->message->setMessage(*message);
-        // The field says why it was refused when the focus comes back to it.
-        field->edit->lineEdit()->setAccessibleDescription(message ? qt(*message) : QString());
+        // The field says why it was refused when the focus comes back to it, then the help line
+        // under it.
+        field->edit->lineEdit()->setAccessibleDescription(joinSpoken(
+            {message ? qt(*message) : QString(), field->hint ? field->hint->text() : QString()}, QStringLiteral(". ")));
     }
     if (state_.error) error_->setMessage(*state_.error);
     if (state_.note) note_->setMessage(*state_.note);

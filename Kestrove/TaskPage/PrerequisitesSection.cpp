@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/TaskPage/PlanActions.h"
 #include "Kestrove/TaskPage/PlanAddLine.h"
 #include "Kestrove/TaskPage/PlanPlainButton.h"
@@ -152,6 +153,8 @@ void PrerequisiteRow::showRow(const std::optional<PrerequisiteRowModel>& was)
     identifier_->setText(qt(row_.identifier));
     title_->setText(qt(row_.title));
     openButton_->setAccessibleName(qt(row_.identifier + " " + row_.title));
+    // Every prerequisite has its "More": it tells the one it is for.
+    describeByRow(*menuButton_, qt(row_.identifier + " " + row_.title));
 
     if (!was || was->stage != row_.stage || was->overrideLine != row_.overrideLine ||
         was->overrideHelp != row_.overrideHelp) {

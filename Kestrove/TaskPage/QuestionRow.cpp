@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/TaskPage/AnswerRow.h"
 #include "Kestrove/TaskPage/AuthorLine.h"
 #include "Kestrove/TaskPage/AuthorMark.h"
@@ -284,6 +285,7 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     note_->setFont(systemFont(11.5));
     note_->setWordWrap(true);
     footer->addWidget(note_, 100, Qt::AlignVCenter);
+    describeByLine(*note_, *field_->textEdit());
     footer->addSpacing(8);
     // Keeps the buttons at the trailing end while there is no note.
     footer->addStretch(1);
@@ -473,6 +475,8 @@ void QuestionRow::showLook()
     if (field_->text().toStdString() != state_->draft) field_->setText(qt(state_->draft));
     note_->setText(look_.answerNote ? qt(*look_.answerNote) : QString());
     note_->setVisible(look_.answerNote.has_value());
+    // Heard with the field it is about, once.
+    field_->textEdit()->setAccessibleDescription(note_->text());
     cancel_->setVisible(look_.cancelShown);
     send_->setText(qt(look_.answerTitle));
     send_->setEnabled(look_.sendEnabled);

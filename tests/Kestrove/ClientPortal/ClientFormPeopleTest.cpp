@@ -118,6 +118,11 @@ TEST_F(ClientFormPeopleTest, TheFormReadsItsSwitchesAndMenusOnceAndNotItsMarks)
         {form()->nameCompanyHint()->findChild<QWidget*>(QStringLiteral("dashedCircle")), "hidden"},
         {form()->openSwitch(), "check box: Open " + project + " to a client"},
     });
+    // Every person has both, under the same names: each tells whose it is.
+    for (const auto& [id, name] : {std::pair{41, "Ann Lee"}, std::pair{42, "Bea Stone"}}) {
+        EXPECT_EQ(accessibleRead(*people()->weeklySwitch(id)).description, QString::fromUtf8(name));
+        EXPECT_EQ(accessibleRead(*people()->rowMenuButton(id)).description, QString::fromUtf8(name));
+    }
 }
 
 TEST_F(ClientFormPeopleTest, AMemberSeesOnlyTheList)

@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Model/SampleAnswers.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -82,6 +83,20 @@ InboxItem proposalItem(std::int64_t id = 8)
     auto item = detailItem(InboxKind::proposal, "proposal-" + std::to_string(id), "Screenshots stay private");
     item.knowledgeItem = detailKnowledge(id, KnowledgeItemStatus::proposed);
     return item;
+}
+
+// Who else waits on the proposal is heard with what deciding first does, which the pointer finds
+// over the line: the help that line's words do not say.
+TEST_F(KnowledgeDecisionTest, WhoElseWaitsIsHeardWithWhatDecidingFirstDoes)
+{
+    auto item = proposalItem();
+    item.alsoWaitingOn = {detailPerson(11, "Ana Ruiz", "AR")};
+    auto pane = showKnowledge(std::move(item));
+    auto* text = pane->findChild<QLabel*>(QStringLiteral("knowledgeAlsoWaitingText"));
+    ASSERT_NE(text, nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(text);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Also waiting on Ana Ruiz"));
+    EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("Whoever decides first clears it for both of you."));
 }
 
 // A newer record of the proposal being decided: the pane keeps its decision whatever changed,

@@ -301,6 +301,9 @@ TEST_F(TaskWorkHistoryTest, ACommitAddressOpensOnlyThroughTheSafeOpener)
     QWidget& step = *history.stepRows()[0];
     EXPECT_EQ(accessibleRead(step).children, 0);
     EXPECT_EQ(accessibleRead(step).name, QStringLiteral("10:00Z, Pushed a1b2c3d Retry the push hook"));
+    // A screen reader speaks no action: the step tells where its press goes, one without a link nothing.
+    EXPECT_EQ(accessibleRead(step).description, QStringLiteral("Open a1b2c3d on GitHub"));
+    EXPECT_EQ(accessibleRead(*history.stepRows()[1]).description, QString());
     const QStringList actions = QAccessible::queryAccessibleInterface(&step)->actionInterface()->actionNames();
     EXPECT_TRUE(actions.contains(QStringLiteral("Open a1b2c3d on GitHub"))) << actions.join(", ").toStdString();
     QAccessible::queryAccessibleInterface(&step)->actionInterface()->doAction(QStringLiteral("Open a1b2c3d on GitHub"));
@@ -454,8 +457,8 @@ TEST_F(TaskWorkHistoryTest, ReadingAHandOffOpensItsCardInPlaceWhileTheChevronTur
 }
 
 // A hand-off step is heard as what it shows, once, shut or open: the read button's words are its
-// action, not its name as well.
-TEST_F(TaskWorkHistoryTest, AHandOffStepIsHeardOnceWithItsButtonAsItsActionOnly)
+// action and its description, not its name as well, and the step folds as the button does.
+TEST_F(TaskWorkHistoryTest, AHandOffStepIsHeardOnceWithItsButtonAsItsPressAndFold)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
     auto& history = show();
@@ -483,6 +486,11 @@ TEST_F(TaskWorkHistoryTest, AHandOffStepIsHeardOnceWithItsButtonAsItsActionOnly)
             const QString press = step->readButton()->accessibleName();
             EXPECT_FALSE(name.contains(press)) << name.toStdString();
             EXPECT_EQ(name.count(QStringLiteral("Handed off the work.")), 1) << name.toStdString();
+            // Its press is heard as its description, and the step as a fold, open while the card shows.
+            EXPECT_EQ(face->text(QAccessible::Description), press);
+            EXPECT_TRUE(face->state().expandable);
+            EXPECT_EQ(bool(face->state().expanded), open);
+            EXPECT_EQ(bool(face->state().collapsed), !open);
             if (!person.isEmpty()) EXPECT_EQ(name.count(person), 1) << name.toStdString();
             ASSERT_NE(face->actionInterface(), nullptr);
             EXPECT_TRUE(face->actionInterface()->actionNames().contains(press));

@@ -199,7 +199,8 @@ TEST_F(AddSourceSheetTest, ANewSourceAndANewVersionGoOutInOrderAndTheListEmpties
     auto* pasteKind = sheet->findChild<QWidget*>(QStringLiteral("pasteKind"));
     ASSERT_NE(pasteKind, nullptr);
     const std::vector<Heard> heard{
-        {"kind menu", kinds.front(), QStringLiteral("Project Brief"), QStringLiteral("What kind of source this is"), false},
+        {"kind menu", kinds.front(), QStringLiteral("Project Brief"),
+         QStringLiteral("brief.md. What kind of source this is"), false},
         {"badge", sheet->fileList()->findChildren<QWidget*>(QStringLiteral("sourceBadge")).value(0), {}, {}, true},
         {"remove", sheet->fileList()->findChildren<QWidget*>(QStringLiteral("removeFile")).value(0),
          QStringLiteral("Remove brief.md"), {}, false},

@@ -205,6 +205,10 @@ TEST_F(AgentAppsCardTest, TheFoldRowShowsAndHidesTheDormantApps)
     EXPECT_EQ(fold.role, QAccessible::Button);
     EXPECT_EQ(fold.children, 0);
     EXPECT_TRUE(fold.name.startsWith(QStringLiteral("Not used lately: "))) << fold;
+    // It tells whether the apps it folds show, as a screen reader says of a fold.
+    const auto foldState = [&card] { return QAccessible::queryAccessibleInterface(card.foldRow())->state(); };
+    EXPECT_TRUE(foldState().expandable);
+    EXPECT_TRUE(foldState().collapsed);
     // An app is heard by its name and switch, not by its tile.
     // The tile has no meta-object of its own: it is told apart by its type.
     int tiles = 0;
@@ -230,6 +234,7 @@ TEST_F(AgentAppsCardTest, TheFoldRowShowsAndHidesTheDormantApps)
     EXPECT_TRUE(card.showsDormant());
     EXPECT_TRUE(card.rowFor("paper")->isVisibleTo(&card));
     EXPECT_EQ(card.foldRow()->accessibleDescription(), QStringLiteral("Hides these apps"));
+    EXPECT_TRUE(foldState().expanded);
 
     auto none = sampleApps();
     for (auto& app : none) app.dormant = false;

@@ -197,6 +197,27 @@ TEST_F(SourceReaderTest, TheCitedPassagesMarkComesInWithTheScroll)
     }
 }
 
+// Opening a citation leaves the keyboard on the reader's Done: once the cited passage is in view it
+// takes the keyboard, so that a screen reader says it and the menu key copies from it.
+TEST_F(SourceReaderTest, TheCitedPassageTakesTheKeyboardOnceItIsInView)
+{
+    AnimationClock animations{*executor};
+    hold(longDetail());
+    auto reader = open({12, 140});
+    QApplication::setActiveWindow(reader.get());
+    ASSERT_NE(reader->doneButton(), nullptr);
+    reader->doneButton()->setFocus();
+    ASSERT_TRUE(reader->doneButton()->hasFocus());
+    advance(190ms);
+    ASSERT_EQ(reader->marked(), 140);
+    playFrame(*executor, animations, 16ms);
+    EXPECT_TRUE(reader->doneButton()->hasFocus()) << "not while it scrolls into view";
+    for (int frame = 0; frame < 40 && !reader->passageRow(140)->hasFocus(); ++frame)
+        playFrame(*executor, animations, 16ms);
+    EXPECT_EQ(reader->passageScroll()->verticalScrollBar()->value(), reader->scrollTarget().value_or(-1));
+    EXPECT_TRUE(reader->passageRow(140)->hasFocus());
+}
+
 TEST_F(SourceReaderTest, ASourceTheServerDoesNotReturnIsUnavailableAndEscapeClosesTheReaderInEveryState)
 {
     auto reader = open({44, std::nullopt});

@@ -448,6 +448,18 @@ TEST(AccessibleTraits, TheKeyboardOnAViewInsideOneElementIsOnTheElement)
     EXPECT_TRUE(state(step).focused);
     EXPECT_FALSE(traitsActionNames(*switcher).contains(QStringLiteral("Company")));
     EXPECT_TRUE(traitsActionNames(*step).contains(QStringLiteral("Read the hand-off")));
+    // A screen reader speaks no action: the element tells the press it offers as its description,
+    // and folds as the press does. The element's own press is not told again.
+    const auto description = [](QWidget* view) { return traitsReadOf(*view)->text(QAccessible::Description); };
+    EXPECT_EQ(description(step), QStringLiteral("Read the hand-off"));
+    EXPECT_EQ(description(switcher), QString());
+    EXPECT_FALSE(state(step).expandable);
+    bool open = false;
+    AccessibleActions::on(*read).folds([&open] { return open; });
+    EXPECT_TRUE(state(step).expandable);
+    EXPECT_TRUE(state(step).collapsed);
+    open = true;
+    EXPECT_TRUE(state(step).expanded);
 }
 
 // Over a real AT-SPI bus the screen reader is last told the focus went to the element, after Qt

@@ -246,13 +246,17 @@ TEST_F(ProjectKnowledgeViewTest, ListsAlreadyInTheStoreShowAtOnceWithTheirSectio
     run();
     EXPECT_TRUE(page->showsHistory());
     ASSERT_EQ(page->closedRows().size(), 1u);
-    EXPECT_TRUE(page->historyToggle()->isChecked());
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(page->historyToggle())->state().selected);
-    // A screen reader's toggle folds the history as a click does, not only the toggle's tick.
-    accessibleToggle(*page->historyToggle());
+    // Heard as a fold that is open, not as a check box; a screen reader's press folds it as a
+    // click does.
+    QAccessibleInterface* fold = QAccessible::queryAccessibleInterface(page->historyToggle());
+    EXPECT_EQ(fold->role(), QAccessible::Button);
+    EXPECT_TRUE(fold->state().expandable);
+    EXPECT_TRUE(fold->state().expanded);
+    EXPECT_FALSE(fold->state().checkable);
+    fold->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     run();
     EXPECT_FALSE(page->showsHistory());
-    EXPECT_FALSE(page->historyToggle()->isChecked());
+    EXPECT_TRUE(fold->state().collapsed);
 
     QTest::mouseClick(page->proposalsLine(), Qt::LeftButton);
     run();

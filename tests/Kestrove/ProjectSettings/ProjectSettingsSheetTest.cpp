@@ -330,14 +330,17 @@ TEST_F(ProjectSettingsSheetTest, APersonsEllipsisFollowsAChangeOfAppearance)
     EXPECT_EQ(inks.lightAgain, inks.light);
 }
 
-// The row's title names the typed remote's field: "Remote" is heard once, as the field's name.
+// The row's title names the typed remote's field: "Remote" is heard once, as the field's name, and
+// before the field opens as what the row's button changes.
 TEST_F(ProjectSettingsSheetTest, TheTypedRemoteIsNamedByItsRowsTitleHeardOnce)
 {
     auto project = stored(ProjectRole::lead);
     project.repositoryRemote = "git@github.com:tovra/kv.git";
     open(project, app::ProjectSettingsSection::code);
     QApplication::processEvents();
-    ASSERT_EQ(heardInOrder(*body<app::CodeSection>()).count(QStringLiteral("Remote")), 1);
+    ASSERT_TRUE(body<app::CodeSection>()->remoteMenuButton());
+    EXPECT_EQ(accessibleRead(*body<app::CodeSection>()->remoteMenuButton()).description, QStringLiteral("Remote"));
+    ASSERT_EQ(heardInOrder(*body<app::CodeSection>()).count(QStringLiteral("Remote")), 0);
     body<app::CodeSection>()->chooseMenuItem(app::RemoteMenuItem::typeRemote);
     QApplication::processEvents();
     ASSERT_TRUE(body<app::CodeSection>()->remoteField());
@@ -376,6 +379,9 @@ TEST_F(ProjectSettingsSheetTest, TheRemotesFieldOpensAndClosesInTheRowThatStays)
     EXPECT_FALSE(code->remoteField());
     ASSERT_TRUE(code->remoteMenuButton());
     EXPECT_TRUE(allKept()) << "closing the field";
+    // The remote's and the folder's buttons may both say "Change…": each tells what it changes.
+    EXPECT_EQ(accessibleRead(*code->remoteMenuButton()).description, QStringLiteral("Remote"));
+    EXPECT_EQ(accessibleRead(*code->folderButton()).description, QStringLiteral("Folder"));
     EXPECT_EQ(code->findChild<QLabel*>(QStringLiteral("remoteText"))->text(),
               QStringLiteral("git@github.com:tovra/kv.git"));
 }

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Recording/RecordingSignalPill.h"
 #include "Kestrove/Recording/RepositoryLinkSection.h"
 #include "Kestrove/Recording/WorkPlaceBanner.h"
@@ -227,6 +228,33 @@ TEST_F(RecordingPillBannerTest, TheFirstArrivalIsAnnouncedOnce)
     EXPECT_TRUE(model->arrivals().celebrated.contains(17));
     app::WorkPlaceBanner again(*model, pushed, true);
     EXPECT_FALSE(again.banner());
+}
+
+// The first push arriving while the screen shows brings its banner up where no focus is: its
+// headline is told once, as it comes.
+TEST_F(RecordingPillBannerTest, TheFirstArrivalsHeadlineIsToldAsItComesUp)
+{
+    model->editMacRecording([](MacRecording& memory) {
+        memory.folders[17] = RecordedFolder{"/home/ada/kv", "pre-push", false, std::nullopt};
+    });
+    std::vector<std::string> told;
+    app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text.toStdString()); });
+    auto waiting = projectWith(WorkAnswer::linked, "git@github.com:tovra/kestrel-vista.git");
+    QWidget column;
+    auto* lines = new QVBoxLayout(&column);
+    auto* banner = new app::WorkPlaceBanner(*model, waiting, true);
+    lines->addWidget(banner);
+    column.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(told.empty());
+
+    auto pushed = waiting;
+    pushed.lastPush = ProjectLastPush{at("2026-03-05T09:59:30Z"), std::nullopt, "KV-4"};
+    banner->setProject(pushed);
+    ASSERT_TRUE(banner->banner());
+    EXPECT_EQ(told, std::vector<std::string>{Copy::WorkPlace::firstLanded(true)});
+    banner->setProject(pushed);
+    EXPECT_EQ(told.size(), 1u) << "told once";
 }
 
 TEST_F(RecordingPillBannerTest, TilesToggleTheChoiceAndTakeOnlyRepositories)

@@ -106,6 +106,20 @@ TEST_F(RecordThisMacSheetTest, ChoosingAFolderMakesTheRowReadyOrNamesTheProblem)
     EXPECT_EQ(state(1).kind, Kind::skipped);
 }
 
+// Every row has its "Skip" and "Choose…": each tells the Project it is for.
+TEST_F(RecordThisMacSheetTest, EachRowsButtonsTellTheProjectTheyAreFor)
+{
+    open({{listed(1, "KV", "Kestrel"), RecordingRowState::needsFolder()},
+          {listed(2, "BR", "Birch"), RecordingRowState::needsFolder()}});
+    QStringList told;
+    for (auto* widget : sheet->findChildren<QWidget*>())
+        if (dynamic_cast<app::RecordingRowLine*>(widget))
+            for (const char* button : {"skip", "choose"})
+                told << accessibleRead(*widget->findChild<QWidget*>(QLatin1String(button))).description;
+    told.sort();
+    EXPECT_EQ(told, (QStringList{"Birch", "Birch", "Kestrel", "Kestrel"}));
+}
+
 TEST_F(RecordThisMacSheetTest, AFolderNamingAnotherProjectAsksBeforeItIsTaken)
 {
     const auto root = gitRepository("kv", "git@github.com:tovra/kestrel-vista.git");

@@ -208,7 +208,11 @@ TEST_F(InviteStopTest, TheRolePickerTellsTheRoleItShows)
     EXPECT_EQ(picker.role, QAccessible::ComboBox);
     EXPECT_EQ(picker.name, "Role, Member");
     EXPECT_EQ(picker.value, "Member");
+    // Every row has one: it tells the address it is for, as typed.
+    type(*stop, 0, QStringLiteral("ana@example.com"));
+    EXPECT_EQ(accessibleRead(*stop->rolePicker(0)).description, "ana@example.com");
     stop->addRow();
+    EXPECT_EQ(accessibleRead(*stop->rolePicker(1)).description, QString());
     for (std::size_t row = 0; row < 2; ++row)
         EXPECT_EQ(accessibleRead(*stop->emailField(row)->lineEdit()).name, "Email address") << row;
     for (auto* heading : stop->findChildren<QLabel*>())

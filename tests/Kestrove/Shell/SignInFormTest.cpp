@@ -348,6 +348,14 @@ TEST_F(SignInFormTest, ASentCodeOpensTheResetFaceWhoseResendLinkCountsDown)
     EXPECT_EQ(buttonText("resend"), "Send a new code in 1:00");
     EXPECT_FALSE(find<QPushButton>("resend")->isEnabled());
     EXPECT_TRUE(shows("newPasswordHint"));
+    // The help under the new password is heard with its field, after its prompt, and not again
+    // on its own.
+    QAccessibleInterface* newPassword = QAccessible::queryAccessibleInterface(find<QLineEdit>("newPassword"));
+    EXPECT_TRUE(newPassword->text(QAccessible::Description)
+                    .endsWith(QStringLiteral("Setting a new password signs you out everywhere else.")))
+        << newPassword->text(QAccessible::Description).toStdString();
+    EXPECT_TRUE(newPassword->text(QAccessible::Description).startsWith(QStringLiteral("At least 10 characters")));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(find<QWidget>("newPasswordHint"))->state().invisible);
 
     wait(1s);
     EXPECT_EQ(buttonText("resend"), "Send a new code in 0:59");

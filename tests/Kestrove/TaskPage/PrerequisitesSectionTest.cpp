@@ -10,6 +10,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
 
+#include <QAccessible>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -234,6 +235,10 @@ TEST_F(PrerequisitesSectionTest, OpeningPrerequisitesAndDependents)
     app::PrerequisitesSection section(*model, storedTask(59), false);
     auto* open = section.row(801)->findChild<QAbstractButton*>("openPrerequisite");
     ASSERT_NE(open, nullptr);
+    // Every row has its "More": it tells the prerequisite it is for, as the row's link names it.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(section.row(801)->menuButton())->text(QAccessible::Description),
+              open->accessibleName());
+    EXPECT_FALSE(open->accessibleName().isEmpty());
     open->click();
     run();
     ASSERT_FALSE(model->path().empty());

@@ -464,6 +464,9 @@ TEST_F(TaskDiscussionTest, AQuestionWaitingOnMeOpensItsFieldWithoutCancelOrFocus
     EXPECT_FALSE(row->answerField()->focused());
     EXPECT_EQ(row->answerNote()->text(),
               QStringLiteral("Your answer goes back to Theo Lindqvist. Nothing is added to the record."));
+    // The note is heard with the field it is about, not on its own after it.
+    EXPECT_EQ(accessibleRead(*row->answerField()->textEdit()).description, row->answerNote()->text());
+    EXPECT_TRUE(accessibleRead(*row->answerNote()).hidden);
 }
 
 TEST_F(TaskDiscussionTest, WithdrawingNamesWhoNoLongerWaitsAndOffersUndoWhileItMay)
