@@ -2,6 +2,7 @@
 #include "Kestrove/Views/RefusalLine.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -558,7 +559,7 @@ void QuestionComposer::showLook(const QuestionComposerLook& shown)
     editorAttach_->setVisible(shown.showsAttach);
     promptAttach_->setVisible(shown.showsAttach);
     send_->setText(qt(shown.sendTitle));
-    send_->setEnabled(shown.sendEnabled);
+    setBusy(*send_, state_->sending, shown.sendEnabled);
     // The status text fades as it comes and goes.
     const bool statusShown = status_->isVisibleTo(editor_);
     const bool statusFades = isVisible() && editor_->isVisible() && shown.status.has_value() != statusShown;

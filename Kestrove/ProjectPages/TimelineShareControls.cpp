@@ -3,6 +3,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Views/SharedWithClient.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -38,7 +39,7 @@ void TimelineShareControls::setLook(TimelineShareLook look, platform::Instant no
         return;
     }
     if (marker_) marker_->setInputs({look_.client, look_.sharedAt, look_.seenBy, now, std::move(calendar)});
-    if (stop_) stop_->setEnabled(look_.stopEnabled);
+    if (stop_) setBusy(*stop_, !look_.stopEnabled);
 }
 
 void TimelineShareControls::rebuild(platform::Instant now, const platform::Calendar& calendar)
@@ -68,7 +69,7 @@ void TimelineShareControls::rebuild(platform::Instant now, const platform::Calen
         marker_ = new SharedWithClient({look_.client, look_.sharedAt, look_.seenBy, now, calendar}, content);
         row->addWidget(marker_, 1, Qt::AlignTop);
         stop_ = link(actions_.stop);
-        stop_->setEnabled(look_.stopEnabled);
+        setBusy(*stop_, !look_.stopEnabled);
         row->addWidget(stop_, 0, Qt::AlignTop);
         break;
     case TimelineShareForm::shareButton:

@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/TaskPage/AnswerRow.h"
 #include "Kestrove/TaskPage/AuthorLine.h"
 #include "Kestrove/TaskPage/AuthorMark.h"
@@ -475,7 +476,7 @@ void QuestionRow::showLook()
     note_->setVisible(look_.answerNote.has_value());
     cancel_->setVisible(look_.cancelShown);
     send_->setText(qt(look_.answerTitle));
-    send_->setEnabled(look_.sendEnabled);
+    setBusy(*send_, state_->sending, look_.sendEnabled);
 }
 
 void QuestionRow::refreshBody()

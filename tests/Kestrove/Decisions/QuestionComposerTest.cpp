@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/MentionPicker.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -11,6 +12,7 @@
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 
 #include <QPointer>
 #include <QApplication>
@@ -338,6 +340,26 @@ TEST_F(QuestionComposerTest, WhatFollowsGlidesAsTheFacesReplaceEachOther)
             << opening << " " << from << " " << midway << " " << to;
     }
     EXPECT_EQ(below->y(), collapsed);
+}
+
+// "Ask" pressed from the keyboard keeps the focus while the question is on its way, instead of
+// Qt throwing it on to whatever follows the disabled button.
+TEST_F(QuestionComposerTest, AskPressedFromTheKeyboardKeepsTheFocusWhileItSends)
+{
+    auto* view = composer();
+    view->expand();
+    stepMotions(*view, 1);
+    type(*view, "Anyone?");
+    ASSERT_TRUE(pressWithKeyboard(*view->sendButton()));
+    run();
+    ASSERT_TRUE(view->state().sending);
+    EXPECT_EQ(QApplication::focusWidget(), view->sendButton());
+    EXPECT_FALSE(app::looksEnabled(*view->sendButton()));
+    transport->respond(HTTPMethod::post, askPath, 422,
+                       R"({"error":{"code":"invalid","message":"No."}})");
+    run();
+    EXPECT_FALSE(view->state().sending);
+    EXPECT_TRUE(app::looksEnabled(*view->sendButton()));
 }
 
 TEST_F(QuestionComposerTest, ARefusalToRewordStandsUnderTheFieldUntilTheNextKeystroke)

@@ -1,8 +1,10 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Inspector/InspectorClient.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractButton>
@@ -99,11 +101,17 @@ TEST_F(InspectorClientTest, StopShowingWaitsForItsAnswerAndLeavesTheShowItLink)
     EXPECT_TRUE(section->showItLink()->isVisibleTo(&host));
 }
 
+// Pressed from the keyboard, the link keeps the focus while its request runs, so a screen reader
+// stays on it to hear the failure and the keyboard can press it again.
 TEST_F(InspectorClientTest, AFailedStopReportsAndEnablesTheLinkAgain)
 {
     showSection(sectionsTask());
-    section->stopShowingLink()->click();
+    QAbstractButton* stop = section->stopShowingLink();
+    ASSERT_TRUE(pressWithKeyboard(*stop));
     run();
+    EXPECT_TRUE(state->stoppingShow);
+    EXPECT_EQ(QApplication::focusWidget(), stop);
+    EXPECT_FALSE(app::looksEnabled(*stop));
     transport->respond(HTTPMethod::patch, "tasks/4201/concourse_visibility", 422,
                        R"({"error":{"code":"not_allowed","message":"The client portal is closed."}})");
     run();
@@ -111,6 +119,7 @@ TEST_F(InspectorClientTest, AFailedStopReportsAndEnablesTheLinkAgain)
     EXPECT_EQ(toastMessages(), std::vector<std::string>{"The client portal is closed."});
     ASSERT_NE(section->stopShowingLink(), nullptr);
     EXPECT_TRUE(section->stopShowingLink()->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), section->stopShowingLink());
     EXPECT_TRUE(storedTask().client->shown) << "still shown";
 }
 

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/TaskPage/AnswerRow.h"
 #include "Kestrove/TaskPage/AuthorLine.h"
 #include "Kestrove/TaskPage/QuestionRow.h"
@@ -9,6 +10,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
@@ -424,8 +426,12 @@ TEST_F(TaskDiscussionTest, SendingClearsTheFieldOnlyWhenTheAnswerArrived)
     EXPECT_TRUE(row->sendButton()->isEnabled());
     EXPECT_EQ(toastMessages(), std::vector<std::string>{"Refused"});
 
-    row->send();
+    // Pressed from the keyboard, the button keeps the focus while it waits.
+    ASSERT_TRUE(pressWithKeyboard(*row->sendButton()));
     run();
+    EXPECT_TRUE(row->state().sending);
+    EXPECT_EQ(QApplication::focusWidget(), row->sendButton());
+    EXPECT_FALSE(app::looksEnabled(*row->sendButton()));
     transport->respond(HTTPMethod::post, "tasks/4201/questions/88/answers", 200, answeredTaskBody());
     run();
     EXPECT_EQ(row->state().draft, "");
