@@ -34,7 +34,9 @@ NewTaskImageTileFace newTaskImageTileFace(const NewTaskImage& image, bool reache
     face.failedEdge = failed;
     face.showsRemove = reached || failed;
     face.help = failed ? Copy::Images::didNotUpload(image.filename) : image.filename;
+    face.name = isUploading(image) ? Copy::Images::uploadingNamed(image.filename) : image.filename;
     face.removeHelp = Copy::Images::removeNamed(image.filename);
+    face.removeState = isUploading(image) ? std::string(Copy::Images::uploading) : failed ? face.help : std::string();
     return face;
 }
 
@@ -134,10 +136,11 @@ void NewTaskImageTile::refresh()
 {
     const auto current = face();
     setToolTip(qt(current.help));
-    setAccessibleName(qt(image_.filename));
+    setAccessibleName(qt(current.name));
     AccessibleActions::on(*this).group();
     remove_->setToolTip(qt(current.removeHelp));
     remove_->setAccessibleName(qt(current.removeHelp));
+    remove_->setAccessibleDescription(qt(current.removeState));
     removeFade_->setOn(current.showsRemove);
     if (current.mark == NewTaskImageTileFace::Mark::progress) {
         if (spin_->state() != QAbstractAnimation::Running) spin_->start();
