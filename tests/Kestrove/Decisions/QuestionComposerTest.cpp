@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <fstream>
@@ -235,8 +236,14 @@ TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsk
 {
     auto* view = composer();
     view->expand();
+    std::vector<QString> told;
+    std::optional<app::ScopedAnnouncer> telling(std::in_place,
+                                                [&told](QWidget*, const QString& text) { told.push_back(text); });
     type(*view, "Can @");
     ASSERT_NE(view->mentionPicker(), nullptr);
+    // The focus stays in the field: the row Return would insert is heard as the list opens.
+    EXPECT_EQ(told, std::vector<QString>{view->mentionPicker()->row(0)->accessibleName()});
+    telling.reset();
     // It comes in a fade on the release motion; a narrower list is shown in the same panel, the
     // row of a candidate that still matches staying the same under the pointer.
     EXPECT_EQ(app::motionLookOf(*view->mentionPicker()).opacity, 0);
@@ -259,9 +266,14 @@ TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsk
         EXPECT_EQ(heard, (std::vector<QString>{opened->row(1)->accessibleName(), opened->row(0)->accessibleName()}))
             << "the top row holds: nothing moved, nothing heard";
     }
+    telling.emplace([&told](QWidget*, const QString& text) { told.push_back(text); });
+    told.clear();
     type(*view, "gr");
+    telling.reset();
     ASSERT_NE(view->mentionPicker(), nullptr);
     auto* panel = view->mentionPicker();
+    ASSERT_FALSE(told.empty()) << "the narrowed list is heard";
+    EXPECT_EQ(told.back(), grace->accessibleName());
     EXPECT_EQ(panel, opened.data());
     EXPECT_EQ(panel->rowCount(), 1);
     EXPECT_EQ(panel->row(0), grace.data());
