@@ -44,10 +44,8 @@ void TimelineShareControls::setLook(TimelineShareLook look, platform::Instant no
 
 void TimelineShareControls::rebuild(platform::Instant now, const platform::Calendar& calendar)
 {
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
+    QWidget* going = content_;
+    const bool keyboardInside = going && going->isAncestorOf(window()->focusWidget());
     marker_ = nullptr;
     stop_ = nullptr;
     button_ = nullptr;
@@ -91,6 +89,19 @@ void TimelineShareControls::rebuild(platform::Instant now, const platform::Calen
     layout()->addWidget(content);
     content_ = content;
     updateGeometry();
+    // The keyboard on the control that goes is handed to the one in its place before it goes, not
+    // thrown on to an unrelated control.
+    QWidget* control = stop_;
+    if (!control) control = button_;
+    if (!control) control = maintenance_;
+    if (keyboardInside && control) {
+        content->show();
+        control->setFocus(Qt::OtherFocusReason);
+    }
+    if (going) {
+        going->hide();
+        going->deleteLater();
+    }
 }
 
 Task<void> stopTimelineSharing(QPointer<AppModel> model, std::int64_t taskId, std::int64_t projectId,

@@ -497,9 +497,18 @@ void QuestionRow::startAnswering()
 void QuestionRow::cancelAnswer()
 {
     state_->draft.clear();
+    closeAnswer();
+}
+
+void QuestionRow::closeAnswer()
+{
+    const bool keyboardInside = answerBox_->isAncestorOf(window()->focusWidget());
     state_->answering = false;
     field_->setText(QString());
     refresh();
+    // The keyboard that was in the closing field goes back to the button that opened it, not on to
+    // whatever follows the row.
+    if (keyboardInside && answer_->isVisibleTo(this)) answer_->setFocus(Qt::OtherFocusReason);
 }
 
 void QuestionRow::startEditing()
@@ -528,12 +537,12 @@ void QuestionRow::send()
 void QuestionRow::sendFinished(bool sent)
 {
     state_->sending = false;
-    if (sent) {
-        state_->draft.clear();
-        state_->answering = false;
-        field_->setText(QString());
+    if (!sent) {
+        refresh();
+        return;
     }
-    refresh();
+    state_->draft.clear();
+    closeAnswer();
 }
 
 void QuestionRow::withdraw()

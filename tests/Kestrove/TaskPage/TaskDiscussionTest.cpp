@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
+#include <QPushButton>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
@@ -437,6 +438,23 @@ TEST_F(TaskDiscussionTest, SendingClearsTheFieldOnlyWhenTheAnswerArrived)
     EXPECT_EQ(row->state().draft, "");
     EXPECT_FALSE(row->state().answering);
     EXPECT_FALSE(row->answerBox()->isVisibleTo(row));
+}
+
+// Cancel, pressed from the keyboard, closes the answer field and puts the keyboard back on Answer,
+// where Qt threw it on to whatever followed the hidden field.
+TEST_F(TaskDiscussionTest, ClosingTheAnswerFieldPutsTheKeyboardBackOnAnswer)
+{
+    auto open = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    showTask(discussedTask({open}));
+    QWidget host;
+    auto* row = new QuestionRow(*model, storedTask(), open, &host);
+    new QPushButton(QStringLiteral("After"), &host);
+    ASSERT_TRUE(pressWithKeyboard(*row->answerButton()));
+    ASSERT_TRUE(row->answerBox()->isVisibleTo(row));
+    EXPECT_EQ(QApplication::focusWidget(), row->answerField()->textEdit());
+    ASSERT_TRUE(pressWithKeyboard(*row->cancelButton()));
+    EXPECT_FALSE(row->answerBox()->isVisibleTo(row));
+    EXPECT_EQ(QApplication::focusWidget(), row->answerButton());
 }
 
 TEST_F(TaskDiscussionTest, AnAnswerForgottenByItsRowStillFinishes)
