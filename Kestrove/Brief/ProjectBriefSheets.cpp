@@ -10,6 +10,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Copy/CopyProjectBrief.h"
@@ -133,7 +134,7 @@ void BriefFormSheet::showButton(const BriefSheetButton& button)
 {
     if (!primary_) return;
     primary_->setText(qt(button.text));
-    primary_->setEnabled(button.enabled);
+    setBusy(*primary_, saving_, button.enabled);
 }
 
 void BriefFormSheet::commit()

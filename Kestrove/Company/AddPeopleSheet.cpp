@@ -20,6 +20,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Copy/CopyCompany.h"
 #include "KestroveKit/Copy/CopyGuests.h"
@@ -390,7 +391,7 @@ void AddPeopleSheet::placeRows(const std::vector<Person>& candidates)
         const bool busy = adding_.contains(candidates[index].id);
         if (auto* add = row.findChild<StyledButton*>(QStringLiteral("addPerson"))) {
             add->setText(qt(busy ? Copy::Company::adding : Copy::Company::add));
-            add->setEnabled(!busy);
+            setBusy(*add, busy);
         }
     };
     rows_->setRows(

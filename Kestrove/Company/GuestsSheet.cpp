@@ -22,6 +22,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Copy/CopyCompany.h"
 #include "KestroveKit/Copy/CopyGuests.h"
 #include "KestroveKit/Copy/CopyInvitations.h"
@@ -469,7 +470,7 @@ void GuestsSheet::placeRows(const ProjectDetail& project, const std::vector<Invi
         QWidget* shown = listRows_->row(guestsSheetRowKey(row.record));
         if (!shown) continue;
         auto* button = shown->findChild<StyledButton*>(QStringLiteral("guestsRowButton"));
-        button->setEnabled(!busy_.contains(row.record));
+        setBusy(*button, busy_.contains(row.record));
         rowButtons_.emplace_back(row.record, button);
     }
     if (auto* fit = GuestsListFit::of(*scroll)) fit->fit();

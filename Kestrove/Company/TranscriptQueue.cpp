@@ -10,6 +10,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Views/LeadingPage.h"
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "KestroveKit/Copy/CopyTopLevel.h"
@@ -293,8 +294,8 @@ void TranscriptDecision::apply()
     detail_->setText(qt(shown_.detail.value_or(std::string())));
     detail_->setVisible(shown_.detail.has_value());
     add_->setText(qt(shown_.primaryTitle));
-    add_->setEnabled(shown_.primaryEnabled);
-    dismiss_->setEnabled(shown_.dismissEnabled);
+    setBusy(*add_, working_, shown_.primaryEnabled);
+    setBusy(*dismiss_, working_, shown_.dismissEnabled);
 }
 
 void TranscriptDecision::place()

@@ -2,6 +2,7 @@
 #include "Kestrove/Views/RefusalLine.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -196,6 +197,8 @@ QuestionComposer::QuestionComposer(AppModel& model, TaskDetail task, std::option
     column->addWidget(editor_);
     faceMotion_ = new LayoutMotion(*this);
 
+    // A list that opens is new to the ear, as one that narrows.
+    pickerTelling_.show(this, QString(), [] { return QString(); });
     // After the composer's own key filter, so that the panel sees its keys first.
     keys_ = new MentionKeyFilter(
         *field_, state_->picker,
@@ -558,7 +561,7 @@ void QuestionComposer::showLook(const QuestionComposerLook& shown)
     editorAttach_->setVisible(shown.showsAttach);
     promptAttach_->setVisible(shown.showsAttach);
     send_->setText(qt(shown.sendTitle));
-    send_->setEnabled(shown.sendEnabled);
+    setBusy(*send_, state_->sending, shown.sendEnabled);
     // The status text fades as it comes and goes.
     const bool statusShown = status_->isVisibleTo(editor_);
     const bool statusFades = isVisible() && editor_->isVisible() && shown.status.has_value() != statusShown;
@@ -683,6 +686,20 @@ void QuestionComposer::fitFilesRow()
 }
 
 void QuestionComposer::refreshPicker()
+{
+    showPicker();
+    // The field keeps the focus as the list opens or narrows: the row Return would insert is told,
+    // as the arrows tell the rows they reach.
+    QString shown;
+    for (int index = 0; picker_ && index < picker_->rowCount(); ++index)
+        shown += picker_->row(index)->accessibleName() + QLatin1Char('\n');
+    pickerTelling_.show(this, shown, [this] {
+        const QWidget* row = picker_ ? picker_->row(state_->picker.selection) : nullptr;
+        return row ? row->accessibleName() : QString();
+    });
+}
+
+void QuestionComposer::showPicker()
 {
     const bool wanted = state_->open && isVisible();
     auto rows = wanted ? shownRows() : std::nullopt;

@@ -6,6 +6,7 @@
 // outlive the view: they hold its state by shared pointer and the model by QPointer.
 
 #include "Kestrove/Decisions/QuestionComposerModel.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "KestroveKit/Records/TaskDetail.h"
 #include "KestroveKit/Records/TaskQuestion.h"
 
@@ -137,6 +138,7 @@ private:
     void placeFiles();
     void fitFilesRow();
     void refreshPicker();
+    void showPicker();
     void placePicker();
     void expandAnimated();
     void reset();
@@ -181,6 +183,7 @@ private:
     StyledButton* promptSend_ = nullptr;
     MentionPicker* picker_ = nullptr;
     std::optional<MentionCandidates::Lists> pickerRows_;
+    ResultsTelling pickerTelling_;
     std::vector<QPointer<QWidget>> watchedAncestors_;
 };
 

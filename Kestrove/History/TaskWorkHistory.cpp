@@ -17,6 +17,7 @@
 #include "Kestrove/History/StepsHeader.h"
 #include "Kestrove/Inspector/CodeSummaryCard.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Copy/CopyHistory.h"
 #include "KestroveKit/Copy/CopyTaskPage.h"
@@ -488,7 +489,7 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
     }
     loadEarlier_->parentWidget()->setVisible(frame_.hasEarlier);
     loadEarlier_->setText(frame_.loading ? QString::fromUtf8(loadingEarlierText) : qt(Copy::History::loadEarlier));
-    loadEarlier_->setEnabled(!frame_.loading);
+    setBusy(*loadEarlier_, frame_.loading);
 
     // A day heading is kept by its text, a step by its id.
     struct Listed {

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyRequests.h"
@@ -177,7 +178,7 @@ QWidget* InspectorClient::makePart(const std::string& name)
         connect(edit, &QAbstractButton::clicked, this, &InspectorClient::openSheet);
         auto* stop = new TimelineLink(std::string(Copy::Requests::stopShowing), std::nullopt, P::text2, 12, row);
         stop->setObjectName(QStringLiteral("stopShowing"));
-        stop->setEnabled(facts.stopEnabled);
+        setBusy(*stop, facts.stopping, facts.stopEnabled);
         connect(stop, &QAbstractButton::clicked, this, &InspectorClient::stopShowing);
         links->addWidget(edit);
         links->addWidget(stop);
@@ -201,7 +202,7 @@ bool InspectorClient::updatePart(const std::string& name, QWidget& part)
         title->setText(qt(facts.clientTitle.value_or(std::string())));
         title->setVisible(facts.clientTitle.has_value());
     } else if (name == "edit") {
-        stopShowingLink()->setEnabled(facts.stopEnabled);
+        setBusy(*stopShowingLink(), facts.stopping, facts.stopEnabled);
     } else if (name == "show") {
         // The link's words are set once: another company's name draws it anew.
         return static_cast<QAbstractButton&>(part).accessibleName() == qt(*facts.showItLink);

@@ -26,6 +26,7 @@ std::optional<InspectorClientFacts> InspectorClientFacts::of(const TaskDetail& t
         facts.showsBecauseAsked = !client.requests.empty();
         facts.editRow = client.marked && teamMember;
         facts.stopEnabled = facts.editRow && !stoppingShow;
+        facts.stopping = facts.editRow && stoppingShow;
     } else if (client.open && task.stage.category != StageCategory::complete && !task.maintenance && teamMember) {
         facts.showItLink = Copy::Requests::showItTo(client.companyName);
     }

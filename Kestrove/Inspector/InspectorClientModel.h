@@ -23,6 +23,7 @@ struct InspectorClientFacts {
     // "Edit title…" and "Stop showing it"; the latter waits while a stop runs.
     bool editRow = false;
     bool stopEnabled = false;
+    bool stopping = false;
     // "Show it to <company> on On the way…"
     std::optional<std::string> showItLink;
 

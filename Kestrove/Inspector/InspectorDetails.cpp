@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Inspector/ChevronMenuButton.h"
 #include "Kestrove/Inspector/FieldValueEditor.h"
 #include "Kestrove/Inspector/InspectorLabelPicker.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -11,6 +12,7 @@
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Inspector/TaskDates.h"
 #include "Kestrove/Views/BodySwap.h"
+#include "Kestrove/Views/LabelViews.h"
 #include "KestroveKit/Copy/CopyInspectorFacts.h"
 #include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Copy/CopyTaskPageFrame.h"
@@ -86,6 +88,19 @@ QWidget* detailRow(const std::string& label, const std::string& help, QWidget* p
     name->setToolTip(qt(help));
     valueRow->addWidget(name, 0, Qt::AlignVCenter);
     return row;
+}
+
+// The row's title names its control, so a keyboard user on the control hears which row it is in and
+// the title is not read again beside it; a control whose own name does not say the title ("KV-31")
+// is heard after it.
+void nameByRowTitle(QWidget& row, QWidget& control)
+{
+    auto* title = row.findChild<QLabel*>(QStringLiteral("detailLabel"));
+    if (!title) return;
+    const QString own = control.accessibleName();
+    if (!own.isEmpty() && !own.startsWith(title->text(), Qt::CaseInsensitive))
+        control.setAccessibleName(nameWithValue(title->text(), own));
+    nameByTitle(*title, control);
 }
 
 } // namespace
@@ -209,6 +224,9 @@ void InspectorDetails::rebuild()
         labelPicker_ = new InspectorLabelPicker(model_, *content_.label, content_.projectLabels, task_.id,
                                                 task_.permissions, row);
         value->addWidget(labelPicker_, 1);
+        if (QWidget* control = labelPicker_->menuButton() ? static_cast<QWidget*>(labelPicker_->menuButton())
+                                                          : labelPicker_->findChild<LabelBadge*>())
+            nameByRowTitle(*row, *control);
         stack->addWidget(row);
     }
 
@@ -224,13 +242,11 @@ void InspectorDetails::rebuild()
             auto* editor = new FieldValueEditor(model_, *entry.field, entry.value, task_.id, row);
             editors_[look.editorIdentity] = editor;
             value->addWidget(editor, 1);
-            // The row's label is the title of the editor's control, which says it.
-            if (auto* title = row->findChild<QLabel*>(QStringLiteral("detailLabel")))
-                for (auto* control : editor->findChildren<QWidget*>())
-                    if (control->focusPolicy() & Qt::TabFocus) {
-                        nameByTitle(*title, *control);
-                        break;
-                    }
+            for (auto* control : editor->findChildren<QWidget*>())
+                if (control->focusPolicy() & Qt::TabFocus) {
+                    nameByRowTitle(*row, *control);
+                    break;
+                }
         } else {
             auto* text = new ThemedLabel(qt(look.text), look.isSet ? Tokens::Palette::text1 : Tokens::Palette::text3,
                                          row);
@@ -241,8 +257,7 @@ void InspectorDetails::rebuild()
             text->setTextInteractionFlags(Qt::TextSelectableByMouse);
             text->setAccessibleName(qt(look.accessibleLabel));
             value->addWidget(text, 1);
-            // Its name says the field's name ("Estimate, 13.5"): the row's label is not heard again.
-            if (auto* title = row->findChild<QLabel*>(QStringLiteral("detailLabel"))) nameByTitle(*title, *text);
+            nameByRowTitle(*row, *text);
         }
         stack->addWidget(row);
     }
@@ -262,6 +277,7 @@ void InspectorDetails::rebuild()
         link->setAccessibleName(bullet->accessibleName() + QStringLiteral(", ") + title->text());
         connect(link, &QAbstractButton::clicked, this, [this] { openDeliverable(); });
         value->addWidget(link, 1);
+        nameByRowTitle(*row, *link);
         deliverableLink_ = link;
         stack->addWidget(row);
     }
@@ -279,6 +295,7 @@ void InspectorDetails::rebuild()
         connect(link, &QAbstractButton::clicked, this, [this] { openParent(); });
         value->addWidget(link);
         value->addStretch(1);
+        nameByRowTitle(*row, *link);
         parentLink_ = link;
         stack->addWidget(row);
     }
@@ -291,6 +308,7 @@ void InspectorDetails::rebuild()
         person->setFont(systemFont(12));
         person->setElided(true);
         value->addWidget(person, 1);
+        nameByRowTitle(*row, *person);
         stack->addWidget(row);
     }
     placeBody(*this, *body);

@@ -751,12 +751,17 @@ void CommandBar::render()
     // the field keeps the focus, so the highlighted row, or that nothing matches, is told aloud.
     const QString shown = QString::number(selection) + QLatin1Char('\n') + query + QLatin1Char('\n') +
                           QString::number(static_cast<int>(session_->listing()));
-    if (resultsTelling_.show(this, shown, [&]() -> QString {
-            if (nothing) return empty_->text();
-            const auto* row = rows->command(selection);
-            return row ? commandRowAnnounced(*row) : QString();
-        }))
-        scrollToSelection();
+    const auto* row = rows->command(selection);
+    // The section headers are only drawn: a highlight that crosses into another section says it
+    // first, so "Take as Execution Owner" is heard with the Task it acts on.
+    const bool told = resultsTelling_.show(this, shown, [&]() -> QString {
+        if (nothing) return empty_->text();
+        if (!row) return QString();
+        if (row->section.empty() || toldSection_ == row->section) return commandRowAnnounced(*row);
+        return qt(row->section) + QStringLiteral(", ") + commandRowAnnounced(*row);
+    });
+    toldSection_ = row ? std::optional<std::string>(row->section) : std::nullopt;
+    if (told) scrollToSelection();
 }
 
 void CommandBar::scrollToSelection()

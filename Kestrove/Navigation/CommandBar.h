@@ -13,6 +13,7 @@
 #include "Kestrove/Platform/Announcements.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,8 @@ private:
     double presence_ = 0;
     // The highlighted row, the query and the listing last shown.
     ResultsTelling resultsTelling_;
+    // The section of the row told last.
+    std::optional<std::string> toldSection_;
 };
 
 } // namespace kestrove::app

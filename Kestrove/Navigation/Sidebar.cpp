@@ -284,7 +284,7 @@ void Sidebar::buildStatic()
     addMenu->setObjectName(QStringLiteral("projectsAddMenu"));
     addMenu->setToolTip(qt(Copy::Sidebar::newProjectOrCategory));
     addMenu->setAccessibleName(qt(Copy::Sidebar::newProjectOrCategory));
-    connect(addMenu, &QAbstractButton::clicked, this, [this, addMenu] {
+    opensMenuOnClick(*addMenu, [this, addMenu] {
         popUpSidebarMenu(*addMenu, model_, projectsAddMenu(), addMenu->mapToGlobal(QPoint(0, addMenu->height())));
     });
     addStack->addWidget(addMenu);

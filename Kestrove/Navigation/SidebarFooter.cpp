@@ -15,6 +15,7 @@
 #include "Kestrove/Navigation/SidebarRow.h"
 #include "Kestrove/Navigation/AppUpdater.h"
 #include "Kestrove/Navigation/UpdateCard.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyNames.h"
 #include "KestroveKit/Copy/CopySidebar.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -98,8 +99,7 @@ SidebarFooter::SidebarFooter(AppModel& model, AppUpdater* updater, QWidget* pare
     menu->setObjectName(QStringLiteral("accountMenuButton"));
     menu->setToolTip(qt(Copy::Sidebar::account));
     menu->setAccessibleName(qt(Copy::Sidebar::account));
-    connect(menu, &QAbstractButton::clicked, this,
-            [this, menu] { openMenu(menu->mapToGlobal(QPoint(0, menu->height()))); });
+    opensMenuOnClick(*menu, [this, menu] { openMenu(menu->mapToGlobal(QPoint(0, menu->height()))); });
     menuButton_ = menu;
     row->addWidget(menuButton_);
     connect(accountRow_, &QWidget::customContextMenuRequested, this,

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Views/SharedWithClient.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -38,15 +39,13 @@ void TimelineShareControls::setLook(TimelineShareLook look, platform::Instant no
         return;
     }
     if (marker_) marker_->setInputs({look_.client, look_.sharedAt, look_.seenBy, now, std::move(calendar)});
-    if (stop_) stop_->setEnabled(look_.stopEnabled);
+    if (stop_) setBusy(*stop_, !look_.stopEnabled);
 }
 
 void TimelineShareControls::rebuild(platform::Instant now, const platform::Calendar& calendar)
 {
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
+    QWidget* going = content_;
+    const bool keyboardInside = going && going->isAncestorOf(window()->focusWidget());
     marker_ = nullptr;
     stop_ = nullptr;
     button_ = nullptr;
@@ -68,7 +67,7 @@ void TimelineShareControls::rebuild(platform::Instant now, const platform::Calen
         marker_ = new SharedWithClient({look_.client, look_.sharedAt, look_.seenBy, now, calendar}, content);
         row->addWidget(marker_, 1, Qt::AlignTop);
         stop_ = link(actions_.stop);
-        stop_->setEnabled(look_.stopEnabled);
+        setBusy(*stop_, !look_.stopEnabled);
         row->addWidget(stop_, 0, Qt::AlignTop);
         break;
     case TimelineShareForm::shareButton:
@@ -90,6 +89,19 @@ void TimelineShareControls::rebuild(platform::Instant now, const platform::Calen
     layout()->addWidget(content);
     content_ = content;
     updateGeometry();
+    // The keyboard on the control that goes is handed to the one in its place before it goes, not
+    // thrown on to an unrelated control.
+    QWidget* control = stop_;
+    if (!control) control = button_;
+    if (!control) control = maintenance_;
+    if (keyboardInside && control) {
+        content->show();
+        control->setFocus(Qt::OtherFocusReason);
+    }
+    if (going) {
+        going->hide();
+        going->deleteLater();
+    }
 }
 
 Task<void> stopTimelineSharing(QPointer<AppModel> model, std::int64_t taskId, std::int64_t projectId,

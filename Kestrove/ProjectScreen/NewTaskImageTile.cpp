@@ -36,7 +36,9 @@ NewTaskImageTileFace newTaskImageTileFace(const NewTaskImage& image, bool reache
     face.failedEdge = failed;
     face.showsRemove = reached || failed;
     face.help = failed ? Copy::Images::didNotUpload(image.filename) : image.filename;
+    face.name = isUploading(image) ? Copy::Images::uploadingNamed(image.filename) : image.filename;
     face.removeHelp = Copy::Images::removeNamed(image.filename);
+    face.removeState = isUploading(image) ? std::string(Copy::Images::uploading) : failed ? face.help : std::string();
     return face;
 }
 
@@ -152,10 +154,11 @@ void NewTaskImageTile::refresh()
 {
     const auto current = face();
     setToolTip(qt(current.help));
-    setAccessibleName(qt(image_.filename));
+    setAccessibleName(qt(current.name));
     AccessibleActions::on(*this).group();
     remove_->setToolTip(qt(current.removeHelp));
     remove_->setAccessibleName(qt(current.removeHelp));
+    remove_->setAccessibleDescription(qt(current.removeState));
     removeFade_->setOn(current.showsRemove);
     // The preview, the ring and the warning come and go on the quick curve, from where they are
     // drawn; the ring turns until it has faded.

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Views/SharedWithClient.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -104,17 +105,17 @@ void ClientShareControl::stopEnded()
 
 QAbstractButton* ClientShareControl::shareButton() const
 {
-    return content_ ? content_->findChild<StyledButton*>() : nullptr;
+    return face_.shared ? nullptr : button_;
 }
 
 TimelineLink* ClientShareControl::stopLink() const
 {
-    return content_ ? content_->findChild<TimelineLink*>() : nullptr;
+    return face_.shared ? link_ : nullptr;
 }
 
 SharedWithClient* ClientShareControl::sharedLine() const
 {
-    return content_ ? content_->findChild<SharedWithClient*>() : nullptr;
+    return face_.shared ? line_ : nullptr;
 }
 
 void ClientShareControl::refreshTime()
@@ -124,46 +125,63 @@ void ClientShareControl::refreshTime()
                          kestrove::calendar(model_.timeReference())});
 }
 
+QWidget& ClientShareControl::shareRow()
+{
+    if (shareRow_) return *shareRow_;
+    shareRow_ = new QWidget(this);
+    auto* row = new QHBoxLayout(shareRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    button_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, shareRow_);
+    button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(button_, &QAbstractButton::clicked, this, [this] { model_.requestShare(share_.taskId, projectId_); });
+    row->addWidget(button_);
+    layout()->addWidget(shareRow_);
+    return *shareRow_;
+}
+
+QWidget& ClientShareControl::sharedRow()
+{
+    if (sharedRow_) return *sharedRow_;
+    sharedRow_ = new QWidget(this);
+    auto* row = new QHBoxLayout(sharedRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    line_ = new SharedWithClient({face_.client, *face_.sharedAt, std::nullopt, model_.wallClock()->now(),
+                                  kestrove::calendar(model_.timeReference())},
+                                 sharedRow_);
+    row->addWidget(line_, 1, Qt::AlignTop);
+    link_ = new TimelineLink(std::string(Copy::Concourse::Share::stopSharing), std::nullopt, Tokens::Palette::text2,
+                             13, sharedRow_);
+    connect(link_, &QAbstractButton::clicked, this, [this] { stop(); });
+    row->addWidget(link_, 0, Qt::AlignTop);
+    layout()->addWidget(sharedRow_);
+    return *sharedRow_;
+}
+
 void ClientShareControl::rebuild()
 {
-    Face next = face(share_, asked_, stopping_);
-    const bool sameKind = content_ && next.shared == face_.shared && next.client == face_.client &&
-                          next.sharedAt == face_.sharedAt && next.buttonTitle == face_.buttonTitle &&
-                          next.primary == face_.primary;
-    face_ = std::move(next);
+    const bool wasShared = face_.shared;
+    face_ = face(share_, asked_, stopping_);
     if (minutes_) minutes_->setKey(face_.shared);
-    if (sameKind) {
-        if (auto* link = stopLink()) link->setEnabled(face_.linkEnabled);
-        refreshTime();
-        return;
-    }
-    if (content_) content_->deleteLater();
-    auto* content = new QWidget(this);
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
+    QWidget* going = face_.shared ? shareRow_ : sharedRow_;
+    QWidget& coming = face_.shared ? sharedRow() : shareRow();
     if (face_.shared) {
-        row->setSpacing(12);
-        auto* line = new SharedWithClient({face_.client, *face_.sharedAt, std::nullopt, model_.wallClock()->now(),
-                                           kestrove::calendar(model_.timeReference())},
-                                          content);
-        row->addWidget(line, 1, Qt::AlignTop);
-        auto* link = new TimelineLink(std::string(Copy::Concourse::Share::stopSharing), std::nullopt,
-                                      Tokens::Palette::text2, 13, content);
-        link->setEnabled(face_.linkEnabled);
-        connect(link, &QAbstractButton::clicked, this, [this] { stop(); });
-        row->addWidget(link, 0, Qt::AlignTop);
+        refreshTime();
+        setBusy(*link_, stopping_, face_.linkEnabled);
     } else {
-        StyledButton* button = face_.primary
-                                   ? new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, content)
-                                   : new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, content);
-        setLiteralText(*button, qt(face_.buttonTitle));
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        connect(button, &QAbstractButton::clicked, this,
-                [this] { model_.requestShare(share_.taskId, projectId_); });
-        row->addWidget(button);
+        if (face_.primary) button_->applyStyle(PrimaryButtonStyle{ControlSize::regular, false});
+        else button_->applyStyle(SecondaryButtonStyle{ControlSize::regular, false});
+        setLiteralText(*button_, qt(face_.buttonTitle));
     }
-    layout()->addWidget(content);
-    content_ = content;
+    coming.show();
+    if (going && !going->isHidden()) {
+        const QWidget* focused = window()->focusWidget();
+        if (focused && going->isAncestorOf(focused) && wasShared != face_.shared) {
+            QWidget* next = face_.shared ? static_cast<QWidget*>(link_) : button_;
+            next->setFocus(Qt::OtherFocusReason);
+        }
+        going->hide();
+    }
     updateGeometry();
 }
 

@@ -7,7 +7,6 @@
 #include "KestroveKit/Records/ConcourseShare.h"
 #endif
 
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -20,6 +19,7 @@ namespace kestrove::app {
 
 class AppModel;
 class SharedWithClient;
+class StyledButton;
 class TimelineLink;
 template <class K> class KeyedTask;
 
@@ -62,6 +62,8 @@ public:
 
 private:
     void rebuild();
+    QWidget& shareRow();
+    QWidget& sharedRow();
 
     AppModel& model_;
     ConcourseShare share_;
@@ -69,7 +71,13 @@ private:
     bool asked_;
     bool stopping_ = false;
     Face face_;
-    QPointer<QWidget> content_;
+    // Both faces stay built once shown, one of them hidden, so the keyboard on the one going can
+    // be handed to the one coming instead of being thrown on to an unrelated control.
+    QWidget* shareRow_ = nullptr;
+    QWidget* sharedRow_ = nullptr;
+    StyledButton* button_ = nullptr;
+    SharedWithClient* line_ = nullptr;
+    TimelineLink* link_ = nullptr;
     KeyedTask<bool>* minutes_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -263,6 +264,9 @@ void HumanUpdateComposer::sendEnded(bool succeeded)
         // The sent text fades out of the field as it clears.
         fadeOutWhereItStood(*field_, QSizeF(0, 0), motion(Animation::brisk(), reducesMotion()));
         field_->setText(QString());
+        // The emptied field disables the button; the keyboard goes back to where the next update
+        // is written rather than on to whatever follows.
+        if (add_->hasFocus()) field_->focusInput();
     }
     refresh();
     if (succeeded && setup_.done) setup_.done();
@@ -300,7 +304,7 @@ void HumanUpdateComposer::refresh()
     if (now.addPrimary) add_->applyStyle(PrimaryButtonStyle{ControlSize::small, false});
     else add_->applyStyle(SecondaryButtonStyle{ControlSize::small, false});
     add_->setText(qt(now.addTitle));
-    add_->setEnabled(now.addEnabled);
+    setBusy(*add_, sending_, now.addEnabled);
     for (auto* each : segments_) {
         each->setChecked(static_cast<UpdateKindSegment*>(each)->kind() == kind_);
         each->update();

@@ -11,6 +11,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/TaskPage/AnswerRow.h"
 #include "Kestrove/TaskPage/AuthorLine.h"
 #include "Kestrove/TaskPage/AuthorMark.h"
@@ -479,7 +480,7 @@ void QuestionRow::showLook()
     field_->textEdit()->setAccessibleDescription(note_->text());
     cancel_->setVisible(look_.cancelShown);
     send_->setText(qt(look_.answerTitle));
-    send_->setEnabled(look_.sendEnabled);
+    setBusy(*send_, state_->sending, look_.sendEnabled);
 }
 
 void QuestionRow::refreshBody()
@@ -500,9 +501,18 @@ void QuestionRow::startAnswering()
 void QuestionRow::cancelAnswer()
 {
     state_->draft.clear();
+    closeAnswer();
+}
+
+void QuestionRow::closeAnswer()
+{
+    const bool keyboardInside = answerBox_->isAncestorOf(window()->focusWidget());
     state_->answering = false;
     field_->setText(QString());
     refresh();
+    // The keyboard that was in the closing field goes back to the button that opened it, not on to
+    // whatever follows the row.
+    if (keyboardInside && answer_->isVisibleTo(this)) answer_->setFocus(Qt::OtherFocusReason);
 }
 
 void QuestionRow::startEditing()
@@ -531,12 +541,12 @@ void QuestionRow::send()
 void QuestionRow::sendFinished(bool sent)
 {
     state_->sending = false;
-    if (sent) {
-        state_->draft.clear();
-        state_->answering = false;
-        field_->setText(QString());
+    if (!sent) {
+        refresh();
+        return;
     }
-    refresh();
+    state_->draft.clear();
+    closeAnswer();
 }
 
 void QuestionRow::withdraw()

@@ -81,6 +81,7 @@ private:
     void placeAnswers();
     void startAnswering();
     void cancelAnswer();
+    void closeAnswer();
     void startEditing();
     void finishEditing();
     void sendFinished(bool sent);

@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/BusyHold.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -60,7 +61,7 @@ void TimelineLink::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QColor ink = inkNow();
-    if (!isEnabled()) ink = withOpacity(ink, 0.45);
+    if (!looksEnabled(*this)) ink = withOpacity(ink, 0.45);
     const QFont font = timelineLinkFont(size_);
     painter.setFont(font);
     painter.setPen(ink);

@@ -7,11 +7,13 @@
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Records/BriefSettings.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include "Platform/NlohmannJSON.h"
@@ -158,11 +160,12 @@ TEST_F(ProjectBriefSheetsTest, TheTextSheetSavesTheTrimmedTextAndClosesOnlyOnSuc
     sheet->textField()->textEdit()->moveCursor(QTextCursor::End);
     QTest::keyClicks(sheet->textField()->textEdit(), QStringLiteral("  "));
     ASSERT_TRUE(sheet->primaryButton()->isEnabled()) << "differs by white space only: still a change";
-    sheet->primaryButton()->click();
+    ASSERT_TRUE(pressWithKeyboard(*sheet->primaryButton()));
     run();
     EXPECT_EQ(saved->texts, std::vector<std::string>{"Signs for every line."}) << "trimmed";
     EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Saving"));
-    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    EXPECT_FALSE(app::looksEnabled(*sheet->primaryButton()));
+    EXPECT_EQ(QApplication::focusWidget(), sheet->primaryButton()) << "the keyboard stays on the button it pressed";
     EXPECT_TRUE(sheet->cancelButton()->isEnabled());
 
     transport->respond(HTTPMethod::patch, "brief/settings", 422, R"({"error":{"code":"invalid","message":"Too long."}})");
@@ -172,7 +175,8 @@ TEST_F(ProjectBriefSheetsTest, TheTextSheetSavesTheTrimmedTextAndClosesOnlyOnSuc
     EXPECT_TRUE(sheet->isVisible()) << "a failed save keeps the sheet open";
     EXPECT_EQ(sheet->text(), "Signs for every line.  ") << "as typed";
     EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Save"));
-    EXPECT_TRUE(sheet->primaryButton()->isEnabled());
+    EXPECT_TRUE(app::looksEnabled(*sheet->primaryButton()));
+    EXPECT_EQ(QApplication::focusWidget(), sheet->primaryButton());
     EXPECT_FALSE(ended->has_value());
 
     sheet->primaryButton()->click();

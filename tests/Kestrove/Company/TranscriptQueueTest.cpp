@@ -3,8 +3,10 @@
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAccessible>
@@ -228,8 +230,10 @@ TEST_F(TranscriptQueueTest, ARefusalIsReportedAndLeavesTheTicksSoTheSameAnswerCa
     model->store()->setProjects({queueProject(3, "Atlas")});
     auto pane = showDecision(queuedTranscript(41, "Weekly call"));
     tick(*pane, {3});
-    pane->addButton()->click();
+    ASSERT_TRUE(pressWithKeyboard(*pane->addButton()));
     run();
+    EXPECT_EQ(QApplication::focusWidget(), pane->addButton()) << "the keyboard stays on the button it pressed";
+    EXPECT_FALSE(app::looksEnabled(*pane->addButton()));
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "transcripts/41/placement", 422,
                                    R"({"error":{"code":"invalid","message":"That Project is archived."}})"));
     run();
@@ -239,6 +243,7 @@ TEST_F(TranscriptQueueTest, ARefusalIsReportedAndLeavesTheTicksSoTheSameAnswerCa
     EXPECT_EQ(pane->selection(), ProjectIdSet{3});
     EXPECT_TRUE(pane->checklist()->check(3)->isChecked());
     EXPECT_TRUE(pane->addButton()->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), pane->addButton());
     EXPECT_EQ(pane->addButton()->text().toStdString(), "Add to these Projects");
     EXPECT_FALSE(transport->isHeld(HTTPMethod::get, "transcripts"));
 

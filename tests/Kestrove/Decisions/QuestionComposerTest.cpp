@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/MentionPicker.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -11,6 +12,7 @@
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 
 #include <QPointer>
 #include <QApplication>
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <fstream>
@@ -233,8 +236,14 @@ TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsk
 {
     auto* view = composer();
     view->expand();
+    std::vector<QString> told;
+    std::optional<app::ScopedAnnouncer> telling(std::in_place,
+                                                [&told](QWidget*, const QString& text) { told.push_back(text); });
     type(*view, "Can @");
     ASSERT_NE(view->mentionPicker(), nullptr);
+    // The focus stays in the field: the row Return would insert is heard as the list opens.
+    EXPECT_EQ(told, std::vector<QString>{view->mentionPicker()->row(0)->accessibleName()});
+    telling.reset();
     // It comes in a fade on the release motion; a narrower list is shown in the same panel, the
     // row of a candidate that still matches staying the same under the pointer.
     EXPECT_EQ(app::motionLookOf(*view->mentionPicker()).opacity, 0);
@@ -257,9 +266,14 @@ TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsk
         EXPECT_EQ(heard, (std::vector<QString>{opened->row(1)->accessibleName(), opened->row(0)->accessibleName()}))
             << "the top row holds: nothing moved, nothing heard";
     }
+    telling.emplace([&told](QWidget*, const QString& text) { told.push_back(text); });
+    told.clear();
     type(*view, "gr");
+    telling.reset();
     ASSERT_NE(view->mentionPicker(), nullptr);
     auto* panel = view->mentionPicker();
+    ASSERT_FALSE(told.empty()) << "the narrowed list is heard";
+    EXPECT_EQ(told.back(), grace->accessibleName());
     EXPECT_EQ(panel, opened.data());
     EXPECT_EQ(panel->rowCount(), 1);
     EXPECT_EQ(panel->row(0), grace.data());
@@ -338,6 +352,26 @@ TEST_F(QuestionComposerTest, WhatFollowsGlidesAsTheFacesReplaceEachOther)
             << opening << " " << from << " " << midway << " " << to;
     }
     EXPECT_EQ(below->y(), collapsed);
+}
+
+// "Ask" pressed from the keyboard keeps the focus while the question is on its way, instead of
+// Qt throwing it on to whatever follows the disabled button.
+TEST_F(QuestionComposerTest, AskPressedFromTheKeyboardKeepsTheFocusWhileItSends)
+{
+    auto* view = composer();
+    view->expand();
+    stepMotions(*view, 1);
+    type(*view, "Anyone?");
+    ASSERT_TRUE(pressWithKeyboard(*view->sendButton()));
+    run();
+    ASSERT_TRUE(view->state().sending);
+    EXPECT_EQ(QApplication::focusWidget(), view->sendButton());
+    EXPECT_FALSE(app::looksEnabled(*view->sendButton()));
+    transport->respond(HTTPMethod::post, askPath, 422,
+                       R"({"error":{"code":"invalid","message":"No."}})");
+    run();
+    EXPECT_FALSE(view->state().sending);
+    EXPECT_TRUE(app::looksEnabled(*view->sendButton()));
 }
 
 TEST_F(QuestionComposerTest, ARefusalToRewordStandsUnderTheFieldUntilTheNextKeystroke)

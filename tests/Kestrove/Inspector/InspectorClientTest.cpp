@@ -1,8 +1,10 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Inspector/InspectorClient.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractButton>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -61,11 +64,12 @@ protected:
 TEST_F(InspectorClientTest, StopShowingWaitsForItsAnswerAndLeavesTheShowItLink)
 {
     showSection(sectionsTask([](json& t) { t["stage"] = stageJSON(502, "Doing", "in_progress", 0); t.erase("maintenance"); }));
+    new QPushButton(QStringLiteral("After"), &host);
     ASSERT_NE(section->stopShowingLink(), nullptr);
     EXPECT_EQ(section->askedLine()->text(), QStringLiteral("Mara Quint asked for this"));
     QPointer<QAbstractButton> stop = section->stopShowingLink();
     QPointer<QLabel> asked = section->askedLine();
-    stop->click();
+    ASSERT_TRUE(pressWithKeyboard(*stop));
     run();
     EXPECT_EQ(section->stopShowingLink(), stop.data()) << "the link just clicked stays, only disabled";
     EXPECT_EQ(section->askedLine(), asked.data());
@@ -73,7 +77,8 @@ TEST_F(InspectorClientTest, StopShowingWaitsForItsAnswerAndLeavesTheShowItLink)
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(json::parse(*sent[0].body), json::parse(R"({"shown":false})"));
     EXPECT_TRUE(state->stoppingShow);
-    EXPECT_FALSE(section->stopShowingLink()->isEnabled()) << "no second request while one runs";
+    EXPECT_FALSE(app::looksEnabled(*section->stopShowingLink())) << "no second request while one runs";
+    EXPECT_EQ(QApplication::focusWidget(), stop.data());
     section->stopShowing();
     run();
     EXPECT_EQ(transport->requests(HTTPMethod::patch, "tasks/4201/concourse_visibility").size(), 1U);
@@ -97,13 +102,20 @@ TEST_F(InspectorClientTest, StopShowingWaitsForItsAnswerAndLeavesTheShowItLink)
     EXPECT_EQ(section->stopShowingLink(), nullptr);
     ASSERT_NE(section->showItLink(), nullptr);
     EXPECT_TRUE(section->showItLink()->isVisibleTo(&host));
+    EXPECT_EQ(QApplication::focusWidget(), section->showItLink()) << "the keyboard goes to the link in its place";
 }
 
+// Pressed from the keyboard, the link keeps the focus while its request runs, so a screen reader
+// stays on it to hear the failure and the keyboard can press it again.
 TEST_F(InspectorClientTest, AFailedStopReportsAndEnablesTheLinkAgain)
 {
     showSection(sectionsTask());
-    section->stopShowingLink()->click();
+    QAbstractButton* stop = section->stopShowingLink();
+    ASSERT_TRUE(pressWithKeyboard(*stop));
     run();
+    EXPECT_TRUE(state->stoppingShow);
+    EXPECT_EQ(QApplication::focusWidget(), stop);
+    EXPECT_FALSE(app::looksEnabled(*stop));
     transport->respond(HTTPMethod::patch, "tasks/4201/concourse_visibility", 422,
                        R"({"error":{"code":"not_allowed","message":"The client portal is closed."}})");
     run();
@@ -111,6 +123,7 @@ TEST_F(InspectorClientTest, AFailedStopReportsAndEnablesTheLinkAgain)
     EXPECT_EQ(toastMessages(), std::vector<std::string>{"The client portal is closed."});
     ASSERT_NE(section->stopShowingLink(), nullptr);
     EXPECT_TRUE(section->stopShowingLink()->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), section->stopShowingLink());
     EXPECT_TRUE(storedTask().client->shown) << "still shown";
 }
 

@@ -188,8 +188,13 @@ TEST_F(InspectorDetailsTest, MenusAndLinksAreReadOnceByTheirNamesAndReadOnlyValu
         {details->labelPicker()->menuButton(), "menu button: Label Client. Change the label, children not read"},
         {details->editor("4201-5")->menuButton(), "menu button: Size, None, children not read"},
         {details->deliverableLink(), "button: Deliverable B, Lobby screens, children not read"},
-        {details->parentLink(), "button: KV-31, children not read"},
+        {details->parentLink(), "button: Subtask of, KV-31, children not read"},
     });
+    // Each row's title is heard once, as or in the name of its control, never as a text of its own.
+    const QStringList rowsHeard = heardInOrder(host);
+    for (const char* title : {"Label", "Deliverable", "Subtask of", "Captured by"})
+        EXPECT_FALSE(rowsHeard.contains(QString::fromLatin1(title))) << title << " in "
+                                                                     << rowsHeard.join(QStringLiteral(" | ")).toStdString();
 
     auto reader = storedTask();
     reader.permissions.canEdit = false;

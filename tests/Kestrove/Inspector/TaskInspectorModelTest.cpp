@@ -363,6 +363,7 @@ TEST(InspectorClientFacts, ElementsFollowTheClientTheStageAndTheRole)
     shownAll.stopEnabled = true;
     auto stopping = shownAll;
     stopping.stopEnabled = false;
+    stopping.stopping = true;
     auto unmarked = shownAll;
     unmarked.editRow = false;
     unmarked.stopEnabled = false;

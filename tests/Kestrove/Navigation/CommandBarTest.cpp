@@ -227,6 +227,29 @@ TEST_F(CommandBarTest, AScreenReaderHearsTheResultsAndTheHighlightedOne)
     EXPECT_EQ(items, (QStringList{QStringLiteral("Up Down: move"), QStringLiteral("Enter: open"), QStringLiteral("esc: close")}));
 }
 
+// The section headers are only drawn: a highlight that moves into another section says the section
+// before the row, and one that stays in its section says the row alone.
+TEST_F(CommandBarTest, AHighlightThatCrossesIntoAnotherSectionSaysIt)
+{
+    std::vector<QString> told;
+    app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text); });
+    const auto commands = bar->visibleCommands();
+    std::size_t crossing = 1;
+    while (crossing < commands.size() && commands[crossing].section == commands[crossing - 1].section) ++crossing;
+    ASSERT_LT(crossing, commands.size()) << "a list of one section";
+    ASSERT_GT(crossing, 1u) << "a first section of one row";
+    const QString before = QString::fromStdString(commands[crossing - 1].section) + QStringLiteral(", ");
+    const QString after = QString::fromStdString(commands[crossing].section) + QStringLiteral(", ");
+    for (std::size_t step = 1; step < crossing; ++step) press(Qt::Key_Down);
+    ASSERT_EQ(told.size(), crossing - 1);
+    for (const QString& words : told) EXPECT_FALSE(words.startsWith(before)) << words.toStdString();
+    press(Qt::Key_Down);
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.back().startsWith(after)) << told.back().toStdString();
+    press(Qt::Key_Up);
+    EXPECT_TRUE(told.back().startsWith(before)) << told.back().toStdString();
+}
+
 // A row that shows the key of its command tells it as the key of its press, which a screen reader
 // says as its shortcut, and is not named by it; the press runs the row as a click does.
 TEST_F(CommandBarTest, ARowTellsTheKeyItShowsAsItsShortcut)

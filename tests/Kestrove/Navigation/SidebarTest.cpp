@@ -8,6 +8,7 @@
 #include "Kestrove/Navigation/SidebarFooter.h"
 #include "Kestrove/Navigation/AppUpdater.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
 #include "Kestrove/Navigation/SidebarNameFields.h"
 #include "Kestrove/Navigation/SidebarRow.h"
@@ -702,6 +703,18 @@ TEST_F(SidebarKeyboardTest, ReturnPressesTheSearchFieldAndTheNewProjectControl)
     EXPECT_EQ(menu->actions().front()->text().toStdString(), "New Project\u2026");
     menu->close();
     settle();
+}
+
+// The sidebar's buttons that pop a menu are heard as opening one, and a screen reader's "Show menu"
+// opens it.
+TEST_F(SidebarKeyboardTest, TheMenuButtonsAreHeardAsOpeningAMenu)
+{
+    for (const char* name : {"projectsAddMenu", "accountMenuButton"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(named(name), nullptr);
+        expectHeardAsMenuButton(*named(name), [] { return QApplication::activePopupWidget(); });
+        settle();
+    }
 }
 
 // A row that goes while it has the focus hands it to the row that takes its place, and a name

@@ -12,15 +12,18 @@
 #include "Kestrove/ProjectPages/TimelinePictureView.h"
 #include "Kestrove/ProjectPages/TimelineShareControls.h"
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/ProjectPages/TimelineEntryTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
@@ -204,8 +207,12 @@ TEST_F(TimelineEntryViewTest, StopSharingSendsOnceDisablesWhileRunningAndARefusa
     ASSERT_FALSE(model->toasts().empty());
     EXPECT_EQ(model->toasts().back().message, "The portal is closed.");
 
-    view->shareControls()->stopLink()->click();
+    // Pressed from the keyboard, the link keeps it while the stop runs, and hands it to the share
+    // button that takes its place.
+    ASSERT_TRUE(pressWithKeyboard(*view->shareControls()->stopLink()));
     run();
+    EXPECT_EQ(QApplication::focusWidget(), view->shareControls()->stopLink());
+    EXPECT_FALSE(app::looksEnabled(*view->shareControls()->stopLink()));
     ConcourseShare answer;
     answer.taskId = 24;
     answer.identifier = "KV-24";
@@ -219,6 +226,7 @@ TEST_F(TimelineEntryViewTest, StopSharingSendsOnceDisablesWhileRunningAndARefusa
     view->setInputs(inputsFor(entry, harbourSharing()));
     ASSERT_NE(view->shareControls()->shareButton(), nullptr);
     EXPECT_EQ(view->shareControls()->stopLink(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), view->shareControls()->shareButton());
 }
 
 TEST_F(TimelineEntryViewTest, SmallFixesStopApartAndOnlyCreditedLinesOpenTheirTask)

@@ -277,14 +277,18 @@ TEST(NewTaskImageTileFace, StatesShowTheirMarkEdgeAndRemoveButton)
         bool failedEdge;
         bool remove;
         std::string help;
+        std::string name;
+        std::string removeState;
     };
+    const std::string didNotUpload = "shot.png didn't upload. Remove it or add it again.";
     const std::vector<Case> cases{
-        {NewTaskImage::State::uploading(), false, 0.5, Mark::progress, false, false, "shot.png"},
-        {NewTaskImage::State::uploading(), true, 0.5, Mark::progress, false, true, "shot.png"},
-        {NewTaskImage::State::uploaded("s"), false, 1, Mark::none, false, false, "shot.png"},
-        {NewTaskImage::State::uploaded("s"), true, 1, Mark::none, false, true, "shot.png"},
-        {NewTaskImage::State::failed(), false, 1, Mark::failed, true, true,
-         "shot.png didn't upload. Remove it or add it again."},
+        {NewTaskImage::State::uploading(), false, 0.5, Mark::progress, false, false, "shot.png", "shot.png, Uploading",
+         "Uploading"},
+        {NewTaskImage::State::uploading(), true, 0.5, Mark::progress, false, true, "shot.png", "shot.png, Uploading",
+         "Uploading"},
+        {NewTaskImage::State::uploaded("s"), false, 1, Mark::none, false, false, "shot.png", "shot.png", ""},
+        {NewTaskImage::State::uploaded("s"), true, 1, Mark::none, false, true, "shot.png", "shot.png", ""},
+        {NewTaskImage::State::failed(), false, 1, Mark::failed, true, true, didNotUpload, "shot.png", didNotUpload},
     };
     for (const auto& c : cases) {
         const auto face = app::newTaskImageTileFace({"I1", "shot.png", nullptr, c.state}, c.hovered);
@@ -293,7 +297,9 @@ TEST(NewTaskImageTileFace, StatesShowTheirMarkEdgeAndRemoveButton)
         EXPECT_EQ(face.failedEdge, c.failedEdge);
         EXPECT_EQ(face.showsRemove, c.remove);
         EXPECT_EQ(face.help, c.help);
+        EXPECT_EQ(face.name, c.name);
         EXPECT_EQ(face.removeHelp, "Remove shot.png");
+        EXPECT_EQ(face.removeState, c.removeState);
     }
 }
 

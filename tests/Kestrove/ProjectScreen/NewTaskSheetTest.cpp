@@ -215,6 +215,9 @@ TEST_F(NewTaskSheetTest, AFailedUploadIsReportedWhileListedAndSilentOnceRemoved)
     type(*sheet, "Lobby board");
     sheet->addImages({{"kept.png", sheetPngBytes()}, {"removed.png", sheetPngBytes()}});
     awaitUploads(2);
+    // The spinner is heard in the tile's name, and the state with the remove button Tab reaches.
+    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]).name, QStringLiteral("kept.png, Uploading"));
+    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]->removeButton()).description, QStringLiteral("Uploading"));
     const auto removedId = sheet->state().images[1].id;
     sheet->removeImage(removedId);
     ASSERT_EQ(sheet->state().images.size(), 1u);
@@ -228,6 +231,9 @@ TEST_F(NewTaskSheetTest, AFailedUploadIsReportedWhileListedAndSilentOnceRemoved)
     EXPECT_TRUE(tile.showsRemove);
     EXPECT_EQ(sheet->footerStatus()->text(), "An image didn't upload. Remove it or add it again.");
     EXPECT_FALSE(sheet->captureButton()->isEnabled());
+    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]).name, QStringLiteral("kept.png"));
+    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]->removeButton()).description,
+              QStringLiteral("kept.png didn't upload. Remove it or add it again."));
 
     // Removing the failed image, from the keyboard too: its remove button, which shows on the
     // failed tile, is a Tab stop that Space presses. The Task then goes without it.
@@ -307,12 +313,13 @@ TEST_F(NewTaskSheetTest, TenImagesAtMostWithTheLimitToastAndNoAddTile)
     EXPECT_EQ(toastTexts(), (std::vector<std::string>{"A Task can carry up to 10 images."}));
     EXPECT_FALSE(sheet->addTile()->isVisibleTo(sheet));
     EXPECT_FALSE(sheet->findChild<QWidget*>("dropHint")->isVisibleTo(sheet));
-    // The section's title is a heading; a tile is named by its file and holds its remove button.
+    // The section's title is a heading; a tile is named by its file and how its upload stands, and
+    // holds its remove button.
     const auto title = accessibleRead(*sheet->findChild<QWidget*>(QStringLiteral("imagesTitle")));
     EXPECT_EQ(title.role, QAccessible::Heading);
     EXPECT_EQ(title.name, QStringLiteral("Images"));
     const auto tile = accessibleRead(*sheet->tiles().back());
-    EXPECT_EQ(tile.name, QStringLiteral("b.png"));
+    EXPECT_EQ(tile.name, QStringLiteral("b.png, Uploading"));
     EXPECT_GE(tile.children, 1);
     // Not read until it shows, under the pointer or the keyboard, by its file.
     EXPECT_EQ(sheet->tiles().back()->removeButton()->accessibleName(), QStringLiteral("Remove b.png"));

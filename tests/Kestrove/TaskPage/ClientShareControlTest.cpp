@@ -1,14 +1,21 @@
 #include "Kestrove/TaskPage/ClientShareControl.h"
 
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Views/SharedWithClient.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/NextStepTestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +147,44 @@ TEST_F(ClientShareControlTest, StopIsSentOnceAndAFailureLeavesTheLinkReady)
     control->setInputs(model->store()->concourseShares().at(42), 17, false);
     ASSERT_NE(control->shareButton(), nullptr);
     EXPECT_EQ(control->shareButton()->text(), "Share with Harbour Hotels");
+}
+
+// A keyboard user who presses "Stop sharing" stays on it while the stop runs and after it fails;
+// once the share is gone the keyboard is on the share button that takes its place, and once shared
+// again on the new "Stop sharing", never thrown on to the control after it.
+TEST_F(ClientShareControlTest, TheKeyboardStaysOnTheControlAsItChangesFace)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* control = new ClientShareControl(*model, shareFor(true, at("2026-03-05T09:30:00Z")), 17, false, &window);
+    column->addWidget(control);
+    auto* after = new QPushButton(QStringLiteral("After"), &window);
+    column->addWidget(after);
+    QPointer<QAbstractButton> stop = control->stopLink();
+    ASSERT_TRUE(pressWithKeyboard(*stop));
+    run();
+    ASSERT_TRUE(control->stopping());
+    EXPECT_EQ(QApplication::focusWidget(), stop.data());
+    EXPECT_FALSE(app::looksEnabled(*stop));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/42/concourse_share", 422,
+                                   "{\"error\":{\"code\":\"invalid\",\"message\":\"No.\"}}"));
+    run();
+    EXPECT_EQ(QApplication::focusWidget(), stop.data());
+    EXPECT_TRUE(app::looksEnabled(*stop));
+
+    QTest::keyClick(stop, Qt::Key_Space);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/42/concourse_share", 200,
+                                   shareBody(shareFor(false, std::nullopt))));
+    run();
+    control->setInputs(model->store()->concourseShares().at(42), 17, false);
+    ASSERT_NE(control->shareButton(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), control->shareButton());
+
+    control->setInputs(shareFor(true, at("2026-03-05T09:45:00Z")), 17, false);
+    ASSERT_NE(control->stopLink(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), control->stopLink());
+    EXPECT_EQ(control->sharedLine()->text(), "Shared with Harbour Hotels at 9:45 AM");
 }
 
 TEST_F(ClientShareControlTest, TheShareButtonAsksForTheSheet)

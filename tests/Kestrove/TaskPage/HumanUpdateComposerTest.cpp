@@ -3,9 +3,11 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/NextStepTestSupport.h"
 
@@ -142,6 +144,32 @@ TEST_F(HumanUpdateComposerTest, AFailedSendKeepsTextAndKindAndRunsNoDone)
     EXPECT_EQ(composer->addButton()->text(), "Add update");
     EXPECT_TRUE(composer->addButton()->isEnabled());
     EXPECT_EQ(done, 0);
+}
+
+// "Add update" pressed from the keyboard keeps the focus while the update is on its way and after
+// it fails; once it is added the keyboard is back in the emptied field.
+TEST_F(HumanUpdateComposerTest, TheKeyboardStaysOnTheButtonItPressed)
+{
+    auto composer = make();
+    QTest::keyClicks(composer->field()->textEdit(), QStringLiteral("Waiting on the vendor's feed."));
+    QAbstractButton* add = composer->addButton();
+    ASSERT_TRUE(pressWithKeyboard(*add));
+    run();
+    ASSERT_TRUE(composer->sending());
+    EXPECT_EQ(QApplication::focusWidget(), add);
+    EXPECT_FALSE(app::looksEnabled(*add));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/42/human_updates", 422,
+                                   "{\"error\":{\"code\":\"invalid\",\"message\":\"No.\"}}"));
+    run();
+    EXPECT_EQ(QApplication::focusWidget(), add);
+    EXPECT_TRUE(app::looksEnabled(*add));
+
+    QTest::keyClick(add, Qt::Key_Space);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/42/human_updates", 200, taskBody(nextTask())));
+    run();
+    EXPECT_EQ(composer->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), composer->field()->textEdit());
 }
 
 TEST_F(HumanUpdateComposerTest, KeysActOnlyWhileTheFieldHasTheFocus)

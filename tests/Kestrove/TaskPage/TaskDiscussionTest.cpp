@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/TaskPage/AnswerRow.h"
 #include "Kestrove/TaskPage/AuthorLine.h"
 #include "Kestrove/TaskPage/QuestionRow.h"
@@ -9,6 +10,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
+#include <QPushButton>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
@@ -424,13 +427,34 @@ TEST_F(TaskDiscussionTest, SendingClearsTheFieldOnlyWhenTheAnswerArrived)
     EXPECT_TRUE(row->sendButton()->isEnabled());
     EXPECT_EQ(toastMessages(), std::vector<std::string>{"Refused"});
 
-    row->send();
+    // Pressed from the keyboard, the button keeps the focus while it waits.
+    ASSERT_TRUE(pressWithKeyboard(*row->sendButton()));
     run();
+    EXPECT_TRUE(row->state().sending);
+    EXPECT_EQ(QApplication::focusWidget(), row->sendButton());
+    EXPECT_FALSE(app::looksEnabled(*row->sendButton()));
     transport->respond(HTTPMethod::post, "tasks/4201/questions/88/answers", 200, answeredTaskBody());
     run();
     EXPECT_EQ(row->state().draft, "");
     EXPECT_FALSE(row->state().answering);
     EXPECT_FALSE(row->answerBox()->isVisibleTo(row));
+}
+
+// Cancel, pressed from the keyboard, closes the answer field and puts the keyboard back on Answer,
+// where Qt threw it on to whatever followed the hidden field.
+TEST_F(TaskDiscussionTest, ClosingTheAnswerFieldPutsTheKeyboardBackOnAnswer)
+{
+    auto open = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    showTask(discussedTask({open}));
+    QWidget host;
+    auto* row = new QuestionRow(*model, storedTask(), open, &host);
+    new QPushButton(QStringLiteral("After"), &host);
+    ASSERT_TRUE(pressWithKeyboard(*row->answerButton()));
+    ASSERT_TRUE(row->answerBox()->isVisibleTo(row));
+    EXPECT_EQ(QApplication::focusWidget(), row->answerField()->textEdit());
+    ASSERT_TRUE(pressWithKeyboard(*row->cancelButton()));
+    EXPECT_FALSE(row->answerBox()->isVisibleTo(row));
+    EXPECT_EQ(QApplication::focusWidget(), row->answerButton());
 }
 
 TEST_F(TaskDiscussionTest, AnAnswerForgottenByItsRowStillFinishes)
