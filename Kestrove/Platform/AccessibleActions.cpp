@@ -259,13 +259,17 @@ QString titleHelp(const QWidget& control)
 }
 
 // What a view tells after its name: its own description, and the help of a title naming it that
-// is not read, unless that says again what the name or its own description says.
+// is not read, unless that says again what the name or its own description says; of a help in
+// parts ("Estimate · Number. …" beside a field named "Estimate"), the parts the name says are not.
 QString toldDescription(const QWidget& view, const QString& name)
 {
     const QString own = ownDescription(view, name);
-    const QString help = titleHelp(view);
+    const QString nameWords = wordsAlone(name);
+    const QString help = partsLeft(titleHelp(view), [&nameWords](const QString& part) {
+        return saysWords(nameWords, wordsAlone(part));
+    });
     const QString helpWords = wordsAlone(help);
-    if (helpWords.isEmpty() || saysWords(wordsAlone(name), helpWords) || saysWords(wordsAlone(own), helpWords))
+    if (helpWords.isEmpty() || saysWords(nameWords, helpWords) || saysWords(wordsAlone(own), helpWords))
         return own;
     return joinSpoken({own, help}, QStringLiteral(". "));
 }
@@ -385,7 +389,7 @@ void collectShownTexts(const QWidget& view, const QWidget& root, QStringList& te
 // buttons inside it are heard as its actions.
 QString namedWithShown(const QString& name, const QWidget& element)
 {
-    if (element.property(namedInFullMark).toBool()) return name;
+    if (isNamedInFull(element)) return name;
     const auto* traits = AccessibleActions::of(element);
     // Whether a view inside is read asks the element's name again (a help line it tells as its
     // description): asked while it is being made, it is the name given.
@@ -1665,6 +1669,8 @@ void hiddenWhileDescribed(QLabel& line, QWidget& control)
 } // namespace
 
 void namedInFull(QWidget& element) { element.setProperty(namedInFullMark, true); }
+
+bool isNamedInFull(const QWidget& element) { return element.property(namedInFullMark).toBool(); }
 
 void describeByLine(QLabel& line, QWidget& control)
 {

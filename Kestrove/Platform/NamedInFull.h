@@ -10,5 +10,6 @@ namespace kestrove::app {
 // status word says its mark): read as a button or as one element, it adds none of the texts shown
 // inside it.
 void namedInFull(QWidget& element);
+bool isNamedInFull(const QWidget& element);
 
 } // namespace kestrove::app

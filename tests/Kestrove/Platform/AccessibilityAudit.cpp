@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Platform/TabOrder.h"
 
 #include <QAbstractButton>
@@ -741,7 +742,8 @@ private:
             for (; holder && !read_.contains(holder); holder = holder->parentWidget())
                 if (qobject_cast<QAbstractButton*>(holder) && auditSaysValue(auditWordsAlone(auditToldBy(*holder)), words))
                     action = true;
-            if (!holder || action || !auditReadsAsOne(*holder)) continue;
+            // One whose name says all it is leaves out what it shows ("Drop files here" in a drop zone named "Add source").
+            if (!holder || action || !auditReadsAsOne(*holder) || app::isNamedInFull(*holder)) continue;
             // Said by the element, or by one holding it (a group named by its title).
             bool said = false;
             for (QWidget* around = holder; around && !said; around = around->isWindow() ? nullptr : around->parentWidget())

@@ -704,6 +704,7 @@ TEST(AccessibleTraits, ATitleIsHeardOnceAsItsControlsName)
     QWidget form;
     auto* column = new QVBoxLayout(&form);
     auto* capTitle = new QLabel(QStringLiteral("Monthly cap:"), &form);
+    capTitle->setToolTip(QStringLiteral("Monthly cap \u00B7 Number. Shown on every Task."));
     auto* frame = new QWidget(&form);
     auto* cap = new QLineEdit(frame);
     (new QHBoxLayout(frame))->addWidget(cap);
@@ -720,6 +721,8 @@ TEST(AccessibleTraits, ATitleIsHeardOnceAsItsControlsName)
     form.show();
 
     EXPECT_EQ(traitsReadOf(*cap)->text(QAccessible::Name), "Monthly cap");
+    // Its title's help is told with it, short of the part its name says.
+    EXPECT_EQ(traitsReadOf(*cap)->text(QAccessible::Description), "Number. Shown on every Task.");
     EXPECT_TRUE(traitsReadOf(*capTitle)->state().invisible);
     EXPECT_TRUE(traitsReadOf(*switchTitle)->state().invisible);
     EXPECT_EQ(traitsReadOf(*remove)->text(QAccessible::Name), "Remove");
