@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Views/AccessibleElement.h"
 #include "KestroveKit/Copy/CopyStanding.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -87,6 +88,8 @@ StandingRoute::StandingRoute(AppModel& model, StandingRouteInputs inputs, QWidge
     setObjectName(QStringLiteral("standingRoute"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAccessibleName(qt(Copy::Standing::deliveryStage));
+    // Its name and value say where the Task stands; the days under the stop are not read again.
+    namedInFull(*this);
     if (detail_) detail_->setParent(this);
     shownCurrent_ = static_cast<double>(currentStopIndex(inputs_.stages, inputs_.current));
     move_ = new QVariantAnimation(this);

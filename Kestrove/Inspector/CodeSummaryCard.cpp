@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/HoverFade.h"
@@ -322,7 +323,9 @@ QWidget* codeFileList(const std::vector<CodeFileFacts>& files, QWidget* parent)
     for (const auto& file : files) {
         auto* row = new QWidget(list);
         row->setAccessibleName(qt(file.spoken));
+        // The status word says the mark.
         AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
+        namedInFull(*row);
         row->setMinimumHeight(QFontMetrics(codeMono(12)).height());
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/KnowledgeRailModel.h"
+#include "Kestrove/Platform/NamedInFull.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -39,6 +40,8 @@ RailDropZone::RailDropZone(std::function<void()> add, QWidget* parent) : Control
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setText(qt(K::dropFilesHere));
     setAccessibleName(qt(railDropZoneAccessibleName()));
+    // Its name invites in other words than the visible "Drop files here", which it leaves out.
+    namedInFull(*this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(sideInset, verticalInset, sideInset, verticalInset);
     column->setSpacing(spacing);

@@ -6,6 +6,7 @@
 #include "Kestrove/Platform/AccessibleTable.h"
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/DrawnPrompt.h"
+#include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Platform/SaidBeside.h"
 
 #include <QAbstractButton>
@@ -185,25 +186,44 @@ QString wordsAlone(const QString& text)
     return words.trimmed();
 }
 
+constexpr const char* namedInFullMark = "kestroveNamedInFull";
+
+// `text` heard after words that say some of it: a text of parts set apart by dots ("Local time ·
+// UTC" under a clock named "Local time, 10:00 AM", "Note · Feb 27" beside a row named "Pricing
+// thoughts, Note") adds only the parts `isSaid` leaves out.
+QString partsLeft(const QString& text, const std::function<bool(const QString&)>& isSaid)
+{
+    static const QRegularExpression dots(QStringLiteral("\\s*[\u00B7\u2022]\\s*"));
+    const QStringList parts = text.split(dots, Qt::SkipEmptyParts);
+    if (parts.size() < 2) return text;
+    QStringList left;
+    for (const QString& part : parts)
+        if (!isSaid(part)) left << part;
+    return left.size() == parts.size() ? text : joinSpoken(left, QStringLiteral(", "));
+}
+
 // What a view tells of itself after its name: the description given to it, or else its tooltip,
 // as Qt reads one, unless the tooltip only says again what the name says (an icon button's
 // tooltip is its name; an elided text's tooltip is the whole text) or what a text beside it says
 // (a disabled button's help that the line beside it gives), or what a view holding it tells as
-// its own (a heading's help, told by the group the focus comes into).
+// its own (a heading's help, told by the group the focus comes into). Of a description or tooltip
+// of parts set apart by dots, the parts the name says are not told again.
 QString ownDescription(const QWidget& view, const QString& name)
 {
-    if (!view.accessibleDescription().isEmpty()) return view.accessibleDescription();
+    const QString nameWords = wordsAlone(name);
+    const auto saidByName = [&nameWords](const QString& part) { return saysWords(nameWords, wordsAlone(part)); };
+    if (!view.accessibleDescription().isEmpty()) return partsLeft(view.accessibleDescription(), saidByName);
     // The key a tooltip shows in brackets ("Refresh (Ctrl+R)") is told as the view's key.
     const QString key = toldKey(view).toString(QKeySequence::NativeText);
     QString shownTip = view.toolTip();
     if (!key.isEmpty()) shownTip.replace(QStringLiteral(" (") + key + QLatin1Char(')'), QString());
     const QString tip = spokenWords(shownTip);
     // Its stops may differ ("Copy branch name: x" beside "Copy branch name, x"): the words are heard.
-    if (tip.isEmpty() || saysWords(wordsAlone(name), wordsAlone(tip))) return {};
+    if (tip.isEmpty() || saysWords(nameWords, wordsAlone(tip))) return {};
     if (labelBeside(view, [&tip](const QString& text) { return saysWords(spokenWords(text), tip); })) return {};
     for (const QWidget* holder = view.parentWidget(); holder; holder = holder->isWindow() ? nullptr : holder->parentWidget())
         if (spokenWords(holder->accessibleDescription()) == tip) return {};
-    return shownTip;
+    return partsLeft(shownTip, saidByName);
 }
 
 constexpr const char* namingTitleMark = "kestroveNamingTitle";
@@ -239,13 +259,17 @@ QString titleHelp(const QWidget& control)
 }
 
 // What a view tells after its name: its own description, and the help of a title naming it that
-// is not read, unless that says again what the name or its own description says.
+// is not read, unless that says again what the name or its own description says; of a help in
+// parts ("Estimate · Number. …" beside a field named "Estimate"), the parts the name says are not.
 QString toldDescription(const QWidget& view, const QString& name)
 {
     const QString own = ownDescription(view, name);
-    const QString help = titleHelp(view);
+    const QString nameWords = wordsAlone(name);
+    const QString help = partsLeft(titleHelp(view), [&nameWords](const QString& part) {
+        return saysWords(nameWords, wordsAlone(part));
+    });
     const QString helpWords = wordsAlone(help);
-    if (helpWords.isEmpty() || saysWords(wordsAlone(name), helpWords) || saysWords(wordsAlone(own), helpWords))
+    if (helpWords.isEmpty() || saysWords(nameWords, helpWords) || saysWords(wordsAlone(own), helpWords))
         return own;
     return joinSpoken({own, help}, QStringLiteral(". "));
 }
@@ -395,6 +419,8 @@ void collectShownTexts(const QWidget& view, const QWidget& root, QStringList& te
 // buttons inside it are heard as its actions.
 QString namedWithShown(const QString& name, const QWidget& element)
 {
+    if (isNamedInFull(element)) return name;
+    const auto* traits = AccessibleActions::of(element);
     // Whether a view inside is read asks the element's name again (a help line it tells as its
     // description): asked while it is being made, it is the name given.
     static std::set<const QWidget*> naming;
@@ -402,7 +428,6 @@ QString namedWithShown(const QString& name, const QWidget& element)
     const std::unique_ptr<const QWidget, void (*)(const QWidget*)> named(&element, [](const QWidget* done) {
         naming.erase(done);
     });
-    const auto* traits = AccessibleActions::of(element);
     QStringList texts;
     collectShownTexts(element, element, texts);
     QStringList said{name};
@@ -416,17 +441,8 @@ QString namedWithShown(const QString& name, const QWidget& element)
         return std::all_of(words.begin(), words.end(), [&told](const QString& word) { return saysWords(told, word); });
     };
     const auto isSaid = [&](const QString& text) { return saysWords(told, wordsAlone(text)) || saysEveryWord(text); };
-    for (const QString& text : texts) {
-        if (isSaid(text)) continue;
-        // A caption of parts set apart by dots ("Local time · UTC" under a clock named "Local time,
-        // 10:00 AM") adds only the parts the name leaves out.
-        static const QRegularExpression dots(QStringLiteral("\\s*[\u00B7\u2022]\\s*"));
-        const QStringList parts = text.split(dots, Qt::SkipEmptyParts);
-        QStringList left;
-        for (const QString& part : parts)
-            if (!isSaid(part)) left << part;
-        said << (left.size() == parts.size() ? text : joinSpoken(left, QStringLiteral(", ")));
-    }
+    for (const QString& text : texts)
+        if (!isSaid(text)) said << partsLeft(text, isSaid);
     return joinSpoken(said, QStringLiteral(", "));
 }
 
@@ -1714,6 +1730,10 @@ void hiddenWhileDescribed(QLabel& line, QWidget& control)
 }
 
 } // namespace
+
+void namedInFull(QWidget& element) { element.setProperty(namedInFullMark, true); }
+
+bool isNamedInFull(const QWidget& element) { return element.property(namedInFullMark).toBool(); }
 
 void describeByLine(QLabel& line, QWidget& control)
 {

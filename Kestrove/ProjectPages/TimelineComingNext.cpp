@@ -16,6 +16,7 @@
 #include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/NamedInFull.h"
 #include "KestroveKit/Copy/CopyCode.h"
 #include "KestroveKit/Copy/CopyTimeline.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -283,6 +284,7 @@ QWidget* TimelineComingNext::buildFolded()
     button->setAccessibleDescription(qt(T::showComingNextHelp));
     // Heard as its label says, not part by part, and as folded, as the app's other folds are.
     AccessibleActions::on(*button).oneElement(QAccessible::Button);
+    namedInFull(*button);
     tellFold(*button);
     connect(button, &QAbstractButton::clicked, this, [this] { toggle(); });
     foldedLine_ = button;

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Copy/CopyTimeline.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -157,6 +158,8 @@ TimelinePictureView::TimelinePictureView(AppModel& model, TimelineEntry entry, T
     caption_ = caption;
     column->addWidget(caption_);
     applyPicture();
+    // The button's name says the caption under it.
+    nameByTitle(*caption, *button_);
     image_ = TaskImageCache::cached(scope(), picture_.id, size);
     failed_ = false;
     button_->setEnabled(image_ != nullptr);

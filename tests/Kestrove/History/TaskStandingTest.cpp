@@ -336,6 +336,10 @@ TEST_F(TaskStandingTest, TheBoardsDaysInStageTurnToOneByThemselvesAfterMidnight)
     ASSERT_NE(days, nullptr);
     EXPECT_EQ(days->label()->text().toStdString(), "Entered this stage today");
     EXPECT_FALSE(days->flaps()->isVisible());
+    // The route is heard by its name and value alone: the days its value tells are not read again.
+    QAccessibleInterface* route = QAccessible::queryAccessibleInterface(board.route());
+    EXPECT_EQ(route->text(QAccessible::Name), QStringLiteral("Delivery Stage, ") + route->text(QAccessible::Value));
+    EXPECT_TRUE(route->text(QAccessible::Value).endsWith(QStringLiteral(", entered today"))) << route->text(QAccessible::Value).toStdString();
 
     wall->set(at("2026-03-06T00:00:01Z"));
     advance(std::chrono::minutes(2));

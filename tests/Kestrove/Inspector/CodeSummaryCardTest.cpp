@@ -345,6 +345,16 @@ TEST_F(CodeSummaryCardTest, ATogglesRowsGlideWhileItsPartOpensOrClosesInPlace)
         ASSERT_LT(at(after), static_cast<std::ptrdiff_t>(read.size()));
         EXPECT_EQ(at(detail), at(opened) + 1);
         EXPECT_LT(at(detail), at(after));
+        // A file row is heard as its status word and path: the mark the word says is not read again.
+        int files = 0;
+        for (auto* file : detail->findChildren<QWidget*>())
+            if (const QString name = file->accessibleName();
+                name.startsWith(QStringLiteral("Added, ")) || name.startsWith(QStringLiteral("Changed, ")) ||
+                name.startsWith(QStringLiteral("Deleted, "))) {
+                ++files;
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(file)->text(QAccessible::Name), name);
+            }
+        EXPECT_GT(files, 0);
         // As the next press of Tab finds it.
         QApplication::sendPostedEvents();
         QWidget* next = opened->nextInFocusChain();

@@ -231,7 +231,8 @@ std::vector<std::string> helpHeardPerField(QWidget& host)
 }
 
 // The kind of a field and what fields are for, which a pointer over its name shows, is heard once
-// with the field's value, whether that is an editor or read-only text: the name is not read.
+// with the field's value, whether that is an editor or read-only text: the name is not read, nor
+// heard again as the help's first part ("Estimate · Number"), since the control's name says it.
 TEST_F(InspectorDetailsTest, AFieldsHelpIsHeardWithItsValue)
 {
     showTask(sectionsTask());
@@ -240,8 +241,7 @@ TEST_F(InspectorDetailsTest, AFieldsHelpIsHeardWithItsValue)
     host.show();
     const std::string note =
         "The Project's leads choose these fields. Values are for people and agents to read and carry no weight.";
-    const std::vector<std::string> helps = {"Estimate \u00B7 Number. " + note, "Client contact \u00B7 Text. " + note,
-                                            "Size \u00B7 Select. " + note, "Launch \u00B7 Date. " + note};
+    const std::vector<std::string> helps = {"Number. " + note, "Text. " + note, "Select. " + note, "Date. " + note};
     for (const bool canEdit : {true, false}) {
         SCOPED_TRACE(canEdit ? "editors" : "read-only values");
         auto task = storedTask();

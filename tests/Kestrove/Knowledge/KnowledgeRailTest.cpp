@@ -77,6 +77,8 @@ TEST_F(KnowledgeRailTest, ASourceRowOpensItsSourceAndLocksOnlyAnExcludedOne)
     EXPECT_EQ(excluded.accessibleName().toStdString(),
               "Harbour Hotels statement of work.docx, Specification, excluded from AI");
     EXPECT_EQ(excluded.content().facts, "Spec \u00B7 excluded from AI");
+    // Of its facts, what its name says already is not told again.
+    EXPECT_EQ(heard(excluded, QAccessible::Description), "Spec");
 }
 
 TEST_F(KnowledgeRailTest, AVeryLongTitleNeverWidensTheRailAndKeepsItsExtensionInSight)
@@ -142,7 +144,8 @@ TEST_F(KnowledgeRailTest, TheDropZoneAsksForFilesAndFollowsThePointer)
     RailDropZone zone([&added] { ++added; });
     zone.resize(290, zone.heightForWidth(290));
     zone.show();
-    EXPECT_EQ(zone.accessibleName().toStdString(), "Add source. Call transcripts, PDFs, specs, designs");
+    // Heard by its name alone: the "Drop files here" it shows is no part of it.
+    EXPECT_EQ(heard(zone, QAccessible::Name), "Add source. Call transcripts, PDFs, specs, designs");
     EXPECT_FALSE(zone.acceptDrops()) << "drops are the page's";
     QTest::mouseClick(&zone, Qt::LeftButton, {}, zone.rect().center());
     EXPECT_EQ(added, 1);

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Platform/TabOrder.h"
 
 #include <QAbstractButton>
@@ -425,8 +426,16 @@ private:
                             (object ? auditTypeName(*object) : std::string("a part")) + ", read on its own");
                 }
         if (const QString description = auditSpoken(face->text(QAccessible::Description));
-            !description.isEmpty() && !name.isEmpty() && auditRepeats(name, description))
-            add(AuditFault::descriptionRepeats, *face, "its description says \"" + description.toStdString() + "\" again");
+            !description.isEmpty() && !name.isEmpty()) {
+            // A part of a line set apart by dots ("Note · Feb 27") is heard on its own.
+            const QStringList parts = description.split(QStringLiteral(" \u00B7 "), Qt::SkipEmptyParts);
+            const auto said = std::find_if(parts.begin(), parts.end(),
+                                           [&](const QString& part) { return parts.size() > 1 && auditRepeats(name, part); });
+            if (auditRepeats(name, description))
+                add(AuditFault::descriptionRepeats, *face, "its description says \"" + description.toStdString() + "\" again");
+            else if (said != parts.end())
+                add(AuditFault::descriptionRepeats, *face, "its description says \"" + said->toStdString() + "\" of its name again");
+        }
         // A text is heard as the screen shows it: a sentence that names a key says it so.
         if (control || role == QAccessible::ListItem) {
             const QStringList bound = auditBoundKeys(*face);
@@ -552,8 +561,10 @@ private:
         Beside& beside = found->second;
         if (first)
             for (int index = 0; index < parent->childCount(); ++index) collectBeside(parent->child(index), levels, beside);
+        // Named by it, or by what it does with it ("Open the picture larger: The Backlog").
         const auto named = std::find_if(beside.controls.begin(), beside.controls.end(), [&](QAccessibleInterface* control) {
-            return auditSpoken(control->text(QAccessible::Name)).compare(words, Qt::CaseInsensitive) == 0;
+            const QString name = auditSpoken(control->text(QAccessible::Name));
+            return name.compare(words, Qt::CaseInsensitive) == 0 || name.endsWith(QStringLiteral(": ") + words, Qt::CaseInsensitive);
         });
         if (named != beside.controls.end()) {
             QObject* control = (*named)->object();
@@ -754,7 +765,8 @@ private:
             for (; holder && !read_.contains(holder); holder = holder->parentWidget())
                 if (qobject_cast<QAbstractButton*>(holder) && auditSaysValue(auditWordsAlone(auditToldBy(*holder)), words))
                     action = true;
-            if (!holder || action || !auditReadsAsOne(*holder)) continue;
+            // One whose name says all it is leaves out what it shows ("Drop files here" in a drop zone named "Add source").
+            if (!holder || action || !auditReadsAsOne(*holder) || app::isNamedInFull(*holder)) continue;
             // Said by the element, or by one holding it (a group named by its title).
             bool said = false;
             for (QWidget* around = holder; around && !said; around = around->isWindow() ? nullptr : around->parentWidget())

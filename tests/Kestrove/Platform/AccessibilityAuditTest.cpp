@@ -527,6 +527,27 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              button->setAccessibleDescription(QStringLiteral("Copy branch name: kes-41-signs"));
              page.column->addWidget(button);
          }, {{AuditFault::descriptionRepeats, "QPushButton"}}},
+        {"a line in parts whose parts the name says, told whole by Qt's own bar and in part by a button", [](AuditPage& page) {
+             for (QWidget* view : {static_cast<QWidget*>(new QProgressBar(page.window.get())),
+                                   static_cast<QWidget*>(new QPushButton(page.window.get()))}) {
+                 view->setAccessibleName(QStringLiteral("Pricing thoughts, Note"));
+                 view->setAccessibleDescription(QStringLiteral("Note \u00B7 Feb 27"));
+                 page.column->addWidget(view);
+             }
+         }, {{AuditFault::descriptionRepeats, "QProgressBar"}}},
+        {"a caption under the button whose name says what it does with it, then hidden while it does", [](AuditPage& page) {
+             for (const bool hidden : {false, true}) {
+                 auto* picture = new QWidget(page.window.get());
+                 auto* column = new QVBoxLayout(picture);
+                 auto* button = new QPushButton(picture);
+                 button->setAccessibleName(QStringLiteral("Open the picture larger: The Backlog"));
+                 column->addWidget(button);
+                 auto* caption = new QLabel(QStringLiteral("The Backlog"), picture);
+                 column->addWidget(caption);
+                 if (hidden) app::nameByTitle(*caption, *button);
+                 page.column->addWidget(picture);
+             }
+         }, {{AuditFault::titleReadTwice, "QLabel"}}},
         {"a help line read beside the switch that tells it as its description", [](AuditPage& page) {
              auto* help = new QLabel(QStringLiteral("Turn off to share outside the company."), page.window.get());
              page.column->addWidget(help);

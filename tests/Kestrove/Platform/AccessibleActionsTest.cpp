@@ -1,5 +1,6 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleFocus.h"
+#include "Kestrove/Platform/NamedInFull.h"
 
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StatusPill.h"
@@ -610,6 +611,23 @@ TEST(AccessibleTraits, ANamedElementSaysWhatItShowsBesidesItsName)
     }
 }
 
+// An element whose name says all it is (a drop zone named by what it adds, a file row whose status
+// word says its mark) adds none of the texts it shows, as a button or as one element.
+TEST(AccessibleTraits, AnElementNamedInFullSaysItsNameAlone)
+{
+    for (const bool oneElement : {false, true}) {
+        SCOPED_TRACE(oneElement ? "one element" : "a button");
+        const std::unique_ptr<QWidget> zone(oneElement ? new QWidget : new QPushButton);
+        zone->setAccessibleName(QStringLiteral("Add source. Call transcripts, PDFs, specs, designs"));
+        auto* lines = new QVBoxLayout(zone.get());
+        lines->addWidget(new QLabel(QStringLiteral("Drop files here"), zone.get()));
+        lines->addWidget(new QLabel(QStringLiteral("M"), zone.get()));
+        if (oneElement) AccessibleActions::on(*zone).oneElement(QAccessible::StaticText);
+        namedInFull(*zone);
+        EXPECT_EQ(traitsReadOf(*zone)->text(QAccessible::Name), "Add source. Call transcripts, PDFs, specs, designs");
+    }
+}
+
 // One element that shows a word twice (an avatar named by the person beside the person's name)
 // says it once.
 TEST(AccessibleTraits, OneElementSaysWhatTwoOfItsViewsShowOnce)
@@ -698,6 +716,7 @@ TEST(AccessibleTraits, ATitleIsHeardOnceAsItsControlsName)
     QWidget form;
     auto* column = new QVBoxLayout(&form);
     auto* capTitle = new QLabel(QStringLiteral("Monthly cap:"), &form);
+    capTitle->setToolTip(QStringLiteral("Monthly cap \u00B7 Number. Shown on every Task."));
     auto* frame = new QWidget(&form);
     auto* cap = new QLineEdit(frame);
     (new QHBoxLayout(frame))->addWidget(cap);
@@ -714,6 +733,8 @@ TEST(AccessibleTraits, ATitleIsHeardOnceAsItsControlsName)
     form.show();
 
     EXPECT_EQ(traitsReadOf(*cap)->text(QAccessible::Name), "Monthly cap");
+    // Its title's help is told with it, short of the part its name says.
+    EXPECT_EQ(traitsReadOf(*cap)->text(QAccessible::Description), "Number. Shown on every Task.");
     EXPECT_TRUE(traitsReadOf(*capTitle)->state().invisible);
     EXPECT_TRUE(traitsReadOf(*switchTitle)->state().invisible);
     EXPECT_EQ(traitsReadOf(*remove)->text(QAccessible::Name), "Remove");
@@ -818,9 +839,18 @@ TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
     auto* branch = new QPushButton(&page);
     branch->setAccessibleName(QStringLiteral("Copy branch name, kes-41-signs"));
     branch->setToolTip(QStringLiteral("Copy branch name: kes-41-signs"));
-    for (QWidget* view : std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked, branch})
+    // Of a line in parts set apart by dots, the parts the name says are not told again.
+    auto* source = new QPushButton(&page);
+    source->setAccessibleName(QStringLiteral("Pricing thoughts, Note, excluded from AI"));
+    source->setAccessibleDescription(QStringLiteral("Note \u00B7 Feb 27 \u00B7 excluded from AI"));
+    auto* chip = new QPushButton(&page);
+    chip->setAccessibleName(QStringLiteral("Source 1, Kickoff call"));
+    chip->setToolTip(QStringLiteral("\u201CShip it weekly\u201D \u00B7 Kickoff call"));
+    for (QWidget* view : std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked, branch, source, chip})
         column->addWidget(view);
     page.show();
+    EXPECT_EQ(traitsReadOf(*source)->text(QAccessible::Description), "Feb 27");
+    EXPECT_EQ(traitsReadOf(*chip)->text(QAccessible::Description), "\u201CShip it weekly\u201D");
 
     for (QWidget* view : std::initializer_list<QWidget*>{remove, holding, cut, avatar, marked, branch})
         EXPECT_EQ(traitsReadOf(*view)->text(QAccessible::Description), "") << traitsReadOf(*view)->text(QAccessible::Name).toStdString();

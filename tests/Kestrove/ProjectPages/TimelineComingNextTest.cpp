@@ -122,8 +122,8 @@ TEST_F(TimelineComingNextTest, TheLineUnfoldsAndHideFoldsBack)
     EXPECT_EQ(line.children, 0);
     EXPECT_TRUE(line.name.startsWith(QStringLiteral("Being built: "))) << line;
     EXPECT_EQ(line.description, QStringLiteral("Show what is in Review and in progress"));
-    // It says what it shows besides its label, the opener's words too.
-    EXPECT_TRUE(line.name.endsWith(QStringLiteral("Show all 9"))) << line;
+    // Its label says all it is: the kicker and the opener it shows are not added.
+    EXPECT_EQ(line.name, strip->foldedLine()->accessibleName()) << line;
     for (auto* mark : strip->lineMarks()) EXPECT_TRUE(accessibleRead(*mark).hidden);
     // Its fold is told as the app's other folds tell theirs, and it is no choice of a list.
     const auto foldOf = [](QWidget& toggle) {

@@ -332,6 +332,9 @@ TEST_F(TimelinePictureViewTest, ALoadedPictureIsCachedAtStorySizeAndOpensTheView
     EXPECT_EQ(picture->image(), nullptr);
     EXPECT_FALSE(picture->button()->isEnabled()) << "nothing to open while loading";
     EXPECT_EQ(picture->button()->accessibleName(), "Open the picture larger: The Backlog, newest first.");
+    // The caption under it, which the button's name says, is heard once.
+    ASSERT_NE(picture->captionLabel(), nullptr);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(picture->captionLabel())->state().invisible);
     ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(5701), 200, pngBytes(2000, 1000)));
     ASSERT_TRUE(executor->runUntil([&] { return picture->image() != nullptr; }));
     EXPECT_EQ(picture->image()->size(), QSize(1440, 720));
