@@ -5,6 +5,7 @@
 #include "Kestrove/Company/TranscriptQueue.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/MessageSheet.h"
@@ -296,8 +297,8 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     queue_->setFocusPolicy(Qt::StrongFocus);
     queue_->installEventFilter(this);
     columns->addWidget(queue_);
-    // The rule between the columns is painted by the screen.
-    columns->addSpacing(1);
+    // The rule between the columns fades back in with them when a Review run is left.
+    columns->addWidget(new Hairline(Qt::Vertical, columns_));
 
     queueContent_ = new QWidget;
     queueContent_->setObjectName(QStringLiteral("decisionsQueueContent"));
@@ -515,10 +516,6 @@ void DecisionsView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), resolve(P::canvas, *this));
-    if (columns_->isVisible()) {
-        const QPoint corner = queue_->mapTo(this, QPoint(queue_->width(), 0));
-        painter.fillRect(QRect(corner.x(), 0, 1, height()), resolve(P::line, *this));
-    }
 }
 
 // ---- Actions -------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "Kestrove/Decisions/QueueViews.h"
 
 #include "Kestrove/Look/CapitalsText.h"
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -454,10 +455,9 @@ BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, G
     header->addWidget(acceptAll_, 0, Qt::AlignTop);
     card->addLayout(header);
 
-    auto* divider = new QWidget(frame_);
+    // Drawn by itself, so that it glides under a title that takes another line.
+    auto* divider = new Hairline(P::lineSoft, frame_);
     divider->setObjectName(QStringLiteral("batchDivider"));
-    divider->setFixedHeight(1);
-    divider->setAttribute(Qt::WA_StyledBackground, false);
     card->addWidget(divider);
 
     auto* rows = new QVBoxLayout;
@@ -579,11 +579,6 @@ void BatchCard::paintEvent(QPaintEvent*)
     painter.setPen(QPen(resolve(P::line, *this), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(card, 12, 12);
-    // The line under the header.
-    if (auto* divider = frame_->findChild<QWidget*>(QStringLiteral("batchDivider"))) {
-        const QRect line(frame_->mapTo(this, divider->pos()), divider->size());
-        painter.fillRect(line, resolve(P::lineSoft, *this));
-    }
 }
 
 } // namespace kestrove::app

@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Model/AppModel.h"
@@ -251,7 +252,8 @@ void TaskSign::build()
     topRow->addWidget(note, 0, Qt::AlignVCenter | Qt::AlignRight);
     column->addWidget(top);
 
-    auto* rule = new QWidget(this);
+    // The heavy rule under the top line draws itself, so that it glides with the sign's change.
+    auto* rule = new Hairline(P::text1, this);
     rule->setObjectName(QStringLiteral("signRule"));
     rule->setFixedHeight(3);
     column->addWidget(rule);
@@ -333,14 +335,6 @@ void TaskSign::showCrumbs()
         crumb.button->show();
     }
     crumbRow_->addStretch(1);
-}
-
-void TaskSign::paintEvent(QPaintEvent*)
-{
-    // The heavy rule under the top line.
-    if (auto* rule = findChild<QWidget*>(QStringLiteral("signRule"), Qt::FindDirectChildrenOnly);
-        rule && rule->isVisible())
-        QPainter(this).fillRect(rule->geometry(), resolve(P::text1, *this));
 }
 
 void TaskSign::changeEvent(QEvent* event)

@@ -68,7 +68,6 @@ public:
     void activate(TaskSignContent::CrumbKind kind);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

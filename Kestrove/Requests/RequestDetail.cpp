@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StatusPill.h"
@@ -139,11 +140,12 @@ QWidget* RequestDetail::section(QWidget* content)
 {
     auto* holder = new QWidget(body_);
     holder->setObjectName(QStringLiteral("requestSection"));
+    // The rule along the top is the section's own, so that it glides and fades with it.
     auto* column = requestDetailStack(holder, 0);
-    column->setContentsMargins(0, 16, 0, 0);
+    column->addWidget(new Hairline(holder));
+    column->addSpacing(15);
     content->setParent(holder);
     column->addWidget(content);
-    holder->installEventFilter(this);
     return holder;
 }
 
@@ -466,16 +468,6 @@ void RequestDetail::paintEvent(QPaintEvent*)
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), 10, 10);
     painter.fillPath(card, resolve(RdP::surface, *this));
-    // The rule above each section, across the card's content width.
-    painter.setPen(QPen(resolve(RdP::line, *this), 1));
-    for (const QWidget* holder : body_->findChildren<QWidget*>(QStringLiteral("requestSection"),
-                                                               Qt::FindDirectChildrenOnly)) {
-        // A section that goes fades in a picture of its own, its rule with it.
-        if (holder->isHidden()) continue;
-        const QPoint top = holder->mapTo(this, QPoint(0, 0));
-        const double y = top.y() + 0.5;
-        painter.drawLine(QPointF(top.x(), y), QPointF(top.x() + holder->width(), y));
-    }
 }
 
 void RequestDetail::changeEvent(QEvent* event)

@@ -3,7 +3,9 @@
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Decisions/DecisionsTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QEnterEvent>
+#include <QImage>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +237,49 @@ TEST_F(QueueViewsTest, ABatchCardSelectsByKeyAndLeavesAcceptingToItsOwner)
     ASSERT_EQ(card.acceptAllButton(), acceptAll);
     acceptAll->click();
     EXPECT_EQ(accepted, (std::vector<std::size_t>{2, 3}));
+}
+
+// A title that takes another line grows the card on its curve: the line under the header is drawn
+// where the rows it stands over are drawn, gliding down with them, never ahead of them.
+TEST_F(QueueViewsTest, TheLineUnderABatchsHeaderGlidesWithTheRowsBelowIt)
+{
+    using namespace std::chrono_literals;
+    ManualExecutor clock;
+    AnimationClock animations{clock};
+    app::ManualReduceMotion still(false, QApplication::instance());
+    InboxBatch batch;
+    batch.id = "batch-p1-task-17";
+    batch.title = "Screenshots";
+    batch.project = decisionsProject();
+    batch.items = {waitingProposal("p1", 21, 17)};
+    QWidget queue;
+    auto* stack = new QVBoxLayout(&queue);
+    auto& card = *new app::BatchCard(batch, std::nullopt, nullptr, {}, {}, &queue);
+    stack->addWidget(&card);
+    stack->addStretch(1);
+    queue.resize(360, 600);
+    queue.show();
+    QCoreApplication::processEvents();
+    auto* divider = card.findChild<QWidget*>(QStringLiteral("batchDivider"));
+    ASSERT_TRUE(divider);
+    const int x = card.width() / 2;
+    const int before = divider->mapTo(&card, QPoint(0, 0)).y();
+    const QImage first = card.grab().toImage();
+    const QRgb line = first.pixel(x, before);
+    ASSERT_NE(line, first.pixel(x, before - 2)) << "the line stands out from the card";
+
+    batch.title = "Let clients attach screenshots, logs and the recordings of their screen to every request";
+    card.showBatch(batch, std::nullopt);
+    playFrame(clock, animations, 16ms);
+    const int at = divider->mapTo(&card, QPoint(0, 0)).y();
+    const int drawn = at + qRound(app::motionLookOf(*divider).offset.y());
+    ASSERT_LE(drawn, at - 4) << "the header grows on its curve";
+    const QImage midway = card.grab().toImage();
+    EXPECT_EQ(midway.pixel(x, drawn), line) << "the line is drawn where the rows below it are";
+    EXPECT_NE(midway.pixel(x, at), line) << "and not at its end place ahead of them";
+
+    for (int frame = 0; frame < 40; ++frame) playFrame(clock, animations, 16ms);
+    EXPECT_EQ(card.grab().toImage().pixel(x, divider->mapTo(&card, QPoint(0, 0)).y()), line);
 }
 
 TEST_F(QueueViewsTest, ARowShowsItsItemAndReportsClicks)

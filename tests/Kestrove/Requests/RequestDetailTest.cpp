@@ -1,11 +1,13 @@
 #include "Kestrove/Requests/RequestDetail.h"
 
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Requests/RequestMessageSheet.h"
 #include "Kestrove/Requests/RequestSheetFrame.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -15,8 +17,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +60,15 @@ protected:
     {
         const auto* label = detail.findChild<QLabel*>(QString::fromLatin1(name));
         return label ? label->accessibleName().isEmpty() ? label->text() : label->accessibleName() : QString();
+    }
+    static ConcourseRequestMessage newsMessage()
+    {
+        ConcourseRequestMessage message;
+        message.id = 5;
+        message.body = "Any news on this?";
+        message.author = requestPerson(41, "Elena Marsh");
+        message.createdAt = at("2026-03-05T10:00:00Z");
+        return message;
     }
     static ConcourseRequest acceptedAnswer(std::optional<std::string> identifier)
     {
@@ -135,12 +148,7 @@ TEST_F(RequestDetailTest, ANewerRecordIsTakenInPlaceUnderTheKeyboard)
 
     auto full = listed;
     full.title = "In full";
-    ConcourseRequestMessage message;
-    message.id = 5;
-    message.body = "Any news on this?";
-    message.author = requestPerson(41, "Elena Marsh");
-    message.createdAt = at("2026-03-05T10:00:00Z");
-    full.messages = {message};
+    full.messages = {newsMessage()};
     detail->setRequest(full, requestsProject(), reader);
     EXPECT_EQ(detail->button(RequestAction::join), join.data());
     EXPECT_TRUE(join->hasFocus());
@@ -169,6 +177,60 @@ TEST_F(RequestDetailTest, ANewerRecordIsTakenInPlaceUnderTheKeyboard)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(join.isNull());
     EXPECT_EQ(app::motionLookOf(*outcome), app::MotionLook{});
+}
+
+// What a user sees of the rule above each section while a newer record plays in: the rule of a
+// section that glides down under a growing one is drawn where the section is, and the rule of a
+// section that comes fades in with its body.
+TEST_F(RequestDetailTest, EachSectionsRuleGlidesAndFadesWithIt)
+{
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    const auto listed = requestFixture(1, DetailState::toRead, "2026-03-05T09:00:00Z");
+    // On a page that lets it grow, as the requests page's column does.
+    QWidget page;
+    auto* stack = new QVBoxLayout(&page);
+    auto* detail = new app::RequestDetail(*model, listed, requestsProject(), requestPerson(1, "Maya Okafor"), &page);
+    stack->addWidget(detail);
+    stack->addStretch(1);
+    page.resize(760, 1000);
+    page.show();
+    run();
+    QApplication::processEvents();
+    const QRgb surface = app::resolve(Tokens::Palette::surface, *detail).rgb();
+    const QRgb line = app::resolve(Tokens::Palette::line, *detail).rgb();
+    // Right of every text, within the card's content.
+    const int x = detail->width() - 30;
+    const auto sectionOf = [detail](const char* name) {
+        return detail->findChild<QWidget*>(QString::fromLatin1(name))->parentWidget();
+    };
+    QWidget* similar = sectionOf("noSimilarTask");
+    ASSERT_EQ(similar->objectName(), QStringLiteral("requestSection"));
+
+    auto full = listed;
+    full.followUps = {{"When do you need it?", std::string("Before the launch")},
+                      {"Who uses it?", std::string("The whole team")}};
+    full.messages = {newsMessage()};
+    detail->setRequest(full, requestsProject(), requestPerson(1, "Maya Okafor"));
+    playFrame(*executor, animations, 16ms);
+    QWidget* messages = sectionOf("requestMessages");
+    const int similarAt = similar->mapTo(detail, QPoint(0, 0)).y();
+    const int similarDrawn = similarAt + qRound(app::motionLookOf(*similar).offset.y());
+    const int messagesAt = messages->mapTo(detail, QPoint(0, 0)).y();
+    ASSERT_LE(similarDrawn, similarAt - 4) << "the section glides down from where it stood";
+    const double coming = drawnOpacity(*messages);
+    ASSERT_GT(coming, 0.1);
+    ASSERT_LT(coming, 0.9);
+    const QImage midway = detail->grab().toImage();
+    EXPECT_EQ(midway.pixel(x, similarDrawn), line) << "the rule is drawn with its gliding section";
+    EXPECT_EQ(midway.pixel(x, similarAt), surface) << "and not ahead of it at the end place";
+    EXPECT_NE(midway.pixel(x, messagesAt), line) << "the rule of a section that comes fades in with it";
+    EXPECT_NE(midway.pixel(x, messagesAt), surface);
+
+    for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+    const QImage rest = detail->grab().toImage();
+    EXPECT_EQ(rest.pixel(x, similar->mapTo(detail, QPoint(0, 0)).y()), line);
+    EXPECT_EQ(rest.pixel(x, messages->mapTo(detail, QPoint(0, 0)).y()), line);
 }
 
 TEST_F(RequestDetailTest, AcceptingSendsOnceAndNamesTheTaskTheStoreKnows)
