@@ -203,6 +203,9 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     body_->setTextFormat(Qt::RichText);
     body_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(body_);
+    // Named by its question, heard as the focus comes in: its Edit, Withdraw and Answer say which
+    // question they act on by their verbs alone. The question is not heard again inside it.
+    AccessibleActions::on(*this).group({body_});
 
     composerSlot_ = new QWidget(this);
     composerSlot_->setObjectName(QStringLiteral("questionComposerSlot"));
@@ -488,6 +491,7 @@ void QuestionRow::refreshBody()
     const auto account = model_.store() ? model_.store()->account() : std::nullopt;
     const std::optional<std::int64_t> accountId = account ? std::optional<std::int64_t>(account->id) : std::nullopt;
     body_->setText(bodyHTML(bodyRuns(question_.body, question_.mentions, accountId), resolve(P::accentInk, *this)));
+    if (const QString question = qt(question_.body).trimmed(); accessibleName() != question) setAccessibleName(question);
 }
 
 void QuestionRow::startAnswering()

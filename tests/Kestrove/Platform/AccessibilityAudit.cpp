@@ -592,9 +592,9 @@ private:
         return false;
     }
 
-    // The buttons `face` holds that tell no description, by name, each with the first of them; a
-    // name met in two or more of the rows of a list or table `face` is, is found there. Only what
-    // is read as a list: a gallery's samples side by side are no rows.
+    // The buttons `face` holds that tell no description, outside a named group, by name, each with
+    // the first of them; a name met in two or more of the rows of a list or table `face` is, is
+    // found there. Only what is read as a list: a gallery's samples side by side are no rows.
     std::map<QString, QAccessibleInterface*> walkRows(QAccessibleInterface* face)
     {
         std::map<QString, QAccessibleInterface*> held;
@@ -611,6 +611,9 @@ private:
                     add(AuditFault::rowNotTold, *held.at(name), "on more than one row, none told which");
                 held.emplace(name, button);
             }
+        // A row read as a group named by what it stands for tells its buttons which row they act on
+        // as the focus comes into it (a question and its Answer).
+        if (role == QAccessible::Grouping && !auditSpoken(face->text(QAccessible::Name)).isEmpty()) held.clear();
         return held;
     }
 

@@ -197,6 +197,23 @@ void addTable(AuditPage& page, const std::vector<std::pair<const char*, const ch
     page.column->addWidget(table);
 }
 
+// A list of `page` with a row for each name, read as a group of that name, holding an "Answer".
+void addGroupedList(AuditPage& page, const std::vector<const char*>& names)
+{
+    auto* list = new QWidget(page.window.get());
+    list->setAccessibleName(QStringLiteral("Questions"));
+    auto* rows = new QVBoxLayout(list);
+    for (const char* name : names) {
+        auto* row = new QWidget(list);
+        row->setAccessibleName(QString::fromUtf8(name));
+        app::AccessibleActions::on(*row).group();
+        (new QHBoxLayout(row))->addWidget(new QPushButton(QStringLiteral("Answer"), row));
+        rows->addWidget(row);
+    }
+    app::AccessibleActions::on(*list).readAs(QAccessible::List);
+    page.column->addWidget(list);
+}
+
 std::vector<std::pair<AuditFault, std::string>> auditedFaults(QWidget& window)
 {
     std::vector<std::pair<AuditFault, std::string>> faults;
@@ -627,6 +644,12 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
         {"a table whose rows' verbs tell their row, by a description or by their own words", [](AuditPage& page) {
              addTable(page, {{"Ticket hall", "Client"}, {"Wayfinding", "Client"}}, true);
              addTable(page, {{"Fix the sign-in", "Open KV-41"}, {"Fix the sign-out", "Open KV-42"}}, false);
+         }, {}},
+        {"a list whose rows, unnamed groups, hold the same verb", [](AuditPage& page) {
+             addGroupedList(page, {"", ""});
+         }, {{AuditFault::rowNotTold, "QPushButton"}}},
+        {"a list whose rows are groups named by their questions around the same verb", [](AuditPage& page) {
+             addGroupedList(page, {"Which build holds the fix?", "Does the sign-in keep the last account?"});
          }, {}},
         {"an overlay that takes no focus over a page Tab reaches", [](AuditPage& page) {
              page.column->addWidget(new QPushButton(QStringLiteral("Open"), page.window.get()));

@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibilityAudit.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -491,6 +492,54 @@ TEST_F(TaskDiscussionTest, AQuestionWaitingOnMeOpensItsFieldWithoutCancelOrFocus
     // The note is heard with the field it is about, not on its own after it.
     EXPECT_EQ(accessibleRead(*row->answerField()->textEdit()).description, row->answerNote()->text());
     EXPECT_TRUE(accessibleRead(*row->answerNote()).hidden);
+}
+
+// Every question's buttons say the same verbs: the row they stand in, named by its question, tells
+// which question they act on as the focus comes into it.
+TEST_F(TaskDiscussionTest, EachQuestionIsHeardAsAGroupNamedByItsQuestionAroundItsVerbs)
+{
+    std::vector<TaskQuestion> questions;
+    for (const auto& [id, body] : {std::pair{88, "Which build holds the fix, @Ann Berg?"},
+                                   std::pair{89, "Does the sign-in keep the last account?"}}) {
+        auto question = sectionsQuestion(id, QuestionStatus::open, "2026-03-04T08:00:00Z");
+        question.body = body;
+        question.mentions = {personParty(5, "Ann Berg")};
+        question.canWithdraw = true;
+        questions.push_back(question);
+    }
+    QWidget host;
+    host.resize(640, 600);
+    auto* view = new TaskDiscussion(*model, discussedTask(questions), &host);
+    host.show();
+    const auto rows = view->rows();
+    ASSERT_EQ(rows.size(), 2U);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        QuestionRow& row = *rows[index];
+        const QString question = QString::fromStdString(questions[index].body);
+        const auto read = accessibleRead(row);
+        EXPECT_EQ(read.role, QAccessible::Grouping) << question.toStdString();
+        EXPECT_EQ(read.name.toStdString(), question.toStdString());
+        EXPECT_TRUE(accessibleRead(*row.body()).hidden) << "the question is heard once, as the row's name";
+        QAccessibleInterface* rowFace = QAccessible::queryAccessibleInterface(&row);
+        for (QAbstractButton* button : {row.withdrawButton(), row.answerButton()}) {
+            ASSERT_TRUE(button->isVisibleTo(&host));
+            const auto heard = accessibleRead(*button);
+            EXPECT_EQ(heard.name, button->text());
+            EXPECT_FALSE(heard.description.contains(question)) << heard.description.toStdString();
+            // Reached inside the row, where its name tells the question.
+            QAccessibleInterface* around = QAccessible::queryAccessibleInterface(button)->parent();
+            while (around && around != rowFace) around = around->parent();
+            EXPECT_EQ(around, rowFace) << button->text().toStdString();
+        }
+    }
+    for (const AuditFinding& finding : auditAccessibility(host)) ADD_FAILURE() << finding;
+
+    // An edited question renames its row.
+    auto edited = questions[1];
+    edited.body = "Does the sign-in keep every account?";
+    edited.editedAt = edited.createdAt;
+    view->setTask(discussedTask({questions[0], edited}));
+    EXPECT_EQ(accessibleRead(*view->rows()[1]).name.toStdString(), "Does the sign-in keep every account?");
 }
 
 TEST_F(TaskDiscussionTest, WithdrawingNamesWhoNoLongerWaitsAndOffersUndoWhileItMay)
