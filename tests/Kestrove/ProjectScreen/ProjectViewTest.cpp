@@ -153,6 +153,8 @@ TEST_F(ProjectViewTest, LoadsTheProjectAndShowsOnlyProgressAndRefreshUntilItArri
 // The header's three blocks stand and enter in order: the sign, the work-place banner, the controls.
 TEST_F(ProjectViewTest, TheWorkPlaceBannerStandsBetweenTheSignAndTheControlsAndEntersSecond)
 {
+    // The entrances are read while they run: on the test's clock, not ended by a slow machine.
+    AnimationClock animations{*executor};
     ProjectWork work;
     work.answer = WorkAnswer::notAsked;
     work.canAnswer = true;
