@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SegmentedControl.h"
@@ -29,7 +30,6 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -365,12 +365,14 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
     // The slim box and the Add button take their new sizes on the curve too.
     LayoutMotion::setSizeFollows(*chooseBox_);
     LayoutMotion::setSizeFollows(*add_);
-    // A file's row rises in as the list opens its room, as the list's own rows do elsewhere.
-    motion_ = new LayoutMotion(*this, {3, [](const QWidget& widget) -> std::optional<ShiftFade> {
+    // 560 points wide and as tall as what its mode shows. A file's row rises in as the list opens its
+    // room, as the list's own rows do elsewhere.
+    height_ = new SheetHeight(*this, sheetWidth, {3, [](const QWidget& widget) -> std::optional<ShiftFade> {
         return widget.objectName() == QLatin1String("fileRow") ? ShiftFade{QSizeF(0, 6), QSizeF(0, 0)} : ShiftFade{};
     }});
+    height_->fit();
     connect(files_.get(), &PendingSourceFiles::changed, this, [this] {
-        motion_->play(Animation::brisk(), [this] {
+        height_->change([this] {
             rebuildFileRows();
             showFields();
         });
@@ -625,8 +627,8 @@ QWidget* AddSourceSheet::fileRow(const PendingSourceFile& file, const PendingFil
 
 void AddSourceSheet::refresh()
 {
-    if (!motion_) return showFields();
-    motion_->play(Animation::brisk(), [this] { showFields(); });
+    if (!height_) return showFields();
+    height_->change([this] { showFields(); });
 }
 
 void AddSourceSheet::showFields()
@@ -660,14 +662,9 @@ void AddSourceSheet::showFields()
     add_->setText(qt(addButtonTitle(fields_, files())));
     add_->setEnabled(canAdd());
 
-    // The sheet is 560 points wide and as tall as what its mode shows. Parts that changed tell
-    // their layouts on a later turn of the event loop; that news is delivered before measuring,
-    // and the list and its panel, which a row that left at once may not have told, tell it again.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The list and its panel, which a row that left at once may not have told, tell it again before
+    // the sheet measures.
     for (QWidget* part : {fileList_, filesPanel_}) part->updateGeometry();
-    column_->activate();
-    const int height = column_->hasHeightForWidth() ? column_->totalHeightForWidth(sheetWidth) : column_->sizeHint().height();
-    setFixedSize(sheetWidth, height);
 }
 
 void AddSourceSheet::setMode(AddSourceMode mode)

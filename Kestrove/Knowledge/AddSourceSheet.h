@@ -31,7 +31,7 @@ namespace kestrove::app {
 class AppModel;
 class KestroveSwitch;
 class KeyedRows;
-class LayoutMotion;
+class SheetHeight;
 class KestroveTextField;
 class TextEditorBox;
 class SegmentedControl;
@@ -135,7 +135,7 @@ private:
     StyledButton* cancel_ = nullptr;
     StyledButton* add_ = nullptr;
     DropOutline* outline_ = nullptr;
-    LayoutMotion* motion_ = nullptr;
+    SheetHeight* height_ = nullptr;
 };
 
 // Shows the sheet window-modal over `host` for the Project, lent the page's pending files; the task

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/Motion.h"
@@ -27,7 +28,6 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDropEvent>
@@ -722,7 +722,9 @@ ImportTasksSheet::ImportTasksSheet(AppModel& model, std::int64_t projectId, QWid
     showFaceNow();
     // The import button takes a new title's width on the curve too.
     LayoutMotion::setSizeFollows(*importButton_);
-    motion_ = new LayoutMotion(*this, {3});
+    // 600 points wide and as tall as what it shows.
+    height_ = new SheetHeight(*this, 600, {3});
+    height_->fit();
 }
 
 ImportTasksSheet::~ImportTasksSheet() = default;
@@ -823,8 +825,8 @@ void ImportTasksSheet::setDropTargeted(bool over)
 
 void ImportTasksSheet::showFace()
 {
-    if (!motion_) return showFaceNow();
-    motion_->play(Animation::brisk(), [this] { showFaceNow(); });
+    if (!height_) return showFaceNow();
+    height_->change([this] { showFaceNow(); });
 }
 
 void ImportTasksSheet::showFaceNow()
@@ -854,14 +856,9 @@ void ImportTasksSheet::showFaceNow()
     importButton_->setEnabled(face.importEnabled);
     shown_ = face;
 
-    // The sheet is 600 points wide and as tall as what it shows. Parts that changed tell their
-    // layouts on a later turn of the event loop; that news is delivered before measuring, and the
-    // result, which a line that left at once may not have told, tells it again.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The result, which a line that left at once may not have told, tells it again before the sheet
+    // measures.
     result_->invalidate();
-    column_->activate();
-    const int height = column_->hasHeightForWidth() ? column_->totalHeightForWidth(600) : column_->sizeHint().height();
-    setFixedSize(600, height);
 }
 
 void ImportTasksSheet::showResult(const ImportTasksFace& face)

@@ -27,7 +27,7 @@ namespace kestrove::app {
 class AppModel;
 class ImportDropZone;
 class KeyedRows;
-class LayoutMotion;
+class SheetHeight;
 class RouteDot;
 class StyledButton;
 class KestroveSwitch;
@@ -158,7 +158,7 @@ private:
     KeyedRows* lines_ = nullptr;
     StyledButton* importButton_ = nullptr;
     QBoxLayout* column_ = nullptr;
-    LayoutMotion* motion_ = nullptr;
+    SheetHeight* height_ = nullptr;
     std::optional<ImportTasksFace> shown_;
 };
 

@@ -424,6 +424,19 @@ TEST_F(AddSourceSheetTest, TheSheetTakesEachChangesHeightOnTheCurveAndNothingInI
     EXPECT_EQ(sheet->height(), empty);
 }
 
+// A part that takes another height by itself, outside any change of the sheet's, takes the sheet's
+// height with it: the bottom edge and the buttons glide to where the sheet ends, as tall as it shows.
+TEST_F(AddSourceSheetTest, APartThatGrowsByItselfTakesTheSheetsHeightOnTheCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    show(AddSourceMode::paste);
+    auto& content = *sheet->pasteContent();
+    const int was = sheet->height();
+    EXPECT_EQ(watchChange(*sheet, *executor, [&] { content.setFixedHeight(content.height() + 40); }),
+              std::vector<std::string>{});
+    EXPECT_EQ(sheet->height(), was + 40);
+}
+
 TEST_F(AddSourceSheetTest, RemovingEveryFileLeavesTheTallBoxAndNothingToAdd)
 {
     show(AddSourceMode::files, {pendingFile("a.md"), pendingFile("b.md")});

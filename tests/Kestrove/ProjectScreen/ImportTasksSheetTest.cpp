@@ -433,6 +433,27 @@ TEST_F(ImportTasksSheetTest, TheResultOpensAndClosesItsRoomOnTheCurve)
     EXPECT_FALSE(shownChild<QWidget>(*sheet, "reading"));
 }
 
+// A part that takes another height by itself, outside any change of the sheet's, takes the sheet's
+// height with it: the buttons glide down with the bottom edge instead of jumping or being cut off.
+TEST_F(ImportTasksSheetTest, APartThatGrowsByItselfTakesTheSheetsHeightOnTheCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    show();
+    QCoreApplication::processEvents();
+    auto* cancel = shownChild<QWidget>(*sheet, "cancel");
+    auto* zone = shownChild<QWidget>(*sheet, "dropZone");
+    ASSERT_TRUE(cancel && zone);
+    const int was = sheet->height();
+    const Played played = play({cancel, importButton()}, [&] { zone->setFixedHeight(zone->height() + 40); });
+    EXPECT_EQ(played.findings, std::vector<std::string>{});
+    for (std::size_t i = 0; i < played.drawn.size(); ++i) {
+        const auto [longest, whole] = longestStepAndPath(played.drawn[i]);
+        EXPECT_GT(whole, 30) << "button " << i << " goes down with the part";
+        EXPECT_LE(longest, whole / 2) << "button " << i << " jumps";
+    }
+    EXPECT_EQ(sheet->height(), was + 40);
+}
+
 TEST_F(ImportTasksSheetTest, OnlyTheLatestDryRunIsShownWhateverOrderTheAnswersCome)
 {
     show();
