@@ -491,7 +491,7 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
     // Pressed until nothing earlier remains, "Load earlier" hands the keyboard to the first of the
     // entries it brought, which stand where it stood (a step Tab does not stop at holds it itself).
     QWidget& earlier = *loadEarlier_->parentWidget();
-    const bool earlierHeldFocus = !frame_.hasEarlier && holdsFocus(earlier);
+    const bool earlierHeldFocus = !frame_.hasEarlier && letGoOfFocus(earlier);
     const std::vector<QWidget*> listedBefore = stepRows_->rows();
     earlier.setVisible(frame_.hasEarlier);
     loadEarlier_->setText(frame_.loading ? QString::fromUtf8(loadingEarlierText) : qt(Copy::History::loadEarlier));

@@ -59,4 +59,11 @@ bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to, QWidget* resti
     return true;
 }
 
+bool letGoOfFocus(QWidget& going)
+{
+    if (!holdsFocus(going)) return false;
+    going.window()->focusWidget()->clearFocus();
+    return true;
+}
+
 } // namespace kestrove::app

@@ -267,7 +267,12 @@ TEST_F(TaskWorkHistoryTest, TheLastEarlierPageHandsTheKeyboardToTheFirstEntryItB
     run();
     ASSERT_EQ(QApplication::focusWidget(), earlier) << "kept while it loads";
 
+    std::vector<QPointer<QWidget>> landings;
+    const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&landings](QWidget*, QWidget* now) {
+        if (now) landings.emplace_back(now);
+    });
     answer(page({entry(3, "2026-03-04T09:00:00Z", lee), entry(2, "2026-03-04T08:00:00Z", lee)}));
+    QObject::disconnect(watch);
     ASSERT_EQ(history.loadEarlierButton(), nullptr);
     const auto& rows = history.stepRows();
     const auto first = std::find_if(rows.begin(), rows.end(), [](const app::StepRow* row) {
@@ -278,6 +283,7 @@ TEST_F(TaskWorkHistoryTest, TheLastEarlierPageHandsTheKeyboardToTheFirstEntryItB
     ASSERT_NE(focused, nullptr) << "the keyboard went nowhere";
     EXPECT_TRUE(focused == *first || (*first)->isAncestorOf(focused))
         << "on " << focused->objectName().toStdString();
+    EXPECT_EQ(landings.size(), 1u) << "a screen reader hears one landing, not a stop on the way";
 }
 
 TEST_F(TaskWorkHistoryTest, RefusedLoadsKeepWhatIsShownAndLetTheUserTryAgain)
