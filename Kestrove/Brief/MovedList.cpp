@@ -14,6 +14,7 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/Copy/CopyBrief.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Wire/RecordCoder.h"
@@ -326,7 +327,7 @@ void MoveRow::dropUnfold()
     content_.more.reset();
     content_.moreHelp.reset();
     // The keyboard that pressed it stays on its row.
-    if (unfoldButton_->hasFocus()) setFocus(Qt::OtherFocusReason);
+    handOnFocus(*unfoldButton_, {}, this);
     unfoldButton_->hide();
     unfoldButton_->deleteLater();
     unfoldButton_ = nullptr;

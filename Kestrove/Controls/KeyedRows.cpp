@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/UpdateThroughLooks.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Platform/TabOrder.h"
 
@@ -74,21 +75,6 @@ void keyedRowsHoldFocus(QWidget& row)
     if (!focused || (focused != &row && !row.isAncestorOf(focused))) return;
     if (!keyedRowsMarkerOf<KeyedRowsHeldFocus>(*focused)) new KeyedRowsHeldFocus(*focused, focused->hasFocus());
     focused->clearFocus();
-}
-
-bool keyedRowsTakesFocus(const QWidget& widget)
-{
-    return (widget.focusPolicy() & Qt::TabFocus) && widget.isEnabled() && widget.isVisibleTo(widget.window());
-}
-
-// The widgets of `row` that Tab reaches, in the order it reaches them.
-std::vector<QWidget*> keyedRowsFocusables(QWidget& row)
-{
-    std::vector<QWidget*> found;
-    if (keyedRowsTakesFocus(row)) found.push_back(&row);
-    for (QWidget* at = row.nextInFocusChain(); at && at != &row && row.isAncestorOf(at); at = at->nextInFocusChain())
-        if (keyedRowsTakesFocus(*at)) found.push_back(at);
-    return found;
 }
 
 // A row that comes back takes the focus again when nothing else in its window took it meanwhile;
@@ -380,7 +366,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
             if (!listed.count(id) && (row == focused || row->isAncestorOf(focused))) focusedRow = row;
         if (focusedRow) {
             orderTabAsPressed(*focusedRow->window());
-            const std::vector<QWidget*> inRow = keyedRowsFocusables(*focusedRow);
+            const std::vector<QWidget*> inRow = focusablesIn(*focusedRow);
             const auto found = std::find(inRow.begin(), inRow.end(), focused);
             focusedPlace = found == inRow.end() ? 0 : static_cast<std::size_t>(found - inRow.begin());
         }
@@ -501,9 +487,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
 void KeyedRows::handOnFocus(QWidget& leaving, std::size_t place, const std::vector<QWidget*>& before,
                             const std::map<QWidget*, QWidget*>& remadeAs)
 {
-    QWidget* window = leaving.window();
-    if (window->focusWidget()) return;
-    orderTabAsPressed(*window);
+    if (leaving.window()->focusWidget()) return;
     const auto listedAs = [&](QWidget* widget) -> QWidget* {
         const auto again = remadeAs.find(widget);
         QWidget* now = again == remadeAs.end() ? widget : again->second;
@@ -517,18 +501,8 @@ void KeyedRows::handOnFocus(QWidget& leaving, std::size_t place, const std::vect
         for (auto at = std::make_reverse_iterator(stoodAt); at != before.rend(); ++at)
             if (QWidget* now = listedAs(*at)) near.push_back(now);
     }
-    for (QWidget* row : near) {
-        const std::vector<QWidget*> inRow = keyedRowsFocusables(*row);
-        if (inRow.empty()) continue;
-        inRow[std::min(place, inRow.size() - 1)]->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    // What follows the list in the Tab order; leaving rows are out of it.
-    for (QWidget* at = leaving.nextInFocusChain(); at && at != &leaving; at = at->nextInFocusChain()) {
-        if (at->window() != window || leaving.isAncestorOf(at) || !keyedRowsTakesFocus(*at)) continue;
-        at->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+    // Leaving rows are out of the Tab order: what follows the list is what follows the row.
+    passFocusOn(leaving, near, place);
 }
 
 ShiftFade KeyedRows::transitionOf(const RowKey& id) const

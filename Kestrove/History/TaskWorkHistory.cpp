@@ -18,6 +18,7 @@
 #include "Kestrove/Inspector/CodeSummaryCard.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Copy/CopyHistory.h"
 #include "KestroveKit/Copy/CopyTaskPage.h"
@@ -487,7 +488,12 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
         // Shown now, so that its first change already moves; a hidden section shows it with itself.
         if (stepsSection_->isVisible()) stepsList_->show();
     }
-    loadEarlier_->parentWidget()->setVisible(frame_.hasEarlier);
+    // Pressed until nothing earlier remains, "Load earlier" hands the keyboard to the first of the
+    // entries it brought, which stand where it stood (a step Tab does not stop at holds it itself).
+    QWidget& earlier = *loadEarlier_->parentWidget();
+    const bool earlierHeldFocus = !frame_.hasEarlier && letGoOfFocus(earlier);
+    const std::vector<QWidget*> listedBefore = stepRows_->rows();
+    earlier.setVisible(frame_.hasEarlier);
     loadEarlier_->setText(frame_.loading ? QString::fromUtf8(loadingEarlierText) : qt(Copy::History::loadEarlier));
     setBusy(*loadEarlier_, frame_.loading);
 
@@ -532,6 +538,12 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
     rows_.clear();
     for (std::size_t at = 0; at < listed.size(); ++at)
         if (!listed[at].day) rows_.push_back(static_cast<StepRow*>(stepRows_->rows()[at]));
+    if (earlierHeldFocus) {
+        std::vector<QWidget*> brought;
+        for (StepRow* row : rows_)
+            if (std::find(listedBefore.begin(), listedBefore.end(), row) == listedBefore.end()) brought.push_back(row);
+        passFocusOn(earlier, brought, 0, brought.empty() ? nullptr : brought.front());
+    }
 }
 
 std::vector<std::string> TaskWorkHistory::dayHeadings() const

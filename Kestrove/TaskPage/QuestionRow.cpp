@@ -12,6 +12,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/TaskPage/AnswerRow.h"
 #include "Kestrove/TaskPage/AuthorLine.h"
 #include "Kestrove/TaskPage/AuthorMark.h"
@@ -470,11 +471,18 @@ void QuestionRow::showLook()
     withdraw_->setIcon(questionActionIcon("xmark.circle", ink));
     answer_->setIcon(questionActionIcon("arrowshape.turn.up.left", ink));
     evaluateEdit();
-    withdraw_->setVisible(look_.withdrawShown);
+    // A part going with the keyboard on it (the closing field, Answer once answered, Withdraw once
+    // withdrawn) leaves it on Answer, not on whatever follows the row; else on the row, heard by
+    // its question.
+    const auto showPart = [this](QWidget& part, bool shown) {
+        if (!shown) handOnFocus(part, {answer_}, this);
+        part.setVisible(shown);
+    };
+    showPart(*withdraw_, look_.withdrawShown);
     answer_->setText(qt(look_.answerTitle));
-    answer_->setVisible(look_.answerButtonShown);
+    showPart(*answer_, look_.answerButtonShown);
 
-    answerBox_->setVisible(look_.answerFieldShown);
+    showPart(*answerBox_, look_.answerFieldShown);
     field_->setPrompt(qt(look_.prompt));
     if (field_->text().toStdString() != state_->draft) field_->setText(qt(state_->draft));
     note_->setText(look_.answerNote ? qt(*look_.answerNote) : QString());
@@ -510,13 +518,9 @@ void QuestionRow::cancelAnswer()
 
 void QuestionRow::closeAnswer()
 {
-    const bool keyboardInside = answerBox_->isAncestorOf(window()->focusWidget());
     state_->answering = false;
     field_->setText(QString());
     refresh();
-    // The keyboard that was in the closing field goes back to the button that opened it, not on to
-    // whatever follows the row.
-    if (keyboardInside && answer_->isVisibleTo(this)) answer_->setFocus(Qt::OtherFocusReason);
 }
 
 void QuestionRow::startEditing()

@@ -12,6 +12,7 @@
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/History/WorkHistoryTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -251,6 +252,38 @@ TEST_F(TaskWorkHistoryTest, EarlierPagesLoadUntilNothingNewArrives)
     answer(page({entry(3, "2026-03-04T09:00:00Z", lee)}, 20));
     EXPECT_EQ(history.loadEarlierButton(), nullptr);
     EXPECT_EQ(history.stepRows().size(), 3u);
+}
+
+// Pressed from the keyboard until nothing earlier remains, "Load earlier" goes with the keyboard on
+// it: the keyboard lands on the first of the entries it brought, not nowhere (where the next Tab
+// would start again from the top and a screen reader hear nothing).
+TEST_F(TaskWorkHistoryTest, TheLastEarlierPageHandsTheKeyboardToTheFirstEntryItBrought)
+{
+    auto& history = show();
+    answer(page({entry(5, "2026-03-05T09:00:00Z", maya), entry(4, "2026-03-05T08:00:00Z", maya)}, 40));
+    ASSERT_NE(history.loadEarlierButton(), nullptr);
+    QAbstractButton* earlier = history.loadEarlierButton();
+    ASSERT_TRUE(pressWithKeyboard(*earlier));
+    run();
+    ASSERT_EQ(QApplication::focusWidget(), earlier) << "kept while it loads";
+
+    std::vector<QPointer<QWidget>> landings;
+    const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&landings](QWidget*, QWidget* now) {
+        if (now) landings.emplace_back(now);
+    });
+    answer(page({entry(3, "2026-03-04T09:00:00Z", lee), entry(2, "2026-03-04T08:00:00Z", lee)}));
+    QObject::disconnect(watch);
+    ASSERT_EQ(history.loadEarlierButton(), nullptr);
+    const auto& rows = history.stepRows();
+    const auto first = std::find_if(rows.begin(), rows.end(), [](const app::StepRow* row) {
+        return row->entryId() == 3 || row->entryId() == 2;
+    });
+    ASSERT_NE(first, rows.end());
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "the keyboard went nowhere";
+    EXPECT_TRUE(focused == *first || (*first)->isAncestorOf(focused))
+        << "on " << focused->objectName().toStdString();
+    EXPECT_EQ(landings.size(), 1u) << "a screen reader hears one landing, not a stop on the way";
 }
 
 TEST_F(TaskWorkHistoryTest, RefusedLoadsKeepWhatIsShownAndLetTheUserTryAgain)

@@ -458,6 +458,38 @@ TEST_F(TaskDiscussionTest, ClosingTheAnswerFieldPutsTheKeyboardBackOnAnswer)
     EXPECT_EQ(QApplication::focusWidget(), row->answerButton());
 }
 
+// Answered from the keyboard, the question offers Answer no more: the keyboard rests on its row,
+// heard by its question, and Tab goes on from there, not from the top of the window.
+TEST_F(TaskDiscussionTest, AnAnsweredQuestionKeepsTheKeyboardOnItsRow)
+{
+    auto open = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    showTask(discussedTask({open}));
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* before = new QPushButton(QStringLiteral("Before"), &host);
+    column->addWidget(before);
+    auto* row = new QuestionRow(*model, storedTask(), open, &host);
+    column->addWidget(row);
+    auto* after = new QPushButton(QStringLiteral("After"), &host);
+    column->addWidget(after);
+    ASSERT_TRUE(pressWithKeyboard(*row->answerButton()));
+    typeAnswer(*row, QStringLiteral("Yes."));
+    ASSERT_TRUE(pressWithKeyboard(*row->sendButton()));
+    run();
+    ASSERT_EQ(QApplication::focusWidget(), row->sendButton());
+    transport->respond(HTTPMethod::post, "tasks/4201/questions/88/answers", 200,
+                       answeredTaskBody([](nlohmann::json& question) { question["status"] = "answered"; }));
+    run();
+    row->setInputs(storedTask(), storedTask().questions->at(0));
+    run();
+    ASSERT_FALSE(row->answerButton()->isVisibleTo(row));
+    ASSERT_FALSE(row->answerBox()->isVisibleTo(row));
+    ASSERT_EQ(QApplication::focusWidget(), row);
+    QTest::keyClick(row, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    EXPECT_TRUE(next == after || row->isAncestorOf(next)) << "Tab goes on from the row";
+}
+
 TEST_F(TaskDiscussionTest, AnAnswerForgottenByItsRowStillFinishes)
 {
     auto open = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");

@@ -1,0 +1,69 @@
+#include "Kestrove/Platform/FocusHandOn.h"
+
+#include "Kestrove/Platform/TabOrder.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace kestrove::app {
+
+bool takesFocus(const QWidget& widget)
+{
+    return (widget.focusPolicy() & Qt::TabFocus) && widget.isEnabled() && widget.isVisibleTo(widget.window());
+}
+
+std::vector<QWidget*> focusablesIn(QWidget& view)
+{
+    std::vector<QWidget*> found;
+    if (takesFocus(view)) found.push_back(&view);
+    for (QWidget* at = view.nextInFocusChain(); at && at != &view && view.isAncestorOf(at); at = at->nextInFocusChain())
+        if (takesFocus(*at)) found.push_back(at);
+    return found;
+}
+
+bool holdsFocus(const QWidget& view)
+{
+    const QWidget* focused = view.window()->focusWidget();
+    return focused && (focused == &view || view.isAncestorOf(focused));
+}
+
+void passFocusOn(QWidget& going, const std::vector<QWidget*>& to, std::size_t place, QWidget* restingOn)
+{
+    QWidget* window = going.window();
+    orderTabAsPressed(*window);
+    for (QWidget* candidate : to) {
+        if (!candidate || candidate->window() != window || candidate == &going || going.isAncestorOf(candidate))
+            continue;
+        const std::vector<QWidget*> inside = focusablesIn(*candidate);
+        if (inside.empty()) continue;
+        inside[std::min(place, inside.size() - 1)]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (restingOn && restingOn->window() == window && !going.isAncestorOf(restingOn) && restingOn->isEnabled() &&
+        restingOn->isVisibleTo(window)) {
+        restingOn->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* at = going.nextInFocusChain(); at && at != &going; at = at->nextInFocusChain()) {
+        if (at->window() != window || going.isAncestorOf(at) || !takesFocus(*at)) continue;
+        at->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to, QWidget* restingOn)
+{
+    if (!holdsFocus(going)) return false;
+    passFocusOn(going, to, 0, restingOn);
+    return true;
+}
+
+bool letGoOfFocus(QWidget& going)
+{
+    if (!holdsFocus(going)) return false;
+    going.window()->focusWidget()->clearFocus();
+    return true;
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,37 @@
+#pragma once
+
+// A control that holds the keyboard and goes away (hidden, deleted, or a row that leaves its list)
+// would leave the focus nowhere: the next Tab starts again from the top of the window and a screen
+// reader hears nothing. The focus is handed on instead, to the place a user expects, else to what
+// follows the control in the Tab order.
+
+#include <cstddef>
+#include <vector>
+
+class QWidget;
+
+namespace kestrove::app {
+
+// Whether Tab can give `widget` the focus now.
+bool takesFocus(const QWidget& widget);
+// The widgets of `view` that Tab reaches, itself first, in the order it reaches them.
+std::vector<QWidget*> focusablesIn(QWidget& view);
+// Whether the focus of `view`'s window is on `view` or within it.
+bool holdsFocus(const QWidget& view);
+
+// Gives the focus to the first of `to` in which Tab reaches something (the `place`-th such control
+// in it, or its last); else to `restingOn` itself, a view Tab does not stop at (a row read as one
+// element), from which the next Tab goes on; else to what follows `going` in the Tab order.
+void passFocusOn(QWidget& going, const std::vector<QWidget*>& to, std::size_t place = 0,
+                 QWidget* restingOn = nullptr);
+
+// For a view about to be hidden or deleted: when the focus is in it, passes it on as above. Called
+// before the view goes, since Qt would clear the focus or move it on by itself. Says whether it did.
+bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to = {}, QWidget* restingOn = nullptr);
+
+// For a view about to go whose heir is made only after it went: takes the focus from it now, so
+// that Qt does not throw it on to whatever follows and a screen reader hears that first; says
+// whether it held the focus, to be passed on (above) once the heir is there.
+bool letGoOfFocus(QWidget& going);
+
+} // namespace kestrove::app
