@@ -120,7 +120,9 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(listSpacing);
         listStack_->addWidget(part);
-        return new KeyedRows(*stack, 0, motion);
+        auto* rows = new KeyedRows(*stack, 0, motion);
+        rows->hidesEmptyBox();
+        return rows;
     };
     const Animation list = Animation::standard().keepingCurve();
     cardRows_ = keyedPart(KeyedRows::Motion{cardMotion, list});
@@ -131,6 +133,7 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     list_->hide();
     listColumn->addWidget(list_);
     column->addWidget(listBody_);
+    parts_ = new LayoutMotion(*listBody_, {2});
 
     // The body while the search is open: the field over what it found.
     searchBody_ = new QWidget(this);
@@ -176,8 +179,15 @@ void KnowledgeSourcesColumn::setSources(const std::vector<KnowledgeSource>& sour
 {
     count_->setText(QString::number(sources.size()));
     search_->setVisible(!sources.empty());
-    list_->setVisible(!sources.empty());
-    rebuildList(splitKnowledgeSources(sources, items, now), items);
+    const auto change = [&] {
+        list_->setVisible(!sources.empty());
+        rebuildList(splitKnowledgeSources(sources, items, now), items);
+    };
+    // The first list comes in staggered; later the list itself comes and goes on the list's curve.
+    if (!shown_->cards || sources.empty() == list_->isHidden())
+        change();
+    else
+        parts_->play(Animation::standard().keepingCurve(), change);
 }
 
 void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, const std::vector<KnowledgeItem>& items)
@@ -205,7 +215,6 @@ void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, cons
         return rowKeys(ids);
     };
 
-    cardList_->setVisible(!cards.empty());
     cardRows_->setRows(
         idsOf(cards),
         [this, &cards](const RowKey&, std::size_t index) -> QWidget* {
