@@ -179,15 +179,8 @@ void KnowledgeSourcesColumn::setSources(const std::vector<KnowledgeSource>& sour
 {
     count_->setText(QString::number(sources.size()));
     search_->setVisible(!sources.empty());
-    const auto change = [&] {
-        list_->setVisible(!sources.empty());
-        rebuildList(splitKnowledgeSources(sources, items, now), items);
-    };
-    // The first list comes in staggered; later the list itself comes and goes on the list's curve.
-    if (!shown_->cards || sources.empty() == list_->isHidden())
-        change();
-    else
-        parts_->play(Animation::standard().keepingCurve(), change);
+    list_->setVisible(!sources.empty());
+    rebuildList(splitKnowledgeSources(sources, items, now), items);
 }
 
 void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, const std::vector<KnowledgeItem>& items)

@@ -195,9 +195,8 @@ TEST_F(ProjectKnowledgeViewTest, ASourceReadingInJoinsAsACardAndTheListedRowsSta
 }
 
 // A card that comes or goes, the first or the last: the row below glides to its new place frame by
-// frame, the room and the gap between the cards and the rows opening and closing with it. The last
-// source's row fades where it stood.
-TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlidesAndTheLastRowFades)
+// frame, the room and the gap between the cards and the rows opening and closing with it.
+TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlides)
 {
     auto reading = readSource(3, "Workshop notes");
     reading.reading = SourceReading::reading;
@@ -209,7 +208,6 @@ TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlidesAndThe
     const std::vector<Change> changes{
         {"a card that finishes reading", {reading, readSource(1, "Brief")}, {readSource(1, "Brief"), readSource(3, "Workshop notes")}},
         {"the first card", {readSource(1, "Brief")}, {reading, readSource(1, "Brief")}},
-        {"the last source", {readSource(1, "Brief")}, {}},
     };
     const Instant now = at("2026-01-06T10:00:00Z");
     for (const Change& change : changes) {
@@ -235,15 +233,6 @@ TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlidesAndThe
         };
         std::vector<double> path{drawnTop(*below)};
         column->setSources(change.to, {}, now);
-        if (change.to.empty()) {
-            const QPointer<QWidget> going = leavingPicture(host);
-            ASSERT_TRUE(going);
-            for (int frame = 0; frame < 8; ++frame) playFrame(*executor, animations, 16ms);
-            ASSERT_TRUE(going);
-            EXPECT_GT(app::motionLookOf(*going).opacity, 0);
-            EXPECT_LT(app::motionLookOf(*going).opacity, 1);
-            continue;
-        }
         const QPointer<QWidget> going = leavingPicture(host);
         for (int frame = 0; frame < 40; ++frame) {
             playFrame(*executor, animations, 16ms);
