@@ -4,6 +4,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 
 #include "Kestrove/Brief/AgentsAtWorkSection.h"
 #include "Kestrove/Brief/MenuBarRow.h"
@@ -257,6 +258,7 @@ MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<v
             return menuBarAgentWatch(self, watchedModel, clock);
         });
 
+    motion_ = new LayoutMotion(*this);
     connect(&model_, &AppModel::changed, this, &MenuBarPanel::refresh);
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, &MenuBarPanel::refresh);
     connect(&updater_, &AppUpdater::pendingChanged, this, &MenuBarPanel::refresh);
@@ -305,16 +307,21 @@ void MenuBarPanel::refresh()
     const bool first = !built_;
     built_ = true;
 
-    connectionLine_->setVisible(content_.connectionLine);
-    signInNote_->setVisible(content_.block == MenuBarPanelBlock::signIn);
-    workspace_->setVisible(content_.block == MenuBarPanelBlock::workspace);
-    if (first || previous.board != content_.board) showBoard();
-    if (first || previous.agents != content_.agents || previous.person != content_.person ||
-        previous.time != content_.time)
-        showAgents();
-    if (first || previous.waiting != content_.waiting || previous.block != content_.block) showWaiting();
-    if (first || previous.update != content_.update) showUpdate();
-    if (isVisible()) adjustSize();
+    motion_->play(
+        Animation::measured(),
+        [&] {
+            connectionLine_->setVisible(content_.connectionLine);
+            signInNote_->setVisible(content_.block == MenuBarPanelBlock::signIn);
+            workspace_->setVisible(content_.block == MenuBarPanelBlock::workspace);
+            if (first || previous.board != content_.board) showBoard();
+            if (first || previous.agents != content_.agents || previous.person != content_.person ||
+                previous.time != content_.time)
+                showAgents();
+            if (first || previous.waiting != content_.waiting || previous.block != content_.block) showWaiting();
+            if (first || previous.update != content_.update) showUpdate();
+            if (isVisible()) adjustSize();
+        },
+        !first);
 }
 
 void MenuBarPanel::showBoard()
@@ -425,16 +432,20 @@ void MenuBarPanel::showWaiting()
 
 void MenuBarPanel::showUpdate()
 {
-    // The row fades in as an update arrives while the panel is open; a later one only changes it.
-    const bool appears = updateHolder_->isHidden() && isVisible();
-    updateBody_ = dropBody(*updateHolder_, updateBody_);
+    // The row fades in with its room as an update arrives while the panel is open; a later one
+    // only changes its version, the row under the pointer staying as it is.
     updateHolder_->setVisible(content_.update.has_value());
+    if (updateRow_ && content_.update) {
+        updateRow_->setVersion(*content_.update);
+        return;
+    }
+    updateBody_ = dropBody(*updateHolder_, updateBody_);
+    updateRow_ = nullptr;
     if (!content_.update) return;
-    auto* row = new UpdateRow(updater_, *content_.update, updateBody_);
-    row->setObjectName(QStringLiteral("updateRow"));
-    menuBarColumn(updateBody_, 0)->addWidget(row);
+    updateRow_ = new UpdateRow(updater_, *content_.update, updateBody_);
+    updateRow_->setObjectName(QStringLiteral("updateRow"));
+    menuBarColumn(updateBody_, 0)->addWidget(updateRow_);
     placeBody(*updateHolder_, *updateBody_);
-    if (appears) ShiftFade{}.insert(*row, Animation::measured());
 }
 
 void MenuBarPanel::openThen(const std::function<void(AppModel&)>& then)

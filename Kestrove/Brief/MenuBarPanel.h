@@ -34,7 +34,9 @@ class AppUpdater;
 class AgentsAtWorkSection;
 class ConnectionLine;
 class KeyedRows;
+class LayoutMotion;
 class MenuBarRow;
+class UpdateRow;
 class StyledButton;
 enum class AppPhase;
 template <class K> class KeyedTask;
@@ -151,6 +153,9 @@ private:
     std::vector<MenuBarRow*> waitingRows_;
     QWidget* updateHolder_ = nullptr;
     QWidget* updateBody_ = nullptr;
+    UpdateRow* updateRow_ = nullptr;
+    // Plays the sections coming and going, what follows them gliding and the window's size with them.
+    LayoutMotion* motion_ = nullptr;
     KeyedTask<std::optional<std::vector<AgentAtWork>>>* agentWatch_ = nullptr;
 };
 

@@ -230,7 +230,51 @@ void KeyedRows::putAt(int at, QWidget& row)
     for (int moved = layout_.count() - 1 - at; moved > 0; --moved) layout_.addItem(layout_.takeAt(at));
 }
 
+bool KeyedRows::changeBox(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
+{
+    QWidget* box = layout_.parentWidget();
+    if (!hidesEmptyBox_ || !box) return false;
+    // A box never hidden shows with its owner.
+    const bool shown = !box->isHidden() || !box->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (ids.empty() != shown) return false;
+    LayoutMotion* room = LayoutMotion::roomOf(*box);
+    const QWidget* around = box->parentWidget();
+    if (room && animated && listed_ && around && around->isVisible()) {
+        // The room around follows the box: its rows come in by their own entrance, and go with
+        // the box, whose picture fades where it stood.
+        LayoutMotion::setTransition(*box, motion_.transition);
+        room->play(motion_.animation, [&] {
+            if (!ids.empty()) box->show();
+            list(ids, make, update, !ids.empty());
+            if (ids.empty()) box->hide();
+        });
+        return true;
+    }
+    if (!ids.empty()) {
+        box->show();
+        return false;
+    }
+    // Without motion it goes now; else once its rows have faded and their room closed.
+    if (animated && listed_ && box->isVisible()) return false;
+    list(ids, make, update, false);
+    box->hide();
+    return true;
+}
+
+void KeyedRows::hideIfEmpty()
+{
+    QWidget* box = layout_.parentWidget();
+    if (!hidesEmptyBox_ || !box || !rows_.empty() || !leaving().empty()) return;
+    if (slack_ && slack_->sizeHint().height() > 0) return;
+    box->hide();
+}
+
 void KeyedRows::setRows(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
+{
+    if (!changeBox(ids, make, update, animated)) list(ids, make, update, animated);
+}
+
+void KeyedRows::list(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
 {
     laidOut_ = layout_.geometry();
     const QWidget* box = layout_.parentWidget();
@@ -296,6 +340,7 @@ void KeyedRows::forget(const RowKey& id, QWidget& gone)
     layout_.removeWidget(&gone);
     gone.hide();
     gone.deleteLater();
+    hideIfEmpty();
 }
 
 void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
@@ -515,6 +560,7 @@ void KeyedRows::giveBackRoom(int height, bool reduce, bool afterFade)
 {
     QSpacerItem* slack = slack_;
     QLayout* layout = &layout_;
+    QPointer<KeyedRows> self(this);
     const auto keep = [slack, layout](double room) {
         slack->changeSize(0, static_cast<int>(std::lround(room)), QSizePolicy::Minimum, QSizePolicy::Fixed);
         layout->invalidate();
@@ -529,7 +575,9 @@ void KeyedRows::giveBackRoom(int height, bool reduce, bool afterFade)
     };
     keep(height);
     const Animation& moving = motion(motion_.animation, reduce);
-    if (height > 0) animate(this, moving, afterFade ? moving.duration : 0, height, 0, keep);
+    if (height > 0) animate(this, moving, afterFade ? moving.duration : 0, height, 0, keep, [self] {
+        if (self) self->hideIfEmpty();
+    });
 }
 
 } // namespace kestrove::app

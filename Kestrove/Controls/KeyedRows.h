@@ -83,13 +83,22 @@ public:
     void clear();
     // How the next changes move.
     void setMotion(Motion motion) { motion_ = std::move(motion); }
+    // The box (the layout's widget, holding nothing but the rows) shows while it holds a row,
+    // listed or fading out: shown before its first row comes, hidden once the last has faded and
+    // its room closed. Where a container around plays its layout changes, the box itself comes and
+    // goes in it, its room and the space beside it opening and closing on the curve.
+    void hidesEmptyBox() { hidesEmptyBox_ = true; }
 
 private:
     void putAt(int at, QWidget& row);
+    void list(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated);
     void play(bool moves, const std::function<void()>& change);
     void place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated);
     void takeOut(const RowKey& id, QWidget& row, bool animated, bool reduce);
     void forget(const RowKey& id, QWidget& gone);
+    // Whether the change showed or hid the box itself; false leaves the rest to `setRows`.
+    bool changeBox(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated);
+    void hideIfEmpty();
     // Gives the focus that `leaving` held (at its `place` among what Tab reaches in it) to the
     // nearest row that stays, after it first, in the order `before`; else to what follows the list.
     void handOnFocus(QWidget& leaving, std::size_t place, const std::vector<QWidget*>& before,
@@ -108,6 +117,7 @@ private:
     int first_;
     Motion motion_;
     bool listed_ = false;
+    bool hidesEmptyBox_ = false;
     std::vector<RowKey> ids_;
     std::vector<QWidget*> rows_;
     std::map<RowKey, QPointer<QWidget>> leaving_;

@@ -162,7 +162,13 @@ void SidebarFooter::refreshUpdate()
     const std::string version = pending && *pending ? (*pending)->version : std::string();
     const std::string shown = card_ ? card_->property("version").toString().toStdString() : std::string();
     if (version == shown && (card_ != nullptr) == !version.empty()) return;
-    // A later announcement only changes the version the card shows.
+    // A later announcement only changes the version the card shows, its Restart button keeping
+    // its hover and focus.
+    if (card_ && !version.empty()) {
+        card_->setVersion(version);
+        card_->setProperty("version", QString::fromStdString(version));
+        return;
+    }
     const bool appears = card_ == nullptr && isVisible();
     motion_->play(
         Animation::measured(),

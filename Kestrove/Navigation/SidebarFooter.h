@@ -8,6 +8,8 @@
 #include "Kestrove/Navigation/SidebarModel.h"
 #endif
 
+#include "Kestrove/Navigation/UpdateCard.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -58,7 +60,7 @@ private:
     QPointer<AppUpdater> updater_;
     LayoutMotion* motion_ = nullptr;
     QWidget* cardSlot_ = nullptr;
-    QWidget* card_ = nullptr;
+    UpdateCard* card_ = nullptr;
     QWidget* divider_ = nullptr;
     QWidget* accountRow_ = nullptr;
     QWidget* avatarSlot_ = nullptr;

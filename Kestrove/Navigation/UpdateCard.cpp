@@ -87,15 +87,14 @@ UpdateCard::UpdateCard(AppUpdater& updater, const std::string& version, QWidget*
     row->addWidget(new UpdateSymbol(22, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto* title = oneLineLabel(std::string(Copy::Updates::updateReady), 12, QFont::Medium, P::text1, this);
-    title->setObjectName(QStringLiteral("title"));
-    auto* versionLabel = oneLineLabel(Copy::Updates::version(version), 11, QFont::Normal, P::text3, this);
-    versionLabel->setObjectName(QStringLiteral("version"));
-    // The title speaks for both lines.
-    title->setAccessibleName(QString::fromStdString(Copy::Updates::updateReadyVersion(version)));
-    AccessibleActions::on(*versionLabel).hidden();
-    texts->addWidget(title);
-    texts->addWidget(versionLabel);
+    title_ = oneLineLabel(std::string(Copy::Updates::updateReady), 12, QFont::Medium, P::text1, this);
+    title_->setObjectName(QStringLiteral("title"));
+    version_ = oneLineLabel({}, 11, QFont::Normal, P::text3, this);
+    version_->setObjectName(QStringLiteral("version"));
+    AccessibleActions::on(*version_).hidden();
+    setVersion(version);
+    texts->addWidget(title_);
+    texts->addWidget(version_);
     row->addLayout(texts, 1);
     row->addSpacing(4);
     auto* restart = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, this);
@@ -104,6 +103,13 @@ UpdateCard::UpdateCard(AppUpdater& updater, const std::string& version, QWidget*
     restart->setAccessibleName(QString::fromStdString(std::string(Copy::Updates::restartToUpdate)));
     connect(restart, &QPushButton::clicked, this, [this] { updater_.installNow(); });
     row->addWidget(restart);
+}
+
+void UpdateCard::setVersion(const std::string& version)
+{
+    version_->setText(QString::fromStdString(Copy::Updates::version(version)));
+    // The title speaks for both lines.
+    title_->setAccessibleName(QString::fromStdString(Copy::Updates::updateReadyVersion(version)));
 }
 
 void UpdateCard::paintEvent(QPaintEvent*)
@@ -119,15 +125,20 @@ UpdateRow::UpdateRow(AppUpdater& updater, const std::string& version, QWidget* p
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(8);
     row->addWidget(new UpdateSymbol(18, this));
-    auto* text = oneLineLabel(Copy::Updates::versionReady(version), 12, QFont::Normal, P::text1, this);
-    text->setObjectName(QStringLiteral("version"));
-    row->addWidget(text, 1);
+    version_ = oneLineLabel(Copy::Updates::versionReady(version), 12, QFont::Normal, P::text1, this);
+    version_->setObjectName(QStringLiteral("version"));
+    row->addWidget(version_, 1);
     row->addSpacing(4);
     auto* restart = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
     restart->setText(QString::fromStdString(std::string(Copy::Updates::restartToUpdate)));
     restart->setObjectName(QStringLiteral("restart"));
     connect(restart, &QPushButton::clicked, this, [this] { updater_.installNow(); });
     row->addWidget(restart);
+}
+
+void UpdateRow::setVersion(const std::string& version)
+{
+    version_->setText(QString::fromStdString(Copy::Updates::versionReady(version)));
 }
 
 void UpdateRow::paintEvent(QPaintEvent*)

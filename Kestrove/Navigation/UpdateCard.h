@@ -19,12 +19,16 @@ class UpdateCard final : public QWidget {
 
 public:
     UpdateCard(AppUpdater& updater, const std::string& version, QWidget* parent = nullptr);
+    // A later update: the card shows its version in place.
+    void setVersion(const std::string& version);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     AppUpdater& updater_;
+    QLabel* title_ = nullptr;
+    QLabel* version_ = nullptr;
 };
 
 class UpdateRow final : public QWidget {
@@ -32,12 +36,14 @@ class UpdateRow final : public QWidget {
 
 public:
     UpdateRow(AppUpdater& updater, const std::string& version, QWidget* parent = nullptr);
+    void setVersion(const std::string& version);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     AppUpdater& updater_;
+    QLabel* version_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -120,7 +120,9 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(listSpacing);
         listStack_->addWidget(part);
-        return new KeyedRows(*stack, 0, motion);
+        auto* rows = new KeyedRows(*stack, 0, motion);
+        rows->hidesEmptyBox();
+        return rows;
     };
     const Animation list = Animation::standard().keepingCurve();
     cardRows_ = keyedPart(KeyedRows::Motion{cardMotion, list});
@@ -131,6 +133,7 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     list_->hide();
     listColumn->addWidget(list_);
     column->addWidget(listBody_);
+    parts_ = new LayoutMotion(*listBody_, {2});
 
     // The body while the search is open: the field over what it found.
     searchBody_ = new QWidget(this);
@@ -205,7 +208,6 @@ void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, cons
         return rowKeys(ids);
     };
 
-    cardList_->setVisible(!cards.empty());
     cardRows_->setRows(
         idsOf(cards),
         [this, &cards](const RowKey&, std::size_t index) -> QWidget* {

@@ -83,6 +83,8 @@ private:
     KeyedRows* sourceRows_ = nullptr;
     QWidget* searchBody_ = nullptr;
     LayoutMotion* bodies_ = nullptr;
+    // Plays the list's parts coming and going, the rows around them gliding.
+    LayoutMotion* parts_ = nullptr;
     KnowledgeSearchField* field_ = nullptr;
     QLabel* noMatch_ = nullptr;
     QWidget* resultList_ = nullptr;

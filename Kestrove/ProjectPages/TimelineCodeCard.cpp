@@ -329,15 +329,20 @@ public:
         setFixedSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(tile.tileHeight)) + 1);
     }
 
-    void setFaces(const std::vector<CodeTileFace>& faces)
+    // `atOnce`: the tiles rest on the faces without a flip.
+    void setFaces(const std::vector<CodeTileFace>& faces, bool atOnce = false)
     {
         for (std::size_t i = 0; i < faces.size() && i < cells_.size(); ++i) {
             FlapCell& cell = *cells_[i];
             FlapCell::Options wanted = options(faces[i]);
             const FlapCell::Options& had = cell.options();
             // A digit that lands on a letter is bright, the letter it turns from stays dim.
-            if (faces[i].character != cell.character() || had.dimmed != wanted.dimmed ||
-                had.flipDuration != wanted.flipDuration || had.tint != wanted.tint)
+            if (faces[i].character == cell.character() && had.dimmed == wanted.dimmed &&
+                had.flipDuration == wanted.flipDuration && had.tint == wanted.tint)
+                continue;
+            if (atOnce)
+                cell.showAtOnce(faces[i].character, std::move(wanted));
+            else
                 cell.setCharacter(faces[i].character, std::move(wanted));
         }
     }
@@ -380,7 +385,51 @@ public:
         box_->setContentsMargins(0, 0, 0, 0);
     }
 
-    // Builds the counts anew: their tiles show the faces at once.
+    // Shows the counts. Tiles that stand as they stood take the new faces, flipping to them unless
+    // `atOnce`; a count that takes other tiles or places has them built anew, resting on their faces.
+    void show(const std::vector<CodeCountFacts>& counts, const CodeTilesLayout& layout,
+              const std::vector<std::vector<CodeTileFace>>& faces, bool atOnce)
+    {
+        std::vector<std::vector<double>> places;
+        for (std::size_t c = 0; c < counts.size() && c < faces.size(); ++c) {
+            places.push_back(codeTileOffsets(counts[c].count, layout.measure));
+            places.back().resize(std::min(places.back().size(), faces[c].size()));
+        }
+        if (!built_ || layout != layout_ || places != places_) {
+            build(counts, layout, faces);
+            built_ = true;
+            layout_ = layout;
+            places_ = std::move(places);
+            return;
+        }
+        const QLocale locale;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            columns_[c].column->setAccessibleName(qt(counts[c].spoken));
+            readAsOneElement(*columns_[c].column, qt(spokenCountValue(counts[c].count.value, locale)));
+            setCapitalsText(*columns_[c].caption, counts[c].caption);
+            columns_[c].tiles->setFaces(faces[c], atOnce);
+        }
+    }
+
+    void setFaces(const std::vector<std::vector<CodeTileFace>>& faces)
+    {
+        for (std::size_t c = 0; c < faces.size() && c < columns_.size(); ++c) columns_[c].tiles->setFaces(faces[c]);
+    }
+
+    std::vector<std::vector<Character>> characters() const
+    {
+        std::vector<std::vector<Character>> shown;
+        for (const Column& column : columns_) shown.push_back(column.tiles->characters());
+        return shown;
+    }
+
+private:
+    struct Column {
+        QWidget* column = nullptr;
+        ThemedLabel* caption = nullptr;
+        CodeCountTiles* tiles = nullptr;
+    };
+
     void build(const std::vector<CodeCountFacts>& counts, const CodeTilesLayout& layout,
                const std::vector<std::vector<CodeTileFace>>& faces)
     {
@@ -388,7 +437,7 @@ public:
             if (QWidget* widget = item->widget()) delete widget;
             delete item;
         }
-        tiles_.clear();
+        columns_.clear();
         box_->setDirection(layout.stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
         box_->setSpacing(static_cast<int>(layout.stacked ? CCM::stackedSpacing : CountRiffle::countSpacing));
         const QLocale locale;
@@ -407,26 +456,16 @@ public:
             caption->setElided(true);
             stack->addWidget(caption, 0, Qt::AlignLeft);
             box_->addWidget(column, 0, Qt::AlignLeft | Qt::AlignTop);
-            tiles_.push_back(tiles);
+            columns_.push_back({column, caption, tiles});
         }
         box_->addStretch(1);
     }
 
-    void setFaces(const std::vector<std::vector<CodeTileFace>>& faces)
-    {
-        for (std::size_t c = 0; c < faces.size() && c < tiles_.size(); ++c) tiles_[c]->setFaces(faces[c]);
-    }
-
-    std::vector<std::vector<Character>> characters() const
-    {
-        std::vector<std::vector<Character>> shown;
-        for (const CodeCountTiles* tiles : tiles_) shown.push_back(tiles->characters());
-        return shown;
-    }
-
-private:
     QBoxLayout* box_ = nullptr;
-    std::vector<CodeCountTiles*> tiles_;
+    std::vector<Column> columns_;
+    bool built_ = false;
+    CodeTilesLayout layout_;
+    std::vector<std::vector<double>> places_;
 };
 
 // ---- The card ------------------------------------------------------------------------------------
@@ -568,7 +607,7 @@ void TimelineCodeCard::apply()
     turn_->setInputs(riffleCounts(content.counts), inputs_.isNew, std::move(frozen));
     if (!countsChanged) return;
     *tilesLayout_ = codeTilesLayout(riffleCounts(content.counts), innerWidth_);
-    buildCounts();
+    showCounts(false);
 }
 
 void TimelineCodeCard::buildMore()
@@ -603,9 +642,10 @@ void TimelineCodeCard::buildMore()
     more_->show();
 }
 
-void TimelineCodeCard::buildCounts()
+void TimelineCodeCard::showCounts(bool atOnce)
 {
-    counts_->build(content_->counts, *tilesLayout_, codeTileFaces(riffleCounts(content_->counts), turn_->shownTiles()));
+    counts_->show(content_->counts, *tilesLayout_, codeTileFaces(riffleCounts(content_->counts), turn_->shownTiles()),
+                  atOnce);
 }
 
 void TimelineCodeCard::setInnerWidth(double width)
@@ -614,7 +654,7 @@ void TimelineCodeCard::setInnerWidth(double width)
     const CodeTilesLayout layout = codeTilesLayout(riffleCounts(content_->counts), innerWidth_);
     if (layout == *tilesLayout_) return;
     *tilesLayout_ = layout;
-    buildCounts();
+    showCounts(false);
 }
 
 void TimelineCodeCard::refreshTiles()
@@ -631,7 +671,7 @@ void TimelineCodeCard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The page around the card decides whether a turn waits: the tiles show that at once.
-    buildCounts();
+    showCounts(true);
     turn_->appeared();
 }
 

@@ -71,7 +71,7 @@ private:
     void buildMore();
     void setInnerWidth(double width);
     // The count tiles anew, showing what they show now without a flip.
-    void buildCounts();
+    void showCounts(bool atOnce);
     void refreshTiles();
 
     AppModel& model_;

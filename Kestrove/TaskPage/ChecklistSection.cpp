@@ -130,7 +130,6 @@ void ChecklistSection::apply(bool animated)
             return true;
         },
         animated);
-    showPlanRows(rows_);
     addLine_->setVisible(shown_.showsAddLine);
 }
 

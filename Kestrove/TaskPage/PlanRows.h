@@ -17,8 +17,5 @@ struct PlanRows {
 
 // Adds the box to `column` of `section`.
 PlanRows makePlanRows(QWidget& section, QVBoxLayout& column);
-// After each change of the rows: shows or hides the box, and hides it once the last leaving row
-// has gone.
-void showPlanRows(const PlanRows& rows);
 
 } // namespace kestrove::app

@@ -254,7 +254,6 @@ void PrerequisitesSection::apply(bool animated)
             return true;
         },
         animated);
-    showPlanRows(rows_);
     // A form whose link went closes with it.
     if (overriding_ && !this->row(*overriding_)) closeForm();
 

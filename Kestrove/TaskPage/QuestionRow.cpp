@@ -231,6 +231,7 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     KeyedRowsMotion answersMotion;
     answersMotion.animation = answersMotion.animation.keepingCurve();
     answerRows_ = new KeyedRows(*answersColumn_, 0, std::move(answersMotion));
+    answerRows_->hidesEmptyBox();
     column->addWidget(answers_);
 
     auto* status = new QWidget(this);
@@ -367,8 +368,6 @@ void QuestionRow::placeAnswers()
     std::vector<std::int64_t> ids;
     for (const QuestionAnswer& answer : question_.answers) ids.push_back(answer.id);
     const auto answerAt = [this](std::size_t index) -> const QuestionAnswer& { return question_.answers[index]; };
-    // The list shows before its first answer arrives, so that answer comes in moving.
-    answers_->setVisible(!question_.answers.empty());
     answerRows_->setRows(
         rowKeys(ids),
         [this, answerAt](const RowKey&, std::size_t index) -> QWidget* {

@@ -78,6 +78,7 @@ SubtasksSection::SubtasksSection(AppModel& model, TaskDetail task, RouteColour r
     card_ = new SubtasksCard(this);
     column->addWidget(card_);
     lines_ = new KeyedRows(*static_cast<QBoxLayout*>(card_->layout()));
+    lines_->hidesEmptyBox();
     apply();
 }
 
@@ -115,7 +116,6 @@ void SubtasksSection::apply()
 
     std::vector<std::int64_t> ids;
     for (const auto& subtask : task_.subtasks) ids.push_back(subtask.id);
-    card_->setVisible(!task_.subtasks.empty());
     const auto lineOf = [this](std::size_t index) {
         const TaskSummary& subtask = task_.subtasks[index];
         const std::int64_t id = subtask.id;

@@ -137,6 +137,7 @@ TaskDiscussion::TaskDiscussion(AppModel& model, TaskDetail task, QWidget* parent
     listColumn_->setSpacing(0);
     bodyColumn->addWidget(list_);
     rows_ = new KeyedRows(*listColumn_);
+    rows_->hidesEmptyBox();
     refresh();
 }
 
@@ -213,7 +214,6 @@ void TaskDiscussion::refresh()
             .folds([unfolded = look_.unfolded] { return unfolded; })
             .valued([value = qt(look_.foldValue)] { return value; });
     };
-    list_->setVisible(!look_.shownQuestions.empty());
     rows_->setRows(
         ids,
         [&](const RowKey& id, std::size_t) -> QWidget* {

@@ -13,6 +13,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Account.h"
 #include "tests/Kestrove/Brief/MenuBarTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
@@ -318,17 +319,39 @@ TEST_F(MenuBarPanelTest, AnAgentLeavesTheListTenMinutesAfterItsStep)
     EXPECT_EQ(transport->requests().size(), requests);
 }
 
-TEST_F(MenuBarPanelTest, AnUpdateRowFadesInWhileThePanelIsOpen)
+// An update that arrives while the panel is open fades in as its room opens: the rule and the footer
+// glide down and the window grows with them. A later one only changes the version its row shows.
+TEST_F(MenuBarPanelTest, AnUpdateArrivingWhileThePanelIsOpenOpensItsRoomAndALaterOneKeepsItsRow)
 {
+    AnimationClock animations{*executor};
     app::MenuBarPanel panel(*model, updater, [this] { ++opened; });
     panel.show();
+    panel.adjustSize();
+    QApplication::sendPostedEvents();
+    auto* rule = panel.findChild<QWidget*>(QStringLiteral("rule"));
+    ASSERT_NE(rule, nullptr);
+    const auto ruleTop = [rule] { return rule->y() + app::motionLookOf(*rule).offset.y(); };
+    std::vector<double> rulePath{ruleTop()};
+    std::vector<double> heights{static_cast<double>(panel.height())};
     updater.updateWillInstallOnQuit("2.0", [] {});
     auto* row = panel.findChild<app::UpdateRow*>("updateRow");
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(app::motionLookOf(*row).opacity, 0);
-    EXPECT_EQ(runningDurations(*row), std::vector<int>{220});
-    stepMotions(*row, 1);
-    EXPECT_EQ(app::motionLookOf(*row), app::MotionLook{});
+    for (int frame = 0; frame < 30; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        QApplication::sendPostedEvents();
+        rulePath.push_back(ruleTop());
+        heights.push_back(panel.height());
+    }
+    EXPECT_TRUE(glidesAlong(rulePath)) << ::testing::PrintToString(rulePath);
+    EXPECT_TRUE(glidesAlong(heights)) << ::testing::PrintToString(heights);
+    EXPECT_TRUE(row->isVisible());
+
+    const QPointer<app::UpdateRow> kept(row);
+    updater.updateWillInstallOnQuit("2.1", [] {});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(panel.findChild<app::UpdateRow*>("updateRow"), kept.data());
+    EXPECT_EQ(kept->findChild<QLabel*>("version")->text(), "Version 2.1 is ready.");
 }
 
 TEST_F(MenuBarPanelTest, TheUpdateRowTheFooterAndTheWordmarkInEitherAppearance)

@@ -671,6 +671,37 @@ TEST_P(KeyedRowsTest, RowsLeavingTheEndOfABoxFadeInTheirRoomBeforeItCloses)
     }
 }
 
+// A box that shows only while it holds rows shows before its first row comes, so that the row comes
+// in moving, and stays while its last row fades and its room closes.
+TEST_P(KeyedRowsTest, ABoxShownWhileItHoldsRowsWaitsForItsLastRowToGo)
+{
+    const Box rows = makeBox();
+    QWidget* box = rows.widget;
+    rows.rows->hidesEmptyBox();
+    rows.listIn({});
+    show();
+    EXPECT_TRUE(box->isHidden());
+    rows.listIn({"a"});
+    EXPECT_TRUE(box->isVisible());
+    QWidget* a = rows.rows->row(RowKey{std::string("a")});
+    ASSERT_TRUE(a);
+    at(0);
+    EXPECT_EQ(opacity(*a), 0) << "it comes in";
+    at(1);
+    rows.listIn({});
+    ASSERT_EQ(rows.rows->leaving(), std::vector<QWidget*>{a});
+    at(0.5);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_GT(opacity(*a), 0);
+    EXPECT_GE(box->height(), keyedRowsTestHeight) << "seen whole while it fades";
+    at(1);
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box->isHidden());
+    rows.listIn({"b"});
+    EXPECT_TRUE(box->isVisible());
+}
+
 // Any layout that keeps its items in order takes rows: in a flow, a chip whose place changed glides
 // there across and down, a leaving one fades where it stood, and a new one comes in at its place.
 TEST(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)

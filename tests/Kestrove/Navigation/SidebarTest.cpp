@@ -437,9 +437,20 @@ TEST_F(SidebarViewTest, AnUpdateCardComesInOnTheUpdatesAnimation)
         EXPECT_EQ(app::motionLookOf(*card()), (app::MotionLook{0, reduce ? QPointF() : QPointF(0, 6)}));
         EXPECT_EQ(runningDurations(*card()), std::vector<int>{reduce ? 120 : 220});
         stepMotions(*card(), 1);
-        // A later update only changes the version the card shows.
+        // A later update only changes the version the card shows: its Restart button keeps the
+        // keyboard.
+        const QPointer<QWidget> was = card();
+        auto* restart = was->findChild<QWidget*>(QStringLiteral("restart"));
+        ASSERT_NE(restart, nullptr);
+        footer.activateWindow();
+        QApplication::setActiveWindow(&footer);
+        restart->setFocus();
         updater.updateWillInstallOnQuit("2.2", [] {});
-        ASSERT_NE(card(), nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(was);
+        EXPECT_EQ(card(), was.data());
+        EXPECT_EQ(card()->findChild<QLabel*>(QStringLiteral("version"))->text(), QStringLiteral("Version 2.2"));
+        EXPECT_EQ(QApplication::focusWidget(), restart);
         EXPECT_EQ(card()->property("version").toString(), QStringLiteral("2.2"));
         EXPECT_TRUE(runningDurations(*card()).empty());
     }

@@ -194,6 +194,61 @@ TEST_F(ProjectKnowledgeViewTest, ASourceReadingInJoinsAsACardAndTheListedRowsSta
     EXPECT_EQ(column->rows()[1]->source().title, "Word list");
 }
 
+// A card that comes or goes, the first or the last: the row below glides to its new place frame by
+// frame, the room and the gap between the cards and the rows opening and closing with it.
+TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlides)
+{
+    auto reading = readSource(3, "Workshop notes");
+    reading.reading = SourceReading::reading;
+    struct Change {
+        const char* what;
+        std::vector<KnowledgeSource> from;
+        std::vector<KnowledgeSource> to;
+    };
+    const std::vector<Change> changes{
+        {"a card that finishes reading", {reading, readSource(1, "Brief")}, {readSource(1, "Brief"), readSource(3, "Workshop notes")}},
+        {"the first card", {readSource(1, "Brief")}, {reading, readSource(1, "Brief")}},
+    };
+    const Instant now = at("2026-01-06T10:00:00Z");
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        AnimationClock animations{*executor};
+        QWidget host;
+        auto* stack = new QVBoxLayout(&host);
+        stack->setContentsMargins(0, 0, 0, 0);
+        auto* column = new app::KnowledgeSourcesColumn({}, &host);
+        stack->addWidget(column);
+        stack->addStretch(1);
+        host.resize(400, 600);
+        host.show();
+        column->setSources({readSource(9, "Glossary")}, {}, now);
+        column->setSources(change.from, {}, now);
+        for (int frame = 0; frame < 60; ++frame) playFrame(*executor, animations, 16ms);
+        QWidget* below = column->rows().front();
+        const auto drawnTop = [&host](const QWidget& view) {
+            double top = 0;
+            for (const QWidget* at = &view; at && at != &host; at = at->parentWidget())
+                top += at->y() + app::motionLookOf(*at).offset.y();
+            return top;
+        };
+        std::vector<double> path{drawnTop(*below)};
+        column->setSources(change.to, {}, now);
+        const QPointer<QWidget> going = leavingPicture(host);
+        for (int frame = 0; frame < 40; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            QApplication::sendPostedEvents();
+            path.push_back(drawnTop(*below));
+            // A card that goes is seen fading where it stood.
+            if (frame == 6 && change.from.front().id == 3) {
+                ASSERT_TRUE(going);
+                EXPECT_GT(app::motionLookOf(*going).opacity, 0);
+                EXPECT_LT(app::motionLookOf(*going).opacity, 1);
+            }
+        }
+        EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
+    }
+}
+
 TEST_F(ProjectKnowledgeViewTest, NothingCachedShowsProgressUntilTheLoadThenTheEmptyStateOrWhatItFound)
 {
     show();

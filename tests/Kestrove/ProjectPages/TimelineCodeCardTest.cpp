@@ -203,6 +203,36 @@ int lowerHalfInk(app::FlapCell& cell)
 
 // Frame by frame on the virtual clock: a digit tile riffles through dimmed letters and lands on its
 // digit, which comes in bright while the letter it turns from falls as dim as it stood.
+// A push that changes the counts on screen flips the tiles whose digits change, or fades them under
+// Reduce Motion; the tiles themselves stay.
+TEST_F(TimelineCodeCardTest, CountsThatChangeOnScreenTurnTheirTilesInPlace)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        app::ManualReduceMotion setting(reduce, QCoreApplication::instance());
+        app::TimelineCodeCard card(*model, cardInputs(18, false));
+        card.resize(720, card.sizeHint().height());
+        card.show();
+        const QList<app::FlapCell*> found = card.findChildren<app::FlapCell*>();
+        const std::vector<QPointer<app::FlapCell>> cells(found.begin(), found.end());
+        ASSERT_EQ(shown(card.tileCharacters()), "+120|\u22128|12|");
+        auto pushed = cardInputs(18, false);
+        pushed.code.added = 130;
+        card.setInputs(pushed);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shown(card.tileCharacters()), "+130|\u22128|12|");
+        for (const auto& cell : cells) ASSERT_TRUE(cell) << "no tile is made anew";
+        const auto changed = std::find_if(cells.begin(), cells.end(), [](const auto& cell) {
+            return cell->character() == Character(std::string("3"));
+        });
+        ASSERT_NE(changed, cells.end());
+        if (reduce)
+            EXPECT_FALSE(runningDurations(**changed).empty()) << "it fades to its new digit";
+        else
+            EXPECT_TRUE((*changed)->isFlipping());
+    }
+}
+
 TEST_F(TimelineCodeCardTest, ATurningDigitLandsBrightWithoutBrighteningTheLetterItTurnsFrom)
 {
     AnimationClock animations{*executor};
