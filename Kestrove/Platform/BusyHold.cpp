@@ -1,6 +1,7 @@
 #include "Kestrove/Platform/BusyHold.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -22,12 +23,6 @@ std::set<const QWidget*>& heldControls()
 {
     static std::set<const QWidget*> held;
     return held;
-}
-
-bool holdsFocus(const QWidget& control)
-{
-    const QWidget* focused = control.window()->focusWidget();
-    return focused && (focused == &control || control.isAncestorOf(focused));
 }
 
 // What a busy control that keeps the focus is given: input is dropped before it reaches the control
