@@ -170,15 +170,27 @@ void InlineValueField::hideEvent(QHideEvent* event)
 
 void InlineValueField::enterEvent(QEnterEvent* event)
 {
-    hover_->setOn(true);
+    pointerOver_ = true;
+    hoverChanged();
     QWidget::enterEvent(event);
 }
 
 void InlineValueField::leaveEvent(QEvent* event)
 {
-    hover_->setOn(false);
+    pointerOver_ = false;
+    hoverChanged();
     QWidget::leaveEvent(event);
 }
+
+void InlineValueField::setRowHovered(bool hovered)
+{
+    rowHovered_ = hovered;
+    hoverChanged();
+}
+
+bool InlineValueField::showsHoverOutline() const noexcept { return hover_->isOn(); }
+
+void InlineValueField::hoverChanged() { hover_->setOn(pointerOver_ || rowHovered_); }
 
 void InlineValueField::paintEvent(QPaintEvent*)
 {

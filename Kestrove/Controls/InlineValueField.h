@@ -70,6 +70,9 @@ public:
     const InlineValueEditing& editing() const noexcept { return editing_; }
     QLineEdit* lineEdit() const noexcept { return edit_; }
     bool focused() const noexcept { return focused_; }
+    // A row that holds the field outlines it while the pointer is anywhere over the row.
+    void setRowHovered(bool hovered);
+    bool showsHoverOutline() const noexcept;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +87,7 @@ private:
     void commitDraft();
     void showDraft();
     void focusChanged(bool focused);
+    void hoverChanged();
 
     InlineValueEditing editing_;
     // Tells the screen's text entry while the field is focused on screen.
@@ -95,6 +99,8 @@ private:
     HoverFade* focus_;
     bool focused_ = false;
     bool refusalRestores_ = false;
+    bool pointerOver_ = false;
+    bool rowHovered_ = false;
 };
 
 } // namespace kestrove::app

@@ -201,12 +201,14 @@ void FieldRow::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
     setCardRowHovered(menu_, true);
+    if (nameField_) nameField_->setRowHovered(true);
 }
 
 void FieldRow::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     setCardRowHovered(menu_, false);
+    if (nameField_) nameField_->setRowHovered(false);
 }
 
 FieldsCard::FieldsCard(ProjectSettingsSheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sheet)

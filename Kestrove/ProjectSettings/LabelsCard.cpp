@@ -302,6 +302,7 @@ void LabelRow::enterEvent(QEnterEvent* event)
     QWidget::enterEvent(event);
     if (auto* colour = dynamic_cast<LabelsCardColourButton*>(colour_)) colour->setRowHovered(true);
     setCardRowHovered(menu_, true);
+    if (nameField_) nameField_->setRowHovered(true);
 }
 
 void LabelRow::leaveEvent(QEvent* event)
@@ -309,6 +310,7 @@ void LabelRow::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
     if (auto* colour = dynamic_cast<LabelsCardColourButton*>(colour_)) colour->setRowHovered(false);
     setCardRowHovered(menu_, false);
+    if (nameField_) nameField_->setRowHovered(false);
 }
 
 LabelsCard::LabelsCard(ProjectSettingsSheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sheet)

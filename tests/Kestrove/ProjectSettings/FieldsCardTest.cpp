@@ -220,9 +220,11 @@ TEST_F(FieldsCardTest, ARowsMenuComesToFullOpacityOverTheHoverMotion)
     auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(menu->graphicsEffect());
     ASSERT_TRUE(opacity);
     EXPECT_DOUBLE_EQ(opacity->opacity(), 0.55);
+    EXPECT_FALSE(row->nameField()->showsHoverOutline());
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(row, &enter);
     EXPECT_EQ(runningDurations(*menu), std::vector<int>{120});
+    EXPECT_TRUE(row->nameField()->showsHoverOutline()) << "the pointer anywhere on the row outlines its name";
     stepMotions(*menu, 0.5);
     EXPECT_GT(opacity->opacity(), 0.55);
     EXPECT_LT(opacity->opacity(), 1);
@@ -232,6 +234,7 @@ TEST_F(FieldsCardTest, ARowsMenuComesToFullOpacityOverTheHoverMotion)
     QApplication::sendEvent(row, &leave);
     stepMotions(*menu, 1);
     EXPECT_DOUBLE_EQ(opacity->opacity(), 0.55);
+    EXPECT_FALSE(row->nameField()->showsHoverOutline());
 }
 
 TEST_F(FieldsCardTest, ReturnOnATakenNewNameRefusesItOnce)

@@ -13,6 +13,7 @@
 #include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSequentialAnimationGroup>
@@ -203,6 +204,27 @@ TEST_F(LabelsCardTest, EachRowCountsTheTasksThatCarryItsLabel)
         EXPECT_EQ(count->width(), 36);
     }
     EXPECT_EQ(card()->rows().at(1)->nameField()->lineEdit()->accessibleName(), QStringLiteral("Name of Chore label"));
+}
+
+// The name field is outlined while the pointer is over any part of its row, and still while it
+// moves from the row onto the field and off it again within the row.
+TEST_F(LabelsCardTest, ThePointerOnARowOutlinesItsNameField)
+{
+    auto* labels = open(ProjectRole::lead, three());
+    ASSERT_TRUE(labels);
+    auto* row = labels->rows().at(1);
+    auto* field = row->nameField();
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(field->showsHoverOutline());
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(row, &enter);
+    EXPECT_TRUE(field->showsHoverOutline()) << "over the row's count or dot";
+    QApplication::sendEvent(field, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(field, &leave);
+    EXPECT_TRUE(field->showsHoverOutline()) << "off the field, still on the row";
+    QApplication::sendEvent(row, &leave);
+    EXPECT_FALSE(field->showsHoverOutline());
 }
 
 TEST_F(LabelsCardTest, TheOwnColourSendsNothingAndDeletingAsksFirst)
