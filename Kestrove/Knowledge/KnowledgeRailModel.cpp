@@ -9,6 +9,24 @@ namespace kestrove::app {
 
 namespace K = Copy::Knowledge;
 
+namespace {
+
+// The facts line as a voice reads it: its parts one after another, a pause between them.
+std::string railSpokenFacts(std::string_view facts)
+{
+    static constexpr std::string_view dot = " \u00B7 ";
+    std::string spoken;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = facts.find(dot, from);
+        spoken += facts.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        if (at == std::string_view::npos) return spoken;
+        spoken += ", ";
+        from = at + dot.size();
+    }
+}
+
+} // namespace
+
 std::string sourceBadgeLabel(const KnowledgeSource& source)
 {
     std::optional<std::string_view> format;
@@ -27,8 +45,7 @@ SourceRowContent sourceRowContent(const KnowledgeSource& source, int cited, int 
     content.facts = K::sourceLine(Copy::sourceKindShortName(source.kind), date, cited, source.aiAccess);
     if (waiting >= 1) content.facts += " \u00B7 " + K::waitingCount(waiting);
     content.locked = !source.aiAccess;
-    content.accessibleName = source.title + ", " + std::string(Copy::sourceKindName(source.kind));
-    if (!source.aiAccess) content.accessibleName += ", " + std::string(K::excludedFromAi);
+    content.accessibleName = source.title + ", " + railSpokenFacts(content.facts);
     return content;
 }
 

@@ -23,6 +23,8 @@ struct SourceRowContent {
     std::string facts;
     // The lock after the title: excluded from AI.
     bool locked = false;
+    // What the row shows, in the words it shows them: the title, then the facts line's parts. A
+    // kind told in full and shown in short ("Company document", "Document") would be heard twice.
     std::string accessibleName;
 
     friend bool operator==(const SourceRowContent&, const SourceRowContent&) = default;
