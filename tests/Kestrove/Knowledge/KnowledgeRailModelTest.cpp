@@ -48,7 +48,7 @@ TEST(SourceRowContent, TheDateFollowsTheLocaleAndZone)
 }
 
 // Heard in the words the row shows, each once: the title, then the facts line part by part, the
-// kind as short as it shows ("Spec", not "Specification" and then "Spec").
+// kind as short as it shows, not in full and then again in short.
 TEST(SourceRowContent, AnExcludedSourceIsLockedAndSaysSoAloud)
 {
     const Instant march14 = at("2026-03-14T10:00:00Z");
