@@ -11,16 +11,22 @@ namespace K = Copy::Knowledge;
 
 namespace {
 
-// The facts line as a voice reads it: its parts one after another, a pause between them.
-std::string railSpokenFacts(std::string_view facts)
+// The facts line's parts that the row's name does not already say (the kind, the exclusion), one
+// after another with a pause between them: told after the name, so that nothing is heard twice.
+std::string railFactsAfterName(std::string_view facts)
 {
     static constexpr std::string_view dot = " \u00B7 ";
-    std::string spoken;
+    std::string told;
+    bool kind = true;
     for (std::size_t from = 0;;) {
         const std::size_t at = facts.find(dot, from);
-        spoken += facts.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
-        if (at == std::string_view::npos) return spoken;
-        spoken += ", ";
+        const std::string_view part = facts.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        if (!kind && part != K::excludedFromAi) {
+            if (!told.empty()) told += ", ";
+            told += part;
+        }
+        kind = false;
+        if (at == std::string_view::npos) return told;
         from = at + dot.size();
     }
 }
@@ -45,7 +51,9 @@ SourceRowContent sourceRowContent(const KnowledgeSource& source, int cited, int 
     content.facts = K::sourceLine(Copy::sourceKindShortName(source.kind), date, cited, source.aiAccess);
     if (waiting >= 1) content.facts += " \u00B7 " + K::waitingCount(waiting);
     content.locked = !source.aiAccess;
-    content.accessibleName = source.title + ", " + railSpokenFacts(content.facts);
+    content.accessibleName = source.title + ", " + std::string(Copy::sourceKindName(source.kind));
+    if (!source.aiAccess) content.accessibleName += ", " + std::string(K::excludedFromAi);
+    content.accessibleDescription = railFactsAfterName(content.facts);
     return content;
 }
 

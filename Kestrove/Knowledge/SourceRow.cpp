@@ -28,9 +28,8 @@ SourceRow::SourceRow(KnowledgeSource source, SourceRowContent content, std::func
     , content_(std::move(content))
 {
     setObjectName(QStringLiteral("sourceRow"));
-    // One name says all the row shows, its facts line included: nothing is told after it.
     setAccessibleName(qt(content_.accessibleName));
-    setAccessibleDescription(QString());
+    setAccessibleDescription(qt(content_.accessibleDescription));
     highlight_ = hoverHighlight(*this, highlightRadius, false);
     connect(this, &QAbstractButton::clicked, this, [open = std::move(open)] {
         if (open) open();

@@ -58,18 +58,22 @@ TEST(SourceRowContent, AnExcludedSourceIsLockedAndSaysSoAloud)
         int waiting;
         bool locked;
         std::string heard;
+        std::string toldAfter;
     };
     const Case cases[] = {
-        {source(SourceKind::meetingTranscript, "Kickoff call.vtt"), 0, 0, false, "Kickoff call.vtt, Transcript, not cited yet"},
-        {source(SourceKind::note, "Pricing"), 2, 1, false, "Pricing, Note, cited by 2, 1 waiting"},
-        {source(SourceKind::companyDocument, "SOW.docx", false), 3, 0, true, "SOW.docx, Document, excluded from AI"},
+        {source(SourceKind::meetingTranscript, "Kickoff call.vtt"), 0, 0, false, "Kickoff call.vtt, Meeting transcript",
+         "not cited yet"},
+        {source(SourceKind::note, "Pricing"), 2, 1, false, "Pricing, Note", "cited by 2, 1 waiting"},
+        {source(SourceKind::companyDocument, "SOW.docx", false), 3, 0, true, "SOW.docx, Company document, excluded from AI",
+         ""},
         {source(SourceKind::requirements, "Card states v3.pdf", false, march14), 5, 0, true,
-         "Card states v3.pdf, Spec, 14 Mar, excluded from AI"},
+         "Card states v3.pdf, Specification, excluded from AI", "14 Mar"},
     };
     for (const Case& c : cases) {
         const auto content = sourceRowContent(c.source, c.cited, c.waiting, "en_GB", "UTC");
         EXPECT_EQ(content.locked, c.locked) << c.heard;
         EXPECT_EQ(content.accessibleName, c.heard);
+        EXPECT_EQ(content.accessibleDescription, c.toldAfter) << c.heard << ": the short kind and the exclusion are not said again";
     }
 }
 

@@ -65,9 +65,10 @@ TEST_F(KnowledgeRailTest, ASourceRowOpensItsSourceAndLocksOnlyAnExcludedOne)
     shared.resize(290, shared.sizeHint().height());
     shared.show();
     EXPECT_EQ(shared.lock(), nullptr);
-    // One element whose one name says the title and the facts line as shown: nothing after it.
-    EXPECT_EQ(heard(shared, QAccessible::Name), "Card states v3.pdf, Spec, cited by 2, 1 waiting");
-    EXPECT_EQ(heard(shared, QAccessible::Description), "");
+    // One element: its name says the title and the kind in full, the rest of the facts line is
+    // told after it, the short kind word not again.
+    EXPECT_EQ(heard(shared, QAccessible::Name), "Card states v3.pdf, Specification");
+    EXPECT_EQ(heard(shared, QAccessible::Description), "cited by 2, 1 waiting");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&shared)->childCount(), 0);
     QTest::mouseClick(&shared, Qt::LeftButton, {}, QPoint(200, shared.height() / 2));
     EXPECT_EQ(opened, 1);
@@ -75,8 +76,8 @@ TEST_F(KnowledgeRailTest, ASourceRowOpensItsSourceAndLocksOnlyAnExcludedOne)
     SourceRow excluded(requirementsSource("Harbour Hotels statement of work.docx", false), 5, 0, countOpen());
     ASSERT_NE(excluded.lock(), nullptr);
     EXPECT_EQ(excluded.content().facts, "Spec \u00B7 excluded from AI");
-    EXPECT_EQ(heard(excluded, QAccessible::Name), "Harbour Hotels statement of work.docx, Spec, excluded from AI");
-    EXPECT_EQ(heard(excluded, QAccessible::Description), "");
+    EXPECT_EQ(heard(excluded, QAccessible::Name), "Harbour Hotels statement of work.docx, Specification, excluded from AI");
+    EXPECT_EQ(heard(excluded, QAccessible::Description), "") << "\"Spec\" and the exclusion are said already";
 }
 
 TEST_F(KnowledgeRailTest, AVeryLongTitleNeverWidensTheRailAndKeepsItsExtensionInSight)
