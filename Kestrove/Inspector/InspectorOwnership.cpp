@@ -11,6 +11,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace kestrove::app {
 
@@ -89,9 +91,12 @@ protected:
 };
 
 // A menu button whose menu goes: later, for the choice that took it away may still be running in it.
-void dropMenuButton(OwnerMenuButton*& button)
+// The keyboard on it goes to `heirs`, what the choice made, else on along the Tab order: hidden, it
+// would fall to whatever follows it.
+void dropMenuButton(OwnerMenuButton*& button, const std::vector<QWidget*>& heirs = {})
 {
     if (!button) return;
+    handOnFocus(*button, heirs);
     button->hide();
     button->setParent(nullptr);
     button->deleteLater();
@@ -335,6 +340,7 @@ void InspectorOwnership::recompute()
 void InspectorOwnership::apply(const OwnershipModel& next)
 {
     const std::int64_t taskId = task_.id;
+    const std::vector<QWidget*> before = rows_->rows();
     std::vector<RowKey> ids{RowKey(std::string("primary")), RowKey(std::string("execution"))};
     for (std::size_t i = 2; i < next.rows.size(); ++i)
         ids.emplace_back(next.rows[i].person ? next.rows[i].person->id : std::int64_t{0});
@@ -353,7 +359,11 @@ void InspectorOwnership::apply(const OwnershipModel& next)
         });
 
     if (!next.addCoOwner) {
-        dropMenuButton(addMenu_);
+        // The last person added takes the menu with them: the keyboard goes to their new row.
+        std::vector<QWidget*> made;
+        for (QWidget* row : rows_->rows())
+            if (std::find(before.begin(), before.end(), row) == before.end()) made.push_back(row);
+        dropMenuButton(addMenu_, made);
     } else if (addMenu_) {
         addMenu_->setMenu(taskId, *next.addCoOwner);
     } else {

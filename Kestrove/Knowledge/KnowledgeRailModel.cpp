@@ -9,6 +9,30 @@ namespace kestrove::app {
 
 namespace K = Copy::Knowledge;
 
+namespace {
+
+// The facts line's parts that the row's name does not already say (the kind, the exclusion), one
+// after another with a pause between them: told after the name, so that nothing is heard twice.
+std::string railFactsAfterName(std::string_view facts)
+{
+    static constexpr std::string_view dot = " \u00B7 ";
+    std::string told;
+    bool kind = true;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = facts.find(dot, from);
+        const std::string_view part = facts.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        if (!kind && part != K::excludedFromAi) {
+            if (!told.empty()) told += ", ";
+            told += part;
+        }
+        kind = false;
+        if (at == std::string_view::npos) return told;
+        from = at + dot.size();
+    }
+}
+
+} // namespace
+
 std::string sourceBadgeLabel(const KnowledgeSource& source)
 {
     std::optional<std::string_view> format;
@@ -29,6 +53,7 @@ SourceRowContent sourceRowContent(const KnowledgeSource& source, int cited, int 
     content.locked = !source.aiAccess;
     content.accessibleName = source.title + ", " + std::string(Copy::sourceKindName(source.kind));
     if (!source.aiAccess) content.accessibleName += ", " + std::string(K::excludedFromAi);
+    content.accessibleDescription = railFactsAfterName(content.facts);
     return content;
 }
 

@@ -23,7 +23,10 @@ struct SourceRowContent {
     std::string facts;
     // The lock after the title: excluded from AI.
     bool locked = false;
+    // The title, the kind in full and whether AI is kept out; the description tells the rest of the
+    // facts line (its date, citations, what waits), not its short kind word again.
     std::string accessibleName;
+    std::string accessibleDescription;
 
     friend bool operator==(const SourceRowContent&, const SourceRowContent&) = default;
 };

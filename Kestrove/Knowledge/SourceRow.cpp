@@ -29,6 +29,7 @@ SourceRow::SourceRow(KnowledgeSource source, SourceRowContent content, std::func
 {
     setObjectName(QStringLiteral("sourceRow"));
     setAccessibleName(qt(content_.accessibleName));
+    setAccessibleDescription(qt(content_.accessibleDescription));
     highlight_ = hoverHighlight(*this, highlightRadius, false);
     connect(this, &QAbstractButton::clicked, this, [open = std::move(open)] {
         if (open) open();

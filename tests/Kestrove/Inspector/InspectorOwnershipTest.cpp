@@ -5,6 +5,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -259,6 +261,35 @@ TEST_F(InspectorOwnershipTest, ARowWhoseOwnerChangesKeepsItsMenuButtonAndFocus)
         }
         showTask(changed);
     }
+}
+
+// The last person left, added from the keyboard, takes the header's menu away with the choice: the
+// keyboard goes to the new co-owner's row, where Qt threw it on to the next owner's menu.
+TEST_F(InspectorOwnershipTest, AddingTheLastPersonLeftPutsTheKeyboardOnTheirNewRow)
+{
+    model->store()->setPeople({sectionsPerson(7, "Ada Lovelace", "AL"), sectionsPerson(8, "Grace Hopper", "GH"),
+                               sectionsPerson(9, "Lin Wei", "LW"), sectionsPerson(30, "Otto Berg", "OB")});
+    showTask(taskWith(true, false));
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+    // Where the inspector puts it: in the section's header, above the rows.
+    column->addWidget(section->headerAccessory());
+    column->addWidget(section);
+    ASSERT_NE(section->addCoOwnerButton(), nullptr);
+    QMenu* menu = section->addCoOwnerButton()->menu();
+    ASSERT_TRUE(pressWithKeyboard(*section->addCoOwnerButton()->button()));
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    run();
+    section->setInputs(storedTask(), std::nullopt);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(section->addCoOwnerButton(), nullptr) << "nobody is left to add";
+    app::OwnerRow* otto = section->rows().back();
+    ASSERT_EQ(ownerRowName(otto), "Otto Berg");
+    ASSERT_NE(otto->menuButton(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), otto->menuButton()->button());
 }
 
 TEST_F(InspectorOwnershipTest, AServerFailureOffersTryAgainWhichSendsTheSameChange)

@@ -47,18 +47,34 @@ TEST(SourceRowContent, TheDateFollowsTheLocaleAndZone)
               "Transcript \u00B7 15 Mar \u00B7 not cited yet");
 }
 
+// Heard in the words the row shows, each once: the title, then the facts line part by part, the
+// kind as short as it shows, not in full and then again in short.
 TEST(SourceRowContent, AnExcludedSourceIsLockedAndSaysSoAloud)
 {
-    const auto open = sourceRowContent(source(SourceKind::meetingTranscript, "Kickoff call.vtt"), 0, 0, "en_GB",
-                                       "UTC");
-    EXPECT_FALSE(open.locked);
-    EXPECT_EQ(open.accessibleName, "Kickoff call.vtt, Meeting transcript");
-    const auto excluded = sourceRowContent(source(SourceKind::note, "Pricing"), 0, 0, "en_GB", "UTC");
-    EXPECT_FALSE(excluded.locked) << "AI access is on";
-    const auto locked = sourceRowContent(source(SourceKind::companyDocument, "SOW.docx", false), 3, 0, "en_GB",
-                                         "UTC");
-    EXPECT_TRUE(locked.locked);
-    EXPECT_EQ(locked.accessibleName, "SOW.docx, Company document, excluded from AI");
+    const Instant march14 = at("2026-03-14T10:00:00Z");
+    struct Case {
+        KnowledgeSource source;
+        int cited;
+        int waiting;
+        bool locked;
+        std::string heard;
+        std::string toldAfter;
+    };
+    const Case cases[] = {
+        {source(SourceKind::meetingTranscript, "Kickoff call.vtt"), 0, 0, false, "Kickoff call.vtt, Meeting transcript",
+         "not cited yet"},
+        {source(SourceKind::note, "Pricing"), 2, 1, false, "Pricing, Note", "cited by 2, 1 waiting"},
+        {source(SourceKind::companyDocument, "SOW.docx", false), 3, 0, true, "SOW.docx, Company document, excluded from AI",
+         ""},
+        {source(SourceKind::requirements, "Card states v3.pdf", false, march14), 5, 0, true,
+         "Card states v3.pdf, Specification, excluded from AI", "14 Mar"},
+    };
+    for (const Case& c : cases) {
+        const auto content = sourceRowContent(c.source, c.cited, c.waiting, "en_GB", "UTC");
+        EXPECT_EQ(content.locked, c.locked) << c.heard;
+        EXPECT_EQ(content.accessibleName, c.heard);
+        EXPECT_EQ(content.accessibleDescription, c.toldAfter) << c.heard << ": the short kind and the exclusion are not said again";
+    }
 }
 
 TEST(SourceBadgeLabel, FromTheTitleTheKindAndTheCurrentFormat)

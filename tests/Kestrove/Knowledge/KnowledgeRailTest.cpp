@@ -65,20 +65,19 @@ TEST_F(KnowledgeRailTest, ASourceRowOpensItsSourceAndLocksOnlyAnExcludedOne)
     shared.resize(290, shared.sizeHint().height());
     shared.show();
     EXPECT_EQ(shared.lock(), nullptr);
-    EXPECT_EQ(shared.accessibleName().toStdString(), "Card states v3.pdf, Specification");
-    // The facts line the row shows is heard after its name.
-    EXPECT_EQ(heard(shared, QAccessible::Description), shared.content().facts);
-    EXPECT_NE(shared.content().facts.find("1 waiting"), std::string::npos);
+    // One element: its name says the title and the kind in full, the rest of the facts line is
+    // told after it, the short kind word not again.
+    EXPECT_EQ(heard(shared, QAccessible::Name), "Card states v3.pdf, Specification");
+    EXPECT_EQ(heard(shared, QAccessible::Description), "cited by 2, 1 waiting");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&shared)->childCount(), 0);
     QTest::mouseClick(&shared, Qt::LeftButton, {}, QPoint(200, shared.height() / 2));
     EXPECT_EQ(opened, 1);
 
     SourceRow excluded(requirementsSource("Harbour Hotels statement of work.docx", false), 5, 0, countOpen());
     ASSERT_NE(excluded.lock(), nullptr);
-    EXPECT_EQ(excluded.accessibleName().toStdString(),
-              "Harbour Hotels statement of work.docx, Specification, excluded from AI");
     EXPECT_EQ(excluded.content().facts, "Spec \u00B7 excluded from AI");
-    // Of its facts, what its name says already is not told again.
-    EXPECT_EQ(heard(excluded, QAccessible::Description), "Spec");
+    EXPECT_EQ(heard(excluded, QAccessible::Name), "Harbour Hotels statement of work.docx, Specification, excluded from AI");
+    EXPECT_EQ(heard(excluded, QAccessible::Description), "") << "\"Spec\" and the exclusion are said already";
 }
 
 TEST_F(KnowledgeRailTest, AVeryLongTitleNeverWidensTheRailAndKeepsItsExtensionInSight)

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QRect>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextDocumentFragment>
@@ -592,9 +593,23 @@ private:
         return false;
     }
 
+    // What makes rows of one box alike: the view's type and what it is read as, the name its maker
+    // gave a plain view. A plain view without a name is any container, of no shape.
+    static std::pair<std::string, int> auditRowShape(QAccessibleInterface& face)
+    {
+        const QObject* object = face.object();
+        if (!object) return {};
+        std::string type = auditTypeName(*object);
+        if (type == "QWidget" || type == "QFrame") {
+            if (object->objectName().isEmpty()) return {};
+            type += " " + object->objectName().toStdString();
+        }
+        return {type, int(face.role())};
+    }
+
     // The buttons `face` holds that tell no description, outside a named group, by name, each with
-    // the first of them; a name met in two or more of the rows of a list or table `face` is, is
-    // found there. Only what is read as a list: a gallery's samples side by side are no rows.
+    // the first of them; a name met in two or more of the rows of a box of repeated rows `face`
+    // is, is found there: a list or table, whatever its rows, or any box, of its rows of one shape.
     std::map<QString, QAccessibleInterface*> walkRows(QAccessibleInterface* face)
     {
         std::map<QString, QAccessibleInterface*> held;
@@ -604,10 +619,23 @@ private:
             auditSpoken(face->text(QAccessible::Description)).isEmpty())
             if (const QString name = auditSpoken(face->text(QAccessible::Name)); !name.isEmpty()) held.emplace(name, face);
         const bool list = role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Tree;
+        // A box of repeated rows holds rows alone, all of one shape, one under another. A window's
+        // own views are a gallery's samples or a screen's parts, and so are views side by side.
+        const auto* view = qobject_cast<const QWidget*>(face->object());
+        bool rowsAlike = list || (face->childCount() >= 2 && !(view && view->isWindow()));
+        QRect above;
+        for (int index = 0; index < face->childCount() && !list && rowsAlike; ++index) {
+            QAccessibleInterface* row = face->child(index);
+            rowsAlike = row && face->child(0) && !auditRowShape(*row).first.empty() &&
+                        auditRowShape(*row) == auditRowShape(*face->child(0));
+            if (!rowsAlike || !shown(row)) continue;
+            rowsAlike = above.isNull() || row->rect().top() > above.bottom();
+            above = row->rect();
+        }
         std::map<QString, int> rows;
         for (int index = 0; index < face->childCount(); ++index)
             for (const auto& [name, button] : walkRows(face->child(index))) {
-                if (++rows[name] == 2 && list)
+                if (++rows[name] == 2 && rowsAlike)
                     add(AuditFault::rowNotTold, *held.at(name), "on more than one row, none told which");
                 held.emplace(name, button);
             }

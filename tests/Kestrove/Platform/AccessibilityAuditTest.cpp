@@ -214,6 +214,32 @@ void addGroupedList(AuditPage& page, const std::vector<const char*>& names)
     page.column->addWidget(list);
 }
 
+// A box of `page` with a row for each title, its text and a "Remove" button side by side, which tells
+// its row's title when `told`: a plain box as a list of kept rows is, or a group named "Co-owners"
+// when `boxed`. A title starting with "~" makes its row a frame, of another shape.
+void addRowsBox(AuditPage& page, const std::vector<const char*>& titles, bool told, bool boxed)
+{
+    auto* box = new QWidget(page.window.get());
+    if (boxed) {
+        box->setAccessibleName(QStringLiteral("Co-owners"));
+        app::AccessibleActions::on(*box).group();
+    }
+    auto* rows = new QVBoxLayout(box);
+    for (const char* title : titles) {
+        const bool other = title[0] == '~';
+        QWidget* row = other ? new QFrame(box) : new QWidget(box);
+        row->setObjectName(QStringLiteral("coOwnerRow"));
+        auto* line = new QHBoxLayout(row);
+        auto* label = new QLabel(QString::fromUtf8(other ? title + 1 : title), row);
+        line->addWidget(label);
+        auto* remove = new QPushButton(QStringLiteral("Remove"), row);
+        line->addWidget(remove);
+        if (told) app::describeByRow(*remove, *label);
+        rows->addWidget(row);
+    }
+    page.column->addWidget(box);
+}
+
 std::vector<std::pair<AuditFault, std::string>> auditedFaults(QWidget& window)
 {
     std::vector<std::pair<AuditFault, std::string>> faults;
@@ -554,12 +580,14 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
          }, {{AuditFault::descriptionRepeats, "QProgressBar"}}},
         {"a caption under the button whose name says what it does with it, then hidden while it does", [](AuditPage& page) {
              for (const bool hidden : {false, true}) {
+                 // Two pictures, each its own: one name on both would be a verb no row tells.
+                 const QString title = hidden ? QStringLiteral("The Roadmap") : QStringLiteral("The Backlog");
                  auto* picture = new QWidget(page.window.get());
                  auto* column = new QVBoxLayout(picture);
                  auto* button = new QPushButton(picture);
-                 button->setAccessibleName(QStringLiteral("Open the picture larger: The Backlog"));
+                 button->setAccessibleName(QStringLiteral("Open the picture larger: ") + title);
                  column->addWidget(button);
-                 auto* caption = new QLabel(QStringLiteral("The Backlog"), picture);
+                 auto* caption = new QLabel(title, picture);
                  column->addWidget(caption);
                  if (hidden) app::nameByTitle(*caption, *button);
                  page.column->addWidget(picture);
@@ -650,6 +678,16 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
          }, {{AuditFault::rowNotTold, "QPushButton"}}},
         {"a list whose rows are groups named by their questions around the same verb", [](AuditPage& page) {
              addGroupedList(page, {"Which build holds the fix?", "Does the sign-in keep the last account?"});
+         }, {}},
+        {"a box of rows of one shape, read as no list, whose buttons all say the same verb", [](AuditPage& page) {
+             addRowsBox(page, {"Grace Hopper", "Lin Wei"}, false, false);
+         }, {{AuditFault::rowNotTold, "QPushButton"}}},
+        {"a named group of such rows", [](AuditPage& page) {
+             addRowsBox(page, {"Grace Hopper", "Lin Wei", "Otto Berg"}, false, true);
+         }, {{AuditFault::rowNotTold, "QPushButton"}}},
+        {"rows of one shape whose verbs tell their row, and samples of two shapes side by side", [](AuditPage& page) {
+             addRowsBox(page, {"Grace Hopper", "Lin Wei"}, true, true);
+             addRowsBox(page, {"Grace Hopper", "~Lin Wei"}, false, false);
          }, {}},
         {"an overlay that takes no focus over a page Tab reaches", [](AuditPage& page) {
              page.column->addWidget(new QPushButton(QStringLiteral("Open"), page.window.get()));
