@@ -230,23 +230,32 @@ void KeyedRows::putAt(int at, QWidget& row)
     for (int moved = layout_.count() - 1 - at; moved > 0; --moved) layout_.addItem(layout_.takeAt(at));
 }
 
+void KeyedRows::hidesEmptyBox(QWidget* holder)
+{
+    hidesEmptyBox_ = true;
+    holder_ = holder;
+}
+
+QWidget* KeyedRows::emptyBox() const
+{
+    return holder_ ? holder_.data() : layout_.parentWidget();
+}
+
 bool KeyedRows::changeBox(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
 {
-    QWidget* box = layout_.parentWidget();
+    QWidget* box = emptyBox();
     if (!hidesEmptyBox_ || !box) return false;
     // A box never hidden shows with its owner.
     const bool shown = !box->isHidden() || !box->testAttribute(Qt::WA_WState_ExplicitShowHide);
     if (ids.empty() != shown) return false;
     LayoutMotion* room = LayoutMotion::roomOf(*box);
     const QWidget* around = box->parentWidget();
-    if (room && animated && listed_ && around && around->isVisible()) {
-        // The room around follows the box: its rows come in by their own entrance, and go with
-        // the box, whose picture fades where it stood.
+    if (room && animated && listed_ && around && around->isVisible() && !ids.empty()) {
+        // The room around follows the box: its rows come in by their own entrance.
         LayoutMotion::setTransition(*box, motion_.transition);
         room->play(motion_.animation, [&] {
-            if (!ids.empty()) box->show();
-            list(ids, make, update, !ids.empty());
-            if (ids.empty()) box->hide();
+            box->show();
+            list(ids, make, update, true);
         });
         return true;
     }
@@ -254,7 +263,7 @@ bool KeyedRows::changeBox(const std::vector<RowKey>& ids, const Make& make, cons
         box->show();
         return false;
     }
-    // Without motion it goes now; else once its rows have faded and their room closed.
+    // Without motion it goes now; else once its rows have faded where they stood.
     if (animated && listed_ && box->isVisible()) return false;
     list(ids, make, update, false);
     box->hide();
@@ -263,15 +272,24 @@ bool KeyedRows::changeBox(const std::vector<RowKey>& ids, const Make& make, cons
 
 void KeyedRows::hideIfEmpty()
 {
-    QWidget* box = layout_.parentWidget();
-    if (!hidesEmptyBox_ || !box || !rows_.empty() || !leaving().empty()) return;
+    QWidget* box = emptyBox();
+    if (!hidesEmptyBox_ || !box || box->isHidden() || !rows_.empty() || !leaving().empty()) return;
     if (slack_ && slack_->sizeHint().height() > 0) return;
-    box->hide();
+    // Where a container around plays its layout changes, the space beside the box closes on the
+    // curve; an empty box leaves no picture.
+    const QWidget* around = box->parentWidget();
+    if (LayoutMotion* room = around && around->isVisible() ? LayoutMotion::roomOf(*box) : nullptr)
+        room->play(motion_.animation, [box] { box->hide(); });
+    else
+        box->hide();
 }
 
 void KeyedRows::setRows(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
 {
-    if (!changeBox(ids, make, update, animated)) list(ids, make, update, animated);
+    if (changeBox(ids, make, update, animated)) return;
+    list(ids, make, update, animated);
+    // A box left with no row to fade goes now.
+    if (ids.empty()) hideIfEmpty();
 }
 
 void KeyedRows::list(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)

@@ -84,10 +84,11 @@ public:
     // How the next changes move.
     void setMotion(Motion motion) { motion_ = std::move(motion); }
     // The box (the layout's widget, holding nothing but the rows) shows while it holds a row,
-    // listed or fading out: shown before its first row comes, hidden once the last has faded and
-    // its room closed. Where a container around plays its layout changes, the box itself comes and
-    // goes in it, its room and the space beside it opening and closing on the curve.
-    void hidesEmptyBox() { hidesEmptyBox_ = true; }
+    // listed or fading out: shown before its first row comes, hidden once the last has faded where
+    // it stood and its room closed. Where a container around plays its layout changes, the box
+    // comes and goes in it, the space beside it opening and closing on the curve. Given a `holder`
+    // of the box (a section that shows nothing else then), the holder comes and goes in its place.
+    void hidesEmptyBox(QWidget* holder = nullptr);
 
 private:
     void putAt(int at, QWidget& row);
@@ -99,6 +100,8 @@ private:
     // Whether the change showed or hid the box itself; false leaves the rest to `setRows`.
     bool changeBox(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated);
     void hideIfEmpty();
+    // What comes and goes with the rows: the holder, else the box.
+    QWidget* emptyBox() const;
     // Gives the focus that `leaving` held (at its `place` among what Tab reaches in it) to the
     // nearest row that stays, after it first, in the order `before`; else to what follows the list.
     void handOnFocus(QWidget& leaving, std::size_t place, const std::vector<QWidget*>& before,
@@ -118,6 +121,7 @@ private:
     Motion motion_;
     bool listed_ = false;
     bool hidesEmptyBox_ = false;
+    QPointer<QWidget> holder_;
     std::vector<RowKey> ids_;
     std::vector<QWidget*> rows_;
     std::map<RowKey, QPointer<QWidget>> leaving_;

@@ -17,6 +17,7 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
 
@@ -131,6 +132,8 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     sourceRows_ = keyedPart(
         KeyedRows::Motion{ShiftFade{QSizeF(0, StaggeredAppear::rise), QSizeF(0, 0)}, list});
     list_->hide();
+    cardList_->installEventFilter(this);
+    static_cast<QWidget*>(sourceRows_->parent())->installEventFilter(this);
     listColumn->addWidget(list_);
     column->addWidget(listBody_);
     parts_ = new LayoutMotion(*listBody_, {2});
@@ -179,8 +182,28 @@ void KnowledgeSourcesColumn::setSources(const std::vector<KnowledgeSource>& sour
 {
     count_->setText(QString::number(sources.size()));
     search_->setVisible(!sources.empty());
-    list_->setVisible(!sources.empty());
-    rebuildList(splitKnowledgeSources(sources, items, now), items);
+    const auto split = splitKnowledgeSources(sources, items, now);
+    // The first list comes in staggered. Later the list comes on the list's curve, its room and
+    // the gap above it opening, and goes with its last part once that part's rows have faded.
+    if (shown_->cards && !sources.empty() && list_->isHidden()) {
+        parts_->play(Animation::standard().keepingCurve(), [&] {
+            list_->show();
+            rebuildList(split, items);
+        });
+        return;
+    }
+    if (!shown_->cards) list_->setVisible(!sources.empty());
+    rebuildList(split, items);
+}
+
+bool KnowledgeSourcesColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    // In the same change as its last part, so that their room and the gap above close together.
+    auto* rowList = static_cast<QWidget*>(sourceRows_->parent());
+    if (event->type() == QEvent::HideToParent && (watched == cardList_ || watched == rowList) && cardList_->isHidden() &&
+        rowList->isHidden())
+        list_->hide();
+    return QWidget::eventFilter(watched, event);
 }
 
 void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, const std::vector<KnowledgeItem>& items)

@@ -63,6 +63,9 @@ public:
     static constexpr int listSpacing = 6;
     static constexpr int resultSpacing = 2;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Shown;
     void rebuildList(const KnowledgeSourceSplit& split, const std::vector<KnowledgeItem>& items);
@@ -83,7 +86,7 @@ private:
     KeyedRows* sourceRows_ = nullptr;
     QWidget* searchBody_ = nullptr;
     LayoutMotion* bodies_ = nullptr;
-    // Plays the list's parts coming and going, the rows around them gliding.
+    // Plays the list and its parts coming and going, their room and the gap above them on the curve.
     LayoutMotion* parts_ = nullptr;
     KnowledgeSearchField* field_ = nullptr;
     QLabel* noMatch_ = nullptr;

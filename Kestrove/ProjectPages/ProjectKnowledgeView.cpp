@@ -483,6 +483,7 @@ ProjectKnowledgeView::ProjectKnowledgeView(AppModel& model, ProjectDetail projec
     columns_->hide();
     content->addWidget(columns_);
     content->addStretch(1);
+    pageMotion_ = new LayoutMotion(*page.content);
 
     overlay_ = new DropOverlay(this);
 
@@ -763,10 +764,19 @@ void ProjectKnowledgeView::render()
 {
     const auto& items = this->items();
     const auto& sources = this->sources();
+    const KnowledgePageLayout was = layout_;
     layout_ = knowledgePageLayout(loaded_, items.size(), sources.size());
-    progress_->setVisible(layout_ == KnowledgePageLayout::progress);
-    empty_->setVisible(layout_ == KnowledgePageLayout::empty);
-    columns_->setVisible(layout_ == KnowledgePageLayout::columns);
+    const auto swap = [this] {
+        progress_->setVisible(layout_ == KnowledgePageLayout::progress);
+        empty_->setVisible(layout_ == KnowledgePageLayout::empty);
+        columns_->setVisible(layout_ == KnowledgePageLayout::columns);
+    };
+    // What the first load finds shows at once; later the empty state and the columns take each
+    // other's place on the lists' curve, the page's height following.
+    if (was != layout_ && was != KnowledgePageLayout::progress)
+        pageMotion_->play(Animation::standard().keepingCurve(), swap);
+    else
+        swap();
     searchShortcut_->setEnabled(!sources.empty());
     if (layout_ == KnowledgePageLayout::columns) {
         renderRecord(knowledgeRecordLists(items));

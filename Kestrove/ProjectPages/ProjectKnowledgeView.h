@@ -177,6 +177,8 @@ private:
     QWidget* progress_ = nullptr;
     QWidget* empty_ = nullptr;
     QWidget* columns_ = nullptr;
+    // Plays the empty state and the columns taking each other's place.
+    LayoutMotion* pageMotion_ = nullptr;
     QWidget* record_ = nullptr;
     LayoutMotion* recordMotion_ = nullptr;
     QLabel* headline_ = nullptr;

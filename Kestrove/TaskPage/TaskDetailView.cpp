@@ -480,7 +480,12 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     briefColumn->addWidget(placeholder_);
     planColumn->addWidget(brief_);
 
-    history_ = taskPageBlock("workHistoryBlock", plan_, 14);
+    // The discussion comes and goes over the Work History in a room of their own, which plays it:
+    // the history glides as the discussion's room and the gap under it open and close.
+    auto* lastBlocks = taskPageBlock("", plan_, 44);
+    new LayoutMotion(*lastBlocks);
+    planColumn->addWidget(lastBlocks);
+    history_ = taskPageBlock("workHistoryBlock", lastBlocks, 14);
     auto* addUpdate = new StyledButton(SecondaryButtonStyle{ControlSize::small}, nullptr);
     addUpdate->setObjectName(QStringLiteral("addUpdateButton"));
     addUpdate->setText(taskPageText(Copy::TaskPage::addUpdate));
@@ -490,7 +495,7 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     static_cast<QVBoxLayout*>(history_->layout())
         ->addWidget(
             new SectionHeader(std::string(Copy::TaskPage::workHistoryTitle), std::nullopt, addUpdate, history_));
-    planColumn->addWidget(history_);
+    static_cast<QVBoxLayout*>(lastBlocks->layout())->addWidget(history_);
 
     deleteConfirmation_ = new DeleteTaskConfirmation(*this, model_, [weak = std::weak_ptr(session_)] {
         if (const auto session = weak.lock()) {
@@ -906,9 +911,10 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
     }
 
     if (!discussion_) {
-        discussion_ = new TaskDiscussion(model_, task, plan_);
+        QWidget* lastBlocks = history_->parentWidget();
+        discussion_ = new TaskDiscussion(model_, task, lastBlocks);
         discussion_->setObjectName(QStringLiteral("taskDiscussion"));
-        planColumn->insertWidget(planColumn->indexOf(history_), discussion_);
+        static_cast<QVBoxLayout*>(lastBlocks->layout())->insertWidget(0, discussion_);
     } else {
         discussion_->setTask(task);
     }

@@ -190,9 +190,16 @@ void TaskDiscussion::refresh()
         composer_ = nullptr;
     }
     composerSlot_->setVisible(composer_ != nullptr);
-    // Until the composer is plugged in, a Task without questions would show a heading over nothing.
-    const bool hasQuestions = !look_.shownQuestions.empty() || !look_.foldedQuestions.empty();
-    setVisible(look_.shown && (hasQuestions || composer_ != nullptr));
+    // Under the composer the list comes and goes. Without it (until it is plugged in, or without
+    // the right to ask) the section shows only while it holds a question: it comes with the first
+    // and goes with the last.
+    if (composer_) {
+        show();
+        rows_->hidesEmptyBox();
+    } else {
+        list_->show();
+        rows_->hidesEmptyBox(this);
+    }
 
     // The shown questions, the toggle, then the folded questions while they show.
     std::vector<RowKey> ids;
@@ -232,7 +239,6 @@ void TaskDiscussion::refresh()
                 static_cast<QuestionRow&>(row).setInputs(task_, *questions.at(id));
             return true;
         });
-    list_->parentWidget()->setVisible(composer_ || !look_.shownQuestions.empty());
 }
 
 } // namespace kestrove::app

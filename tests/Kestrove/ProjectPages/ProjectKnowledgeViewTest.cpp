@@ -18,6 +18,8 @@
 #include "Kestrove/ProjectPages/KnowledgeSourcesColumn.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/PicturedPart.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/KestroveKit/Records/KnowledgeFixtures.h"
 #include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
 #include "tests/Kestrove/Knowledge/SourceFixtures.h"
@@ -26,6 +28,8 @@
 #include "Kestrove/Platform/Announcements.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -195,7 +199,8 @@ TEST_F(ProjectKnowledgeViewTest, ASourceReadingInJoinsAsACardAndTheListedRowsSta
 }
 
 // A card that comes or goes, the first or the last: the row below glides to its new place frame by
-// frame, the room and the gap between the cards and the rows opening and closing with it.
+// frame, the room and the gap between the cards and the rows opening and closing with it. The last
+// card fades where it stood before its room closes.
 TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlides)
 {
     auto reading = readSource(3, "Workshop notes");
@@ -232,8 +237,8 @@ TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlides)
             return top;
         };
         std::vector<double> path{drawnTop(*below)};
+        const QPointer<QWidget> going = column->cards().empty() ? nullptr : column->cards().front();
         column->setSources(change.to, {}, now);
-        const QPointer<QWidget> going = leavingPicture(host);
         for (int frame = 0; frame < 40; ++frame) {
             playFrame(*executor, animations, 16ms);
             QApplication::sendPostedEvents();
@@ -246,6 +251,69 @@ TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlides)
             }
         }
         EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
+    }
+}
+
+// The first and the last source come and go with their motion. The last row is seen fading where
+// it stood and the first fades in; what follows the list glides with its room, and on a page with
+// nothing else the empty state and the columns fade into each other's place.
+TEST_F(ProjectKnowledgeViewTest, TheFirstAndTheLastSourceComeAndGoWithTheirMotion)
+{
+    const auto agreed = knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted);
+    struct Change {
+        const char* what;
+        std::vector<KnowledgeItem> items;
+        std::vector<KnowledgeSource> from;
+        std::vector<KnowledgeSource> to;
+    };
+    const std::vector<Change> changes{
+        {"the last source of a page that keeps its items", {agreed}, {readSource(6, "Board review notes")}, {}},
+        {"the first source of a page with items", {agreed}, {}, {readSource(6, "Board review notes")}},
+        {"the last source of a page left empty", {}, {readSource(6, "Board review notes")}, {}},
+        {"the first source of an empty page", {}, {}, {readSource(6, "Board review notes")}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        hold(change.from, change.items);
+        show();
+        endLoad();
+        QApplication::processEvents();
+        stepMotions(*window, 1);
+        QApplication::processEvents();
+        const bool emptied = change.items.empty() && change.to.empty();
+        ASSERT_EQ(page->isEmpty(), change.items.empty() && change.from.empty());
+        auto* column = page->sourcesColumn();
+        // The row that goes, as it was drawn before the change.
+        const QPointer<QWidget> going = change.to.empty() ? column->rows().front() : nullptr;
+        QImage was;
+        QRect stood;
+        if (going) {
+            was = app::partPicture(*going).toImage();
+            ASSERT_TRUE(drawsSomething(was));
+            stood = QRect(going->mapTo(window.get(), QPoint()), going->size());
+        }
+        std::vector<double> goingSeen;
+        std::vector<double> comingSeen;
+        std::vector<double> below;
+        const auto found = watchChange(
+            *window, *executor,
+            [&] { model->store()->editKnowledgeSources([&](auto& table) { table[7] = change.to; }); },
+            [&] {
+                goingSeen.push_back(opacitySeenGoing(*window, going, was, stood));
+                QWidget* coming = emptied ? page->emptyState()
+                                  : !change.to.empty() && !column->rows().empty() ? column->rows().front() : nullptr;
+                comingSeen.push_back(coming && coming->isVisible() ? 100 * drawnOpacity(*coming) : 0);
+                below.push_back(drawnTopIn(*column->note(), *window));
+            });
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_EQ(page->isEmpty(), emptied);
+        if (going)
+            EXPECT_TRUE(std::any_of(goingSeen.begin(), goingSeen.end(), [](double seen) { return seen > 0.2 && seen < 0.8; }))
+                << "seen fading where it stood: " << ::testing::PrintToString(goingSeen);
+        if (emptied || !change.to.empty()) EXPECT_TRUE(glidesAlong(comingSeen)) << ::testing::PrintToString(comingSeen);
+        if (!change.items.empty()) EXPECT_TRUE(glidesAlong(below)) << ::testing::PrintToString(below);
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -171,11 +171,13 @@ TEST_F(TaskDetailViewTest, ThePageIsReadAndReachedBeforeTheInspectorBesideIt)
     })) << "no stop of the page comes after the inspector's first";
     // Within the page, the Brief with its images stands first and is read before the Work History
     // made before it.
-    QWidget* history = page->findChild<QWidget*>(QStringLiteral("workHistoryBlock"));
     QWidget* images = page->findChild<app::TaskImagesSection*>();
-    ASSERT_TRUE(history && images && history->parentWidget() == images->parentWidget());
+    QWidget* history = page->findChild<QWidget*>(QStringLiteral("workHistoryBlock"));
+    ASSERT_TRUE(history && images && images->parentWidget()->isAncestorOf(history));
+    // The history stands in the plan's last block, under the discussion.
+    while (history->parentWidget() != images->parentWidget()) history = history->parentWidget();
     ASSERT_LT(images->y(), history->y());
-    QAccessibleInterface* plan = QAccessible::queryAccessibleInterface(history->parentWidget());
+    QAccessibleInterface* plan = QAccessible::queryAccessibleInterface(images->parentWidget());
     std::vector<QObject*> planRead;
     for (int index = 0; index < plan->childCount(); ++index)
         if (QAccessibleInterface* child = plan->child(index)) planRead.push_back(child->object());

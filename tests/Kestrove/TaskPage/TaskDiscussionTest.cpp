@@ -9,10 +9,15 @@
 #include "Kestrove/Controls/Motion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/PicturedPart.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractAnimation>
@@ -106,6 +111,68 @@ TEST_F(TaskDiscussionTest, HidesItselfWithoutADiscussionToShow)
     absent.questions.reset();
     asking->setTask(absent);
     EXPECT_FALSE(asking->isVisibleTo(&host));
+}
+
+// Without a composer the section shows only while it holds a question: in the room its page plays,
+// it comes with its first question and goes with its last. The last is seen fading where it stood,
+// drawn as it was, the heading fades in with the first, and what follows glides.
+TEST_F(TaskDiscussionTest, WithoutAComposerTheSectionComesAndGoesWithItsQuestions)
+{
+    const auto question = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    struct Change {
+        const char* what;
+        std::optional<bool> canAsk;
+        bool goes;
+    };
+    const std::vector<Change> changes{
+        {"the last question, without the right to ask", false, true},
+        {"the last question, with no composer plugged in", true, true},
+        {"the first question", false, false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const std::vector<TaskQuestion> one{question};
+        QWidget window;
+        window.resize(600, 900);
+        auto* view = new TaskDiscussion(*model, discussedTask(change.goes ? one : std::vector<TaskQuestion>{}, change.canAsk),
+                                        &window);
+        QWidget* below = withNeighbourBelow(window, *view, 40);
+        // The Task page's block plays the room of its sections.
+        new app::LayoutMotion(window);
+        window.show();
+        QApplication::processEvents();
+        stepMotions(window, 1);
+        QApplication::processEvents();
+        ASSERT_EQ(view->isVisibleTo(&window), change.goes);
+        const QPointer<QWidget> going = change.goes ? view->rows().front() : nullptr;
+        QImage was;
+        QRect stood;
+        if (change.goes) {
+            was = app::partPicture(*going).toImage();
+            ASSERT_TRUE(drawsSomething(was));
+            stood = QRect(going->mapTo(&window, QPoint()), going->size());
+        }
+        auto* heading = view->findChild<QWidget*>(QStringLiteral("discussionTitle"));
+        std::vector<double> goingSeen;
+        std::vector<double> headingSeen;
+        std::vector<double> belowPath;
+        const auto found = watchChange(
+            window, *executor,
+            [&] { view->setTask(discussedTask(change.goes ? std::vector<TaskQuestion>{} : one, change.canAsk)); },
+            [&] {
+                if (change.goes) goingSeen.push_back(opacitySeenGoing(window, going, was, stood));
+                headingSeen.push_back(heading->isVisible() ? 100 * drawnOpacity(*heading) : 0);
+                belowPath.push_back(drawnTopIn(*below, window));
+            });
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_EQ(view->isVisibleTo(&window), !change.goes);
+        if (change.goes)
+            EXPECT_TRUE(std::any_of(goingSeen.begin(), goingSeen.end(), [](double seen) { return seen > 0.2 && seen < 0.8; }))
+                << "seen fading where it stood: " << ::testing::PrintToString(goingSeen);
+        else
+            EXPECT_TRUE(glidesAlong(headingSeen)) << ::testing::PrintToString(headingSeen);
+        EXPECT_TRUE(glidesAlong(belowPath)) << ::testing::PrintToString(belowPath);
+    }
 }
 
 TEST_F(TaskDiscussionTest, TheToggleUnfoldsEarlierQuestionsUntilAnotherTaskShows)

@@ -1,0 +1,69 @@
+#pragma once
+
+// Whether a view that goes is still seen where it stood as it fades: drawn there whole itself, or
+// in the picture its container leaves, which must draw it as it was, not an empty box.
+
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+
+#include "Kestrove/Controls/Motion.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kestrove::test {
+
+// How opaque a leaving picture under `window` draws `part` (a view's picture as it stood before it
+// went) where that view stood (`stood`, in the window); 0 where no picture there shows it.
+inline double opacityPicturing(QWidget& window, const QImage& part, const QRect& stood)
+{
+    const QImage was = part.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double seen = 0;
+    for (auto* picture : window.findChildren<QLabel*>(QStringLiteral("leavingPicture"))) {
+        if (!picture->isVisible() || !picture->mask().isEmpty()) continue;
+        const QPoint at = picture->mapTo(&window, app::motionLookOf(*picture).offset.toPoint());
+        const QImage drawn = picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QRect area = stood.translated(-at);
+        if (!drawn.rect().contains(area) || area.size() != was.size()) continue;
+        const QImage shown = drawn.copy(area);
+        long differing = 0;
+        for (int y = 0; y < was.height(); ++y)
+            for (int x = 0; x < was.width(); ++x) {
+                const QRgb one = was.pixel(x, y);
+                const QRgb other = shown.pixel(x, y);
+                const int worst = std::max({std::abs(qRed(one) - qRed(other)), std::abs(qGreen(one) - qGreen(other)),
+                                            std::abs(qBlue(one) - qBlue(other)), std::abs(qAlpha(one) - qAlpha(other))});
+                differing += worst > 24;
+            }
+        if (differing <= static_cast<long>(was.width()) * was.height() / 100) seen = std::max(seen, drawnOpacity(*picture));
+    }
+    return seen;
+}
+
+// How opaque `going` is seen where it stood (`stood`, in its window, drawn as `part`): itself while
+// it is drawn there whole, else a leaving picture of it.
+inline double opacitySeenGoing(QWidget& window, const QPointer<QWidget>& going, const QImage& part, const QRect& stood)
+{
+    if (going && going->isVisible()) {
+        const DrawnPart drawn = drawnPart(*going);
+        if (drawn.drawn == stood && drawn.visible == stood) return drawnOpacity(*going);
+    }
+    return opacityPicturing(window, part, stood);
+}
+
+// Whether `image` draws anything at all.
+inline bool drawsSomething(const QImage& image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (qAlpha(pixels.pixel(x, y)) > 0) return true;
+    return false;
+}
+
+} // namespace kestrove::test
