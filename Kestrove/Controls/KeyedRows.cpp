@@ -40,6 +40,14 @@ void keyedRowsLayOut(QLayout& layout, QRect area)
     layout.setGeometry(area);
 }
 
+// Hides the empty `box`. Its owner hears of it, as of a box that shows: a hidden widget changes no
+// size by itself, and what holds the owner would go on measuring the box's room.
+void keyedRowsHideBox(QWidget& box)
+{
+    box.hide();
+    if (QWidget* owner = box.isWindow() ? nullptr : box.parentWidget()) owner->updateGeometry();
+}
+
 // The objects below mark widgets by their names; no other object bears them.
 template <class Marker> Marker* keyedRowsMarkerOf(QObject& on)
 {
@@ -246,7 +254,7 @@ bool KeyedRows::changeBox(const std::vector<RowKey>& ids, const Make& make, cons
         room->play(motion_.animation, [&] {
             if (!ids.empty()) box->show();
             list(ids, make, update, !ids.empty());
-            if (ids.empty()) box->hide();
+            if (ids.empty()) keyedRowsHideBox(*box);
         });
         return true;
     }
@@ -257,7 +265,7 @@ bool KeyedRows::changeBox(const std::vector<RowKey>& ids, const Make& make, cons
     // Without motion it goes now; else once its rows have faded and their room closed.
     if (animated && listed_ && box->isVisible()) return false;
     list(ids, make, update, false);
-    box->hide();
+    keyedRowsHideBox(*box);
     return true;
 }
 
@@ -266,7 +274,7 @@ void KeyedRows::hideIfEmpty()
     QWidget* box = layout_.parentWidget();
     if (!hidesEmptyBox_ || !box || !rows_.empty() || !leaving().empty()) return;
     if (slack_ && slack_->sizeHint().height() > 0) return;
-    box->hide();
+    keyedRowsHideBox(*box);
 }
 
 void KeyedRows::setRows(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
