@@ -32,21 +32,24 @@ AgentAtWorkRowContent agentAtWorkRowContent(const AgentAtWork& agent, std::strin
     return row;
 }
 
-AgentsAtWorkSection::AgentsAtWorkSection(std::vector<AgentAtWork> agents, std::string person, TimeReference time,
-                                         Open open, QWidget* parent)
-    : QWidget(parent), open_(std::move(open))
+namespace {
+
+// The heading is listed with the rows, to come and go with them; it only fades.
+RowKey agentsHeadingKey() { return std::string("heading"); }
+
+} // namespace
+
+AgentsAtWorkSection::AgentsAtWorkSection(Open open, QWidget* parent) : QWidget(parent), open_(std::move(open))
 {
     setObjectName(QStringLiteral("agentsAtWork"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* heading = new ThemedLabel(qt(Copy::AgentsAtWork::title), Tokens::Palette::text3, this);
-    heading->setObjectName(QStringLiteral("agentsHeading"));
-    heading->setFont(systemFont(11, QFont::DemiBold));
-    heading->setContentsMargins(6, 0, 6, 2);
-    column->addWidget(heading);
-    list_ = new KeyedRows(*column, 1);
-    setAgents(std::move(agents), std::move(person), time);
+    KeyedRowsMotion motion;
+    motion.fadesOnly = [](const RowKey& id) { return id == agentsHeadingKey(); };
+    list_ = new KeyedRows(*column, 0, std::move(motion));
+    list_->hidesEmptyBox();
+    setAgents({}, {}, TimeReference{});
 }
 
 void AgentsAtWorkSection::setAgents(std::vector<AgentAtWork> agents, std::string person, TimeReference time)
@@ -60,15 +63,33 @@ void AgentsAtWorkSection::setAgents(std::vector<AgentAtWork> agents, std::string
         rows_.push_back(agentAtWorkRowContent(agent, person, time, zone, locale));
         ids.push_back(agent.task.id);
     }
+    std::vector<RowKey> keys;
+    if (!ids.empty()) keys.push_back(agentsHeadingKey());
+    for (RowKey& key : distinctRowKeys(rowKeys(ids))) keys.push_back(std::move(key));
+    // The rows' places in `keys` are one after their agents'.
     list_->setRows(
-        distinctRowKeys(rowKeys(ids)), [this](const RowKey&, std::size_t index) { return makeRow(index); },
+        keys,
+        [this](const RowKey&, std::size_t index) -> QWidget* {
+            if (index == 0) return makeHeading();
+            return makeRow(index - 1);
+        },
         [this](const RowKey&, QWidget& row, std::size_t index) {
             // The row stays with its Task, under the pointer too, when another agent takes it.
-            showRow(static_cast<MenuBarRow&>(row), rows_[index]);
+            if (index > 0) showRow(static_cast<MenuBarRow&>(row), rows_[index - 1]);
             return true;
         });
     buttons_.clear();
-    for (QWidget* row : list_->rows()) buttons_.push_back(static_cast<MenuBarRow*>(row));
+    const auto& rows = list_->rows();
+    for (std::size_t i = 1; i < rows.size(); ++i) buttons_.push_back(static_cast<MenuBarRow*>(rows[i]));
+}
+
+QWidget* AgentsAtWorkSection::makeHeading()
+{
+    auto* heading = new ThemedLabel(qt(Copy::AgentsAtWork::title), Tokens::Palette::text3, this);
+    heading->setObjectName(QStringLiteral("agentsHeading"));
+    heading->setFont(systemFont(11, QFont::DemiBold));
+    heading->setContentsMargins(6, 0, 6, 2);
+    return heading;
 }
 
 MenuBarRow* AgentsAtWorkSection::makeRow(std::size_t index)

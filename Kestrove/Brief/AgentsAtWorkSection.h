@@ -45,17 +45,19 @@ class AgentsAtWorkSection final : public QWidget {
 public:
     using Open = std::function<void(const AgentAtWork&)>;
 
-    AgentsAtWorkSection(std::vector<AgentAtWork> agents, std::string person, TimeReference time, Open open,
-                        QWidget* parent = nullptr);
+    // Hidden while it lists no agent.
+    explicit AgentsAtWorkSection(Open open, QWidget* parent = nullptr);
 
     // Shows the agents in place: an agent's row stays, with its hover and focus, and its step
-    // riffles to a new word.
+    // riffles to a new word; a row that comes or goes fades, the others gliding, and with the first
+    // or the last the heading and the section's room come or go too.
     void setAgents(std::vector<AgentAtWork> agents, std::string person, TimeReference time);
 
     const std::vector<AgentAtWorkRowContent>& rows() const noexcept { return rows_; }
     const std::vector<MenuBarRow*>& buttons() const noexcept { return buttons_; }
 
 private:
+    QWidget* makeHeading();
     MenuBarRow* makeRow(std::size_t index);
     void showRow(MenuBarRow& button, const AgentAtWorkRowContent& row);
 

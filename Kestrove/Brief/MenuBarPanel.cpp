@@ -206,9 +206,15 @@ MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<v
         boardDisplays_.push_back(display);
     }
     block->addWidget(board_);
-    agentsHolder_ = new QWidget(workspace_);
-    menuBarColumn(agentsHolder_, 0);
-    block->addWidget(agentsHolder_);
+    QPointer<MenuBarPanel> self(this);
+    agentsSection_ = new AgentsAtWorkSection(
+        [self](const AgentAtWork& agent) {
+            if (!self) return;
+            const auto taskId = agent.task.id;
+            self->openThen([taskId](AppModel& model) { model.openTask(taskId); });
+        },
+        workspace_);
+    block->addWidget(agentsSection_);
     waitingHolder_ = new QWidget(workspace_);
     menuBarColumn(waitingHolder_, 2);
     block->addWidget(waitingHolder_);
@@ -249,7 +255,6 @@ MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<v
     footer->addWidget(quit, 0, Qt::AlignVCenter);
     column->addLayout(footer);
 
-    QPointer<MenuBarPanel> self(this);
     QPointer<AppModel> watchedModel(&model_);
     auto clock = model_.wallClock();
     agentWatch_ = new KeyedTask<std::optional<std::vector<AgentAtWork>>>(
@@ -258,7 +263,9 @@ MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<v
             return menuBarAgentWatch(self, watchedModel, clock);
         });
 
-    motion_ = new LayoutMotion(*this);
+    // Down to the workspace block's sections, so that the agents' section comes and goes there, its
+    // room and the space beside it opening and closing as what waits glides.
+    motion_ = new LayoutMotion(*this, {2});
     connect(&model_, &AppModel::changed, this, &MenuBarPanel::refresh);
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, &MenuBarPanel::refresh);
     connect(&updater_, &AppUpdater::pendingChanged, this, &MenuBarPanel::refresh);
@@ -334,26 +341,10 @@ void MenuBarPanel::showBoard()
 
 void MenuBarPanel::showAgents()
 {
-    // The agents' rows stay while there are agents, their steps riffling to new words.
-    if (agentsSection_ && !content_.agents.empty()) {
-        agentsSection_->setAgents(content_.agents, content_.person, content_.time);
-        return;
-    }
-    agentsBody_ = dropBody(*agentsHolder_, agentsBody_);
-    agentsSection_ = nullptr;
-    agentsHolder_->setVisible(!content_.agents.empty());
-    if (content_.agents.empty()) return;
-    QPointer<MenuBarPanel> self(this);
-    agentsSection_ = new AgentsAtWorkSection(content_.agents, content_.person, content_.time,
-                                             [self](const AgentAtWork& agent) {
-                                                 if (!self) return;
-                                                 const auto taskId = agent.task.id;
-                                                 self->openThen([taskId](AppModel& model) { model.openTask(taskId); });
-                                             },
-                                             agentsBody_);
+    // The agents' rows stay, their steps riffling to new words; the first and the last come and go
+    // with the section.
     setFlapMotionEnabled(*agentsSection_, model_.flapMotion());
-    menuBarColumn(agentsBody_, 0)->addWidget(agentsSection_);
-    placeBody(*agentsHolder_, *agentsBody_);
+    agentsSection_->setAgents(content_.agents, content_.person, content_.time);
 }
 
 void MenuBarPanel::showWaiting()

@@ -144,8 +144,6 @@ private:
     QWidget* board_ = nullptr;
     std::vector<QWidget*> boardTitles_;
     std::vector<FlapDisplay*> boardDisplays_;
-    QWidget* agentsHolder_ = nullptr;
-    QWidget* agentsBody_ = nullptr;
     AgentsAtWorkSection* agentsSection_ = nullptr;
     QWidget* waitingHolder_ = nullptr;
     QWidget* waitingBody_ = nullptr;

@@ -40,6 +40,14 @@ void keyedRowsLayOut(QLayout& layout, QRect area)
     layout.setGeometry(area);
 }
 
+// Hides the empty `box`. Its owner hears of it, as of a box that shows: a hidden widget changes no
+// size by itself, and what holds the owner would go on measuring the box's room.
+void keyedRowsHideBox(QWidget& box)
+{
+    box.hide();
+    if (QWidget* owner = box.isWindow() ? nullptr : box.parentWidget()) owner->updateGeometry();
+}
+
 // The objects below mark widgets by their names; no other object bears them.
 template <class Marker> Marker* keyedRowsMarkerOf(QObject& on)
 {
@@ -266,7 +274,7 @@ bool KeyedRows::changeBox(const std::vector<RowKey>& ids, const Make& make, cons
     // Without motion it goes now; else once its rows have faded where they stood.
     if (animated && listed_ && box->isVisible()) return false;
     list(ids, make, update, false);
-    box->hide();
+    keyedRowsHideBox(*box);
     return true;
 }
 
@@ -279,9 +287,9 @@ void KeyedRows::hideIfEmpty()
     // curve; an empty box leaves no picture.
     const QWidget* around = box->parentWidget();
     if (LayoutMotion* room = around && around->isVisible() ? LayoutMotion::roomOf(*box) : nullptr)
-        room->play(motion_.animation, [box] { box->hide(); });
+        room->play(motion_.animation, [box] { keyedRowsHideBox(*box); });
     else
-        box->hide();
+        keyedRowsHideBox(*box);
 }
 
 void KeyedRows::setRows(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)

@@ -784,6 +784,15 @@ void LayoutMotion::pin(QSize size)
         pinned_ = true;
         minimum_ = container_.minimumSize();
         maximum_ = container_.maximumSize();
+        // A window's layout sets its minimum on each pass: pinned, it is set by hand, and given
+        // back as it was it would hold the window at this change's size, which could then never
+        // shrink. Given back as none, it is the layout's again.
+        if (QLayout* layout = container_.layout();
+            layout && container_.isWindow() && layout->sizeConstraint() == QLayout::SetDefaultConstraint) {
+            const QSize laidOut = layout->totalMinimumSize();
+            if (minimum_.width() == laidOut.width()) minimum_.setWidth(0);
+            if (minimum_.height() == laidOut.height()) minimum_.setHeight(0);
+        }
         staticContents_ = container_.testAttribute(Qt::WA_StaticContents);
         // The widgets inside stay where the change put them, whatever size the container has on
         // the way; only what lies around it is laid out again.

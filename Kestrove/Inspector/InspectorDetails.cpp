@@ -6,12 +6,11 @@
 #include "Kestrove/Inspector/ChevronMenuButton.h"
 #include "Kestrove/Inspector/FieldValueEditor.h"
 #include "Kestrove/Inspector/InspectorLabelPicker.h"
-#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Inspector/TaskDates.h"
-#include "Kestrove/Views/BodySwap.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "KestroveKit/Copy/CopyInspectorFacts.h"
 #include "KestroveKit/Copy/CopyLabels.h"
@@ -23,6 +22,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrove::app {
@@ -103,6 +103,51 @@ void nameByRowTitle(QWidget& row, QWidget& control)
     nameByTitle(*title, control);
 }
 
+// The picker and the editor have no meta-object of their own: found by their names.
+InspectorLabelPicker* detailsPickerIn(QWidget& row)
+{
+    return static_cast<InspectorLabelPicker*>(
+        row.findChild<QWidget*>(QStringLiteral("labelPicker"), Qt::FindDirectChildrenOnly));
+}
+
+FieldValueEditor* detailsEditorIn(QWidget& row)
+{
+    return static_cast<FieldValueEditor*>(
+        row.findChild<QWidget*>(QStringLiteral("fieldValueEditor"), Qt::FindDirectChildrenOnly));
+}
+
+// A read-only field's value, in its row: "Not set" quieter than a value.
+void showDetailsFieldText(QWidget& row, ThemedLabel& text, const FieldRowLook& look)
+{
+    text.setText(qt(look.text));
+    text.setColour(look.isSet ? Tokens::Palette::text1 : Tokens::Palette::text3);
+    text.setFont(systemFont(12, look.isSet ? QFont::Medium : QFont::Normal));
+    text.setMaximumHeight(text.fontMetrics().lineSpacing() * 2 + 2);
+    text.setAccessibleName(qt(look.accessibleLabel));
+    nameByRowTitle(row, text);
+}
+
+void showDetailsDeliverable(QWidget& row, QAbstractButton& link, const DeliverableLinkLook& look)
+{
+    auto* title = link.findChild<QLabel*>(QStringLiteral("deliverableTitle"));
+    auto* bullet = link.findChild<QWidget*>(QStringLiteral("deliverableBullet"));
+    if (!title || !bullet) return;
+    title->setText(qt(look.title));
+    link.setToolTip(qt(look.help));
+    // What its face shows: the bullet's name, then the title.
+    link.setAccessibleName(bullet->accessibleName() + QStringLiteral(", ") + title->text());
+    nameByRowTitle(row, link);
+}
+
+void showDetailsParent(QWidget& row, QAbstractButton& link, const ParentLinkLook& look)
+{
+    if (auto* identifier = link.findChild<QLabel*>(QStringLiteral("parentIdentifier")))
+        identifier->setText(qt(look.identifier));
+    link.setToolTip(qt(look.help));
+    link.setAccessibleName(qt(look.identifier));
+    nameByRowTitle(row, link);
+}
+
 } // namespace
 
 DetailsContent detailsContent(const TaskDetail& task, const std::optional<ProjectDetail>& project)
@@ -130,50 +175,66 @@ InspectorDetails::InspectorDetails(AppModel& model, TaskDetail task, std::option
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Rows that come and go only fade, the section's height following on the inspector's curve.
+    rows_ = new KeyedRows(*layout, 0, KeyedRows::Motion{ShiftFade{}, Animation::gentle()});
     content_ = detailsContent(task_, project_);
-    rebuild();
+    showRows(content_, false);
 }
 
 void InspectorDetails::setInputs(TaskDetail task, std::optional<ProjectDetail> project)
 {
     if (task == task_ && project == project_) return;
-    const std::int64_t previousTask = task_.id;
+    const bool sameTask = task.id == task_.id;
     task_ = std::move(task);
     project_ = std::move(project);
-    DetailsContent next = detailsContent(task_, project_);
-    if (task_.id == previousTask && sameShape(next) &&
-        (!labelPicker_ || labelPicker_->setInputs(*next.label, next.projectLabels, task_.permissions))) {
-        content_ = std::move(next);
-        for (std::size_t i = 0; i < content_.fields.size(); ++i)
-            if (const auto found = editors_.find(content_.fieldRows[i].editorIdentity); found != editors_.end())
-                found->second->setValue(content_.fields[i].value);
-        dates_->setTask(task_);
-        return;
-    }
-    content_ = std::move(next);
-    // Another shape: the rows that go fade where they stood as the new ones come, the section's
-    // height following on the inspector's curve.
-    if (!motion_) motion_ = new LayoutMotion(*this);
-    motion_->play(Animation::gentle(), [this] { rebuild(); }, task_.id == previousTask);
+    const DetailsContent shown = std::exchange(content_, detailsContent(task_, project_));
+    // Another Task's rows are all its own, shown at once.
+    showRows(shown, sameTask);
 }
 
-bool InspectorDetails::sameShape(const DetailsContent& next) const
+void InspectorDetails::showRows(const DetailsContent& shown, bool animated)
 {
-    // Only the values shown in editors may differ: the editors take them in place.
-    // Nor the label, which its picker takes in place while it is shown in both.
-    const auto withoutEditedValues = [](DetailsContent content) {
-        if (content.label) content.label = TaskLabel{};
-        content.projectLabels.clear();
-        for (std::size_t i = 0; i < content.fields.size(); ++i)
-            if (content.fieldRows[i].editable) {
-                content.fields[i].value.reset();
-                content.fieldRows[i].text.clear();
-                content.fieldRows[i].isSet = false;
-                content.fieldRows[i].accessibleLabel.clear();
-            }
-        return content;
+    std::vector<RowKey> keys;
+    std::vector<Row> rows;
+    // Keyed by the Task too, so that no row, nor a draft in it, carries over to another Task.
+    const std::string task = std::to_string(task_.id) + '-';
+    const auto add = [&](const std::string& name, RowKind kind, std::size_t field = 0) {
+        keys.emplace_back(task + name);
+        rows.push_back(Row{kind, field});
     };
-    return body_ && withoutEditedValues(content_) == withoutEditedValues(next);
+    if (content_.label) add("label", RowKind::label);
+    add("dates", RowKind::dates);
+    for (std::size_t i = 0; i < content_.fields.size(); ++i)
+        add("field-" + std::to_string(content_.fields[i].id), RowKind::field, i);
+    if (content_.deliverable) add("deliverable", RowKind::deliverable);
+    if (content_.parent) add("parent", RowKind::parent);
+    if (content_.capturedBy) add("capturedBy", RowKind::capturedBy);
+    rows_->setRows(
+        distinctRowKeys(keys), [&](const RowKey&, std::size_t index) { return makeRow(rows[index]); },
+        [&](const RowKey&, QWidget& row, std::size_t index) { return updateRow(rows[index], row, shown); },
+        animated);
+    shownRows_ = std::move(rows);
+
+    editors_.clear();
+    dates_ = nullptr;
+    labelPicker_ = nullptr;
+    deliverableLink_ = nullptr;
+    parentLink_ = nullptr;
+    const auto& listed = rows_->rows();
+    for (std::size_t i = 0; i < listed.size() && i < shownRows_.size(); ++i) {
+        QWidget* row = listed[i];
+        switch (shownRows_[i].kind) {
+        case RowKind::label: labelPicker_ = detailsPickerIn(*row); break;
+        case RowKind::dates: dates_ = static_cast<TaskDates*>(row); break;
+        case RowKind::field:
+            if (auto* editor = detailsEditorIn(*row))
+                editors_[content_.fieldRows[shownRows_[i].field].editorIdentity] = editor;
+            break;
+        case RowKind::deliverable: deliverableLink_ = row->findChild<QAbstractButton*>(QStringLiteral("deliverableLink")); break;
+        case RowKind::parent: parentLink_ = row->findChild<QAbstractButton*>(QStringLiteral("parentLink")); break;
+        case RowKind::capturedBy: break;
+        }
+    }
 }
 
 FieldValueEditor* InspectorDetails::editor(const std::string& identity) const
@@ -185,8 +246,9 @@ FieldValueEditor* InspectorDetails::editor(const std::string& identity) const
 std::vector<QWidget*> InspectorDetails::rowLabels() const
 {
     std::vector<QWidget*> labels;
-    if (!body_) return labels;
-    for (auto* label : body_->findChildren<QWidget*>(QStringLiteral("detailLabel"))) labels.push_back(label);
+    for (QWidget* row : rows_->rows())
+        if (auto* label = row->findChild<QWidget*>(QStringLiteral("detailLabel"), Qt::FindDirectChildrenOnly))
+            labels.push_back(label);
     return labels;
 }
 
@@ -206,113 +268,147 @@ void InspectorDetails::openParent()
     if (content_.parent) model_.openTask(content_.parent->id);
 }
 
-void InspectorDetails::rebuild()
+QWidget* InspectorDetails::makeRow(const Row& slot)
 {
-    editors_.clear();
-    labelPicker_ = nullptr;
-    deliverableLink_ = nullptr;
-    parentLink_ = nullptr;
-    auto* body = dropBody(*this, body_);
-    auto* stack = new QVBoxLayout(body);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
     QHBoxLayout* value = nullptr;
-
-    if (content_.label) {
+    switch (slot.kind) {
+    case RowKind::label: {
         const std::string name(Copy::Labels::label);
-        auto* row = detailRow(name, name, body, value);
-        labelPicker_ = new InspectorLabelPicker(model_, *content_.label, content_.projectLabels, task_.id,
+        auto* row = detailRow(name, name, this, value);
+        auto* picker = new InspectorLabelPicker(model_, *content_.label, content_.projectLabels, task_.id,
                                                 task_.permissions, row);
-        value->addWidget(labelPicker_, 1);
-        if (QWidget* control = labelPicker_->menuButton() ? static_cast<QWidget*>(labelPicker_->menuButton())
-                                                          : labelPicker_->findChild<LabelBadge*>())
+        value->addWidget(picker, 1);
+        if (QWidget* control = picker->menuButton() ? static_cast<QWidget*>(picker->menuButton())
+                                                    : picker->findChild<LabelBadge*>())
             nameByRowTitle(*row, *control);
-        stack->addWidget(row);
+        return row;
     }
-
-    dates_ = new TaskDates(model_, task_, TaskDates::Layout{detailLabelWidth, detailRowHeight, false}, body);
-    stack->addWidget(dates_);
-
-    for (std::size_t i = 0; i < content_.fields.size(); ++i) {
-        const FieldEntry& entry = content_.fields[i];
-        const FieldRowLook& look = content_.fieldRows[i];
-        auto* row = detailRow(look.name, look.help, body, value);
+    case RowKind::dates:
+        return new TaskDates(model_, task_, TaskDates::Layout{detailLabelWidth, detailRowHeight, false}, this);
+    case RowKind::field: {
+        const FieldEntry& entry = content_.fields[slot.field];
+        const FieldRowLook& look = content_.fieldRows[slot.field];
+        auto* row = detailRow(look.name, look.help, this, value);
         row->setObjectName(QStringLiteral("fieldRow"));
         if (look.editable) {
             auto* editor = new FieldValueEditor(model_, *entry.field, entry.value, task_.id, row);
-            editors_[look.editorIdentity] = editor;
             value->addWidget(editor, 1);
             for (auto* control : editor->findChildren<QWidget*>())
                 if (control->focusPolicy() & Qt::TabFocus) {
                     nameByRowTitle(*row, *control);
                     break;
                 }
-        } else {
-            auto* text = new ThemedLabel(qt(look.text), look.isSet ? Tokens::Palette::text1 : Tokens::Palette::text3,
-                                         row);
-            text->setObjectName(QStringLiteral("fieldValue"));
-            text->setFont(systemFont(12, look.isSet ? QFont::Medium : QFont::Normal));
-            text->setWordWrap(true);
-            text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
-            text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            text->setAccessibleName(qt(look.accessibleLabel));
-            value->addWidget(text, 1);
-            nameByRowTitle(*row, *text);
+            return row;
         }
-        stack->addWidget(row);
+        auto* text = new ThemedLabel(QString(), Tokens::Palette::text3, row);
+        text->setObjectName(QStringLiteral("fieldValue"));
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->addWidget(text, 1);
+        showDetailsFieldText(*row, *text, look);
+        return row;
     }
-
-    if (content_.deliverable) {
+    case RowKind::deliverable: {
         const std::string name(Copy::InspectorFacts::deliverable);
-        auto* row = detailRow(name, name, body, value);
+        auto* row = detailRow(name, name, this, value);
         auto* link = new DetailLinkButton(row);
+        link->setObjectName(QStringLiteral("deliverableLink"));
         auto* bullet = new LineBullet(content_.deliverable->letter, content_.deliverable->route, 15, link);
+        bullet->setObjectName(QStringLiteral("deliverableBullet"));
         link->addFace(bullet);
-        auto* title = new ThemedLabel(qt(content_.deliverable->title), Tokens::Palette::text1, link);
+        auto* title = new ThemedLabel(QString(), Tokens::Palette::text1, link);
+        title->setObjectName(QStringLiteral("deliverableTitle"));
         title->setFont(systemFont(12));
         title->setElided(true);
         link->addFace(title, 1);
-        link->setToolTip(qt(content_.deliverable->help));
-        // What its face shows: the bullet's name, then the title.
-        link->setAccessibleName(bullet->accessibleName() + QStringLiteral(", ") + title->text());
         connect(link, &QAbstractButton::clicked, this, [this] { openDeliverable(); });
         value->addWidget(link, 1);
-        nameByRowTitle(*row, *link);
-        deliverableLink_ = link;
-        stack->addWidget(row);
+        showDetailsDeliverable(*row, *link, *content_.deliverable);
+        return row;
     }
-
-    if (content_.parent) {
+    case RowKind::parent: {
         const std::string name(Copy::InspectorFacts::subtaskOf);
-        auto* row = detailRow(name, name, body, value);
+        auto* row = detailRow(name, name, this, value);
         auto* link = new DetailLinkButton(row);
-        auto* identifier = new ThemedLabel(qt(content_.parent->identifier), Tokens::Palette::text1, link);
+        link->setObjectName(QStringLiteral("parentLink"));
+        auto* identifier = new ThemedLabel(QString(), Tokens::Palette::text1, link);
+        identifier->setObjectName(QStringLiteral("parentIdentifier"));
         identifier->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
         link->addFace(identifier);
-        link->setToolTip(qt(content_.parent->help));
-        link->setAccessibleName(qt(content_.parent->identifier));
         link->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(link, &QAbstractButton::clicked, this, [this] { openParent(); });
         value->addWidget(link);
         value->addStretch(1);
-        nameByRowTitle(*row, *link);
-        parentLink_ = link;
-        stack->addWidget(row);
+        showDetailsParent(*row, *link, *content_.parent);
+        return row;
     }
-
-    if (content_.capturedBy) {
+    case RowKind::capturedBy: {
         const std::string name(Copy::InspectorFacts::capturedBy);
-        auto* row = detailRow(name, name, body, value);
+        auto* row = detailRow(name, name, this, value);
         auto* person = new ThemedLabel(qt(*content_.capturedBy), Tokens::Palette::text2, row);
         person->setObjectName(QStringLiteral("capturedBy"));
         person->setFont(systemFont(12));
         person->setElided(true);
         value->addWidget(person, 1);
         nameByRowTitle(*row, *person);
-        stack->addWidget(row);
+        return row;
     }
-    placeBody(*this, *body);
-    body_ = body;
+    }
+    return nullptr;
+}
+
+bool InspectorDetails::updateRow(const Row& slot, QWidget& row, const DetailsContent& shown)
+{
+    switch (slot.kind) {
+    case RowKind::label: {
+        // The picker takes another label in place; a menu that comes or goes makes the row again.
+        auto* picker = detailsPickerIn(row);
+        return picker && picker->setInputs(*content_.label, content_.projectLabels, task_.permissions);
+    }
+    case RowKind::dates: static_cast<TaskDates&>(row).setTask(task_); return true;
+    case RowKind::field: {
+        const FieldEntry& entry = content_.fields[slot.field];
+        const FieldRowLook& look = content_.fieldRows[slot.field];
+        const auto was = std::find_if(shown.fields.begin(), shown.fields.end(),
+                                      [&entry](const FieldEntry& other) { return other.id == entry.id; });
+        if (was == shown.fields.end()) return false;
+        const FieldRowLook& wasLook = shown.fieldRows[static_cast<std::size_t>(was - shown.fields.begin())];
+        // Another kind of row, another name or field: an editor of its own.
+        if (look.editable != wasLook.editable || look.name != wasLook.name || look.help != wasLook.help ||
+            look.editorIdentity != wasLook.editorIdentity || (look.editable && entry.field != was->field))
+            return false;
+        if (auto* editor = detailsEditorIn(row)) {
+            editor->setValue(entry.value);
+            return true;
+        }
+        auto* text = row.findChild<QLabel*>(QStringLiteral("fieldValue"));
+        if (!text) return false;
+        showDetailsFieldText(row, *static_cast<ThemedLabel*>(text), look);
+        return true;
+    }
+    case RowKind::deliverable: {
+        // The bullet is drawn once: another letter or line is another row.
+        auto* link = row.findChild<QAbstractButton*>(QStringLiteral("deliverableLink"));
+        if (!link || !shown.deliverable || shown.deliverable->letter != content_.deliverable->letter ||
+            shown.deliverable->route != content_.deliverable->route)
+            return false;
+        showDetailsDeliverable(row, *link, *content_.deliverable);
+        return true;
+    }
+    case RowKind::parent: {
+        auto* link = row.findChild<QAbstractButton*>(QStringLiteral("parentLink"));
+        if (!link) return false;
+        showDetailsParent(row, *link, *content_.parent);
+        return true;
+    }
+    case RowKind::capturedBy: {
+        auto* person = row.findChild<QLabel*>(QStringLiteral("capturedBy"));
+        if (!person) return false;
+        person->setText(qt(*content_.capturedBy));
+        return true;
+    }
+    }
+    return false;
 }
 
 } // namespace kestrove::app

@@ -7,9 +7,9 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/TaskDetail.h"
 
-#include <QPointer>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -23,7 +23,7 @@ namespace kestrove::app {
 class AppModel;
 class FieldValueEditor;
 class InspectorLabelPicker;
-class LayoutMotion;
+class KeyedRows;
 class TaskDates;
 
 // ---- Decisions
@@ -74,8 +74,9 @@ public:
     InspectorDetails(AppModel& model, TaskDetail task, std::optional<ProjectDetail> project,
                      QWidget* parent = nullptr);
 
-    // Equal inputs change nothing. A change of values alone updates the editors in place, so a
-    // field being typed in keeps its draft and focus.
+    // Equal inputs change nothing. Each row of the same Task takes its change in place where it
+    // can, and a row that cannot is made again alone, so a field being typed in keeps its draft and
+    // focus whatever else changes; rows that come and go fade, the others gliding.
     void setInputs(TaskDetail task, std::optional<ProjectDetail> project);
 
     const DetailsContent& content() const noexcept { return content_; }
@@ -93,15 +94,25 @@ public:
     void openParent();
 
 private:
-    void rebuild();
-    bool sameShape(const DetailsContent& next) const;
+    enum class RowKind { label, dates, field, deliverable, parent, capturedBy };
+    struct Row {
+        RowKind kind;
+        // The field's place in the content's fields.
+        std::size_t field = 0;
+    };
+
+    // `shown` is what the rows showed before.
+    void showRows(const DetailsContent& shown, bool animated);
+    QWidget* makeRow(const Row& slot);
+    bool updateRow(const Row& slot, QWidget& row, const DetailsContent& shown);
 
     AppModel& model_;
     TaskDetail task_;
     std::optional<ProjectDetail> project_;
     DetailsContent content_;
-    QPointer<QWidget> body_;
-    LayoutMotion* motion_ = nullptr;
+    KeyedRows* rows_ = nullptr;
+    // What each listed row shows, in order.
+    std::vector<Row> shownRows_;
     TaskDates* dates_ = nullptr;
     InspectorLabelPicker* labelPicker_ = nullptr;
     std::map<std::string, FieldValueEditor*> editors_;

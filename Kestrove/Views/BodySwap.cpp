@@ -15,17 +15,6 @@ QWidget* dropBody(QWidget& owner, QWidget* body)
     return new QWidget(&owner);
 }
 
-void dropLaidOut(QLayout& layout)
-{
-    while (auto* item = layout.takeAt(0)) {
-        if (auto* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 void placeBody(QWidget& owner, QWidget& body)
 {
     owner.layout()->addWidget(&body);

@@ -2,7 +2,6 @@
 
 // Views that rebuild their whole content on a change swap one body widget for another.
 
-class QLayout;
 class QWidget;
 
 namespace kestrove::app {
@@ -10,8 +9,6 @@ namespace kestrove::app {
 // Drops `body` (hidden at once, deleted on the next turn of the event loop, as it may be the
 // sender of the change) and returns an empty new body, parented to `owner` and not yet laid out.
 QWidget* dropBody(QWidget& owner, QWidget* body);
-// Empties `layout`: each widget in it is dropped as dropBody drops a body.
-void dropLaidOut(QLayout& layout);
 // Puts the built `body` in place at the end of `owner`'s layout.
 void placeBody(QWidget& owner, QWidget& body);
 

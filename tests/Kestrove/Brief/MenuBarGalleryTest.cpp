@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <chrono>
+#include <memory>
 
 namespace kestrove::test {
 namespace {
@@ -39,6 +40,18 @@ protected:
                             appearance);
             panel.hide();
         }
+    }
+
+    // The panel open in `appearance`, settled at its size.
+    std::unique_ptr<app::MenuBarPanel> openPanel(Appearance appearance)
+    {
+        auto panel = std::make_unique<app::MenuBarPanel>(*model, updater, [] {});
+        app::forceAppearance(*panel, appearance);
+        panel->show();
+        settle();
+        panel->adjustSize();
+        settle();
+        return panel;
     }
 };
 
@@ -82,15 +95,10 @@ TEST_F(MenuBarGallery, ANewStepAndAnItemsNewWordsUnderThePointer)
             menuBarAgent("KV-17", "Claude Code", AgentStepWord::read, "2026-03-05T09:56:00Z")};
         model->store()->setOverview(overview);
         model->store()->setReceivedInbox(sampleInbox);
-        app::MenuBarPanel panel(*model, updater, [] {});
-        app::forceAppearance(panel, appearance);
-        panel.show();
-        settle();
-        panel.adjustSize();
-        settle();
-        ASSERT_TRUE(panel.agentsSection() && !panel.waitingRows().empty());
-        const QPointer<app::MenuBarRow> agentRow = panel.agentsSection()->buttons().front();
-        const QPointer<app::MenuBarRow> waitingRow = panel.waitingRows().front();
+        const auto panel = openPanel(appearance);
+        ASSERT_TRUE(panel->agentsSection() && !panel->waitingRows().empty());
+        const QPointer<app::MenuBarRow> agentRow = panel->agentsSection()->buttons().front();
+        const QPointer<app::MenuBarRow> waitingRow = panel->waitingRows().front();
         hoverInGallery(*agentRow);
         hoverInGallery(*waitingRow);
         settle();
@@ -103,17 +111,49 @@ TEST_F(MenuBarGallery, ANewStepAndAnItemsNewWordsUnderThePointer)
         model->store()->setReceivedInbox(renamed);
         settle();
         ASSERT_TRUE(agentRow && waitingRow);
-        EXPECT_EQ(panel.agentsSection()->buttons().front(), agentRow.data()) << "the agent's row stays";
-        EXPECT_EQ(panel.waitingRows().front(), waitingRow.data()) << "the waiting row stays";
+        EXPECT_EQ(panel->agentsSection()->buttons().front(), agentRow.data()) << "the agent's row stays";
+        EXPECT_EQ(panel->waitingRows().front(), waitingRow.data()) << "the waiting row stays";
         const auto* line =
             static_cast<app::AgentStepLine*>(agentRow->findChild<QWidget*>(QStringLiteral("agentStepLine")));
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->look().word, std::optional<std::string>("PUSHED"));
-        saveGalleryShot(panel.grab().toImage(), QStringLiteral("menubar-panel-"), QStringLiteral("new-step"),
+        saveGalleryShot(panel->grab().toImage(), QStringLiteral("menubar-panel-"), QStringLiteral("new-step"),
                         appearance);
-        panel.hide();
+        panel->hide();
     }
     model->store()->setReceivedInbox(sampleInbox);
+}
+
+// With the panel open, the first agent comes and then the last goes: the section fades in and out
+// as its room opens and closes, what waits and the footer gliding; the motion check watches both
+// changes in both appearances.
+TEST_F(MenuBarGallery, TheFirstAgentComesAndTheLastGoes)
+{
+    model->setPhase(app::AppPhase::workspace);
+    auto overview = *model->store()->overview();
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        overview.yourAgents = std::vector<AgentAtWork>{};
+        model->store()->setOverview(overview);
+        const auto panel = openPanel(appearance);
+        const int empty = panel->height();
+
+        overview.yourAgents = std::vector<AgentAtWork>{
+            menuBarAgent("KV-17", "Claude Code", AgentStepWord::pushed, "2026-03-05T09:58:00Z")};
+        model->store()->setOverview(overview);
+        settle();
+        ASSERT_EQ(panel->agentsSection()->buttons().size(), 1u);
+        EXPECT_GT(panel->height(), empty);
+        saveGalleryShot(panel->grab().toImage(), QStringLiteral("menubar-panel-"), QStringLiteral("first-agent"),
+                        appearance);
+
+        overview.yourAgents = std::vector<AgentAtWork>{};
+        model->store()->setOverview(overview);
+        settle();
+        EXPECT_TRUE(panel->content().agents.empty());
+        EXPECT_EQ(panel->height(), empty) << "the panel is as short as before the agent came";
+        panel->hide();
+    }
 }
 
 // The label's frames as a turn from 2 to 5 shows them, then a hand-off's mark turn, each drawn

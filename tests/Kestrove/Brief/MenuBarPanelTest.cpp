@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kestrove::test {
@@ -314,9 +315,82 @@ TEST_F(MenuBarPanelTest, AnAgentLeavesTheListTenMinutesAfterItsStep)
     EXPECT_EQ(panel.content().agents.size(), 1u);
     pass(1s);
     EXPECT_TRUE(panel.content().agents.empty());
-    EXPECT_EQ(panel.agentsSection(), nullptr);
+    EXPECT_TRUE(panel.agentsSection()->rows().empty());
     EXPECT_FALSE(panel.agentWatch().running());
     EXPECT_EQ(transport->requests().size(), requests);
+}
+
+// Where `view` is drawn in its window: its place with the offsets its holders and it are drawn at.
+double menuBarDrawnTop(const QWidget& view)
+{
+    double top = view.mapTo(view.window(), QPoint(0, 0)).y();
+    for (const QWidget* at = &view; at && !at->isWindow(); at = at->parentWidget()) top += app::motionLookOf(*at).offset.y();
+    return top;
+}
+
+// The first agent that comes while the panel is open fades in as its room opens, what waits gliding
+// down and the window growing; the last that goes fades where it stood as they glide back up.
+TEST_F(MenuBarPanelTest, TheFirstAgentFadesInAndTheLastFadesOutWhatWaitsGliding)
+{
+    AnimationClock animations{*executor};
+    enterWorkspace();
+    auto overview = menuBarOverview({});
+    model->store()->setOverview(overview);
+    model->store()->setReceivedInbox(menuBarInbox(2));
+    app::MenuBarPanel panel(*model, updater, [] {});
+    panel.show();
+    panel.adjustSize();
+    QApplication::sendPostedEvents();
+    ASSERT_EQ(panel.agentsSection() ? panel.agentsSection()->buttons().size() : 0u, 0u);
+    const QPointer<app::MenuBarRow> waiting = panel.waitingRows().front();
+    ASSERT_TRUE(waiting);
+
+    struct Seen {
+        std::vector<double> waitingTops;
+        std::vector<double> heights;
+        std::vector<double> agentOpacities;
+    };
+    // Plays the change frame by frame, with the agent's row as drawn: the row itself, or the
+    // picture it left fading where it stood.
+    const auto play = [&](const std::vector<AgentAtWork>& agents) {
+        Seen seen{{menuBarDrawnTop(*waiting)}, {static_cast<double>(panel.height())}, {}};
+        QPointer<QWidget> row = panel.agentsSection() && !panel.agentsSection()->buttons().empty()
+                                    ? panel.agentsSection()->buttons().front()
+                                    : nullptr;
+        overview.yourAgents = agents;
+        model->store()->setOverview(overview);
+        if (!row && panel.agentsSection() && !panel.agentsSection()->buttons().empty())
+            row = panel.agentsSection()->buttons().front();
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            QApplication::sendPostedEvents();
+            seen.waitingTops.push_back(menuBarDrawnTop(*waiting));
+            seen.heights.push_back(panel.height());
+            const QWidget* picture = leavingPicture(panel);
+            seen.agentOpacities.push_back(row && row->isVisible() ? drawnOpacity(*row)
+                                          : picture                ? drawnOpacity(*picture)
+                                                                   : 0);
+        }
+        return seen;
+    };
+    const auto fades = [](const std::vector<double>& opacities) {
+        return std::any_of(opacities.begin(), opacities.end(), [](double o) { return o > 0.15 && o < 0.85; });
+    };
+
+    const Seen coming = play({menuBarAgent("KV-2", "Claude Code", AgentStepWord::read, "2026-03-05T09:58:00Z")});
+    ASSERT_TRUE(panel.agentsSection());
+    ASSERT_EQ(panel.agentsSection()->buttons().size(), 1u);
+    EXPECT_TRUE(glidesAlong(coming.waitingTops)) << ::testing::PrintToString(coming.waitingTops);
+    EXPECT_TRUE(glidesAlong(coming.heights)) << ::testing::PrintToString(coming.heights);
+    EXPECT_TRUE(fades(coming.agentOpacities)) << ::testing::PrintToString(coming.agentOpacities);
+    EXPECT_DOUBLE_EQ(coming.agentOpacities.back(), 1);
+
+    const Seen going = play({});
+    EXPECT_TRUE(glidesAlong(going.waitingTops)) << ::testing::PrintToString(going.waitingTops);
+    EXPECT_TRUE(glidesAlong(going.heights)) << ::testing::PrintToString(going.heights);
+    EXPECT_TRUE(fades(going.agentOpacities)) << ::testing::PrintToString(going.agentOpacities);
+    EXPECT_DOUBLE_EQ(going.waitingTops.back(), coming.waitingTops.front()) << "what waits is back where it stood";
+    EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
 }
 
 // An update that arrives while the panel is open fades in as its room opens: the rule and the footer

@@ -147,6 +147,106 @@ TEST_F(InspectorDetailsTest, AStoreChangeOfAValueKeepsTheEditorAndItsDraft)
     EXPECT_EQ(details->editor("4300-4")->valueField()->lineEdit()->text(), QStringLiteral("Mara"));
 }
 
+// Whatever else of the Task or its Project changes, the field being typed in keeps its editor, its
+// draft and the keyboard, and sends nothing before the user is done.
+TEST_F(InspectorDetailsTest, AChangeElsewhereKeepsTheFieldBeingTypedIn)
+{
+    showTask(sectionsTask());
+    struct Case {
+        const char* name;
+        std::function<void(TaskDetail&, ProjectDetail&)> change;
+    };
+    const std::vector<Case> cases{
+        {"the Deliverable is renamed", [](TaskDetail& task, ProjectDetail&) { task.deliverable->title = "Lobby screens, phase two"; }},
+        {"the Task leaves its Deliverable", [](TaskDetail& task, ProjectDetail&) { task.deliverable.reset(); }},
+        {"the Task is another's subtask",
+         [](TaskDetail& task, ProjectDetail&) {
+             task.parent->id = 4190;
+             task.parent->identifier = "KV-33";
+         }},
+        {"the label goes", [](TaskDetail& task, ProjectDetail&) { task.label.reset(); }},
+        {"the label's menu goes", [](TaskDetail& task, ProjectDetail&) { task.permissions.canRevise = false; }},
+        {"the Project adds a field",
+         [](TaskDetail&, ProjectDetail& project) {
+             project.fields->push_back(inspectorField(7, "Budget", TaskFieldKind::number, 4));
+         }},
+        {"another field gains an option", [](TaskDetail&, ProjectDetail& project) { project.fields->at(3).options.push_back("Huge"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        auto* details = new app::InspectorDetails(*model, storedTask(), inspectorProject(), &host);
+        host.show();
+        QApplication::setActiveWindow(&host);
+        const QPointer<app::FieldValueEditor> contact = details->editor("4201-4");
+        ASSERT_TRUE(contact);
+        const QPointer<QLineEdit> field = contact->valueField()->lineEdit();
+        field->setFocus();
+        field->setText(QStringLiteral("Typing"));
+        ASSERT_TRUE(field->hasFocus());
+
+        auto task = storedTask();
+        auto project = inspectorProject();
+        c.change(task, project);
+        details->setInputs(task, project);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(details->editor("4201-4"), contact.data());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->text(), QStringLiteral("Typing"));
+        run();
+        EXPECT_TRUE(edits().empty()) << "the draft is sent only when the user leaves it";
+    }
+}
+
+// A row whose own words change takes them on the control it has, the keyboard staying on it.
+TEST_F(InspectorDetailsTest, ARowTakesItsNewWordsInPlace)
+{
+    showTask(sectionsTask());
+    auto reader = storedTask();
+    reader.permissions.canEdit = false;
+    QWidget host;
+    auto* details = new app::InspectorDetails(*model, reader, inspectorProject(), &host);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    const QPointer<QAbstractButton> deliverable = details->deliverableLink();
+    const QPointer<QAbstractButton> parent = details->parentLink();
+    const QPointer<QLabel> estimate = host.findChild<QLabel*>(QStringLiteral("fieldValue"));
+    const QPointer<QLabel> capturedBy = host.findChild<QLabel*>(QStringLiteral("capturedBy"));
+    ASSERT_TRUE(deliverable && parent && estimate && capturedBy);
+    ASSERT_EQ(estimate->text(), QStringLiteral("5"));
+    parent->setFocus();
+
+    auto changed = reader;
+    changed.deliverable->title = "Lobby screens, phase two";
+    changed.parent->id = 4190;
+    changed.parent->identifier = "KV-33";
+    changed.parent->title = "Lobby signage";
+    changed.capturedBy->name = "Ada Lovelace";
+    for (auto& value : *changed.fields)
+        if (value.fieldId == 3) value.value = JSONValue(8.0);
+    details->setInputs(changed, inspectorProject());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(deliverable && parent && estimate && capturedBy);
+    EXPECT_EQ(details->deliverableLink(), deliverable.data());
+    EXPECT_EQ(details->parentLink(), parent.data());
+    EXPECT_TRUE(parent->hasFocus());
+    expectReadings({
+        {deliverable, "button: Deliverable B, Lobby screens, phase two, children not read"},
+        {parent, "button: Subtask of, KV-33, children not read"},
+        {estimate, "text: Estimate, 8"},
+    });
+    EXPECT_EQ(deliverable->findChild<QLabel*>()->text(), QStringLiteral("Lobby screens, phase two"));
+    EXPECT_EQ(parent->findChild<QLabel*>()->text(), QStringLiteral("KV-33"));
+    EXPECT_EQ(parent->toolTip(), QStringLiteral("Lobby signage"));
+    EXPECT_EQ(estimate->text(), QStringLiteral("8"));
+    EXPECT_EQ(capturedBy->text(), QStringLiteral("Ada Lovelace"));
+    parent->click();
+    run();
+    ASSERT_FALSE(model->path().empty());
+    EXPECT_EQ(model->path().back().id, 4190) << "the link opens the parent it now shows";
+}
+
 TEST_F(InspectorDetailsTest, TheDeliverableOpensItsProjectFilteredWithoutARememberedColumn)
 {
     showTask(sectionsTask());
