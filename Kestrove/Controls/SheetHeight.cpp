@@ -36,6 +36,7 @@ void SheetHeight::fit()
     fitting_ = true;
     // Parts that changed tell their layouts on a later turn; that news is delivered before measuring.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    settleInside();
     layout->activate();
     if (width_ > 0) sheet_.setFixedWidth(width_);
     sheet_.setFixedHeight(wanted(*layout));
@@ -65,12 +66,20 @@ bool SheetHeight::changesHeight()
     QLayout* layout = sheet_.layout();
     if (!layout) return false;
     if (wanted(*layout) != sheet_.height()) return true;
-    // A part that changed may tell its layouts only after the sheet hears of it: those inside
-    // settle, the deepest first, before it measures again. Its own layout stays as it was drawn.
+    // A part that changed may tell its layouts only after the sheet hears of it. Its own layout
+    // stays as it was drawn.
+    settleInside();
+    return wanted(*layout) != sheet_.height();
+}
+
+void SheetHeight::settleInside()
+{
+    // A layout that changes tells the one above it only as it is laid out, a level a turn (news
+    // posted while posted news is delivered waits for the next turn): each inside the sheet is laid
+    // out now, the deepest first, so that the next above measures it as it stands.
     const auto inside = sheet_.findChildren<QWidget*>();
     for (auto at = inside.rbegin(); at != inside.rend(); ++at)
-        if (!(*at)->isWindow()) QCoreApplication::sendPostedEvents(*at, QEvent::LayoutRequest);
-    return wanted(*layout) != sheet_.height();
+        if (QLayout* layout = (*at)->layout(); layout && (*at)->window() == &sheet_) layout->activate();
 }
 
 bool SheetHeight::eventFilter(QObject* watched, QEvent* event)

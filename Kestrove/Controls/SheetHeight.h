@@ -41,6 +41,8 @@ private:
     bool movesInside() const;
     // Whether the sheet's layout asks for another height, once what is inside it has settled.
     bool changesHeight();
+    // Lays out at once every layout inside the sheet, the deepest first.
+    void settleInside();
 
     QWidget& sheet_;
     int width_ = 0;

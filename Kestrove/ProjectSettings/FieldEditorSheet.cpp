@@ -3,10 +3,10 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
-#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/SegmentedControl.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/TextFade.h"
@@ -76,7 +76,6 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
     }
     const auto face = fieldEditorFace(input_);
 
-    setFixedWidth(460);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(18);
@@ -183,21 +182,15 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
     column->addWidget(buttons);
     column->addStretch(1);
 
-    rebuildOptions();
-    // The options come and go as the sheet takes its new height on the kind's curve.
-    motion_ = new LayoutMotion(*this);
-}
-
-bool FieldEditorSheet::event(QEvent* event)
-{
-    const bool handled = QDialog::event(event);
-    // The option box gives back a removed option's room over its motion; the sheet follows it. Its
-    // own motion holds its height meanwhile.
-    if (event->type() == QEvent::LayoutRequest && layout() && !(motion_ && motion_->playing())) {
-        const int height = layout()->sizeHint().height();
-        if (height != this->height()) setFixedHeight(height);
-    }
-    return handled;
+    listOptions();
+    showFace();
+    // 460 points wide and as tall as what it shows: the options, their rows, the problem and the
+    // warning come and go as the sheet takes its new height on the change's curve, followed down to
+    // the option rows, which rise in from 6 points below as the list's rows do elsewhere.
+    height_ = new SheetHeight(*this, 460, {4, [](const QWidget& widget) -> std::optional<ShiftFade> {
+        return widget.objectName() == QLatin1String("optionRow") ? ShiftFade{QSizeF(0, 6), QSizeF(0, 0)} : ShiftFade{};
+    }});
+    height_->fit();
 }
 
 bool FieldEditorSheet::eventFilter(QObject* watched, QEvent* event)
@@ -227,6 +220,7 @@ public:
     FieldEditorOptionRow(FieldEditorSheet& sheet, std::int64_t id, const std::string& name, QWidget* parent)
         : QWidget(parent)
     {
+        setObjectName(QStringLiteral("optionRow"));
         setFixedHeight(34);
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(10, 0, 8, 0);
@@ -278,6 +272,17 @@ public:
 
 void FieldEditorSheet::rebuildOptions()
 {
+    // The rows come, go and change places with the sheet's own motion, on the reorder curve.
+    height_->change(
+        [this] {
+            listOptions();
+            showFace();
+        },
+        Animation::gentle());
+}
+
+void FieldEditorSheet::listOptions()
+{
     if (!optionBox_) {
         optionBox_ = settingsBox(optionHolder_->parentWidget());
         optionBox_->setSeparators(0, true);
@@ -297,7 +302,8 @@ void FieldEditorSheet::rebuildOptions()
         [&rows](const RowKey&, QWidget& row, std::size_t index) {
             static_cast<FieldEditorOptionRow&>(row).place(index, rows.size());
             return true;
-        });
+        },
+        false);
     optionFields_.clear();
     wasTexts_.clear();
     for (auto* row : optionRows_->rows()) {
@@ -306,10 +312,14 @@ void FieldEditorSheet::rebuildOptions()
     }
     // Shown at once, so that a new option's field can take the focus.
     optionBox_->setVisible(true);
-    refresh();
 }
 
-void FieldEditorSheet::refresh(bool changing)
+void FieldEditorSheet::refresh()
+{
+    height_->change([this] { showFace(); });
+}
+
+void FieldEditorSheet::showFace(bool wordsFade)
 {
     const auto face = fieldEditorFace(input_);
     if (face.optionsSection != optionsShown_) {
@@ -321,9 +331,7 @@ void FieldEditorSheet::refresh(bool changing)
         } else if (optionsShown_) {
             options.insert(*optionsSection_, Animation::brisk());
         } else {
-            options.remove(*optionsSection_, Animation::brisk(), [sheet = QPointer<FieldEditorSheet>(this)] {
-                if (sheet) sheet->refresh();
-            });
+            options.remove(*optionsSection_, Animation::brisk(), {});
         }
     }
     addOption_->setEnabled(face.addOption);
@@ -335,7 +343,7 @@ void FieldEditorSheet::refresh(bool changing)
     primary_->setEnabled(face.canSave);
     if (kindCaption_) {
         const QString caption = qt(fieldEditorCaption(input_.kind));
-        if (changing)
+        if (wordsFade)
             crossFadeText(*kindCaption_, caption, motion(Animation::brisk(), reducesMotion()));
         else
             kindCaption_->setText(caption);
@@ -348,10 +356,6 @@ void FieldEditorSheet::refresh(bool changing)
         wasTexts_[i]->setVisible(renamed);
         if (renamed) wasTexts_[i]->setText(QStringLiteral("was ") + qt(*row.original));
     }
-    // Exactly as tall as the wrapped texts need at the sheet's width; a motion on its way takes it
-    // there on its curve.
-    layout()->activate();
-    if (!motion_ || !motion_->playing() || changing) setFixedHeight(layout()->sizeHint().height());
 }
 
 void FieldEditorSheet::chooseKind(TaskFieldKind kind)
@@ -360,8 +364,7 @@ void FieldEditorSheet::chooseKind(TaskFieldKind kind)
     for (std::size_t i = 0; i < fieldEditorKinds.size(); ++i)
         if (fieldEditorKinds[i] == kind && kind_) kind_->setSelected(static_cast<int>(i));
     // What the kind decides fades and moves with it on the quick curve, the caption's words too.
-    if (!motion_) return refresh();
-    motion_->play(Animation::brisk(), [this] { refresh(true); }, isVisible());
+    height_->change([this] { showFace(true); });
 }
 
 void FieldEditorSheet::renameOption(std::int64_t rowId, const QString& text)

@@ -18,10 +18,10 @@ namespace kestrove::app {
 
 class GroupedFormSection;
 class KeyedRows;
-class LayoutMotion;
 class KestroveTextField;
 class ProjectSettingsSheet;
 class SegmentedControl;
+class SheetHeight;
 class StyledButton;
 class SymbolView;
 class ThemedLabel;
@@ -52,14 +52,16 @@ public:
     StyledButton* primaryButton() const noexcept { return primary_; }
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // `changing`: inside a change the sheet plays, whose words cross-fade.
-    void refresh(bool changing = false);
+    // Every change of what the sheet shows plays through its height.
+    void refresh();
+    // `wordsFade`: the caption's words cross-fade.
+    void showFace(bool wordsFade = false);
     void rebuildOptions();
+    void listOptions();
     void finishSave(bool ok);
 
     QPointer<ProjectSettingsSheet> sheet_;
@@ -80,7 +82,7 @@ private:
     SymbolView* losingSymbol_ = nullptr;
     ThemedLabel* losing_ = nullptr;
     StyledButton* primary_ = nullptr;
-    LayoutMotion* motion_ = nullptr;
+    SheetHeight* height_ = nullptr;
 };
 
 } // namespace kestrove::app

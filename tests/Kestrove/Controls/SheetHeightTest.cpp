@@ -195,6 +195,77 @@ TEST_P(SheetHeightTest, ARequestThatChangesNoHeightLeavesWhatMovesInsideToGoOn)
     EXPECT_EQ(play(true), undisturbed);
 }
 
+// A change deep inside (a row that goes from a box in a section) tells each layout above it only as
+// the one below it settles: the sheet measures it once all inside has, whether it is made before the
+// sheet shows, in the turn it shows right after another change, or once it has been drawn, and ends
+// exactly as tall as its layout asks.
+TEST_P(SheetHeightTest, AChangeDeepInsideIsMeasuredOnceAllInsideHasSettled)
+{
+    const bool reduced = GetParam();
+    app::ManualReduceMotion reduce(reduced, QApplication::instance());
+    QDialog deep;
+    auto* column = new QVBoxLayout(&deep);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(10);
+    auto* note = new QWidget(&deep);
+    note->setFixedHeight(24);
+    note->hide();
+    column->addWidget(note);
+    // Rows 20 points tall in a box, in a holder, in a section.
+    auto* section = new QWidget(&deep);
+    (new QVBoxLayout(section))->setContentsMargins(0, 0, 0, 0);
+    auto* holder = new QWidget(section);
+    (new QVBoxLayout(holder))->setContentsMargins(0, 0, 0, 0);
+    section->layout()->addWidget(holder);
+    auto* box = new QWidget(holder);
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    holder->layout()->addWidget(box);
+    std::vector<QWidget*> made;
+    for (int row = 0; row < 4; ++row) {
+        made.push_back(new QWidget(box));
+        made.back()->setFixedHeight(20);
+        rows->addWidget(made.back());
+    }
+    column->addWidget(section);
+    auto* below = new QWidget(&deep);
+    below->setFixedHeight(32);
+    column->addWidget(below);
+    auto* height = new app::SheetHeight(deep, 300, {4});
+    height->fit();
+    const auto tall = [](bool noted, int count) { return 20 + (noted ? 24 + 10 : 0) + count * 20 + 10 + 32 + 20; };
+    ASSERT_EQ(deep.height(), tall(false, 4));
+
+    height->change([&] { made[3]->hide(); });
+    EXPECT_EQ(deep.height(), tall(false, 3)) << "before it shows";
+
+    test::AnimationClock animations{clock};
+    deep.show();
+    height->change([&] { note->show(); });
+    height->change([&] { delete made[2]; });
+    const auto shown = test::watchSheetFrames(deep, *below, clock, animations);
+    EXPECT_EQ(shown.heights, std::vector<double>(shown.heights.size(), tall(true, 2))) << "taken at once as it shows";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&deep));
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+
+    // What comes and goes near the top plays as the row deep inside goes.
+    height->change([&] {
+        note->hide();
+        made[1]->hide();
+    });
+    const auto [heights, tops] = test::watchSheetFrames(deep, *below, clock, animations);
+    EXPECT_EQ(heights.front(), tall(true, 2)) << "once drawn";
+    EXPECT_EQ(heights.back(), tall(false, 1)) << "once drawn";
+    if (reduced) {
+        for (const double at : heights) EXPECT_TRUE(at == heights.front() || at == heights.back()) << at;
+    } else {
+        EXPECT_TRUE(test::glidesAlong(heights)) << ::testing::PrintToString(heights);
+        EXPECT_TRUE(test::glidesAlong(tops)) << ::testing::PrintToString(tops);
+    }
+    EXPECT_EQ(deep.height(), deep.layout()->totalSizeHint().height());
+}
+
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, SheetHeightTest, ::testing::Bool());
 
 } // namespace

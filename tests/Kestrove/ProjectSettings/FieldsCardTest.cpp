@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -205,9 +206,80 @@ TEST_F(FieldsCardTest, TheOptionsComeAndGoAsTheSheetTakesTheKindsHeightOnItsCurv
         EXPECT_TRUE(glidesAlong(heights)) << comes;
         EXPECT_TRUE(glidesAlong(saveTops)) << comes;
         EXPECT_EQ(app::motionLookOf(*shown->optionsSection()), app::MotionLook{});
-        EXPECT_EQ(shown->height(), shown->layout()->sizeHint().height()) << comes;
+        // As tall as the wrapped texts need at the sheet's width.
+        EXPECT_EQ(shown->height(), shown->layout()->totalHeightForWidth(460)) << comes;
     }
     EXPECT_EQ(shown->height(), textHeight);
+}
+
+// In the shown sheet an option that comes fades in and one that goes fades out where it stood, the
+// warning of a removed option comes with it, and the sheet's edge and its buttons glide to its new
+// height.
+TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    auto* fields = open(ProjectRole::lead);
+    ASSERT_TRUE(fields);
+    fields->rows().at(0)->rowMenu()->actions().at(0)->trigger();
+    auto* options = editor();
+    ASSERT_TRUE(options);
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    const auto rowOf = [&](std::size_t index) { return options->optionFields().at(index)->parentWidget(); };
+    const auto idOf = [&](std::size_t index) { return options->input().options.options.at(index).id; };
+    struct Case {
+        const char* what;
+        // The row that comes; none for one that goes.
+        std::function<QWidget*()> change;
+        bool comes;
+    };
+    const std::vector<Case> cases{
+        {"an option comes", [&] {
+             options->addOption();
+             return rowOf(3);
+         }, true},
+        {"the new option goes", [&] {
+             options->removeOption(idOf(3));
+             return nullptr;
+         }, false},
+        {"a kept option goes, and the warning comes", [&] {
+             options->removeOption(idOf(1));
+             return nullptr;
+         }, false},
+    };
+    ASSERT_EQ(options->optionFields().size(), 3U);
+    for (const Case& played : cases) {
+        const char* const what = played.what;
+        const bool comes = played.comes;
+        const int was = options->height();
+        QPointer<QWidget> row;
+        std::vector<double> heights;
+        std::vector<double> saveTops;
+        std::vector<double> opacities;
+        const auto findings = watchChange(*options, *executor, [&] { row = played.change(); }, [&] {
+            heights.push_back(options->height());
+            // The line of buttons is what glides.
+            const DrawnPart save = drawnPart(*options->primaryButton()->parentWidget());
+            saveTops.push_back(save.drawn.top());
+            EXPECT_EQ(save.visible, save.drawn) << what << ": the sheet never cuts off its buttons";
+            // One that goes leaves its picture fading where it stood.
+            QWidget* fading = comes ? row.data() : leavingPicture(*options);
+            if (fading && fading->isVisible()) opacities.push_back(drawnOpacity(*fading));
+        });
+        EXPECT_EQ(findings, std::vector<std::string>{}) << what;
+        EXPECT_TRUE(glidesAlong(heights)) << what << ::testing::PrintToString(heights);
+        EXPECT_TRUE(glidesAlong(saveTops)) << what << ::testing::PrintToString(saveTops);
+        EXPECT_EQ(options->height(), options->layout()->totalHeightForWidth(460)) << what;
+        EXPECT_EQ(options->height() > was, comes) << what;
+        // Seen from the frame of the change on; what goes leaves nothing at the end.
+        ASSERT_GE(opacities.size(), 3U) << what;
+        EXPECT_GT(opacities.at(1), 0) << what;
+        EXPECT_LT(opacities.at(1), 1) << what << ": it fades";
+        if (comes) {
+            EXPECT_EQ(opacities.back(), 1) << what;
+        }
+        EXPECT_FALSE(leavingPicture(*options)) << what;
+    }
+    EXPECT_TRUE(options->losingText()->isVisibleTo(options));
 }
 
 TEST_F(FieldsCardTest, ARowsMenuComesToFullOpacityOverTheHoverMotion)
