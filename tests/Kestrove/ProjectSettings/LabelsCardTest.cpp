@@ -47,6 +47,18 @@ protected:
         return board() ? board()->labelsCard() : nullptr;
     }
 
+    // The Project read again once "Polish" was added; the card needs none of its Tasks.
+    void readAgainWithPolish()
+    {
+        const json reloaded{{"labels", json::array({{{"id", 1}, {"name", "Bug"}, {"colour", "red"}, {"position", 0}},
+                                                    {{"id", 4}, {"name", "Polish"}, {"colour", "green"}, {"position", 1}}})}};
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17", 200, projectAnswer(17, reloaded)));
+        transport->respond(HTTPMethod::get, "projects/17/tasks", 500);
+        run();
+        transport->respond(HTTPMethod::get, "projects/17/tasks", 500);
+        run();
+    }
+
     std::vector<TaskLabel> three() const
     {
         return {boardCardsLabel(1, "Bug", RouteColour::red, false, true), boardCardsLabel(2, "Chore", RouteColour::blue),
@@ -88,13 +100,7 @@ TEST_F(LabelsCardTest, AddingTrimsTheNameRefusesATakenOneAndClosesTheRowOnceSave
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/labels", 201, R"({"labels":[]})"));
     run();
     EXPECT_TRUE(card()->adding()) << "not closed before the Project is read again";
-    const json reloaded{{"labels", json::array({{{"id", 1}, {"name", "Bug"}, {"colour", "red"}, {"position", 0}},
-                                                {{"id", 4}, {"name", "Polish"}, {"colour", "green"}, {"position", 1}}})}};
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17", 200, projectAnswer(17, reloaded)));
-    transport->respond(HTTPMethod::get, "projects/17/tasks", 500);
-    run();
-    transport->respond(HTTPMethod::get, "projects/17/tasks", 500);
-    run();
+    readAgainWithPolish();
     EXPECT_FALSE(card()->adding());
     card()->startAdding();
     QTest::keyClick(card()->newNameField(), Qt::Key_Escape);
@@ -122,13 +128,7 @@ TEST_F(LabelsCardTest, ClosingTheAddRowLeavesTheKeyboardOnAddLabel)
     run();
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/labels", 201, R"({"labels":[]})"));
     run();
-    const json reloaded{{"labels", json::array({{{"id", 1}, {"name", "Bug"}, {"colour", "red"}, {"position", 0}},
-                                                {{"id", 4}, {"name", "Polish"}, {"colour", "green"}, {"position", 1}}})}};
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17", 200, projectAnswer(17, reloaded)));
-    transport->respond(HTTPMethod::get, "projects/17/tasks", 500);
-    run();
-    transport->respond(HTTPMethod::get, "projects/17/tasks", 500);
-    run();
+    readAgainWithPolish();
     ASSERT_FALSE(card()->adding());
     EXPECT_EQ(QApplication::focusWidget(), card()->addButton()) << "after a name saved";
 }
