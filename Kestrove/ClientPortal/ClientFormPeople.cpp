@@ -132,7 +132,7 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
     line->setContentsMargins(12, 0, face_.trailingInset, 0);
     line->setSpacing(10);
     auto* avatar = new Avatar(shown.avatar, 22, AvatarRole::plain, row);
-    // The name beside it, or the controls that tell it, say whose row it is.
+    // The row's name says whose it is.
     AccessibleActions::on(*avatar).hidden();
     line->addWidget(avatar, 0, Qt::AlignVCenter);
 
@@ -141,6 +141,9 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
     auto* name = peopleText(std::string(shown.name), 13, P::text1, row);
     name->setElided(true);
     names->addWidget(name);
+    // Heard first, as it reads on screen, and by the switch and the menu as the row they act on.
+    row->setAccessibleName(qt(shown.name));
+    AccessibleActions::on(*row).group({name});
     auto* email = peopleText(std::string(shown.emailAddress), 11, P::text3, row, FontDesign::monospaced);
     email->setElided(true, Qt::ElideMiddle);
     email->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -172,8 +175,8 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
         toggle->setShowsOwnerValue(true);
         toggle->setChecked(shown.weeklyOn);
         toggle->setEnabled(shown.weeklyEnabled);
-        // Every person has one: it tells whose it is, the name heard with it.
-        describeByRow(*toggle, *name);
+        // Every person has one: it tells whose it is.
+        describeByRow(*toggle, qt(shown.name));
         connect(toggle, &QAbstractButton::clicked, this,
                 [this, toggle, id = shown.id] { form_.setWeekly(id, !toggle->isChecked()); });
         weeklyLine->addWidget(toggle, 0, Qt::AlignVCenter);
@@ -194,7 +197,7 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
         menu->setToolTip(qt(shown.menuText));
         menu->setAccessibleName(qt(shown.menuText));
         menu->setEnabled(shown.menuEnabled);
-        describeByRow(*menu, *name);
+        describeByRow(*menu, qt(shown.name));
         menu->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
             const double side = 12;
             drawSymbol(painter, "ellipsis", QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),

@@ -1,7 +1,8 @@
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
 
-#include "Kestrove/Platform/DrawnPrompt.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -17,8 +18,12 @@ FieldPlaceholder::FieldPlaceholder(QLineEdit& field, const std::string& text, Th
     setFocusPolicy(Qt::NoFocus);
     setElided(true);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Heard with the field, as the placeholder Qt draws would be, not as a text of its own.
-    promptDrawnBy(field, *this);
+    // Not heard: beside the field's name it would sound like the field's value ("Name the client
+    // sees, Harbour site"). A field with no name of its own is named by it, not left unnamed.
+    AccessibleActions::on(*this).hidden();
+    if (const QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&field);
+        field.accessibleName().isEmpty() && (!read || read->text(QAccessible::Name).isEmpty()))
+        field.setAccessibleName(qt(text));
     field.installEventFilter(this);
     QObject::connect(&field, &QLineEdit::textChanged, this, [this] { follow(); });
     follow();

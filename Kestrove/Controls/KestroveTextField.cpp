@@ -190,7 +190,6 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
         eye_->setObjectName(QStringLiteral("eye"));
         // It takes no focus, so that Tab goes on past the field: its key is pressed in the field.
         eye_->setFocusPolicy(Qt::NoFocus);
-        eye_->setCheckable(true);
         eye_->setCursor(Qt::PointingHandCursor);
         eye_->setGlyph([this](QPainter& painter, const QRectF& box, const QColor& ink) {
             paintEye(painter, box, ink, revealed_);
@@ -271,7 +270,6 @@ void KestroveTextField::toggleReveal()
     const auto face = eyeButtonFace(revealed_);
     eye_->setToolTip(qt(face.help));
     eye_->setAccessibleName(qt(face.help));
-    eye_->setChecked(revealed_);
     eye_->update();
     focusInput();
 }

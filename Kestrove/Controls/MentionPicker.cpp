@@ -219,7 +219,7 @@ QWidget* keyHints(QWidget* parent)
         setThemedInk(*label, ViewColor::text3);
         row->addWidget(keyLegendItem(QString::fromUtf16(keys).toStdString(), *label, 5, footer));
     }
-    readAsKeyLegend(*footer);
+    AccessibleActions::on(*footer).hidden();
     row->addStretch(1);
     return footer;
 }

@@ -19,6 +19,7 @@
 #include "Kestrove/Decisions/QuestionDecision.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/ConfirmKey.h"
 #include "Kestrove/Settings/RuledLabel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/CapitalsText.h"
@@ -496,14 +497,11 @@ void DecisionDetail::buildActions(QVBoxLayout& actions, QWidget& content)
     case DecisionActionBlock::none: break;
     }
     // Ctrl+Return presses the primary answer of the pane.
-    if (record_ || acknowledge_ || requests_) {
-        primaryKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-        primaryKey_->setContext(Qt::WindowShortcut);
-        connect(primaryKey_, &QShortcut::activated, this, [this] {
+    if (record_ || acknowledge_ || requests_)
+        primaryKey_ = confirmKeyIn(*this, [this] {
             for (StyledButton* button : {record_, acknowledge_, requests_})
                 if (button && button->isEnabled()) button->click();
-        });
-    }
+        }, {record_, acknowledge_, requests_});
 }
 
 void DecisionDetail::buildDecisionCard(QVBoxLayout& actions, QWidget& content)

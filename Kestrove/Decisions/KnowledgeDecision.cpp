@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/ConfirmKey.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
@@ -417,9 +418,7 @@ void KnowledgeDecision::showButtons()
         answer_->setObjectName(QStringLiteral("knowledgeRecordAnswer"));
         connect(answer_, &QAbstractButton::clicked, this, [this] { recordAnswer(); });
         controls_->addWidget(answer_, 0, Qt::AlignVCenter);
-        answerKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-        answerKey_->setContext(Qt::WindowShortcut);
-        connect(answerKey_, &QShortcut::activated, this, [this] { recordAnswer(); });
+        answerKey_ = confirmKeyIn(*this, [this] { recordAnswer(); }, {answer_});
     } else {
         reject_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, box);
         reject_->setObjectName(QStringLiteral("knowledgeReject"));

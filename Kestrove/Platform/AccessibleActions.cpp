@@ -5,7 +5,6 @@
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/AccessibleTable.h"
 #include "Kestrove/Platform/BusyHold.h"
-#include "Kestrove/Platform/DrawnPrompt.h"
 #include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Platform/SaidBeside.h"
 
@@ -1020,8 +1019,7 @@ public:
             // shows them.
             const QString name = text(QAccessible::Name);
             const QString told = toldDescription(field(), name);
-            const QString prompt =
-                field().placeholderText().isEmpty() ? drawnPrompt(field()) : field().placeholderText();
+            const QString prompt = field().placeholderText();
             if (!field().text().isEmpty() || saysWords(spokenWords(name), spokenWords(prompt)) ||
                 saysWords(spokenWords(told), spokenWords(prompt)))
                 return told;

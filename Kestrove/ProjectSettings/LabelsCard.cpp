@@ -12,6 +12,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Views/GroupedForm.h"
@@ -500,9 +501,10 @@ void LabelsCard::cancelAdding()
 {
     if (!adding_) return;
     adding_ = false;
-    if (newName_) newName_->clearFocus();
-    openNewRow(false);
     refreshAddButton();
+    // The row takes the keyboard with it: it goes on to the button that opens the row again.
+    if (newRow_) handOnFocus(*newRow_, {addButton_});
+    openNewRow(false);
 }
 
 void LabelsCard::add()

@@ -1,6 +1,7 @@
 #include "Kestrove/Requests/RequestSheetFrame.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/ConfirmKey.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -83,13 +83,10 @@ RequestSheetFrame::RequestSheetFrame(const std::string& title, const std::string
     connect(confirm_, &QPushButton::clicked, this, &RequestSheetFrame::confirmed);
     row->addWidget(confirm_);
     outer->addWidget(footer_);
-    if (!confirmOnReturn) {
-        commandReturn_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-        commandReturn_->setContext(Qt::WindowShortcut);
-        connect(commandReturn_, &QShortcut::activated, this, [this] {
+    if (!confirmOnReturn)
+        commandReturn_ = confirmKeyIn(*this, [this] {
             if (confirm_->isEnabled()) confirm_->click();
-        });
-    }
+        }, {confirm_});
     // What the sheet's own fields hold inside a box of theirs moves with it too.
     height_ = new SheetHeight(*this, 0, {2});
 }

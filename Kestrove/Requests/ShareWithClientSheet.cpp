@@ -392,8 +392,8 @@ QWidget* ShareWithClientSheet::buildTryRow()
     tryFrame_ = chromedLineEdit(try_, rows_);
     try_->setObjectName(QStringLiteral("shareTryURL"));
     try_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
-    fieldPlaceholder(*try_, std::string(WS::tryItPlaceholder), WPal::text4);
     nameByTitle(*tryRow->label(), *try_);
+    fieldPlaceholder(*try_, std::string(WS::tryItPlaceholder), WPal::text4);
     tryRow->content()->addWidget(tryFrame_);
     tryRefusal_ = new RefusalLine({}, rows_);
     tryRow->content()->addWidget(tryRefusal_);

@@ -20,6 +20,7 @@
 #include "Kestrove/Views/Presentation.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/ConfirmKey.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/Copy.h"
 #include "KestroveKit/Copy/CopyAgents.h"
@@ -506,6 +507,7 @@ private:
             setBusy(*button, each.busy, each.enabled);
             button->setToolTip(qt(each.help));
             button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            if (each.shortcut) tellKey(*button, confirmKey());
             const std::size_t index = buttons_.size();
             connect(button, &QAbstractButton::clicked, button, [this, index] {
                 if (index < shownButtons_.size()) bar_.press(shownButtons_[index]);
@@ -561,9 +563,8 @@ NextStepBar::NextStepBar(AppModel& model, TaskDetail task, std::optional<Project
             property == StoreProperty::connection)
             refresh();
     });
-    confirm_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    confirm_->setContext(Qt::WindowShortcut);
-    connect(confirm_, &QShortcut::activated, this, [this] {
+    // The button that has the key tells it as it is made.
+    confirm_ = confirmKeyIn(*this, [this] {
         for (const Button& each : look_.actions.buttons)
             if (each.shortcut && each.enabled) press(each);
     });

@@ -125,6 +125,24 @@ TEST_F(ClientFormPeopleTest, TheFormReadsItsSwitchesAndMenusOnceAndNotItsMarks)
     }
 }
 
+// A row is heard as it reads on screen, whose it is before the e-mail, whatever the role sees of it.
+void expectEachRowHeardByNameFirst(app::ClientFormPeople& people)
+{
+    const QStringList heard = heardInOrder(people);
+    for (const auto& [id, name] : {std::pair{41, "Ann Lee"}, std::pair{42, "Bea Stone"}}) {
+        const auto email = heard.indexOf(QStringLiteral("person%1@larkfield.example").arg(id));
+        ASSERT_GT(email, 0) << heard.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(heard[email - 1], QString::fromUtf8(name)) << heard.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(heard.count(QString::fromUtf8(name)), 1) << heard.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+TEST_F(ClientFormPeopleTest, ALeadHearsWhoseRowItIsBeforeItsSwitchAndMenu)
+{
+    showPane(ProjectRole::lead, withPeople());
+    expectEachRowHeardByNameFirst(*people());
+}
+
 TEST_F(ClientFormPeopleTest, AMemberSeesOnlyTheList)
 {
     showPane(ProjectRole::member, withPeople());
@@ -132,6 +150,7 @@ TEST_F(ClientFormPeopleTest, AMemberSeesOnlyTheList)
     EXPECT_FALSE(people()->weeklySwitch(41));
     EXPECT_FALSE(people()->rowMenuButton(41));
     EXPECT_EQ(people()->title()->text(), QStringLiteral("People from Larkfield"));
+    expectEachRowHeardByNameFirst(*people());
 }
 
 TEST_F(ClientFormPeopleTest, InvitingAddsThePersonThroughTheStore)

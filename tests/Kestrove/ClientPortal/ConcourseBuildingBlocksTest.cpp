@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <string>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -127,31 +130,32 @@ TEST(ConcourseBuildingBlocks, ThePlaceholderShowsOnlyOverAnEmptyFieldAndLetsClic
     EXPECT_TRUE(placeholder->isVisible());
 }
 
-// The drawn placeholder is heard with its field as Qt tells its own placeholder, as the field's
-// description: only while it shows, and not where the field's name says it already.
-TEST(ConcourseBuildingBlocks, ThePlaceholderIsToldAsTheFieldsDescriptionWhileItShows)
+// The drawn placeholder is not heard beside a field's own name, where it sounded like the field's
+// value ("Name the client sees, Harbour site"), nor once text is typed; a field with no name of its
+// own is named by it rather than left unnamed.
+TEST(ConcourseBuildingBlocks, ThePlaceholderIsNotToldBesideTheFieldsOwnName)
 {
     QWidget host;
     auto* column = new QVBoxLayout(&host);
-    auto* colour = app::framedLineEdit(&host);
-    colour->setAccessibleName(QStringLiteral("Brand colour"));
-    column->addWidget(colour);
-    app::fieldPlaceholder(*colour, "#RRGGBB", P::text4);
-    auto* name = app::framedLineEdit(&host);
-    name->setAccessibleName(QStringLiteral("Portal name, Larkfield"));
-    column->addWidget(name);
-    app::fieldPlaceholder(*name, "Larkfield", P::text3);
+    auto* facing = app::framedLineEdit(&host);
+    facing->setAccessibleName(QStringLiteral("Name the client sees"));
+    column->addWidget(facing);
+    app::fieldPlaceholder(*facing, "Harbour site", P::text4);
+    auto* unnamed = app::framedLineEdit(&host);
+    column->addWidget(unnamed);
+    app::fieldPlaceholder(*unnamed, "#RRGGBB", P::text4);
     host.show();
     QApplication::processEvents();
-    const auto described = [](QLineEdit& field) {
-        return QAccessible::queryAccessibleInterface(&field)->text(QAccessible::Description);
+    const auto heard = [](QLineEdit& field) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&field);
+        return std::pair{read->text(QAccessible::Name).toStdString(), read->text(QAccessible::Description).toStdString()};
     };
-    EXPECT_EQ(described(*colour), QStringLiteral("#RRGGBB"));
-    EXPECT_TRUE(described(*name).isEmpty()) << described(*name).toStdString();
-    colour->setText("#4F46E5");
-    EXPECT_TRUE(described(*colour).isEmpty()) << "no longer on screen";
-    colour->clear();
-    EXPECT_EQ(described(*colour), QStringLiteral("#RRGGBB"));
+    for (const QString& typed : {QString(), QStringLiteral("Harbour guest app")}) {
+        facing->setText(typed);
+        unnamed->setText(typed);
+        EXPECT_EQ(heard(*facing), (std::pair<std::string, std::string>{"Name the client sees", ""})) << typed.toStdString();
+        EXPECT_EQ(heard(*unnamed), (std::pair<std::string, std::string>{"#RRGGBB", ""})) << typed.toStdString();
+    }
 }
 
 TEST(ConcourseBuildingBlocks, TheRingReachesPastTheFieldWithoutTakingLayoutSpace)

@@ -201,8 +201,8 @@ TEST_F(TextFieldTest, TheEyeShowsTheSameTextAndHandsTheFocusBack)
 }
 
 // The eye takes no focus, so its key is pressed in the field: a keyboard user shows and hides what
-// was typed there, the field tells the key as the binding of the eye's press, and the eye tells
-// whether the text shows.
+// was typed there, the field tells the key as the binding of the eye's press, and the eye is a plain
+// button whose name says what its press does: a ticked "Hide password" box would say the opposite.
 TEST_F(TextFieldTest, TheEyesKeyInTheFieldShowsAndHidesTheText)
 {
     auto secure = titled("Password");
@@ -215,13 +215,16 @@ TEST_F(TextFieldTest, TheEyesKeyInTheFieldShowsAndHidesTheText)
     auto* eye = password->eyeButton();
     QAccessibleInterface* eyeRead = QAccessible::queryAccessibleInterface(eye);
     ASSERT_NE(eyeRead, nullptr);
-    EXPECT_TRUE(eyeRead->state().checkable);
-    EXPECT_FALSE(eyeRead->state().checked);
+    EXPECT_EQ(eyeRead->role(), QAccessible::Button);
+    EXPECT_FALSE(eyeRead->state().checkable);
+    EXPECT_EQ(eyeRead->text(QAccessible::Name), QStringLiteral("Show password"));
 
     QTest::keyClick(line, Qt::Key_F8, Qt::AltModifier);
     EXPECT_TRUE(password->revealed());
     EXPECT_EQ(line->echoMode(), QLineEdit::Normal);
-    EXPECT_TRUE(eyeRead->state().checked);
+    EXPECT_EQ(eyeRead->role(), QAccessible::Button);
+    EXPECT_FALSE(eyeRead->state().checked);
+    EXPECT_EQ(eyeRead->text(QAccessible::Name), QStringLiteral("Hide password"));
     EXPECT_EQ(QApplication::focusWidget(), line);
 
     QAccessibleInterface* fieldRead = QAccessible::queryAccessibleInterface(line);
@@ -233,7 +236,7 @@ TEST_F(TextFieldTest, TheEyesKeyInTheFieldShowsAndHidesTheText)
               QStringList{revealKey().toString(QKeySequence::NativeText)});
     actions->doAction(QStringLiteral("Hide password"));
     EXPECT_FALSE(password->revealed());
-    EXPECT_FALSE(eyeRead->state().checked);
+    EXPECT_EQ(eyeRead->text(QAccessible::Name), QStringLiteral("Show password"));
     EXPECT_EQ(line->echoMode(), QLineEdit::Password);
     EXPECT_EQ(password->text(), QStringLiteral("secret"));
 }

@@ -295,16 +295,12 @@ TEST(MentionPickerSectionsTest, AScreenReaderHearsRowsAsButtonsThatPickAndHeader
         EXPECT_EQ(QAccessible::queryAccessibleInterface(header)->role(), QAccessible::Heading);
     auto* keys = picker.findChild<QWidget*>(QStringLiteral("mentionKeyHints"));
     ASSERT_NE(keys, nullptr);
-    // The key hints are a list, each key with what it does one item of it.
+    // The key hints are not read, neither as an element nor among the picker's words.
     QAccessibleInterface* legend = QAccessible::queryAccessibleInterface(keys);
-    EXPECT_EQ(legend->role(), QAccessible::List);
-    QStringList items;
-    for (int index = 0; index < legend->childCount(); ++index) {
-        EXPECT_EQ(legend->child(index)->role(), QAccessible::ListItem);
-        items << legend->child(index)->text(QAccessible::Name);
-    }
-    EXPECT_EQ(items, (QStringList{QStringLiteral("Up Down: to move"), QStringLiteral("Enter: to mention"),
-                                  QStringLiteral("Esc: to close")}));
+    EXPECT_TRUE(legend->state().invisible);
+    EXPECT_EQ(legend->childCount(), 0);
+    const QStringList heard = heardInOrder(picker);
+    EXPECT_FALSE(heard.join(QStringLiteral(" | ")).contains(QStringLiteral("to close"))) << heard.join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace

@@ -304,6 +304,34 @@ TEST_F(DecisionDetailTest, ItemsWithoutTheirRecordsShowTheHeaderAndNoActions)
     EXPECT_EQ(pane->requestsButton()->text().toStdString(), "Read it in Requests");
 }
 
+// Ctrl+Return presses the pane's answer from anywhere in the window, and the answer tells it as its
+// key, as a button tells its own shortcut.
+TEST_F(DecisionDetailTest, ThePrimaryAnswerTellsCtrlReturnAsItsKey)
+{
+    signIn();
+    auto handover = detailItem(InboxKind::executionHandover, "handover-5", "KV-17 was taken over");
+    handover.task = detailTaskReference();
+    handover.executionHandoverId = 5;
+    auto request = detailItem(InboxKind::clientRequest, "client_request-128", "A client asks for exports");
+    request.concourseRequestId = 128;
+    struct Case {
+        const char* what;
+        InboxItem item;
+        app::StyledButton* (app::DecisionDetail::*answer)() const noexcept;
+    };
+    const std::vector<Case> cases = {
+        {"a decision", decisionRequestItem(), &app::DecisionDetail::recordButton},
+        {"a hand-over", handover, &app::DecisionDetail::acknowledgeButton},
+        {"a client's request", request, &app::DecisionDetail::requestsButton},
+    };
+    for (const auto& c : cases) {
+        auto pane = showDetail(c.item);
+        app::StyledButton* answer = (pane.get()->*c.answer)();
+        ASSERT_NE(answer, nullptr) << c.what;
+        EXPECT_EQ(pressKeys(*answer), QStringList{QStringLiteral("Ctrl+Return")}) << c.what;
+    }
+}
+
 // A Task's identifier shown over its item and again as the meta line's button to it is heard once,
 // as the button, where a screen reader heard "KV-17" and then the button "KV-17"; a rule note
 // that says something else is still read.

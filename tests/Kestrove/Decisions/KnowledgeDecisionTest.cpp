@@ -8,6 +8,7 @@
 #include "tests/Kestrove/Decisions/DecisionDetailTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Model/SampleAnswers.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAccessible>
@@ -255,6 +256,7 @@ TEST_F(KnowledgeDecisionTest, AnOpenQuestionIsAnsweredWithCtrlReturnOnceTheAnswe
     EXPECT_EQ(pane->acceptButton(), nullptr);
     EXPECT_EQ(pane->field()->placeholderText().toStdString(), "Your answer");
     EXPECT_FALSE(pane->answerButton()->isEnabled());
+    EXPECT_EQ(pressKeys(*pane->answerButton()), QStringList{QStringLiteral("Ctrl+Return")}) << "the key it answers on";
     pane->field()->setFocus();
     QTest::keyClick(pane->field(), Qt::Key_Return, Qt::ControlModifier);
     run();

@@ -51,6 +51,14 @@ inline AccessibleRead accessibleRead(QWidget& view)
     return read;
 }
 
+// The keys `view` tells for its press, which a screen reader says with it.
+inline QStringList pressKeys(QWidget& view)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleActionInterface* actions = face ? face->actionInterface() : nullptr;
+    return actions ? actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()) : QStringList{};
+}
+
 // Runs the view's press as a screen reader would.
 inline void accessiblePress(QWidget& view)
 {

@@ -9,6 +9,7 @@
 #include "tests/Kestrove/Controls/IconInkSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
@@ -44,6 +45,18 @@ protected:
     app::LabelsCard* card() const
     {
         return board() ? board()->labelsCard() : nullptr;
+    }
+
+    // The Project read again once "Polish" was added; the card needs none of its Tasks.
+    void readAgainWithPolish()
+    {
+        const json reloaded{{"labels", json::array({{{"id", 1}, {"name", "Bug"}, {"colour", "red"}, {"position", 0}},
+                                                    {{"id", 4}, {"name", "Polish"}, {"colour", "green"}, {"position", 1}}})}};
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17", 200, projectAnswer(17, reloaded)));
+        transport->respond(HTTPMethod::get, "projects/17/tasks", 500);
+        run();
+        transport->respond(HTTPMethod::get, "projects/17/tasks", 500);
+        run();
     }
 
     std::vector<TaskLabel> three() const
@@ -87,18 +100,37 @@ TEST_F(LabelsCardTest, AddingTrimsTheNameRefusesATakenOneAndClosesTheRowOnceSave
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/labels", 201, R"({"labels":[]})"));
     run();
     EXPECT_TRUE(card()->adding()) << "not closed before the Project is read again";
-    const json reloaded{{"labels", json::array({{{"id", 1}, {"name", "Bug"}, {"colour", "red"}, {"position", 0}},
-                                                {{"id", 4}, {"name", "Polish"}, {"colour", "green"}, {"position", 1}}})}};
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17", 200, projectAnswer(17, reloaded)));
-    transport->respond(HTTPMethod::get, "projects/17/tasks", 500);
-    run();
-    transport->respond(HTTPMethod::get, "projects/17/tasks", 500);
-    run();
+    readAgainWithPolish();
     EXPECT_FALSE(card()->adding());
     card()->startAdding();
     QTest::keyClick(card()->newNameField(), Qt::Key_Escape);
     EXPECT_FALSE(card()->adding()) << "Escape closes the row";
     EXPECT_TRUE(sheet->isVisible());
+}
+
+// Closing the add row, by Escape or by a name saved, leaves the keyboard on the card's "Add label",
+// not nowhere: the next Tab goes on from there, and a screen reader hears where it is.
+TEST_F(LabelsCardTest, ClosingTheAddRowLeavesTheKeyboardOnAddLabel)
+{
+    auto* labels = open(ProjectRole::lead, three());
+    ASSERT_TRUE(labels);
+    ASSERT_TRUE(pressWithKeyboard(*labels->addButton()));
+    ASSERT_TRUE(labels->adding());
+    labels->newNameField()->setFocus();
+    QTest::keyClick(labels->newNameField(), Qt::Key_Escape);
+    EXPECT_FALSE(labels->adding());
+    EXPECT_EQ(QApplication::focusWidget(), labels->addButton()) << "after Escape";
+
+    ASSERT_TRUE(pressWithKeyboard(*labels->addButton()));
+    labels->newNameField()->setFocus();
+    QTest::keyClicks(labels->newNameField(), QStringLiteral("Polish"));
+    QTest::keyClick(labels->newNameField(), Qt::Key_Return);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/labels", 201, R"({"labels":[]})"));
+    run();
+    readAgainWithPolish();
+    ASSERT_FALSE(card()->adding());
+    EXPECT_EQ(QApplication::focusWidget(), card()->addButton()) << "after a name saved";
 }
 
 TEST_F(LabelsCardTest, AnOpenAddRowAndItsTypedNameOutliveASaveOfTheSection)

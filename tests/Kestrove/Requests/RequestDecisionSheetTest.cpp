@@ -198,6 +198,25 @@ TEST_F(RequestDecisionSheetTest, EachSheetIsReadAsItStandsWithItsButtonsLast)
     }
 }
 
+// A sheet that sends on Ctrl+Return, since Return makes a new line in its field, tells the key as its
+// confirm's; the one that confirms on Return presses its default button as Qt does.
+TEST_F(RequestDecisionSheetTest, TheConfirmTellsTheKeyThatSendsFromTheField)
+{
+    const std::vector<std::pair<app::RequestDecision, QStringList>> cases = {
+        {app::RequestDecision::join, {}},
+        {app::RequestDecision::ask, {QStringLiteral("Ctrl+Return")}},
+        {app::RequestDecision::decline, {QStringLiteral("Ctrl+Return")}},
+    };
+    for (const auto& [decision, keys] : cases) {
+        SCOPED_TRACE(std::string(app::rawValue(decision)));
+        QPointer<app::RequestSheetFrame> sheet = active(
+            app::showRequestDecisionSheet(*model, decision, requestSheetRequest(), requestSheetProject(), window.get()));
+        EXPECT_EQ(pressKeys(*sheet->confirmButton()), keys);
+        delete sheet.data();
+        run();
+    }
+}
+
 TEST_F(RequestDecisionSheetTest, AskSendsOnCtrlReturnOnlyAndKeepsItsOwnRefusalInPlace)
 {
     QPointer<app::RequestMessageSheet> sheet = active(static_cast<app::RequestMessageSheet*>(

@@ -386,6 +386,8 @@ const std::vector<Expected>& expectedScreens()
         // A field is named by its title; a password field says it is one.
         {"01-sign-in-light", "text", "Email address", {"showing", "editable"}, {}},
         {"01-sign-in-light", "password text", "Password", {"showing", "editable"}, {}},
+        // The eye is a button named for what its press does, not a box ticked while the text shows.
+        {"01-sign-in-light", "push button", "Show password", {"showing"}, {"checked"}},
         // A card says its label, title and deliverable, and whether it is the one chosen.
         {"04-board-refused-move-light", "radio button", "KV-59, Label: Agent work, Show who reviewed a Task on its card, Deliverable A", {"showing"}, {}},
         // A fold tells whether it is open.

@@ -10,6 +10,7 @@
 #include "Kestrove/Platform/BusyHold.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/TaskPage/NextStepTestSupport.h"
@@ -394,15 +395,23 @@ TEST_F(NextStepBarTest, ConfirmCompleteAnswersCtrlReturnOnlyWhileNothingIsTyped)
     auto& bar = show(nextTask(nextReview));
     ASSERT_NE(bar.confirmShortcut(), nullptr);
     EXPECT_TRUE(bar.confirmShortcut()->isEnabled());
+    // The button tells the key while it has it.
+    const QStringList key{bar.confirmShortcut()->key().toString(QKeySequence::NativeText)};
+    const auto confirm = [&bar] { return bar.button(app::NextStepBar::Button::Role::confirmComplete); };
+    ASSERT_NE(confirm(), nullptr);
+    EXPECT_EQ(pressKeys(*confirm()), key);
     auto* entry = app::TextEntry::of(bar);
     ASSERT_NE(entry, nullptr);
     entry->set(QUuid::createUuid(), true);
     run();
     EXPECT_FALSE(bar.confirmShortcut()->isEnabled());
     EXPECT_FALSE(bar.look().actions.buttons.back().shortcut);
+    ASSERT_NE(confirm(), nullptr);
+    EXPECT_EQ(pressKeys(*confirm()), QStringList{});
     entry->setFields({});
     run();
     ASSERT_TRUE(bar.confirmShortcut()->isEnabled());
+    EXPECT_EQ(pressKeys(*confirm()), key);
     emit bar.confirmShortcut()->activated();
     run();
     EXPECT_EQ(transport->requests(HTTPMethod::put, "tasks/42/stage").size(), 1u);
