@@ -344,17 +344,24 @@ TEST(FlightLayer, DrawsOneCardPerFlightWhereItFliesAndTakesNoInput)
     EXPECT_TRUE(messages.takeMessages().empty());
 }
 
-// The landing tick drops the flights that found no place to land (a spot far down a column, not
-// built): such a copy leaves where it waited as a card leaves its column, while a landed copy goes
-// at once as the real card takes over.
-TEST(FlightLayer, ACopyThatCannotLandFadesWhereItWaitedAndALandedOneGoesAtOnce)
-{
+// A label layer, its motions on the test's own clock.
+class FlightLayerOnTheClock : public ::testing::Test {
+protected:
     test::QtMessageGuard messages;
     ManualExecutor clock;
     test::AnimationClock animations{clock};
     QWidget board;
     std::vector<std::int64_t> made;
-    auto* layer = labelFlightLayer(board, made);
+    FlightLayer* layer = labelFlightLayer(board, made);
+
+    void TearDown() override { EXPECT_TRUE(messages.takeMessages().empty()); }
+};
+
+// The landing tick drops the flights that found no place to land (a spot far down a column, not
+// built): such a copy leaves where it waited as a card leaves its column, while a landed copy goes
+// at once as the real card takes over.
+TEST_F(FlightLayerOnTheClock, ACopyThatCannotLandFadesWhereItWaitedAndALandedOneGoesAtOnce)
+{
     const CardFlights::Flight stranded{flightTask(1, flightDoing), slot(0, 0), std::nullopt};
     CardFlights::Flight landed{flightTask(2, flightReview), slot(0, 1), std::nullopt};
     layer->apply({stranded, landed}, 1, false);
@@ -374,20 +381,13 @@ TEST(FlightLayer, ACopyThatCannotLandFadesWhereItWaitedAndALandedOneGoesAtOnce)
     layer->apply({}, 3, false);
     EXPECT_EQ(layer->card(2), nullptr);
     EXPECT_EQ(test::leavingPicture(*layer), nullptr);
-    EXPECT_TRUE(messages.takeMessages().empty());
 }
 
 // A copy gliding to its place goes on gliding through a tick that leaves its flight as it was; a
 // flight started again from where the copy is drawn keeps that copy there; and a copy whose flight
 // a move ended leaves from there.
-TEST(FlightLayer, ACopyInTheAirGoesOnFromWhereItIsDrawn)
+TEST_F(FlightLayerOnTheClock, ACopyInTheAirGoesOnFromWhereItIsDrawn)
 {
-    test::QtMessageGuard messages;
-    ManualExecutor clock;
-    test::AnimationClock animations{clock};
-    QWidget board;
-    std::vector<std::int64_t> made;
-    auto* layer = labelFlightLayer(board, made);
     CardFlights::Flight flight{flightTask(1, flightDoing), slot(0, 0), std::nullopt};
     layer->apply({flight}, 1, false);
     flight.to = slot(1, 2);
@@ -424,7 +424,6 @@ TEST(FlightLayer, ACopyInTheAirGoesOnFromWhereItIsDrawn)
     EXPECT_EQ(going->pos(), left);
     EXPECT_TRUE(test::goneAfterMotions(*layer, going));
     EXPECT_EQ(made, Ids{1});
-    EXPECT_TRUE(messages.takeMessages().empty());
 }
 
 } // namespace
