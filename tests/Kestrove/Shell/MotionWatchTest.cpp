@@ -436,6 +436,46 @@ TEST(MotionWatchTest, AFadeThatShowsAnEarlierPictureIsFrozen)
     }
 }
 
+// A frame seen as its window is about to paint it finds the screen still showing the frame before:
+// the comparison with a fresh drawing due then waits for the next frame painted, where a fade that
+// keeps an earlier picture is still frozen.
+TEST(MotionWatchTest, AFrameSeenBeforeItsPaintLeavesTheScreensComparisonToTheNextOne)
+{
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late);
+        WatchedWindow shown;
+        shown.window->setAutoFillBackground(true);
+        QPalette page = shown.window->palette();
+        page.setColor(QPalette::Window, Qt::gray);
+        shown.window->setPalette(page);
+        auto* view = new QWidget(shown.window.get());
+        view->setObjectName(QStringLiteral("fading"));
+        view->setGeometry(0, 0, 300, 40);
+        auto* square = new MotionWatchTestSquare(view);
+        square->setGeometry(0, 0, 300, 40);
+        shown.window->show();
+        MotionWatch watch({shown.window.get()});
+        watch.frame("before");
+        shown.startMotion();
+        for (int frame = 1; frame <= 8; ++frame) {
+            app::setMotionLook(*view, {0.3 + frame / 20.0, {}});
+            square->place(20 * frame, true);
+            // The fourth, whose screen is due to be compared, is seen before its paint.
+            const bool painted = frame != 4;
+            if (painted) {
+                QApplication::processEvents();
+                QApplication::processEvents();
+            }
+            if (late && frame == 5) square->place(20 * frame + 10, true);
+            watch.frame("change", painted);
+        }
+        shown.motion->stop();
+        watch.frame("after");
+        watch.finish();
+        EXPECT_EQ(rules(watch.findings()), late ? std::vector<std::string>{"frozen QWidget#fading"} : std::vector<std::string>{});
+    }
+}
+
 // A widget deleted from the middle of a fade of the view around it vanishes there: lost, or
 // replaced where another of its type takes its place. One that fades as it goes, one that goes with
 // the view, one only hidden and one deleted while nothing around it fades are not.
