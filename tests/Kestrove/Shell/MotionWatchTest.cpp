@@ -398,6 +398,19 @@ private:
     int x_ = 0;
 };
 
+// A view named "fading" across the top of a window on an opaque grey page.
+QWidget* fadingViewOnAGreyPage(WatchedWindow& shown)
+{
+    shown.window->setAutoFillBackground(true);
+    QPalette page = shown.window->palette();
+    page.setColor(QPalette::Window, Qt::gray);
+    shown.window->setPalette(page);
+    auto* view = new QWidget(shown.window.get());
+    view->setObjectName(QStringLiteral("fading"));
+    view->setGeometry(0, 0, 300, 40);
+    return view;
+}
+
 // The screen of a fading view that shows its contents as they were is frozen: here a child that
 // changes once its frame has been drawn, and one whose change Qt never hears of, so that the
 // fade's picture is kept past it. A child that paints itself anew, or one that moves, is drawn
@@ -409,13 +422,7 @@ TEST(MotionWatchTest, AFadeThatShowsAnEarlierPictureIsFrozen)
     for (const Change change : {Change::late, Change::unheard, Change::repainted, Change::moved}) {
         SCOPED_TRACE(static_cast<int>(change));
         WatchedWindow shown;
-        shown.window->setAutoFillBackground(true);
-        QPalette page = shown.window->palette();
-        page.setColor(QPalette::Window, Qt::gray);
-        shown.window->setPalette(page);
-        auto* view = new QWidget(shown.window.get());
-        view->setObjectName(QStringLiteral("fading"));
-        view->setGeometry(0, 0, 300, 40);
+        auto* view = fadingViewOnAGreyPage(shown);
         auto* square = new MotionWatchTestSquare(view);
         square->setGeometry(0, 0, 300, 40);
         const auto findings = shown.play(8, [&](int frame) {
@@ -444,13 +451,7 @@ TEST(MotionWatchTest, AFrameSeenBeforeItsPaintLeavesTheScreensComparisonToTheNex
     for (const bool late : {false, true}) {
         SCOPED_TRACE(late);
         WatchedWindow shown;
-        shown.window->setAutoFillBackground(true);
-        QPalette page = shown.window->palette();
-        page.setColor(QPalette::Window, Qt::gray);
-        shown.window->setPalette(page);
-        auto* view = new QWidget(shown.window.get());
-        view->setObjectName(QStringLiteral("fading"));
-        view->setGeometry(0, 0, 300, 40);
+        auto* view = fadingViewOnAGreyPage(shown);
         auto* square = new MotionWatchTestSquare(view);
         square->setGeometry(0, 0, 300, 40);
         shown.window->show();
