@@ -37,8 +37,17 @@ public:
     };
 
     // On every rebuild of the board, with its Tasks and its shown stages: starts the flights of
-    // the Tasks that changed stage since the last call, then remembers where each Task is.
-    void update(const std::vector<TaskSummary>& tasks, const std::vector<Stage>& stages, bool animates);
+    // the Tasks that changed stage since the last call, then remembers where each Task is. A card
+    // already in the air flies on from where its copy is drawn now (`drawn`, by Task id).
+    void update(const std::vector<TaskSummary>& tasks, const std::vector<Stage>& stages, bool animates,
+                const std::map<std::int64_t, QRectF>& drawn = {});
+    // The landing flights whose card the layout has put elsewhere since they took off for it: each
+    // starts again from where its copy is drawn (`drawn`) and waits to land on the card's place
+    // now. Their ids.
+    std::vector<std::int64_t> follow(const std::map<std::int64_t, QRectF>& drawn);
+    // The Tasks whose flights a move ended in the air since the last call: their copies leave from
+    // where they are drawn, as no real card takes over there.
+    std::set<std::int64_t> takeEnded();
     // A card's frame in the board's coordinates, under its Task and the stage it is drawn in.
     void record(const QRectF& frame, std::int64_t task, std::int64_t stage);
     // The card left that place.
@@ -69,10 +78,14 @@ private:
         friend auto operator<=>(const Place&, const Place&) = default;
     };
 
+    // The ids of those of `given` that are still in the air as given.
+    std::vector<std::int64_t> unchanged(const std::vector<Flight>& given) const;
+
     std::map<Place, QRectF> frames_;
     // Task id to stage id at the last update; none before the first.
     std::optional<std::map<std::int64_t, std::int64_t>> columns_;
     std::map<std::int64_t, Flight> flights_;
+    std::set<std::int64_t> ended_;
 };
 
 } // namespace kestrove::app

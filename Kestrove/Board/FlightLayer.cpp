@@ -30,7 +30,8 @@ FlightLayer::Look FlightLayer::look(const CardFlights::Flight& flight)
     return {flight.to->topLeft(), 0, 1, QPointF(0, 1)};
 }
 
-FlightLayer::FlightLayer(CardMaker card, QWidget* parent) : QWidget(parent), cardMaker_(std::move(card))
+FlightLayer::FlightLayer(CardMaker card, CardRefresher refresh, QWidget* parent)
+    : QWidget(parent), cardMaker_(std::move(card)), refresh_(std::move(refresh))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -61,7 +62,15 @@ void FlightLayer::place(QWidget& card, const Look& look, double width)
                      cardWidth, height);
 }
 
-void FlightLayer::apply(std::vector<CardFlights::Flight> flights, std::int64_t clock, bool animated)
+std::map<std::int64_t, QRectF> FlightLayer::drawnFrames() const
+{
+    std::map<std::int64_t, QRectF> drawn;
+    for (const auto& [id, shown] : shown_) drawn.emplace(id, QRectF(shown.card->pos(), shown.flight.from.size()));
+    return drawn;
+}
+
+void FlightLayer::apply(std::vector<CardFlights::Flight> flights, std::int64_t clock, bool animated,
+                        const std::set<std::int64_t>& ended)
 {
     clock_ = clock;
     std::set<std::int64_t> present;
@@ -69,12 +78,6 @@ void FlightLayer::apply(std::vector<CardFlights::Flight> flights, std::int64_t c
         const std::int64_t id = flight.task.id;
         present.insert(id);
         auto found = shown_.find(id);
-        // A flight that starts afresh (a second move while in the air) is a new card.
-        if (found != shown_.end() && (found->second.flight.from != flight.from || found->second.flight.task != flight.task)) {
-            delete found->second.card;
-            shown_.erase(found);
-            found = shown_.end();
-        }
         if (found == shown_.end()) {
             QWidget* made = cardMaker_ ? cardMaker_(flight.task, this) : nullptr;
             if (!made) continue;
@@ -82,13 +85,20 @@ void FlightLayer::apply(std::vector<CardFlights::Flight> flights, std::int64_t c
             AccessibleActions::on(*made).hidden();
             place(*made, look(flight), flight.from.width());
             made->show();
-            shown_.emplace(id, Shown{flight, made});
+            shown_.emplace(id, Shown{flight, made, nullptr});
             continue;
         }
         Shown& shown = found->second;
+        // A tick that leaves a flight as it was leaves its glide alone.
+        if (shown.flight == flight) continue;
+        // A flight started again (a second move in the air) takes off from where its copy is
+        // drawn: the same copy goes on from there, any glide it was on ending where it stands.
+        const bool startsAgain = shown.flight.from != flight.from || shown.flight.task != flight.task;
+        if (shown.flight.task != flight.task && refresh_) refresh_(*shown.card, flight.task);
+        delete shown.glide.data();
         const Look before = look(shown.flight);
         const Look after = look(flight);
-        const bool lands = !shown.flight.to && flight.to;
+        const bool lands = !startsAgain && !shown.flight.to && flight.to;
         shown.flight = std::move(flight);
         if (!lands || !animated) {
             place(*shown.card, after, shown.flight.from.width());
@@ -96,7 +106,8 @@ void FlightLayer::apply(std::vector<CardFlights::Flight> flights, std::int64_t c
         }
         QPointer<QWidget> card(shown.card);
         const double width = shown.flight.from.width();
-        animate(shown.card, Animation::travel(), 0, 0, 1, [this, card, before, after, width](double progress) {
+        shown.glide = new QObject(shown.card);
+        animate(shown.glide, Animation::travel(), 0, 0, 1, [this, card, before, after, width](double progress) {
             if (card) place(*card, flightLookBetween(before, after, progress), width);
         });
     }
@@ -105,9 +116,11 @@ void FlightLayer::apply(std::vector<CardFlights::Flight> flights, std::int64_t c
             ++it;
             continue;
         }
-        // A copy that found no place to land leaves where it waited, as a card leaves its column;
-        // one that landed goes at once as the real card takes over.
-        if (!it->second.flight.to) fadeOutWhereItStood(*it->second.card, QSizeF(0, 6), Animation::gentle(), this);
+        // A copy that found no place to land, or whose flight a move ended in the air, leaves
+        // where it stands, as a card leaves its column; one that landed goes at once as the real
+        // card takes over.
+        if (!it->second.flight.to || ended.contains(it->first))
+            fadeOutWhereItStood(*it->second.card, QSizeF(0, 6), Animation::gentle(), this);
         delete it->second.card;
         it = shown_.erase(it);
     }

@@ -11,11 +11,13 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace kestrove::app {
@@ -26,6 +28,8 @@ class FlightLayer final : public QWidget {
 public:
     // Makes the card drawn for a flight's Task (the card in its drag-preview form).
     using CardMaker = std::function<QWidget*(const TaskSummary& task, QWidget* parent)>;
+    // Shows a newer record of the Task on a card the layer made.
+    using CardRefresher = std::function<void(QWidget& card, const TaskSummary& task)>;
 
     // Where a flight's card is drawn and its shadow.
     struct Look {
@@ -38,11 +42,15 @@ public:
     };
     static Look look(const CardFlights::Flight& flight);
 
-    explicit FlightLayer(CardMaker card, QWidget* parent = nullptr);
+    explicit FlightLayer(CardMaker card, CardRefresher refresh = {}, QWidget* parent = nullptr);
 
     // The board's flights by ascending Task id, at a new tick of its flight clock; `animated` when
-    // the tick lands flights with the travel glide.
-    void apply(std::vector<CardFlights::Flight> flights, std::int64_t clock, bool animated);
+    // the tick lands flights with the travel glide. The copies of the `ended` Tasks' flights, which
+    // a move ended in the air, leave from where they are drawn.
+    void apply(std::vector<CardFlights::Flight> flights, std::int64_t clock, bool animated,
+               const std::set<std::int64_t>& ended = {});
+    // Where each copy is drawn now, as a frame of the size its flight took off with.
+    std::map<std::int64_t, QRectF> drawnFrames() const;
 
     std::int64_t clock() const noexcept { return clock_; }
     // The card drawn for the Task's flight; none without one.
@@ -52,10 +60,13 @@ private:
     struct Shown {
         CardFlights::Flight flight;
         QWidget* card = nullptr;
+        // Owns the card's glide to its new place while it runs.
+        QPointer<QObject> glide;
     };
     void place(QWidget& card, const Look& look, double width);
 
     CardMaker cardMaker_;
+    CardRefresher refresh_;
     std::map<std::int64_t, Shown> shown_;
     std::int64_t clock_ = 0;
 };

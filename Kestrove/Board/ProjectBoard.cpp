@@ -433,7 +433,13 @@ ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, SharedTasks t
     views_->leavingLayer->setObjectName(QStringLiteral("leavingLayer"));
     views_->leavingLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
     views_->flightLayer = new FlightLayer(
-        [this](const TaskSummary& task, QWidget* parent) { return makeCard(task, CardUse::dragPreview, parent); }, views_->row);
+        [this](const TaskSummary& task, QWidget* parent) { return makeCard(task, CardUse::dragPreview, parent); },
+        [this](QWidget& card, const TaskSummary& task) {
+            if (auto* taskCard = dynamic_cast<TaskCard*>(&card))
+                taskCard->setInputs(model_, cardInputs(task, CardUse::dragPreview),
+                                    CardClock::current(model_.wallClock()->now()), Animation::gentle());
+        },
+        views_->row);
     scroll_->setWidget(views_->row);
     nameScrollStop(*scroll_, qt(projectModeTitle(ProjectMode::board)));
     views_->stack->addWidget(scroll_, 1);
@@ -643,7 +649,7 @@ void ProjectBoard::applyViews()
         // Before the columns let go of the cards that left: their old frames start the flights.
         views_->movedOnBoard = views_->stageTexts && *views_->stageTexts != board_->stageTexts;
         views_->stageTexts = board_->stageTexts;
-        views_->flights->update(*tasks_, board_->visibleStages, !reducesMotion());
+        views_->flights->update(*tasks_, board_->visibleStages, !reducesMotion(), views_->flightLayer->drawnFrames());
         applyColumns();
     };
     // Columns hidden or shown: the room of those that go closes and the room of those that come
@@ -1556,7 +1562,7 @@ void ProjectBoard::applyFlights()
         // column's width.
         for (auto& [taskId, card] : shown.cards)
             if (card.slot && shown.flights->isFlying(taskId)) card.slot->settleWidth();
-        shown.flightLayer->apply(shown.flights->flights(), ++shown.flightClock, animated);
+        shown.flightLayer->apply(shown.flights->flights(), ++shown.flightClock, animated, shown.flights->takeEnded());
         for (auto& [taskId, card] : shown.cards) {
             if (!card.slot) continue;
             QWidget* face = card.slot->card();
@@ -1571,6 +1577,8 @@ void ProjectBoard::applyFlights()
             }
         }
     };
+    // A card the pass put elsewhere in the column it lands in: its copy turns there from where it is.
+    const bool turned = !views.flights->follow(views.flightLayer->drawnFrames()).empty();
     advance(false);
     // Over the columns, the flights above what leaves. A layer raised or stacked where it already
     // stands stays as it is; one moved in the stacking order has the whole row drawn again.
@@ -1578,7 +1586,7 @@ void ProjectBoard::applyFlights()
     setGeometryIfChanged(*views.flightLayer, views.row->rect());
     views.flightLayer->raise();
     views.leavingLayer->stackUnder(views.flightLayer);
-    if (views.movedOnBoard) {
+    if (views.movedOnBoard || turned) {
         auto waiting = views.flights->waitingIds();
         if (!waiting.empty()) spawn(model_.executor(), CardFlights::landing(views.flights, std::move(waiting), advance));
     }

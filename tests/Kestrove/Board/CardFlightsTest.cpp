@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -145,6 +146,101 @@ TEST_F(CardFlightsTest, ASecondMoveInTheAirStartsAgainFromTheColumnJustLeft)
     EXPECT_TRUE(flights.flights().empty());
 }
 
+// A card moved on while its copy is in the air flies on from where the copy is drawn, and the
+// landing that began before the move leaves the new flight to its own.
+TEST_F(CardFlightsTest, AMoveInTheAirFliesOnFromWhereTheCopyIsDrawnUntilItsOwnLandingEnds)
+{
+    auto executor = std::make_shared<ManualExecutor>();
+    auto shared = std::make_shared<CardFlights>(flights);
+    int ticks = 0;
+    const auto land = [&] {
+        auto landing = spawn(executor, CardFlights::landing(shared, shared->waitingIds(), [&ticks](bool) { ++ticks; }));
+        executor->runUntilIdle();
+        return landing;
+    };
+    moveTo(1, flightDoing);
+    shared->update(tasks, flightStages, true);
+    auto first = land();
+    shared->record(slot(1, 1), 1, flightDoing.id);
+    executor->advance(16ms);
+    executor->advance(100ms);
+    const QRectF drawn(150, 40, 192, 80);
+    moveTo(1, flightReview);
+    shared->update(tasks, flightStages, true, {{1, drawn}, {3, slot(5, 5)}});
+    ASSERT_EQ(shared->flights().size(), 1u);
+    EXPECT_EQ(shared->flights()[0].from, drawn);
+    EXPECT_EQ(shared->flights()[0].to, std::nullopt);
+    EXPECT_TRUE(shared->takeEnded().empty());
+    auto second = land();
+    shared->record(slot(2, 0), 1, flightReview.id);
+    executor->advance(16ms);
+    ASSERT_EQ(shared->flights().size(), 1u);
+    EXPECT_EQ(shared->flights()[0].to, slot(2, 0));
+    // The first landing's glide is over; the second's is not.
+    executor->advance(300ms);
+    EXPECT_TRUE(first.done());
+    EXPECT_TRUE(shared->isFlying(1));
+    EXPECT_EQ(shared->flights()[0].to, slot(2, 0));
+    executor->advance(30ms);
+    EXPECT_TRUE(second.done());
+    EXPECT_FALSE(shared->isFlying(1));
+    EXPECT_EQ(ticks, 4);
+}
+
+// A landing card whose place in its column changed turns there from where its copy is drawn.
+TEST_F(CardFlightsTest, ALandingCardWhosePlaceMovedStartsAgainFromItsCopy)
+{
+    moveTo(1, flightDoing);
+    flights.update(tasks, flightStages, true);
+    flights.record(slot(1, 1), 1, flightDoing.id);
+    ASSERT_EQ(flights.land({1}), Ids{1});
+    const QRectF drawn(150, 40, 192, 80);
+    EXPECT_TRUE(flights.follow({{1, drawn}}).empty()) << "its place is where it lands";
+    flights.record(slot(1, 0), 1, flightDoing.id);
+    EXPECT_EQ(flights.follow({{1, drawn}}), Ids{1});
+    ASSERT_EQ(flights.flights().size(), 1u);
+    EXPECT_EQ(flights.flights()[0].from, drawn);
+    EXPECT_EQ(flights.flights()[0].to, std::nullopt);
+    EXPECT_EQ(flights.waitingIds(), Ids{1});
+}
+
+// A move that does not fly ends the flight of a card in the air, as does its Task leaving the
+// board: the board is told which, for their copies to leave where they are drawn.
+TEST_F(CardFlightsTest, AMoveThatEndsAFlightInTheAirIsTold)
+{
+    struct Row {
+        const char* name;
+        std::function<void(std::vector<TaskSummary>&)> change;
+        bool animates = true;
+        std::vector<Stage> shown = flightStages;
+    };
+    const Row rows[] = {
+        {"into the complete column", [](auto& list) { list[0].stage = flightDone; }},
+        {"off the board", [](auto& list) { list.erase(list.begin()); }},
+        {"under Reduce Motion", [](auto& list) { list[0].stage = flightReview; }, false},
+        {"into a hidden stage", [](auto& list) { list[0].stage = flightReview; }, true,
+         {flightBacklog, flightDoing, flightDone}},
+    };
+    moveTo(1, flightDoing);
+    flights.update(tasks, flightStages, true);
+    flights.record(slot(1, 1), 1, flightDoing.id);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CardFlights fresh = flights;
+        auto changed = tasks;
+        row.change(changed);
+        fresh.update(changed, row.shown, row.animates, {{1, QRectF(150, 40, 192, 80)}});
+        EXPECT_TRUE(fresh.flights().empty());
+        EXPECT_EQ(fresh.takeEnded(), std::set<std::int64_t>{1});
+        EXPECT_TRUE(fresh.takeEnded().empty());
+    }
+    // A move that never flew ends nothing.
+    moveTo(3, flightDone);
+    flights.update(tasks, flightStages, true);
+    EXPECT_TRUE(flights.takeEnded().empty());
+    EXPECT_TRUE(flights.isFlying(1));
+}
+
 TEST_F(CardFlightsTest, LandingGlidesToTheNewFrameAndDropsWhatCannotLand)
 {
     auto executor = std::make_shared<ManualExecutor>();
@@ -197,7 +293,7 @@ FlightLayer* labelFlightLayer(QWidget& board, std::vector<std::int64_t>& made)
             card->setFixedHeight(80);
             return card;
         },
-        &board);
+        {}, &board);
     layer->setGeometry(board.rect());
     board.show();
     return layer;
@@ -248,17 +344,24 @@ TEST(FlightLayer, DrawsOneCardPerFlightWhereItFliesAndTakesNoInput)
     EXPECT_TRUE(messages.takeMessages().empty());
 }
 
-// The landing tick drops the flights that found no place to land (a spot far down a column, not
-// built): such a copy leaves where it waited as a card leaves its column, while a landed copy goes
-// at once as the real card takes over.
-TEST(FlightLayer, ACopyThatCannotLandFadesWhereItWaitedAndALandedOneGoesAtOnce)
-{
+// A label layer, its motions on the test's own clock.
+class FlightLayerOnTheClock : public ::testing::Test {
+protected:
     test::QtMessageGuard messages;
     ManualExecutor clock;
     test::AnimationClock animations{clock};
     QWidget board;
     std::vector<std::int64_t> made;
-    auto* layer = labelFlightLayer(board, made);
+    FlightLayer* layer = labelFlightLayer(board, made);
+
+    void TearDown() override { EXPECT_TRUE(messages.takeMessages().empty()); }
+};
+
+// The landing tick drops the flights that found no place to land (a spot far down a column, not
+// built): such a copy leaves where it waited as a card leaves its column, while a landed copy goes
+// at once as the real card takes over.
+TEST_F(FlightLayerOnTheClock, ACopyThatCannotLandFadesWhereItWaitedAndALandedOneGoesAtOnce)
+{
     const CardFlights::Flight stranded{flightTask(1, flightDoing), slot(0, 0), std::nullopt};
     CardFlights::Flight landed{flightTask(2, flightReview), slot(0, 1), std::nullopt};
     layer->apply({stranded, landed}, 1, false);
@@ -278,7 +381,49 @@ TEST(FlightLayer, ACopyThatCannotLandFadesWhereItWaitedAndALandedOneGoesAtOnce)
     layer->apply({}, 3, false);
     EXPECT_EQ(layer->card(2), nullptr);
     EXPECT_EQ(test::leavingPicture(*layer), nullptr);
-    EXPECT_TRUE(messages.takeMessages().empty());
+}
+
+// A copy gliding to its place goes on gliding through a tick that leaves its flight as it was; a
+// flight started again from where the copy is drawn keeps that copy there; and a copy whose flight
+// a move ended leaves from there.
+TEST_F(FlightLayerOnTheClock, ACopyInTheAirGoesOnFromWhereItIsDrawn)
+{
+    CardFlights::Flight flight{flightTask(1, flightDoing), slot(0, 0), std::nullopt};
+    layer->apply({flight}, 1, false);
+    flight.to = slot(1, 2);
+    layer->apply({flight}, 2, true);
+    const QPointer<QWidget> copy = layer->card(1);
+    ASSERT_TRUE(copy);
+    test::playFrame(clock, animations, 48ms);
+    const QPoint drawn = copy->pos();
+    ASSERT_NE(drawn, slot(0, 0).topLeft().toPoint());
+    ASSERT_NE(drawn, slot(1, 2).topLeft().toPoint());
+    layer->apply({flight}, 3, false);
+    EXPECT_EQ(copy->pos(), drawn) << "the same flight again";
+    test::playFrame(clock, animations, 16ms);
+    EXPECT_NE(copy->pos(), drawn) << "its glide goes on";
+
+    const CardFlights::Flight again{flightTask(1, flightReview), QRectF(copy->pos(), slot(0, 0).size()), std::nullopt};
+    const QPoint turned = copy->pos();
+    layer->apply({again}, 4, false);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(layer->card(1), copy.data());
+    EXPECT_EQ(copy->pos(), turned);
+    test::playFrame(clock, animations, 48ms);
+    EXPECT_EQ(copy->pos(), turned) << "the old glide ended where it stood";
+
+    CardFlights::Flight landing = again;
+    landing.to = slot(2, 0);
+    layer->apply({landing}, 5, true);
+    test::playFrame(clock, animations, 48ms);
+    const QPoint left = copy->pos();
+    layer->apply({}, 6, false, {1});
+    EXPECT_EQ(layer->card(1), nullptr);
+    const QPointer<QWidget> going = test::leavingPicture(*layer);
+    ASSERT_TRUE(going) << "it fades where it stands";
+    EXPECT_EQ(going->pos(), left);
+    EXPECT_TRUE(test::goneAfterMotions(*layer, going));
+    EXPECT_EQ(made, Ids{1});
 }
 
 } // namespace

@@ -1168,6 +1168,98 @@ TEST_F(ProjectBoardTest, ACardThatChangesStageOnScreenFliesToItsNewColumn)
     EXPECT_EQ(board->cardView(4)->graphicsEffect(), nullptr);
 }
 
+// A second move of a card while its copy glides to the card's new place goes on from where the copy
+// is drawn: one that flies carries the copy on from there to the card's place now, one that does
+// not fades the copy out where it stands. Nothing jumps, and nothing vanishes at once.
+TEST_F(ProjectBoardTest, ASecondMoveWhileACardLandsGoesOnFromWhereItsCopyIsDrawn)
+{
+    AnimationClock animations{*executor};
+    const auto frame = [&] {
+        playFrame(*executor, animations, 16ms);
+        run();
+    };
+    struct SecondMove {
+        const char* name;
+        std::function<void(std::vector<TaskSummary>&)> change;
+        // The column the card flies on to; none where the move does not fly.
+        std::optional<Stage> fliesTo;
+    };
+    const SecondMove moves[] = {
+        {"above the card it landed under", [](auto& list) { list[0].position = -1; }, boardDoing},
+        {"on to another column", [](auto& list) { list[0].stage = boardReview; }, boardReview},
+        {"into the complete column",
+         [](auto& list) {
+             list[0].stage = boardDone;
+             list[0].completedAt = at("2026-03-04T10:00:00Z");
+         },
+         std::nullopt},
+        {"into a hidden stage", [](auto& list) { list[0].stage = boardReady; }, std::nullopt},
+        {"off the board", [](auto& list) { list.erase(list.begin()); }, std::nullopt},
+    };
+    const auto place = [&](const std::vector<TaskSummary>& shown) {
+        model->store()->storeServerList(shown, 17);
+        board->setInputs(project, shown);
+    };
+    // Past the board's arrival, whose window is on the real clock.
+    QTest::qWait(400);
+    model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardReady.id));
+    for (const SecondMove& move : moves) {
+        SCOPED_TRACE(move.name);
+        place(tasks);
+        for (int played = 0; played < 30; ++played) frame();
+        stepMotions(*board, 1);
+        QApplication::processEvents();
+        ASSERT_FALSE(board->flights().isFlying(1));
+        // Task 1 flies from the backlog to below Task 4 and is seen half way there.
+        auto shown = tasks;
+        shown[0].stage = boardDoing;
+        shown[0].position = 1;
+        place(shown);
+        ASSERT_TRUE(board->flights().isFlying(1));
+        for (int played = 0; played < 5; ++played) frame();
+        QWidget* copy = board->flightLayer().card(1);
+        ASSERT_NE(copy, nullptr);
+        const QPoint drawn = copy->pos();
+        const auto landing = board->flights().frame(1, boardDoing.id);
+        ASSERT_TRUE(landing);
+        ASSERT_GT((landing->topLeft() - QPointF(drawn)).manhattanLength(), 20) << "still on its way";
+
+        move.change(shown);
+        place(shown);
+        if (!move.fliesTo) {
+            EXPECT_FALSE(board->flights().isFlying(1));
+            EXPECT_EQ(board->flightLayer().card(1), nullptr);
+            const QPointer<QWidget> going = leavingPicture(board->flightLayer());
+            EXPECT_TRUE(going) << "the copy fades where it stands";
+            if (!going) continue;
+            EXPECT_EQ(going->pos(), drawn);
+            EXPECT_GT(app::motionLookOf(*going).opacity, 0.9);
+            EXPECT_TRUE(goneAfterMotions(board->flightLayer(), going));
+            continue;
+        }
+        ASSERT_NE(board->flightLayer().card(1), nullptr);
+        EXPECT_EQ(board->flightLayer().card(1)->pos(), drawn) << "it goes on from where it is drawn";
+        std::vector<double> xs{double(drawn.x())};
+        std::vector<double> ys{double(drawn.y())};
+        for (int played = 0; played < 60 && board->flights().isFlying(1); ++played) {
+            frame();
+            if (QWidget* flying = board->flightLayer().card(1)) {
+                xs.push_back(flying->x());
+                ys.push_back(flying->y());
+            }
+        }
+        EXPECT_FALSE(board->flights().isFlying(1));
+        EXPECT_EQ(board->flightLayer().card(1), nullptr);
+        // Its last frame in the air is the card's place now, which the card then shows at.
+        const QRect card = board->cardRect(1);
+        EXPECT_TRUE(board->columnRect(move.fliesTo->id).contains(card.center()));
+        EXPECT_NEAR(xs.back(), card.x(), 1);
+        EXPECT_NEAR(ys.back(), card.y(), 1);
+        EXPECT_TRUE(glidesAlong(move.fliesTo->id == boardDoing.id ? ys : xs));
+        EXPECT_EQ(board->cardView(1)->graphicsEffect(), nullptr);
+    }
+}
+
 // A card that changes column with no flight to stand in for it fades out where it stood and into
 // its new place, as a card new to the board does: into and out of the complete column (a refused
 // move into Done goes back that way), any move under Reduce Motion (which only fades), a move to a

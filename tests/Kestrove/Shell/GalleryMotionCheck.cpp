@@ -90,19 +90,17 @@ const std::vector<KnownMotion>& knownGalleryMotion()
     return known;
 }
 
-// Known findings that a run may not see, with or without Reduce Motion: a repaint the view times on
-// the real clock, which comes sooner in a frame's real time on a loaded machine, draws the kept
-// picture again.
+// Known findings that a run may not see, with or without Reduce Motion: whether a part a change let
+// go of later is deleted by the frame the watch sees depends on the turn of the event loop its
+// paint comes in (the wait's own deletes, or the frames played), which the real clock and the
+// tests run before decide.
 const std::vector<KnownMotion>& knownGalleryMotionSometimes()
 {
     static const std::vector<KnownMotion> known = {
-        {"frozen", "QWidget#taskPageColumn > QWidget#holdSlot", false, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
-         "not yet understood: while the hold notice makes its room, the screen can show its slot as an earlier frame "
-         "drew it; seen only on a slow two-core run, where a repaint the page times on the real clock comes later"},
         {"replaced", "kestrove::app::RecordingCard#folderCard", true, "RecordingGallery.TilesAndLinkSection",
          "the known cut of a folder picked that is no repository, shown in the card at once as the folder panel "
-         "closes over it: on a slow two-core run the card's old badge and words go in a frame the watch looks at, "
-         "so the same change is seen as made again"},
+         "closes over it: where the card's old badge and title are deleted by the frame the watch sees, the same "
+         "change is seen as made again"},
     };
     return known;
 }
@@ -193,12 +191,12 @@ protected:
         QAnimationDriver::stop();
     }
     // Each paint of a window between the frames played shows a change the gallery staged, or the
-    // first frame of its motion.
+    // first frame of its motion: seen as the window is about to paint it.
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() == QEvent::UpdateRequest && !playing_ && object->isWidgetType() &&
             static_cast<QWidget*>(object)->isWindow())
-            watch_.frame(scene_);
+            watch_.frame(scene_, false);
         return false;
     }
 

@@ -266,7 +266,7 @@ MotionWatch::Frame MotionWatch::record() const
     return frame;
 }
 
-void MotionWatch::frame(const std::string& scene)
+void MotionWatch::frame(const std::string& scene, bool painted)
 {
     Frame now = record();
     if (!before_.empty()) {
@@ -282,8 +282,14 @@ void MotionWatch::frame(const std::string& scene)
         }
         run_.push_back(now);
         if (run_.size() >= frozenCheckFrame && (run_.size() - frozenCheckFrame) % frozenCheckEvery == 0)
+            frozenDue_ = true;
+        // Before its paint the screen still shows the frame before, whatever the views hold.
+        if (frozenDue_ && painted) {
+            frozenDue_ = false;
             judgeFrozen(run_.back());
+        }
     } else if (!run_.empty()) {
+        frozenDue_ = false;
         run_.push_back(now);
         judge();
     }

@@ -73,8 +73,9 @@ public:
     explicit MotionWatch(std::vector<QWidget*> windows, Excused excused = {}, bool reduceMotion = false);
 
     // Records what the windows show now, after the views laid out and painted; `scene` names the
-    // screen for the findings.
-    void frame(const std::string& scene);
+    // screen for the findings. A frame recorded as a window is about to paint (`painted` false)
+    // leaves the screen's comparison with a fresh drawing to the next frame painted.
+    void frame(const std::string& scene, bool painted = true);
     // Ends a change still running (at the end of a run).
     void finish();
 
@@ -146,6 +147,8 @@ private:
     std::string scene_;
     Frame before_;
     std::vector<Frame> run_;
+    // The run's screen is to be compared with a fresh drawing in the next frame painted.
+    bool frozenDue_ = false;
     // One widget in another's place: a finding once the other has gone, where it showed the same,
     // or was deleted by the next frame without fading.
     struct Replacing {

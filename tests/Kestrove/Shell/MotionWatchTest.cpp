@@ -398,6 +398,19 @@ private:
     int x_ = 0;
 };
 
+// A view named "fading" across the top of a window on an opaque grey page.
+QWidget* fadingViewOnAGreyPage(WatchedWindow& shown)
+{
+    shown.window->setAutoFillBackground(true);
+    QPalette page = shown.window->palette();
+    page.setColor(QPalette::Window, Qt::gray);
+    shown.window->setPalette(page);
+    auto* view = new QWidget(shown.window.get());
+    view->setObjectName(QStringLiteral("fading"));
+    view->setGeometry(0, 0, 300, 40);
+    return view;
+}
+
 // The screen of a fading view that shows its contents as they were is frozen: here a child that
 // changes once its frame has been drawn, and one whose change Qt never hears of, so that the
 // fade's picture is kept past it. A child that paints itself anew, or one that moves, is drawn
@@ -409,13 +422,7 @@ TEST(MotionWatchTest, AFadeThatShowsAnEarlierPictureIsFrozen)
     for (const Change change : {Change::late, Change::unheard, Change::repainted, Change::moved}) {
         SCOPED_TRACE(static_cast<int>(change));
         WatchedWindow shown;
-        shown.window->setAutoFillBackground(true);
-        QPalette page = shown.window->palette();
-        page.setColor(QPalette::Window, Qt::gray);
-        shown.window->setPalette(page);
-        auto* view = new QWidget(shown.window.get());
-        view->setObjectName(QStringLiteral("fading"));
-        view->setGeometry(0, 0, 300, 40);
+        auto* view = fadingViewOnAGreyPage(shown);
         auto* square = new MotionWatchTestSquare(view);
         square->setGeometry(0, 0, 300, 40);
         const auto findings = shown.play(8, [&](int frame) {
@@ -433,6 +440,40 @@ TEST(MotionWatchTest, AFadeThatShowsAnEarlierPictureIsFrozen)
         });
         const bool frozen = change == Change::late || change == Change::unheard;
         EXPECT_EQ(rules(findings), frozen ? std::vector<std::string>{"frozen QWidget#fading"} : std::vector<std::string>{});
+    }
+}
+
+// A frame seen as its window is about to paint it finds the screen still showing the frame before:
+// the comparison with a fresh drawing due then waits for the next frame painted, where a fade that
+// keeps an earlier picture is still frozen.
+TEST(MotionWatchTest, AFrameSeenBeforeItsPaintLeavesTheScreensComparisonToTheNextOne)
+{
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late);
+        WatchedWindow shown;
+        auto* view = fadingViewOnAGreyPage(shown);
+        auto* square = new MotionWatchTestSquare(view);
+        square->setGeometry(0, 0, 300, 40);
+        shown.window->show();
+        MotionWatch watch({shown.window.get()});
+        watch.frame("before");
+        shown.startMotion();
+        for (int frame = 1; frame <= 8; ++frame) {
+            app::setMotionLook(*view, {0.3 + frame / 20.0, {}});
+            square->place(20 * frame, true);
+            // The fourth, whose screen is due to be compared, is seen before its paint.
+            const bool painted = frame != 4;
+            if (painted) {
+                QApplication::processEvents();
+                QApplication::processEvents();
+            }
+            if (late && frame == 5) square->place(20 * frame + 10, true);
+            watch.frame("change", painted);
+        }
+        shown.motion->stop();
+        watch.frame("after");
+        watch.finish();
+        EXPECT_EQ(rules(watch.findings()), late ? std::vector<std::string>{"frozen QWidget#fading"} : std::vector<std::string>{});
     }
 }
 
