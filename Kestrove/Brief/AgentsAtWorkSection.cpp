@@ -48,7 +48,8 @@ AgentsAtWorkSection::AgentsAtWorkSection(Open open, QWidget* parent) : QWidget(p
     KeyedRowsMotion motion;
     motion.fadesOnly = [](const RowKey& id) { return id == agentsHeadingKey(); };
     list_ = new KeyedRows(*column, 0, std::move(motion));
-    list_->hidesEmptyBox();
+    // The menu-bar panel fits its height to what it shows in its own motion.
+    list_->hidesEmptyBoxWithItsRoom();
     setAgents({}, {}, TimeReference{});
 }
 

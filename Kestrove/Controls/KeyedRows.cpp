@@ -244,6 +244,12 @@ void KeyedRows::hidesEmptyBox(QWidget* holder)
     holder_ = holder;
 }
 
+void KeyedRows::hidesEmptyBoxWithItsRoom()
+{
+    hidesEmptyBox();
+    goesWithRoom_ = true;
+}
+
 QWidget* KeyedRows::emptyBox() const
 {
     return holder_ ? holder_.data() : layout_.parentWidget();
@@ -258,12 +264,13 @@ bool KeyedRows::changeBox(const std::vector<RowKey>& ids, const Make& make, cons
     if (ids.empty() != shown) return false;
     LayoutMotion* room = LayoutMotion::roomOf(*box);
     const QWidget* around = box->parentWidget();
-    if (room && animated && listed_ && around && around->isVisible() && !ids.empty()) {
+    if (room && animated && listed_ && around && around->isVisible() && (!ids.empty() || goesWithRoom_)) {
         // The room around follows the box: its rows come in by their own entrance.
         LayoutMotion::setTransition(*box, motion_.transition);
         room->play(motion_.animation, [&] {
-            box->show();
-            list(ids, make, update, true);
+            if (!ids.empty()) box->show();
+            list(ids, make, update, !ids.empty());
+            if (ids.empty()) keyedRowsHideBox(*box);
         });
         return true;
     }

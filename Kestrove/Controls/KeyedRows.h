@@ -89,6 +89,10 @@ public:
     // comes and goes in it, the space beside it opening and closing on the curve. Given a `holder`
     // of the box (a section that shows nothing else then), the holder comes and goes in its place.
     void hidesEmptyBox(QWidget* holder = nullptr);
+    // As hidesEmptyBox, for a box straight inside a window that fits itself to what it shows in its
+    // own motion (a popup panel): the last rows go with the box in that one motion, so that the
+    // window's edge follows them.
+    void hidesEmptyBoxWithItsRoom();
 
 private:
     void putAt(int at, QWidget& row);
@@ -121,6 +125,7 @@ private:
     Motion motion_;
     bool listed_ = false;
     bool hidesEmptyBox_ = false;
+    bool goesWithRoom_ = false;
     QPointer<QWidget> holder_;
     std::vector<RowKey> ids_;
     std::vector<QWidget*> rows_;
