@@ -1,6 +1,7 @@
 #include "Kestrove/Board/ChangeMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/CascadingTiles.h"
@@ -87,6 +88,9 @@ ChangeMark::ChangeMark(const BoardChange& change, bool cascades, std::function<v
     tiles_->raise();
     setToolTip(qt(content_.sentence));
     setAccessibleName(qt(content_.sentence));
+    // The sentence says who and when in its own words ("from Claude Code for Maya"): the line
+    // shown under the word is not added to it.
+    namedInFull(*this);
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }

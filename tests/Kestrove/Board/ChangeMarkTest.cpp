@@ -6,6 +6,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/support/TestTime.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
@@ -99,6 +100,33 @@ TEST_F(ChangeMarkView, TheWordCascadesOnceThenShowsAtOnce)
     EXPECT_FALSE(again->tiles().running());
     QApplication::processEvents();
     EXPECT_EQ(again->tiles().shown(), characters("BLOCKED"));
+}
+
+// A mark is heard as its sentence alone, whatever its line under the word shows.
+TEST_F(ChangeMarkView, AMarkIsHeardAsItsSentenceAlone)
+{
+    app::LandedMarks landed;
+    const BoardChangeActor maya{"Maya Okafor", std::string("Claude Code")};
+    struct Case {
+        BoardChange change;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {markChange(BoardChangeWord::review, std::nullopt, maya), "For your review, from Claude Code for Maya Okafor at 09:05."},
+        {markChange(BoardChangeWord::blocked, std::nullopt, BoardChangeActor{"Lee", std::nullopt}), "Blocked by Lee at 09:05."},
+        {markChange(BoardChangeWord::moved, "Ready"), "Moved from Ready at 09:05."},
+    };
+    host.resize(600, 80);
+    host.show();
+    for (const Case& c : cases) {
+        auto* made = mark(c.change, false, landed);
+        QApplication::processEvents();
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(made);
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->text(QAccessible::Name).toStdString(), c.heard);
+        EXPECT_EQ(told->childCount(), 0) << c.heard;
+        delete made;
+    }
 }
 
 TEST_F(ChangeMarkView, ANarrowCardPutsTheDetailUnderTheWord)
