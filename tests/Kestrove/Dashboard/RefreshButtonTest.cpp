@@ -96,10 +96,11 @@ TEST_F(RefreshButtonTest, ItsSpinnerComingAndGoingInsideAFadeDrawsOnlyTheButtonA
     QImage before = shown();
     for (const bool busy : {true, false}) {
         SCOPED_TRACE(busy ? "begins" : "ends");
+        const int drawn = stillPaints.count;
         model->store()->setActiveRequests(busy ? 1 : 0);
         frame();
         ASSERT_EQ(button->showsSpinner(), busy);
-        EXPECT_EQ(stillPaints.count, 0) << "the rest of the view fades from its picture";
+        EXPECT_EQ(stillPaints.count, drawn) << "the rest of the view fades from its picture";
         const QImage now = shown();
         EXPECT_NE(now, before) << "the button's change shows";
         QPixmapCache::clear();
