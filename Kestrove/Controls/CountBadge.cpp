@@ -130,8 +130,10 @@ void CountBadge::runTurn()
 
 QSize CountBadge::sizeHint() const
 {
-    const QFontMetricsF metrics(badgeFont());
-    const double text = metrics.horizontalAdvance(QString::number(std::max(turn_.count(), turn_.shown())));
+    const QFont font = badgeFont();
+    const QFontMetricsF metrics(font);
+    // Each layout pass asks again, and the minimum asks too: the same few numbers are measured once.
+    const double text = textAdvance(font, QString::number(std::max(turn_.count(), turn_.shown())));
     return {std::max(18, static_cast<int>(std::ceil(text + 12))), std::max(17, static_cast<int>(std::ceil(metrics.height())))};
 }
 

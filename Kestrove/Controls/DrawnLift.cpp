@@ -74,8 +74,12 @@ double LiftingEffect::lift() const
     if (!view) return 0;
     // A face is drawn lifted as its view is; a view whose face shows leaves its lift to the face.
     if (dynamic_cast<const LiftFace*>(view) && view->parentWidget()) return givenLift(*view->parentWidget());
+    // Asked of every view drawn through a look whenever its bounds are: the face is looked for
+    // only where there is a lift to leave to it.
+    const double given = givenLift(*view);
+    if (given == 0) return 0;
     if (const LiftFace* face = LiftFace::of(*view); face && !face->isHidden()) return 0;
-    return givenLift(*view);
+    return given;
 }
 
 QRectF LiftingEffect::lifted(const QRectF& bounds) const

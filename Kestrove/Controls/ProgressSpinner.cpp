@@ -32,7 +32,7 @@ ProgressSpinner::ProgressSpinner(double size, QWidget* parent) : QWidget(parent)
         .readAs(QAccessible::ProgressBar)
         .named([] { return qt(Copy::Progress::loading); })
         .busyWhile([this] { return turning(); })
-        .hiddenWhile([this] { return saidByShown() != nullptr; });
+        .hiddenWhile([this] { return resting_ || saidByShown() != nullptr; });
 }
 
 void ProgressSpinner::saidBy(QWidget& words)
@@ -63,10 +63,22 @@ bool ProgressSpinner::turning() const
     return spin_->state() == QAbstractAnimation::Running;
 }
 
+void ProgressSpinner::rest(bool resting)
+{
+    if (resting == resting_) return;
+    resting_ = resting;
+    if (resting_) {
+        spin_->stop();
+    } else if (isVisible()) {
+        spin_->start();
+    }
+    updateThroughLooks(*this);
+}
+
 void ProgressSpinner::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    spin_->start();
+    if (!resting_) spin_->start();
 }
 
 void ProgressSpinner::hideEvent(QHideEvent* event)
@@ -77,6 +89,7 @@ void ProgressSpinner::hideEvent(QHideEvent* event)
 
 void ProgressSpinner::paintEvent(QPaintEvent*)
 {
+    if (resting_) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double stroke = std::max(1.5, size_ / 9);

@@ -19,8 +19,12 @@ class ProgressSpinner final : public QWidget {
 public:
     explicit ProgressSpinner(double size, QWidget* parent = nullptr);
     QSize sizeHint() const override;
-    // Turning; false while hidden.
+    // Turning; false while hidden or at rest.
     bool turning() const;
+    // At rest it stays shown but draws nothing, turns not and is not heard. A control that shows
+    // its spinner now and then rests it instead of hiding it: a view shown or hidden inside a fading
+    // view draws all of that view again, where a spinner that wakes draws only its own area.
+    void rest(bool resting);
     // Not heard while `words` show: the words beside it, or the element that stands for it and
     // says it in its name.
     void saidBy(QWidget& words);
@@ -38,6 +42,7 @@ protected:
 private:
     double size_;
     double turn_ = 0;
+    bool resting_ = false;
     QVariantAnimation* spin_ = nullptr;
     QPointer<QWidget> saidBy_;
     std::optional<ThemedColor> ink_;

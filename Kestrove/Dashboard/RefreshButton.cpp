@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/UpdateThroughLooks.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -33,7 +34,10 @@ RefreshButton::RefreshButton(AppModel& model, QWidget* parent) : IconButton(Icon
     });
     spinner_ = new ProgressSpinner(14, this);
     spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
-    spinner_->hide();
+    // Rested rather than hidden, and the button drawn again through the looks around it: the
+    // refresh at start begins and ends while the workspace fades in, and a view shown, hidden or
+    // updated inside it drew the whole workspace again.
+    spinner_->rest(true);
     // The spinner inside is not read apart: the button itself is heard busy while it turns.
     AccessibleActions::on(*this).busyWhile([this] { return spinning_; });
     connect(this, &QAbstractButton::clicked, this, [this] { spawn<void>(model_.executor(), model_.refresh()); });
@@ -49,12 +53,12 @@ void RefreshButton::follow()
     const bool spinning = refreshShowsSpinner(store ? store->activeRequests() : 0);
     if (spinning == spinning_) return;
     spinning_ = spinning;
-    spinner_->setVisible(spinning_);
+    spinner_->rest(!spinning_);
     // Said after its name while it turns, and told as it begins and ends, so that a screen reader
     // on the button hears that the refresh goes on and when it is done.
     setAccessibleDescription(spinning_ ? qt(Copy::Progress::loading) : QString());
     AccessibleActions::busyChanged(*this);
-    update();
+    updateThroughLooks(*this);
 }
 
 } // namespace kestrove::app

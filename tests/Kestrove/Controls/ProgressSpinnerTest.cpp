@@ -2,7 +2,10 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,41 @@ TEST(ProgressSpinner, IsHeardAsBusyWhereNoWordsBesideItSayWhatLoads)
     EXPECT_FALSE(face->state().invisible);
     spinner->hide();
     EXPECT_FALSE(face->state().busy) << "not turning while hidden";
+}
+
+// A spinner at rest stays shown but draws nothing, turns not and is not heard; woken, it turns and
+// is heard busy again.
+TEST(ProgressSpinner, AtRestIsNeitherDrawnNorTurningNorHeard)
+{
+    QWidget window;
+    window.resize(40, 40);
+    auto* spinner = new app::ProgressSpinner(16, &window);
+    window.show();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(spinner);
+    ASSERT_NE(face, nullptr);
+    const auto drawsSomething = [spinner] {
+        QPixmap picture(spinner->size());
+        picture.fill(Qt::transparent);
+        spinner->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QImage image = picture.toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() != 0) return true;
+        return false;
+    };
+    for (const bool resting : {true, false}) {
+        SCOPED_TRACE(resting ? "at rest" : "woken");
+        spinner->rest(resting);
+        EXPECT_TRUE(spinner->isVisible());
+        EXPECT_EQ(spinner->turning(), !resting);
+        EXPECT_EQ(drawsSomething(), !resting);
+        EXPECT_EQ(bool(face->state().busy), !resting);
+        EXPECT_EQ(bool(face->state().invisible), resting);
+    }
+    spinner->rest(true);
+    spinner->hide();
+    spinner->show();
+    EXPECT_FALSE(spinner->turning()) << "shown again, it stays at rest";
 }
 
 } // namespace

@@ -1,10 +1,18 @@
 #include "Kestrove/Dashboard/RefreshButton.h"
 
+#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +64,48 @@ TEST_F(RefreshButtonTest, IsHeardBusyWhileItsSpinnerTurns)
         EXPECT_EQ(face->text(QAccessible::Description), busy ? "Loading" : "");
         EXPECT_EQ(face->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
                   QStringList{"Ctrl+R"});
+    }
+}
+
+// The refresh at start begins and ends while the workspace fades in: only the button's area of the
+// fading picture is drawn again, and the screen shows what a fresh drawing does, where showing and
+// hiding its spinner drew the whole workspace again each time.
+TEST_F(RefreshButtonTest, ItsSpinnerComingAndGoingInsideAFadeDrawsOnlyTheButtonAgain)
+{
+    enterWorkspace();
+    QWidget window;
+    window.resize(200, 60);
+    auto* view = new QWidget(&window);
+    view->setGeometry(window.rect());
+    auto* button = new app::RefreshButton(*model, view);
+    button->move(10, 10);
+    auto* still = new QLabel(QStringLiteral("Still"), view);
+    still->setGeometry(60, 10, 120, 30);
+    const auto frame = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    window.show();
+    frame();
+    app::setMotionLook(*view, {0.5, {}});
+    frame();
+    const EventCount stillPaints(QEvent::Paint, {still});
+    const auto shown = [&window] {
+        return window.screen()->grabWindow(window.winId(), 0, 0, 200, 60).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QImage before = shown();
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "begins" : "ends");
+        const int drawn = stillPaints.count;
+        model->store()->setActiveRequests(busy ? 1 : 0);
+        frame();
+        ASSERT_EQ(button->showsSpinner(), busy);
+        EXPECT_EQ(stillPaints.count, drawn) << "the rest of the view fades from its picture";
+        const QImage now = shown();
+        EXPECT_NE(now, before) << "the button's change shows";
+        QPixmapCache::clear();
+        EXPECT_EQ(now, window.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        before = now;
     }
 }
 
