@@ -5,6 +5,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "Kestrove/Shell/LaunchView.h"
 #include "Kestrove/Shell/SignInView.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -159,6 +160,32 @@ TEST_F(KestroveClockTest, AClickCrossFadesTheCaptionInsteadOfBlinkingIt)
     test::playFrame(*executor, animations, 200ms);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(fading.isNull());
+}
+
+TEST_F(KestroveClockTest, TheOldCaptionFadesWhereItStoodWhileTheClockTakesItsNewWidth)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "in full motion");
+        app::ManualReduceMotion reduce(reduced, QCoreApplication::instance());
+        test::AnimationClock animations{*executor};
+        app::SignInView view(*model);
+        view.resize(1400, 800);
+        view.show();
+        auto* clock = view.findChild<KestroveClock*>(QStringLiteral("signClock"));
+        ASSERT_NE(clock, nullptr);
+        auto* caption = clock->findChild<QLabel*>(QStringLiteral("clockCaption"));
+        ASSERT_NE(caption, nullptr);
+        const QRect stood(caption->mapTo(&view, QPoint()), caption->size());
+        clock->click();
+        QPointer<QWidget> fading = app::fadingTextOf(*caption);
+        ASSERT_NE(fading, nullptr);
+        for (int frame = 0; frame < 6 && fading; ++frame) {
+            test::playFrame(*executor, animations, 16ms);
+            if (!fading || !fading->isVisible()) break;
+            EXPECT_EQ(QRect(fading->mapTo(&view, QPoint()), fading->size()), stood) << "frame " << frame;
+            EXPECT_TRUE(fading->parentWidget()->rect().contains(fading->geometry())) << "nothing of it is cut off";
+        }
+    }
 }
 
 TEST_F(KestroveClockTest, TheLaunchViewRifflesSevenLoadingTiles)
