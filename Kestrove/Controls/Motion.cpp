@@ -91,7 +91,7 @@ void run(QObject* owner, int delay, int duration, const QEasingCurve& curve, dou
          std::function<void(double)> apply, std::function<void()> done = {})
 {
     auto* group = new QSequentialAnimationGroup(owner);
-    group->setObjectName(QString::fromLatin1(motionChange));
+    group->setProperty(motionChange, true);
     addDelay(*group, delay);
     auto* change = new QVariantAnimation(group);
     change->setStartValue(from);
@@ -781,9 +781,8 @@ void animate(QObject* owner, const Animation& animation, double delay, double fr
 void stopAnimations(QObject& owner)
 {
     // The owner's own animations (a spinner, a look change) run on through the new change.
-    for (auto* running :
-         owner.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(motionChange), Qt::FindDirectChildrenOnly))
-        running->stop();
+    for (auto* running : owner.findChildren<QSequentialAnimationGroup*>(Qt::FindDirectChildrenOnly))
+        if (running->property(motionChange).toBool()) running->stop();
 }
 
 void animateReveal(QObject* owner, RevealTiming timing, double from, std::function<void(double)> apply)

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 namespace kestrove {
 namespace {
@@ -51,6 +52,13 @@ TEST(KestroveClockFace, RedrawsAtTheStartOfEachMinute)
 }
 
 class KestroveClockTest : public test::AppModelTest {};
+
+// The sign-in panel's clock and its caption, none where the panel shows none.
+std::pair<KestroveClock*, QLabel*> signInClockOf(const app::SignInView& view)
+{
+    auto* clock = view.findChild<KestroveClock*>(QStringLiteral("signClock"));
+    return {clock, clock ? clock->findChild<QLabel*>(QStringLiteral("clockCaption")) : nullptr};
+}
 
 TEST_F(KestroveClockTest, AClickSwitchesTheWholeAppsReferenceAndTheMinuteFlipsTheLastDigit)
 {
@@ -122,10 +130,8 @@ TEST_F(KestroveClockTest, TheSignInPanelPlacesTheClockAgainAsItsTimeTakesMoreOrF
     app::SignInView view(*model);
     view.resize(1400, 800);
     view.show();
-    auto* clock = view.findChild<KestroveClock*>(QStringLiteral("signClock"));
-    ASSERT_NE(clock, nullptr);
-    auto* caption = clock->findChild<QLabel*>(QStringLiteral("clockCaption"));
-    ASSERT_NE(caption, nullptr);
+    const auto [clock, caption] = signInClockOf(view);
+    ASSERT_TRUE(clock && caption);
     const int trailing = clock->geometry().right();
     for (int click = 0; click < 2; ++click) {
         SCOPED_TRACE(click);
@@ -145,10 +151,8 @@ TEST_F(KestroveClockTest, AClickCrossFadesTheCaptionInsteadOfBlinkingIt)
     app::SignInView view(*model);
     view.resize(1400, 800);
     view.show();
-    auto* clock = view.findChild<KestroveClock*>(QStringLiteral("signClock"));
-    ASSERT_NE(clock, nullptr);
-    auto* caption = clock->findChild<QLabel*>(QStringLiteral("clockCaption"));
-    ASSERT_NE(caption, nullptr);
+    const auto [clock, caption] = signInClockOf(view);
+    ASSERT_TRUE(clock && caption);
     const QString local = caption->text();
 
     clock->click();
@@ -171,10 +175,8 @@ TEST_F(KestroveClockTest, TheOldCaptionFadesWhereItStoodWhileTheClockTakesItsNew
         app::SignInView view(*model);
         view.resize(1400, 800);
         view.show();
-        auto* clock = view.findChild<KestroveClock*>(QStringLiteral("signClock"));
-        ASSERT_NE(clock, nullptr);
-        auto* caption = clock->findChild<QLabel*>(QStringLiteral("clockCaption"));
-        ASSERT_NE(caption, nullptr);
+        const auto [clock, caption] = signInClockOf(view);
+        ASSERT_TRUE(clock && caption);
         const QRect stood(caption->mapTo(&view, QPoint()), caption->size());
         clock->click();
         QPointer<QWidget> fading = app::fadingTextOf(*caption);
