@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -51,7 +52,17 @@ TEST(KestroveClockFace, RedrawsAtTheStartOfEachMinute)
     EXPECT_EQ(app::untilNextMinute(kestrove::at("2026-03-05T09:05:00Z")), Duration(60s));
 }
 
-class KestroveClockTest : public test::AppModelTest {};
+class KestroveClockTest : public test::AppModelTest {
+protected:
+    // The sign-in panel, wide enough for its clock, on screen.
+    std::unique_ptr<app::SignInView> showSignIn()
+    {
+        auto view = std::make_unique<app::SignInView>(*model);
+        view->resize(1400, 800);
+        view->show();
+        return view;
+    }
+};
 
 // The sign-in panel's clock and its caption, none where the panel shows none.
 std::pair<KestroveClock*, QLabel*> signInClockOf(const app::SignInView& view)
@@ -127,9 +138,8 @@ TEST_F(KestroveClockTest, TheSignInPanelPlacesTheClockAgainAsItsTimeTakesMoreOrF
     test::AnimationClock animations{*executor};
     // From Zulu to local and back: the local caption is the wider.
     model->toggleTimeReference();
-    app::SignInView view(*model);
-    view.resize(1400, 800);
-    view.show();
+    const auto shown = showSignIn();
+    app::SignInView& view = *shown;
     const auto [clock, caption] = signInClockOf(view);
     ASSERT_TRUE(clock && caption);
     const int trailing = clock->geometry().right();
@@ -148,9 +158,8 @@ TEST_F(KestroveClockTest, TheSignInPanelPlacesTheClockAgainAsItsTimeTakesMoreOrF
 TEST_F(KestroveClockTest, AClickCrossFadesTheCaptionInsteadOfBlinkingIt)
 {
     test::AnimationClock animations{*executor};
-    app::SignInView view(*model);
-    view.resize(1400, 800);
-    view.show();
+    const auto shown = showSignIn();
+    app::SignInView& view = *shown;
     const auto [clock, caption] = signInClockOf(view);
     ASSERT_TRUE(clock && caption);
     const QString local = caption->text();
@@ -172,9 +181,8 @@ TEST_F(KestroveClockTest, TheOldCaptionFadesWhereItStoodWhileTheClockTakesItsNew
         SCOPED_TRACE(reduced ? "under Reduce Motion" : "in full motion");
         app::ManualReduceMotion reduce(reduced, QCoreApplication::instance());
         test::AnimationClock animations{*executor};
-        app::SignInView view(*model);
-        view.resize(1400, 800);
-        view.show();
+        const auto shown = showSignIn();
+        app::SignInView& view = *shown;
         const auto [clock, caption] = signInClockOf(view);
         ASSERT_TRUE(clock && caption);
         const QRect stood(caption->mapTo(&view, QPoint()), caption->size());
