@@ -1642,7 +1642,12 @@ void ProjectBoard::recordCardFrame(std::int64_t taskId)
     const auto* taskCard = dynamic_cast<TaskCard*>(face);
     const QRectF frame = taskCard ? taskCard->frameRect() : QRectF(face->rect());
     views.drag->middles()[taskId] = face->mapTo(column->view, frame.center()).y();
-    views.flights->record(QRectF(face->mapTo(views.row, frame.topLeft()), frame.size()), taskId, found->second.stageId);
+    // The flying copy is a card of its own that insets its drawing in its room: it takes the room
+    // around the drawn card, so that it draws the card where this one does.
+    const QRectF room = taskCard ? frame.adjusted(-TaskCard::marginX, -TaskCard::marginTop, TaskCard::marginX,
+                                                  TaskCard::marginBottom)
+                                 : frame;
+    views.flights->record(QRectF(face->mapTo(views.row, room.topLeft()), room.size()), taskId, found->second.stageId);
 }
 
 void ProjectBoard::recordCardFrames()

@@ -11,9 +11,11 @@
 #include "Platform/DateFormatting.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kestrove::app {
@@ -49,6 +51,7 @@ KestroveClock::KestroveClock(AppModel& model, FlapSize size, Arrangement arrange
                              QWidget* parent)
     : QAbstractButton(parent)
     , model_(model)
+    , arrangement_(arrangement)
 {
     setMotionExecutor(*this, model.executor());
     setFlapMotionEnabled(*this, model.flapMotion());
@@ -63,6 +66,7 @@ KestroveClock::KestroveClock(AppModel& model, FlapSize size, Arrangement arrange
     QFont font = brandFont("HaasGrotTextTrial-65Medium", points);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.22 * points);
     caption_->setFont(font);
+    caption_->installEventFilter(this);
     for (QWidget* part : {static_cast<QWidget*>(tiles_), static_cast<QWidget*>(caption_)})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -72,6 +76,7 @@ KestroveClock::KestroveClock(AppModel& model, FlapSize size, Arrangement arrange
         column->setSpacing(6);
         column->addWidget(tiles_, 0, Qt::AlignRight);
         column->addWidget(caption_, 0, Qt::AlignRight);
+        caption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     } else {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
@@ -104,10 +109,16 @@ void KestroveClock::redraw(bool fadeCaption)
     content.accentCells = face_.accentCells;
     content.label = face_.label;
     tiles_->setContent(std::move(content));
-    if (fadeCaption)
+    if (fadeCaption) {
+        const int stood = caption_->width();
         crossFadeWords(*caption_, [this] { setCapitalsText(*caption_, face_.caption); },
                        motion(Animation::standard(), reducesMotion()));
-    else
+        // The clock keeps room for the old words until they have faded.
+        if (QWidget* words = fadingTextOf(*caption_)) {
+            caption_->setMinimumWidth(std::max(caption_->minimumWidth(), stood));
+            connect(words, &QObject::destroyed, caption_, [caption = caption_] { caption->setMinimumWidth(0); });
+        }
+    } else
         setCapitalsText(*caption_, face_.caption);
     setToolTip(QString::fromStdString(face_.help));
     setAccessibleName(QString::fromStdString(face_.accessibleName));
@@ -127,5 +138,18 @@ void KestroveClock::scheduleMinute()
 }
 
 void KestroveClock::paintEvent(QPaintEvent*) {}
+
+bool KestroveClock::eventFilter(QObject* watched, QEvent* event)
+{
+    // The old words go with the caption's aligned edge as the clock takes its new width, so they
+    // fade where they stood instead of where the clock's corner has gone.
+    if (watched == caption_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        if (QWidget* words = fadingTextOf(*caption_)) {
+            const QRect at = caption_->geometry();
+            const int left = arrangement_ == Arrangement::stacked ? at.right() + 1 - words->width() : at.left();
+            words->move(left, words->y());
+        }
+    return QAbstractButton::eventFilter(watched, event);
+}
 
 } // namespace kestrove::app

@@ -62,6 +62,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void redraw(bool fadeCaption = false);
@@ -70,6 +71,7 @@ private:
     AppModel& model_;
     FlapDisplay* tiles_ = nullptr;
     ThemedLabel* caption_ = nullptr;
+    Arrangement arrangement_;
     ClockFace face_;
     TimerHandle minute_;
 };

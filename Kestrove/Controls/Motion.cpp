@@ -79,6 +79,9 @@ private:
     int milliseconds_;
 };
 
+// What `stopAnimations` stops of its owner's animations.
+constexpr const char* motionChange = "kestroveMotionChange";
+
 void addDelay(QSequentialAnimationGroup& group, int milliseconds)
 {
     if (milliseconds > 0) group.addAnimation(new MotionDelay(milliseconds));
@@ -88,6 +91,7 @@ void run(QObject* owner, int delay, int duration, const QEasingCurve& curve, dou
          std::function<void(double)> apply, std::function<void()> done = {})
 {
     auto* group = new QSequentialAnimationGroup(owner);
+    group->setProperty(motionChange, true);
     addDelay(*group, delay);
     auto* change = new QVariantAnimation(group);
     change->setStartValue(from);
@@ -776,9 +780,9 @@ void animate(QObject* owner, const Animation& animation, double delay, double fr
 
 void stopAnimations(QObject& owner)
 {
-    // A change of the owner's look is the look's own.
-    for (auto* running : owner.findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
-        if (running->objectName() != QLatin1String(motionLookChange)) running->stop();
+    // The owner's own animations (a spinner, a look change) run on through the new change.
+    for (auto* running : owner.findChildren<QSequentialAnimationGroup*>(Qt::FindDirectChildrenOnly))
+        if (running->property(motionChange).toBool()) running->stop();
 }
 
 void animateReveal(QObject* owner, RevealTiming timing, double from, std::function<void(double)> apply)

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/TextFade.h"
@@ -92,6 +93,7 @@ StandingRoute::StandingRoute(AppModel& model, StandingRouteInputs inputs, QWidge
     namedInFull(*this);
     if (detail_) detail_->setParent(this);
     shownCurrent_ = static_cast<double>(currentStopIndex(inputs_.stages, inputs_.current));
+    movedFrom_ = shownCurrent_;
     move_ = new QVariantAnimation(this);
     const auto& animation = Animation::gentle();
     move_->setEasingCurve(easingCurve(animation));
@@ -127,6 +129,7 @@ void StandingRoute::take(StandingRouteInputs inputs, bool slides)
     inputs_ = std::move(inputs);
     const auto target = static_cast<double>(currentStopIndex(inputs_.stages, inputs_.current));
     // The line slides to the new stop.
+    movedFrom_ = slides ? shownCurrent_ : target;
     if (slides) {
         move_->setStartValue(shownCurrent_);
         move_->setEndValue(target);
@@ -244,44 +247,65 @@ void StandingRoute::paintEvent(QPaintEvent*)
 
     const std::size_t current = currentStopIndex(inputs_.stages, inputs_.current);
     const QColor light = resolve(P::signText, *this);
+    struct Marker {
+        double diameter;
+        QColor fill;
+        QColor border;
+        double borderWidth;
+    };
+    const auto markerOf = [&](StopState state) -> Marker {
+        switch (state) {
+        case StopState::passed: return {12, route, route, 6};
+        case StopState::current: return {side, light, route, 5};
+        case StopState::ahead: break;
+        }
+        if (board) return {12, resolve(P::signBoard, *this), signInk(*this, 0.25), 2};
+        return {12, resolve(P::canvas, *this), resolve(P::lineStrong, *this), 2};
+    };
+    // Each marker and name goes from its look before the move to its new one as the line slides.
+    const double span = static_cast<double>(current) - movedFrom_;
+    const double travelled = std::abs(span) < 1e-9 ? 1.0 : std::clamp((shownCurrent_ - movedFrom_) / span, 0.0, 1.0);
+    const auto was = static_cast<std::size_t>(std::max(std::lround(movedFrom_), 0L));
+    const double room = std::max(cell - 6, 0.0);
+    const double top = side + nameGap;
     for (std::size_t index = 0; index < count; ++index) {
         const double x = static_cast<double>(index) * cell;
         const QRectF box(x, 0, side, side);
-        // Markers follow the line while a move plays.
-        const double drawnAt = static_cast<double>(index);
-        const StopState state = drawnAt < shownCurrent_ - 0.5   ? StopState::passed
-                                : drawnAt <= shownCurrent_ + 0.5 ? stopState(index, current)
-                                                                 : StopState::ahead;
-        switch (state) {
-        case StopState::passed: drawDisc(painter, box, 12, route, route, 6); break;
-        case StopState::current: drawDisc(painter, box, side, light, route, 5); break;
-        case StopState::ahead:
-            if (board)
-                drawDisc(painter, box, 12, resolve(P::signBoard, *this), signInk(*this, 0.25), 2);
-            else
-                drawDisc(painter, box, 12, resolve(P::canvas, *this), resolve(P::lineStrong, *this), 2);
-            break;
-        }
+        const StopState before = stopState(index, was);
+        const StopState after = stopState(index, current);
+        const Marker from = markerOf(before);
+        const Marker to = markerOf(after);
+        const auto between = [travelled](double a, double b) { return a + (b - a) * travelled; };
+        drawDisc(painter, box, between(from.diameter, to.diameter), mixedColour(from.fill, to.fill, travelled),
+                 mixedColour(from.border, to.border, travelled), between(from.borderWidth, to.borderWidth));
 
-        // The name, shrinking to 0.85 of its size before it is cut short; it takes the current
-        // stop's weight and colour as the line's marker reaches it.
-        const StopState named = stopState(index, static_cast<std::size_t>(std::lround(shownCurrent_)));
-        const bool isCurrent = named == StopState::current;
+        // The name, shrinking to 0.85 of its size before it is cut short; its old weight and colour
+        // fade into the new ones.
         const QString text = qt(inputs_.stages[index].name);
-        const double room = std::max(cell - 6, 0.0);
-        QFont font = stopNameFont(isCurrent);
-        if (textAdvance(font, text) > room) {
-            for (double scale = 0.95; scale >= 0.849; scale -= 0.05) {
-                font = stopNameFont(isCurrent, scale);
-                if (textAdvance(font, text) <= room) break;
+        const auto drawName = [&](StopState named, double opacity) {
+            if (opacity <= 0) return;
+            const bool isCurrent = named == StopState::current;
+            QFont font = stopNameFont(isCurrent);
+            if (textAdvance(font, text) > room) {
+                for (double scale = 0.95; scale >= 0.849; scale -= 0.05) {
+                    font = stopNameFont(isCurrent, scale);
+                    if (textAdvance(font, text) <= room) break;
+                }
             }
+            const QFontMetricsF metrics(font);
+            painter.setOpacity(opacity);
+            painter.setFont(font);
+            painter.setPen(stopNameColour(named, inputs_.surface, *this));
+            painter.drawText(QPointF(x, top + (nameHeight() - metrics.height()) / 2 + metrics.ascent()),
+                             metrics.elidedText(text, Qt::ElideRight, room));
+            painter.setOpacity(1);
+        };
+        if (before == after) {
+            drawName(after, 1);
+        } else {
+            drawName(before, 1 - travelled);
+            drawName(after, travelled);
         }
-        const QFontMetricsF metrics(font);
-        painter.setFont(font);
-        painter.setPen(stopNameColour(named, inputs_.surface, *this));
-        const double top = side + nameGap;
-        painter.drawText(QPointF(x, top + (nameHeight() - metrics.height()) / 2 + metrics.ascent()),
-                         metrics.elidedText(text, Qt::ElideRight, room));
     }
 }
 

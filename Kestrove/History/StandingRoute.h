@@ -69,6 +69,8 @@ private:
     QPointer<QWidget> detail_;
     // The current stop as drawn, between stops while a move plays.
     double shownCurrent_ = 0;
+    // Where the line stood as the last move started.
+    double movedFrom_ = 0;
     QVariantAnimation* move_ = nullptr;
 };
 

@@ -1260,6 +1260,45 @@ TEST_F(ProjectBoardTest, ASecondMoveWhileACardLandsGoesOnFromWhereItsCopyIsDrawn
     }
 }
 
+// The flying copy draws its card where the real one is drawn, as it lifts and as it lands.
+TEST_F(ProjectBoardTest, AFlyingCardIsDrawnOverTheRealOneAtBothEndsOfItsFlight)
+{
+    test::AnimationClock animations{*executor};
+    QApplication::processEvents();
+    const auto drawnCard = [this](QWidget* card) {
+        const auto* taskCard = dynamic_cast<app::TaskCard*>(card);
+        const QRectF frame = taskCard ? taskCard->frameRect() : QRectF(card->rect());
+        return QRectF(card->mapTo(board.get(), frame.topLeft()), frame.size());
+    };
+    const QRectF lifting = drawnCard(board->cardView(4));
+    auto moved = tasks;
+    moved[3].stage = boardReview;
+    model->store()->storeServerList(moved, 17);
+    board->setInputs(project, moved);
+    QWidget* copy = board->flightLayer().card(4);
+    ASSERT_NE(copy, nullptr);
+    const auto expectOver = [&](const QRectF& real, const char* when) {
+        const QRectF drawn = drawnCard(copy);
+        EXPECT_NEAR(drawn.left(), real.left(), 1) << when;
+        EXPECT_NEAR(drawn.top(), real.top(), 1) << when;
+        EXPECT_NEAR(drawn.width(), real.width(), 1) << when;
+    };
+    expectOver(lifting, "as it lifts");
+    QRectF last;
+    for (int frame = 0; frame < 200 && board->flights().isFlying(4); ++frame) {
+        if (QWidget* flying = board->flightLayer().card(4)) {
+            copy = flying;
+            last = drawnCard(copy);
+        }
+        test::playFrame(*executor, animations, 4ms);
+    }
+    ASSERT_FALSE(board->flights().isFlying(4));
+    const QRectF landed = drawnCard(board->cardView(4));
+    EXPECT_NEAR(last.left(), landed.left(), 1) << "as it lands";
+    EXPECT_NEAR(last.top(), landed.top(), 1) << "as it lands";
+    EXPECT_NEAR(last.width(), landed.width(), 1) << "as it lands";
+}
+
 // A card that changes column with no flight to stand in for it fades out where it stood and into
 // its new place, as a card new to the board does: into and out of the complete column (a refused
 // move into Done goes back that way), any move under Reduce Motion (which only fades), a move to a

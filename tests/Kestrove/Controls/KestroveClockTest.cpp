@@ -5,6 +5,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "Kestrove/Shell/LaunchView.h"
 #include "Kestrove/Shell/SignInView.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -17,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace kestrove {
 namespace {
@@ -49,7 +52,24 @@ TEST(KestroveClockFace, RedrawsAtTheStartOfEachMinute)
     EXPECT_EQ(app::untilNextMinute(kestrove::at("2026-03-05T09:05:00Z")), Duration(60s));
 }
 
-class KestroveClockTest : public test::AppModelTest {};
+class KestroveClockTest : public test::AppModelTest {
+protected:
+    // The sign-in panel, wide enough for its clock, on screen.
+    std::unique_ptr<app::SignInView> showSignIn()
+    {
+        auto view = std::make_unique<app::SignInView>(*model);
+        view->resize(1400, 800);
+        view->show();
+        return view;
+    }
+};
+
+// The sign-in panel's clock and its caption, none where the panel shows none.
+std::pair<KestroveClock*, QLabel*> signInClockOf(const app::SignInView& view)
+{
+    auto* clock = view.findChild<KestroveClock*>(QStringLiteral("signClock"));
+    return {clock, clock ? clock->findChild<QLabel*>(QStringLiteral("clockCaption")) : nullptr};
+}
 
 TEST_F(KestroveClockTest, AClickSwitchesTheWholeAppsReferenceAndTheMinuteFlipsTheLastDigit)
 {
@@ -118,13 +138,10 @@ TEST_F(KestroveClockTest, TheSignInPanelPlacesTheClockAgainAsItsTimeTakesMoreOrF
     test::AnimationClock animations{*executor};
     // From Zulu to local and back: the local caption is the wider.
     model->toggleTimeReference();
-    app::SignInView view(*model);
-    view.resize(1400, 800);
-    view.show();
-    auto* clock = view.findChild<KestroveClock*>(QStringLiteral("signClock"));
-    ASSERT_NE(clock, nullptr);
-    auto* caption = clock->findChild<QLabel*>(QStringLiteral("clockCaption"));
-    ASSERT_NE(caption, nullptr);
+    const auto shown = showSignIn();
+    app::SignInView& view = *shown;
+    const auto [clock, caption] = signInClockOf(view);
+    ASSERT_TRUE(clock && caption);
     const int trailing = clock->geometry().right();
     for (int click = 0; click < 2; ++click) {
         SCOPED_TRACE(click);
@@ -141,13 +158,10 @@ TEST_F(KestroveClockTest, TheSignInPanelPlacesTheClockAgainAsItsTimeTakesMoreOrF
 TEST_F(KestroveClockTest, AClickCrossFadesTheCaptionInsteadOfBlinkingIt)
 {
     test::AnimationClock animations{*executor};
-    app::SignInView view(*model);
-    view.resize(1400, 800);
-    view.show();
-    auto* clock = view.findChild<KestroveClock*>(QStringLiteral("signClock"));
-    ASSERT_NE(clock, nullptr);
-    auto* caption = clock->findChild<QLabel*>(QStringLiteral("clockCaption"));
-    ASSERT_NE(caption, nullptr);
+    const auto shown = showSignIn();
+    app::SignInView& view = *shown;
+    const auto [clock, caption] = signInClockOf(view);
+    ASSERT_TRUE(clock && caption);
     const QString local = caption->text();
 
     clock->click();
@@ -159,6 +173,29 @@ TEST_F(KestroveClockTest, AClickCrossFadesTheCaptionInsteadOfBlinkingIt)
     test::playFrame(*executor, animations, 200ms);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(fading.isNull());
+}
+
+TEST_F(KestroveClockTest, TheOldCaptionFadesWhereItStoodWhileTheClockTakesItsNewWidth)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "in full motion");
+        app::ManualReduceMotion reduce(reduced, QCoreApplication::instance());
+        test::AnimationClock animations{*executor};
+        const auto shown = showSignIn();
+        app::SignInView& view = *shown;
+        const auto [clock, caption] = signInClockOf(view);
+        ASSERT_TRUE(clock && caption);
+        const QRect stood(caption->mapTo(&view, QPoint()), caption->size());
+        clock->click();
+        QPointer<QWidget> fading = app::fadingTextOf(*caption);
+        ASSERT_NE(fading, nullptr);
+        for (int frame = 0; frame < 6 && fading; ++frame) {
+            test::playFrame(*executor, animations, 16ms);
+            if (!fading || !fading->isVisible()) break;
+            EXPECT_EQ(QRect(fading->mapTo(&view, QPoint()), fading->size()), stood) << "frame " << frame;
+            EXPECT_TRUE(fading->parentWidget()->rect().contains(fading->geometry())) << "nothing of it is cut off";
+        }
+    }
 }
 
 TEST_F(KestroveClockTest, TheLaunchViewRifflesSevenLoadingTiles)

@@ -55,6 +55,17 @@ protected:
         std::unique_ptr<app::StandingBoard> board;
     };
 
+    // The page of a Task at the second of five stops, on screen.
+    std::unique_ptr<app::TaskStanding> showPageAtTheSecondStop()
+    {
+        enterWorkspace();
+        auto page = std::make_unique<app::TaskStanding>(*model, standingTask(2), standingProject());
+        page->resize(500, 300);
+        page->show();
+        QApplication::sendPostedEvents();
+        return page;
+    }
+
     // The Task's standing as the page and the board show it, side by side on screen.
     PageAndBoard showPageAndBoard()
     {
@@ -305,11 +316,8 @@ TEST_F(TaskStandingTest, TheConfidenceLineHangsBesideTheCurrentStopExceptAtTheLa
 
 TEST_F(TaskStandingTest, TheConfidenceLineRidesWithTheLineToTheNewStop)
 {
-    enterWorkspace();
-    app::TaskStanding page(*model, standingTask(2), standingProject());
-    page.resize(500, 300);
-    page.show();
-    QApplication::sendPostedEvents();
+    const auto shown = showPageAtTheSecondStop();
+    app::TaskStanding& page = *shown;
     auto* route = page.route();
     const int cell = route->width() / 5;
     ASSERT_EQ(route->detail()->x(), cell);
@@ -322,6 +330,53 @@ TEST_F(TaskStandingTest, TheConfidenceLineRidesWithTheLineToTheNewStop)
     stepMotions(page, 1);
     EXPECT_EQ(route->detail()->geometry(), route->detailGeometry());
     EXPECT_EQ(route->detail()->x(), 2 * cell);
+}
+
+// How much a stop's marker and name stand out of the route's ground, in the stop's cell above the
+// detail that hangs under the current one.
+double standingStopInk(const QImage& route, int cell, int index, int above)
+{
+    const QColor ground = route.pixelColor(index * cell + cell - 2, std::min(above, route.height()) - 1);
+    double ink = 0;
+    for (int y = 0; y < std::min(above, route.height()); ++y)
+        for (int x = index * cell; x < (index + 1) * cell && x < route.width(); ++x) {
+            const QColor at = route.pixelColor(x, y);
+            ink += std::abs(at.red() - ground.red()) + std::abs(at.green() - ground.green()) +
+                   std::abs(at.blue() - ground.blue());
+        }
+    return ink;
+}
+
+// The old current stop's ring shrinks to a dot and the next stop's dot grows to a ring, each name
+// taking its new weight and colour, on the line's own curve: no frame takes the whole change.
+TEST_F(TaskStandingTest, AMovesMarkersAndNamesEaseToTheirNewLooksWithTheLine)
+{
+    app::ManualReduceMotion reduceMotion(false, QApplication::instance());
+    const auto shown = showPageAtTheSecondStop();
+    app::TaskStanding& page = *shown;
+    auto* route = page.route();
+    const int cell = route->width() / 5;
+    const int above = route->detail() ? route->detail()->y() : route->height();
+    page.setInputs(standingTask(3), standingProject());
+    // The stop it leaves and the one it reaches, frame by frame.
+    std::vector<double> inks[2];
+    const auto look = [&] {
+        const QImage drawn = route->grab().toImage();
+        for (const int stop : {1, 2}) inks[stop - 1].push_back(standingStopInk(drawn, cell, stop, above));
+    };
+    for (int frame = 0; frame < 17; ++frame) {
+        stepMotions(*route, frame * 0.06);
+        look();
+    }
+    stepMotions(*route, 1);
+    look();
+    for (const auto& stop : inks) {
+        const double whole = std::abs(stop.back() - stop.front());
+        ASSERT_GT(whole, 0) << "its look changes";
+        double largest = 0;
+        for (std::size_t i = 1; i < stop.size(); ++i) largest = std::max(largest, std::abs(stop[i] - stop[i - 1]));
+        EXPECT_LT(largest, 0.6 * whole) << "a frame takes " << largest << " of " << whole;
+    }
 }
 
 TEST_F(TaskStandingTest, TheBoardsDaysInStageTurnToOneByThemselvesAfterMidnight)

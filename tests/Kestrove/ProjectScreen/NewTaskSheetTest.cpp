@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -588,6 +589,47 @@ TEST(NewTaskImageTileLook, EachChangeOfTheUploadStateFadesOnTheQuickCurve)
         EXPECT_GT(std::abs(middle - before), 0);
         EXPECT_GT(std::abs(after - middle), 0) << "halfway, it is on its way";
     }
+}
+
+// The direction, in degrees, the ring's arc points from the tile's centre: the track around it
+// weighs the same all round, so only the arc turns the sum.
+double newTaskTileArcAngle(const QImage& picture)
+{
+    const QColor ground = picture.pixelColor(4, 4);
+    const QPointF centre(app::newTaskTileWidth / 2.0, app::newTaskTileHeight / 2.0);
+    QPointF sum;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QPointF from = QPointF(x + 0.5, y + 0.5) - centre;
+            const double distance = std::hypot(from.x(), from.y());
+            if (distance < 4 || distance > 10) continue;
+            const QColor at = picture.pixelColor(x, y);
+            const double weight = std::abs(at.red() - ground.red()) + std::abs(at.green() - ground.green()) +
+                                  std::abs(at.blue() - ground.blue());
+            sum += from / distance * weight;
+        }
+    return std::atan2(sum.y(), sum.x()) * 180 / M_PI;
+}
+
+TEST(NewTaskImageTileLook, TheRingTurnsOnWhileItFadesOutAtTheUploadsEnd)
+{
+    ManualExecutor clock;
+    AnimationClock animations{clock};
+    const NewTaskImage uploading{"one", "shot.png", nullptr, NewTaskImage::State::uploading()};
+    NewTaskImage uploaded = uploading;
+    uploaded.state = NewTaskImage::State::uploaded("signed");
+    QWidget window;
+    window.resize(120, 90);
+    auto* tile = new app::NewTaskImageTile(uploading, {}, &window);
+    window.show();
+    playFrame(clock, animations, 100ms);
+    tile->setImage(uploaded);
+    playFrame(clock, animations, 16ms);
+    const double early = newTaskTileArcAngle(tile->grab().toImage());
+    playFrame(clock, animations, 48ms);
+    const double later = newTaskTileArcAngle(tile->grab().toImage());
+    const double turned = std::abs(std::remainder(later - early, 360.0));
+    EXPECT_GT(turned, 8) << "from " << early << " to " << later;
 }
 
 } // namespace
