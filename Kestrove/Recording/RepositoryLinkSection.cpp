@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -60,12 +61,21 @@ class Badge final : public QWidget {
 public:
     Badge(const RepositoryCardFace& face, QWidget* parent) : QWidget(parent), fill_(face.badgeFill)
     {
+        setObjectName(QStringLiteral("cardBadge"));
         setFixedSize(40, 40);
         auto* centre = new QVBoxLayout(this);
         centre->setContentsMargins(0, 0, 0, 0);
-        centre->addWidget(new SymbolView(face.badgeSymbol, 17, face.badgeColour, this), 0, Qt::AlignCenter);
+        symbol_ = new SymbolView(face.badgeSymbol, 17, face.badgeColour, this);
+        centre->addWidget(symbol_, 0, Qt::AlignCenter);
         // The title beside it says what was chosen.
         AccessibleActions::on(*this).hidden();
+    }
+    void setFace(const RepositoryCardFace& face)
+    {
+        symbol_->setName(face.badgeSymbol);
+        symbol_->setColour(face.badgeColour);
+        fill_ = face.badgeFill;
+        update();
     }
 
 protected:
@@ -80,6 +90,7 @@ protected:
 
 private:
     ThemedColor fill_;
+    SymbolView* symbol_;
 };
 
 class Disclosure final : public QAbstractButton {
@@ -157,7 +168,8 @@ RepositoryLinkSection::RepositoryLinkSection(Inputs inputs, RepositoryPick pick,
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(14);
-    motion_ = new LayoutMotion(*this);
+    // Deep enough for the card's parts, which make room for the button's new words.
+    motion_ = new LayoutMotion(*this, {.depth = 2});
     refresh();
 }
 
@@ -173,12 +185,9 @@ void RepositoryLinkSection::setPick(RepositoryPick pick)
     if (pick == pick_) return;
     const bool opens = !showsManual_ && std::holds_alternative<RepositoryPick::NotARepository>(pick.value);
     pick_ = std::move(pick);
-    refresh();
-    if (opens) {
-        // The new pick shows at once; the instructions then open from where it stands.
-        motion_->layOutNow();
-        setManualShown(true);
-    }
+    // The card takes the new pick in place as what stands below glides; the instructions open with it.
+    motion_->play(Animation::standard(), [this] { refresh(); });
+    if (opens) setManualShown(true);
     if (onPickChange_) onPickChange_();
 }
 
@@ -281,9 +290,9 @@ QString titleText(const RepositoryCardFace& card)
     }
 }
 
-// Whether each of the card's parts, badge, title and subtitle, can show the other face: the same
-// badge, and a title or subtitle set the same way, whatever its words.
-std::array<bool, 3> partsShowingEither(const RepositoryCardFace& one, const RepositoryCardFace& other)
+// Whether each of the card's parts, badge, title and subtitle, looks the same with either face:
+// the same badge, and a title or subtitle set the same way, whatever its words.
+std::array<bool, 3> partsLookingAlike(const RepositoryCardFace& one, const RepositoryCardFace& other)
 {
     return {one.badgeSymbol == other.badgeSymbol && one.badgeColour == other.badgeColour &&
                 one.badgeFill == other.badgeFill,
@@ -291,29 +300,39 @@ std::array<bool, 3> partsShowingEither(const RepositoryCardFace& one, const Repo
             one.subtitleColour == other.subtitleColour && one.subtitleCode == other.subtitleCode};
 }
 
-// The card's part at `index`: its badge, title or subtitle.
+// The card's part at `index`, its badge, title or subtitle, as it is first shown.
 QWidget* makeCardPart(const RepositoryCardFace& card, std::size_t index, QWidget* header)
 {
     if (index == 0) return new Badge(card, header);
-    if (index == 2) {
-        auto* subtitle = sheetLabel(card.subtitle, "cardSubtitle",
-                                    card.subtitleCode ? systemFont(12, QFont::Normal, FontDesign::monospaced)
-                                                      : systemFont(12),
-                                    card.subtitleColour, header, !card.subtitleCode);
-        if (card.subtitleCode) subtitle->setElided(true, Qt::ElideMiddle);
-        return subtitle;
-    }
-    const QFont titleFont = systemFont(14, QFont::Medium);
-    if (titleForm(card) == 0) return sheetLabel(card.titleWords, "cardTitle", titleFont, RCol::ink, header, true);
-    if (titleForm(card) == 1) {
-        auto* title = sheetLabel(card.titleCode, "cardTitle", systemFont(14, QFont::Medium, FontDesign::monospaced),
-                                 RCol::ink, header);
-        title->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return title;
-    }
-    auto* title = mixedLabel(titleText(card), "cardTitle", RCol::ink, header);
-    title->setFont(titleFont);
-    return title;
+    auto* words = sheetLabel("", index == 1 ? "cardTitle" : "cardSubtitle", systemFont(12), RCol::ink, header);
+    // They give the button room for its new words on the curve.
+    LayoutMotion::setSizeFollows(*words);
+    return words;
+}
+
+// Sets each setting only where it differs: a title's selection survives words it already shows.
+void showTitleFace(ThemedLabel& title, const RepositoryCardFace& card)
+{
+    const int form = titleForm(card);
+    const bool code = form == 1;
+    title.setTextFormat(form == 2 ? Qt::RichText : Qt::PlainText);
+    const QFont font = systemFont(14, QFont::Medium, code ? FontDesign::monospaced : FontDesign::standard);
+    if (title.font() != font) title.setFont(font);
+    if (title.wordWrap() == code) title.setWordWrap(!code);
+    const Qt::TextInteractionFlags interaction = code ? Qt::TextSelectableByMouse : Qt::LinksAccessibleByMouse;
+    if (title.textInteractionFlags() != interaction) title.setTextInteractionFlags(interaction);
+    if (title.text() != titleText(card)) title.setText(titleText(card));
+}
+
+void showSubtitleFace(ThemedLabel& subtitle, const RepositoryCardFace& card)
+{
+    const QFont font =
+        systemFont(12, QFont::Normal, card.subtitleCode ? FontDesign::monospaced : FontDesign::standard);
+    if (subtitle.font() != font) subtitle.setFont(font);
+    subtitle.setColour(card.subtitleColour);
+    subtitle.setElided(card.subtitleCode, Qt::ElideMiddle);
+    if (subtitle.wordWrap() == card.subtitleCode) subtitle.setWordWrap(!card.subtitleCode);
+    if (subtitle.text() != qt(card.subtitle)) subtitle.setText(qt(card.subtitle));
 }
 
 } // namespace
@@ -324,7 +343,7 @@ void RepositoryLinkSection::refresh()
     const auto details = repositoryDetailsFace(pick_, inputs_.fileWritten, inputs_.fileWillBeAdded, inputs_.note);
     // The folder card with its button, the disclosure and open instructions stay through a change,
     // and so do the card's parts and the lines' marks, taking their new words: a press, the keyboard
-    // or a selection on them survives it, and only a new badge or mark is drawn anew.
+    // or a selection on them survives it, and only a new mark is drawn anew.
     if (!details.instructions && disclosure_) {
         disclosure_->hide();
         disclosure_->deleteLater();
@@ -335,12 +354,9 @@ void RepositoryLinkSection::refresh()
         manual_->deleteLater();
         manual_ = nullptr;
     }
-    std::array<bool, 3> same{};
-    if (shownCard_) same = partsShowingEither(*shownCard_, card);
     std::vector<const QWidget*> kept{header_.data(), chooseButton_.data(), disclosure_.data(), manual_.data()};
-    cardParts_.resize(same.size());
-    for (std::size_t index = 0; index < same.size(); ++index)
-        if (same[index]) kept.push_back(cardParts_[index].data());
+    cardParts_.resize(3);
+    for (const auto& part : cardParts_) kept.push_back(part.data());
     if (details.explains) kept.push_back(explanation_.data());
     std::vector<ShownLine> lines;
     for (std::size_t index = 0; index < details.lines.size(); ++index) {
@@ -372,13 +388,20 @@ void RepositoryLinkSection::refresh()
         part->show();
         return part;
     };
-    for (std::size_t index = 0; index < same.size(); ++index)
-        if (!same[index] || !cardParts_[index]) cardParts_[index] = makeCardPart(card, index, header);
-    // A kept title or subtitle takes its new words; words it already shows keep its selection.
-    if (auto* title = static_cast<ThemedLabel*>(cardParts_[1].data()); title->text() != titleText(card))
-        title->setText(titleText(card));
-    if (auto* subtitle = static_cast<ThemedLabel*>(cardParts_[2].data()); subtitle->text() != qt(card.subtitle))
-        subtitle->setText(qt(card.subtitle));
+    // A part whose look changes cross-fades: the old face fades where it stood as the new one comes.
+    std::array<bool, 3> alike{};
+    if (shownCard_) alike = partsLookingAlike(*shownCard_, card);
+    const Animation& fade = motion(Animation::standard(), reducesMotion());
+    for (std::size_t index = 0; index < cardParts_.size(); ++index) {
+        if (!cardParts_[index]) cardParts_[index] = makeCardPart(card, index, header);
+        else if (!alike[index]) fadeOutWhereItStood(*cardParts_[index], QSizeF(0, 0), fade, header);
+    }
+    static_cast<Badge*>(cardParts_[0].data())->setFace(card);
+    showTitleFace(*static_cast<ThemedLabel*>(cardParts_[1].data()), card);
+    showSubtitleFace(*static_cast<ThemedLabel*>(cardParts_[2].data()), card);
+    if (shownCard_ && header->isVisible())
+        for (std::size_t index = 0; index < cardParts_.size(); ++index)
+            if (!alike[index]) ShiftFade{}.insert(*cardParts_[index], fade);
     shownCard_ = card;
     row->addWidget(shown(cardParts_[0]), 0, Qt::AlignVCenter);
     auto* words = new QVBoxLayout;
@@ -391,6 +414,7 @@ void RepositoryLinkSection::refresh()
         button->setObjectName(QStringLiteral("chooseFolder"));
         button->setAutoDefault(false);
         connect(button, &QAbstractButton::clicked, this, &RepositoryLinkSection::choose);
+        LayoutMotion::setSizeFollows(*button);
         chooseButton_ = button;
     }
     auto* choose = static_cast<StyledButton*>(chooseButton_.data());
@@ -398,7 +422,10 @@ void RepositoryLinkSection::refresh()
         choose->applyStyle(GhostButtonStyle{ControlSize::regular});
     else
         choose->applyStyle(SecondaryButtonStyle{ControlSize::regular});
-    choose->setText(qt(card.button));
+    if (header->isVisible() && choose->text() != qt(card.button))
+        crossFadeLabel(*choose, qt(card.button), fade);
+    else
+        choose->setText(qt(card.button));
     row->addWidget(shown(chooseButton_), 0, Qt::AlignVCenter);
     column_->addWidget(header);
     header->show();

@@ -81,7 +81,7 @@ private:
     QPointer<QWidget> chooseButton_;
     QPointer<QWidget> disclosure_;
     QPointer<QWidget> manual_;
-    // The card's badge, title and subtitle as last shown, each kept while it can show the new face.
+    // The card's badge, title and subtitle, each taking every new face in place, and the face last shown.
     std::optional<RepositoryCardFace> shownCard_;
     std::vector<QPointer<QWidget>> cardParts_;
     QPointer<QWidget> explanation_;

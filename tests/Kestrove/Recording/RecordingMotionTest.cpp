@@ -389,7 +389,8 @@ TEST_F(RecordingMotionTest, TheInstructionsRoomOpensAndClosesWithTheirFadeOnTheS
 }
 
 // Seen frame by frame: the link section takes a new pick or its file written in its card's parts
-// and lines, the title's selection and the words that read the same staying.
+// and lines, the title's selection and the words that read the same staying, and what stands below
+// the card glides as its height changes (or, under Reduce Motion, takes its place as the change is made).
 TEST_F(RecordingMotionTest, TheLinkSectionTakesAChangeInItsOwnParts)
 {
     const app::RepositoryLinkSection::Inputs inputs{"Kestrel Vista", "KV", false, "Start recording adds ",
@@ -404,16 +405,23 @@ TEST_F(RecordingMotionTest, TheLinkSectionTakesAChangeInItsOwnParts)
         const char* name;
         app::RepositoryPick pick;
         std::function<void(app::RepositoryLinkSection&)> change;
-        const char* kept;
+        std::vector<const char*> kept;
     } changes[] = {
         {"the file written", app::RepositoryPick{folder},
-         [&written](app::RepositoryLinkSection& section) { section.setInputs(written); }, "goodLine"},
+         [&written](app::RepositoryLinkSection& section) { section.setInputs(written); }, {"goodLine"}},
         {"another folder outside a repository", notARepository("Downloads"),
          [&notARepository](app::RepositoryLinkSection& section) { section.setPick(notARepository("Desktop")); },
-         "cardSubtitle"},
+         {"cardSubtitle"}},
+        // Another badge and a title set another way, which cross-fade.
+        {"a first folder, outside a repository", app::RepositoryPick{},
+         [&notARepository](app::RepositoryLinkSection& section) { section.setPick(notARepository("Downloads")); },
+         {"cardBadge", "cardTitle", "cardSubtitle"}},
     };
+    for (const bool reduced : {false, true})
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
+        SCOPED_TRACE(reduced);
+        reduce->setOn(reduced);
         QWidget window;
         auto* section = new app::RepositoryLinkSection(inputs, change.pick, {}, model->executor());
         withNeighbourBelow(window, *section, 40);
@@ -422,11 +430,18 @@ TEST_F(RecordingMotionTest, TheLinkSectionTakesAChangeInItsOwnParts)
         auto* title = section->findChild<QLabel*>(QStringLiteral("cardTitle"));
         ASSERT_TRUE(title);
         if (change.pick.folder()) title->setSelection(0, 4);
-        const QPointer<QWidget> kept = section->findChild<QWidget*>(QLatin1String(change.kept));
-        ASSERT_TRUE(kept);
+        std::vector<QPointer<QWidget>> kept;
+        for (const char* name : change.kept) {
+            kept.emplace_back(section->findChild<QWidget*>(QLatin1String(name)));
+            ASSERT_TRUE(kept.back()) << name;
+        }
 
-        EXPECT_EQ(watchChange(window, *executor, [&] { change.change(*section); }), std::vector<std::string>{});
-        EXPECT_EQ(section->findChild<QWidget*>(QLatin1String(change.kept)), kept.data());
+        EXPECT_EQ(watchChange(window, *executor, [&] { change.change(*section); }, {}, reduced),
+                  std::vector<std::string>{});
+        for (std::size_t index = 0; index < kept.size(); ++index) {
+            EXPECT_TRUE(kept[index]) << change.kept[index];
+            EXPECT_EQ(section->findChild<QWidget*>(QLatin1String(change.kept[index])), kept[index].data());
+        }
         if (change.pick.folder()) {
             EXPECT_EQ(section->findChild<QLabel*>(QStringLiteral("cardTitle")), title);
             EXPECT_EQ(title->selectedText(), QStringLiteral("tovr"));

@@ -62,14 +62,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "QScrollArea#projectSettingsScroll > QWidget#qt_scrollarea_viewport > QWidget", false, "ProjectSettingsGallery.EverySectionInLightAndDark",
          "the gallery sets the scroll bar back to the top of a long section in one step, as a drag of it does"},
-        {"jumps", "kestrove::app::RepositoryLinkSection#repositoryLinkSection > kestrove::app::RecordingCard#folderCard", false, "RecordingGallery.TilesAndLinkSection",
-         "a folder picked that is no repository shows in the card at once, as the folder panel closes over it, so that "
-         "the instructions it opens make their room from where the new pick stands"},
-        {"cut", "kestrove::app::RecordingCard#folderCard", true, "RecordingGallery.TilesAndLinkSection",
-         "a folder picked that is no repository shows in the card at once, as the folder panel closes over it"},
-        {"jumps", "kestrove::app::RepositoryLinkSection#repositoryLinkSection > kestrove::app::(anonymous namespace)::Disclosure#addFileYourself", false, "RecordingGallery.TilesAndLinkSection",
-         "the disclosure takes its place under a folder picked that is no repository at once, with the card, as the "
-         "folder panel closes over it"},
         {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport", false, "SetupJourneyGallery.EachStopBesideTheRail",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
@@ -90,27 +82,10 @@ const std::vector<KnownMotion>& knownGalleryMotion()
     return known;
 }
 
-// Known findings that a run may not see, with or without Reduce Motion: whether a part a change let
-// go of later is deleted by the frame the watch sees depends on the turn of the event loop its
-// paint comes in (the wait's own deletes, or the frames played), which the real clock and the
-// tests run before decide.
-const std::vector<KnownMotion>& knownGalleryMotionSometimes()
-{
-    static const std::vector<KnownMotion> known = {
-        {"replaced", "kestrove::app::RecordingCard#folderCard", true, "RecordingGallery.TilesAndLinkSection",
-         "the known cut of a folder picked that is no repository, shown in the card at once as the folder panel "
-         "closes over it: where the card's old badge and title are deleted by the frame the watch sees, the same "
-         "change is seen as made again"},
-    };
-    return known;
-}
-
 // What the watch finds in the galleries under Reduce Motion that is known, each with its reason.
 const std::vector<KnownMotion>& knownGalleryReducedMotion()
 {
     static const std::vector<KnownMotion> known = withKnownCuts({
-        {"cut", "kestrove::app::RecordingCard#folderCard", true, "RecordingGallery.TilesAndLinkSection",
-         "a folder picked that is no repository shows in the card at once, as the folder panel closes over it"},
         {"travels", "kestrove::app::NextStepBar#nextStepBar > kestrove::app::NextStepBar::Face", false, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
          "the push of the last step up and of the new one in from the bar's bottom edge is the step's own change, "
          "which the bar keeps whole under Reduce Motion"},
@@ -153,8 +128,7 @@ public:
                                      : nullptr),
           scene_(std::move(scene)),
           known_(knownIn(scene_, reduceMotion ? knownGalleryReducedMotion() : knownGalleryMotion())),
-          sometimes_(knownIn(scene_, knownGalleryMotionSometimes())),
-          watch_({}, [this](const MotionFinding& finding) { return known_.excuses(finding) || sometimes_.excuses(finding); },
+          watch_({}, [this](const MotionFinding& finding) { return known_.excuses(finding); },
                  reduceMotion)
     {
         tick_.setInterval(galleryFrameMs);
@@ -229,7 +203,6 @@ private:
     std::unique_ptr<app::ManualReduceMotion> reduceMotion_;
     std::string scene_;
     KnownMotions known_;
-    KnownMotions sometimes_;
     MotionWatch watch_;
     QTimer tick_;
     qint64 elapsed_ = 0;
