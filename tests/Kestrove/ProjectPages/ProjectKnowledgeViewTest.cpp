@@ -789,6 +789,74 @@ TEST_F(ProjectKnowledgeViewTest, EachSettledAnswerIsToldAndAnEmptyOrRefusedOneSa
     EXPECT_EQ(heard, QStringList{QStringLiteral("2 passages")});
 }
 
+// A finished search's note and results take each other's place: the rows that go are seen fading
+// where they stood, the note or the first answer's rows fade in at their place, and what stands
+// below glides, with Reduce Motion as without (where it takes its place as a fade ends instead).
+TEST_F(ProjectKnowledgeViewTest, AFinishedSearchsNoteAndResultsFadeIntoEachOthersPlace)
+{
+    struct Change {
+        const char* what;
+        std::vector<json> before;
+        std::vector<json> after;
+    };
+    const std::vector<Change> changes{
+        {"results that give way to the note", {passageFound(1, "First"), passageFound(2, "Second")}, {}},
+        {"the note of a first search", {}, {}},
+        {"the rows of a first search", {}, {passageFound(1, "First"), passageFound(2, "Second")}},
+    };
+    for (const bool reduced : {false, true})
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.what) + (reduced ? ", Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            hold({readSource(61, "Lobby workshop notes")}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+            show();
+            endLoad();
+            page->toggleSearch();
+            run();
+            if (!change.before.empty()) typeAndAnswer("bo", change.before);
+            stepMotions(*window, 1);
+            auto* column = page->sourcesColumn();
+            const QPointer<QWidget> going = column->results().empty() ? nullptr : column->results().front();
+            QImage was;
+            QRect stood;
+            if (going) {
+                was = app::partPicture(*going).toImage();
+                ASSERT_TRUE(drawsSomething(was));
+                stood = QRect(going->mapTo(window.get(), QPoint()), going->size());
+            }
+            type(change.before.empty() ? "ki" : "a");
+            advance(260ms);
+            ASSERT_TRUE(transport->isHeld(HTTPMethod::get, searchPath));
+            std::vector<double> goingSeen;
+            std::vector<double> comingSeen;
+            std::vector<double> below;
+            const auto found = watchChange(
+                *window, *executor,
+                [&] {
+                    transport->respond(HTTPMethod::get, searchPath, 200, searchAnswer(change.after).dump());
+                    run();
+                },
+                [&] {
+                    if (going) goingSeen.push_back(opacitySeenGoing(*window, going, was, stood));
+                    QWidget* coming = nullptr;
+                    if (change.after.empty()) coming = column->noMatch();
+                    else if (!column->results().empty()) coming = column->results().front();
+                    comingSeen.push_back(coming && coming->isVisible() ? 100 * drawnOpacity(*coming) : 0);
+                    below.push_back(drawnTopIn(*column->note(), *window));
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(column->noMatch()->isVisibleTo(page), change.after.empty());
+            if (going)
+                EXPECT_TRUE(std::any_of(goingSeen.begin(), goingSeen.end(), [](double seen) { return seen > 0.2 && seen < 0.8; }))
+                    << "seen fading where it stood: " << ::testing::PrintToString(goingSeen);
+            EXPECT_TRUE(glidesAlong(comingSeen)) << ::testing::PrintToString(comingSeen);
+            if (!reduced) EXPECT_TRUE(glidesAlong(below)) << ::testing::PrintToString(below);
+            window.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
 TEST_F(ProjectKnowledgeViewTest, WithoutSourcesThereIsNoSearchAndNoList)
 {
     hold({}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
