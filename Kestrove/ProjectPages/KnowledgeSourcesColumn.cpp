@@ -44,6 +44,8 @@ struct KnowledgeSourcesColumn::Shown {
     std::optional<std::vector<KnowledgePassage>> results;
     // Each new answer is an arrival of its own: its rows come in one after another.
     std::int64_t answers = 0;
+    // A finished search found nothing: the note shows once no result is left.
+    bool wantsNote = false;
     // The focus stays in the search field as answers come: what they show is told.
     ResultsTelling told;
 };
@@ -158,10 +160,15 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     resultStack_->setContentsMargins(0, 0, 0, 0);
     resultStack_->setSpacing(resultSpacing);
     resultRows_ = new KeyedRows(*resultStack_, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
+    resultRows_->hidesEmptyBox();
     resultList_->hide();
+    resultList_->installEventFilter(this);
     searchColumn->addWidget(resultList_);
     searchBody_->hide();
     column->addWidget(searchBody_);
+    found_ = new LayoutMotion(*searchBody_);
+    // The first answer's list comes on the curve as later ones do.
+    resultRows_->setRows({}, {});
     bodies_ = new LayoutMotion(*this);
 
     auto* words = new ThemedLabel(qt(K::agentAccessNote), P::text3);
@@ -170,6 +177,8 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     words->setWordWrap(true);
     note_ = underHairline(words, 16, this);
     column->addWidget(note_);
+    // Placed a frame taller than it holds while its height closes, it keeps what it shows at the top.
+    column->addStretch(1);
 }
 
 StyledButton* KnowledgeSourcesColumn::searchButton() const
@@ -203,6 +212,18 @@ bool KnowledgeSourcesColumn::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::HideToParent && (watched == cardList_ || watched == rowList) && cardList_->isHidden() &&
         rowList->isHidden())
         list_->hide();
+    // Once the last result has faded where it stood, the note takes the list's place, what stands
+    // below gliding to where the note ends in one go; the list, empty by then, leaves no picture.
+    if (event->type() == QEvent::HideToParent && watched->parent() == resultList_ && shown_->wantsNote &&
+        resultRows_->rows().empty() && resultRows_->leaving().empty() && resultList_->isVisible()) {
+        LayoutMotion::setLeavingByItself(*resultList_, true);
+        found_->play(Animation::standard(), [this] {
+            resultList_->hide();
+            noMatch_->show();
+        });
+        LayoutMotion::setLeavingByItself(*resultList_, false);
+    } else if (event->type() == QEvent::HideToParent && watched == resultList_ && shown_->wantsNote)
+        noMatch_->show();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -290,9 +311,20 @@ void KnowledgeSourcesColumn::setSearch(bool shown, const std::string& query,
     field_->setQuery(query);
     field_->setSearching(searching);
     const auto body = knowledgeSearchBody(query, !results.empty(), searching);
-    noMatch_->setVisible(body == KnowledgeSearchBody::noMatch);
-    resultList_->setVisible(body == KnowledgeSearchBody::results);
-    rebuildResults(body == KnowledgeSearchBody::results ? results : std::vector<KnowledgePassage>{});
+    shown_->wantsNote = body == KnowledgeSearchBody::noMatch;
+    // A query too short to ask clears what was found at once.
+    const bool animated = body != KnowledgeSearchBody::nothing;
+    if (!shown_->wantsNote) {
+        if (noMatch_->isVisibleTo(searchBody_) && animated)
+            found_->play(Animation::standard(), [this] { noMatch_->hide(); });
+        else
+            noMatch_->hide();
+    }
+    // The rows of results that go fade where they stood; the note comes once their room closes,
+    // in its place, so that it never pushes them while they fade.
+    rebuildResults(body == KnowledgeSearchBody::results ? results : std::vector<KnowledgePassage>{}, animated);
+    if (shown_->wantsNote && resultList_->isHidden() && noMatch_->isHidden())
+        found_->play(Animation::standard(), [this] { noMatch_->show(); });
     // Each settled answer is told once; earlier results standing while a search waits are not.
     if (searching) return;
     QString shownNow = QString::number(static_cast<int>(body)) + QLatin1Char('\n') + qt(query);
@@ -306,7 +338,7 @@ void KnowledgeSourcesColumn::setSearch(bool shown, const std::string& query,
     });
 }
 
-void KnowledgeSourcesColumn::rebuildResults(const std::vector<KnowledgePassage>& results)
+void KnowledgeSourcesColumn::rebuildResults(const std::vector<KnowledgePassage>& results, bool animated)
 {
     if (shown_->results == results) return;
     shown_->results = results;
@@ -322,12 +354,14 @@ void KnowledgeSourcesColumn::rebuildResults(const std::vector<KnowledgePassage>&
             auto* row = new SearchResultRow(results[index], [this, focus] {
                 if (focus && actions_.open) actions_.open(*focus);
             }, resultList_);
+            row->installEventFilter(this);
             made.emplace_back(row, static_cast<int>(index));
             return row;
         },
         [&results](const RowKey&, QWidget& row, std::size_t index) {
             return static_cast<SearchResultRow&>(row).passage() == results[index];
-        });
+        },
+        animated);
     results_.clear();
     for (QWidget* row : resultRows_->rows()) results_.push_back(static_cast<SearchResultRow*>(row));
     // What an answer brings comes in staggered by its place; what it lists again stays still.

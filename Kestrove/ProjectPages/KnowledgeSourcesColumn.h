@@ -69,7 +69,7 @@ protected:
 private:
     struct Shown;
     void rebuildList(const KnowledgeSourceSplit& split, const std::vector<KnowledgeItem>& items);
-    void rebuildResults(const std::vector<KnowledgePassage>& results);
+    void rebuildResults(const std::vector<KnowledgePassage>& results, bool animated);
 
     Actions actions_;
     std::shared_ptr<Shown> shown_;
@@ -91,6 +91,8 @@ private:
     KnowledgeSearchField* field_ = nullptr;
     QLabel* noMatch_ = nullptr;
     QWidget* resultList_ = nullptr;
+    // Plays a finished search's note and results taking each other's place.
+    LayoutMotion* found_ = nullptr;
     QVBoxLayout* resultStack_ = nullptr;
     // Kept by passage: an answer that lists a passage again leaves its row as it was.
     KeyedRows* resultRows_ = nullptr;

@@ -166,6 +166,22 @@ KnowledgeSource readSource(std::int64_t id, std::string title)
     return source;
 }
 
+// A view about to go, as it was drawn before the change, and how opaque it is seen where it stood.
+struct GoingView {
+    QPointer<QWidget> view;
+    QImage was;
+    QRect stood;
+
+    GoingView(QWidget* going, QWidget& window) : view(going)
+    {
+        if (!going) return;
+        was = app::partPicture(*going).toImage();
+        EXPECT_TRUE(drawsSomething(was));
+        stood = QRect(going->mapTo(&window, QPoint()), going->size());
+    }
+    double seen(QWidget& window) const { return opacitySeenGoing(window, view, was, stood); }
+};
+
 TEST_F(ProjectKnowledgeViewTest, ASourceReadingInJoinsAsACardAndTheListedRowsStay)
 {
     QWidget host;
@@ -284,14 +300,7 @@ TEST_F(ProjectKnowledgeViewTest, TheFirstAndTheLastSourceComeAndGoWithTheirMotio
         ASSERT_EQ(page->isEmpty(), change.items.empty() && change.from.empty());
         auto* column = page->sourcesColumn();
         // The row that goes, as it was drawn before the change.
-        const QPointer<QWidget> going = change.to.empty() ? column->rows().front() : nullptr;
-        QImage was;
-        QRect stood;
-        if (going) {
-            was = app::partPicture(*going).toImage();
-            ASSERT_TRUE(drawsSomething(was));
-            stood = QRect(going->mapTo(window.get(), QPoint()), going->size());
-        }
+        const GoingView going(change.to.empty() ? column->rows().front() : nullptr, *window);
         std::vector<double> goingSeen;
         std::vector<double> comingSeen;
         std::vector<double> below;
@@ -299,7 +308,7 @@ TEST_F(ProjectKnowledgeViewTest, TheFirstAndTheLastSourceComeAndGoWithTheirMotio
             *window, *executor,
             [&] { model->store()->editKnowledgeSources([&](auto& table) { table[7] = change.to; }); },
             [&] {
-                goingSeen.push_back(opacitySeenGoing(*window, going, was, stood));
+                goingSeen.push_back(going.seen(*window));
                 QWidget* coming = emptied ? page->emptyState()
                                   : !change.to.empty() && !column->rows().empty() ? column->rows().front() : nullptr;
                 comingSeen.push_back(coming && coming->isVisible() ? 100 * drawnOpacity(*coming) : 0);
@@ -307,7 +316,7 @@ TEST_F(ProjectKnowledgeViewTest, TheFirstAndTheLastSourceComeAndGoWithTheirMotio
             });
         EXPECT_EQ(found, std::vector<std::string>{});
         EXPECT_EQ(page->isEmpty(), emptied);
-        if (going)
+        if (going.view)
             EXPECT_TRUE(std::any_of(goingSeen.begin(), goingSeen.end(), [](double seen) { return seen > 0.2 && seen < 0.8; }))
                 << "seen fading where it stood: " << ::testing::PrintToString(goingSeen);
         if (emptied || !change.to.empty()) EXPECT_TRUE(glidesAlong(comingSeen)) << ::testing::PrintToString(comingSeen);
@@ -787,6 +796,67 @@ TEST_F(ProjectKnowledgeViewTest, EachSettledAnswerIsToldAndAnEmptyOrRefusedOneSa
     }
     typeAndAnswer(" notes", {passageFound(1, "First"), passageFound(2, "Second")});
     EXPECT_EQ(heard, QStringList{QStringLiteral("2 passages")});
+}
+
+// A finished search's note and results take each other's place: the rows that go are seen fading
+// where they stood, the note or the first answer's rows fade in at their place, and what stands
+// below glides, with Reduce Motion as without (where it takes its place as a fade ends instead).
+TEST_F(ProjectKnowledgeViewTest, AFinishedSearchsNoteAndResultsFadeIntoEachOthersPlace)
+{
+    struct Change {
+        const char* what;
+        std::vector<json> before;
+        std::vector<json> after;
+    };
+    const std::vector<Change> changes{
+        {"results that give way to the note", {passageFound(1, "First"), passageFound(2, "Second")}, {}},
+        {"the note of a first search", {}, {}},
+        {"the rows of a first search", {}, {passageFound(1, "First"), passageFound(2, "Second")}},
+    };
+    for (const bool reduced : {false, true})
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.what) + (reduced ? ", Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            hold({readSource(61, "Lobby workshop notes")}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+            show();
+            endLoad();
+            page->toggleSearch();
+            run();
+            if (!change.before.empty()) typeAndAnswer("bo", change.before);
+            stepMotions(*window, 1);
+            auto* column = page->sourcesColumn();
+            const GoingView going(column->results().empty() ? nullptr : column->results().front(), *window);
+            type(change.before.empty() ? "ki" : "a");
+            advance(260ms);
+            ASSERT_TRUE(transport->isHeld(HTTPMethod::get, searchPath));
+            std::vector<double> goingSeen;
+            std::vector<double> comingSeen;
+            std::vector<double> below;
+            const auto found = watchChange(
+                *window, *executor,
+                [&] {
+                    transport->respond(HTTPMethod::get, searchPath, 200, searchAnswer(change.after).dump());
+                    run();
+                },
+                [&] {
+                    if (going.view) goingSeen.push_back(going.seen(*window));
+                    QWidget* coming = nullptr;
+                    if (change.after.empty()) coming = column->noMatch();
+                    else if (!column->results().empty()) coming = column->results().front();
+                    comingSeen.push_back(coming && coming->isVisible() ? 100 * drawnOpacity(*coming) : 0);
+                    below.push_back(drawnTopIn(*column->note(), *window));
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(column->noMatch()->isVisibleTo(page), change.after.empty());
+            if (going.view)
+                EXPECT_TRUE(std::any_of(goingSeen.begin(), goingSeen.end(), [](double seen) { return seen > 0.2 && seen < 0.8; }))
+                    << "seen fading where it stood: " << ::testing::PrintToString(goingSeen);
+            EXPECT_TRUE(glidesAlong(comingSeen)) << ::testing::PrintToString(comingSeen);
+            if (!reduced) EXPECT_TRUE(glidesAlong(below)) << ::testing::PrintToString(below);
+            window.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 TEST_F(ProjectKnowledgeViewTest, WithoutSourcesThereIsNoSearchAndNoList)
