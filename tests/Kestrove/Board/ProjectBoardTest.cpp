@@ -1253,8 +1253,11 @@ TEST_F(ProjectBoardTest, ASecondMoveWhileACardLandsGoesOnFromWhereItsCopyIsDrawn
         // Its last frame in the air is the card's place now, which the card then shows at.
         const QRect card = board->cardRect(1);
         EXPECT_TRUE(board->columnRect(move.fliesTo->id).contains(card.center()));
-        EXPECT_NEAR(xs.back(), card.x(), 1);
-        EXPECT_NEAR(ys.back(), card.y(), 1);
+        const auto landed = board->flights().frame(1, move.fliesTo->id);
+        ASSERT_TRUE(landed);
+        EXPECT_TRUE(landed->contains(QRectF(card))) << "the room around the card it draws";
+        EXPECT_NEAR(xs.back(), landed->x(), 1);
+        EXPECT_NEAR(ys.back(), landed->y(), 1);
         EXPECT_TRUE(glidesAlong(move.fliesTo->id == boardDoing.id ? ys : xs));
         EXPECT_EQ(board->cardView(1)->graphicsEffect(), nullptr);
     }
