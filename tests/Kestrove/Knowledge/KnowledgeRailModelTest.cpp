@@ -66,8 +66,8 @@ TEST(SourceRowContent, AnExcludedSourceIsLockedAndSaysSoAloud)
         {source(SourceKind::note, "Pricing"), 2, 1, false, "Pricing, Note", "cited by 2, 1 waiting"},
         {source(SourceKind::companyDocument, "SOW.docx", false), 3, 0, true, "SOW.docx, Company document, excluded from AI",
          ""},
-        {source(SourceKind::requirements, "Card states v3.pdf", false, march14), 5, 0, true,
-         "Card states v3.pdf, Specification, excluded from AI", "14 Mar"},
+        {source(SourceKind::meetingTranscript, "Board review.vtt", false, march14), 5, 0, true,
+         "Board review.vtt, Meeting transcript, excluded from AI", "14 Mar"},
     };
     for (const Case& c : cases) {
         const auto content = sourceRowContent(c.source, c.cited, c.waiting, "en_GB", "UTC");

@@ -61,23 +61,25 @@ protected:
 
 TEST_F(KnowledgeRailTest, ASourceRowOpensItsSourceAndLocksOnlyAnExcludedOne)
 {
-    SourceRow shared(requirementsSource("Card states v3.pdf"), 2, 1, countOpen());
+    // A kind whose full name and short word differ: the name says the one, the facts line the other.
+    SourceRow shared(test::knowledgeTestSource(SourceKind::companyDocument, "Card states v3.pdf", true), 2, 1, countOpen());
     shared.resize(290, shared.sizeHint().height());
     shared.show();
     EXPECT_EQ(shared.lock(), nullptr);
     // One element: its name says the title and the kind in full, the rest of the facts line is
     // told after it, the short kind word not again.
-    EXPECT_EQ(heard(shared, QAccessible::Name), "Card states v3.pdf, Specification");
+    EXPECT_EQ(heard(shared, QAccessible::Name), "Card states v3.pdf, Company document");
     EXPECT_EQ(heard(shared, QAccessible::Description), "cited by 2, 1 waiting");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&shared)->childCount(), 0);
     QTest::mouseClick(&shared, Qt::LeftButton, {}, QPoint(200, shared.height() / 2));
     EXPECT_EQ(opened, 1);
 
-    SourceRow excluded(requirementsSource("Harbour Hotels statement of work.docx", false), 5, 0, countOpen());
+    SourceRow excluded(test::knowledgeTestSource(SourceKind::companyDocument, "Harbour Hotels statement of work.docx", false),
+                       5, 0, countOpen());
     ASSERT_NE(excluded.lock(), nullptr);
-    EXPECT_EQ(excluded.content().facts, "Spec \u00B7 excluded from AI");
-    EXPECT_EQ(heard(excluded, QAccessible::Name), "Harbour Hotels statement of work.docx, Specification, excluded from AI");
-    EXPECT_EQ(heard(excluded, QAccessible::Description), "") << "\"Spec\" and the exclusion are said already";
+    EXPECT_EQ(excluded.content().facts, "Document \u00B7 excluded from AI");
+    EXPECT_EQ(heard(excluded, QAccessible::Name), "Harbour Hotels statement of work.docx, Company document, excluded from AI");
+    EXPECT_EQ(heard(excluded, QAccessible::Description), "") << "\"Document\" and the exclusion are said already";
 }
 
 TEST_F(KnowledgeRailTest, AVeryLongTitleNeverWidensTheRailAndKeepsItsExtensionInSight)
