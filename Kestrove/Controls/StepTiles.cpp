@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/StepRiffle.h"
 
 #include <QHBoxLayout>
@@ -32,6 +33,8 @@ StepTiles::StepTiles(Step step, bool hidden, QWidget* parent)
     row->setAlignment(Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     motion_ = new LayoutMotion(*this);
+    // The line beside the tiles says the step in words.
+    AccessibleActions::on(*this).hidden();
     layOut();
 }
 

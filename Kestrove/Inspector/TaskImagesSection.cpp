@@ -192,6 +192,14 @@ TaskImagesAddMenu::TaskImagesAddMenu(QString title, std::function<void()> choose
         });
         paste->setEnabled(canPasteImages());
     });
+    // A press chooses files, from the pointer, the keyboard or a screen reader alike; the menu is
+    // offered to a screen reader as its own action, and to the keyboard on Alt+Down or the menu key.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (choose_) choose_();
+    });
+    AccessibleActions::attach(*this, [this] {
+        return std::vector<AccessibleAction>{{QAccessibleActionInterface::showMenuAction(), [this] { openMenu(); }}};
+    });
 }
 
 QSize TaskImagesAddMenu::sizeHint() const
@@ -218,7 +226,21 @@ void TaskImagesAddMenu::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QAbstractButton::mouseReleaseEvent(event);
-    if (rect().contains(event->position().toPoint()) && choose_) choose_();
+}
+
+void TaskImagesAddMenu::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) {
+        openMenu();
+        return event->accept();
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void TaskImagesAddMenu::contextMenuEvent(QContextMenuEvent* event)
+{
+    openMenu();
+    event->accept();
 }
 
 void TaskImagesAddMenu::paintEvent(QPaintEvent*)

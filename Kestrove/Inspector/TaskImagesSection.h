@@ -35,7 +35,7 @@ class SectionHeader;
 class ShadowHost;
 class TaskImagePicture;
 
-// The add menu: a click chooses files; the disclosure offers choosing and pasting.
+// The add menu: a press chooses files; the disclosure offers choosing and pasting.
 class TaskImagesAddMenu final : public QAbstractButton {
     Q_OBJECT
 
@@ -50,6 +50,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     QRectF disclosureRect() const;

@@ -141,7 +141,6 @@ TaskInspectorFacts::TaskInspectorFacts(AppModel& model, TaskDetail task, std::op
         frames_[kind] = frame;
         contents_[kind] = content;
     }
-    frames_[K::code]->setToolTip(qt(Copy::TaskPage::branchNote));
     ownership_->setParent(frames_[K::ownership]);
     contents_[K::ownership]->addWidget(ownership_);
     client_ = new InspectorClient(model_, state_, task_, project_, frames_[K::client]);

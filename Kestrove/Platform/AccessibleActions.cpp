@@ -1830,10 +1830,59 @@ void setFieldPrompt(QLineEdit& field, const QString& prompt)
     nameByPrompt(field, prompt);
 }
 
+namespace {
+
+// Qt tells no prompt of a field of several lines: it is told here as a line field's is, after the
+// name while it shows and the name does not say it, before the field's own description, which is
+// kept.
+class LinesPromptTelling final : public QObject {
+public:
+    explicit LinesPromptTelling(QPlainTextEdit& field) : QObject(&field), field_(field)
+    {
+        setObjectName(QStringLiteral("linesPromptTelling"));
+        connect(&field, &QPlainTextEdit::textChanged, this, [this] { tell(); });
+        field.installEventFilter(this);
+    }
+
+    static LinesPromptTelling& of(QPlainTextEdit& field)
+    {
+        for (QObject* child : field.children())
+            if (auto* telling = dynamic_cast<LinesPromptTelling*>(child)) return *telling;
+        return *new LinesPromptTelling(field);
+    }
+
+    void tell()
+    {
+        const QString current = field_.accessibleDescription();
+        if (current != told_) own_ = current;
+        const QString prompt = spokenWords(field_.placeholderText());
+        const bool shows = !prompt.isEmpty() && field_.toPlainText().isEmpty() &&
+                           !saysWords(spokenWords(field_.accessibleName()), prompt) && !saysWords(spokenWords(own_), prompt);
+        told_ = shows ? joinSpoken({prompt, own_}, QStringLiteral(". ")) : own_;
+        if (current != told_) field_.setAccessibleDescription(told_);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A name or description given after the prompt is seen before the field is read.
+        if (watched == &field_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::Show)) tell();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPlainTextEdit& field_;
+    QString own_;
+    QString told_;
+};
+
+} // namespace
+
 void setFieldPrompt(QPlainTextEdit& field, const QString& prompt)
 {
     field.setPlaceholderText(prompt);
     nameByPrompt(field, prompt);
+    LinesPromptTelling::of(field).tell();
 }
 
 } // namespace kestrove::app

@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/TaskPage/PlanActions.h"
 #include "Kestrove/TaskPage/PlanPlainButton.h"
@@ -98,6 +99,8 @@ BlockerCard::BlockerCard(BlockerCardModel card, std::function<void()> resolve, Q
         if (resolve) resolve();
     });
     row->addWidget(resolve_, 0, Qt::AlignTop);
+    // Every card's button says "Resolve…": it tells which Blocker it resolves.
+    describeByRow(*resolve_, *static_cast<QLabel*>(description_));
 }
 
 void BlockerCard::setCard(BlockerCardModel card)
@@ -107,6 +110,7 @@ void BlockerCard::setCard(BlockerCardModel card)
     static_cast<QLabel*>(description_)->setText(qt(card_.description));
     static_cast<QLabel*>(line_)->setText(qt(card_.line));
     resolve_->setVisible(card_.showsResolve);
+    describeByRow(*resolve_, *static_cast<QLabel*>(description_));
 }
 
 void BlockerCard::paintEvent(QPaintEvent*)

@@ -22,6 +22,7 @@
 
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 namespace kestrove {
 namespace {
@@ -219,6 +220,20 @@ TEST_F(TilesTest, DepartureBoardStatusShowsItsWordInCapitalsNamedAsGiven)
     app::DepartureBoardStatus status(false, "In review", &host);
     EXPECT_EQ(joined(status.tiles().shown()), "IN REVIEW");
     EXPECT_EQ(status.accessibleName(), "In review");
+}
+
+// The status is heard as its word, as written, and none of its tiles apart; step tiles are not
+// heard at all, the line beside them says the step.
+TEST_F(TilesTest, StatusTilesAreHeardAsTheirWordAndStepTilesNotAtAll)
+{
+    auto* status = new app::DepartureBoardStatus(false, "In review", &host);
+    auto* step = new StepTiles({"PLAN", std::chrono::system_clock::time_point{}}, false, &host);
+    host.show();
+    const test::AccessibleRead heard = test::accessibleRead(*status);
+    EXPECT_EQ(heard.role, QAccessible::StaticText);
+    EXPECT_EQ(heard.name, "In review");
+    EXPECT_EQ(heard.children, 0);
+    EXPECT_TRUE(test::accessibleRead(*step).hidden);
 }
 
 TEST_F(TilesTest, StepWordRifflesEachLetterDimmedThenLands)

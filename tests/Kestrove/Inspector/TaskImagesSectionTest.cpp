@@ -16,9 +16,11 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QEasingCurve>
+#include <QFileDialog>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
@@ -145,6 +147,45 @@ TEST_F(TaskImagesSectionTest, TheBriefComesFirstAndTheAddMenuMovesToTheImagesHea
     empty->setTask(withImages(10));
     EXPECT_EQ(empty->imagesAddMenu(), nullptr);
     EXPECT_EQ(empty->tiles().size(), 10u);
+}
+
+// The add menu's press chooses files wherever it comes from, the keyboard and a screen reader as
+// well as the pointer; its menu is reached from the keyboard and offered to a screen reader too.
+TEST_F(TaskImagesSectionTest, TheAddMenuChoosesAndOpensItsMenuWithoutThePointer)
+{
+    auto* shown = section(withImages(0));
+    auto* add = shown->briefAddMenu();
+    ASSERT_NE(add, nullptr);
+    const auto choosing = [&] { return shown->findChild<QFileDialog*>() != nullptr && shown->state()->importing; };
+    const auto closeChooser = [&] {
+        for (auto* chooser : shown->findChildren<QFileDialog*>()) {
+            chooser->reject();
+            delete chooser;
+        }
+        run();
+        ASSERT_FALSE(shown->state()->importing);
+    };
+    window.activateWindow();
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Space);
+    run();
+    EXPECT_TRUE(choosing()) << "Space chooses files";
+    closeChooser();
+
+    QTest::keyClick(add, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(add->menu()->isVisible()) << "Alt+Down opens the menu";
+    add->menu()->close();
+
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(add)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(add->menu()->isVisible()) << "a screen reader shows the menu";
+    add->menu()->close();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    run();
+    EXPECT_TRUE(choosing()) << "a screen reader's press chooses files";
+    closeChooser();
 }
 
 TEST_F(TaskImagesSectionTest, ADragOverAnEmptyTaskShowsTheHintAndAHighlightBeyondTheSection)

@@ -4,6 +4,7 @@
 #include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Inspector/InspectorClient.h"
+#include "Kestrove/Inspector/InspectorCode.h"
 #include "Kestrove/Inspector/InspectorOwnership.h"
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Inspector/TaskInspectorFacts.h"
@@ -89,6 +90,20 @@ TEST_F(TaskInspectorFactsTest, SectionTitlesAreDrawnInCapitalsAndHeardAsWritten)
         EXPECT_EQ(title->text(), heard.toUpper());
         EXPECT_NE(title->text(), heard) << heard.toStdString();
     }
+}
+
+// The Code section's note is the help of its content, heard once there: not of the section around
+// it, whose heading it does not describe.
+TEST_F(TaskInspectorFactsTest, TheCodeNoteIsToldOnceByItsContent)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* facts = new app::TaskInspectorFacts(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    const QString note = QStringLiteral("The coding agent links them here when it opens a pull request. Merging stays with people.");
+    EXPECT_EQ(accessibleRead(*facts->code()).description, note);
+    EXPECT_EQ(facts->code()->toolTip(), note);
+    EXPECT_EQ(accessibleRead(*facts->sectionFrame(FactsSection::code)).description, "");
 }
 
 TEST_F(TaskInspectorFactsTest, MaintenanceShowsTheCounterAndCountsOnlyWithSubtasks)

@@ -18,6 +18,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRect>
 #include <QRegularExpression>
@@ -323,6 +325,16 @@ bool auditSaysEveryWord(const QString& told, const QString& words)
     });
 }
 
+// The prompt an empty field shows, in its place; none while it holds text.
+QString auditShownPrompt(const QObject* field)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(field))
+        return line->text().isEmpty() ? line->placeholderText().simplified() : QString();
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(field))
+        return lines->document()->isEmpty() ? lines->placeholderText().simplified() : QString();
+    return {};
+}
+
 // All that `view`'s element tells: its name, its value and its description.
 QString auditToldBy(QWidget& view)
 {
@@ -404,6 +416,11 @@ private:
             add(AuditFault::unnamed, *face, "a filler a click gives the focus to, where a screen reader hears nothing");
         if (control && (role == QAccessible::NoRole || role == QAccessible::Client))
             add(AuditFault::noRole, *face);
+        if (field)
+            if (const QString prompt = auditShownPrompt(face->object()); !prompt.isEmpty() &&
+                !auditSaysEveryWord(auditWordsAlone(name + QLatin1Char(' ') + face->text(QAccessible::Description)),
+                                    auditWordsAlone(prompt)))
+                add(AuditFault::shownNotHeard, *face, "its prompt \"" + prompt.toStdString() + "\" is never heard");
         if (role == QAccessible::StaticText && !name.isEmpty() &&
             std::none_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); }))
             add(AuditFault::symbolRead, *face);

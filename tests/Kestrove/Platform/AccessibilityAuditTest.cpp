@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -427,6 +429,24 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              field->setPlaceholderText(QStringLiteral("Title"));
              page.column->addWidget(field);
          }, {{AuditFault::unnamedField, "QLineEdit"}}},
+        {"a field of several lines showing a prompt never heard", [](AuditPage& page) {
+             auto* field = new QPlainTextEdit(page.window.get());
+             field->setAccessibleName(QStringLiteral("Description"));
+             field->setPlaceholderText(QStringLiteral("Context and why it matters"));
+             page.column->addWidget(field);
+         }, {{AuditFault::shownNotHeard, "QPlainTextEdit"}}},
+        {"fields whose prompts are heard while they show", [](AuditPage& page) {
+             auto* notes = new QPlainTextEdit(page.window.get());
+             notes->setAccessibleName(QStringLiteral("Description"));
+             app::setFieldPrompt(*notes, QStringLiteral("Context and why it matters"));
+             auto* filled = new QPlainTextEdit(QStringLiteral("The board shows it."), page.window.get());
+             filled->setAccessibleName(QStringLiteral("Acceptance Criteria"));
+             filled->setPlaceholderText(QStringLiteral("- One condition per line"));
+             auto* cap = new QLineEdit(page.window.get());
+             cap->setAccessibleName(QStringLiteral("Monthly cap"));
+             cap->setPlaceholderText(QStringLiteral("$50.00"));
+             for (QWidget* view : std::initializer_list<QWidget*>{notes, filled, cap}) page.column->addWidget(view);
+         }, {}},
         {"a named container whose label is still read", [](AuditPage& page) {
              auto* row = new QWidget(page.window.get());
              row->setAccessibleName(QStringLiteral("Due today, 3 Tasks"));

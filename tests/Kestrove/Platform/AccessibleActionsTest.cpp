@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -995,6 +996,40 @@ TEST(AccessibleTraits, AFieldTellsItsPromptOnceAndOnlyWhileItShows)
     EXPECT_EQ(secret->text(QAccessible::Value).size(), 5);
     EXPECT_NE(secret->text(QAccessible::Value), "sk-12");
     EXPECT_EQ(secret->textInterface()->text(0, 5), "");
+}
+
+// A field of several lines tells its prompt as a line field does: a titled field hears it after
+// its title while it shows, beside the help it has; one named by its prompt does not hear it twice.
+TEST(AccessibleTraits, AFieldOfSeveralLinesTellsItsPromptWhileItShows)
+{
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* notes = new QPlainTextEdit(&form);
+    notes->setAccessibleName(QStringLiteral("Description"));
+    setFieldPrompt(*notes, QStringLiteral("Context and why it matters"));
+    auto* criteria = new QPlainTextEdit(&form);
+    criteria->setAccessibleName(QStringLiteral("Acceptance Criteria"));
+    criteria->setAccessibleDescription(QStringLiteral("Shown to the agent"));
+    setFieldPrompt(*criteria, QStringLiteral("- One condition per line"));
+    auto* reply = new QPlainTextEdit(&form);
+    setFieldPrompt(*reply, QStringLiteral("Write a reply"));
+    for (QWidget* view : std::initializer_list<QWidget*>{notes, criteria, reply}) column->addWidget(view);
+    form.show();
+
+    EXPECT_EQ(traitsReadOf(*notes)->text(QAccessible::Description), "Context and why it matters");
+    EXPECT_EQ(traitsReadOf(*criteria)->text(QAccessible::Description), "- One condition per line. Shown to the agent");
+    EXPECT_EQ(traitsReadOf(*reply)->text(QAccessible::Name), "Write a reply");
+    EXPECT_EQ(traitsReadOf(*reply)->text(QAccessible::Description), "");
+
+    notes->setPlainText(QStringLiteral("Riders miss the platform change."));
+    criteria->setPlainText(QStringLiteral("- The sign shows the new platform"));
+    EXPECT_EQ(traitsReadOf(*notes)->text(QAccessible::Description), "") << "the prompt no longer shows";
+    EXPECT_EQ(traitsReadOf(*criteria)->text(QAccessible::Description), "Shown to the agent");
+    criteria->clear();
+    EXPECT_EQ(traitsReadOf(*criteria)->text(QAccessible::Description), "- One condition per line. Shown to the agent");
+    notes->clear();
+    setFieldPrompt(*notes, QStringLiteral("Why it matters"));
+    EXPECT_EQ(traitsReadOf(*notes)->text(QAccessible::Description), "Why it matters") << "a new prompt replaces the old";
 }
 
 } // namespace

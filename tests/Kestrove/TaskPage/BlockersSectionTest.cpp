@@ -548,5 +548,36 @@ TEST_F(BlockersSectionTest, AViewerSeesCardsAndTheFoldButNoButtons)
     EXPECT_FALSE(section.raising());
 }
 
+// Each card's "Resolve…" tells the Blocker it resolves, whose words are then heard with it alone;
+// a viewer, who has no button, hears them as the card's text.
+TEST_F(BlockersSectionTest, EachResolveButtonTellsItsBlocker)
+{
+    showTask(task);
+    app::BlockersSection section(*model, storedTask(59));
+    section.show();
+    const auto described = [&](std::int64_t id) {
+        return QAccessible::queryAccessibleInterface(section.card(id)->resolveButton())->text(QAccessible::Description);
+    };
+    const auto textHeard = [&](std::int64_t id, const QString& words) {
+        for (QLabel* label : section.card(id)->findChildren<QLabel*>())
+            if (label->text() == words) return !QAccessible::queryAccessibleInterface(label)->state().invisible;
+        return false;
+    };
+    EXPECT_EQ(described(591), "Waiting for the badge design");
+    EXPECT_EQ(described(592), "Waiting for the vendor");
+    EXPECT_FALSE(textHeard(591, QStringLiteral("Waiting for the badge design")));
+
+    auto edited = task;
+    edited.blockers[1].description = "Waiting for the vendor's quote";
+    showTask(edited);
+    section.setTask(storedTask(59));
+    EXPECT_EQ(described(592), "Waiting for the vendor's quote");
+
+    edited.permissions.canEdit = false;
+    showTask(edited);
+    section.setTask(storedTask(59));
+    EXPECT_TRUE(textHeard(591, QStringLiteral("Waiting for the badge design")));
+}
+
 } // namespace
 } // namespace kestrove::test
