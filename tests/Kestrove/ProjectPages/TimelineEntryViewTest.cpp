@@ -176,7 +176,7 @@ TEST_F(TimelineEntryViewTest, TheShareButtonAndTheEditLinkAskForTheShareSheet)
     EXPECT_EQ(model->shareRequest(), (ShareRequest{24, 7}));
 }
 
-TEST_F(TimelineEntryViewTest, EachStepToTryIsHeardOnceWithItsNumber)
+TEST_F(TimelineEntryViewTest, EachStepToTryIsHeardOnceWithItsNumberAndEditTellsItsTask)
 {
     auto entry = bareTimelineEntry();
     entry.credit = timelineCredit(1);
@@ -193,6 +193,8 @@ TEST_F(TimelineEntryViewTest, EachStepToTryIsHeardOnceWithItsNumber)
         EXPECT_TRUE(accessibleRead(*numbers[i]).hidden) << "the figure is not read apart from its step";
         EXPECT_EQ(accessibleRead(*steps[i]).name.toStdString(), heard[i]);
     }
+    // "Edit" stands in every shared entry's box and tells the Task it is for.
+    EXPECT_EQ(accessibleRead(*view->howToTry()->editLink()).description.toStdString(), "KV-24");
 }
 
 TEST_F(TimelineEntryViewTest, StopSharingSendsOnceDisablesWhileRunningAndARefusalLeavesItReady)
