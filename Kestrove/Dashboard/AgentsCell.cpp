@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Dashboard/SignalBoard.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/SettingsOpener.h"
 #include "KestroveKit/Copy/CopyAgentHealth.h"
@@ -103,7 +104,6 @@ AgentsCell::AgentsCell(AppModel& model, QWidget* parent) : QAbstractButton(paren
     setObjectName(QStringLiteral("agentsCell"));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(qt(Copy::Board::agents));
-    setAccessibleDescription(QString::fromUtf8(Copy::Overview::opensAgentSettings.data()));
     marks_ = new QWidget(this);
     marks_->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(this, &QAbstractButton::clicked, this, &AgentsCell::open);
@@ -137,6 +137,12 @@ void AgentsCell::refresh()
     setAccessibleName(qt(Copy::Board::agents) +
                       (face_.checking ? QStringLiteral(", Checking agents")
                                       : QStringLiteral(", ") + qs(face_.status) + QStringLiteral(", ") + qs(face_.hint)));
+    // What hovering shows of each agent is heard after it, then where a press leads; while the
+    // cell checks, its name says all the tooltip does.
+    QStringList told;
+    if (!face_.checking && !face_.tooltip.empty()) told = qs(face_.tooltip).split(QLatin1Char('\n'));
+    told.append(QString::fromUtf8(Copy::Overview::opensAgentSettings.data()));
+    setAccessibleDescription(joinSpoken(told, QStringLiteral(". ")));
     rebuildMarks();
     update();
 }

@@ -88,7 +88,8 @@ FocusPanel::FocusPanel(AppModel& model, FocusPanelInputs inputs, QWidget* parent
     count_->setContentsMargins(
         0, 0, 0, std::max(0, QFontMetrics(title_->font()).descent() - QFontMetrics(count_->font()).descent()));
     header->addWidget(count_, 0, Qt::AlignBottom);
-    AccessibleActions::on(*title_).countedBy(*count_);
+    // Heard as the heading of what lies behind the signal, with its count.
+    AccessibleActions::on(*title_).heading().countedBy(*count_);
     header->addStretch(1);
     seeAll_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
     seeAll_->setObjectName(QStringLiteral("seeAll"));

@@ -112,6 +112,8 @@ LeftOpenLine::LeftOpenLine(AppModel& model, const TaskHistoryStory::LeftOpen& op
     report->setToolTip(qt(Copy::Agents::agentReported));
     column->addWidget(report);
     readAsOneElement(*this);
+    // Read as one element, the line tells what hovering its report says of it.
+    setAccessibleDescription(qt(Copy::Agents::agentReported));
     update(model, open);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
@@ -258,6 +259,8 @@ void TimelineEntryView::rebuild()
     if (!look_->worthKnowing.empty()) column->addWidget(makeWorthKnowing(content));
     if (look_->howToTry) {
         howToTry_ = new TimelineHowToTry(*inputs_.entry.share, [this] { requestShare(); }, content);
+        // "Edit" stands in every shared entry's box: it tells the Task it is for.
+        describeByRow(*howToTry_->editLink(), qt(inputs_.entry.identifier));
         column->addWidget(howToTry_);
     }
     if (look_->showsCredit) column->addWidget(makeCredit(content));

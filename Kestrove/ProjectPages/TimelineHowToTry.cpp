@@ -64,6 +64,8 @@ TimelineHowToTry::TimelineHowToTry(TimelineShare share, std::function<void()> ed
         // Spaced as the step, so both sit on one baseline.
         setLineSpacedText(*number, look.numbers[i], 4);
         number->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Its step says it: each step is heard once, with its number, not as a figure of its own.
+        AccessibleActions::on(*number).hidden();
         steps->addWidget(number, row, 0, Qt::AlignLeft | Qt::AlignTop);
         numbers_.push_back(number);
         auto* step = new ThemedLabel(QString(), P::text1, this);
@@ -72,6 +74,7 @@ TimelineHowToTry::TimelineHowToTry(TimelineShare share, std::function<void()> ed
         step->setWordWrap(true);
         step->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         step->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        step->setAccessibleName(qt(look.numbers[i] + " " + look.steps[i]));
         steps->addWidget(step, row, 1, Qt::AlignTop);
         steps_.push_back(step);
     }

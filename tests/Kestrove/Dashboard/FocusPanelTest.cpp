@@ -13,6 +13,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Dashboard/OverviewPanelsTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
@@ -175,6 +176,10 @@ TEST_F(FocusPanelView, TaskLinesOpenTheirTaskAndAChangedSignalReplacesTheList)
     EXPECT_TRUE(shown->taskLines()[1]->showsDivider());
     EXPECT_EQ(shown->taskLines()[0]->content().projectName, "Gate displays");
     EXPECT_EQ(shown->count()->text(), "2");
+    // The title heads what lies behind the signal, its count heard with it.
+    const AccessibleRead title = accessibleRead(*shown->title());
+    EXPECT_EQ(title.role, QAccessible::Heading);
+    EXPECT_EQ(title.name.toStdString(), "In review, 2");
     EXPECT_FALSE(shown->seeAll()->isVisibleTo(shown));
     clickMiddle(shown->taskLines()[1]);
     EXPECT_EQ(model->path(), (std::vector<app::TaskRoute>{{5}}));

@@ -419,6 +419,9 @@ TEST_F(TaskWorkHistoryTest, TheNewestHandOffStandsAtTopUntilTheCodeSummaryTellsI
     const auto* open = history.leftOpenLine();
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->reportedBy(), "Reported by Maya Okafor\u2019s agent, Claude Code. Kestrove has not checked it.");
+    // What hovering the report says of it is heard with the line, which is read as one element.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<app::LeftOpenLine*>(open))->text(QAccessible::Description).toStdString(),
+              "The agent's own account of its work. Nobody has confirmed it.");
     const auto updates = history.updateLines();
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates[0]->byline(), "You \u00B7 09:05Z");

@@ -18,6 +18,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/ProjectPages/TimelineEntryTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -173,6 +174,27 @@ TEST_F(TimelineEntryViewTest, TheShareButtonAndTheEditLinkAskForTheShareSheet)
               QStringLiteral("Written with this entry"));
     view->howToTry()->editLink()->click();
     EXPECT_EQ(model->shareRequest(), (ShareRequest{24, 7}));
+}
+
+TEST_F(TimelineEntryViewTest, EachStepToTryIsHeardOnceWithItsNumberAndEditTellsItsTask)
+{
+    auto entry = bareTimelineEntry();
+    entry.credit = timelineCredit(1);
+    entry.share = timelineShare(false, std::nullopt, {"Open the Backlog", "Look at your Tasks"});
+    auto* view = shown(inputsFor(entry, harbourSharing(7)));
+    ASSERT_NE(view->howToTry(), nullptr);
+    const auto& numbers = view->howToTry()->numberLabels();
+    const auto& steps = view->howToTry()->stepLabels();
+    ASSERT_EQ(steps.size(), 2U);
+    const std::vector<std::string> heard = {"1. Open the Backlog", "2. Look at your Tasks"};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(heard[i]);
+        EXPECT_TRUE(numbers[i]->isVisible());
+        EXPECT_TRUE(accessibleRead(*numbers[i]).hidden) << "the figure is not read apart from its step";
+        EXPECT_EQ(accessibleRead(*steps[i]).name.toStdString(), heard[i]);
+    }
+    // "Edit" stands in every shared entry's box and tells the Task it is for.
+    EXPECT_EQ(accessibleRead(*view->howToTry()->editLink()).description.toStdString(), "KV-24");
 }
 
 TEST_F(TimelineEntryViewTest, StopSharingSendsOnceDisablesWhileRunningAndARefusalLeavesItReady)
