@@ -136,6 +136,9 @@ RecordingRowLine::RecordingRowLine(const RecordingSheetRow& row, std::function<v
     auto* name = sheetLabel(row.project.name, "projectName", systemFont(14), RCol::ink, this);
     // It widens and narrows with the buttons beside it.
     LayoutMotion::setSizeFollows(*name);
+    // A group named by its Project, heard first, its state's words and buttons inside it.
+    setAccessibleName(qt(row.project.name));
+    AccessibleActions::on(*this).group({name});
     text_->addWidget(name);
     detail_ = makeDetail();
     text_->addWidget(detail_);

@@ -120,6 +120,24 @@ TEST_F(RecordThisMacSheetTest, EachRowsButtonsTellTheProjectTheyAreFor)
     EXPECT_EQ(told, (QStringList{"Birch", "Birch", "Kestrel", "Kestrel"}));
 }
 
+// A row is heard as a group named by its Project, whatever its state: the Project comes before what
+// its folder says, and its name is not read again inside.
+TEST_F(RecordThisMacSheetTest, EachRowIsHeardAsAGroupNamedByItsProject)
+{
+    open({{listed(1, "KV", "Kestrel"), RecordingRowState::problem("Downloads isn't a git repository.")},
+          {listed(2, "BR", "Birch"), RecordingRowState::recording("/home/ada/birch", false, std::nullopt)}});
+    QStringList heard;
+    for (auto* widget : sheet->findChildren<QWidget*>())
+        if (dynamic_cast<app::RecordingRowLine*>(widget)) {
+            const auto row = accessibleRead(*widget);
+            EXPECT_EQ(row.role, QAccessible::Grouping);
+            EXPECT_TRUE(accessibleRead(*widget->findChild<QWidget*>(QStringLiteral("projectName"))).hidden);
+            heard << row.name;
+        }
+    heard.sort();
+    EXPECT_EQ(heard, (QStringList{"Birch", "Kestrel"}));
+}
+
 TEST_F(RecordThisMacSheetTest, AFolderNamingAnotherProjectAsksBeforeItIsTaken)
 {
     const auto root = gitRepository("kv", "git@github.com:tovra/kestrel-vista.git");
