@@ -241,7 +241,8 @@ TEST_F(SetupStopsTest, ATaskLandingWhileTheStopShowsIsTold)
 }
 
 // With an agent the stop lists what to say to it, each phrase beside its own copy button: the
-// buttons tell which phrase they copy, and the mark before a phrase is not read.
+// buttons tell which phrase they copy, the mark before a phrase is not read, and the heading the
+// page showed before its agent came is read no more.
 TEST_F(SetupStopsTest, TheAgentsPhrasesTellWhichOneEachCopyButtonCopies)
 {
     auto* stop = showFirstTaskStop({task(1)});
@@ -251,8 +252,6 @@ TEST_F(SetupStopsTest, TheAgentsPhrasesTellWhichOneEachCopyButtonCopies)
     claude.lastUsedAt = at("2026-03-05T09:00:00Z");
     model->store()->setAgentConnections({claude});
     run();
-    // The heading the page showed before goes as the event loop turns.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* instructions = stop->findChild<QWidget*>(QStringLiteral("agentInstructions"));
     ASSERT_TRUE(instructions);
     QStringList copied;
