@@ -10,6 +10,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleRow.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Recording/RepositoryLink.h"
@@ -134,6 +135,8 @@ Task<void> linkCodeFolder(QPointer<ProjectSettingsSheet> sheet, QPointer<AppMode
     const bool written = linkFolderHere(*model, folder, project.key, project.id);
     std::string note = written ? PS::markerAdded(folder.displayPath(codeSectionHome()))
                                : std::string(Copy::Setup::FirstProject::projectFileNotAdded);
+    // The line under the folder's row comes where no focus is: it is told as it comes.
+    announce(sheet, qt(note));
     sheet->update([&](ProjectSettingsState& state) {
         state.folderNote = std::move(note);
         state.folderNoteIsProblem = !written;
@@ -480,6 +483,7 @@ Task<void> CodeSection::takeFolder(FolderPickResult picked)
     QPointer<ProjectSettingsSheet> owner(&sheet());
     if (const auto* problem = std::get_if<RepositoryFolder::Problem>(&picked)) {
         auto note = Copy::Recording::notAGitRepository(problem->folderName);
+        announce(owner, qt(note));
         owner->update([&note](ProjectSettingsState& state) {
             state.folderNote = std::move(note);
             state.folderNoteIsProblem = true;

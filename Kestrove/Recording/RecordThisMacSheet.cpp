@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleRow.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -136,6 +137,9 @@ RecordingRowLine::RecordingRowLine(const RecordingSheetRow& row, std::function<v
     auto* name = sheetLabel(row.project.name, "projectName", systemFont(14), RCol::ink, this);
     // It widens and narrows with the buttons beside it.
     LayoutMotion::setSizeFollows(*name);
+    // A group named by its Project, heard first, its state's words and buttons inside it.
+    setAccessibleName(qt(row.project.name));
+    AccessibleActions::on(*this).group({name});
     text_->addWidget(name);
     detail_ = makeDetail();
     text_->addWidget(detail_);
@@ -244,7 +248,10 @@ struct RecordThisMacSheet::Flows {
         const auto picked = co_await pickFolder(sheet, name);
         if (!sheet || !picked) co_return;
         if (const auto* problem = std::get_if<RepositoryFolder::Problem>(&*picked)) {
-            sheet->setState(projectId, RecordingRowState::problem(RC::notARepository(problem->folderName)));
+            const auto message = RC::notARepository(problem->folderName);
+            sheet->setState(projectId, RecordingRowState::problem(message));
+            // The focus is back on the row's "Choose…": what its folder says now is told.
+            announce(sheet, qt(message));
             co_return;
         }
         const auto folder = std::get<RepositoryFolder>(*picked);
@@ -271,7 +278,15 @@ struct RecordThisMacSheet::Flows {
         // The outcome settles in with the note.
         sheet->showRows(true);
         sheet->showNote(noteChanged);
-        if (closesAfterRun(setUp, recorded.rows, recorded.message, sheet->isShown_)) sheet->QDialog::accept();
+        if (closesAfterRun(setUp, recorded.rows, recorded.message, sheet->isShown_)) {
+            sheet->QDialog::accept();
+            co_return;
+        }
+        // The outcome comes where no focus is: it is told, as the sheet stays open to show it.
+        QStringList told;
+        for (const auto& words : recordingRunOutcome(setUp, recorded.rows, recorded.message, homePath()))
+            told << qt(words);
+        announce(sheet, joinSpoken(told, QStringLiteral(". ")));
     }
 };
 
@@ -487,6 +502,7 @@ void RecordThisMacSheet::accept(std::int64_t projectId, RepositoryFolder folder)
     setRunning(false);
     setState(projectId, written ? RecordingRowState::ready(folder.root.string())
                                 : RecordingRowState::problem(std::string(RC::markerNotWritten)));
+    if (!written) announce(this, qt(RC::markerNotWritten));
 }
 
 void RecordThisMacSheet::done()

@@ -77,6 +77,21 @@ bool closesAfterRun(const std::set<std::int64_t>& setUp, const std::vector<Recor
     });
 }
 
+std::vector<std::string> recordingRunOutcome(const std::set<std::int64_t>& setUp,
+                                             const std::vector<RecordingSheetRow>& returned,
+                                             const std::optional<std::string>& note, const std::string& home)
+{
+    std::vector<std::string> told;
+    for (const auto& row : returned) {
+        if (!setUp.contains(row.project.id) || row.state.kind == RowKind::recording) continue;
+        const auto face = recordingRowFace(row.state, home);
+        if (const auto& words = face.trailingText ? face.trailingText : face.detail)
+            told.push_back(row.project.name + ", " + *words);
+    }
+    if (note) told.push_back(*note);
+    return told;
+}
+
 RecordingSheetRow* rowOf(std::vector<RecordingSheetRow>& rows, std::int64_t projectId)
 {
     const auto found = std::find_if(rows.begin(), rows.end(),

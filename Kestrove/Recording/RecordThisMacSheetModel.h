@@ -60,6 +60,12 @@ std::set<std::int64_t> readyProjects(const std::vector<RecordingSheetRow>& rows)
 bool closesAfterRun(const std::set<std::int64_t>& setUp, const std::vector<RecordingSheetRow>& returned,
                     const std::optional<std::string>& note, bool isShown);
 
+// What a run that leaves the sheet open tells, in the words the sheet shows: each row it set up that
+// does not record, by its Project ("Kestrel, Add one line"), then the note under the checkbox.
+std::vector<std::string> recordingRunOutcome(const std::set<std::int64_t>& setUp,
+                                             const std::vector<RecordingSheetRow>& returned,
+                                             const std::optional<std::string>& note, const std::string& home);
+
 // The row of a Project: the first with its id.
 RecordingSheetRow* rowOf(std::vector<RecordingSheetRow>& rows, std::int64_t projectId);
 

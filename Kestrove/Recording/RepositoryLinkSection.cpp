@@ -13,6 +13,7 @@
 #include "Kestrove/Recording/RecordingLook.h"
 #include "Kestrove/Views/DiscardItems.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopySetup.h"
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
@@ -200,6 +201,9 @@ void RepositoryLinkSection::take(const FolderPickResult& picked)
 {
     if (const auto* problem = std::get_if<RepositoryFolder::Problem>(&picked)) {
         setPick(RepositoryPick{RepositoryPick::NotARepository{problem->folderName}});
+        // The focus is back on the card's button: what the card now names is told.
+        const auto card = repositoryCardFace(pick_, inputs_.projectName, platform::homeFolder().string());
+        announce(this, qt(card.titleCode + card.titleWords));
         return;
     }
     const auto& folder = std::get<RepositoryFolder>(picked);

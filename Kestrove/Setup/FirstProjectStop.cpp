@@ -1,6 +1,7 @@
 #include "Kestrove/Setup/FirstProjectStop.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/ClientPortal/AfreshMotion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -486,6 +487,8 @@ void FirstProjectStop::placeNote()
     text->setObjectName(QStringLiteral("firstProjectNote"));
     note->addWidget(text, 1);
     parts_->addWidget(note_);
+    // It stands in for an error toast, told as it comes, while the focus stays on the button pressed.
+    announce(this, qt(*repositoryNote_));
 }
 
 void FirstProjectStop::placeButtons(bool created)

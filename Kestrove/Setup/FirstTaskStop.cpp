@@ -10,6 +10,9 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleRow.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Setup/FirstTaskModel.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -266,6 +269,9 @@ void FirstTaskStop::rebuild()
         ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*landedCard_, Animation::standard());
     if (landing && landedMark_)
         changeLook(*landedMark_, MotionLook{0, {}}, MotionLook{}, motion(Animation::standard(), reducesMotion()));
+    // What the page waits for comes where no focus is: it is told as it lands.
+    if (landing && task)
+        announce(this, joinSpoken({qt(F::landed(task->identifier)), qt(task->title)}, QStringLiteral(", ")));
 
     offersAdding_ = shape.buttons == FirstTaskPage::Buttons::adding;
     skip_->setVisible(offersAdding_);
@@ -313,7 +319,10 @@ QWidget* FirstTaskStop::makeInstructions()
         text->setFont(systemFont(13, QFont::Normal, FontDesign::monospaced));
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         line->addWidget(text, 1);
-        line->addWidget(new SetupCopyButton(std::string(phrase), std::nullopt, row));
+        auto* copy = new SetupCopyButton(std::string(phrase), std::nullopt, row);
+        // Each row's "Copy" tells the phrase it copies, which is heard with it.
+        describeByRow(*copy, *text);
+        line->addWidget(copy);
         instructions->addWidget(row);
     }
     return block;

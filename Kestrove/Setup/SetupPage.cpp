@@ -149,6 +149,8 @@ void SetupPage::placeSign()
 {
     if (sign_) {
         column_->removeWidget(sign_);
+        // Out of the page at once: until it goes, it would be drawn and read beside the new one.
+        sign_->hide();
         sign_->deleteLater();
     }
     SignContent sign;

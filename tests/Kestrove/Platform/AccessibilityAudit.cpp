@@ -1141,7 +1141,8 @@ QString auditWordsInCapitals(const QString& told)
         QStringLiteral("HTTP"), QStringLiteral("HTTPS"), QStringLiteral("ID"), QStringLiteral("JPEG"),
         QStringLiteral("JSON"), QStringLiteral("KB"),  QStringLiteral("MB"),   QStringLiteral("MCP"),
         QStringLiteral("OK"),  QStringLiteral("PDF"),  QStringLiteral("PM"),   QStringLiteral("PNG"),
-        QStringLiteral("PR"),  QStringLiteral("QA"),   QStringLiteral("SRT"),  QStringLiteral("SVG"),
+        QStringLiteral("PR"),  QStringLiteral("QA"),   QStringLiteral("README"), QStringLiteral("SRT"),
+        QStringLiteral("SVG"),
         QStringLiteral("TIFF"), QStringLiteral("URL"), QStringLiteral("UTC"),
     };
     // The keys of the Projects the screens stage, heard letter by letter as a key is.

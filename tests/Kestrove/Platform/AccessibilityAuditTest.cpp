@@ -758,6 +758,7 @@ TEST(AccessibilityAudit, TellsWordsInCapitalsFromCodesAndKeys)
         {"PR #42, opened by AI at 14:02 UTC", ""},
         {"Open the URL in the CLI", ""},
         {"PNG, JPEG and HEIC", ""},
+        {"Tidy the setup steps in the README", ""},
         {"I", ""},
         {"OK", ""},
         // A short word alone is a word all the same; a key or an acronym is not.

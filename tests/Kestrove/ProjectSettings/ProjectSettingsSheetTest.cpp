@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/ProjectSettings/BoardSection.h"
 #include "Kestrove/ProjectSettings/BriefSection.h"
 #include "Kestrove/ProjectSettings/ClientSection.h"
@@ -527,6 +528,9 @@ TEST_F(ProjectSettingsSheetTest, ALeadsFolderLinkSavesTheRemoteAndMarksTheFolder
     fs::create_directories(plain);
     panelAnswers = {app::FolderPickResult{RepositoryFolder::Problem{"plain"}},
                     app::FolderPickResult{readFolder(root)}};
+    // The line under the folder's row is told as it comes: the focus stays on the button.
+    std::vector<std::string> told;
+    app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text.toStdString()); });
     open(stored(ProjectRole::lead), app::ProjectSettingsSection::code);
     auto* code = body<app::CodeSection>();
     ASSERT_TRUE(code);
@@ -552,6 +556,7 @@ TEST_F(ProjectSettingsSheetTest, ALeadsFolderLinkSavesTheRemoteAndMarksTheFolder
     shown.root = root;
     EXPECT_EQ(sheet->state().folderNote, PS::markerAdded(shown.displayPath(home.string())));
     EXPECT_TRUE(body<app::CodeSection>()->folderButton()->isEnabled());
+    EXPECT_EQ(told, (std::vector<std::string>{"plain isn\u2019t a git repository.", *sheet->state().folderNote}));
 }
 
 TEST_F(ProjectSettingsSheetTest, AMembersFolderLinkLeavesTheProjectsRemoteAlone)

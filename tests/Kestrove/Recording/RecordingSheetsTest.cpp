@@ -9,6 +9,7 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QApplication>
@@ -88,6 +89,9 @@ TEST_F(RecordThisMacSheetTest, ChoosingAFolderMakesTheRowReadyOrNamesTheProblem)
     open({{listed(1, "KV", "Kestrel"), RecordingRowState::needsFolder()},
           {listed(2, "BR", "Birch"), RecordingRowState::needsFolder()}});
     panelAnswers = {std::nullopt, RepositoryFolder::Problem{"Downloads"}, readFolder(root)};
+    // What the row says after the panel closes is told: the focus is back on its button.
+    std::vector<std::string> told;
+    app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text.toStdString()); });
 
     sheet->choose(1);
     run();
@@ -95,6 +99,7 @@ TEST_F(RecordThisMacSheetTest, ChoosingAFolderMakesTheRowReadyOrNamesTheProblem)
     sheet->choose(1);
     run();
     EXPECT_EQ(state(0), RecordingRowState::problem("Downloads isn't a git repository. Choose the folder you cloned."));
+    EXPECT_EQ(told, std::vector<std::string>{state(0).message.value_or("")});
     sheet->choose(1);
     run();
     EXPECT_EQ(state(0), RecordingRowState::ready(root.string()));
@@ -118,6 +123,24 @@ TEST_F(RecordThisMacSheetTest, EachRowsButtonsTellTheProjectTheyAreFor)
                 told << accessibleRead(*widget->findChild<QWidget*>(QLatin1String(button))).description;
     told.sort();
     EXPECT_EQ(told, (QStringList{"Birch", "Birch", "Kestrel", "Kestrel"}));
+}
+
+// A row is heard as a group named by its Project, whatever its state: the Project comes before what
+// its folder says, and its name is not read again inside.
+TEST_F(RecordThisMacSheetTest, EachRowIsHeardAsAGroupNamedByItsProject)
+{
+    open({{listed(1, "KV", "Kestrel"), RecordingRowState::problem("Downloads isn't a git repository.")},
+          {listed(2, "BR", "Birch"), RecordingRowState::recording("/home/ada/birch", false, std::nullopt)}});
+    QStringList heard;
+    for (auto* widget : sheet->findChildren<QWidget*>())
+        if (dynamic_cast<app::RecordingRowLine*>(widget)) {
+            const auto row = accessibleRead(*widget);
+            EXPECT_EQ(row.role, QAccessible::Grouping);
+            EXPECT_TRUE(accessibleRead(*widget->findChild<QWidget*>(QStringLiteral("projectName"))).hidden);
+            heard << row.name;
+        }
+    heard.sort();
+    EXPECT_EQ(heard, (QStringList{"Birch", "Kestrel"}));
 }
 
 TEST_F(RecordThisMacSheetTest, AFolderNamingAnotherProjectAsksBeforeItIsTaken)
@@ -147,9 +170,12 @@ TEST_F(RecordThisMacSheetTest, AMarkerThatCannotBeWrittenLinksNothing)
     fs::create_directories(root / ".kestrove.json");
     open({{listed(1, "KV", "Kestrel"), RecordingRowState::needsFolder()}});
     panelAnswers = {picked};
+    std::vector<std::string> told;
+    app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text.toStdString()); });
     sheet->choose(1);
     run();
     EXPECT_EQ(state(0), RecordingRowState::problem(std::string(Copy::Recording::markerNotWritten)));
+    EXPECT_EQ(told, std::vector<std::string>{std::string(Copy::Recording::markerNotWritten)});
     EXPECT_EQ(LinkedFolders{defaults}.all(), std::vector<std::string>{});
 }
 
@@ -190,13 +216,18 @@ TEST_F(RecordThisMacSheetTest, HiddenAndShownAgainItStillClosesWhenTheFoldersRec
 TEST_F(RecordThisMacSheetTest, AManualOutcomeOrACloneNoteKeepsTheSheetOpen)
 {
     answerManualOutcomeFailedTemplate();
-    open({{listed(1, "KV", "Kestrel"), RecordingRowState::ready("/home/ada/kv")}});
+    open({{listed(1, "KV", "Kestrel"), RecordingRowState::ready("/home/ada/kv")},
+          {listed(2, "BR", "Birch"), RecordingRowState::skipped()}});
+    std::vector<std::string> told;
+    app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text.toStdString()); });
     sheet->done();
     run();
     EXPECT_EQ(state(0).kind, Kind::manual);
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_FALSE(sheet->running());
-    EXPECT_TRUE(sheet->newClonesNote().has_value());
+    ASSERT_TRUE(sheet->newClonesNote().has_value());
+    // The outcome is told in the sheet's words, the row it set up by its Project, the note after it.
+    EXPECT_EQ(told, std::vector<std::string>{"Kestrel, Add one line. " + *sheet->newClonesNote()});
 }
 
 TEST_F(RecordThisMacSheetTest, RecordingElsewhereAsksToMoveFirst)

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Setup/SetupPage.h"
@@ -330,6 +331,26 @@ TEST_F(FirstProjectStopTest, AFolderThatCannotBeLinkedKeepsTheStopWithItsNote)
     ASSERT_NE(button(QStringLiteral("Continue")), nullptr);
     button(QStringLiteral("Continue"))->click();
     EXPECT_EQ(model->setupStop(), SetupStop::invite);
+}
+
+// The note stands where the sheet would have shown its error toast, and the focus stays on the
+// button that created: it is told as it comes, as a toast is.
+TEST_F(FirstProjectStopTest, TheNoteOfAFolderThatCannotBeLinkedIsToldAsItComes)
+{
+    std::vector<QString> told;
+    app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text); });
+    show();
+    listCreated();
+    type(QStringLiteral("Website relaunch"));
+    WorkPlaceChoice code;
+    code.code = true;
+    stop->setWork(code, firstProjectTestFolder(std::nullopt, std::nullopt));
+    stop->create();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects", 201, created()));
+    run();
+    ASSERT_TRUE(stop->repositoryNote());
+    EXPECT_EQ(told, std::vector<QString>{QString::fromStdString(*stop->repositoryNote())});
 }
 
 TEST_F(FirstProjectStopTest, TheCardOpensAndClosesTheRepositoryLinesRoomAsTheFolderComesAndGoes)

@@ -17,7 +17,10 @@
 #include "tests/Kestrove/History/WorkHistoryTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibilityAudit.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Setup/SetupPage.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QPointer>
@@ -212,6 +215,55 @@ TEST_F(SetupStopsTest, ALandingTaskComesInWithTheStandardMotion)
     auto* card = stop->findChild<QWidget*>(QStringLiteral("landedCard"));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(app::motionLookOf(*card), app::MotionLook{});
+}
+
+// The page waits for a Task that lands where no focus is: its arrival is told once, as it comes;
+// one already there when the stop opens is simply read with the page.
+TEST_F(SetupStopsTest, ATaskLandingWhileTheStopShowsIsTold)
+{
+    std::vector<QString> told;
+    app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text); });
+    auto* stop = showFirstTaskStop({task(1)});
+    EXPECT_TRUE(told.empty());
+    withBoard({task(1), task(2)});
+    run();
+    ASSERT_TRUE(stop->landed());
+    EXPECT_EQ(told, std::vector<QString>{QStringLiteral("KV-2 landed, Task 2")});
+    advance(250ms);
+    refuseReads();
+    EXPECT_EQ(told.size(), 1u) << "told once";
+    delete stop;
+    told.clear();
+
+    showFirstTaskStop({task(1), task(2)});
+    advance(250ms);
+    EXPECT_TRUE(told.empty());
+}
+
+// With an agent the stop lists what to say to it, each phrase beside its own copy button: the
+// buttons tell which phrase they copy, the mark before a phrase is not read, and the heading the
+// page showed before its agent came is read no more.
+TEST_F(SetupStopsTest, TheAgentsPhrasesTellWhichOneEachCopyButtonCopies)
+{
+    auto* stop = showFirstTaskStop({task(1)});
+    AgentConnection claude;
+    claude.id = 4;
+    claude.agentName = "Claude Code";
+    claude.lastUsedAt = at("2026-03-05T09:00:00Z");
+    model->store()->setAgentConnections({claude});
+    run();
+    auto* instructions = stop->findChild<QWidget*>(QStringLiteral("agentInstructions"));
+    ASSERT_TRUE(instructions);
+    QStringList copied;
+    for (auto* copy : instructions->findChildren<app::SetupCopyButton*>()) {
+        const test::AccessibleRead read = test::accessibleRead(*copy);
+        EXPECT_EQ(read.name, QStringLiteral("Copy"));
+        copied << read.description;
+    }
+    EXPECT_EQ(copied, (QStringList{QStringLiteral("Add a card for exporting the board as CSV"),
+                                   QStringLiteral("Tidy the setup steps in the README")}));
+    for (const auto& finding : unexcused(auditAccessibility(host), "setup-first-task"))
+        ADD_FAILURE() << finding;
 }
 
 TEST_F(SetupStopsTest, FirstTaskPollStopsWhenTheStopGoes)
