@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class QPainter;
 
 namespace kestrove::app {
 
