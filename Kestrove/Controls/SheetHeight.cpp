@@ -13,6 +13,11 @@ SheetHeight::SheetHeight(QWidget& sheet, int width, LayoutMotionOptions options)
     : QObject(&sheet), sheet_(sheet), width_(width), motion_(new LayoutMotion(sheet, std::move(options)))
 {
     sheet.installEventFilter(this);
+    // The sheet's layout waits while its height moves, and once told of a change hears no more of
+    // its parts: it is measured again as the height rests, and on the way once it has gone deaf.
+    connect(motion_, &LayoutMotion::resized, this, [this] {
+        if (!motion_->playing() || deaf_) measureLater();
+    });
 }
 
 void SheetHeight::change(const std::function<void()>& change, const Animation& curve)
@@ -39,7 +44,9 @@ void SheetHeight::fit()
     settleInside();
     layout->activate();
     if (width_ > 0) sheet_.setFixedWidth(width_);
-    sheet_.setFixedHeight(wanted(*layout));
+    deaf_ = false;
+    fitted_ = wanted(*layout);
+    sheet_.setFixedHeight(fitted_);
     fitting_ = false;
 }
 
@@ -82,14 +89,45 @@ void SheetHeight::settleInside()
         if (QLayout* layout = (*at)->layout(); layout && (*at)->window() == &sheet_) layout->activate();
 }
 
+void SheetHeight::heardWhileMoving()
+{
+    // Its layout is held on the way, but measures what it holds as that now stands.
+    QLayout* layout = sheet_.layout();
+    if (!layout) return;
+    deaf_ = wanted(*layout) == fitted_;
+    if (!deaf_) change([] {});
+}
+
+void SheetHeight::measureLater()
+{
+    if (measureQueued_) return;
+    measureQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] { measureQueued(); }, Qt::QueuedConnection);
+}
+
+void SheetHeight::measureQueued()
+{
+    measureQueued_ = false;
+    if (fitting_ || changing_ || !sheet_.isVisible()) return;
+    if (motion_->playing()) {
+        if (deaf_) heardWhileMoving();
+        return;
+    }
+    deaf_ = false;
+    if (changesHeight()) change([] {});
+}
+
 bool SheetHeight::eventFilter(QObject* watched, QEvent* event)
 {
     // Seen before the sheet's layout acts on it, while everything still stands where it was drawn.
     // A change measures the sheet once all inside it has settled, its own layout too (a field whose
     // text wraps grows only then), which ends what moves inside: while something does (a glide of
     // rows, a cross-fade), a request that leaves the height as it is plays nothing.
-    if (watched == &sheet_ && event->type() == QEvent::LayoutRequest && !fitting_ && !changing_ &&
-        !motion_->playing() && (!sheet_.isVisible() || !movesInside() || changesHeight()))
+    if (watched != &sheet_ || event->type() != QEvent::LayoutRequest || fitting_ || changing_)
+        return QObject::eventFilter(watched, event);
+    if (motion_->playing())
+        heardWhileMoving();
+    else if (!sheet_.isVisible() || !movesInside() || changesHeight())
         change([] {});
     return QObject::eventFilter(watched, event);
 }

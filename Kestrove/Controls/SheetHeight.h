@@ -6,7 +6,9 @@
 // what stands below glides, and the height follows the same curve (at once under Reduce Motion).
 // A part that grows or shrinks by itself (a field whose text wraps to another line) plays the same way;
 // while something inside moves (a glide of rows, a cross-fade), a layout request that leaves the
-// height as it is plays nothing, and what moves goes on undisturbed.
+// height as it is plays nothing, and what moves goes on undisturbed. What changes while the height
+// itself moves is measured as it asks, and again as the motion ends: the sheet goes on from where it
+// is drawn to the height it then asks for.
 
 #include "Kestrove/Controls/LayoutMotion.h"
 
@@ -43,12 +45,24 @@ private:
     bool changesHeight();
     // Lays out at once every layout inside the sheet, the deepest first.
     void settleInside();
+    // A layout request heard while the sheet's own height moves.
+    void heardWhileMoving();
+    // Measures the sheet on a later turn: on its motion's way while its layout may not hear of a
+    // change, and once the motion has come to rest.
+    void measureLater();
+    void measureQueued();
 
     QWidget& sheet_;
     int width_ = 0;
     LayoutMotion* motion_ = nullptr;
     bool fitting_ = false;
     bool changing_ = false;
+    // The height the last fit gave the sheet, which its motion runs to.
+    int fitted_ = -1;
+    // A request on the way left the height as it was: the held layout hears nothing more until it
+    // is laid out again, so each frame measures what it holds.
+    bool deaf_ = false;
+    bool measureQueued_ = false;
 };
 
 } // namespace kestrove::app

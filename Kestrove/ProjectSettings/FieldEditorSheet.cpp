@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/SegmentedControl.h"
@@ -236,7 +237,9 @@ public:
         field->installEventFilter(&sheet);
         line->addWidget(field, 1);
         was = new ThemedLabel({}, P::text3, this);
+        was->setObjectName(QStringLiteral("formerOption"));
         was->setFont(systemFont(11));
+        was->hide();
         line->addWidget(was);
         menuButton = cardRowMenuButton("More for this option", std::string(), this);
         setCardRowHovered(menuButton, true);
@@ -250,6 +253,9 @@ public:
         QObject::connect(remove, &QAction::triggered, &sheet, [&sheet, id] { sheet.removeOption(id); });
         menuButton->setMenu(menu);
         line->addWidget(menuButton);
+        // The note fades in and out as the field gives it room and takes it back, on the change's curve.
+        new LayoutMotion(*this);
+        LayoutMotion::setSizeFollows(*field);
     }
 
     // The row's place, from 0, among `count`.
@@ -353,8 +359,15 @@ void FieldEditorSheet::showFace(bool wordsFade)
         const auto& row = rows[i];
         const std::string trimmed = platform::trimmed(row.name, platform::WhiteSpace::unicode);
         const bool renamed = row.original && !trimmed.empty() && trimmed != *row.original;
-        wasTexts_[i]->setVisible(renamed);
-        if (renamed) wasTexts_[i]->setText(QStringLiteral("was ") + qt(*row.original));
+        ThemedLabel& was = *wasTexts_[i];
+        if (renamed) was.setText(QStringLiteral("was ") + qt(*row.original));
+        if (renamed != was.isHidden()) continue;
+        if (!was.parentWidget()->isVisible())
+            was.setVisible(renamed);
+        else if (renamed)
+            ShiftFade{}.insert(was, Animation::brisk());
+        else
+            ShiftFade{}.remove(was, Animation::brisk(), {});
     }
 }
 

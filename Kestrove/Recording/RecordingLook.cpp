@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
 
 #include <QPainter>
@@ -15,28 +16,62 @@ RecordingCard::RecordingCard(CardLook look, QWidget* parent) : QWidget(parent), 
 
 void RecordingCard::setLook(CardLook look)
 {
+    stopAnimations(*this);
+    fading_.reset();
+    shown_ = 1;
     if (look == look_) return;
     look_ = std::move(look);
     update();
+}
+
+void RecordingCard::setLook(CardLook look, const Animation& animation)
+{
+    if (look == look_) return;
+    stopAnimations(*this);
+    // Turned back mid-way, the look that was going comes back from where it stands.
+    double from = 0;
+    if (fading_ && *fading_ == look) from = 1 - shown_;
+    else if (fading_ && shown_ < 0.5) look_ = *fading_;
+    fading_ = std::move(look_);
+    look_ = std::move(look);
+    shown_ = from;
+    animate(
+        this, motion(animation, reducesMotion()), 0, from, 1,
+        [this](double shown) {
+            shown_ = shown;
+            update();
+        },
+        [this] {
+            fading_.reset();
+            update();
+        });
+}
+
+void RecordingCard::paintLook(QPainter& painter, const CardLook& look, double opacity)
+{
+    if (opacity <= 0) return;
+    painter.setOpacity(opacity);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (look.fill) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), look.radius, look.radius);
+        painter.fillPath(shape, resolve(*look.fill, *this));
+    }
+    if (look.outline) {
+        QPen pen(withOpacity(resolve(*look.outline, *this), look.outlineOpacity), 1);
+        if (look.dashed) pen.setDashPattern({look.dash, look.gap});
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box, look.radius - 0.5, look.radius - 0.5);
+    }
 }
 
 void RecordingCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (look_.fill) {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), look_.radius, look_.radius);
-        painter.fillPath(shape, resolve(*look_.fill, *this));
-    }
-    if (look_.outline) {
-        QPen pen(withOpacity(resolve(*look_.outline, *this), look_.outlineOpacity), 1);
-        if (look_.dashed) pen.setDashPattern({look_.dash, look_.gap});
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box, look_.radius - 0.5, look_.radius - 0.5);
-    }
+    if (fading_) paintLook(painter, *fading_, 1 - shown_);
+    paintLook(painter, look_, fading_ ? shown_ : 1);
 }
 
 RuledBox::RuledBox(QWidget* parent, bool bottomToo) : QWidget(parent), bottomToo_(bottomToo) {}

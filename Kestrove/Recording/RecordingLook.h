@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class QPainter;
 
 namespace kestrove::app {
 
@@ -48,18 +49,28 @@ struct CardLook {
     friend bool operator==(const CardLook&, const CardLook&) = default;
 };
 
+struct Animation;
+
 // A rounded rectangle behind its children, outlined inside its edge.
 class RecordingCard : public QWidget {
 public:
     explicit RecordingCard(CardLook look, QWidget* parent = nullptr);
+    // Takes `look` at once.
     void setLook(CardLook look);
+    // Cross-fades from the look drawn now to `look`: the old fill and outline fade as the new ones come.
+    void setLook(CardLook look, const Animation& animation);
     const CardLook& look() const noexcept { return look_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintLook(QPainter& painter, const CardLook& look, double opacity);
+
     CardLook look_;
+    // The look fading out, while it does, and how far the new one has come.
+    std::optional<CardLook> fading_;
+    double shown_ = 1;
 };
 
 // A box with a hairline along its top edge (and its bottom one when asked).

@@ -178,7 +178,8 @@ void RepositoryLinkSection::setInputs(Inputs inputs)
 {
     if (inputs == inputs_) return;
     inputs_ = std::move(inputs);
-    refresh();
+    // A note or line that comes or goes, or words that wrap otherwise, play as a new pick does.
+    motion_->play(Animation::standard(), [this] { refresh(); });
 }
 
 void RepositoryLinkSection::setPick(RepositoryPick pick)
@@ -376,9 +377,14 @@ void RepositoryLinkSection::refresh()
     }
     discardItems(*column_, kept);
 
+    const Animation& fade = motion(Animation::standard(), reducesMotion());
     if (header_) {
         discardItems(*header_->layout(), kept);
-        header_->setLook(card.card);
+        // Its fill and outline cross-fade to the new pick's as its parts do.
+        if (header_->isVisible())
+            header_->setLook(card.card, fade);
+        else
+            header_->setLook(card.card);
     } else {
         header_ = new RecordingCard(card.card, this);
         header_->setObjectName(QStringLiteral("folderCard"));
@@ -395,7 +401,6 @@ void RepositoryLinkSection::refresh()
     // A part whose look changes cross-fades: the old face fades where it stood as the new one comes.
     std::array<bool, 3> alike{};
     if (shownCard_) alike = partsLookingAlike(*shownCard_, card);
-    const Animation& fade = motion(Animation::standard(), reducesMotion());
     for (std::size_t index = 0; index < cardParts_.size(); ++index) {
         if (!cardParts_[index]) cardParts_[index] = makeCardPart(card, index, header);
         else if (!alike[index]) fadeOutWhereItStood(*cardParts_[index], QSizeF(0, 0), fade, header);

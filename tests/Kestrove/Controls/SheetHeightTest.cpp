@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -132,6 +134,66 @@ TEST_P(SheetHeightTest, TheHeightAndWhatStandsBelowFollowTheCurve)
             EXPECT_TRUE(test::glidesAlong(tops)) << what;
         }
         EXPECT_EQ(app::motionLookOf(*buttons), app::MotionLook{}) << what;
+    }
+}
+
+// What grows or shrinks while the height moves is not lost: heard as it asks, or only on the way
+// (the held layout, told of a request that changed nothing, hears no more of its parts), the sheet
+// goes on from where it is drawn to the height it then asks for, without a jump, and ends exactly as
+// tall as what it holds.
+TEST_P(SheetHeightTest, WhatChangesWhileTheHeightMovesIsMeasuredOnTheWay)
+{
+    using namespace std::chrono_literals;
+    const bool reduced = GetParam();
+    app::ManualReduceMotion reduce(reduced, QApplication::instance());
+    const struct {
+        const char* what;
+        int tall;
+        bool askedFirst;
+    } cases[] = {
+        {"it grows on the way", 66, false},
+        {"it shrinks on the way", 10, false},
+        {"a request that changes nothing comes first", 66, true},
+    };
+    // It arrives at its end gliding: the frame before it first stands there is nearer than `apart`.
+    const auto arrivesGliding = [](const std::vector<double>& path, double apart) {
+        const auto at = std::find(path.begin(), path.end(), path.back());
+        return at != path.begin() && std::abs(*(at - 1) - path.back()) < apart;
+    };
+    for (const auto& played : cases) {
+        showSheet();
+        const int was = sheet.height();
+        test::AnimationClock animations{clock};
+        height->change([&] { message->show(); });
+        test::SheetFrames seen;
+        for (int frame = 0; frame <= 60; ++frame) {
+            if (frame == 2 && played.askedFirst) growing->updateGeometry();
+            if (frame == 4) {
+                growing->tall = played.tall;
+                growing->updateGeometry();
+            }
+            if (frame > 0) test::playFrame(clock, animations, 16ms);
+            seen.heights.push_back(sheet.height());
+            seen.tops.push_back(test::drawnTopIn(*buttons, sheet));
+        }
+        const int end = 20 + 40 + 10 + 24 + 10 + played.tall + 10 + 32 + 20;
+        EXPECT_EQ(seen.heights.back(), end) << played.what;
+        EXPECT_EQ(seen.tops.back(), end - 20 - 32) << played.what;
+        EXPECT_EQ(buttons->geometry().bottom() + 1, end - 20) << played.what;
+        if (!reduced) {
+            EXPECT_EQ(seen.heights.front(), was) << played.what;
+            const double apart = std::abs(played.tall - 30) / 2.0;
+            EXPECT_TRUE(arrivesGliding(seen.heights, apart)) << played.what << ": " << ::testing::PrintToString(seen.heights);
+            EXPECT_TRUE(arrivesGliding(seen.tops, apart)) << played.what << ": " << ::testing::PrintToString(seen.tops);
+        }
+        // Back as it was, for the next case.
+        height->change([&] {
+            message->hide();
+            growing->tall = 30;
+            growing->updateGeometry();
+        });
+        for (int frame = 0; frame < 40; ++frame) test::playFrame(clock, animations, 16ms);
+        ASSERT_EQ(sheet.height(), was) << played.what;
     }
 }
 

@@ -282,6 +282,59 @@ TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
     EXPECT_TRUE(options->losingText()->isVisibleTo(options));
 }
 
+// An option's former name comes as its field gives it room and goes as the field takes the room back,
+// fading on the change's curve while the field's edge glides, whatever else the sheet shows.
+TEST_F(FieldsCardTest, AnOptionsFormerNameFadesAsItsFieldMakesRoom)
+{
+    auto* fields = open(ProjectRole::lead);
+    ASSERT_TRUE(fields);
+    fields->rows().at(0)->rowMenu()->actions().at(0)->trigger();
+    auto* options = editor();
+    ASSERT_TRUE(options);
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    QLineEdit* medium = options->optionFields().at(1);
+    auto* former = medium->parentWidget()->findChild<QLabel*>(QStringLiteral("formerOption"));
+    ASSERT_TRUE(former);
+    ASSERT_FALSE(former->isVisibleTo(options));
+    const std::int64_t id = options->input().options.options.at(1).id;
+    const int wide = medium->width();
+    const struct {
+        const char* what;
+        QString name;
+        bool noted;
+    } cases[] = {{"renamed", QStringLiteral("Medium"), true}, {"named as it was again", QStringLiteral("M"), false}};
+    for (const bool reduced : {false, true}) {
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        for (const auto& played : cases) {
+            SCOPED_TRACE(played.what);
+            SCOPED_TRACE(reduced);
+            std::vector<double> widths;
+            std::vector<double> opacities;
+            const auto findings = watchChange(
+                *options, *executor, [&] { options->renameOption(id, played.name); },
+                [&] {
+                    widths.push_back(medium->width());
+                    QWidget* fading = played.noted ? static_cast<QWidget*>(former) : leavingPicture(*options);
+                    if (fading && fading->isVisible()) opacities.push_back(drawnOpacity(*fading));
+                },
+                reduced);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            EXPECT_EQ(former->isVisibleTo(options), played.noted);
+            if (played.noted) {
+                EXPECT_EQ(former->text(), QStringLiteral("was M"));
+                EXPECT_EQ(medium->width(), wide - 8 - former->width());
+            } else {
+                EXPECT_EQ(medium->width(), wide);
+            }
+            ASSERT_GE(opacities.size(), 3U);
+            EXPECT_GT(opacities.at(1), 0);
+            EXPECT_LT(opacities.at(1), 1) << "it fades";
+            if (!reduced) EXPECT_TRUE(glidesAlong(widths)) << ::testing::PrintToString(widths);
+            EXPECT_FALSE(leavingPicture(*options));
+        }
+    }
+}
+
 TEST_F(FieldsCardTest, ARowsMenuComesToFullOpacityOverTheHoverMotion)
 {
     auto* fields = open(ProjectRole::lead);

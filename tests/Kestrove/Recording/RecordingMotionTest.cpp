@@ -15,12 +15,14 @@
 #include <QApplication>
 #include <QEasingCurve>
 #include <QEnterEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace kestrove::test {
@@ -445,6 +447,67 @@ TEST_F(RecordingMotionTest, TheLinkSectionTakesAChangeInItsOwnParts)
         if (change.pick.folder()) {
             EXPECT_EQ(section->findChild<QLabel*>(QStringLiteral("cardTitle")), title);
             EXPECT_EQ(title->selectedText(), QStringLiteral("tovr"));
+        }
+    }
+}
+
+// What `view` paints itself, without its children.
+QImage ownPicture(QWidget& view)
+{
+    QImage picture(view.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    view.render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+    return picture;
+}
+
+// The folder card's dashed outline gives way to the filled card of a pick through frames that are
+// neither, as its parts cross-fade, whatever Reduce Motion; what the section is given by its owner
+// plays as a new pick does: a note that comes or goes lets what stands below glide (or, under Reduce
+// Motion, take its place as the change is made), and ends where the layout puts it.
+TEST_F(RecordingMotionTest, TheLinkSectionsCardAndInputsChangeOnItsCurve)
+{
+    const app::RepositoryLinkSection::Inputs inputs{"Kestrel Vista", "KV", false, "Start recording adds ",
+                                                    std::nullopt};
+    auto noted = inputs;
+    noted.note = "This folder has no remote. Add one with git remote add origin, then choose it again.";
+    const RepositoryFolder folder{"/home/maya/code/kestrel", std::string("tovra/kestrel"), std::nullopt, std::nullopt};
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        reduce->setOn(reduced);
+        QWidget window;
+        auto* section = new app::RepositoryLinkSection(inputs, app::RepositoryPick{}, {}, model->executor());
+        QWidget* below = withNeighbourBelow(window, *section, 40);
+        window.resize(640, 520);
+        window.show();
+        auto* card = section->findChild<QWidget*>(QStringLiteral("folderCard"));
+        ASSERT_TRUE(card);
+
+        std::vector<QImage> pictures;
+        EXPECT_EQ(watchChange(
+                      window, *executor, [&] { section->setPick(app::RepositoryPick{folder}); },
+                      [&] { pictures.push_back(ownPicture(*card)); }, reduced),
+                  std::vector<std::string>{});
+        ASSERT_GE(pictures.size(), 4U);
+        const QImage none = pictures.front();
+        const QImage picked = pictures.back();
+        ASSERT_EQ(none.size(), picked.size());
+        EXPECT_NE(none, picked);
+        EXPECT_TRUE(std::any_of(pictures.begin() + 1, pictures.end() - 1,
+                                [&](const QImage& seen) { return seen != none && seen != picked; }))
+            << "the look cross-fades";
+        EXPECT_EQ(ownPicture(*card), picked);
+
+        for (const auto& given : {noted, inputs}) {
+            SCOPED_TRACE(given.note.has_value());
+            std::vector<double> tops;
+            const int was = below->geometry().top();
+            EXPECT_EQ(watchChange(
+                          window, *executor, [&] { section->setInputs(given); },
+                          [&] { tops.push_back(drawnPart(*below).drawn.top()); }, reduced),
+                      std::vector<std::string>{});
+            EXPECT_NE(below->geometry().top(), was);
+            EXPECT_EQ(tops.back(), below->mapTo(&window, QPoint(0, 0)).y());
+            if (!reduced) EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
         }
     }
 }
