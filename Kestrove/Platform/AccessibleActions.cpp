@@ -472,6 +472,9 @@ std::vector<std::pair<QString, QAbstractButton*>> innerButtons(const QWidget& ro
 template <typename View>
 std::vector<View*> alongLayout(const QWidget& container, const std::vector<View*>& made)
 {
+    // Most views hold one view or none, which no layout reorders: asked of every view of a window
+    // as its Tab is ordered, their layouts are not walked.
+    if (made.size() < 2) return made;
     const std::optional<std::vector<QWidget*>> along = viewsAlongLayout(container);
     if (!along) return made;
     std::set<const QObject*> held;
