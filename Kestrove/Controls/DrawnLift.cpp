@@ -1,13 +1,13 @@
 #include "Kestrove/Controls/DrawnLift.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QRegion>
-#include <QVariant>
 #include <QWidget>
 
 #include <cmath>
@@ -17,10 +17,31 @@
 namespace kestrove::app {
 namespace {
 
-constexpr const char* liftProperty = "kestroveDrawnLift";
+// The lift of every view that was ever given one, until the view goes. It is asked of every view
+// drawn through a look whenever its bounds are: a property looked up by name would walk the names
+// of all of the view's properties each time.
+QHash<const QWidget*, double>& givenLifts()
+{
+    static QHash<const QWidget*, double> lifts;
+    return lifts;
+}
 
 // The lift `view` is given, drawn or not.
-double givenLift(const QWidget& view) { return view.property(liftProperty).toDouble(); }
+double givenLift(const QWidget& view) { return givenLifts().value(&view, 0.0); }
+
+void giveLift(QWidget& view, double lift)
+{
+    QHash<const QWidget*, double>& lifts = givenLifts();
+    const auto found = lifts.find(&view);
+    if (found != lifts.end()) {
+        *found = lift;
+        return;
+    }
+    if (lift == 0) return;
+    lifts.insert(&view, lift);
+    const QWidget* gone = &view;
+    QObject::connect(&view, &QObject::destroyed, [gone] { givenLifts().remove(gone); });
+}
 
 // The lift alone.
 class LiftEffect final : public LiftingEffect {
@@ -95,7 +116,7 @@ void LiftingEffect::drawLifted(QPainter& painter, const QPointF& at, const QPixm
 void setDrawnLift(QWidget& view, double lift)
 {
     const double before = givenLift(view);
-    view.setProperty(liftProperty, lift == 0 ? QVariant() : QVariant(lift));
+    giveLift(view, lift);
     LiftFace* face = LiftFace::of(view);
     if (!face) return;
     auto* own = static_cast<LiftingEffect*>(face->graphicsEffect());

@@ -42,7 +42,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <set>
 #include <typeinfo>
@@ -472,26 +471,47 @@ std::vector<std::pair<QString, QAbstractButton*>> innerButtons(const QWidget& ro
 template <typename View>
 std::vector<View*> alongLayout(const QWidget& container, const std::vector<View*>& made)
 {
+    // Most views hold one view or none, which no layout reorders: asked of every view of a window
+    // as its Tab is ordered, their layouts are not walked.
+    if (made.size() < 2) return made;
     const std::optional<std::vector<QWidget*>> along = viewsAlongLayout(container);
     if (!along) return made;
-    std::set<const QObject*> held;
+    // Each made view's place among them, found by its address: a window's Tab is ordered by
+    // walking all of its views, and a long list's rows would be searched for one by one.
+    std::vector<std::pair<const QObject*, std::size_t>> places;
+    places.reserve(made.size());
+    for (std::size_t index = 0; index < made.size(); ++index) places.emplace_back(made[index], index);
+    std::sort(places.begin(), places.end());
+    const auto placeOf = [&places](const QObject* view) -> std::optional<std::size_t> {
+        const auto found = std::lower_bound(places.begin(), places.end(), std::make_pair(view, std::size_t(0)));
+        if (found == places.end() || found->first != view) return std::nullopt;
+        return found->second;
+    };
+    // Which made views a layout places: 1 once found, 2 once put in order.
+    std::vector<char> held(made.size(), 0);
+    std::size_t heldCount = 0;
     for (QWidget* view : *along)
-        if (std::find(made.begin(), made.end(), view) != made.end()) held.insert(view);
-    if (held.size() < 2) return made;
-    std::map<const QObject*, std::vector<View*>> under;
+        if (const auto at = placeOf(view); at && !held[*at]) {
+            held[*at] = 1;
+            ++heldCount;
+        }
+    if (heldCount < 2) return made;
+    // Where the views made just before each placed one, and placed by no layout, begin.
+    std::vector<std::size_t> runStart(made.size(), 0);
     std::size_t start = 0;
     for (std::size_t index = 0; index < made.size(); ++index) {
-        if (!held.count(made[index])) continue;
-        under[made[index]].assign(made.begin() + static_cast<std::ptrdiff_t>(start),
-                                  made.begin() + static_cast<std::ptrdiff_t>(index));
+        if (!held[index]) continue;
+        runStart[index] = start;
         start = index + 1;
     }
     std::vector<View*> ordered;
+    ordered.reserve(made.size());
     for (QWidget* view : *along) {
-        if (!held.count(view)) continue;
-        held.erase(view);
-        ordered.insert(ordered.end(), under[view].begin(), under[view].end());
-        ordered.push_back(static_cast<View*>(view));
+        const auto at = placeOf(view);
+        if (!at || held[*at] != 1) continue;
+        held[*at] = 2;
+        ordered.insert(ordered.end(), made.begin() + static_cast<std::ptrdiff_t>(runStart[*at]),
+                       made.begin() + static_cast<std::ptrdiff_t>(*at) + 1);
     }
     ordered.insert(ordered.end(), made.begin() + static_cast<std::ptrdiff_t>(start), made.end());
     return ordered;
