@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/support/TestTime.h"
 
@@ -175,9 +176,15 @@ TEST_F(BriefListsView, TheNextListsYouFollowsTheSignedInAccount)
     EXPECT_EQ(owners[1]->text(), "No Execution Owner");
     EXPECT_NE(next->rows()[0]->findChild<QWidget*>(QStringLiteral("agentBadge")), nullptr);
     EXPECT_EQ(next->rows()[1]->findChild<QWidget*>(QStringLiteral("nextOwnerAvatar")), nullptr);
+    // Heard as shown: the owner as the row names them and the agent on the badge, not the avatar's
+    // name beside "You".
+    EXPECT_TRUE(accessibleRead(*next->rows()[0]).name.endsWith(", You via Claude Code"))
+        << accessibleRead(*next->rows()[0]).name.toStdString();
+    EXPECT_TRUE(accessibleRead(*next->rows()[1]).name.endsWith(", No Execution Owner"));
 
     signIn(10);
     EXPECT_EQ(owners[0]->text(), "Ada Lind");
+    EXPECT_TRUE(accessibleRead(*next->rows()[0]).name.endsWith(", Ada Lind via Claude Code"));
 }
 
 // A shown row given new words cross-fades to them where it stands: the old words' picture fades out
