@@ -82,6 +82,7 @@ TEST_F(BriefListsView, WithDecisionsTheFirstDecisionIsTheDefaultAndTheBatchButto
     EXPECT_EQ(list->rows()[1]->content().action, app::DecisionRowAction::secondaryButton);
     ASSERT_NE(list->batchPanel(), nullptr);
     EXPECT_FALSE(app::isDefaultAction(*list->batchPanel()->button()));
+    EXPECT_TRUE(pressKeys(*list->batchPanel()->button()).isEmpty());
     EXPECT_EQ(list->batchPanel()->button()->text(), "Review 2 in a row");
 
     // Return answers the decision: it opens in the Decisions view, focused.
@@ -104,6 +105,8 @@ TEST_F(BriefListsView, WithoutDecisionsReturnStartsTheRunThroughEveryBatchedItem
     showActive();
     ASSERT_NE(list->batchPanel(), nullptr);
     EXPECT_TRUE(app::isDefaultAction(*list->batchPanel()->button()));
+    // A screen reader says the key that presses it.
+    EXPECT_EQ(pressKeys(*list->batchPanel()->button()), QStringList{QStringLiteral("Return")});
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_EQ(model->destination(), Destination::decisions());
     ASSERT_NE(model->reviewRun(), nullptr);
