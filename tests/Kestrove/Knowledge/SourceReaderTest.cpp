@@ -412,6 +412,9 @@ TEST_F(SourceReaderTest, AddingAVersionWaitsForANewTextSendsItAsTypedAndClosesOn
     EXPECT_EQ(popover->content(), *readerDetail().content) << "it starts from the current text";
     app::StyledButton* save = popover->saveButton();
     EXPECT_FALSE(save->isEnabled()) << "the current text adds nothing";
+    // It opens heard by its title, which names the version it adds, and Return saves.
+    EXPECT_EQ(accessibleRead(*popover).name, "Add version " + QString::number(readerDetail().currentVersion->number + 1));
+    EXPECT_EQ(pressKeys(*save), QStringList{QStringLiteral("Return")});
 
     QPlainTextEdit* editor = popover->editor()->editor();
     editor->selectAll();
