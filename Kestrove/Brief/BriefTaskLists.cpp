@@ -13,6 +13,8 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Platform/AccessibleActions.h"
+#include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -450,6 +452,16 @@ void NextList::placeRows(const std::vector<NextRowContent>& before, bool animate
             name->setObjectName(QStringLiteral("nextOwner"));
             name->setElided(true);
             cellRow->addWidget(name, 1);
+            // Heard as the owner it names ("You" included) and the agent whose badge the avatar
+            // wears: the avatar would say the owner's name again, beside "You" too.
+            if (line.owner.owner)
+                AccessibleActions::on(*cell)
+                    .oneElement(QAccessible::StaticText)
+                    .named([shown = QPointer<QLabel>(name), owner = *line.owner.owner, agent = line.owner.agent] {
+                        Person said = owner;
+                        if (shown) said.name = shown->text().toStdString();
+                        return qt(Copy::Agents::executionOwnerLine(said, agent));
+                    });
             layout->addWidget(briefListCell(cell, briefOwnerCellWidth, body));
             return body;
         },

@@ -1,8 +1,10 @@
 #include "Kestrove/Controls/DefaultAction.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
 
@@ -52,6 +54,9 @@ void makeDefaultAction(QAbstractButton& button)
             if (looksEnabled(button) && button.isVisible()) button.click();
         });
     }
+    // The window's shortcut is tied to no control: told as the button's key, a screen reader says
+    // that Return presses it. A key the button tells already (its cap's) stays.
+    if (toldKey(button).isEmpty()) tellKey(button, QKeySequence(Qt::Key_Return));
 }
 
 bool isDefaultAction(const QAbstractButton& button)

@@ -207,6 +207,8 @@ QuestionFileThumbnail::QuestionFileThumbnail(AppModel& model, std::int64_t taskI
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     spinner_ = new ProgressSpinner(16, this);
     spinner_->move(static_cast<int>((questionThumbWidth - 16) / 2), static_cast<int>((questionThumbPictureHeight - 16) / 2));
+    // Heard as busy while its picture loads, as the spinner turning in it shows.
+    AccessibleActions::on(*this).busyWhile([this] { return state() == QuestionThumbnailState::loading; });
     connect(this, &QAbstractButton::clicked, this,
             [this] { startQuestionFileOpening(model_, taskId_, questionId_, file_, this); });
     new KeyedTask<std::int64_t>(
@@ -221,6 +223,7 @@ void QuestionFileThumbnail::showImage(QImage image)
     image_ = std::move(image);
     imageOpacity_ = 0;
     refresh();
+    AccessibleActions::busyChanged(*this);
     animate(this, motion(Animation::quick(), reducesMotion()), 0, 0, 1, [this](double opacity) {
         imageOpacity_ = opacity;
         update();
@@ -231,6 +234,7 @@ void QuestionFileThumbnail::showFailure()
 {
     failed_ = true;
     refresh();
+    AccessibleActions::busyChanged(*this);
 }
 
 void QuestionFileThumbnail::refresh()

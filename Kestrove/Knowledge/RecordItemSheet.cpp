@@ -165,7 +165,10 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
         sheetLabel(RecordWords::agreedNow, "agreedLabel", systemFont(12.5, QFont::Medium), P::text1, agreedRow_);
     agreedWords->addWidget(agreedTitle);
     nameByTitle(*agreedTitle, *agreedSwitch_);
-    agreedWords->addWidget(sheetLabel(RecordWords::agreedNowNote, "agreedNote", systemFont(11.5), P::text3, agreedRow_, true));
+    auto* agreedNote = sheetLabel(RecordWords::agreedNowNote, "agreedNote", systemFont(11.5), P::text3, agreedRow_, true);
+    agreedWords->addWidget(agreedNote);
+    // Both lines label the switch: its note is heard with it, not as a text of its own after it.
+    describeByLine(*agreedNote, *agreedSwitch_);
     agreed->addLayout(agreedWords, 1);
     column_->addWidget(agreedRow_);
 

@@ -7,6 +7,8 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/TextEditorBox.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Views/AccessibleElement.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopySourceReader.h"
@@ -58,6 +60,11 @@ ReviseSourcePopover::ReviseSourcePopover(const KnowledgeSourceDetail& detail, Sa
 
     auto* title = new ThemedLabel(qt(start.title), P::text1, this);
     title->setObjectName(QStringLiteral("reviseSourceTitle"));
+    // Heard as it opens as the dialog it is, by its title, which names the version it adds: not by
+    // the button that opened it.
+    readAsHeading(*title);
+    setAccessibleName(title->text());
+    AccessibleActions::on(*this).readAs(QAccessible::Dialog);
     title->setFont(brandFont(BrandFace::bold, 16));
     column->addWidget(title);
     auto* explanation = new ThemedLabel(qt(SR::reviseExplanation), P::text2, this);

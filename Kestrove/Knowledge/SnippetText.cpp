@@ -53,7 +53,10 @@ SnippetText::SnippetText(std::string snippet, QWidget* parent)
     setWordWrap(true);
     setFont(systemFont(fontSize));
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setAccessibleName(qt(snippet));
+    // Heard as it reads, without the brackets that mark the matched words.
+    std::string shown;
+    for (const SnippetRun& run : runs_) shown += run.text;
+    setAccessibleName(qt(shown));
     applyColours();
 }
 

@@ -97,7 +97,10 @@ VersionRow::VersionRow(SourceVersionSummary version, bool current, const Copy::D
     if (lines_.note) text(*lines_.note, 11, P::text2, "versionNote", true);
     row->addLayout(column, 1);
 
-    QString spoken = qt(lines_.badge) + QStringLiteral(", ") + qt(lines_.byLine) + QStringLiteral(", ") + qt(lines_.facts);
+    // The current version's badge tells it by its colours: heard, it is said.
+    QString spoken = qt(lines_.badge) + QStringLiteral(", ");
+    if (current_) spoken += qt(SR::currentVersion) + QStringLiteral(", ");
+    spoken += qt(lines_.byLine) + QStringLiteral(", ") + qt(lines_.facts);
     if (lines_.note) spoken += QStringLiteral(", ") + qt(*lines_.note);
     setAccessibleName(spoken);
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText);

@@ -218,6 +218,10 @@ QString ownDescription(const QWidget& view, const QString& name)
     const QString tip = spokenWords(shownTip);
     // Its stops may differ ("Copy branch name: x" beside "Copy branch name, x"): the words are heard.
     if (tip.isEmpty() || saysWords(nameWords, wordsAlone(tip))) return {};
+    // So may their order ("~5860 tokens of 8000" on a bar heard "Context size, 5860 of 8000 tokens").
+    const QStringList tipWords = wordsAlone(tip).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (std::all_of(tipWords.begin(), tipWords.end(), [&nameWords](const QString& word) { return saysWords(nameWords, word); }))
+        return {};
     if (labelBeside(view, [&tip](const QString& text) { return saysWords(spokenWords(text), tip); })) return {};
     for (const QWidget* holder = view.parentWidget(); holder; holder = holder->isWindow() ? nullptr : holder->parentWidget())
         if (spokenWords(holder->accessibleDescription()) == tip) return {};

@@ -22,6 +22,9 @@ inline constexpr std::string_view unavailableMessage =
 inline constexpr std::string_view archived = "Archived";
 inline constexpr std::string_view noText = "This version has no text.";
 
+// What a screen reader hears after the current version's badge, which says so by its colours alone.
+inline constexpr std::string_view currentVersion = "current";
+
 // Passages.
 inline constexpr std::string_view copyPassageWithReference = "Copy passage with reference";
 

@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/support/TestTime.h"
 
@@ -81,6 +82,7 @@ TEST_F(BriefListsView, WithDecisionsTheFirstDecisionIsTheDefaultAndTheBatchButto
     EXPECT_EQ(list->rows()[1]->content().action, app::DecisionRowAction::secondaryButton);
     ASSERT_NE(list->batchPanel(), nullptr);
     EXPECT_FALSE(app::isDefaultAction(*list->batchPanel()->button()));
+    EXPECT_TRUE(pressKeys(*list->batchPanel()->button()).isEmpty());
     EXPECT_EQ(list->batchPanel()->button()->text(), "Review 2 in a row");
 
     // Return answers the decision: it opens in the Decisions view, focused.
@@ -103,6 +105,8 @@ TEST_F(BriefListsView, WithoutDecisionsReturnStartsTheRunThroughEveryBatchedItem
     showActive();
     ASSERT_NE(list->batchPanel(), nullptr);
     EXPECT_TRUE(app::isDefaultAction(*list->batchPanel()->button()));
+    // A screen reader says the key that presses it.
+    EXPECT_EQ(pressKeys(*list->batchPanel()->button()), QStringList{QStringLiteral("Return")});
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_EQ(model->destination(), Destination::decisions());
     ASSERT_NE(model->reviewRun(), nullptr);
@@ -175,9 +179,15 @@ TEST_F(BriefListsView, TheNextListsYouFollowsTheSignedInAccount)
     EXPECT_EQ(owners[1]->text(), "No Execution Owner");
     EXPECT_NE(next->rows()[0]->findChild<QWidget*>(QStringLiteral("agentBadge")), nullptr);
     EXPECT_EQ(next->rows()[1]->findChild<QWidget*>(QStringLiteral("nextOwnerAvatar")), nullptr);
+    // Heard as shown: the owner as the row names them and the agent on the badge, not the avatar's
+    // name beside "You".
+    EXPECT_TRUE(accessibleRead(*next->rows()[0]).name.endsWith(", You via Claude Code"))
+        << accessibleRead(*next->rows()[0]).name.toStdString();
+    EXPECT_TRUE(accessibleRead(*next->rows()[1]).name.endsWith(", No Execution Owner"));
 
     signIn(10);
     EXPECT_EQ(owners[0]->text(), "Ada Lind");
+    EXPECT_TRUE(accessibleRead(*next->rows()[0]).name.endsWith(", Ada Lind via Claude Code"));
 }
 
 // A shown row given new words cross-fades to them where it stands: the old words' picture fades out

@@ -7,6 +7,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QFileDialog>
@@ -235,7 +236,10 @@ TEST_F(QuestionFilesTest, TheFullFormLoadsEachThumbnailAndShowsAFailureQuietly)
     for (const auto* thumbnail : thumbnails)
         EXPECT_GE(chipTop, thumbnail->mapTo(files, QPoint(0, thumbnail->height())).y());
 
-    for (const auto* thumbnail : thumbnails) EXPECT_EQ(thumbnail->state(), QuestionThumbnailState::loading);
+    for (auto* thumbnail : thumbnails) {
+        EXPECT_EQ(thumbnail->state(), QuestionThumbnailState::loading);
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(thumbnail)->state().busy) << "heard as its picture loading";
+    }
     EXPECT_TRUE(transport->requests(HTTPMethod::get, filePath(2)).empty()) << "a chip fetches only when opened";
     answerFile(1, 200, questionPictureBytes(800, 400));
     answerFile(3, 200, "not a picture");
@@ -250,6 +254,12 @@ TEST_F(QuestionFilesTest, TheFullFormLoadsEachThumbnailAndShowsAFailureQuietly)
     EXPECT_EQ(thumbnails[1]->state(), QuestionThumbnailState::failed);
     EXPECT_EQ(thumbnails[2]->state(), QuestionThumbnailState::failed);
     EXPECT_TRUE(model->toasts().empty()) << "a thumbnail fails without a message";
+    for (auto* thumbnail : thumbnails) {
+        const auto* read = QAccessible::queryAccessibleInterface(thumbnail);
+        EXPECT_FALSE(read->state().busy);
+        EXPECT_EQ(read->role(), QAccessible::Button);
+        EXPECT_EQ(read->text(QAccessible::Name), thumbnail->accessibleName());
+    }
 
     // Shown again, the held picture is kept and nothing is fetched again.
     host.hide();

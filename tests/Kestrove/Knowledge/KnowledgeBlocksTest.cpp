@@ -151,6 +151,7 @@ TEST(SnippetTextView, ShowsTheRunsInTheirColoursWithMarkupEscapedAndWraps)
         EXPECT_TRUE(text.contains(QStringLiteral("a &lt;i&gt;"))) << "the server's text is never markup";
         EXPECT_TRUE(text.contains(QStringLiteral("&lt;/i&gt; &amp; gate")));
         EXPECT_TRUE(snippet->wordWrap());
+        EXPECT_EQ(snippet->accessibleName(), QStringLiteral("a <i>lobby</i> & gate")) << "heard as shown, no brackets";
     }
     EXPECT_TRUE(messages.takeMessages().empty());
 }

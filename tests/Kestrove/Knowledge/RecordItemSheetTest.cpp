@@ -14,11 +14,13 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Wire/KestroveJSON.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/KestroveKit/Records/KnowledgeFixtures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -247,6 +249,13 @@ TEST_F(RecordItemSheetTest, TheOwnerOfATaskRecordsItAsAgreedAfterARefusal)
     sheet->setScope(70);
     ASSERT_TRUE(sheet->agreedRow()->isVisibleTo(sheet));
     EXPECT_EQ(sheet->scopePicker()->text(), QStringLiteral("WEB-3 \u00B7 Lobby board"));
+    // The switch is heard with both lines that label it, the note not again on its own.
+    const AccessibleRead agreedHeard = accessibleRead(*sheet->agreedSwitch());
+    EXPECT_EQ(agreedHeard.name, "Record as agreed now");
+    EXPECT_EQ(agreedHeard.description, "Attributed to you. People and agents treat it as binding.");
+    auto* agreedNote = sheet->agreedRow()->findChild<QLabel*>(QStringLiteral("agreedNote"));
+    ASSERT_NE(agreedNote, nullptr);
+    EXPECT_TRUE(accessibleRead(*agreedNote).hidden);
     sheet->agreedSwitch()->click();
     EXPECT_TRUE(sheet->fields().agreed);
     EXPECT_EQ(sheet->consequenceSymbol(), "checkmark.seal");

@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kestrove::test {
@@ -411,6 +412,9 @@ TEST_F(SourceReaderTest, AddingAVersionWaitsForANewTextSendsItAsTypedAndClosesOn
     EXPECT_EQ(popover->content(), *readerDetail().content) << "it starts from the current text";
     app::StyledButton* save = popover->saveButton();
     EXPECT_FALSE(save->isEnabled()) << "the current text adds nothing";
+    // It opens heard by its title, which names the version it adds, and Return saves.
+    EXPECT_EQ(accessibleRead(*popover).name, "Add version " + QString::number(readerDetail().currentVersion->number + 1));
+    EXPECT_EQ(pressKeys(*save), QStringList{QStringLiteral("Return")});
 
     QPlainTextEdit* editor = popover->editor()->editor();
     editor->selectAll();
@@ -560,6 +564,14 @@ TEST_F(SourceReaderSampleTest, ACitationChipOpensTheReaderOnTheCitedPassageOnceT
         EXPECT_EQ(read->childCount(), 0) << row->objectName().toStdString();
         EXPECT_FALSE(read->text(QAccessible::Name).isEmpty()) << row->objectName().toStdString();
     }
+    // The current version, told on screen by its badge's colours alone, is heard as current.
+    std::vector<bool> heardCurrent, current;
+    for (auto* version : reader->settings()->versionRows()) {
+        heardCurrent.push_back(accessibleRead(*version).name.contains(QStringLiteral(", current, ")));
+        current.push_back(version->current());
+    }
+    EXPECT_NE(std::find(current.begin(), current.end(), true), current.end());
+    EXPECT_EQ(heardCurrent, current);
     reader->dismiss();
     run();
 }

@@ -847,13 +847,18 @@ TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
     auto* chip = new QPushButton(&page);
     chip->setAccessibleName(QStringLiteral("Source 1, Kickoff call"));
     chip->setToolTip(QStringLiteral("\u201CShip it weekly\u201D \u00B7 Kickoff call"));
-    for (QWidget* view : std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked, branch, source, chip})
+    // The same words in another order say nothing new either.
+    auto* bar = new QWidget(&page);
+    bar->setAccessibleName(QStringLiteral("Context size"));
+    bar->setToolTip(QStringLiteral("~5860 tokens of 8000"));
+    AccessibleActions::on(*bar).oneElement(QAccessible::StaticText, QStringLiteral("5860 of 8000 tokens"));
+    for (QWidget* view : std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked, branch, source, chip, bar})
         column->addWidget(view);
     page.show();
     EXPECT_EQ(traitsReadOf(*source)->text(QAccessible::Description), "Feb 27");
     EXPECT_EQ(traitsReadOf(*chip)->text(QAccessible::Description), "\u201CShip it weekly\u201D");
 
-    for (QWidget* view : std::initializer_list<QWidget*>{remove, holding, cut, avatar, marked, branch})
+    for (QWidget* view : std::initializer_list<QWidget*>{remove, holding, cut, avatar, marked, branch, bar})
         EXPECT_EQ(traitsReadOf(*view)->text(QAccessible::Description), "") << traitsReadOf(*view)->text(QAccessible::Name).toStdString();
     EXPECT_EQ(traitsReadOf(*refresh)->text(QAccessible::Description), "Refresh (Ctrl+R)");
     EXPECT_EQ(traitsReadOf(*cut)->role(), QAccessible::StaticText);
