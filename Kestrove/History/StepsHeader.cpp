@@ -252,10 +252,9 @@ void StepsHeader::showFold(const TaskHistoryStory& story, bool open, bool animat
         connect(fold, &QAbstractButton::clicked, this, [this] {
             if (toggle_) toggle_();
         });
-        // The fold is heard as expanded or collapsed.
-        AccessibleActions::on(*fold)
-            .folds([this] { return open_.value_or(false); })
-            .valued([this] { return qt(open_.value_or(false) ? Copy::Code::open : Copy::Code::closed); });
+        // The fold is heard as expanded or collapsed, the state a screen reader says of it; a value
+        // saying "Open" beside it is dropped by the bridge, or heard as the state once more.
+        AccessibleActions::on(*fold).folds([this] { return open_.value_or(false); });
         line_->addWidget(fold, 0, Qt::AlignVCenter);
         fold->setVisible(true);
         fold_ = fold;

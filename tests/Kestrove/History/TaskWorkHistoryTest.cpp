@@ -107,8 +107,9 @@ TEST_F(TaskWorkHistoryTest, TheFirstPageReplacesTheLoadingRowWithTheSteps)
     EXPECT_EQ(history.loadingRow(), nullptr);
     ASSERT_NE(history.stepsHeader(), nullptr);
     EXPECT_EQ(history.stepsHeader()->foldButton()->accessibleName(), "Hide 3 steps");
-    // The fold's state is its value, not its description.
-    EXPECT_EQ(accessibleRead(*history.stepsHeader()->foldButton()).value, QStringLiteral("Open"));
+    // The fold is told once, by its state: neither a value nor its description says it again.
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(history.stepsHeader()->foldButton())->state().expanded);
+    EXPECT_TRUE(accessibleRead(*history.stepsHeader()->foldButton()).value.isEmpty());
     EXPECT_TRUE(accessibleRead(*history.stepsHeader()->foldButton()).description.isEmpty());
     EXPECT_EQ(history.dayHeadings(), (std::vector<std::string>{"Yesterday", "Today"}));
     // The second step of a minute shows no clock; only other people get a chip.
@@ -180,7 +181,8 @@ TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndItsFoldTurnsI
     // Each stop is heard with the time it shows.
     EXPECT_EQ(history.stepsHeader()->routeStops()->accessibleName(), "Doing, Review 10:00Z, Complete 10:00Z");
     EXPECT_EQ(history.stepsHeader()->foldButton()->accessibleName(), "Show 2 steps");
-    EXPECT_EQ(accessibleRead(*history.stepsHeader()->foldButton()).value, QStringLiteral("Closed"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(history.stepsHeader()->foldButton())->state().collapsed);
+    EXPECT_TRUE(accessibleRead(*history.stepsHeader()->foldButton()).value.isEmpty());
     // The person's mark is read where it stands, before the line that names who worked on it.
     QAccessibleInterface* header = QAccessible::queryAccessibleInterface(history.stepsHeader());
     ASSERT_TRUE(header);
