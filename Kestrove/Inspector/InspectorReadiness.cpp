@@ -72,9 +72,21 @@ ReadinessContent readinessContent(const TaskDetail& task, const ReadinessClock& 
         content.approvalLine = Copy::TaskPage::approvedBy(automatic, approver, day);
         const std::string who = automatic ? Copy::Agents::approvedAutomatically(readiness.agentName, approver)
                                           : Copy::InspectorFacts::approvedByHelp(approver);
-        content.approvalHelp = who + " \u00B7 " +
-                               KestroveTime::dateTime(*readiness.approvedAt, clock.reference, clock.zoneId,
-                                                      clock.locale);
+        const std::string when =
+            KestroveTime::dateTime(*readiness.approvedAt, clock.reference, clock.zoneId, clock.locale);
+        content.approvalHelp = who + " \u00B7 " + when;
+        // The time shows only under the pointer; a screen reader hears it in the line's name, with the
+        // date the help gives where it is not the line's own (a zulu day beside a local one).
+        std::string heard = *content.approvalLine;
+        constexpr std::string_view apart = " \u00B7 ";
+        std::string_view rest = when;
+        while (!rest.empty()) {
+            const std::size_t dot = rest.find(apart);
+            const std::string_view part = rest.substr(0, dot);
+            if (!part.empty() && heard.find(part) == std::string::npos) heard += ", " + std::string(part);
+            rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + apart.size());
+        }
+        content.approvalHeard = std::move(heard);
     }
     if (readiness.scope) content.scopeLine = Copy::InspectorFacts::quotedScope(*readiness.scope);
     if (readiness.invalidatedReason) content.invalidationLine = *readiness.invalidatedReason;
@@ -201,6 +213,7 @@ void InspectorReadiness::showContent(const ReadinessContent& content)
     revoke_->setVisible(content.offersRevoke);
     approval_->setText(qt(content.approvalLine.value_or("")));
     approval_->setToolTip(qt(content.approvalHelp.value_or("")));
+    approval_->setAccessibleName(qt(content.approvalHeard.value_or("")));
     approval_->setVisible(content.approvalLine.has_value());
     scope_->setText(qt(content.scopeLine.value_or("")));
     scope_->setVisible(content.scopeLine.has_value());

@@ -49,6 +49,8 @@ struct ReadinessContent {
     // With both an approver and a time.
     std::optional<std::string> approvalLine;
     std::optional<std::string> approvalHelp;
+    // The line and the time of day its help adds, as a screen reader hears it.
+    std::optional<std::string> approvalHeard;
     // Quoted; an empty scope still shows its quotation marks.
     std::optional<std::string> scopeLine;
     std::optional<std::string> invalidationLine;

@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/LimitedLines.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/SectionHeader.h"
@@ -331,6 +332,8 @@ QWidget* SourceReader::makeHeader(QWidget* parent)
     title->setObjectName(QStringLiteral("sourceReaderTitle"));
     title->setSelectable(true);
     title->setToolTip(qt(reading_.title));
+    // The reader is announced by its title as it opens: the title is not read again after it.
+    AccessibleActions::on(*title).hidden();
     titles->addWidget(title);
 
     auto* identity = new QHBoxLayout;

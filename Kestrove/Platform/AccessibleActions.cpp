@@ -554,6 +554,22 @@ bool holdsTheKeyboard(const QWidget& view)
     return view.isWindow() && view.isModal();
 }
 
+// A title shown in a sheet that says the words the sheet is named by: the sheet is announced by
+// them as it opens, and the title read after would say them again. The sheet is the nearest view
+// around it read as a dialog, a window or a frame laid over one.
+bool saysItsSheetsName(const QWidget& view, const QString& name)
+{
+    if (!qobject_cast<const QLabel*>(&view) || view.isWindow() || view.focusPolicy() != Qt::NoFocus) return false;
+    const QString words = wordsAlone(name);
+    if (words.isEmpty()) return false;
+    for (QWidget* up = view.parentWidget(); up; up = up->isWindow() ? nullptr : up->parentWidget()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(up);
+        if (!face || face->role() != QAccessible::Dialog) continue;
+        return wordsAlone(face->text(QAccessible::Name)).compare(words, Qt::CaseInsensitive) == 0;
+    }
+    return false;
+}
+
 // The one of `actions` that a control's key runs: its press (or the menu its press shows), else its
 // toggle; none when it offers neither. Qt's bridge gives an element's accelerator to each action
 // that tells no key, its focusing among them, so a key told as the accelerator too is heard twice:
@@ -609,7 +625,7 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         const auto* extra = traits();
-        if (extra && extra->isHidden()) {
+        if ((extra && extra->isHidden()) || saysItsSheetsName(*widget(), text(QAccessible::Name))) {
             state.invisible = true;
             state.focusable = false;
             return state;
@@ -906,7 +922,7 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         if (holdsTheKeyboard(*widget())) state.modal = true;
-        if (!state.invisible && saysNothing()) {
+        if (!state.invisible && (saysNothing() || saysItsSheetsName(*widget(), text(QAccessible::Name)))) {
             state.invisible = true;
             state.focusable = false;
         }

@@ -100,6 +100,27 @@ TEST(InspectorReadinessContent, ApprovalDayIsWrittenInTheZoneAndLocaleGiven)
     EXPECT_EQ(local.approvalHelp, std::optional<std::string>("By Ada Lovelace \u00B7 Wed, Feb 25 \u00B7 8:30 AM"));
 }
 
+TEST(InspectorReadinessContent, TheApprovalIsHeardWithItsTime)
+{
+    auto task = sectionsTask();
+    task.readiness.automatic = false;
+    task.readiness.approvedAt = sectionsAt("2026-02-24T23:30:00Z");
+    const struct {
+        const char* name;
+        ReadinessClock clock;
+        const char* heard;
+    } cases[] = {
+        {"local time", {TimeReference::local, "Asia/Tokyo", "en_US"}, "By Ada Lovelace, Wed, Feb 25, 8:30 AM"},
+        // The zulu day differs from the zone's: both are heard.
+        {"zulu across midnight", {TimeReference::zulu, "Asia/Tokyo", "en_GB"},
+         "By Ada Lovelace, Wed, 25 Feb, Tue, 24 Feb, 23:30Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::readinessContent(task, c.clock).approvalHeard, std::optional<std::string>(c.heard));
+    }
+}
+
 TEST(InspectorReadinessContent, TheQuestionNamesTheTask)
 {
     const auto question = app::revokeQuestion(sectionsTask());
@@ -247,6 +268,21 @@ TEST_F(InspectorReadinessTest, TheStatusIsReadByItsWordsNotItsSymbols)
         {readiness->revokeButton(), "button: Revoke readiness"},
         {invalidation->findChild<app::SymbolView*>(), "hidden"},
     });
+}
+
+TEST_F(InspectorReadinessTest, TheApprovalTimeIsHeardInTheNameNotOnlyUnderThePointer)
+{
+    QWidget host;
+    new InspectorReadiness(*model, sectionsTask(), std::nullopt, &host);
+    host.show();
+    auto* line = host.findChild<QWidget*>(QStringLiteral("approvalLine"));
+    ASSERT_NE(line, nullptr);
+    const AccessibleRead read = accessibleRead(*line);
+    const QString shown = qobject_cast<QLabel*>(line)->text();
+    EXPECT_TRUE(read.name.startsWith(shown + QStringLiteral(", "))) << read.name.toStdString();
+    EXPECT_GT(read.name.size(), shown.size() + 2);
+    // What the help adds beyond the name is who approved, never the time again.
+    EXPECT_EQ(read.description, QStringLiteral("Approved automatically by Claude Code for Ada Lovelace"));
 }
 
 } // namespace

@@ -668,18 +668,27 @@ private:
         if (!shown(face)) return;
         if (face->role() == QAccessible::Dialog) {
             std::vector<QAccessibleInterface*> headings;
-            for (int index = 0; index < face->childCount(); ++index) collectHeadings(face->child(index), headings);
+            std::vector<QAccessibleInterface*> unread;
+            for (int index = 0; index < face->childCount(); ++index)
+                collectHeadings(face->child(index), headings, unread);
             const QString name = auditSpoken(face->text(QAccessible::Name));
             const auto size = [](QAccessibleInterface* heading) {
                 // A font sized in pixels has no point size: its line's height tells which is larger.
                 return QFontMetricsF(static_cast<QWidget*>(heading->object())->font()).height();
             };
-            const auto named = std::find_if(headings.begin(), headings.end(), [&](QAccessibleInterface* heading) {
+            const auto namesIt = [&](QAccessibleInterface* heading) {
                 return auditSpoken(heading->text(QAccessible::Name)).compare(name, Qt::CaseInsensitive) == 0;
-            });
-            if (!name.isEmpty() && named != headings.end())
+            };
+            // The title that names it is not read again: it may be among the unread.
+            QAccessibleInterface* named = nullptr;
+            for (const auto* among : {&headings, &unread})
+                if (const auto found = std::find_if(among->begin(), among->end(), namesIt); !named && found != among->end())
+                    named = *found;
+            if (!name.isEmpty())
+                for (int index = 0; index < face->childCount(); ++index) findNameReadAgain(face->child(index), name);
+            if (!name.isEmpty() && named)
                 for (QAccessibleInterface* heading : headings)
-                    if (size(heading) > size(*named)) {
+                    if (size(heading) > size(named)) {
                         add(AuditFault::sheetNotNamedByTitle, *face,
                             "its title \"" + auditSpoken(heading->text(QAccessible::Name)).toStdString() +
                                 "\" is a larger heading");
@@ -689,12 +698,28 @@ private:
         for (int index = 0; index < face->childCount(); ++index) walkSheets(face->child(index));
     }
 
-    // The shown headings drawn by a label, short of a sheet inside this one.
-    static void collectHeadings(QAccessibleInterface* face, std::vector<QAccessibleInterface*>& into)
+    // The headings drawn by a label, short of a sheet inside this one: those shown, and the labels
+    // not read.
+    static void collectHeadings(QAccessibleInterface* face, std::vector<QAccessibleInterface*>& into,
+                                std::vector<QAccessibleInterface*>& unread)
+    {
+        if (!face || !face->isValid() || face->role() == QAccessible::Dialog) return;
+        if (!shown(face)) {
+            if (qobject_cast<QLabel*>(face->object())) unread.push_back(face);
+            return;
+        }
+        if (face->role() == QAccessible::Heading && qobject_cast<QLabel*>(face->object())) into.push_back(face);
+        for (int index = 0; index < face->childCount(); ++index) collectHeadings(face->child(index), into, unread);
+    }
+
+    // A text read inside a sheet, short of a sheet inside it, that says the sheet's name.
+    void findNameReadAgain(QAccessibleInterface* face, const QString& name)
     {
         if (!shown(face) || face->role() == QAccessible::Dialog) return;
-        if (face->role() == QAccessible::Heading && qobject_cast<QLabel*>(face->object())) into.push_back(face);
-        for (int index = 0; index < face->childCount(); ++index) collectHeadings(face->child(index), into);
+        if ((face->role() == QAccessible::StaticText || face->role() == QAccessible::Heading) &&
+            auditSpoken(face->text(QAccessible::Name)).compare(name, Qt::CaseInsensitive) == 0)
+            add(AuditFault::sheetNameReadAgain, *face, "after the sheet's name");
+        for (int index = 0; index < face->childCount(); ++index) findNameReadAgain(face->child(index), name);
     }
 
     // A named mark with nothing inside it, and a text of its words within its parent's parent.
@@ -1225,6 +1250,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::heardInCapitals, "heard in capitals"},
         {AuditFault::keyInWords, "key in words"},
         {AuditFault::rowNotTold, "row not told"},
+        {AuditFault::sheetNameReadAgain, "sheet's name read again"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

@@ -94,6 +94,9 @@ enum class AuditFault {
     // Buttons of one name in two or more rows of a list, none telling its row in a description
     // ("Dismiss", "Client"): a screen reader hears the same verb on every row and not what it acts on.
     rowNotTold,
+    // A text inside a sheet that says the words the sheet is named by: a screen reader announces
+    // the sheet by them as it opens, then reads the title and hears them again.
+    sheetNameReadAgain,
 };
 
 struct AuditFinding {

@@ -829,6 +829,36 @@ TEST(AccessibilityAudit, FindsASheetNamedByAHeadingOtherThanItsTitleOrByNothing)
     }
 }
 
+// A sheet is heard by its name once: its title label is not read after it, in a frame inside the
+// sheet as well; a painted text that says the name again is found, and a button that does is no title.
+TEST(AccessibilityAudit, FindsASheetsNameReadAgainInsideIt)
+{
+    QDialog sheet;
+    sheet.setWindowTitle(QStringLiteral("Delete KV-42?"));
+    auto* column = new QVBoxLayout(&sheet);
+    auto* frame = new QFrame(&sheet);
+    auto* title = new QLabel(QStringLiteral("Delete KV-42?"), frame);
+    (new QVBoxLayout(frame))->addWidget(title);
+    column->addWidget(frame);
+    auto* heading = new QLabel(QStringLiteral("delete KV-42"), &sheet);
+    app::AccessibleActions::on(*heading).heading();
+    column->addWidget(heading);
+    column->addWidget(new QLabel(QStringLiteral("It leaves the board."), &sheet));
+    column->addWidget(new QPushButton(QStringLiteral("Delete KV-42"), &sheet));
+    sheet.show();
+    EXPECT_EQ(auditedFaults(sheet), (std::vector<std::pair<AuditFault, std::string>>{}));
+    for (QLabel* label : {title, heading})
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(label)->state().invisible) << label->text().toStdString();
+
+    auto* painted = new QWidget(&sheet);
+    painted->setAccessibleName(QStringLiteral("Delete KV-42?"));
+    app::AccessibleActions::on(*painted).oneElement(QAccessible::StaticText);
+    column->addWidget(painted);
+    painted->show();
+    EXPECT_EQ(auditedFaults(sheet),
+              (std::vector<std::pair<AuditFault, std::string>>{{AuditFault::sheetNameReadAgain, "QWidget"}}));
+}
+
 // Drops what was read of every view of `window`, so that each is read again as it is now.
 void readAfresh(QWidget& window)
 {

@@ -175,8 +175,9 @@ TEST_F(RequestDecisionSheetTest, JoinKeepsATypedTitleAndShowsItsRefusalUnderTheT
     EXPECT_TRUE(sheet->hint()->isVisibleTo(sheet));
 }
 
-// Each decision sheet is read as it stands: its heading, the field it opens in, then Cancel and
-// its confirm, whose row the frame made before the sheet's own content.
+// Each decision sheet is read as it stands: announced by its title, which is not read again inside
+// it, then the field it opens in, then Cancel and its confirm, whose row the frame made before the
+// sheet's own content.
 TEST_F(RequestDecisionSheetTest, EachSheetIsReadAsItStandsWithItsButtonsLast)
 {
     for (const auto decision : {app::RequestDecision::join, app::RequestDecision::ask, app::RequestDecision::decline}) {
@@ -186,11 +187,12 @@ TEST_F(RequestDecisionSheetTest, EachSheetIsReadAsItStandsWithItsButtonsLast)
         QWidget* field = QApplication::focusWidget();
         ASSERT_NE(field, nullptr);
         const QStringList heard = heardInOrder(*sheet);
-        const auto title = heard.indexOf(sheet->windowTitle());
         const auto typed = heard.indexOf(accessibleRead(*field).name);
         const auto cancel = heard.indexOf(QStringLiteral("Cancel"));
-        EXPECT_GE(title, 0) << heard.join(" | ").toStdString();
-        EXPECT_LT(title, typed) << heard.join(" | ").toStdString();
+        EXPECT_FALSE(sheet->windowTitle().isEmpty());
+        EXPECT_EQ(accessibleRead(*sheet).name, sheet->windowTitle());
+        EXPECT_EQ(heard.indexOf(sheet->windowTitle()), -1) << heard.join(" | ").toStdString();
+        EXPECT_GE(typed, 0) << heard.join(" | ").toStdString();
         EXPECT_LT(typed, cancel) << heard.join(" | ").toStdString();
         EXPECT_EQ(cancel, heard.size() - 2) << heard.join(" | ").toStdString();
         delete sheet.data();

@@ -113,7 +113,7 @@ TEST_F(ShareWithClientSheetTest, AHeldShareShowsAtOnceAndANewerOneReplacesOnlyUn
     EXPECT_EQ(sheet->headlineField()->text(), QStringLiteral("Gates change in seconds!"));
 }
 
-TEST_F(ShareWithClientSheetTest, TheSheetIsNamedByItsTitleTheTitleAndTheCardLabelAreHeadingsAndPlaceholdersAreNotReadAgain)
+TEST_F(ShareWithClientSheetTest, TheSheetIsNamedByItsTitleHeardOnceTheCardLabelIsAHeadingAndPlaceholdersAreNotReadAgain)
 {
     auto sheet = open();
     ASSERT_TRUE(sheet->steps());
@@ -123,7 +123,8 @@ TEST_F(ShareWithClientSheetTest, TheSheetIsNamedByItsTitleTheTitleAndTheCardLabe
     sheet->bodyField()->clear();
     sheet->steps()->setText(QString());
     expectReadings({
-        {sheet->titleLabel(), "heading: Show this to Harbour Hotels? They see nothing until you share it."},
+        // Its question is the sheet's name: not read again after it.
+        {sheet->titleLabel(), "hidden"},
         {sheet->findChild<QWidget*>(QStringLiteral("shareCardLabel")), "heading: What the client will read"},
         {sheet->bodyField(), "field: What changed, in a few sentences"},
         {sheet->bodyField()->placeholder(), "hidden"},
