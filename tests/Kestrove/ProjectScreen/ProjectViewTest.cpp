@@ -406,7 +406,9 @@ TEST_F(ProjectViewTest, TheFilterMenuNarrowsTheBoardToADeliverable)
     ASSERT_EQ(screen->board()->tasks().size(), 1u);
     EXPECT_EQ(screen->board()->tasks()[0].id, 2);
     EXPECT_FALSE(menu->labelModel().plain);
-    // The longer label gets its room in the row.
+    // The longer label gets its room in the row, once the row has glided there.
+    stepMotions(*screen, 1);
+    QApplication::processEvents();
     EXPECT_GE(menu->width(), menu->sizeHint().width());
     EXPECT_GT(menu->sizeHint().width(), 100);
 }
