@@ -71,7 +71,7 @@ void BoardCardSlot::setCallout(HoldCallout* callout)
         // Going, it fades where it stood while its room closes on the curve, the cards below
         // gliding up with the slot's edge.
         settleWidth();
-        if (!room_) room_ = new LayoutMotion(*this);
+        if (!room_) room_ = new LayoutMotion(*this, {2});
         HoldCallout* leaving = callout_;
         LayoutMotion::setTransition(*leaving, shift);
         room_->play(Animation::standard(), [this, leaving] {
@@ -117,6 +117,25 @@ void BoardCardSlot::setCallout(HoldCallout* callout)
     fitHeight();
     place();
     if (callout_ && fades) shift.insert(*callout_, Animation::standard());
+}
+
+void BoardCardSlot::changeCallout(const std::function<void()>& change)
+{
+    const auto apply = [this, &change] {
+        change();
+        if (!callout_) return;
+        QCoreApplication::sendPostedEvents(callout_, QEvent::LayoutRequest);
+        if (QLayout* layout = callout_->layout()) layout->activate();
+        fitHeight();
+        place();
+    };
+    if (!callout_ || !isVisible()) {
+        apply();
+        return;
+    }
+    settleWidth();
+    if (!room_) room_ = new LayoutMotion(*this, {2});
+    room_->play(Animation::standard(), apply);
 }
 
 int BoardCardSlot::cardWidth(int width) { return std::max(width - 2 * sideRoom, 1); }

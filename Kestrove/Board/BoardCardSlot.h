@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     HoldCallout* callout() const noexcept { return callout_; }
     // Takes `callout` (none removes the one shown).
     void setCallout(HoldCallout* callout);
+    // Makes `change` to the callout shown (another notice in it): on screen its words cross-fade
+    // while its room follows on the standard motion, the cards below with the slot's edge.
+    void changeCallout(const std::function<void()>& change);
 
     // The height the slot needs at `width`; it keeps itself that high as its width changes, so the
     // column's list lays it out without asking.

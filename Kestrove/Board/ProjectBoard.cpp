@@ -870,7 +870,10 @@ void ProjectBoard::applyColumns()
             views.callout = nullptr;
         }
         if (views.callout) {
-            views.callout->setNotice(*hold);
+            if (views.callout->notice() != *hold) {
+                HoldCallout* shown = views.callout;
+                slot.changeCallout([shown, &hold] { shown->setNotice(*hold); });
+            }
             return;
         }
         HoldCallout::Setup setup = HoldCallout::boardSetup();

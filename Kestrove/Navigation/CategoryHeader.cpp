@@ -3,6 +3,8 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FocusMark.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Navigation/SidebarRow.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyGuests.h"
@@ -176,6 +178,7 @@ CategoryHeader::CategoryHeader(Content content, QWidget* parent) : QWidget(paren
     AccessibleActions::on(*chevron_).hidden();
     row->addWidget(chevron_);
 
+    foldMotion_ = new LayoutMotion(*this, {2});
     connect(button, &QAbstractButton::clicked, this, [this] {
         if (content_.onToggle) content_.onToggle();
     });
@@ -193,13 +196,20 @@ void CategoryHeader::apply(Content content)
     const bool routesChanged = routes_ == nullptr || content.routes != content_.routes;
     const bool foldFlips = routes_ != nullptr && content.isFolded != content_.isFolded;
     content_ = std::move(content);
-    if (routesChanged) {
-        delete routes_;
-        routes_ = new FoldedRoutes(content_.routes, titleButton_);
-        static_cast<QHBoxLayout*>(titleButton_->layout())->insertWidget(1, routes_);
-    }
-    title_->setText(QString::fromStdString(content_.title));
-    refresh();
+    const auto change = [this, routesChanged] {
+        if (routesChanged) {
+            delete routes_;
+            routes_ = new FoldedRoutes(content_.routes, titleButton_);
+            static_cast<QHBoxLayout*>(titleButton_->layout())->insertWidget(1, routes_);
+        }
+        title_->setText(QString::fromStdString(content_.title));
+        refresh();
+    };
+    // A fold is made on the standard motion; whatever else changes takes its place at once.
+    if (foldFlips)
+        foldMotion_->play(Animation::standard(), change);
+    else
+        change();
     if (foldFlips && content_.onToggle) AccessibleActions::foldChanged(*titleButton_);
 }
 

@@ -20,6 +20,7 @@ class QAbstractButton;
 namespace kestrove::app {
 
 class FoldedRoutes;
+class LayoutMotion;
 class SymbolButton;
 class ThemedLabel;
 
@@ -80,6 +81,8 @@ private:
     FoldedRoutes* routes_ = nullptr;
     SymbolButton* add_ = nullptr;
     SymbolButton* chevron_ = nullptr;
+    // Plays a fold: the route dots and the chevron fade as the title gives or takes their room.
+    LayoutMotion* foldMotion_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -72,7 +72,7 @@ ProjectControlsRow::ProjectControlsRow(AppModel& model, std::function<void(Proje
     divider_ = new UprightRule(this);
     divider_->setObjectName(QStringLiteral("controlsDivider"));
     connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
-        if (property == AppProperty::taskViewFilter) follow();
+        if (property == AppProperty::taskViewFilter || property == AppProperty::deliverablesByPerson) follow();
     });
     // A control that comes, goes or widens moves the others aside on one curve.
     motion_ = new LayoutMotion(*this, {2});
@@ -140,6 +140,8 @@ void ProjectControlsRow::follow()
 {
     mine_->setChecked(model_.taskViewFilter().onlyMine);
     motion_->play(Animation::standard(), [this] {
+        // The filter's label changes inside the motion: its width glides with the controls around it.
+        if (filterMenu_) filterMenu_->refresh();
         updateGeometry();
         arrange();
     });

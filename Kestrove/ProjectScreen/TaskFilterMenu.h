@@ -81,6 +81,9 @@ public:
     // The menu, built afresh each time it opens.
     QMenu* filterMenu() const noexcept { return menu_; }
     void rebuildMenu();
+    // Takes the filters as the model has them now; the controls row calls it inside its motion, so
+    // that a new label's width glides.
+    void refresh();
 
     QSize sizeHint() const override;
 
@@ -90,8 +93,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void refresh();
-
     AppModel& model_;
     ProjectDetail project_;
     FilterMenuLabel label_;

@@ -48,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <map>
@@ -692,6 +693,40 @@ TEST_F(ProjectBoardTest, TheCardsUnderAHoldNoticeGlideAsItComesAndGoes)
     QApplication::processEvents();
     EXPECT_EQ(drawnTop(), restTop);
     EXPECT_EQ(below->y(), restTop);
+}
+
+// A readiness approval that answers with another notice shows it in the same callout: its words
+// cross-fade while its room follows on the curve, the cards below gliding with the slot's edge.
+TEST_F(ProjectBoardTest, ANoticeThatTakesAnothersPlaceCrossFadesAsTheCardsBelowGlide)
+{
+    QWidget* below = board->cardView(2)->parentWidget();
+    const auto drawnTop = [&] { return below->y() + app::motionLookOf(*below).offset.y(); };
+    app::HoldNotice notice;
+    notice.id = "n1";
+    notice.taskId = 1;
+    notice.title = "Not moved";
+    notice.detail = "Not now.";
+    model->setInjectedHold(notice);
+    {
+        AnimationClock animations{*executor};
+        QTest::qWait(400);
+        stepMotions(*board, 1);
+        QApplication::processEvents();
+    }
+    const QPointer<app::HoldCallout> callout = board->holdCallout();
+    ASSERT_TRUE(callout);
+    const double heldTop = drawnTop();
+    notice.id = "n2";
+    notice.title = "Approved, still not moved";
+    notice.detail = "The readiness is approved, but a prerequisite of this Task is not done yet, so it stays here.";
+    std::vector<double> tops;
+    EXPECT_EQ(watchChange(*board, *executor, [&] { model->setInjectedHold(notice); }, [&] { tops.push_back(drawnTop()); }),
+              std::vector<std::string>{});
+    EXPECT_EQ(board->holdCallout(), callout.data()) << "the same callout shows it";
+    const double grownTop = tops.back();
+    EXPECT_GT(grownTop, heldTop + 8) << "the card below made room for the longer words";
+    EXPECT_TRUE(std::any_of(tops.begin(), tops.end(), [&](double top) { return top > heldTop + 1 && top < grownTop - 1; }))
+        << "the card below glides there";
 }
 
 TEST_F(ProjectBoardTest, ACaptureCardFadesInAndOutAsTheCardsBelowItGlide)

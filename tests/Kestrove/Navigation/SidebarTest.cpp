@@ -21,6 +21,7 @@
 #include "tests/Kestrove/Navigation/SidebarTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -303,6 +304,36 @@ TEST_F(SidebarViewTest, TheHeaderFoldsAndTheSearchFieldOpensTheCommandBar)
     EXPECT_TRUE(model->isCommandBarPresented());
     QTest::mouseClick(search, Qt::LeftButton);
     EXPECT_TRUE(model->isCommandBarPresented());
+}
+
+// Folding shows the category's route dots and its chevron beside the title, unfolding takes them
+// away: they fade on the fold's motion, seen in the middle of it, while the title gives or takes room.
+TEST_F(SidebarViewTest, AFoldsRouteDotsAndChevronFadeInAndOut)
+{
+    auto* header = shown<app::CategoryHeader>("header-category-1");
+    ASSERT_NE(header, nullptr);
+    for (const bool fold : {true, false}) {
+        bool seenMidway = false;
+        const auto look = [&] {
+            for (QWidget* part : {static_cast<QWidget*>(header->foldedRoutes()), static_cast<QWidget*>(header->chevron()),
+                                  leavingPicture(*header)})
+                if (part && part->isVisible()) {
+                    const double opacity = app::motionLookOf(*part).opacity;
+                    seenMidway = seenMidway || (opacity > 0.2 && opacity < 0.8);
+                }
+        };
+        EXPECT_EQ(watchChange(*sidebar, *executor,
+                              [&] {
+                                  model->setFoldedCategories(fold ? std::set<std::int64_t>{1} : std::set<std::int64_t>{});
+                                  settle();
+                              },
+                              look),
+                  std::vector<std::string>{})
+            << fold;
+        EXPECT_TRUE(seenMidway) << fold;
+        EXPECT_EQ(header->foldedRoutes()->isVisible(), fold);
+        EXPECT_EQ(header->chevron()->isVisible(), fold);
+    }
 }
 
 TEST_F(SidebarViewTest, AProjectNameIsSentOnceAndOnlyWhenItChanged)
@@ -830,6 +861,7 @@ TEST_F(SidebarUpdateGallery, AnUpdateReadyShowsItsCardAtTheFoot)
         saveGalleryShot(sidebar->grab().toImage(), QStringLiteral("sidebar-"), QStringLiteral("update"), appearance);
     }
 }
+
 
 } // namespace
 } // namespace kestrove::test

@@ -406,9 +406,25 @@ TEST_F(ProjectViewTest, TheFilterMenuNarrowsTheBoardToADeliverable)
     ASSERT_EQ(screen->board()->tasks().size(), 1u);
     EXPECT_EQ(screen->board()->tasks()[0].id, 2);
     EXPECT_FALSE(menu->labelModel().plain);
-    // The longer label gets its room in the row.
+    // The longer label gets its room in the row, once the row has glided there.
+    stepMotions(*screen, 1);
+    QApplication::processEvents();
     EXPECT_GE(menu->width(), menu->sizeHint().width());
     EXPECT_GT(menu->sizeHint().width(), 100);
+}
+
+// The filter's label widens and narrows with the Deliverable chosen; the controls row plays it
+// as the board's cards come and go.
+TEST_F(ProjectViewTest, ChoosingADeliverableAndBackGlidesTheFilterToItsNewWidth)
+{
+    show();
+    const int plainWidth = screen->controlsRow()->filterMenu()->width();
+    EXPECT_EQ(watchChange(*window, *executor, [&] { model->setDeliverableFilter(70, 17); settle(); }),
+              std::vector<std::string>{});
+    EXPECT_GT(screen->controlsRow()->filterMenu()->width(), plainWidth);
+    EXPECT_EQ(watchChange(*window, *executor, [&] { model->setDeliverableFilter(std::nullopt, 17); settle(); }),
+              std::vector<std::string>{});
+    EXPECT_EQ(screen->controlsRow()->filterMenu()->width(), plainWidth);
 }
 
 TEST_F(ProjectViewTest, NewTaskStartsAFreshCaptureEvenAfterAnEdit)
