@@ -244,12 +244,6 @@ void KeyedRows::hidesEmptyBox(QWidget* holder)
     holder_ = holder;
 }
 
-void KeyedRows::hidesEmptyBoxWithItsRoom()
-{
-    hidesEmptyBox();
-    goesWithRoom_ = true;
-}
-
 QWidget* KeyedRows::emptyBox() const
 {
     return holder_ ? holder_.data() : layout_.parentWidget();
@@ -264,8 +258,9 @@ bool KeyedRows::changeBox(const std::vector<RowKey>& ids, const Make& make, cons
     if (ids.empty() != shown) return false;
     LayoutMotion* room = LayoutMotion::roomOf(*box);
     const QWidget* around = box->parentWidget();
-    if (room && animated && listed_ && around && around->isVisible() && (!ids.empty() || goesWithRoom_)) {
-        // The room around follows the box: its rows come in by their own entrance.
+    if (room && animated && listed_ && around && around->isVisible()) {
+        // The room around follows the box: its rows come in by their own entrance, and its last
+        // ones go with it, its picture fading where it stood while the room closes.
         LayoutMotion::setTransition(*box, motion_.transition);
         room->play(motion_.animation, [&] {
             if (!ids.empty()) box->show();
