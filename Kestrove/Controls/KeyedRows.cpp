@@ -262,11 +262,19 @@ bool KeyedRows::changeBox(const std::vector<RowKey>& ids, const Make& make, cons
         // The room around follows the box: its rows come in by their own entrance, and its last
         // ones go with it, its picture fading where it stood while the room closes.
         LayoutMotion::setTransition(*box, motion_.transition);
+        keepsDropped_ = ids.empty();
         room->play(motion_.animation, [&] {
             if (!ids.empty()) box->show();
             list(ids, make, update, !ids.empty());
             if (ids.empty()) keyedRowsHideBox(*box);
         });
+        keepsDropped_ = false;
+        for (const auto& row : std::exchange(dropped_, {}))
+            if (row) {
+                layout_.removeWidget(row);
+                row->hide();
+                row->deleteLater();
+            }
         return true;
     }
     if (!ids.empty()) {
@@ -336,6 +344,11 @@ void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool redu
     keyedRowsHoldFocus(row);
     // Gone at once, it is what an owner's own motion around the list fades where it stood.
     if (!animated) {
+        // Still laid out in the box, it is drawn in the box's picture.
+        if (keepsDropped_) {
+            dropped_.emplace_back(&row);
+            return;
+        }
         layout_.removeWidget(&row);
         row.hide();
         row.deleteLater();

@@ -118,6 +118,10 @@ private:
     LayoutMotion* glide_ = nullptr;
     // The rows a change made, to come in once it has been played.
     std::vector<std::pair<QPointer<QWidget>, RowKey>> entering_;
+    // While the box goes with its last rows, the rows dropped at once stay drawn in it until the
+    // motion around has pictured it.
+    bool keepsDropped_ = false;
+    std::vector<QPointer<QWidget>> dropped_;
     QBoxLayout* box_;
     int first_;
     Motion motion_;
