@@ -49,7 +49,7 @@ AgentsAtWorkSection::AgentsAtWorkSection(Open open, QWidget* parent) : QWidget(p
     motion.fadesOnly = [](const RowKey& id) { return id == agentsHeadingKey(); };
     list_ = new KeyedRows(*column, 0, std::move(motion));
     // The menu-bar panel fits its height to what it shows in its own motion.
-    list_->hidesEmptyBoxWithItsRoom();
+    list_->hidesEmptyBox();
     setAgents({}, {}, TimeReference{});
 }
 

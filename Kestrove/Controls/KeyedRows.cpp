@@ -244,12 +244,6 @@ void KeyedRows::hidesEmptyBox(QWidget* holder)
     holder_ = holder;
 }
 
-void KeyedRows::hidesEmptyBoxWithItsRoom()
-{
-    hidesEmptyBox();
-    goesWithRoom_ = true;
-}
-
 QWidget* KeyedRows::emptyBox() const
 {
     return holder_ ? holder_.data() : layout_.parentWidget();
@@ -264,14 +258,23 @@ bool KeyedRows::changeBox(const std::vector<RowKey>& ids, const Make& make, cons
     if (ids.empty() != shown) return false;
     LayoutMotion* room = LayoutMotion::roomOf(*box);
     const QWidget* around = box->parentWidget();
-    if (room && animated && listed_ && around && around->isVisible() && (!ids.empty() || goesWithRoom_)) {
-        // The room around follows the box: its rows come in by their own entrance.
+    if (room && animated && listed_ && around && around->isVisible()) {
+        // The room around follows the box: its rows come in by their own entrance, and its last
+        // ones go with it, its picture fading where it stood while the room closes.
         LayoutMotion::setTransition(*box, motion_.transition);
+        keepsDropped_ = ids.empty();
         room->play(motion_.animation, [&] {
             if (!ids.empty()) box->show();
             list(ids, make, update, !ids.empty());
             if (ids.empty()) keyedRowsHideBox(*box);
         });
+        keepsDropped_ = false;
+        for (const auto& row : std::exchange(dropped_, {}))
+            if (row) {
+                layout_.removeWidget(row);
+                row->hide();
+                row->deleteLater();
+            }
         return true;
     }
     if (!ids.empty()) {
@@ -341,6 +344,11 @@ void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool redu
     keyedRowsHoldFocus(row);
     // Gone at once, it is what an owner's own motion around the list fades where it stood.
     if (!animated) {
+        // Still laid out in the box, it is drawn in the box's picture.
+        if (keepsDropped_) {
+            dropped_.emplace_back(&row);
+            return;
+        }
         layout_.removeWidget(&row);
         row.hide();
         row.deleteLater();

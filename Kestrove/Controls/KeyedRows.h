@@ -84,15 +84,13 @@ public:
     // How the next changes move.
     void setMotion(Motion motion) { motion_ = std::move(motion); }
     // The box (the layout's widget, holding nothing but the rows) shows while it holds a row,
-    // listed or fading out: shown before its first row comes, hidden once the last has faded where
-    // it stood and its room closed. Where a container around plays its layout changes, the box
-    // comes and goes in it, the space beside it opening and closing on the curve. Given a `holder`
-    // of the box (a section that shows nothing else then), the holder comes and goes in its place.
+    // listed or fading out: shown before its first row comes, hidden once the last has gone. Where a
+    // container around plays its layout changes (a popup panel that fits itself to what it shows
+    // too), the box comes and goes in it, on one curve: the last rows fade where they stood while
+    // their room and the space beside the box close together. Elsewhere it is hidden once its last
+    // row has faded where it stood and its room closed. Given a `holder` of the box (a section that
+    // shows nothing else then), the holder comes and goes in its place.
     void hidesEmptyBox(QWidget* holder = nullptr);
-    // As hidesEmptyBox, for a box straight inside a window that fits itself to what it shows in its
-    // own motion (a popup panel): the last rows go with the box in that one motion, so that the
-    // window's edge follows them.
-    void hidesEmptyBoxWithItsRoom();
 
 private:
     void putAt(int at, QWidget& row);
@@ -120,12 +118,15 @@ private:
     LayoutMotion* glide_ = nullptr;
     // The rows a change made, to come in once it has been played.
     std::vector<std::pair<QPointer<QWidget>, RowKey>> entering_;
+    // While the box goes with its last rows, the rows dropped at once stay drawn in it until the
+    // motion around has pictured it.
+    bool keepsDropped_ = false;
+    std::vector<QPointer<QWidget>> dropped_;
     QBoxLayout* box_;
     int first_;
     Motion motion_;
     bool listed_ = false;
     bool hidesEmptyBox_ = false;
-    bool goesWithRoom_ = false;
     QPointer<QWidget> holder_;
     std::vector<RowKey> ids_;
     std::vector<QWidget*> rows_;

@@ -316,13 +316,53 @@ void layoutMotionStackAbove(QWidget& picture, QWidget& host, const QWidget& hold
         }
 }
 
-// Cuts `pictures` to the room `container` has left now.
-void layoutMotionCut(const QWidget& container, const std::vector<QPointer<QWidget>>& pictures)
+// A picture of what went, and the rooms it is cut to as they close: the container's where a
+// neighbour glides into it, and those of the boxes that framed what went, which close with it.
+struct LayoutMotionCutPicture {
+    QPointer<QWidget> picture;
+    bool toContainer = false;
+    std::vector<QPointer<QWidget>> frames;
+};
+
+// Where `widget` is drawn in its window, its size as it is now.
+QRect layoutMotionDrawnRoom(const QWidget& widget)
+{
+    return widget.isWindow() ? widget.rect()
+                             : QRect(layoutMotionDrawnAt(widget, &widget, widget).toPoint(), widget.size());
+}
+
+// The boxes that held the widget that went, from `holder` up to `host` (which draws its picture),
+// whose room closes with the change: a box stays where it was drawn, the picture with it, but what
+// lies past its closing edge is no longer in it. The container's own room is the one given back,
+// over which the picture fades whole.
+std::vector<QPointer<QWidget>> layoutMotionClosingFrames(const QWidget* holder, const QWidget& host,
+                                                         const QWidget& container,
+                                                         const std::map<const QWidget*, QSize>& drawnSizes)
+{
+    std::vector<QPointer<QWidget>> frames;
+    if (!holder || !host.isAncestorOf(holder)) return frames;
+    for (const QWidget* at = holder; at && at != &host && !at->isWindow(); at = at->parentWidget()) {
+        if (at == &container) continue;
+        const auto drawn = drawnSizes.find(at);
+        if (drawn == drawnSizes.end()) continue;
+        if (at->width() < drawn->second.width() || at->height() < drawn->second.height())
+            frames.emplace_back(const_cast<QWidget*>(at));
+    }
+    return frames;
+}
+
+// Cuts `pictures` to the rooms they are drawn in now, the container's while its size follows.
+void layoutMotionCut(const QWidget& container, const std::vector<LayoutMotionCutPicture>& pictures, bool follows)
 {
     const QRect room(container.mapTo(container.window(), QPoint(0, 0)), container.size());
-    for (const auto& picture : pictures) {
+    for (const auto& cut : pictures) {
+        QWidget* picture = cut.picture;
         if (!picture) continue;
-        const QRect left = room.translated(-picture->mapTo(picture->window(), QPoint(0, 0))) & picture->rect();
+        const QPoint at = picture->mapTo(picture->window(), QPoint(0, 0));
+        QRect left = picture->rect();
+        if (cut.toContainer && follows) left &= room.translated(-at);
+        for (const auto& frame : cut.frames)
+            if (frame) left &= layoutMotionDrawnRoom(*frame).translated(-at);
         // An empty mask would show it whole.
         if (left.isEmpty())
             picture->hide();
@@ -568,11 +608,20 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     for (const auto& picture : pictures) hosts.push_back(&layoutMotionPictureHost(placesWere, picture.frame));
     // A picture drawn outside the room that is left, where a neighbour glides in, is cut to that
     // room as it closes: it is never seen under or over what takes its place.
-    std::vector<QPointer<QWidget>> cut;
+    // Boxes around it that close with the change cut it off at their edge as they close.
+    std::map<const QWidget*, QSize> drawnSizes;
+    for (const auto& [widget, drawn] : before)
+        if (drawn.widget) drawnSizes.emplace(widget, drawn.frame.size().toSize());
+    for (const auto& [widget, was] : placesWere)
+        if (widget) drawnSizes.emplace(widget.data(), was.size());
+    std::vector<LayoutMotionCutPicture> cut;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const QRegion vacated = QRegion(pictures[i].frame.toAlignedRect()) - layoutMotionPlace(container_);
-        if (&container_ != hosts[i] && !vacated.isEmpty() && layoutMotionRoomTaken(*hosts[i], container_, vacated))
-            cut.emplace_back(pictures[i].label);
+        LayoutMotionCutPicture picture{pictures[i].label, false,
+                                       layoutMotionClosingFrames(pictures[i].holder, *hosts[i], container_, drawnSizes)};
+        picture.toContainer =
+            &container_ != hosts[i] && !vacated.isEmpty() && layoutMotionRoomTaken(*hosts[i], container_, vacated);
+        if (picture.toContainer || !picture.frames.empty()) cut.push_back(std::move(picture));
     }
 
     // The container keeps the size it was drawn with and follows the curve to its new one. What
@@ -710,7 +759,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (holds || !sizes) return;
             if (follows) pin(layoutMotionBetween(from, size, progress));
             sizeBoxes(progress);
-            if (follows) layoutMotionCut(container_, cut);
+            layoutMotionCut(container_, cut, follows);
         },
         [this] {
             running_ = false;

@@ -2,7 +2,8 @@
 
 // A container that plays its layout changes. Every widget it holds glides from where it was drawn
 // to the place the change gives it, one that goes leaves its picture fading where it stood while
-// its room closes, one that comes fades in at its place, and the container's own size follows the
+// its room closes (cut at the edge of each box around it that closes with it, never drawn past a
+// card's edge), one that comes fades in at its place, and the container's own size follows the
 // same curve, and so does every box inside it that holds widgets of its own: what glides in a box
 // that shrinks is never cut off by it. A scrolled body inside that plays its own changes follows it
 // too, and its scroll bar's range with it. Under Reduce Motion nothing moves: what goes fades in its

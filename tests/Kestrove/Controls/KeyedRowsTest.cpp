@@ -702,6 +702,46 @@ TEST_P(KeyedRowsTest, ABoxShownWhileItHoldsRowsWaitsForItsLastRowToGo)
     EXPECT_TRUE(box->isVisible());
 }
 
+// Where the box's owner plays its layout changes, the last rows go with the box in one motion: they
+// fade where they stood while their room and the space the box took close together, on one curve,
+// and what follows the box glides up meanwhile (under Reduce Motion it waits for the fade).
+TEST_P(KeyedRowsTest, TheLastRowsOfABoxThatHidesGoWithItsRoomOnOneCurve)
+{
+    const Box rows = makeBox();
+    QWidget* box = rows.widget;
+    auto* footer = new QWidget(&window);
+    footer->setFixedHeight(20);
+    column->insertWidget(2, footer);
+    new app::LayoutMotion(window);
+    rows.rows->hidesEmptyBox();
+    rows.listIn({"a", "b"});
+    show();
+    at(1);
+    ASSERT_EQ(footer->geometry().top(), 20 + 2 * keyedRowsTestHeight);
+
+    rows.listIn({});
+    at(0.5);
+    // The rows themselves, or the picture of the box that held them.
+    const std::vector<QWidget*> rowsGoing = rows.rows->leaving();
+    const QWidget* going = rowsGoing.empty() ? test::leavingPicture(window) : rowsGoing.front();
+    ASSERT_TRUE(going) << "what goes fades where it stood";
+    EXPECT_GT(opacity(*going), 0);
+    EXPECT_LT(opacity(*going), 1);
+    if (reduced()) {
+        EXPECT_EQ(drawnTop(*footer), 20 + 2 * keyedRowsTestHeight) << "nothing moves while it fades";
+    } else {
+        EXPECT_GT(drawnTop(*footer), 20) << "the room closes while the rows fade";
+        EXPECT_LT(drawnTop(*footer), 20 + 2 * keyedRowsTestHeight);
+    }
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(test::runningDurations(window).empty()) << "nothing plays after the one curve";
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_EQ(test::leavingPicture(window), nullptr);
+    EXPECT_EQ(footer->geometry().top(), 20);
+    EXPECT_EQ(app::motionLookOf(*footer), MotionLook{});
+}
+
 // Any layout that keeps its items in order takes rows: in a flow, a chip whose place changed glides
 // there across and down, a leaving one fades where it stood, and a new one comes in at its place.
 TEST(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)

@@ -511,6 +511,58 @@ TEST(LayoutMotionDrawingTest, WhatGoesFadesWholeWhereItStoodWhileItsRoomCloses)
     }
 }
 
+// A card (a box that paints its own ground) closes with the change: the fading picture of its last
+// row is cut at the card's edge as it comes up, never drawn past it, whether the card holds the
+// container that plays or the container holds the card.
+TEST(LayoutMotionDrawingTest, WhatGoesIsCutAtTheEdgeOfTheCardThatClosesWithIt)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    for (const bool cardAround : {true, false}) {
+        SCOPED_TRACE(cardAround ? "a card around the container" : "a card inside the container");
+        QWidget window;
+        QVBoxLayout* column = layoutMotionColumn(window);
+        auto* outer = new QWidget(&window);
+        QVBoxLayout* outerColumn = layoutMotionColumn(*outer);
+        column->addWidget(outer);
+        column->addStretch(1);
+        auto* inner = new QWidget(outer);
+        QVBoxLayout* innerColumn = layoutMotionColumn(*inner);
+        outerColumn->addWidget(inner);
+        QWidget* card = cardAround ? outer : inner;
+        QVBoxLayout* cardColumn = cardAround ? outerColumn : innerColumn;
+        cardColumn->setContentsMargins(0, 0, 0, 10);
+        const std::vector<QWidget*> made = layoutMotionRows(*inner, *innerColumn, 3);
+        LayoutMotion motion(cardAround ? *inner : *outer, {2, {}});
+        window.resize(200, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        const QRect stood = test::drawnPart(*made[2]).drawn;
+
+        motion.play(app::Animation::gentle(), [&] { made[2]->hide(); });
+        bool cut = false;
+        for (const double fraction : {0.1, 0.3, 0.5, 0.7}) {
+            test::stepMotions(window, fraction);
+            QApplication::processEvents();
+            QWidget* picture = test::leavingPicture(window);
+            ASSERT_TRUE(picture) << fraction;
+            EXPECT_GT(app::motionLookOf(*picture).opacity, 0) << fraction;
+            const QRect room = test::drawnPart(*card).drawn;
+            ASSERT_LT(room.height(), 3 * layoutMotionRow + 10) << "the card closes, at " << fraction;
+            const QRegion drawn = test::drawnRegion(*picture);
+            EXPECT_EQ(drawn.boundingRect(), stood & room)
+                << "drawn down to " << drawn.boundingRect().bottom() << " past the card's edge at " << room.bottom()
+                << ", at " << fraction;
+            cut = cut || room.bottom() < stood.bottom();
+        }
+        EXPECT_TRUE(cut) << "the card's edge came up over where the row stood";
+        test::stepMotions(window, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(test::leavingPicture(window), nullptr);
+        EXPECT_EQ(card->height(), 2 * layoutMotionRow + 10);
+    }
+}
+
 TEST(LayoutMotionDepthTest, SectionsBelowAChangeGlideWithTheirRows)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());

@@ -216,7 +216,7 @@ TEST_F(ProjectKnowledgeViewTest, ASourceReadingInJoinsAsACardAndTheListedRowsSta
 
 // A card that comes or goes, the first or the last: the row below glides to its new place frame by
 // frame, the room and the gap between the cards and the rows opening and closing with it. The last
-// card fades where it stood before its room closes.
+// card fades where it stood as its room closes.
 TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlides)
 {
     auto reading = readSource(3, "Workshop notes");
@@ -259,11 +259,12 @@ TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlides)
             playFrame(*executor, animations, 16ms);
             QApplication::sendPostedEvents();
             path.push_back(drawnTop(*below));
-            // A card that goes is seen fading where it stood.
+            // A card that goes is seen fading where it stood: the card, or the picture it left.
             if (frame == 6 && change.from.front().id == 3) {
-                ASSERT_TRUE(going);
-                EXPECT_GT(app::motionLookOf(*going).opacity, 0);
-                EXPECT_LT(app::motionLookOf(*going).opacity, 1);
+                const QWidget* seen = going && going->isVisible() ? going.data() : leavingPicture(host);
+                ASSERT_TRUE(seen);
+                EXPECT_GT(app::motionLookOf(*seen).opacity, 0);
+                EXPECT_LT(app::motionLookOf(*seen).opacity, 1);
             }
         }
         EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);

@@ -233,6 +233,50 @@ TEST_F(RequestDetailTest, EachSectionsRuleGlidesAndFadesWithIt)
     EXPECT_EQ(rest.pixel(x, messages->mapTo(detail, QPoint(0, 0)).y()), line);
 }
 
+// The decision's buttons and the note under them go as the request is decided, the card closing
+// over their room: what is left of them as they fade is never drawn past the card's edge.
+TEST_F(RequestDetailTest, WhatGoesAsTheRequestIsDecidedFadesWithinTheCardAsItCloses)
+{
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    const auto reader = std::optional(requestPerson(1, "Maya Okafor"));
+    const auto listed = requestFixture(1, DetailState::toRead, "2026-03-05T09:00:00Z");
+    QWidget page;
+    auto* stack = new QVBoxLayout(&page);
+    auto* detail = new app::RequestDetail(*model, listed, requestsProject(), reader, &page);
+    stack->addWidget(detail);
+    stack->addStretch(1);
+    page.resize(760, 1000);
+    page.show();
+    run();
+    QApplication::processEvents();
+    auto* note = detail->findChild<QWidget*>(QStringLiteral("requestDecideNote"));
+    ASSERT_TRUE(note);
+    const int noteBottom = drawnPart(*note).drawn.bottom();
+    const int cardWas = detail->height();
+
+    auto accepted = listed;
+    accepted.state = DetailState::accepted;
+    accepted.clientStatus = "Accepted";
+    detail->setRequest(accepted, requestsProject(), reader);
+    bool closedOverIt = false;
+    for (int frame = 0; frame < 30; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        QApplication::sendPostedEvents();
+        const QRect card = drawnPart(*detail).drawn;
+        closedOverIt = closedOverIt || card.bottom() < noteBottom;
+        for (auto* picture : page.findChildren<QWidget*>(QStringLiteral("leavingPicture"))) {
+            if (!picture->isVisible() || drawnOpacity(*picture) <= 0) continue;
+            const QRect drawn = drawnRegion(*picture).boundingRect();
+            EXPECT_TRUE(drawn.isEmpty() || card.contains(drawn))
+                << "drawn down to " << drawn.bottom() << " past the card's edge at " << card.bottom() << ", frame "
+                << frame;
+        }
+    }
+    EXPECT_TRUE(closedOverIt) << "the card closes over the note's room";
+    EXPECT_LT(detail->height(), cardWas);
+}
+
 TEST_F(RequestDetailTest, AcceptingSendsOnceAndNamesTheTaskTheStoreKnows)
 {
     auto* detail = showDetail(requestFixture(1, DetailState::toRead, "2026-03-05T09:00:00Z"));
