@@ -652,6 +652,16 @@ TEST_F(SetupStopsTest, AnArrivingAgentChangesTheHeadingInPlaceAndGlidesTheFooter
     claude.id = 4;
     claude.agentName = "Claude Code";
     claude.lastUsedAt = at("2026-03-05T09:00:00Z");
+    // The field's focus ring and the button's look come to rest first: the watch follows a change
+    // from a screen at rest.
+    {
+        AnimationClock rest(*executor);
+        for (int frame = 0; frame < 30; ++frame) {
+            advance(16ms);
+            rest.advance();
+            QApplication::processEvents();
+        }
+    }
     const auto found = watchChange(host, *executor, [&] {
         model->store()->setAgentConnections({claude});
         run();
