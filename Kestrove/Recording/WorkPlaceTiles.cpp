@@ -1,6 +1,7 @@
 #include "Kestrove/Recording/WorkPlaceTiles.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -179,6 +180,8 @@ void WorkPlaceTiles::take(const FolderPickResult& picked)
     if (const auto* problem = std::get_if<RepositoryFolder::Problem>(&picked)) {
         notARepository_ = problem->folderName;
         refresh();
+        // The focus is back on the panel's button: the warning that now stands under it is told.
+        if (const auto shown = warning()) announce(this, qt(*shown));
         return;
     }
     notARepository_.reset();

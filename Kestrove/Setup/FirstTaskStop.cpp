@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleRow.h"
@@ -184,6 +185,7 @@ void FirstTaskStop::build()
             leave();
     }, page_);
     buttons->addWidget(primary_);
+    LayoutMotion::setSizeFollows(*primary_);
 }
 
 void FirstTaskStop::rebuild()
@@ -198,7 +200,8 @@ void FirstTaskStop::rebuild()
 
     const bool drawn = page_ != nullptr;
     if (!page_) build();
-    page_->setHeading(shape.title, shape.statement, shape.footnote);
+    const Animation& change = motion(Animation::standard(), reducesMotion());
+    page_->setHeading(shape.title, shape.statement, shape.footnote, drawn ? &change : nullptr);
     // A landed Task other than the one drawn last comes in with the standard motion; the first
     // drawing shows what it finds at once.
     const std::optional<std::int64_t> landedNow = task ? std::optional(task->id) : std::nullopt;
@@ -274,8 +277,17 @@ void FirstTaskStop::rebuild()
         announce(this, joinSpoken({qt(F::landed(task->identifier)), qt(task->title)}, QStringLiteral(", ")));
 
     offersAdding_ = shape.buttons == FirstTaskPage::Buttons::adding;
-    skip_->setVisible(offersAdding_);
-    primary_->setText(qt(!offersAdding_ ? F::openWhereWorkStands : adding_ ? F::adding : F::addToBacklog));
+    // The buttons that stay glide to their new places as "Skip for now" comes or goes, and the
+    // primary button's new title cross-fades as it takes its new width.
+    page_->playFooter(Animation::standard(), [&] {
+        skip_->setVisible(offersAdding_);
+        const QString primaryTitle = qt(!offersAdding_ ? F::openWhereWorkStands : adding_ ? F::adding : F::addToBacklog);
+        if (primary_->text() == primaryTitle) return;
+        if (drawn)
+            crossFadeWords(*primary_, [&] { primary_->setText(primaryTitle); }, change);
+        else
+            primary_->setText(primaryTitle);
+    }, drawn);
     primary_->setEnabled(!offersAdding_ || (!adding_ && !QString::fromStdString(title_).trimmed().isEmpty()));
     if (task && landedFacts_) showLandedFacts(*task, drawn);
     flipInKey();

@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -118,6 +119,8 @@ SetupPage::SetupPage(const AppModel& model, SetupPageContent content, QWidget* p
     // Room past the footer's widest stays on the trailing side, as under the body's column.
     footerLine->addStretch(0);
     outer->addLayout(footerLine);
+    // What the footer holds glides to the places a change gives it; what comes or goes fades.
+    footerMotion_ = new LayoutMotion(*footer_);
 
     placeSign();
 }
@@ -133,26 +136,45 @@ void SetupPage::setHeading(std::string title, std::string statement, std::option
                            const Animation* fade)
 {
     if (title == heading_.title && statement == heading_.statement && footnote == heading_.footnote) return;
-    if (fade && sign_ && sign_->statementLabel() && title == heading_.title && footnote == heading_.footnote) {
-        heading_.statement = std::move(statement);
-        crossFadeText(*sign_->statementLabel(), qt(heading_.statement), *fade);
-        sign_->setTexts(sign_->content().label, heading_.title, heading_.statement);
-        return;
-    }
     heading_.title = std::move(title);
     heading_.statement = std::move(statement);
+    const bool footnoteChanges = footnote != heading_.footnote;
     heading_.footnote = std::move(footnote);
-    placeSign();
+    const std::string label = Copy::Setup::pageTitle(heading_.stop, setupCompanyName(model_).toStdString());
+    const SignContent& shown = sign_->content();
+    // The sign stays and takes its new words, so the heading is heard once and keeps its place;
+    // with `fade` each line that changes cross-fades where it stands.
+    if (fade) {
+        if (label != shown.label && sign_->labelView())
+            crossFadeWords(*sign_->labelView(), [] {}, *fade);
+        if (heading_.title != shown.title && sign_->titleLabel())
+            crossFadeText(*sign_->titleLabel(), qt(heading_.title), *fade);
+        if (heading_.statement != shown.statement && sign_->statementLabel())
+            crossFadeText(*sign_->statementLabel(), qt(heading_.statement), *fade);
+    }
+    sign_->setTexts(label, heading_.title, heading_.statement);
+    if (!footnoteChanges) return;
+    const auto showFootnote = [this] {
+        // A footnote that goes keeps its words while it fades out.
+        if (heading_.footnote) footnote_->setText(qt(*heading_.footnote));
+        footnote_->setVisible(heading_.footnote.has_value());
+        footnoteSpace_->setVisible(!heading_.footnote);
+    };
+    if (fade && heading_.footnote && footnote_->isVisibleTo(footer_))
+        crossFadeText(*footnote_, qt(*heading_.footnote), *fade);
+    if (fade)
+        footerMotion_->play(*fade, showFootnote);
+    else
+        showFootnote();
+}
+
+void SetupPage::playFooter(const Animation& animation, const std::function<void()>& change, bool animated)
+{
+    footerMotion_->play(animation, change, animated);
 }
 
 void SetupPage::placeSign()
 {
-    if (sign_) {
-        column_->removeWidget(sign_);
-        // Out of the page at once: until it goes, it would be drawn and read beside the new one.
-        sign_->hide();
-        sign_->deleteLater();
-    }
     SignContent sign;
     sign.label = Copy::Setup::pageTitle(heading_.stop, setupCompanyName(model_).toStdString());
     sign.title = heading_.title;
@@ -164,7 +186,7 @@ void SetupPage::placeSign()
     sign_ = new KestroveSign(sign, nullptr, column_->parentWidget());
     sign_->setObjectName(QStringLiteral("setupSign"));
     column_->insertWidget(0, sign_);
-    footnote_->setText(heading_.footnote ? qt(*heading_.footnote) : QString());
+    if (heading_.footnote) footnote_->setText(qt(*heading_.footnote));
     footnote_->setVisible(heading_.footnote.has_value());
     footnoteSpace_->setVisible(!heading_.footnote);
 }

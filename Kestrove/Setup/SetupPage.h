@@ -28,6 +28,7 @@ struct Animation;
 class AppModel;
 class HoverFade;
 class KestroveSign;
+class LayoutMotion;
 class StyledButton;
 class ThemedLabel;
 
@@ -57,10 +58,13 @@ public:
 
     // Empties the content and the buttons, for a stop that lays them out again; the heading stays.
     void clearContent();
-    // The heading and footnote again, when what the stop shows changes them; with `fade`, a new
-    // statement under the same title cross-fades in the sign that stays.
+    // The heading and footnote again, when what the stop shows changes them, in the sign that
+    // stays; with `fade`, the words that change cross-fade and the footnote comes or goes on it.
     void setHeading(std::string title, std::string statement, std::optional<std::string> footnote,
                     const Animation* fade = nullptr);
+    // Makes `change` to the footer's buttons and plays it on `animation`: what stays glides to its
+    // new place, what comes or goes fades; `animated` false changes at once.
+    void playFooter(const Animation& animation, const std::function<void()>& change, bool animated = true);
     const SetupPageContent& heading() const noexcept { return heading_; }
     double margin() const noexcept { return margin_; }
 
@@ -80,6 +84,7 @@ private:
     QWidget* footer_ = nullptr;
     ThemedLabel* footnote_ = nullptr;
     QWidget* footnoteSpace_ = nullptr;
+    LayoutMotion* footerMotion_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* body_ = nullptr;
     double margin_ = 40;

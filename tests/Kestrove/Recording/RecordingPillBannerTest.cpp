@@ -283,19 +283,34 @@ TEST_F(RecordingPillBannerTest, TilesToggleTheChoiceAndTakeOnlyRepositories)
 
 // The tiles and the folder cards are read, and reached by Tab, in the order they stand, however
 // often their words are made again around the buttons they keep.
-// A folder that is no repository comes back from the panel to the card's button, which keeps the
-// focus: what the card now names is told; a repository taken is heard through the button's new name.
+// A folder that is no repository comes back from the panel to the card's (or the tiles' panel's)
+// button, which keeps the focus: what the card or the warning now says is told; a repository taken
+// is heard through the button's new name.
 TEST_F(RecordingPillBannerTest, AFolderThatIsNoRepositoryIsToldAsTheCardNamesIt)
 {
     std::vector<std::string> told;
     app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text.toStdString()); });
     app::RepositoryLinkSection section({"Kestrel Vista", "KV", false, "", std::nullopt}, app::RepositoryPick{}, {},
                                        model->executor());
-    section.show();
-    section.take(RepositoryFolder::Problem{"Downloads"});
-    EXPECT_EQ(told, std::vector<std::string>{"Downloads isn\u2019t a git repository."});
-    section.take(readFolder(gitRepository("kv", "git@github.com:tovra/kestrel-vista.git")));
-    EXPECT_EQ(told.size(), 1u);
+    app::WorkPlaceTiles tiles("Kestrel Vista", "KV");
+    tiles.toggle(Tile::code);
+    const auto repository = readFolder(gitRepository("kv", "git@github.com:tovra/kestrel-vista.git"));
+    const struct {
+        const char* what;
+        QWidget* view;
+        std::function<void(const app::FolderPickResult&)> take;
+    } cases[] = {
+        {"the folder card", &section, [&](const app::FolderPickResult& picked) { section.take(picked); }},
+        {"the tiles' folder panel", &tiles, [&](const app::FolderPickResult& picked) { tiles.take(picked); }},
+    };
+    for (const auto& c : cases) {
+        told.clear();
+        c.view->show();
+        c.take(RepositoryFolder::Problem{"Downloads"});
+        EXPECT_EQ(told, std::vector<std::string>{"Downloads isn\u2019t a git repository."}) << c.what;
+        c.take(repository);
+        EXPECT_EQ(told.size(), 1u) << c.what;
+    }
 }
 
 TEST_F(RecordingPillBannerTest, TheTilesAndTheFolderCardsAreReadAndReachedAsTheyStand)

@@ -22,6 +22,7 @@
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QPointer>
 #include <QAbstractButton>
@@ -634,6 +635,42 @@ TEST_F(SetupStopsTest, TheFirstTaskStopTakesAnAgentInPlaceWhileTheIdentifierFlip
     stepMotions(*parts, 1);
     EXPECT_NEAR(setupDrawnTop(*board, *stop), board->mapTo(stop, QPoint(0, 0)).y(), 0.5) << "at its place";
     EXPECT_EQ(app::motionLookOf(*instructions), app::MotionLook{});
+}
+
+// An agent that arrives while the stop offers adding changes the heading's words in the sign that
+// stays, and the footer's buttons glide to where the buttons that remain now stand.
+TEST_F(SetupStopsTest, AnArrivingAgentChangesTheHeadingInPlaceAndGlidesTheFooter)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto* stop = showFirstTaskStop({task(1)});
+    stop->setGeometry(host.rect());
+    auto* page = stop->findChild<app::SetupPage*>();
+    ASSERT_TRUE(page);
+    const QPointer<QWidget> sign = page->findChild<QWidget*>(QStringLiteral("setupSign"));
+    ASSERT_TRUE(sign);
+    AgentConnection claude;
+    claude.id = 4;
+    claude.agentName = "Claude Code";
+    claude.lastUsedAt = at("2026-03-05T09:00:00Z");
+    // The field's focus ring and the button's look come to rest first: the watch follows a change
+    // from a screen at rest.
+    {
+        AnimationClock rest(*executor);
+        for (int frame = 0; frame < 30; ++frame) {
+            advance(16ms);
+            rest.advance();
+            QApplication::processEvents();
+        }
+    }
+    const auto found = watchChange(host, *executor, [&] {
+        model->store()->setAgentConnections({claude});
+        run();
+    });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("setupSign")), sign.data()) << "the same heading";
+    const QString heard = heardInOrder(*page).join(QStringLiteral(" | "));
+    EXPECT_EQ(heard.count(QStringLiteral("Give Claude Code a Task.")), 1) << heard.toStdString();
+    EXPECT_FALSE(heard.contains(QStringLiteral("Put your first Task on the board."))) << heard.toStdString();
 }
 
 // The rail's account row is one element that says its texts; they are not read again one by one.
