@@ -447,14 +447,25 @@ private:
     void seeThroughInside()
     {
         auto* view = qobject_cast<QWidget*>(parent());
-        if (!view) return;
-        for (QWidget* inner : view->findChildren<QWidget*>()) {
-            if (inner->isWindow()) continue;
+        if (view) seeThroughWithin(*view);
+    }
+
+    // Walks the objects inside by their flag, where a search for widgets builds a list of them all
+    // and casts every object through its class's ancestry (each frame of a fade inside a view).
+    void seeThroughWithin(const QObject& holder)
+    {
+        // A mark gives the widget a child: the list walked is the one it had.
+        const QObjectList children = holder.children();
+        for (QObject* child : children) {
+            if (!child->isWidgetType()) continue;
+            auto* inner = static_cast<QWidget*>(child);
             const bool marked = SeeThrough::on(*inner);
-            if (!marked && (inner->graphicsEffect() || !fillsItsRoom(*inner))) continue;
-            if (!marked) inner->setGraphicsEffect(new SeeThrough(*inner));
-            if (std::find(seeThrough_.begin(), seeThrough_.end(), inner) == seeThrough_.end())
-                seeThrough_.emplace_back(inner);
+            if (!inner->isWindow() && (marked || (!inner->graphicsEffect() && fillsItsRoom(*inner)))) {
+                if (!marked) inner->setGraphicsEffect(new SeeThrough(*inner));
+                if (std::find(seeThrough_.begin(), seeThrough_.end(), inner) == seeThrough_.end())
+                    seeThrough_.emplace_back(inner);
+            }
+            seeThroughWithin(*inner);
         }
     }
 
