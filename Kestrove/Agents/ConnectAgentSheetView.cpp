@@ -1,5 +1,6 @@
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
 
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
@@ -207,7 +208,11 @@ void ConnectAgentSheetView::showFace()
         approve->setDefault(true);
         connect(approve, &QPushButton::clicked, this, [this] { answer(true); });
     }
-    if (face_.closes) connect(button(closeText, "closeButton"), &QPushButton::clicked, this, &QDialog::reject);
+    if (face_.closes) {
+        auto* close = button(closeText, "closeButton");
+        connect(close, &QPushButton::clicked, this, &QDialog::reject);
+        answerEscape(*close);
+    }
     column->addLayout(buttons);
     layout()->addWidget(content_);
     content_->show();

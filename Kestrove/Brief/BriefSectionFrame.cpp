@@ -154,6 +154,9 @@ BriefSectionFrame::BriefSectionFrame(int number, BriefSection section, QWidget* 
     numberLabel_ = briefFrameText(briefSectionNumber(number), P::text3, briefNumberFont(), this);
     titleLabel_ = briefFrameText(briefSectionTitle(section), P::text1, briefTitleFont(), this);
     summary_ = new BriefWrappedText(std::string(briefSectionSummary(section)), systemFont(12), P::text3, 3, this);
+    // The heading says its number: the figure is not read apart from the section it numbers.
+    AccessibleActions::on(*numberLabel_).hidden();
+    titleLabel_->setAccessibleName(qt(briefSectionNumber(number) + " " + std::string(briefSectionTitle(section))));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 24, 0, 44);

@@ -1,5 +1,6 @@
 #include "Kestrove/Brief/ProjectBriefSheets.h"
 
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -121,6 +122,7 @@ void BriefFormSheet::addButtonRow()
     cancel_->setAutoDefault(false);
     // Escape closes the dialog as Cancel does: nothing is sent.
     connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
+    answerEscape(*cancel_);
     row->addWidget(cancel_, 0, Qt::AlignVCenter);
     primary_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, this);
     primary_->setObjectName(QStringLiteral("primary"));

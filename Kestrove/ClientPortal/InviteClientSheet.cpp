@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/InviteClientSheet.h"
 
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/FieldChrome.h"
 #include "Kestrove/Controls/FieldFrame.h"
@@ -256,6 +257,7 @@ InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QW
     cancel_ = new StyledButton(SecondaryButtonStyle{}, this);
     cancel_->setText(qt(Copy::Concourse::Share::cancel));
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    answerEscape(*cancel_);
     footer->addWidget(cancel_);
     send_ = new StyledButton(PrimaryButtonStyle{}, this);
     send_->setObjectName(QStringLiteral("inviteClientSend"));

@@ -59,6 +59,13 @@ void makeDefaultAction(QAbstractButton& button)
     if (toldKey(button).isEmpty()) tellKey(button, QKeySequence(Qt::Key_Return));
 }
 
+void answerEscape(QAbstractButton& button)
+{
+    // The dialog takes Escape itself, tied to no control: told as the button's key. A key the
+    // button tells already (Return on a lone Close) stays.
+    if (toldKey(button).isEmpty()) tellKey(button, QKeySequence(Qt::Key_Escape));
+}
+
 bool isDefaultAction(const QAbstractButton& button)
 {
     return button.findChild<QShortcut*>(QLatin1String(defaultActionShortcutName), Qt::FindDirectChildrenOnly) !=

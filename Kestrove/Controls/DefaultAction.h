@@ -14,6 +14,10 @@ namespace kestrove::app {
 void makeDefaultAction(QAbstractButton& button);
 bool isDefaultAction(const QAbstractButton& button);
 
+// `button` does what Escape does in its sheet (cancels or closes it): a screen reader hears Escape
+// as its key, once, however many times it is said.
+void answerEscape(QAbstractButton& button);
+
 // Return and Enter in `field` run `submit` and go no further: neither the window's default action
 // nor a dialog's default button sees them, so a field that submits keeps its sheet open.
 void submitOnReturn(QWidget& field, std::function<void()> submit);

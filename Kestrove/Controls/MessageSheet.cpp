@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/MessageSheet.h"
 
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -47,6 +48,7 @@ MessageSheet::MessageSheet(const std::string& title, const std::string& message,
         cancel->setObjectName(QStringLiteral("cancelButton"));
         cancel->setText(QString::fromStdString(choice->cancel));
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        answerEscape(*cancel);
         buttons->addWidget(cancel);
         auto* confirm = choice->destructive ? new StyledButton(DestructiveButtonStyle{}, this)
                                             : new StyledButton(PrimaryButtonStyle{}, this);

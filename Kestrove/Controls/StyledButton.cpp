@@ -3,6 +3,7 @@
 #include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -304,6 +305,7 @@ StyledButton* sheetCancelButton(QDialog& sheet, const StyledButtonBody& body, co
     cancel->setText(text);
     cancel->setAutoDefault(false);
     QObject::connect(cancel, &QAbstractButton::clicked, &sheet, &QDialog::reject);
+    answerEscape(*cancel);
     return cancel;
 }
 

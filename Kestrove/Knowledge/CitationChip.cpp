@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "KestroveKit/Copy/CopySourceReader.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QEnterEvent>
@@ -39,7 +40,7 @@ std::string citationChipHelp(const KnowledgeCitation& citation)
 
 std::string citationChipAccessibleName(const KnowledgeCitation& citation)
 {
-    return "Source " + citation.reference + ", " + citation.sourceTitle;
+    return "Source " + Copy::SourceReader::spokenReference(citation.reference) + ", " + citation.sourceTitle;
 }
 
 CitationChip::CitationChip(KnowledgeCitation citation, std::function<void()> open, QWidget* parent)

@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/ContextPreviewSheet.h"
 
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/ScrolledContent.h"
@@ -139,6 +140,7 @@ ContextPreviewSheet::ContextPreviewSheet(AppModel& model, std::int64_t taskId, s
     done_->setText(qt(C::done));
     done_->setAutoDefault(false);
     connect(done_, &QAbstractButton::clicked, this, &QDialog::reject);
+    answerEscape(*done_);
     footer->addWidget(done_, 0, Qt::AlignVCenter);
     copy_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, this);
     copy_->setObjectName(QStringLiteral("previewCopy"));

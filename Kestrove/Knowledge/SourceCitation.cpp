@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Knowledge/CitationChip.h"
+#include "KestroveKit/Copy/CopySourceReader.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QEnterEvent>
@@ -34,6 +35,8 @@ SourceCitation::SourceCitation(KnowledgeCitation citation, std::function<void()>
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setLiteralText(*this, qt(content_.label));
     setToolTip(qt(content_.help));
+    // The reference's mark is heard as its word, not as the character's name.
+    setAccessibleDescription(qt(Copy::SourceReader::spokenReference(content_.help)));
     setAccessibleName(qt(content_.accessibleName));
     connect(this, &QAbstractButton::clicked, this, [open = std::move(open)] {
         if (open) open();

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/NewTaskSheet.h"
 
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -269,6 +270,7 @@ void NewTaskSheet::build()
     cancel->setText(qt(Copy::NewTask::cancel));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    answerEscape(*cancel);
     footer->addWidget(cancel);
     capture_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, this);
     capture_->setObjectName(QStringLiteral("captureButton"));

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectSettings/FieldEditorSheet.h"
 
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
@@ -173,6 +174,7 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
     auto* cancel = new StyledButton(GhostButtonStyle{ControlSize::regular}, buttons);
     cancel->setText(QStringLiteral("Cancel"));
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    answerEscape(*cancel);
     buttonLine->addWidget(cancel);
     primary_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, buttons);
     primary_->setObjectName(QStringLiteral("fieldEditorSave"));

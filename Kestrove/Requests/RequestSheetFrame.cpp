@@ -1,5 +1,6 @@
 #include "Kestrove/Requests/RequestSheetFrame.h"
 
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/ConfirmKey.h"
 #include "Kestrove/Views/RefusalLine.h"
@@ -74,6 +75,7 @@ RequestSheetFrame::RequestSheetFrame(const std::string& title, const std::string
     cancel_->setText(qt(Copy::Concourse::Share::cancel));
     cancel_->setAutoDefault(false);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    answerEscape(*cancel_);
     row->addWidget(cancel_);
     confirm_ = new StyledButton(PrimaryButtonStyle{}, footer_);
     confirm_->setObjectName(QStringLiteral("requestSheetConfirm"));

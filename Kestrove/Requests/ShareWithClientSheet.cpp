@@ -1,5 +1,6 @@
 #include "Kestrove/Requests/ShareWithClientSheet.h"
 
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -114,6 +115,7 @@ ShareWithClientSheet::ShareWithClientSheet(AppModel& model, ShareRequest request
     cancel->setText(qt(WS::cancel));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    answerEscape(*cancel);
     loadingColumn->addWidget(cancel, 0, Qt::AlignLeft);
     outer->addWidget(loading_);
 

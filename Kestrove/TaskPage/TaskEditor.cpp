@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/TaskEditor.h"
 
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -127,6 +128,7 @@ TaskEditor::TaskEditor(TaskDetail task, std::optional<Draft> draft, std::functio
     cancel_->setText(qt(Copy::TaskPage::cancel));
     cancel_->setAutoDefault(false);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    answerEscape(*cancel_);
     buttons->addWidget(cancel_);
     save_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, this);
     save_->setObjectName(QStringLiteral("saveButton"));

@@ -15,9 +15,25 @@ std::string copyReference(std::string_view reference)
     return "Copy reference " + std::string(reference);
 }
 
+std::string spokenReference(std::string_view reference)
+{
+    static constexpr std::string_view mark = "\u00B6";
+    std::string spoken;
+    for (std::size_t at = 0; at < reference.size();) {
+        if (reference.substr(at, mark.size()) != mark) {
+            spoken += reference[at++];
+            continue;
+        }
+        at += mark.size();
+        if (at < reference.size() && reference[at] == ' ') ++at;
+        spoken += "paragraph ";
+    }
+    return spoken;
+}
+
 std::string passageAccessibleName(std::string_view reference, std::string_view locator)
 {
-    std::string name = "Passage " + std::string(reference);
+    std::string name = "Passage " + spokenReference(reference);
     if (!locator.empty()) name += ", " + std::string(locator);
     return name;
 }

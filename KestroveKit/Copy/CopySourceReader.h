@@ -75,7 +75,10 @@ inline constexpr std::string_view versionAdded = "Version added. Earlier citatio
 std::string earlierVersionNote(std::int64_t currentNumber);
 // "Copy reference S-3 v2 ¶1".
 std::string copyReference(std::string_view reference);
-// "Passage S-3 v2 ¶1", then ", 00:01:35" when there is a locator.
+// A passage's reference as a screen reader should say it: "S-3 v2 paragraph 1" for "S-3 v2 ¶1",
+// the mark read as its word rather than its character's name.
+std::string spokenReference(std::string_view reference);
+// "Passage S-3 v2 paragraph 1" (the reference spoken), then ", 00:01:35" when there is a locator.
 std::string passageAccessibleName(std::string_view reference, std::string_view locator);
 // "3 passages · notes.md": "passage" only for exactly 1.
 std::string versionFacts(std::int64_t passageCount, std::string_view fileOrFormat);

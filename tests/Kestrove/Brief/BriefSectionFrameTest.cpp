@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAction>
@@ -73,6 +74,8 @@ TEST_F(BriefFrameView, TheSummaryWrapsInItsColumnAndTheContentStartsPastTheGap)
     frame.show();
     EXPECT_EQ(frame.numberLabel()->text(), "03");
     EXPECT_EQ(frame.titleLabel()->text(), "Waiting on you");
+    EXPECT_TRUE(accessibleRead(*frame.numberLabel()).hidden) << "the figure is heard with its heading, not apart";
+    EXPECT_EQ(accessibleRead(*frame.titleLabel()).name.toStdString(), "03 Waiting on you");
     EXPECT_GT(frame.summary()->lineCount(200), 1) << "the summary is longer than its column";
     EXPECT_LE(frame.summary()->width(), 200);
     EXPECT_GE(frame.summary()->height(), frame.summary()->heightForWidth(frame.summary()->width()))

@@ -1,7 +1,9 @@
 #include "Kestrove/Controls/MessageSheet.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QCoreApplication>
@@ -42,6 +44,23 @@ TEST(MessageSheet, ShowsItsWordsOnTheAppsSheetAndGoesWithItsButton)
     EXPECT_FALSE(sheet->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(sheet);
+}
+
+// The dialog takes Escape for the button that cancels it: a screen reader hears that key with it, once.
+TEST(MessageSheet, TheButtonThatEscapePressesTellsEscapeOnce)
+{
+    QWidget window;
+    window.show();
+    MessageSheet choice("Remove the label?", "Tasks keep no trace of it.", SheetChoice{"Remove", true, "Cancel"}, &window);
+    QDialog sheet(&window);
+    auto* cancel = sheetCancelButton(sheet, GhostButtonStyle{ControlSize::regular}.body(), QStringLiteral("Cancel"));
+    answerEscape(*cancel);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(choice.findChild<StyledButton*>("cancelButton")),
+                                    static_cast<QAbstractButton*>(cancel)}) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(kestrove::test::pressKeys(*button), QStringList{QStringLiteral("Esc")});
+    }
+    EXPECT_TRUE(kestrove::test::pressKeys(*choice.findChild<StyledButton*>("confirmButton")).isEmpty());
 }
 
 } // namespace

@@ -166,6 +166,10 @@ TEST(CitationChipText, TheTooltipQuotesThePassageAndEndsWithTheLocatorElseTheSou
         EXPECT_EQ(app::citationChipHelp(citation), c.help);
         EXPECT_EQ(app::citationChipAccessibleName(citation), "Source S1, Client interviews");
     }
+    // A passage's mark is heard as its word, spaced or not.
+    for (const char* reference : {"S-3 v2 \u00B63", "S-3 v2 \u00B6 3"})
+        EXPECT_EQ(app::citationChipAccessibleName(detailCitation(reference, "Board review notes")),
+                  "Source S-3 v2 paragraph 3, Board review notes");
 }
 
 } // namespace

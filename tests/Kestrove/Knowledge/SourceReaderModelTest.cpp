@@ -147,9 +147,10 @@ TEST(PassageRowModel, TheHeaderIsTheLocatorElseTheHeadingAndNeverAnEmptyOne)
 TEST(PassageRowModel, TheRowSpeaksItsReferenceAndCopiesExactlyWhatItsCommandsSay)
 {
     auto passage = readerPassage(1, 2, "Departures stay in yellow.", "00:07:45");
-    EXPECT_EQ(passageAccessibleName(passage), "Passage S-12 v3 \u00B7 \u00B62, 00:07:45");
+    // The mark is heard as its word, not as the character's name.
+    EXPECT_EQ(passageAccessibleName(passage), "Passage S-12 v3 \u00B7 paragraph 2, 00:07:45");
     passage.locator = "";
-    EXPECT_EQ(passageAccessibleName(passage), "Passage S-12 v3 \u00B7 \u00B62");
+    EXPECT_EQ(passageAccessibleName(passage), "Passage S-12 v3 \u00B7 paragraph 2");
 
     const auto commands = passageCopyCommands(passage);
     EXPECT_EQ(commands[0], (PassageCopyCommand{"Copy reference S-12 v3 \u00B7 \u00B62", "S-12 v3 \u00B7 \u00B62"}));

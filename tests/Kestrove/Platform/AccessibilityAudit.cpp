@@ -127,6 +127,24 @@ QAccessibleInterface* auditReadBefore(QAccessibleInterface& face)
     return nullptr;
 }
 
+// The element read just after `face` among its parent's, passing over those not shown.
+QAccessibleInterface* auditReadAfter(QAccessibleInterface& face)
+{
+    QAccessibleInterface* parent = face.parent();
+    if (!parent) return nullptr;
+    for (int index = parent->indexOfChild(&face) + 1; index < parent->childCount(); ++index)
+        if (QAccessibleInterface* after = parent->child(index); after && after->isValid() && !after->state().invisible)
+            return after;
+    return nullptr;
+}
+
+// Whether `text` is a list's figure and nothing else: "01", "2." (a count does not lead with a nought).
+bool auditIsListFigure(const QString& text)
+{
+    static const QRegularExpression figure(QStringLiteral("^(0\\d+|\\d+\\.)$"));
+    return figure.match(text).hasMatch();
+}
+
 // Whether `name` says `value`, a count of one figure ("3") as well.
 bool auditSaysValue(const QString& name, const QString& value)
 {
@@ -485,6 +503,10 @@ private:
             if (QAccessibleInterface* heading = auditReadBefore(*face); heading && heading->role() == QAccessible::Heading)
                 add(AuditFault::countHeardApart, *face,
                     "read after the heading \"" + auditSpoken(heading->text(QAccessible::Name)).toStdString() + "\"");
+        if (role == QAccessible::StaticText && auditIsListFigure(name))
+            if (QAccessibleInterface* item = auditReadAfter(*face); item && !item->text(QAccessible::Name).isEmpty())
+                add(AuditFault::figureHeardApart, *face,
+                    "read before \"" + auditSpoken(item->text(QAccessible::Name)).toStdString() + "\"");
         if (role == QAccessible::Button && (state.checked || state.selected))
             add(AuditFault::choiceReadAsButton, *face, state.checked ? "told checked" : "told selected");
         if (auto* button = qobject_cast<QAbstractButton*>(face->object())) checkButton(*face, *button, state);
@@ -1236,6 +1258,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::choiceReadAsCheck, "choice read as a check box"},
         {AuditFault::choiceReadAsButton, "choice read as a push button"},
         {AuditFault::countHeardApart, "count heard apart from its heading"},
+        {AuditFault::figureHeardApart, "figure heard apart from its item"},
         {AuditFault::symbolRead, "symbol read"},
         {AuditFault::markReadTwice, "mark read twice"},
         {AuditFault::macKeysHeard, "Mac keys heard"},

@@ -49,6 +49,9 @@ enum class AuditFault {
     // A bare number read right after a heading: the heading's count, heard on its own ("Waiting on
     // you", then "15") rather than with the heading it counts.
     countHeardApart,
+    // A list's figure ("01", "2.") read as a text of its own beside the item it numbers: the item
+    // is heard without its number, the number without its item.
+    figureHeardApart,
     // A text of no words (a separating dot, a drawn symbol's character) read aloud as its
     // character's name.
     symbolRead,

@@ -496,6 +496,26 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              page.column->addWidget(title);
              page.column->addWidget(new QLabel(QStringLiteral("15"), page.window.get()));
          }, {{AuditFault::countHeardApart, "QLabel"}}},
+        {"a list's figures read apart from the heading and the step they number", [](AuditPage& page) {
+             for (const char* figure : {"01", "2."}) {
+                 auto* item = new QWidget(page.window.get());
+                 auto* line = new QHBoxLayout(item);
+                 line->addWidget(new QLabel(QString::fromUtf8(figure), item));
+                 line->addWidget(new QLabel(QStringLiteral("Open the Backlog"), item));
+                 page.column->addWidget(item);
+             }
+         }, {{AuditFault::figureHeardApart, "QLabel"}, {AuditFault::figureHeardApart, "QLabel"}}},
+        {"the same figure hidden and its step heard with it", [](AuditPage& page) {
+             auto* item = new QWidget(page.window.get());
+             auto* line = new QHBoxLayout(item);
+             auto* figure = new QLabel(QStringLiteral("01"), item);
+             app::AccessibleActions::on(*figure).hidden();
+             auto* step = new QLabel(QStringLiteral("Open the Backlog"), item);
+             step->setAccessibleName(QStringLiteral("01 Open the Backlog"));
+             line->addWidget(figure);
+             line->addWidget(step);
+             page.column->addWidget(item);
+         }, {}},
         {"the same heading saying its count", [](AuditPage& page) {
              auto* title = new QLabel(QStringLiteral("Waiting on you"), page.window.get());
              auto* count = new QLabel(QStringLiteral("15"), page.window.get());

@@ -852,13 +852,27 @@ TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
     bar->setAccessibleName(QStringLiteral("Context size"));
     bar->setToolTip(QStringLiteral("~5860 tokens of 8000"));
     AccessibleActions::on(*bar).oneElement(QAccessible::StaticText, QStringLiteral("5860 of 8000 tokens"));
-    for (QWidget* view : std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked, branch, source, chip, bar})
+    // A nameless filler's tooltip that the line inside it tells, the rest as its description;
+    // one that says more than its line is told.
+    const auto filler = [&page](const char* tip) {
+        auto* holder = new QWidget(&page);
+        auto* line = new QLabel(QStringLiteral("Also waiting on Ana Ruiz"), holder);
+        line->setAccessibleDescription(QStringLiteral("Whoever decides first clears it for all of you."));
+        (new QHBoxLayout(holder))->addWidget(line);
+        holder->setToolTip(QString::fromUtf8(tip));
+        return holder;
+    };
+    auto* waiting = filler("Also waiting on Ana Ruiz. Whoever decides first clears it for all of you.");
+    auto* away = filler("Ana Ruiz is away until Monday.");
+    for (QWidget* view :
+         std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked, branch, source, chip, bar, waiting, away})
         column->addWidget(view);
     page.show();
+    EXPECT_EQ(traitsReadOf(*away)->text(QAccessible::Description), "Ana Ruiz is away until Monday.");
     EXPECT_EQ(traitsReadOf(*source)->text(QAccessible::Description), "Feb 27");
     EXPECT_EQ(traitsReadOf(*chip)->text(QAccessible::Description), "\u201CShip it weekly\u201D");
 
-    for (QWidget* view : std::initializer_list<QWidget*>{remove, holding, cut, avatar, marked, branch, bar})
+    for (QWidget* view : std::initializer_list<QWidget*>{remove, holding, cut, avatar, marked, branch, bar, waiting})
         EXPECT_EQ(traitsReadOf(*view)->text(QAccessible::Description), "") << traitsReadOf(*view)->text(QAccessible::Name).toStdString();
     EXPECT_EQ(traitsReadOf(*refresh)->text(QAccessible::Description), "Refresh (Ctrl+R)");
     EXPECT_EQ(traitsReadOf(*cut)->role(), QAccessible::StaticText);
