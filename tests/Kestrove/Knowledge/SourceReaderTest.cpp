@@ -498,11 +498,11 @@ TEST_F(SourceReaderTest, APassageCopiesItsReferenceOrItsTextWithTheReference)
     menu->actions().at(0)->trigger();
     EXPECT_EQ(app::Clipboard::plainText(), "S-12 v3 \u00B7 \u00B62");
 
-    // The keyboard reaches the row, which a screen reader hears by its reference and its text,
-    // with both commands beside its reading.
+    // The keyboard reaches the row, which a screen reader hears by its reference (its mark said as a
+    // word) and its text, with both commands beside its reading.
     EXPECT_TRUE(row->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(accessibleRead(*row).name.toStdString(),
-              "Passage S-12 v3 \u00B7 \u00B62, 00:07:45, Departures stay in yellow on black. Nobody sets the clock in italics.");
+              "Passage S-12 v3 \u00B7 paragraph 2, 00:07:45, Departures stay in yellow on black. Nobody sets the clock in italics.");
     app::Clipboard::copyPlainText("");
     auto* actions = QAccessible::queryAccessibleInterface(row)->actionInterface();
     ASSERT_NE(actions, nullptr);
