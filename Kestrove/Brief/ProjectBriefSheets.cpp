@@ -1,6 +1,5 @@
 #include "Kestrove/Brief/ProjectBriefSheets.h"
 
-#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -116,13 +115,8 @@ void BriefFormSheet::addButtonRow()
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addStretch(1);
-    cancel_ = new StyledButton(GhostButtonStyle{ControlSize::regular}, this);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    cancel_->setText(qt(PB::cancel));
-    cancel_->setAutoDefault(false);
     // Escape closes the dialog as Cancel does: nothing is sent.
-    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
-    answerEscape(*cancel_);
+    cancel_ = sheetCancelButton(*this, GhostButtonStyle{ControlSize::regular}.body(), qt(PB::cancel));
     row->addWidget(cancel_, 0, Qt::AlignVCenter);
     primary_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, this);
     primary_->setObjectName(QStringLiteral("primary"));

@@ -1,6 +1,5 @@
 #include "Kestrove/ProjectScreen/NewTaskSheet.h"
 
-#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -265,12 +264,8 @@ void NewTaskSheet::build()
         connect(discard_, &QPushButton::clicked, this, &NewTaskSheet::discard);
         footer->addWidget(discard_);
     }
-    auto* cancel = new StyledButton(GhostButtonStyle{ControlSize::regular}, this);
+    auto* cancel = sheetCancelButton(*this, GhostButtonStyle{ControlSize::regular}.body(), qt(Copy::NewTask::cancel));
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setText(qt(Copy::NewTask::cancel));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    answerEscape(*cancel);
     footer->addWidget(cancel);
     capture_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, this);
     capture_->setObjectName(QStringLiteral("captureButton"));

@@ -1,6 +1,5 @@
 #include "Kestrove/TaskPage/TaskEditor.h"
 
-#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -123,12 +122,8 @@ TaskEditor::TaskEditor(TaskDetail task, std::optional<Draft> draft, std::functio
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch();
-    cancel_ = new StyledButton(GhostButtonStyle{ControlSize::regular}, this);
+    cancel_ = sheetCancelButton(*this, GhostButtonStyle{ControlSize::regular}.body(), qt(Copy::TaskPage::cancel));
     cancel_->setObjectName(QStringLiteral("cancelButton"));
-    cancel_->setText(qt(Copy::TaskPage::cancel));
-    cancel_->setAutoDefault(false);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    answerEscape(*cancel_);
     buttons->addWidget(cancel_);
     save_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, this);
     save_->setObjectName(QStringLiteral("saveButton"));
