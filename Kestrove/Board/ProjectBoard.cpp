@@ -59,6 +59,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -778,6 +779,15 @@ void showBoardMenu(QWidget& over, const std::vector<BoardMenuEntry>& entries, QP
     menu.exec(global);
 }
 
+// Opens a card's or a column's menu over its middle once the screen reader's call has returned:
+// the menu runs its own loop until it closes.
+void showBoardMenuSoon(QWidget& over, std::function<void(QPoint)> menu)
+{
+    QTimer::singleShot(0, &over, [view = QPointer<QWidget>(&over), menu = std::move(menu)] {
+        if (view && menu) menu(view->mapToGlobal(view->rect().center()));
+    });
+}
+
 // Runs the platform's drag, then ends the board's drag whether or not it landed.
 void runBoardTaskDrag(std::weak_ptr<PriorityDrag> weakDrag, std::weak_ptr<EdgeScroller> weakScroller,
                       QWidget& source, std::unique_ptr<QMimeData> data, QPixmap preview, QPoint hotSpot)
@@ -919,11 +929,16 @@ void ProjectBoard::applyColumns()
             column.line->hide();
             column.drop = new ColumnDropHandler(*column.view, {});
             const std::int64_t stageId = shown.stage.id;
-            new BoardColumnMenuInput(*column.view, [self, stageId](QPoint global) {
+            const auto columnMenu = [self, stageId](QPoint global) {
                 if (!self) return;
                 const auto* now = self->board_->column(stageId);
                 if (!now) return;
                 showBoardMenu(*self, self->columnMenuFor(now->stage), self, std::nullopt, now->stage, global);
+            };
+            new BoardColumnMenuInput(*column.view, columnMenu);
+            AccessibleActions::attach(*column.view, [view = column.view, columnMenu] {
+                return std::vector<AccessibleAction>{
+                    {QAccessibleActionInterface::showMenuAction(), [view, columnMenu] { showBoardMenuSoon(*view, columnMenu); }}};
             });
             connect(column.view->list().verticalScrollBar(), &QScrollBar::valueChanged, this,
                     [this, stageId] { columnScrolled(stageId); });
@@ -1095,18 +1110,19 @@ void ProjectBoard::applyColumns()
                 else if (completeToggled && marks.complete && found == views.cards.end())
                     ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*card.slot, Animation::standard());
                 const std::int64_t id = task.id;
+                const auto cardMenu = [self, id, shownCard](QPoint global) {
+                    const TaskSummary* found = self ? self->findTask(id) : nullptr;
+                    if (!found) return;
+                    const TaskSummary copy = *found;
+                    showBoardMenu(*shownCard, self->cardMenuFor(copy), self, copy, copy.stage, global);
+                };
                 new BoardCardInput(
                     *shownCard,
                     [self, id](Qt::KeyboardModifiers modifiers) {
                         if (self) self->clickCard(id, modifiers);
                     },
-                    [self, id, shownCard](QPoint global) {
-                        const TaskSummary* found = self ? self->findTask(id) : nullptr;
-                        if (!found) return;
-                        const TaskSummary copy = *found;
-                        showBoardMenu(*shownCard, self->cardMenuFor(copy), self, copy, copy.stage, global);
-                    });
-                AccessibleActions::attach(*shownCard, [self, id, shownCard]() {
+                    cardMenu);
+                AccessibleActions::attach(*shownCard, [self, id, shownCard, cardMenu]() {
                     std::vector<AccessibleAction> named;
                     const TaskSummary* found = self ? self->findTask(id) : nullptr;
                     if (!found) return named;
@@ -1123,6 +1139,11 @@ void ProjectBoard::applyColumns()
                         named.push_back({qt(entry.title), [self, entry, task] {
                                              if (self) self->runCommand(entry, &task, task.stage);
                                          }});
+                    // The rest of its menu (another stage, a label, copying, deleting) is within a
+                    // screen reader's reach too, as the pointer's right click reaches it.
+                    named.push_back({QAccessibleActionInterface::showMenuAction(), [shownCard, cardMenu] {
+                                         showBoardMenuSoon(*shownCard, cardMenu);
+                                     }});
                     return named;
                 }).pressable([self, id] {
                     if (self) self->clickCard(id, Qt::NoModifier);

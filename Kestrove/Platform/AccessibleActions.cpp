@@ -413,6 +413,16 @@ void collectShownTexts(const QWidget& view, const QWidget& root, QStringList& te
         if (!child->isVisibleTo(&root) || readApartFrom(root, *child) || qobject_cast<const QAbstractButton*>(child))
             continue;
         if (const auto* traits = AccessibleActions::of(*child); traits && traits->isHidden()) continue;
+        // A view named in full (a change mark named by its sentence) shows what its name says; the
+        // pieces of its words it draws inside are no texts of their own.
+        if (isNamedInFull(*child) && !qobject_cast<const QLabel*>(child)) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+            const QString shown = face ? face->text(QAccessible::Name).simplified() : QString();
+            if (std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isLetterOrNumber(); }) &&
+                !texts.contains(shown, Qt::CaseInsensitive))
+                texts << shown;
+            continue;
+        }
         if (const auto* label = qobject_cast<const QLabel*>(child)) {
             // As the label is heard: words drawn in capitals are named as written.
             const QString shown =

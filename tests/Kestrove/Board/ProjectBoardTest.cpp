@@ -36,10 +36,12 @@
 #include <QEnterEvent>
 #include <QLayout>
 #include <QAction>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 
 #include <optional>
 #include <QScrollArea>
@@ -269,6 +271,38 @@ TEST_F(ProjectBoardTest, ACardOffersItsPriorityMovesToAssistiveTechnologies)
     const auto placed = transport->requests(HTTPMethod::patch, "tasks/2/priority");
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(placed.front().body.value_or(std::string()), "{\"before_task_id\":1}");
+}
+
+// A card's menu and its column's, which a right click opens, a screen reader opens too: a move to
+// another stage, a label or deleting is within its reach, not only the priority moves.
+TEST_F(ProjectBoardTest, ACardsAndAColumnsMenuOpenFromAScreenReader)
+{
+    const struct {
+        QWidget* view;
+        const char* entry;
+    } cases[] = {{board->cardView(2), "Move to"}, {board->columnView(boardBacklog.id), "Columns"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.entry);
+        ASSERT_NE(each.view, nullptr);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(each.view);
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(read->actionInterface(), nullptr);
+        ASSERT_TRUE(read->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        QStringList shown;
+        bool opened = false;
+        read->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        // The menu runs its own loop: it is read and closed from inside it.
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                opened = true;
+                for (const QAction* action : menu->actions()) shown << action->text();
+                menu->close();
+            }
+        });
+        for (int turn = 0; turn < 5 && !opened; ++turn) QApplication::processEvents();
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(each.entry))) << shown.join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 TEST_F(ProjectBoardTest, ACardAndACompleteRowAreButtonsThatSayWhichIsSelected)

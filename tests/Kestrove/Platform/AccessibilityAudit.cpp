@@ -857,11 +857,18 @@ private:
             QWidget* holder = label->parentWidget();
             // A button inside an element is heard as one of its actions, by its name.
             bool action = false;
-            for (; holder && !read_.contains(holder); holder = holder->parentWidget())
+            // A view inside it named in full (a card's change mark named by its sentence), heard by that name.
+            QWidget* namedWhole = nullptr;
+            for (; holder && !read_.contains(holder); holder = holder->parentWidget()) {
                 if (qobject_cast<QAbstractButton*>(holder) && auditSaysValue(auditWordsAlone(auditToldBy(*holder)), words))
                     action = true;
+                if (app::isNamedInFull(*holder)) namedWhole = holder;
+            }
             // One whose name says all it is leaves out what it shows ("Drop files here" in a drop zone named "Add source").
             if (!holder || action || !auditReadsAsOne(*holder) || app::isNamedInFull(*holder)) continue;
+            if (namedWhole && !namedWhole->accessibleName().isEmpty() &&
+                auditSaysEveryWord(auditWordsAlone(auditToldBy(*holder)), auditWordsAlone(namedWhole->accessibleName())))
+                continue;
             // Said by the element, or by one holding it (a group named by its title).
             bool said = false;
             for (QWidget* around = holder; around && !said; around = around->isWindow() ? nullptr : around->parentWidget())

@@ -5,6 +5,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Platform/AccessibleTable.h"
+#include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Platform/TabOrder.h"
 
 #include <QAccessibleWidget>
@@ -172,6 +173,25 @@ struct AuditPage {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 };
+
+// A card read as one element, and at its foot a mark named in full by its sentence, which draws a
+// by-line of other words than the sentence's ("by Maya Okafor" under "from Claude Code for Maya Okafor").
+void addCardWithMark(AuditPage& page, bool markHidden)
+{
+    auto* card = new QWidget(page.window.get());
+    auto* lines = new QVBoxLayout(card);
+    lines->addWidget(new QLabel(QStringLiteral("KV-18"), card));
+    auto* mark = new QWidget(card);
+    auto* detail = new QHBoxLayout(mark);
+    detail->addWidget(new QLabel(QStringLiteral("by Maya Okafor"), mark));
+    mark->setAccessibleName(QStringLiteral("For your review, from Claude Code for Maya Okafor."));
+    app::namedInFull(*mark);
+    app::AccessibleActions::on(*mark).oneElement(QAccessible::StaticText);
+    if (markHidden) app::AccessibleActions::on(*mark).hidden();
+    lines->addWidget(mark);
+    app::AccessibleActions::on(*card).oneElement(QAccessible::StaticText);
+    page.column->addWidget(card);
+}
 
 // A table of `page` under the heading "Project": a row for each title with a button of its verb,
 // which tells its row's title when `told`.
@@ -706,6 +726,12 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              page.column->addWidget(field);
              app::nameByTitle(*title, *field);
          }, {}},
+        {"a card holding a mark named in full by a sentence the card says", [](AuditPage& page) {
+             addCardWithMark(page, false);
+         }, {}},
+        {"a card holding a mark named in full, hidden, whose words the card leaves out", [](AuditPage& page) {
+             addCardWithMark(page, true);
+         }, {{AuditFault::shownNotHeard, "QLabel"}}},
         {"a table whose rows' buttons all say the same verb", [](AuditPage& page) {
              addTable(page, {{"Ticket hall", "Client"}, {"Wayfinding", "Client"}}, false);
          }, {{AuditFault::rowNotTold, "QPushButton"}}},

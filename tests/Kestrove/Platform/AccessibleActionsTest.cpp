@@ -629,6 +629,33 @@ TEST(AccessibleTraits, AnElementNamedInFullSaysItsNameAlone)
     }
 }
 
+// One element holding one named in full (a card and the change mark at its foot, named by its
+// sentence) says that name, not the pieces of it the mark draws: "by Maya Okafor" is not heard
+// after "For your review, from Claude Code for Maya Okafor at 13:28.".
+TEST(AccessibleTraits, OneElementSaysAViewNamedInFullByItsNameAlone)
+{
+    for (const bool cardNamed : {false, true}) {
+        SCOPED_TRACE(cardNamed ? "the card named" : "the card unnamed");
+        QWidget card;
+        if (cardNamed) card.setAccessibleName(QStringLiteral("KV-18, Record work from the pushes to git"));
+        auto* lines = new QVBoxLayout(&card);
+        if (!cardNamed) lines->addWidget(new QLabel(QStringLiteral("KV-18"), &card));
+        auto* mark = new QWidget(&card);
+        auto* detail = new QHBoxLayout(mark);
+        detail->addWidget(new QLabel(QStringLiteral("by Maya Okafor"), mark));
+        detail->addWidget(new QLabel(QStringLiteral("13:28"), mark));
+        mark->setAccessibleName(QStringLiteral("For your review, from Claude Code for Maya Okafor at 13:28."));
+        namedInFull(*mark);
+        AccessibleActions::on(*mark).oneElement(QAccessible::StaticText);
+        lines->addWidget(mark);
+        AccessibleActions::on(card).oneElement(QAccessible::Button);
+        EXPECT_EQ(traitsReadOf(card)->text(QAccessible::Name),
+                  cardNamed ? "KV-18, Record work from the pushes to git, For your review, from Claude Code for Maya "
+                              "Okafor at 13:28."
+                            : "KV-18, For your review, from Claude Code for Maya Okafor at 13:28.");
+    }
+}
+
 // One element that shows a word twice (an avatar named by the person beside the person's name)
 // says it once.
 TEST(AccessibleTraits, OneElementSaysWhatTwoOfItsViewsShowOnce)
