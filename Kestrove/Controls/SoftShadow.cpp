@@ -35,12 +35,16 @@ int shadowShrink(double radius, double ratio) { return std::clamp(static_cast<in
 int shadowExtent(int shape, int reach, int shrink) { return (shape + 2 * reach + shrink - 1) / shrink * shrink; }
 
 // The blurred shape, black at full strength, at least `reach` device pixels beyond the shape on
-// every side, a device pixel to a pixel, moved right and down by `phase` (under a pixel each way,
-// with a pixel more for it): drawn at a whole device pixel, it stands between pixels exactly as it
-// was made, where Qt's sampling of a picture drawn between pixels or scaled moves it by a few
-// hundredths of a pixel. A wide blur is made at a fraction of the size (it has no detail to lose),
-// each cell standing for `shrink` device pixels, and scaled up here.
-QImage blurredShape(QSize shape, double corner, double radius, int reach, double ratio, QPointF phase)
+// every side, before it is placed between pixels: `width` by `height` cells, each standing for
+// `shrink` device pixels. A wide blur is made at a fraction of the size (it has no detail to lose).
+struct SoftShadowCells {
+    int width = 0;
+    int height = 0;
+    int shrink = 1;
+    std::vector<float> cells;
+};
+
+SoftShadowCells blurredCells(QSize shape, double corner, double radius, int reach, double ratio)
 {
     const int shrink = shadowShrink(radius, ratio);
     const double box = radius * ratio / 2;
@@ -60,24 +64,68 @@ QImage blurredShape(QSize shape, double corner, double radius, int reach, double
         painter.setBrush(Qt::black);
         painter.drawRoundedRect(QRectF(lead, QSizeF(shape)), corner * ratio, corner * ratio);
     }
-    std::vector<float> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    SoftShadowCells blurred{width, height, shrink, {}};
+    std::vector<float>& cells = blurred.cells;
+    cells.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const float perCell = 255.0f * static_cast<float>(shrink * shrink);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            int sum = 0;
-            for (int row = y * shrink; row < (y + 1) * shrink; ++row) {
-                const uchar* line = drawn.constScanLine(row);
-                for (int column = x * shrink; column < (x + 1) * shrink; ++column) sum += line[column];
-            }
-            cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                static_cast<float>(sum) / perCell;
+    // Each row of pixels read once, its cells' sums gathered across it.
+    std::vector<int> sums(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int row = y * shrink; row < (y + 1) * shrink; ++row) {
+            const uchar* line = drawn.constScanLine(row);
+            for (int x = 0; x < width; ++x)
+                for (int column = x * shrink; column < (x + 1) * shrink; ++column)
+                    sums[static_cast<std::size_t>(x)] += line[column];
         }
+        float* out = cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x) out[x] = static_cast<float>(sums[static_cast<std::size_t>(x)]) / perCell;
+    }
     const int boxRadius = static_cast<int>(std::lround(box / shrink));
     if (boxRadius > 0)
         for (int pass = 0; pass < 3; ++pass) {
             boxBlur(cells, width, height, boxRadius, true);
             boxBlur(cells, width, height, boxRadius, false);
         }
+    return blurred;
+}
+
+// The blur of a shape is the same wherever it stands between pixels: a shadow that moves by a
+// fraction of a pixel each frame (a card rising with its hover) places the same cells again. The
+// last few made are kept.
+const SoftShadowCells& keptBlurredCells(QSize shape, double corner, double radius, int reach, double ratio)
+{
+    struct Kept {
+        QSize shape;
+        double corner;
+        double radius;
+        int reach;
+        double ratio;
+        SoftShadowCells blurred;
+    };
+    constexpr std::size_t most = 8;
+    thread_local std::vector<Kept> kept;
+    for (auto at = kept.begin(); at != kept.end(); ++at)
+        if (at->shape == shape && at->corner == corner && at->radius == radius && at->reach == reach &&
+            at->ratio == ratio) {
+            std::rotate(at, at + 1, kept.end());
+            return kept.back().blurred;
+        }
+    if (kept.size() == most) kept.erase(kept.begin());
+    kept.push_back({shape, corner, radius, reach, ratio, blurredCells(shape, corner, radius, reach, ratio)});
+    return kept.back().blurred;
+}
+
+// The blurred cells, a device pixel to a pixel, moved right and down by `phase` (under a pixel
+// each way, with a pixel more for it): drawn at a whole device pixel, it stands between pixels
+// exactly as it was made, where Qt's sampling of a picture drawn between pixels or scaled moves it
+// by a few hundredths of a pixel. A wide blur's cells are scaled up here.
+QImage placedShadow(const SoftShadowCells& blurred, QPointF phase)
+{
+    const int width = blurred.width;
+    const int height = blurred.height;
+    const int shrink = blurred.shrink;
+    const std::vector<float>& cells = blurred.cells;
     const int shownWidth = width * shrink + 1;
     const int shownHeight = height * shrink + 1;
     // Where a device pixel's middle falls among the cells, between which it is mixed.
@@ -174,7 +222,7 @@ QPixmap shadowPicture(QSize shape, double corner, double radius, int reach, doub
     const Middle across = middleOf(shape.width(), reach, corner, radius, ratio);
     const Middle down = middleOf(shape.height(), reach, corner, radius, ratio);
     const QSize narrow(shape.width() - across.spared, shape.height() - down.spared);
-    QImage shadow = blurredShape(narrow, corner, radius, reach, ratio, phase);
+    QImage shadow = placedShadow(keptBlurredCells(narrow, corner, radius, reach, ratio), phase);
     if (across.spared > 0 || down.spared > 0) shadow = drawnOut(shadow, across, down);
     QPixmap picture = QPixmap::fromImage(std::move(shadow));
     picture.setDevicePixelRatio(ratio);

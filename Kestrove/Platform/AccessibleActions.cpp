@@ -493,7 +493,7 @@ std::vector<std::pair<QString, QAbstractButton*>> innerButtons(const QWidget& ro
 // views its layouts line up go along them, each with the views made just before it that they do
 // not place (a field's halo beneath the field); those made after the last stay last.
 template <typename View>
-std::vector<View*> alongLayout(const QWidget& container, const std::vector<View*>& made)
+std::vector<View*> alongLayout(const QWidget& container, std::vector<View*> made)
 {
     // Most views hold one view or none, which no layout reorders: asked of every view of a window
     // as its Tab is ordered, their layouts are not walked.
@@ -501,40 +501,52 @@ std::vector<View*> alongLayout(const QWidget& container, const std::vector<View*
     const std::optional<std::vector<QWidget*>> along = viewsAlongLayout(container);
     if (!along) return made;
     // Each made view's place among them, found by its address: a window's Tab is ordered by
-    // walking all of its views, and a long list's rows would be searched for one by one.
+    // walking all of its views, and a long list's rows would be searched for one by one. A few
+    // views are looked through as they stand.
+    constexpr std::size_t fewViews = 16;
     std::vector<std::pair<const QObject*, std::size_t>> places;
-    places.reserve(made.size());
-    for (std::size_t index = 0; index < made.size(); ++index) places.emplace_back(made[index], index);
-    std::sort(places.begin(), places.end());
-    const auto placeOf = [&places](const QObject* view) -> std::optional<std::size_t> {
+    if (made.size() > fewViews) {
+        places.reserve(made.size());
+        for (std::size_t index = 0; index < made.size(); ++index) places.emplace_back(made[index], index);
+        std::sort(places.begin(), places.end());
+    }
+    const auto placeOf = [&places, &made](const QObject* view) -> std::optional<std::size_t> {
+        if (places.empty()) {
+            const auto found = std::find(made.begin(), made.end(), view);
+            if (found == made.end()) return std::nullopt;
+            return static_cast<std::size_t>(found - made.begin());
+        }
         const auto found = std::lower_bound(places.begin(), places.end(), std::make_pair(view, std::size_t(0)));
         if (found == places.end() || found->first != view) return std::nullopt;
         return found->second;
     };
-    // Which made views a layout places: 1 once found, 2 once put in order.
-    std::vector<char> held(made.size(), 0);
+    // Which made views a layout places (1 once found, 2 once put in order), and where the views
+    // made just before each placed one, and placed by no layout, begin.
+    struct AlongPlace {
+        char held = 0;
+        std::size_t runStart = 0;
+    };
+    std::vector<AlongPlace> placed(made.size());
     std::size_t heldCount = 0;
     for (QWidget* view : *along)
-        if (const auto at = placeOf(view); at && !held[*at]) {
-            held[*at] = 1;
+        if (const auto at = placeOf(view); at && !placed[*at].held) {
+            placed[*at].held = 1;
             ++heldCount;
         }
     if (heldCount < 2) return made;
-    // Where the views made just before each placed one, and placed by no layout, begin.
-    std::vector<std::size_t> runStart(made.size(), 0);
     std::size_t start = 0;
     for (std::size_t index = 0; index < made.size(); ++index) {
-        if (!held[index]) continue;
-        runStart[index] = start;
+        if (!placed[index].held) continue;
+        placed[index].runStart = start;
         start = index + 1;
     }
     std::vector<View*> ordered;
     ordered.reserve(made.size());
     for (QWidget* view : *along) {
         const auto at = placeOf(view);
-        if (!at || held[*at] != 1) continue;
-        held[*at] = 2;
-        ordered.insert(ordered.end(), made.begin() + static_cast<std::ptrdiff_t>(runStart[*at]),
+        if (!at || placed[*at].held != 1) continue;
+        placed[*at].held = 2;
+        ordered.insert(ordered.end(), made.begin() + static_cast<std::ptrdiff_t>(placed[*at].runStart),
                        made.begin() + static_cast<std::ptrdiff_t>(*at) + 1);
     }
     ordered.insert(ordered.end(), made.begin() + static_cast<std::ptrdiff_t>(start), made.end());
@@ -549,7 +561,7 @@ std::vector<QObject*> readingOrder(const QAccessibleWidget& face, const QWidget&
     std::vector<QObject*> made;
     for (int index = 0; index < face.QAccessibleWidget::childCount(); ++index)
         if (QAccessibleInterface* child = face.QAccessibleWidget::child(index)) made.push_back(child->object());
-    return alongLayout(view, made);
+    return alongLayout(view, std::move(made));
 }
 
 QAccessibleInterface* childInReadingOrder(const QAccessibleWidget& face, const QWidget& view, int index)
@@ -1864,10 +1876,12 @@ std::optional<std::vector<QWidget*>> viewsAlongLayout(const QWidget& container)
 std::vector<QWidget*> childViewsAsRead(const QWidget& container)
 {
     std::vector<QWidget*> made;
-    for (QObject* object : container.children())
+    const QObjectList& children = container.children();
+    made.reserve(static_cast<std::size_t>(children.size()));
+    for (QObject* object : children)
         if (object->isWidgetType() && !static_cast<QWidget*>(object)->isWindow())
             made.push_back(static_cast<QWidget*>(object));
-    return alongLayout(container, made);
+    return alongLayout(container, std::move(made));
 }
 
 namespace {

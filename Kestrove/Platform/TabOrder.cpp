@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -34,11 +33,21 @@ bool leadsInside(QWidget& view, const QWidget* taker)
     return false;
 }
 
+// Whether `view` holds views of its own in its window. Most views of a window are leaves: each is
+// asked before its views are read, which a walk of the whole window would read for every one.
+bool tabOrderHoldsViews(const QWidget& view)
+{
+    for (const QObject* object : view.children())
+        if (object->isWidgetType() && !static_cast<const QWidget*>(object)->isWindow()) return true;
+    return false;
+}
+
 // The views inside `container` that have a place of their own in the focus chain, in the order
 // they are read. A view whose focus goes to a view inside it (a field's frame) is one place with
 // the views inside it; one whose focus goes elsewhere has none.
 void collectChained(const QWidget& container, std::vector<QWidget*>& into)
 {
+    if (!tabOrderHoldsViews(container)) return;
     for (QWidget* child : childViewsAsRead(container)) {
         QWidget* taker = focusTaker(*child);
         if (taker != child && child->isAncestorOf(taker) && taker->focusPolicy() != Qt::NoFocus && leadsInside(*child, taker)) {
@@ -180,11 +189,12 @@ void orderTabAsRead(QWidget& window)
     std::vector<QWidget*> wanted;
     collectChained(window, wanted);
     if (wanted.size() < 2) return;
-    const std::set<QWidget*> chained(wanted.begin(), wanted.end());
+    std::vector<QWidget*> chained = wanted;
+    std::sort(chained.begin(), chained.end());
     std::vector<QWidget*> now;
     now.reserve(wanted.size());
     for (QWidget* at = window.nextInFocusChain(); at && at != &window; at = at->nextInFocusChain())
-        if (chained.count(at)) now.push_back(at);
+        if (std::binary_search(chained.begin(), chained.end(), at)) now.push_back(at);
     if (now == wanted) return;
     // The chain is a ring through the window: the first view goes right after the window, where
     // Tab begins, and each after the one before it.

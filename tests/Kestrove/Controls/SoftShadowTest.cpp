@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,32 @@ TEST(SoftShadow, ALongShapesShadowIsAShortOnesDrawnOut)
                     }
                 EXPECT_EQ(differing, 0);
             }
+}
+
+// A shadow that moves between pixels is the same blur placed again: drawn where it stood after
+// being drawn elsewhere, it is the very picture it was when first made there, at a small blur and a
+// wide one, on a plain screen and a sharp one.
+TEST(SoftShadow, AShadowDrawnAgainWhereItStoodIsThePictureFirstMadeThere)
+{
+    const auto drawn = [](const SoftShadow& shadow, double ratio, const QRectF& shape) {
+        QImage image((QSizeF(260, 200) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        drawSoftShadow(painter, shape, 9, shadow);
+        return image;
+    };
+    for (const double radius : {8.0, 30.0})
+        for (const double ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << " at " << ratio << "x");
+            const SoftShadow shadow{0.8, radius, QPointF(0, 3)};
+            // A size no other test draws, so that the first picture is made from nothing.
+            const QRectF there(QPointF(61.3, 47.6), QSizeF(117, 83));
+            const QImage first = drawn(shadow, ratio, there);
+            drawn(shadow, ratio, there.translated(0.45, -0.7));
+            QPixmapCache::clear();
+            EXPECT_TRUE(drawn(shadow, ratio, there) == first);
+        }
 }
 
 } // namespace
