@@ -203,6 +203,21 @@ TEST_F(FilterMenuModelTest, TheStatusChipsGlideAsACountWidensOneAndTheEveryStatu
 
 // "Show every status" stands after the chips: a screen reader reads it there and Tab reaches it
 // after them, not before the first chip.
+TEST_F(FilterMenuModelTest, TheFilterButtonSaysTheDeliverableItsBulletAndTheLabelsApart)
+{
+    enterWorkspace();
+    const auto project = filterProject(true, 2);
+    app::TaskFilterMenu menu(*model, project);
+    EXPECT_EQ(menu.accessibleName().toStdString(), "Filter");
+    model->setDeliverableFilter(70, project.id);
+    model->setTaskViewFilter(labelFilter({"urgent"}));
+    menu.refresh();
+    EXPECT_EQ(menu.accessibleName().toStdString(), "Deliverable A, Onboarding, Urgent");
+    model->setTaskViewFilter(labelFilter({}));
+    menu.refresh();
+    EXPECT_EQ(menu.accessibleName().toStdString(), "Deliverable A, Onboarding");
+}
+
 TEST_F(FilterMenuModelTest, EveryStatusIsReadAndReachedAfterTheChips)
 {
     enterWorkspace();
