@@ -252,6 +252,15 @@ TEST_F(FilterMenuModelTest, EveryStatusIsReadAndReachedAfterTheChips)
     ASSERT_GE(stops.size(), 3u);
     EXPECT_EQ(stops.front(), chips->chipButton(StageCategory::backlog));
     EXPECT_EQ(stops[stops.size() - 2], chips->everyStatusButton());
+
+    // Pressed from the keyboard it goes, and the keyboard goes back to the chips it turned off.
+    QApplication::setActiveWindow(&window);
+    chips->everyStatusButton()->setFocus(Qt::TabFocusReason);
+    chips->everyStatusButton()->click();
+    stepMotions(*chips, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(chips->everyStatusButton()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), chips->chipButton(StageCategory::backlog));
 }
 
 TEST(ProjectFiltersTest, StatusChipsStandForTheProjectsStagesWithCountsAndSpokenLabels)
