@@ -36,7 +36,7 @@ namespace ListRowPalette = Tokens::Palette;
 ListRowMark listRowMark(ListRowMark::Kind kind, std::optional<std::string> symbol, std::string text, ThemedColor colour,
                         std::string help)
 {
-    return {kind, std::move(symbol), std::move(text), colour, std::move(help)};
+    return {kind, std::move(symbol), std::move(text), colour, std::move(help), {}};
 }
 
 std::optional<ListRowMark> listRowConfidence(const Confidence& confidence)
@@ -156,10 +156,13 @@ ListRowContent listRowContent(const ListRowInputs& inputs, const CalendarDate& t
         marks.push_back(listRowMark(Kind::blockers, "exclamationmark.octagon", {}, toneColor(Tone::error),
                                     Copy::TaskCard::openBlockers(task.openBlockerCount)));
     if (auto confidence = listRowConfidence(task.confidence)) marks.push_back(std::move(*confidence));
-    if (task.checklist.total >= 1)
+    if (task.checklist.total >= 1) {
         marks.push_back(listRowMark(Kind::checklist, {},
                                     Copy::TaskCard::checklistProgress(task.checklist.done, task.checklist.total),
                                     ListRowPalette::text3, {}));
+        // Said as the card says it: "1/3" alone is heard as a fraction.
+        marks.back().spoken = Copy::TaskCard::checklistSpoken(task.checklist.done, task.checklist.total);
+    }
     if (const auto images = task.imageList(); !images.empty())
         marks.push_back(listRowMark(Kind::images, "photo", std::to_string(images.size()), ListRowPalette::text3,
                                     Copy::Images::countLine(static_cast<int>(images.size()), images.front().filename)));
@@ -315,7 +318,7 @@ void ListRow::presentMarks(const ListRowContent& was)
             }
             row->setPieces(listRowMarkPieces(mark));
             row->setToolTip(qt(mark.help));
-            row->setAccessibleName(qt(mark.help.empty() ? mark.text : mark.help));
+            row->setAccessibleName(qt(!mark.spoken.empty() ? mark.spoken : mark.help.empty() ? mark.text : mark.help));
             view = row;
         }
         shown.emplace_back(mark.kind, view);

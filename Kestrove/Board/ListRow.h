@@ -51,6 +51,8 @@ struct ListRowMark {
     ThemedColor colour;
     // Tooltip and, where the mark is one accessibility element, its name; empty for none.
     std::string help;
+    // Its name where it has no help and its text is not words ("1/3", heard as a third).
+    std::string spoken;
 
     friend bool operator==(const ListRowMark&, const ListRowMark&) = default;
 };

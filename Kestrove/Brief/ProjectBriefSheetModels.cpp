@@ -1,7 +1,10 @@
 #include "Kestrove/Brief/ProjectBriefSheetModels.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyProjectBrief.h"
 #include "Platform/Text.h"
+
+#include <QStringList>
 
 #include <algorithm>
 
@@ -129,9 +132,12 @@ DeliverableRowFace deliverableRowFace(const Deliverable& deliverable)
     face.taskCount = PB::taskCountLine(deliverable.taskCount);
     if (deliverable.description && !deliverable.description->empty()) face.description = deliverable.description;
     face.ownerLine = PB::primaryOwner(deliverable.primaryOwner.name);
-    face.accessibleText = "Deliverable " + face.letter + ", " + face.title + ", " + face.taskCount;
-    if (face.description) face.accessibleText += ", " + *face.description;
-    face.accessibleText += ", " + face.ownerLine;
+    // A description ending in its own stop is followed by a space alone: "trains. Primary Owner".
+    QStringList spoken{QString::fromStdString("Deliverable " + face.letter), QString::fromStdString(face.title),
+                       QString::fromStdString(face.taskCount)};
+    if (face.description) spoken << QString::fromStdString(*face.description);
+    spoken << QString::fromStdString(face.ownerLine);
+    face.accessibleText = joinSpoken(spoken, QStringLiteral(", ")).toStdString();
     return face;
 }
 

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/FocusMark.h"
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace kestrove::app {
@@ -478,8 +480,23 @@ void CodeSummaryCard::toggleCommit(const std::string& sha)
 
 void CodeSummaryCard::showAll()
 {
+    // Show more goes as the rest comes in: pressed from the keyboard, it hands the focus to the
+    // first commit it brought, where reading goes on.
+    QPointer<QWidget> more = tail_ && tail_->objectName() == QStringLiteral("codeShowMore") ? tail_ : nullptr;
+    const bool heldFocus = more && letGoOfFocus(*more);
+    std::set<QWidget*> shownBefore;
+    for (const auto& [key, part] : parts_)
+        if (part.header) shownBefore.insert(part.header);
     view_.showAll();
     refresh();
+    if (!heldFocus) return;
+    for (const CodeCommitFacts& commit : facts_.commits)
+        if (const auto found = parts_.find(QStringLiteral("commit:") + qt(commit.sha));
+            found != parts_.end() && found->second.header && !shownBefore.contains(found->second.header)) {
+            found->second.header->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    if (more) passFocusOn(*more, {});
 }
 
 void CodeSummaryCard::refresh()

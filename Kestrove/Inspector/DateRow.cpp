@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/DateRow.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -208,6 +209,9 @@ void DateRow::apply()
                                                 : QString());
     dateText_->setAccessibleDescription(noted ? qt(row_.labelHelp) : QString());
     pill_->setVisible(row_.pastDue);
+    // Clear goes with the date it cleared: the keyboard stays on the row, on its date, which now
+    // says "Not set", rather than on whatever follows.
+    if (!row_.showsClear) handOnFocus(*clearButton_, {row_.editable ? dateButton_ : nullptr});
     clearButton_->setVisible(row_.showsClear);
     clearButton_->setToolTip(qt(row_.clearHelp));
     clearButton_->setAccessibleName(qt(row_.clearHelp));

@@ -225,6 +225,9 @@ void InspectorCode::build()
     auto* name = new MiddleElidedLabel(QString(), branch_);
     name->setObjectName(QStringLiteral("branchName"));
     name->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+    // The section's help is about its branch and pull request: a screen reader, which passes over
+    // the nameless section, hears it after the words that open it.
+    name->setAccessibleDescription(qt(Copy::TaskPage::branchNote));
     branchRow->addWidget(name, 1);
     branchName_ = name;
     auto* copy = new IconButton(IconButtonStyle{20}, branch_);
@@ -266,6 +269,8 @@ void InspectorCode::build()
     emptyRow->addWidget(codeRowSymbol("arrow.triangle.branch", empty_));
     auto* text = new ThemedLabel(qt(Copy::TaskPage::noBranchYet), Tokens::Palette::text3, empty_);
     text->setFont(systemFont(12.5));
+    text->setObjectName(QStringLiteral("noCodeText"));
+    text->setAccessibleDescription(qt(Copy::TaskPage::branchNote));
     emptyRow->addWidget(text, 1);
     stack->addWidget(empty_);
 }

@@ -217,6 +217,9 @@ void OwnerRow::showRow(std::int64_t taskId, const OwnerRowModel& row)
     const bool newBadge = !avatar_ || row.agentMark != row_.agentMark || row.agent != row_.agent;
     row_ = row;
     setToolTip(qt(row_.help));
+    // The row's help sits on the nameless row, which a screen reader passes over: its caption, the
+    // role the help explains, tells it after its own words.
+    caption_->setAccessibleDescription(qt(row_.help));
     name_->setText(qt(row_.name));
     name_->setColour(row_.assigned ? P::text1 : P::text3);
     caption_->setText(qt(row_.caption));

@@ -16,6 +16,7 @@
 #include "Kestrove/Images/TaskImagePicture.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyLabels.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <utility>
 
@@ -712,6 +714,19 @@ void TaskImagesSection::placeGrid()
         cells.push_back(tile);
     }
     for (QWidget* leaving : previous) {
+        // A tile that held the keyboard (its removal asked from its menu or its action) hands it to
+        // the image after it, else to the one before: not on with the tile as it fades away.
+        if (holdsFocus(*leaving)) {
+            const auto& shownBefore = grid->cells;
+            const auto at = std::find(shownBefore.begin(), shownBefore.end(), leaving);
+            const auto stays = [&cells](QWidget* cell) { return std::find(cells.begin(), cells.end(), cell) != cells.end(); };
+            std::vector<QWidget*> heirs;
+            if (at != shownBefore.end()) {
+                std::copy_if(std::next(at), shownBefore.end(), std::back_inserter(heirs), stays);
+                std::copy_if(std::make_reverse_iterator(at), shownBefore.rend(), std::back_inserter(heirs), stays);
+            }
+            handOnFocus(*leaving, heirs);
+        }
         QPointer<QWidget> guarded(leaving);
         ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.remove(*leaving, entering, [guarded] {
             if (guarded) guarded->deleteLater();

@@ -16,6 +16,7 @@
 #include "Kestrove/ProjectScreen/NewTaskImageTile.h"
 #include "Kestrove/ProjectScreen/NewTaskImageUploads.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -398,6 +399,14 @@ void NewTaskSheet::syncTiles()
         }
         QPointer<NewTaskImageTile> leaving = it->second;
         it = tilesById_.erase(it);
+        // Its remove button pressed from the keyboard, the keyboard goes on to what follows the
+        // tile (the next tile, else the add tile), not with the tile as it fades away.
+        if (holdsFocus(*leaving)) {
+            std::vector<QWidget*> after;
+            for (int index = tileFlow_->indexOf(leaving) + 1; index > 0 && index < tileFlow_->count(); ++index)
+                if (QWidget* next = tileFlow_->itemAt(index)->widget()) after.push_back(next);
+            handOnFocus(*leaving, after);
+        }
         newTaskTileShift().remove(*leaving, Animation::standard(), [leaving] {
             if (leaving) leaving->deleteLater();
         });

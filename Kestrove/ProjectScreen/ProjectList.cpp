@@ -28,6 +28,8 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QKeyEvent>
@@ -711,6 +713,16 @@ void ProjectList::tellSelection()
                                 listed ? rowView(*selected_) : nullptr);
 }
 
+bool ProjectList::openSelectedRowMenu()
+{
+    ListRow* row = selected_ ? rowView(*selected_) : nullptr;
+    if (!row || !row->isVisible()) return false;
+    const QPoint middle = row->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, row->mapToGlobal(middle));
+    QApplication::sendEvent(row, &request);
+    return true;
+}
+
 bool ProjectList::openSelected()
 {
     if (!selected_) return false;
@@ -826,8 +838,17 @@ bool ProjectList::eventFilter(QObject* watched, QEvent* event)
         apply(false);
         return false;
     }
+    // The menu key (which the platform turns into a menu request) and Shift+F10 open the selected
+    // row's menu by the row, as a right click on it does: the rows take no focus of their own.
+    if (watched == scroll_ && event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+        return openSelectedRowMenu();
     if (watched != scroll_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+        key->setAccepted(openSelectedRowMenu());
+        return true;
+    }
     if (key->modifiers() & ~Qt::KeypadModifier) return false;
     bool handled = false;
     switch (key->key()) {

@@ -61,6 +61,8 @@ public:
     bool selectNext();
     bool selectPrevious();
     bool openSelected();
+    // The selected row's menu, opened by the row; false with no row selected.
+    bool openSelectedRowMenu();
 
     // Moves the Task to the place through the model (nothing without a place).
     void place(const TaskSummary& task, std::optional<TaskPlace> place);

@@ -1,5 +1,7 @@
 #include "Kestrove/ProjectScreen/StatusFilter.h"
 
+#include "Kestrove/Platform/FocusHandOn.h"
+
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -132,6 +134,9 @@ void StatusFilter::change()
         button->setAccessibleName(QString::fromStdString(chip.accessibleName));
     }
     const bool offered = showsEveryStatusButton(model_.taskViewFilter());
+    // Pressed from the keyboard, it goes as it turns every chip off: the keyboard goes back to the
+    // chips, not on to the page under them.
+    if (!offered && !chips_.empty()) handOnFocus(*everyStatus_, {buttons_.at(chips_.front().category)});
     everyStatus_->setVisible(offered);
     everyStatusOffered_ = offered;
 }

@@ -6,6 +6,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ProjectScreen/FilterDots.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Copy/CopyLabels.h"
@@ -227,9 +228,15 @@ void TaskFilterMenu::refresh()
     }
     for (int i = 0; i < row->count(); ++i)
         if (auto* widget = row->itemAt(i)->widget()) widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAccessibleName(QString::fromStdString(label_.plain ? std::string(Copy::ProjectBoard::filter)
-                                                          : (label_.deliverable ? label_.deliverable->title + " " : "") +
-                                                                label_.labelsText.value_or("")));
+    // Said as the screen shows it, the bullet's letter too, the Deliverable apart from the labels.
+    QStringList spoken;
+    if (label_.plain) spoken.push_back(QString::fromStdString(std::string(Copy::ProjectBoard::filter)));
+    if (label_.deliverable) {
+        spoken.push_back(QStringLiteral("Deliverable ") + QString::fromStdString(label_.deliverable->letter));
+        spoken.push_back(QString::fromStdString(label_.deliverable->title));
+    }
+    if (!label_.plain && label_.labelsText) spoken.push_back(QString::fromStdString(*label_.labelsText));
+    setAccessibleName(joinSpoken(spoken, QStringLiteral(", ")));
     updateGeometry();
     update();
 }

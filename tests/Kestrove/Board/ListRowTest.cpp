@@ -67,7 +67,9 @@ TEST(ListRowContent, IndicatorsShowOnlyWhenTheyHaveSomethingToSayInTheRowsOrder)
     TaskCode unusable;
     unusable.pullRequestUrl = "ftp://example.test/3";
     const auto mark = [](ListMarkKind kind, std::optional<std::string> symbol, std::string text, ThemedColor colour,
-                         std::string help) { return ListRowMark{kind, std::move(symbol), std::move(text), colour, help}; };
+                         std::string help, std::string spoken = {}) {
+        return ListRowMark{kind, std::move(symbol), std::move(text), colour, help, std::move(spoken)};
+    };
     const std::vector<Case> cases{
         {"one open Blocker", [](auto& t) { t.openBlockerCount = 1; }, {}, ListMarkKind::blockers,
          mark(ListMarkKind::blockers, "exclamationmark.octagon", "", app::toneColor(app::Tone::error), "1 open Blocker")},
@@ -85,7 +87,7 @@ TEST(ListRowContent, IndicatorsShowOnlyWhenTheyHaveSomethingToSayInTheRowsOrder)
          {}, ListMarkKind::due, std::nullopt},
         {"a checklist of no steps", [](auto& t) { t.checklist = {0, 0}; }, {}, ListMarkKind::checklist, std::nullopt},
         {"none of three steps done", [](auto& t) { t.checklist = {0, 3}; }, {}, ListMarkKind::checklist,
-         mark(ListMarkKind::checklist, std::nullopt, "0/3", ListPalette::text3, "")},
+         mark(ListMarkKind::checklist, std::nullopt, "0/3", ListPalette::text3, "", "0 of 3 Checklist steps done")},
         {"no image list", [](auto& t) { t.images.reset(); }, {}, ListMarkKind::images, std::nullopt},
         {"an empty image list", [](auto& t) { t.images = std::vector<TaskImage>{}; }, {}, ListMarkKind::images, std::nullopt},
         {"two images",
@@ -341,7 +343,7 @@ TEST_F(ListRowTest, ANewRecordKeepsEveryPartThatReadsTheSameAndChangesTheOneThat
         {"title", [](auto& in) { in.task.title = "Hang the new signs"; }, "Hang the new signs"},
         {"pull request", [](auto& in) { in.code->observed->review = ObservedPullRequestReview::approved; },
          "Pull request #42: Approved"},
-        {"checklist", [](auto& in) { in.task.checklist = {2, 3}; }, "2/3"},
+        {"checklist", [](auto& in) { in.task.checklist = {2, 3}; }, "2 of 3 Checklist steps done"},
         {"stage", [](auto& in) { in.task.stage = boardReview; }, boardReview.name},
     };
     for (const Case& test : cases) {

@@ -177,10 +177,12 @@ TEST(ProjectBriefSheetModels, DeliverableRowTexts)
         std::optional<std::string> description;
         std::string count;
         std::optional<std::string> shown;
+        std::string heard;
     } cases[] = {
-        {1, "Every map redrawn.", "1 Task", "Every map redrawn."},
-        {0, "", "0 Tasks", std::nullopt},
-        {12, std::nullopt, "12 Tasks", std::nullopt},
+        {1, "Every map redrawn.", "1 Task", "Every map redrawn.",
+         "Deliverable B, Station maps, 1 Task, Every map redrawn. Primary Owner \u00B7 Mara Quist"},
+        {0, "", "0 Tasks", std::nullopt, "Deliverable B, Station maps, 0 Tasks, Primary Owner \u00B7 Mara Quist"},
+        {12, std::nullopt, "12 Tasks", std::nullopt, "Deliverable B, Station maps, 12 Tasks, Primary Owner \u00B7 Mara Quist"},
     };
     for (const auto& c : cases) {
         deliverable.taskCount = c.tasks;
@@ -189,8 +191,7 @@ TEST(ProjectBriefSheetModels, DeliverableRowTexts)
         EXPECT_EQ(face.taskCount, c.count);
         EXPECT_EQ(face.description, c.shown);
         EXPECT_EQ(face.ownerLine, "Primary Owner \u00B7 Mara Quist");
-        EXPECT_NE(face.accessibleText.find("Station maps"), std::string::npos);
-        EXPECT_NE(face.accessibleText.find(c.count), std::string::npos);
+        EXPECT_EQ(face.accessibleText, c.heard);
     }
 }
 

@@ -252,6 +252,29 @@ TEST_F(CodeSummaryCardTest, TheCardFadesInAndAToggleFadesItsPartsAndTurnsItsChev
     stepMotions(card, 1);
 }
 
+// Show more goes as it shows the rest: pressed from the keyboard, it hands the focus to the first
+// commit it brought in, where reading goes on, not back to the top of the window.
+TEST_F(CodeSummaryCardTest, ShowMorePressedFromTheKeyboardHandsTheFocusToTheFirstCommitItShows)
+{
+    hold(4, codeCardAnswer(CodeState::writing, 5));
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &window);
+    column->addWidget(&card);
+    window.resize(640, 900);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* more = card.findChild<QWidget*>(QStringLiteral("codeShowMore"));
+    ASSERT_NE(more, nullptr);
+    more->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(more, Qt::Key_Space);
+    QApplication::processEvents();
+    const auto rows = card.findChildren<QWidget*>(QStringLiteral("codeCommitRow"));
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(QApplication::focusWidget(), rows[3]);
+}
+
 // A toggle keeps the card's rows: what opens makes its room on the curve while the rows under it,
 // the footer and what follows the card glide down, what closes fades where it stood as its room
 // closes, and the header pressed from the keyboard keeps the focus.

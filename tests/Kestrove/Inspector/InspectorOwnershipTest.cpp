@@ -348,6 +348,10 @@ TEST_F(InspectorOwnershipTest, RowsShowTheOwnersHelpAndTheDashedCircleForNobody)
     auto* execution = section->rows()[1];
     EXPECT_EQ(ownerRowName(execution), "Not assigned");
     EXPECT_EQ(execution->toolTip(), QStringLiteral("Execution Owner: does the work. Not assigned"));
+    // Heard once, after the role it explains: not on the nameless row a screen reader passes over.
+    EXPECT_EQ(accessibleRead(*execution->findChild<QWidget*>(QStringLiteral("ownerCaption"))).description,
+              QStringLiteral("Execution Owner: does the work. Not assigned"));
+    EXPECT_EQ(accessibleRead(*execution).description, QString());
     EXPECT_NE(execution->findChild<QWidget*>(QStringLiteral("emptyAvatar")), nullptr);
     EXPECT_EQ(execution->findChild<QWidget*>(QStringLiteral("agentBadge")), nullptr);
     section->setInputs(sectionsTask(), std::nullopt);

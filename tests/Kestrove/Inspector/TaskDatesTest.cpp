@@ -6,6 +6,7 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -56,6 +57,25 @@ TEST_F(TaskDatesTest, ClearSavesOnlyThatDateAndARefusalBringsItBack)
     EXPECT_EQ(dates->dueRow()->row().date, (CalendarDate{2026, 3, 6}));
     ASSERT_EQ(model->toasts().size(), 1U);
     EXPECT_TRUE(model->toasts()[0].action.has_value());
+}
+
+TEST_F(TaskDatesTest, ClearPressedFromTheKeyboardLeavesTheFocusOnItsRowsDate)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* dates = new TaskDates(*model, storedTask(), inspectorDates, &host);
+    column->addWidget(dates);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    auto* clear = dates->dueRow()->clearButton();
+    clear->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(clear, Qt::Key_Space);
+    run();
+    dates->setTask(storedTask());
+    ASSERT_FALSE(clear->isVisibleTo(&host));
+    EXPECT_EQ(QApplication::focusWidget(), dates->dueRow()->dateButton());
 }
 
 TEST_F(TaskDatesTest, ThePickerOpensOnTheDayWithinTheOtherDateAndSavesAnotherDay)

@@ -639,6 +639,33 @@ TEST_F(TaskImagesSectionTest, RemovalWaitsForTheConfirmationAndARefusalLeavesThe
     EXPECT_EQ(shown->tiles().size(), 2u);
 }
 
+// The removed image's tile held the keyboard (its removal asked from its menu or its action): the
+// keyboard goes on to the image after it, or back to the one before the last, not with the fading tile.
+TEST_F(TaskImagesSectionTest, ARemovedTileHandsTheKeyboardToTheNextImage)
+{
+    const auto task = withImages(3);
+    auto* shown = section(task);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto removeHeld = [&](std::size_t index) {
+        shown->tiles()[index]->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(shown->tiles()[index]->hasFocus());
+        auto fewer = shown->task();
+        fewer.images->erase(fewer.images->begin() + static_cast<std::ptrdiff_t>(index));
+        shown->setTask(fewer);
+        stepMotions(*shown, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto secondId = (*task.images)[2].id;
+    removeHeld(1);
+    ASSERT_EQ(shown->tiles().size(), 2u);
+    EXPECT_EQ(QApplication::focusWidget(), shown->tiles()[1]);
+    EXPECT_EQ(shown->tiles()[1]->face().image.id, secondId);
+    removeHeld(1);
+    ASSERT_EQ(shown->tiles().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), shown->tiles()[0]);
+}
+
 TEST_F(TaskImagesSectionTest, WithoutTheRightToReviseNothingIsOfferedAndDropsAreRefused)
 {
     auto* shown = section(withImages(2, false));

@@ -93,7 +93,8 @@ TEST_F(TaskInspectorFactsTest, SectionTitlesAreDrawnInCapitalsAndHeardAsWritten)
 }
 
 // The Code section's note is the help of its content, heard once there: not of the section around
-// it, whose heading it does not describe.
+// it, whose heading it does not describe, nor of the nameless content, which a screen reader passes
+// over, but of the line that opens it, the branch or the note that there is none.
 TEST_F(TaskInspectorFactsTest, TheCodeNoteIsToldOnceByItsContent)
 {
     showTask(sectionsTask());
@@ -101,9 +102,22 @@ TEST_F(TaskInspectorFactsTest, TheCodeNoteIsToldOnceByItsContent)
     auto* facts = new app::TaskInspectorFacts(*model, storedTask(), std::nullopt, &host);
     host.show();
     const QString note = QStringLiteral("The coding agent links them here when it opens a pull request. Merging stays with people.");
-    EXPECT_EQ(accessibleRead(*facts->code()).description, note);
     EXPECT_EQ(facts->code()->toolTip(), note);
+    const auto toldBy = [&](const char* line) {
+        auto* shown = facts->code()->findChild<QWidget*>(QString::fromLatin1(line));
+        EXPECT_TRUE(shown && shown->isVisibleTo(&host)) << line;
+        return shown ? accessibleRead(*shown).description : QString();
+    };
+    EXPECT_EQ(toldBy("branchName"), note);
+    EXPECT_EQ(accessibleRead(*facts->code()).description, "");
     EXPECT_EQ(accessibleRead(*facts->sectionFrame(FactsSection::code)).description, "");
+
+    auto bare = storedTask();
+    bare.code.reset();
+    facts->code()->setInputs(bare, std::nullopt);
+    QApplication::processEvents();
+    EXPECT_EQ(toldBy("noCodeText"), note);
+    EXPECT_EQ(accessibleRead(*facts->code()).description, "");
 }
 
 TEST_F(TaskInspectorFactsTest, MaintenanceShowsTheCounterAndCountsOnlyWithSubtasks)

@@ -282,6 +282,11 @@ TEST_F(NewTaskSheetTest, AnUploadedImageIsTakenOffFromTheKeyboardWhereThePointer
     QTest::keyClick(remove, Qt::Key_Space);
     ASSERT_EQ(sheet->state().images.size(), 1u);
     EXPECT_EQ(sheet->state().images[0].filename, "kept.png");
+    // The keyboard goes on to what follows the tile, not with the tile as it fades away.
+    EXPECT_EQ(QApplication::focusWidget(), sheet->addTile());
+    stepMotions(*sheet, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->addTile());
 }
 
 TEST_F(NewTaskSheetTest, WithoutAStoreToUploadToAnImageFailsInsteadOfWaiting)

@@ -203,6 +203,21 @@ TEST_F(FilterMenuModelTest, TheStatusChipsGlideAsACountWidensOneAndTheEveryStatu
 
 // "Show every status" stands after the chips: a screen reader reads it there and Tab reaches it
 // after them, not before the first chip.
+TEST_F(FilterMenuModelTest, TheFilterButtonSaysTheDeliverableItsBulletAndTheLabelsApart)
+{
+    enterWorkspace();
+    const auto project = filterProject(true, 2);
+    app::TaskFilterMenu menu(*model, project);
+    EXPECT_EQ(menu.accessibleName().toStdString(), "Filter");
+    model->setDeliverableFilter(70, project.id);
+    model->setTaskViewFilter(labelFilter({"urgent"}));
+    menu.refresh();
+    EXPECT_EQ(menu.accessibleName().toStdString(), "Deliverable A, Onboarding, Urgent");
+    model->setTaskViewFilter(labelFilter({}));
+    menu.refresh();
+    EXPECT_EQ(menu.accessibleName().toStdString(), "Deliverable A, Onboarding");
+}
+
 TEST_F(FilterMenuModelTest, EveryStatusIsReadAndReachedAfterTheChips)
 {
     enterWorkspace();
@@ -237,6 +252,15 @@ TEST_F(FilterMenuModelTest, EveryStatusIsReadAndReachedAfterTheChips)
     ASSERT_GE(stops.size(), 3u);
     EXPECT_EQ(stops.front(), chips->chipButton(StageCategory::backlog));
     EXPECT_EQ(stops[stops.size() - 2], chips->everyStatusButton());
+
+    // Pressed from the keyboard it goes, and the keyboard goes back to the chips it turned off.
+    QApplication::setActiveWindow(&window);
+    chips->everyStatusButton()->setFocus(Qt::TabFocusReason);
+    chips->everyStatusButton()->click();
+    stepMotions(*chips, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(chips->everyStatusButton()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), chips->chipButton(StageCategory::backlog));
 }
 
 TEST(ProjectFiltersTest, StatusChipsStandForTheProjectsStagesWithCountsAndSpokenLabels)

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -650,6 +651,51 @@ TEST_F(ProjectListTest, TheMenuOffersWhatTheRoleAllowsAndItsMovesGoToTheStoreWit
     answerTaskReloads();
     EXPECT_EQ(toastTexts(), (std::vector<std::string>{"Not now."}));
     EXPECT_EQ(list->rowView(3)->inputs().task.id, 3);
+}
+
+// The rows take no focus: the keyboard reaches a row's menu, and its Label and Delete, through the
+// selected row, by the menu key's request or Shift+F10.
+TEST_F(ProjectListTest, TheMenuKeyAndShiftF10OpenTheSelectedRowsMenuByTheRow)
+{
+    show({listTask(1, std::nullopt, std::nullopt, 0), listTask(2, std::nullopt, std::nullopt, 1)});
+    const auto openMenus = [&] {
+        std::vector<QMenu*> shown;
+        for (QMenu* menu : list->findChildren<QMenu*>())
+            if (menu->isVisible()) shown.push_back(menu);
+        return shown;
+    };
+    const auto requestByKeyboard = [&] {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(4, 4), list->scrollArea()->mapToGlobal(QPoint(4, 4)));
+        request.setAccepted(false);
+        QApplication::sendEvent(list->scrollArea(), &request);
+    };
+    const auto pressShiftF10 = [&] {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+        event.setAccepted(false);
+        QApplication::sendEvent(list->scrollArea(), &event);
+        return event.isAccepted();
+    };
+
+    requestByKeyboard();
+    EXPECT_FALSE(pressShiftF10()) << "nothing selected: the key is left to the screen";
+    EXPECT_TRUE(openMenus().empty());
+
+    ASSERT_TRUE(press(Qt::Key_Down));
+    ASSERT_TRUE(press(Qt::Key_Down));
+    for (const bool byShiftF10 : {false, true}) {
+        SCOPED_TRACE(byShiftF10 ? "Shift+F10" : "menu key");
+        if (byShiftF10)
+            EXPECT_TRUE(pressShiftF10());
+        else
+            requestByKeyboard();
+        const auto menus = openMenus();
+        ASSERT_EQ(menus.size(), 1u);
+        EXPECT_EQ(menuTitles(*menus.front()).front(), "Open KV-2");
+        const QRect row(list->rowView(2)->mapToGlobal(QPoint(0, 0)), list->rowView(2)->size());
+        EXPECT_TRUE(row.contains(menus.front()->pos())) << "the menu opens by the selected row";
+        menus.front()->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ProjectListTest, PickingALabelAssignsItThroughTheModel)
