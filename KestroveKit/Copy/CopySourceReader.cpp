@@ -12,7 +12,8 @@ std::string earlierVersionNote(std::int64_t currentNumber)
 
 std::string copyReference(std::string_view reference)
 {
-    return "Copy reference " + std::string(reference);
+    // A menu is heard as it shows: its mark is shown as the word a screen reader says.
+    return "Copy reference " + spokenReference(reference);
 }
 
 std::string spokenReference(std::string_view reference)

@@ -73,7 +73,7 @@ inline constexpr std::string_view versionAdded = "Version added. Earlier citatio
 
 // "The cited passage is in an earlier version. This is v3, the current text."
 std::string earlierVersionNote(std::int64_t currentNumber);
-// "Copy reference S-3 v2 ¶1".
+// "Copy reference S-3 v2 paragraph 1" for "S-3 v2 ¶1": the reference as it is spoken.
 std::string copyReference(std::string_view reference);
 // A passage's reference as a screen reader should say it: "S-3 v2 paragraph 1" for "S-3 v2 ¶1",
 // the mark read as its word rather than its character's name.

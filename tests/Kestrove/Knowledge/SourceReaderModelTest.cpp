@@ -153,7 +153,7 @@ TEST(PassageRowModel, TheRowSpeaksItsReferenceAndCopiesExactlyWhatItsCommandsSay
     EXPECT_EQ(passageAccessibleName(passage), "Passage S-12 v3 \u00B7 paragraph 2");
 
     const auto commands = passageCopyCommands(passage);
-    EXPECT_EQ(commands[0], (PassageCopyCommand{"Copy reference S-12 v3 \u00B7 \u00B62", "S-12 v3 \u00B7 \u00B62"}));
+    EXPECT_EQ(commands[0], (PassageCopyCommand{"Copy reference S-12 v3 \u00B7 paragraph 2", "S-12 v3 \u00B7 \u00B62"}));
     EXPECT_EQ(commands[1], (PassageCopyCommand{"Copy passage with reference",
                                                "Departures stay in yellow.\n\u2014 S-12 v3 \u00B7 \u00B62"}));
 }

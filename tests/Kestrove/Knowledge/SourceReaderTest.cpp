@@ -491,7 +491,8 @@ TEST_F(SourceReaderTest, APassageCopiesItsReferenceOrItsTextWithTheReference)
     ASSERT_NE(row, nullptr);
     std::unique_ptr<QMenu> menu(row->makeContextMenu(nullptr));
     ASSERT_EQ(menu->actions().size(), 2);
-    EXPECT_EQ(menu->actions().at(0)->text().toStdString(), "Copy reference S-12 v3 \u00B7 \u00B62");
+    // Heard as it shows, the mark said as its word; what it copies keeps the mark.
+    EXPECT_EQ(menu->actions().at(0)->text().toStdString(), "Copy reference S-12 v3 \u00B7 paragraph 2");
     menu->actions().at(1)->trigger();
     EXPECT_EQ(app::Clipboard::plainText(),
               "Departures stay in yellow on black. Nobody sets the clock in italics.\n\u2014 S-12 v3 \u00B7 \u00B62");
