@@ -2,7 +2,6 @@
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
-#include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -224,8 +223,7 @@ void HoldCallout::rebuild()
     auto* dismiss = new HoldDismissButton(content_);
     dismiss->setAccessibleName(qt(Copy::Holds::dismiss));
     dismiss->setToolTip(qt(Copy::Holds::dismiss));
-    // Every callout's button says "Dismiss": it tells which notice it drops.
-    describeByRow(*dismiss, qt(look_.title));
+    // Which notice it drops is heard just before it, as the focus comes into the callout's group.
     connect(dismiss, &QAbstractButton::clicked, this, [this] {
         if (setup_.dismiss) setup_.dismiss(notice_.id);
     });

@@ -1,6 +1,7 @@
 #include "Kestrove/Brief/BriefSectionFrame.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Brief/BriefText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/CapitalsText.h"
@@ -282,6 +283,7 @@ BriefSettingsLink::BriefSettingsLink(AppModel& model, QWidget* parent) : QAbstra
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setText(qt(Copy::BriefSettings::title));
     setAccessibleName(text());
+    readAsLink(*this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     label_ = new TrailingIcon(std::string(Copy::BriefSettings::title), "chevron.right", systemFont(13, QFont::Medium),

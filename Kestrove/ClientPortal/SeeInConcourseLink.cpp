@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/ClientPortal/AfreshMotion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
@@ -45,6 +46,7 @@ SeeInConcourseLink::SeeInConcourseLink(double size, QFont::Weight weight, Themed
     setAccessibleName(qt(Copy::Concourse::SeeIt::seeInConcourse));
     setFont(systemFont(size, weight));
     setCursor(Qt::PointingHandCursor);
+    readAsLink(*this);
     connect(this, &QAbstractButton::clicked, this, [this] { press(); });
 }
 

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Controls/DisclosureChevron.h"
@@ -280,6 +281,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setToolTip(qt(link.tooltip));
         setAccessibleName(qt(link.spoken));
+        readAsLink(*this);
         setFont(systemFont(13, QFont::Medium));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setMinimumHeight(28);

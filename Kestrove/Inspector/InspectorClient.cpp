@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/InspectorClient.h"
 
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
@@ -141,6 +142,7 @@ QWidget* InspectorClient::makePart(const std::string& name)
     if (name == "open") {
         auto* open = new TimelineLink(std::string(Copy::Requests::openInRequests), "arrow.right", P::text2, 13, this);
         open->setObjectName(QStringLiteral("openInRequests"));
+        readAsLink(*open);
         connect(open, &QAbstractButton::clicked, this, [this] {
             if (facts_ && facts_->firstRequest) model_.openRequest(task_.projectId, *facts_->firstRequest);
         });

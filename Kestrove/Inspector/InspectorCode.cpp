@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/InspectorCode.h"
 
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
@@ -250,6 +251,7 @@ void InspectorCode::build()
     pullRequestRow_->addWidget(codeRowSymbol("arrow.triangle.pull", pullRequest_));
     auto* link = new TimelineLink({}, std::string("arrow.up.right"), Tokens::Palette::text1, 12, pullRequest_);
     connect(link, &QAbstractButton::clicked, this, [this] { openPullRequest(); });
+    readAsLink(*link);
     pullRequestRow_->addWidget(link);
     link_ = link;
     pullRequestRow_->addStretch(1);

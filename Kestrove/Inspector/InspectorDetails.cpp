@@ -36,7 +36,7 @@ public:
     explicit DetailLinkButton(QWidget* parent) : QAbstractButton(parent)
     {
         setCursor(Qt::PointingHandCursor);
-        AccessibleActions::on(*this).oneElement(QAccessible::Button);
+        AccessibleActions::on(*this).oneElement(QAccessible::Link);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 1, 2, 1);
         row->setSpacing(6);

@@ -165,6 +165,9 @@ void InspectorReadiness::build()
     status_ = new ThemedLabel(QString(), Tokens::Palette::text1, status);
     status_->setObjectName(QStringLiteral("readinessStatus"));
     status_->setFont(systemFont(13, QFont::DemiBold));
+    // The row's help is about the status: a screen reader, which passes over the nameless row,
+    // hears it after the status's words.
+    status_->setAccessibleDescription(qt(Copy::TaskPage::approvalNote));
     row->addWidget(status_);
     row->addStretch(1);
     row->addSpacing(8);

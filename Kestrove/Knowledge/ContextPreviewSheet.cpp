@@ -200,7 +200,10 @@ void ContextPreviewSheet::refresh(const Animation& animation)
         raw_->setVisible(now.body == Body::markdown);
         document_->setVisible(now.body == Body::document);
         if (const ContextPack* held = pack()) {
-            if (now.body == Body::markdown) raw_->setText(qt(held->markdown));
+            if (now.body == Body::markdown) {
+                raw_->setText(qt(held->markdown));
+                hearMarksAsWords(*raw_);
+            }
             if (now.body == Body::document) document_->setMarkdown(held->markdown);
         }
     };

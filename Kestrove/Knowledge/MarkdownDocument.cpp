@@ -5,11 +5,13 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Copy/CopySourceReader.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -52,6 +54,7 @@ public:
         lineHeight_ = line > 0 ? static_cast<int>(std::lround((line + look.lineSpacing) / line * 100)) : 100;
         connect(this, &QLabel::linkActivated, this, [](const QString& link) { openLink(link.toStdString()); });
         showHTML();
+        hearMarksAsWords(*this);
     }
 
 protected:
@@ -107,6 +110,14 @@ protected:
 };
 
 } // namespace
+
+void hearMarksAsWords(QLabel& text)
+{
+    const QString shown =
+        text.textFormat() == Qt::PlainText ? text.text() : QTextDocumentFragment::fromHtml(text.text()).toPlainText();
+    const QString heard = qt(Copy::SourceReader::spokenReference(shown.toStdString()));
+    text.setAccessibleName(heard == shown ? QString() : heard);
+}
 
 MarkdownBlockLook markdownBlockLook(const MarkdownBlockKind& kind)
 {

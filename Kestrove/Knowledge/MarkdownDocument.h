@@ -36,6 +36,11 @@ struct MarkdownBlockLook {
 };
 MarkdownBlockLook markdownBlockLook(const MarkdownBlockKind& kind);
 
+// `text`, a read-only text shown for copying, heard with a cited passage's mark said as its word
+// ("S-3 v2 paragraph 3"), as the passage's own row says it; the screen keeps the mark, which is
+// what a copy takes. Asked again whenever its text changes.
+void hearMarksAsWords(QLabel& text);
+
 class MarkdownDocument final : public QWidget {
 public:
     using Block = MarkdownBlock;

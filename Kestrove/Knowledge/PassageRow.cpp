@@ -79,7 +79,8 @@ PassageRow::PassageRow(KnowledgePassage passage, bool marked, QWidget* parent)
         std::vector<AccessibleAction> actions;
         const auto commands = passageCopyCommands(passage_);
         for (std::size_t i = 0; i < commands.size(); ++i)
-            actions.push_back({qt(commands[i].title), [this, i] { copy(i); }});
+            // Offered by name, the mark is said as its word, as the row's own name says it.
+            actions.push_back({qt(SR::spokenReference(commands[i].title)), [this, i] { copy(i); }});
         return actions;
     })
         .oneElement(QAccessible::StaticText)

@@ -1,6 +1,7 @@
 #include "Kestrove/Knowledge/SourceSettings.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
@@ -342,6 +343,7 @@ void SourceSettings::placeOriginal()
         auto* link = new TimelineLink(std::string(SR::openTheOriginal), std::string("arrow.up.right.square"),
                                       P::accentInk, 12, original_);
         link->setObjectName(QStringLiteral("sourceOpenOriginal"));
+        readAsLink(*link);
         link->setToolTip(qt(face_.original->address));
         connect(link, &QAbstractButton::clicked, this, [this] { openOriginal(); });
         originalLink_ = link;

@@ -1,4 +1,5 @@
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Platform/AccessibleCurrent.h"
 #include "Kestrove/Platform/AccessibleRow.h"
 
@@ -1724,6 +1725,8 @@ void tellFieldKey(QLineEdit& field, const QString& name, const QKeySequence& key
 {
     giveFieldKey(field, [name] { return name; }, key, std::move(run));
 }
+
+void readAsLink(QWidget& link) { AccessibleActions::on(link).readAs(QAccessible::Link); }
 
 void toggleByClicking(QAbstractButton& button)
 {

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
@@ -635,6 +636,7 @@ void TimelineCodeCard::buildMore()
     link_ = new TimelineLink(facts.link, std::nullopt, fixedInk(CodeInk::white), 12, more_);
     link_->setToolTip(qt(facts.help));
     link_->setAccessibleName(qt(facts.spoken));
+    readAsLink(*link_);
     connect(link_, &QAbstractButton::pressed, turn_, &CodeCardTurn::tapped);
     connect(link_, &QAbstractButton::clicked, this, [this] { model_.openTask(inputs_.entry.taskId); });
     moreRow->addWidget(link_, 0, Qt::AlignVCenter);

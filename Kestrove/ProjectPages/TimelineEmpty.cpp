@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineEmpty.h"
 
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/ProjectPages/ProjectTimelineModel.h"
@@ -50,6 +51,7 @@ TimelineEmpty::TimelineEmpty(ProjectTimeline timeline, std::function<void()> ope
     openBoard_ = new TimelineLink(std::string(Copy::Timeline::openBoard), "arrow.right", Tokens::Palette::text1, 13,
                                   actions);
     openBoard_->setObjectName(QStringLiteral("openBoardLink"));
+    readAsLink(*openBoard_);
     connect(openBoard_, &QAbstractButton::clicked, this, [action = std::move(openBoard)] {
         if (action) action();
     });

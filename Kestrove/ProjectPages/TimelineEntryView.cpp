@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -413,6 +414,7 @@ QWidget* TimelineEntryView::makeCredit(QWidget* parent)
     row.addItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     openTask_ = new TimelineLink(std::string(T::openTask), std::string("arrow.right"), P::text2, 13, credit_);
     openTask_->setAccessibleName(qt(look_->openTaskSpoken));
+    readAsLink(*openTask_);
     connect(openTask_, &QAbstractButton::clicked, this, [this] { openTask(); });
     row.addWidget(openTask_, 0, Qt::AlignVCenter);
     if (look_->share) {

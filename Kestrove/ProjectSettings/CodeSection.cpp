@@ -33,6 +33,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -278,6 +279,9 @@ QWidget* CodeSection::remoteTrailing(QWidget* parent)
         showsStartWhileIdle(*field_);
         field_->setAccessibleName(qt(PS::remote));
         field_->setPlaceholderText(qt(PS::remotePlaceholder));
+        // The keys the field takes itself are told as its actions, as a sheet's buttons tell theirs.
+        tellFieldKey(*field_, qt(PS::saveRemote), QKeySequence(Qt::Key_Return), [this] { submitRemote(); });
+        tellFieldKey(*field_, qt(PS::cancelRemote), QKeySequence(Qt::Key_Escape), [this] { discardRemote(); });
         field_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
         field_->setFixedWidth(260);
         field_->setText(qt(sheet().state().typedRemote.value_or(face.remoteText)));

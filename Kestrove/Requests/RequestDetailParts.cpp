@@ -2,6 +2,7 @@
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Views/AccessibleElement.h"
 
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
@@ -31,6 +32,7 @@ RequestLinkButton::RequestLinkButton(QWidget* parent) : QAbstractButton(parent)
     row->setContentsMargins(padX, padY, padX, padY);
     row->setSpacing(6);
     hoverHighlight(*this, 5, false);
+    readAsLink(*this);
 }
 
 void RequestLinkButton::addToRow(QWidget* widget)

@@ -76,6 +76,9 @@ inline constexpr std::string_view unlinkQuestion = "Unlink the repository?";
 inline constexpr std::string_view unlinkNote =
     "Pushes to it will no longer be recorded on this Project, for anyone. You can link it again later.";
 inline constexpr std::string_view remotePlaceholder = "git@host:owner/name.git";
+// What the remote field's Return and Escape do, told as its actions.
+inline constexpr std::string_view saveRemote = "Save";
+inline constexpr std::string_view cancelRemote = "Cancel";
 inline constexpr std::string_view lastPushRecorded = "Last push recorded";
 inline constexpr std::string_view repositoryNote =
     "Every push to this repository is recorded on its Task, matched by the branch name or a Task named in the "

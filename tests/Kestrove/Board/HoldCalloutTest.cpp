@@ -315,22 +315,26 @@ TEST_F(HoldCalloutTest, TheOfferAndOpenShowTheirWholeTextsSideBySideOrStacked)
     }
 }
 
-// Every callout's close cross is heard as "Dismiss": each then tells the notice it drops, and a
-// notice shown anew tells its own.
-TEST_F(HoldCalloutTest, EachDismissTellsTheNoticeItDrops)
+// Every callout's close cross is heard as "Dismiss" inside the group the notice names, which the
+// focus comes into first: the notice it drops is heard just before it, and not again after its
+// name. A notice shown anew names the group by its own words.
+TEST_F(HoldCalloutTest, EachDismissIsHeardInTheNoticeItDrops)
 {
     HoldCallout blocked(calloutNotice("blocked", true), setup(), executor);
     HoldCallout readiness(calloutNotice("readiness_required", true), setup(), executor);
-    const auto heard = [](HoldCallout& callout) {
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(callout.dismissButton());
+    const auto heard = [](QWidget& view) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&view);
         return std::pair{face->text(QAccessible::Name).toStdString(), face->text(QAccessible::Description).toStdString()};
     };
     const auto title = [](const HoldCallout& callout) { return HoldCalloutLook::of(callout.notice(), true, false).title; };
-    EXPECT_EQ(heard(blocked), std::pair(std::string("Dismiss"), title(blocked)));
-    EXPECT_EQ(heard(readiness), std::pair(std::string("Dismiss"), title(readiness)));
+    for (HoldCallout* callout : {&blocked, &readiness}) {
+        EXPECT_EQ(heard(*callout->dismissButton()), std::pair(std::string("Dismiss"), std::string()));
+        EXPECT_NE(heard(*callout).first.find(title(*callout)), std::string::npos) << heard(*callout).first;
+    }
     EXPECT_NE(title(blocked), title(readiness));
     blocked.setNotice(calloutNotice("readiness_required", true));
-    EXPECT_EQ(heard(blocked).second, title(readiness));
+    EXPECT_NE(heard(blocked).first.find(title(readiness)), std::string::npos);
+    EXPECT_EQ(heard(*blocked.dismissButton()).second, std::string());
 }
 
 TEST_F(HoldCalloutTest, ButtonsCallTheScreensActions)

@@ -557,7 +557,7 @@ TEST_F(ConcourseSettingsTest, TheBrandCardReadsItsControlsAndNotItsPictures)
         {swatchButton->findChild<app::Swatch*>(), "hidden"},
         {pane->findChild<QWidget*>(QStringLiteral("colourField")), "field: Colour"},
         // The link's arrow is not read.
-        {pane->brandCard()->preview()->link(), "button: See in Concourse"},
+        {pane->brandCard()->preview()->link(), "link: See in Concourse"},
     });
     // The drawing is named once, as a group that holds its link, not as a bare pane.
     const AccessibleRead preview = accessibleRead(*pane->brandCard()->preview());

@@ -57,7 +57,7 @@ TEST_F(SeeInConcourseTest, TheLinksArrowIsNotRead)
     app::SeeInConcourseLink link(13, QFont::Medium, Tokens::Palette::text1, Tokens::Palette::accentInk);
     link.show();
     EXPECT_EQ(link.text(), QStringLiteral("See in Concourse \u2197"));
-    EXPECT_EQ(accessibleReading(link), "button: See in Concourse");
+    EXPECT_EQ(accessibleReading(link), "link: See in Concourse");
 }
 
 TEST_F(SeeInConcourseTest, AProjectsPreviewSendsNoBodyATasksOnlyItsId)

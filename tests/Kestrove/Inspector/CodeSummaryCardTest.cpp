@@ -425,7 +425,8 @@ TEST_F(CodeSummaryCardTest, TheKeyboardAndAScreenReaderOpenAreasAndFollowLinks)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(card.viewState().openArea);
 
-    // A screen reader hears a button named by its texts with its state, and presses it.
+    // A screen reader hears a button named by its texts with its state, and presses it; a commit's
+    // address is a link it follows.
     QAccessibleInterface* header = QAccessible::queryAccessibleInterface(area(1));
     EXPECT_EQ(header->role(), QAccessible::Button);
     EXPECT_TRUE(header->text(QAccessible::Name).startsWith(QStringLiteral("Docs, Explains.")))
@@ -440,7 +441,7 @@ TEST_F(CodeSummaryCardTest, TheKeyboardAndAScreenReaderOpenAreasAndFollowLinks)
     auto* link = card.findChild<QWidget*>(QStringLiteral("codeAreaDetail"))->findChild<QWidget*>(QStringLiteral("codeLink"));
     ASSERT_NE(link, nullptr);
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(link);
-    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->role(), QAccessible::Link);
     read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(opened, std::vector<std::string>{answer.commits[1].url.text});
     link->setFocus(Qt::TabFocusReason);

@@ -263,7 +263,7 @@ TEST_F(InspectorCodeTest, TheRowsSymbolsAreNotReadAndTheirButtonsAreNamed)
         {symbols()[1], "hidden"},
         {host.findChild<QWidget*>(QStringLiteral("branchName")), "text: kv-42-lobby-board"},
         {code->copyButton(), "button: Copy branch name"},
-        {code->pullRequestLink(), "button: Pull request #311"},
+        {code->pullRequestLink(), "link: Pull request #311"},
     });
     EXPECT_NE(host.findChild<QLabel*>(QStringLiteral("branchName"))->text(), QStringLiteral("kv-42-lobby-board"));
 

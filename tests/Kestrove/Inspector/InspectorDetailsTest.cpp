@@ -232,8 +232,8 @@ TEST_F(InspectorDetailsTest, ARowTakesItsNewWordsInPlace)
     EXPECT_EQ(details->parentLink(), parent.data());
     EXPECT_TRUE(parent->hasFocus());
     expectReadings({
-        {deliverable, "button: Deliverable B, Lobby screens, phase two, children not read"},
-        {parent, "button: Subtask of, KV-33, children not read"},
+        {deliverable, "link: Deliverable B, Lobby screens, phase two, children not read"},
+        {parent, "link: Subtask of, KV-33, children not read"},
         {estimate, "text: Estimate, 8"},
     });
     EXPECT_EQ(deliverable->findChild<QLabel*>()->text(), QStringLiteral("Lobby screens, phase two"));
@@ -287,8 +287,8 @@ TEST_F(InspectorDetailsTest, MenusAndLinksAreReadOnceByTheirNamesAndReadOnlyValu
     expectReadings({
         {details->labelPicker()->menuButton(), "menu button: Label Client. Change the label, children not read"},
         {details->editor("4201-5")->menuButton(), "menu button: Size, None, children not read"},
-        {details->deliverableLink(), "button: Deliverable B, Lobby screens, children not read"},
-        {details->parentLink(), "button: Subtask of, KV-31, children not read"},
+        {details->deliverableLink(), "link: Deliverable B, Lobby screens, children not read"},
+        {details->parentLink(), "link: Subtask of, KV-31, children not read"},
     });
     // Each row's title is heard once, as or in the name of its control, never as a text of its own.
     const QStringList rowsHeard = heardInOrder(host);

@@ -270,6 +270,23 @@ TEST_F(InspectorReadinessTest, TheStatusIsReadByItsWordsNotItsSymbols)
     });
 }
 
+TEST_F(InspectorReadinessTest, TheRowsHelpIsHeardOnceWithTheStatusItExplains)
+{
+    QWidget host;
+    new InspectorReadiness(*model, sectionsTask(), std::nullopt, &host);
+    host.show();
+    auto* status = host.findChild<QWidget*>(QStringLiteral("readinessStatus"));
+    ASSERT_NE(status, nullptr);
+    const QString help = QStringLiteral("Separate from Delegation. Approval never starts work.");
+    EXPECT_EQ(accessibleRead(*status).description, help);
+    // The row still shows it under the pointer, and tells it no more: a nameless row is passed over.
+    QWidget& row = *status->parentWidget();
+    EXPECT_EQ(row.toolTip(), help);
+    const AccessibleRead holder = accessibleRead(row);
+    EXPECT_TRUE(holder.name.isEmpty());
+    EXPECT_TRUE(holder.description.isEmpty()) << holder.description.toStdString();
+}
+
 TEST_F(InspectorReadinessTest, TheApprovalTimeIsHeardInTheNameNotOnlyUnderThePointer)
 {
     QWidget host;

@@ -10,6 +10,7 @@
 #include "KestroveKit/Records/ContextPack.h"
 #include "Platform/DateFormatting.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractButton>
@@ -204,6 +205,30 @@ TEST_F(ContextPreviewSheetTest, AnEmptyTextGivesAnEmptyDocumentAndNoSpinner)
     EXPECT_FALSE(sheet.document()->isHidden());
     EXPECT_TRUE(sheet.document()->shownBlocks().empty());
     EXPECT_FALSE(sheet.showsMarkdown()) << "every sheet starts formatted";
+}
+
+// A passage cited in the text is heard with its mark said as a word, in either form; the screen
+// keeps the mark, and so does the copy.
+TEST_F(ContextPreviewSheetTest, ACitedMarkIsHeardAsAWordAndCopiedAsShown)
+{
+    const std::string markdown = "> Only our own people see what they send.\n> Maya Okafor, S-3 v2 \u00B63\n";
+    storePack(previewPack(markdown));
+    app::ContextPreviewSheet sheet(*model, 4201, "KV-42");
+    sheet.show();
+    QLabel* citation = nullptr;
+    for (int id = 0; id < int(sheet.document()->shownBlocks().size()); ++id)
+        if (QLabel* text = sheet.document()->blockText(id); text && text->text().contains(QStringLiteral("Maya Okafor")))
+            citation = text;
+    ASSERT_NE(citation, nullptr);
+    EXPECT_TRUE(citation->text().contains(QChar(0x00B6))) << "shown with its mark";
+    EXPECT_EQ(accessibleRead(*citation).name, QStringLiteral("Maya Okafor, S-3 v2 paragraph 3"));
+
+    sheet.picker()->segment(1)->click();
+    EXPECT_EQ(sheet.rawMarkdown()->text(), QString::fromStdString(markdown));
+    EXPECT_EQ(accessibleRead(*sheet.rawMarkdown()).name,
+              QStringLiteral("> Only our own people see what they send.\n> Maya Okafor, S-3 v2 paragraph 3\n"));
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_EQ(app::Clipboard::plainText(), markdown);
 }
 
 TEST(MarkdownDocumentLook, HeadingsBulletsQuotesAndRules)

@@ -506,9 +506,11 @@ TEST_F(SourceReaderTest, APassageCopiesItsReferenceOrItsTextWithTheReference)
     app::Clipboard::copyPlainText("");
     auto* actions = QAccessible::queryAccessibleInterface(row)->actionInterface();
     ASSERT_NE(actions, nullptr);
-    EXPECT_TRUE(actions->actionNames().contains(menu->actions().at(0)->text()));
+    // Offered by name, the reference's mark is said as its word, where the menu shows it.
+    const QString copyReference = QStringLiteral("Copy reference S-12 v3 \u00B7 paragraph 2");
+    EXPECT_TRUE(actions->actionNames().contains(copyReference));
     EXPECT_TRUE(actions->actionNames().contains(menu->actions().at(1)->text()));
-    actions->doAction(menu->actions().at(0)->text());
+    actions->doAction(copyReference);
     EXPECT_EQ(app::Clipboard::plainText(), "S-12 v3 \u00B7 \u00B62");
 }
 

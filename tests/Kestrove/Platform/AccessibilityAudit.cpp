@@ -57,8 +57,14 @@ constexpr AuditException auditExceptions[] = {
     {AuditFault::emptyElement, "QAction", "", "", "a menu's separator, read by Qt as one, which a screen reader passes over"},
     {AuditFault::heardTwice, "ReviewRunView", "Review run", "review-run",
      "the run's page is a region named for the run, told as the focus comes into it; a stop's stage pill \"Review\" inside it is another word that the name happens to hold"},
-    {AuditFault::heardTwice, "HoldCallout", "", "",
-     "a hold notice is a group named by all it says, told as the focus comes into it; its detail may name the button that acts on it (\"Approve readiness\")"},
+    // A hold notice is a group named by all it says, told as the focus comes into it; where its
+    // sentence tells what to do, the button that does it says those words again, as its action.
+    {AuditFault::heardTwice, "HoldCallout", "Approve readiness to confirm", "",
+     "the readiness hold's sentence tells to approve readiness, which its button \"Approve readiness\" does"},
+    {AuditFault::heardTwice, "HoldCallout", "then approve again", "",
+     "the reassessment hold's sentence tells to approve again, which its button \"Approve again\" does"},
+    {AuditFault::heardTwice, "HoldCallout", "can now move to", "",
+     "the approved notice's sentence tells that the Task can now move on, which its button \"Move to\" the stage does"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
     {AuditFault::heardInCapitals, "QWidget", "Company admin", "",

@@ -1,4 +1,5 @@
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/NamedInFull.h"
 
@@ -549,6 +550,28 @@ TEST(AccessibleTraits, AButtonHoldingViewsIsOneButton)
         read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_EQ(clicks, 1);
     }
+}
+
+// A button drawn as a link that opens something is heard as a link, by what it shows, and a
+// screen reader's press follows it as a click does; a disabled one goes nowhere.
+TEST(AccessibleTraits, ALinkIsHeardAsALinkWhosePressFollowsIt)
+{
+    QPushButton link;
+    auto* line = new QHBoxLayout(&link);
+    line->addWidget(new QLabel(QStringLiteral("KV-31"), &link));
+    readAsLink(link);
+    int clicks = 0;
+    QObject::connect(&link, &QPushButton::clicked, [&] { ++clicks; });
+    QAccessibleInterface* read = traitsReadOf(link);
+    EXPECT_EQ(read->role(), QAccessible::Link);
+    EXPECT_EQ(read->text(QAccessible::Name), "KV-31");
+    EXPECT_EQ(read->childCount(), 0);
+    ASSERT_TRUE(traitsActionNames(link).contains(QAccessibleActionInterface::pressAction()));
+    read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 1);
+    link.setEnabled(false);
+    read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 1);
 }
 
 // Named as it is made, before its views are put in: naming a view makes its reading, which must

@@ -159,6 +159,7 @@ inline std::string accessibleReading(QWidget& view)
     case QAccessible::StaticText: role = "text"; break;
     case QAccessible::Button: role = "button"; break;
     case QAccessible::ButtonMenu: role = "menu button"; break;
+    case QAccessible::Link: role = "link"; break;
     case QAccessible::CheckBox: role = "check box"; break;
     case QAccessible::RadioButton: role = "radio button"; break;
     case QAccessible::EditableText: role = "field"; break;

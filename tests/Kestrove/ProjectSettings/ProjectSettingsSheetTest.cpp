@@ -31,6 +31,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -385,6 +387,30 @@ TEST_F(ProjectSettingsSheetTest, TheRemotesFieldOpensAndClosesInTheRowThatStays)
     EXPECT_EQ(accessibleRead(*code->folderButton()).description, QStringLiteral("Folder"));
     EXPECT_EQ(code->findChild<QLabel*>(QStringLiteral("remoteText"))->text(),
               QStringLiteral("git@github.com:tovra/kv.git"));
+}
+
+// The keys the remote's field takes itself are told as its actions, as a sheet's buttons tell
+// theirs: Return saves, Escape closes it unsaved, and a screen reader's "Cancel" does as Escape does.
+TEST_F(ProjectSettingsSheetTest, TheRemotesFieldTellsItsReturnAndEscape)
+{
+    auto project = stored(ProjectRole::lead);
+    project.repositoryRemote = "git@github.com:tovra/kv.git";
+    open(project, app::ProjectSettingsSection::code);
+    auto* code = body<app::CodeSection>();
+    ASSERT_TRUE(code);
+    code->chooseMenuItem(app::RemoteMenuItem::typeRemote);
+    QLineEdit* field = code->remoteField();
+    ASSERT_TRUE(field);
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(field)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->keyBindingsForAction(QStringLiteral("Save")),
+              QStringList{QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText)});
+    EXPECT_EQ(actions->keyBindingsForAction(QStringLiteral("Cancel")),
+              QStringList{QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)});
+    actions->doAction(QStringLiteral("Cancel"));
+    run();
+    EXPECT_FALSE(code->remoteField());
+    EXPECT_EQ(sheet->state().typedRemote, std::nullopt);
 }
 
 TEST_F(ProjectSettingsSheetTest, DoneCommitsATypedRemoteWithoutItsCredentialsAndStaysOpenWhenRefused)
