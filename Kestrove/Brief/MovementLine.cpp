@@ -247,7 +247,10 @@ void MovementLine::apply(const MovementLineLook& look, bool first)
             }
         }
 
-        if (first || want.dotLit != had.dotLit) stop.dot->setLit(want.dotLit, !first && look.animatesDots);
+        // Dots fade only between two frames of the arrival: the arrival's blank board, which takes
+        // the place of what the line showed before it, stands at once.
+        if (first || want.dotLit != had.dotLit)
+            stop.dot->setLit(want.dotLit, !first && look.animatesDots && look_.animatesDots);
 
         if (first || want.name != had.name) {
             stop.name->setText(qt(want.name));

@@ -77,6 +77,10 @@ std::optional<ControlTransition> ControlFade::running() const
 void ControlFade::moveTo(const ControlLook& target, std::optional<ControlTransition> transition)
 {
     if (target == to_ && (transition || !running())) return;
+    // A control not on screen takes its new look at once: a fade from a look nobody saw (a button
+    // built enabled and disabled before its first frame) would show on its first frames.
+    if (const auto* control = qobject_cast<const QWidget*>(parent()); control && !control->isVisible())
+        transition.reset();
     if (animation_ != nullptr) animation_->stop();
     from_ = current_;
     to_ = target;

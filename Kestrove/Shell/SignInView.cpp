@@ -244,6 +244,13 @@ public:
         placeTexts();
     }
 
+    // Told how opaque the header and bottom rows are drawn, at once and whenever that changes.
+    void onRowsShown(std::function<void(double)> rowsShown)
+    {
+        rowsShown_ = std::move(rowsShown);
+        placeBullet();
+    }
+
     // True when this call started the reveal.
     bool setArrival(bool revealed, bool overVideo)
     {
@@ -379,8 +386,12 @@ private:
     void placeBullet()
     {
         bullet_->move(bulletPlace(size(), bullet_->sizeHint().height()));
-        bullet_->setOpacity(overVideo_ ? appear_ : 1.0);
+        const double rows = overVideo_ ? appear_ : 1.0;
+        bullet_->setOpacity(rows);
+        if (rowsShown_) rowsShown_(rows);
     }
+
+    std::function<void(double)> rowsShown_;
 
     KBullet* bullet_ = nullptr;
     QWidget* header_ = nullptr;
@@ -405,6 +416,8 @@ public:
         words_ = new PanelWords(this);
         clock_ = new KestroveClock(model, FlapSize::small, KestroveClock::Arrangement::stacked, Tokens::Palette::text3, this);
         clock_->setObjectName(QStringLiteral("signClock"));
+        // The clock stands in the header row: over the video it arrives with the row's words.
+        words_->onRowsShown([clock = clock_](double rows) { setMotionLook(*clock, {rows, {}, 1}); });
         // The words, which take no clicks, over the clock: read after it, as the panel shows them.
         words_->raise();
     }

@@ -243,6 +243,8 @@ TEST_F(BoardColumnWidgetTest, TheLightFadesToTheTargetLook)
 {
     auto input = boardColumnOf(StageCategory::ready, 0);
     app::BoardColumn column(input, scroller, nullptr);
+    // On screen: a column not yet shown takes its look at once.
+    column.show();
     EXPECT_EQ(column.lightFade().current().fill, app::ControlPalette::clear);
     input.isTargeted = true;
     column.apply(input);

@@ -16,6 +16,7 @@
 #include "KestroveKit/Store/SampleData.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/NlohmannJSON.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/History/WeekSignTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -416,6 +418,30 @@ TEST_F(DailyBriefViewTest, WhenTheArrivalIsDue)
     model->setSheet(std::nullopt);
     open();
     EXPECT_TRUE(arrivalRun().isPlaying());
+}
+
+// The arrival opens on a blank board: its dots stand unlit from the first frame, and each lights
+// with a fade only as the line reaches it.
+TEST_F(DailyBriefViewTest, TheArrivalsBlankBoardShowsItsDotsUnlitFromTheFirstFrame)
+{
+    AnimationClock clock(*executor);
+    auto& page = open();
+    ASSERT_TRUE(arrivalRun().isPlaying());
+    const app::MovementLine& line = *page.movement();
+    for (std::size_t stop = 0; stop < 5; ++stop) EXPECT_EQ(line.dot(stop).litness(), 0) << stop;
+
+    ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {2, 0, 1, 3, 4}));
+    std::vector<double> first;
+    for (int frame = 0; frame < 40; ++frame) {
+        advance(16ms);
+        // Qt takes up an animation started in this turn in the next.
+        QCoreApplication::processEvents();
+        clock.advance();
+        first.push_back(line.dot(0).litness());
+    }
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](double level) { return level > 0 && level < 1; }))
+        << "the first stop's dot fades in as the line departs";
+    EXPECT_EQ(first.back(), 1);
 }
 
 TEST_F(DailyBriefViewTest, WithoutSplitFlapMotionThePageFadesInInstead)

@@ -143,13 +143,16 @@ TEST_F(StyledButtonWidget, APressShowsAtOnceAndTheReleaseFadesBackToHover)
     EXPECT_EQ(button->fade().running(), ControlTransitions::hover);
 }
 
-TEST_F(StyledButtonWidget, EnablingFadesToFullOpacityOnTheQuickCurve)
+// A button not yet on screen takes its look at once: one disabled before its first frame shows
+// disabled from that frame, not fading from a look nobody saw.
+TEST_F(StyledButtonWidget, EnablingFadesToFullOpacityOnTheQuickCurveOnceOnScreen)
 {
     auto* button = new StyledButton(SecondaryButtonStyle{}, &window);
     button->setText(QStringLiteral("Restart"));
     button->setEnabled(false);
-    button->fade().finish();
+    EXPECT_EQ(button->fade().running(), std::nullopt) << "not yet on screen";
     EXPECT_DOUBLE_EQ(button->fade().current().opacity, 0.45);
+    window.show();
     button->setEnabled(true);
     EXPECT_EQ(button->fade().running(), ControlTransitions::quick);
     EXPECT_DOUBLE_EQ(button->fade().target().opacity, 1);

@@ -445,7 +445,11 @@ TEST_F(ImportTasksSheetTest, APartThatGrowsByItselfTakesTheSheetsHeightOnTheCurv
     ASSERT_TRUE(cancel && zone);
     const int was = sheet->height();
     const Played played = play({cancel, importButton()}, [&] { zone->setFixedHeight(zone->height() + 40); });
-    EXPECT_EQ(played.findings, std::vector<std::string>{});
+    // The part's own growth at once is the change staged here; everything else follows it smoothly.
+    std::vector<std::string> others;
+    for (const auto& finding : played.findings)
+        if (finding.find("ImportDropZone#dropZone (") == std::string::npos) others.push_back(finding);
+    EXPECT_EQ(others, std::vector<std::string>{});
     for (std::size_t i = 0; i < played.drawn.size(); ++i) {
         const auto [longest, whole] = longestStepAndPath(played.drawn[i]);
         EXPECT_GT(whole, 30) << "button " << i << " goes down with the part";

@@ -58,10 +58,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "kestrove::app::OverviewHeading#overviewHeading > QWidget#overviewHeadingTitle", false, "ProjectOverviewGallery.AServerWithoutAHub",
          "What moved's heading drops its note of when the user last looked at once, as a text takes other words; the "
          "heading stands where it is"},
-        {"jumps", "QScrollArea#projectSettingsScroll > QWidget#qt_scrollarea_viewport", false, "ProjectSettingsGallery.EverySectionInLightAndDark",
-         "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
-        {"jumps", "QScrollArea#projectSettingsScroll > QWidget#qt_scrollarea_viewport > QWidget", false, "ProjectSettingsGallery.EverySectionInLightAndDark",
-         "the gallery sets the scroll bar back to the top of a long section in one step, as a drag of it does"},
         {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport", false, "SetupJourneyGallery.EachStopBesideTheRail",
          "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",

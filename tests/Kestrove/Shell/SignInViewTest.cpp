@@ -220,6 +220,29 @@ TEST_F(SignInViewTest, WithoutTheVideoTheScreenOpensRevealedWithTheFormColumnInE
     }
 }
 
+// The clock stands in the header row: over the video it waits, as the row's words do, for the
+// panel's reveal, which starts 0.75 s after the form begins to come in.
+TEST_F(SignInViewTest, OverTheVideoTheClockArrivesWithTheHeaderRow)
+{
+    model->setSignInArrival(SignInArrival::playing);
+    makeView();
+    QWidget* clock = child("signClock");
+    QTest::mouseClick(child("skipLayer"), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(clock->isVisible());
+    stepMotions(*view, 0.3);
+    EXPECT_EQ(drawnOpacity(*clock), 0) << "shown before the words beside it";
+    stepMotions(*view, 0.8);
+    EXPECT_GT(drawnOpacity(*clock), 0);
+    EXPECT_LT(drawnOpacity(*clock), 1);
+    stepMotions(*view, 1);
+    EXPECT_EQ(drawnOpacity(*clock), 1);
+
+    view.reset();
+    model->setSignInArrival(SignInArrival::none);
+    makeView();
+    EXPECT_EQ(drawnOpacity(*child("signClock")), 1) << "without the video the header row is there at once";
+}
+
 // Every line the panel paints is heard, in reading order, each where it is painted; the panel
 // itself names nothing that its lines say again.
 TEST_F(SignInViewTest, ThePanelsPaintedLinesAreHeardInOrder)
