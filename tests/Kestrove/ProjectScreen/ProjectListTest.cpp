@@ -8,12 +8,15 @@
 #include "Kestrove/Board/ListRow.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/ProjectScreen/ProjectListTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAction>
 #include <QAccessible>
@@ -547,6 +550,41 @@ TEST_F(ProjectListTest, ANewRecordOfAListedTaskIsShownByTheRowThatShowsIt)
     EXPECT_TRUE(row->selected());
     EXPECT_EQ(row->content().title, "Hang the new signs");
     EXPECT_EQ(boardChild<app::IdentifierText>(*row), identifier.data());
+}
+
+// A newer record that changes the stage or the owners of a listed Task shows them in the row that
+// shows it: the pill or the owners it showed fade out where they stood as the new ones fade in.
+TEST_F(ProjectListTest, ANewRecordsStageOrOwnersCrossFadeInTheRowThatShowsIt)
+{
+    struct Change {
+        const char* name;
+        std::function<void(TaskSummary&)> apply;
+        std::function<QWidget*(app::ListRow&)> part;
+    };
+    const std::vector<Change> changes = {
+        {"stage", [](TaskSummary& task) { task.stage = boardDoing; },
+         [](app::ListRow& row) { return boardChild<app::StatusPill>(*row.stageColumn()); }},
+        {"owners", [](TaskSummary& task) { task.primaryOwner = Person{41, "Grace Hopper", "GH", ActorKind::human}; },
+         [](app::ListRow& row) -> QWidget* { return boardChild<app::OwnershipPair>(row); }},
+    };
+    show({listTask(1), listTask(2)});
+    for (const auto& change : changes) {
+        const QPointer<app::ListRow> row = list->rowView(1);
+        ASSERT_TRUE(row) << change.name;
+        const QPointer<QWidget> before = change.part(*row);
+        ASSERT_TRUE(before) << change.name;
+        auto changed = tasks;
+        change.apply(changed[0]);
+        bool faded = false;
+        EXPECT_EQ(watchChange(host, *executor, [&] { list->setInputs(project, changed); },
+                              [&] { faded = faded || leavingPicture(*row) != nullptr; }),
+                  std::vector<std::string>{})
+            << change.name;
+        EXPECT_TRUE(faded) << change.name << ": what it showed fades where it stood";
+        EXPECT_EQ(list->rowView(1), row.data()) << change.name;
+        EXPECT_NE(change.part(*row), nullptr) << change.name;
+        tasks = changed;
+    }
 }
 
 // A Task that joins the first section moves what follows it: the next section's header and rows
