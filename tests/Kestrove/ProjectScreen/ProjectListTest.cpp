@@ -552,6 +552,23 @@ TEST_F(ProjectListTest, ANewRecordOfAListedTaskIsShownByTheRowThatShowsIt)
     EXPECT_EQ(boardChild<app::IdentifierText>(*row), identifier.data());
 }
 
+// On its arrival the list's rows rise in one after another, 0.024 s apart from the first row's
+// index 2, each header with its section's first row, however often the list is laid out as it
+// takes its size.
+TEST_F(ProjectListTest, OnArrivalTheRowsAndHeadersRiseInOneAfterAnother)
+{
+    show({listTask(1, 2), listTask(2, 2), listTask(3, 1)});
+    list->resize(880, 600);
+    QApplication::processEvents();
+    std::vector<std::vector<int>> rows;
+    for (const auto& placed : list->layoutPlan().rows) rows.push_back(lookChangeDurations(*list->rowView(placed.taskId)));
+    EXPECT_EQ(rows, (std::vector<std::vector<int>>{{48 + 220}, {72 + 220}, {96 + 220}}));
+    const auto first = list->layoutPlan().rows.front().taskId;
+    const auto last = list->layoutPlan().rows.back().taskId;
+    for (const auto& [section, row] : {std::pair{"d2", first}, std::pair{"d1", last}})
+        EXPECT_EQ(lookChangeDurations(*list->headerView(section)), lookChangeDurations(*list->rowView(row))) << section;
+}
+
 // A newer record that changes the stage or the owners of a listed Task shows them in the row that
 // shows it: the pill or the owners it showed fade out where they stood as the new ones fade in.
 TEST_F(ProjectListTest, ANewRecordsStageOrOwnersCrossFadeInTheRowThatShowsIt)
@@ -620,6 +637,9 @@ TEST_F(ProjectListTest, ATaskThatJoinsASectionMovesTheSectionsBelowAlongTheLists
 TEST_F(ProjectListTest, TheHeaderOfASectionWhoseLastTaskLeavesFadesWhereItStoodAsTheNextGlidesUp)
 {
     show({listTask(1, 2), listTask(2, 1)});
+    // Once the list's entrance has played.
+    stepMotions(host, 1);
+    QApplication::processEvents();
     QWidget* d1 = list->headerView("d1");
     QWidget* d2 = list->headerView("d2");
     ASSERT_TRUE(d1 && d2);
