@@ -12,6 +12,7 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "Kestrove/Controls/LiteralText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "KestroveKit/Copy/CopyDates.h"
@@ -106,13 +107,18 @@ ListRowMark::Kind markKind(const std::pair<ListRowMark::Kind, QWidget*>& mark)
     return mark.first;
 }
 
-// Puts `view` (null: nothing) in `column` in place of `shown`, which goes.
-void listRowColumnHolds(QWidget& column, QWidget*& shown, QWidget* view, Qt::Alignment alignment)
+// Puts `view` (null: nothing) in `column` in place of `shown`, which goes. `fades`: the row shows
+// a newer record of its Task, so what the column showed fades out where it stood as `view` fades
+// in, on the list's motion; a row taken for another Task shows it at once.
+void listRowColumnHolds(QWidget& column, QWidget*& shown, QWidget* view, Qt::Alignment alignment, bool fades = false)
 {
+    const bool seen = fades && column.isVisible();
+    if (seen && shown) fadeOutWhereItStood(*shown, QSizeF(0, 0), Animation::gentle());
     delete std::exchange(shown, view);
     if (!view) return;
     static_cast<QHBoxLayout*>(column.layout())->addWidget(view, 0, alignment | Qt::AlignVCenter);
     view->show();
+    if (seen) ShiftFade{}.insert(*view, Animation::gentle());
 }
 
 } // namespace
@@ -339,6 +345,7 @@ void ListRow::presentMarks(const ListRowContent& was)
 void ListRow::presentColumns(const ListRowInputs& was, const ListRowContent& wasShown)
 {
     QWidget* line = stageColumn_->parentWidget();
+    const bool sameTask = was.task.id == inputs_.task.id;
     if (content_.showsLabelColumn && !labelColumn_) {
         labelColumn_ = listRowColumn(labelWidth, nullptr, Qt::AlignLeft, line);
         labelColumn_->setObjectName(QStringLiteral("listRowLabel"));
@@ -352,12 +359,12 @@ void ListRow::presentColumns(const ListRowInputs& was, const ListRowContent& was
     const auto* badge = static_cast<const LabelBadge*>(label_);
     if (labelColumn_ && (badge ? std::optional(badge->label()) : std::nullopt) != content_.label)
         listRowColumnHolds(*labelColumn_, label_, content_.label ? new LabelBadge(*content_.label, true) : nullptr,
-                           Qt::AlignLeft);
+                           Qt::AlignLeft, sameTask);
     if (!stage_ || wasShown.stage != content_.stage) {
         QWidget* pill = stage_;
         listRowColumnHolds(*stageColumn_, pill,
                            new StatusPill(content_.stage.name, content_.stage.symbol, content_.stage.tone, false, true),
-                           Qt::AlignLeft);
+                           Qt::AlignLeft, sameTask && stage_);
         stage_ = static_cast<StatusPill*>(pill);
     }
     const TaskSummary& task = inputs_.task;
@@ -366,7 +373,7 @@ void ListRow::presentColumns(const ListRowInputs& was, const ListRowContent& was
         QWidget* pair = owners_;
         listRowColumnHolds(*ownersColumn_, pair,
                            new OwnershipPair(task.primaryOwner, task.executionOwner, task.executionAgent, 20),
-                           Qt::AlignRight);
+                           Qt::AlignRight, sameTask && owners_);
         owners_ = static_cast<OwnershipPair*>(pair);
     }
 }

@@ -13,6 +13,7 @@
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/PageActions.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -486,6 +487,9 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     new LayoutMotion(*lastBlocks);
     planColumn->addWidget(lastBlocks);
     history_ = taskPageBlock("workHistoryBlock", lastBlocks, 14);
+    // The update composer comes and goes in the block's own room: the history below glides as the
+    // composer's room opens and closes.
+    historyMotion_ = new LayoutMotion(*history_, {.followsSize = false});
     auto* addUpdate = new StyledButton(SecondaryButtonStyle{ControlSize::small}, nullptr);
     addUpdate->setObjectName(QStringLiteral("addUpdateButton"));
     addUpdate->setText(taskPageText(Copy::TaskPage::addUpdate));
@@ -923,7 +927,6 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
 void TaskDetailView::applyHistory(const TaskDetail& task)
 {
     const auto block = WorkHistoryBlock::of(task, session_->state.addingUpdate);
-    addUpdate_->setVisible(block.showsAddUpdate);
     TaskWorkHistory::Inputs inputs{task.id, task.stage.category, task.project.name,
                                    project() ? project()->githubRepository : std::nullopt, task.project.routeColour};
     if (!workHistory_) {
@@ -932,31 +935,43 @@ void TaskDetailView::applyHistory(const TaskDetail& task)
     } else {
         workHistory_->setInputs(std::move(inputs));
     }
-    const bool composerCurrent = composerCard_ && composerTaskId_ == task.id;
-    if (block.showsComposer == composerCurrent) return;
-    if (composerCard_) {
-        QPointer<QWidget> leaving = composerCard_;
-        composerCard_ = nullptr;
-        composerTaskId_.reset();
-        ShiftFade{QSizeF(0, 0), QSizeF(0, 0)}.remove(*leaving, motion(Animation::standard(), reducesMotion()),
-                                                      [leaving] {
-                                                          if (leaving) leaving->deleteLater();
-                                                      });
-    }
-    if (!block.showsComposer) return;
-    auto* card = new TaskPageComposerCard(history_);
-    HumanUpdateComposer::Setup setup;
-    setup.startingKind = HumanUpdateKind::progress;
-    setup.cancel = [this] { setAddingUpdate(false); };
-    setup.autofocus = true;
-    setup.prominent = false;
-    setup.done = [this] { setAddingUpdate(false); };
-    auto* composer = new HumanUpdateComposer(model_, task.id, std::move(setup), card);
-    card->layout()->addWidget(composer);
-    static_cast<QVBoxLayout*>(history_->layout())->insertWidget(1, card);
-    composerCard_ = card;
-    composerTaskId_ = task.id;
-    ShiftFade{QSizeF(0, 0), QSizeF(0, 0)}.insert(*card, motion(Animation::standard(), reducesMotion()));
+    const bool buttonChanges = addUpdate_->isHidden() == block.showsAddUpdate;
+    const bool composerChanges = block.showsComposer != (composerCard_ && composerTaskId_ == task.id);
+    if (!buttonChanges && !composerChanges) return;
+    // The button and the composer fade in the block's room, in one change on the page motion, as
+    // the history below glides.
+    historyMotion_->play(Animation::standard(), [&] {
+        if (buttonChanges && block.showsAddUpdate) {
+            ShiftFade{}.insert(*addUpdate_, Animation::standard());
+        } else if (buttonChanges) {
+            fadeOutWhereItStood(*addUpdate_, QSizeF(0, 0), Animation::standard());
+            addUpdate_->hide();
+        }
+        if (!composerChanges) return;
+        if (composerCard_) {
+            // The keyboard goes back to the button that opens it, where the person is, rather than
+            // on to whatever follows, which the page would scroll to.
+            if (keyboardIsIn(*composerCard_) && addUpdate_->isVisibleTo(this)) addUpdate_->setFocus(Qt::OtherFocusReason);
+            composerCard_->hide();
+            composerCard_->deleteLater();
+            composerCard_ = nullptr;
+            composerTaskId_.reset();
+        }
+        if (!block.showsComposer) return;
+        auto* card = new TaskPageComposerCard(history_);
+        HumanUpdateComposer::Setup setup;
+        setup.startingKind = HumanUpdateKind::progress;
+        setup.cancel = [this] { setAddingUpdate(false); };
+        setup.autofocus = true;
+        setup.prominent = false;
+        setup.done = [this] { setAddingUpdate(false); };
+        auto* composer = new HumanUpdateComposer(model_, task.id, std::move(setup), card);
+        card->layout()->addWidget(composer);
+        static_cast<QVBoxLayout*>(history_->layout())->insertWidget(1, card);
+        card->show();
+        composerCard_ = card;
+        composerTaskId_ = task.id;
+    });
 }
 
 HumanUpdateComposer* TaskDetailView::updateComposer() const

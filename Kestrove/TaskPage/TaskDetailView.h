@@ -200,6 +200,7 @@ private:
     QWidget* column_ = nullptr;
     QVBoxLayout* stack_ = nullptr;
     LayoutMotion* columnMotion_ = nullptr;
+    LayoutMotion* historyMotion_ = nullptr;
     TaskSign* sign_ = nullptr;
     TaskStanding* standing_ = nullptr;
     QScrollArea* previewScroll_ = nullptr;

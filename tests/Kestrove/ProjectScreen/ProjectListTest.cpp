@@ -8,12 +8,15 @@
 #include "Kestrove/Board/ListRow.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/ProjectScreen/ProjectListTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAction>
 #include <QAccessible>
@@ -550,6 +553,58 @@ TEST_F(ProjectListTest, ANewRecordOfAListedTaskIsShownByTheRowThatShowsIt)
     EXPECT_EQ(boardChild<app::IdentifierText>(*row), identifier.data());
 }
 
+// On its arrival the list's rows rise in one after another, 0.024 s apart from the first row's
+// index 2, each header with its section's first row, however often the list is laid out as it
+// takes its size.
+TEST_F(ProjectListTest, OnArrivalTheRowsAndHeadersRiseInOneAfterAnother)
+{
+    show({listTask(1, 2), listTask(2, 2), listTask(3, 1)});
+    list->resize(880, 600);
+    QApplication::processEvents();
+    std::vector<std::vector<int>> rows;
+    for (const auto& placed : list->layoutPlan().rows) rows.push_back(lookChangeDurations(*list->rowView(placed.taskId)));
+    EXPECT_EQ(rows, (std::vector<std::vector<int>>{{48 + 220}, {72 + 220}, {96 + 220}}));
+    const auto first = list->layoutPlan().rows.front().taskId;
+    const auto last = list->layoutPlan().rows.back().taskId;
+    for (const auto& [section, row] : {std::pair{"d2", first}, std::pair{"d1", last}})
+        EXPECT_EQ(lookChangeDurations(*list->headerView(section)), lookChangeDurations(*list->rowView(row))) << section;
+}
+
+// A newer record that changes the stage or the owners of a listed Task shows them in the row that
+// shows it: the pill or the owners it showed fade out where they stood as the new ones fade in.
+TEST_F(ProjectListTest, ANewRecordsStageOrOwnersCrossFadeInTheRowThatShowsIt)
+{
+    struct Change {
+        const char* name;
+        std::function<void(TaskSummary&)> apply;
+        std::function<QWidget*(app::ListRow&)> part;
+    };
+    const std::vector<Change> changes = {
+        {"stage", [](TaskSummary& task) { task.stage = boardDoing; },
+         [](app::ListRow& row) { return boardChild<app::StatusPill>(*row.stageColumn()); }},
+        {"owners", [](TaskSummary& task) { task.primaryOwner = Person{41, "Grace Hopper", "GH", ActorKind::human}; },
+         [](app::ListRow& row) -> QWidget* { return boardChild<app::OwnershipPair>(row); }},
+    };
+    show({listTask(1), listTask(2)});
+    for (const auto& change : changes) {
+        const QPointer<app::ListRow> row = list->rowView(1);
+        ASSERT_TRUE(row) << change.name;
+        const QPointer<QWidget> before = change.part(*row);
+        ASSERT_TRUE(before) << change.name;
+        auto changed = tasks;
+        change.apply(changed[0]);
+        bool faded = false;
+        EXPECT_EQ(watchChange(host, *executor, [&] { list->setInputs(project, changed); },
+                              [&] { faded = faded || leavingPicture(*row) != nullptr; }),
+                  std::vector<std::string>{})
+            << change.name;
+        EXPECT_TRUE(faded) << change.name << ": what it showed fades where it stood";
+        EXPECT_EQ(list->rowView(1), row.data()) << change.name;
+        EXPECT_NE(change.part(*row), nullptr) << change.name;
+        tasks = changed;
+    }
+}
+
 // A Task that joins the first section moves what follows it: the next section's header and rows
 // glide down, the section's own header shows its new count in place, and the new row rises in.
 TEST_F(ProjectListTest, ATaskThatJoinsASectionMovesTheSectionsBelowAlongTheListsMotion)
@@ -583,6 +638,9 @@ TEST_F(ProjectListTest, ATaskThatJoinsASectionMovesTheSectionsBelowAlongTheLists
 TEST_F(ProjectListTest, TheHeaderOfASectionWhoseLastTaskLeavesFadesWhereItStoodAsTheNextGlidesUp)
 {
     show({listTask(1, 2), listTask(2, 1)});
+    // Once the list's entrance has played.
+    stepMotions(host, 1);
+    QApplication::processEvents();
     QWidget* d1 = list->headerView("d1");
     QWidget* d2 = list->headerView("d2");
     ASSERT_TRUE(d1 && d2);

@@ -421,6 +421,54 @@ TEST_F(TaskDetailViewTest, TheBarsRefusedMoveLandsOnThePageAndTheUpdateComposerO
     EXPECT_TRUE(page->addUpdateButton()->isVisible());
 }
 
+// The update composer opens and closes its room under the Work History heading: the history below
+// glides down and back up, starting from where it was drawn, and "Add update" fades out and in.
+TEST_F(TaskDetailViewTest, TheUpdateComposersRoomOpensAndClosesAsTheHistoryBelowGlides)
+{
+    AnimationClock animations{*executor};
+    loadSampleProject();
+    auto page = showPage(17);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    run();
+    stepMotions(*page, 1);
+    QApplication::processEvents();
+    auto* history = page->findChild<QWidget*>(QStringLiteral("taskWorkHistory"));
+    ASSERT_NE(history, nullptr);
+    // Where a person presses it: in view.
+    page->scrollArea()->ensureWidgetVisible(page->addUpdateButton(), 0, 200);
+    QApplication::processEvents();
+    const auto drawnAt = [history] { return history->y() + app::motionLookOf(*history).offset.y(); };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"opening", [&] { page->addUpdateButton()->click(); }},
+        {"closing", [&] { page->updateComposer()->cancelButton()->click(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const double stood = drawnAt();
+        step.change();
+        run();
+        QApplication::processEvents();
+        const double placed = history->y();
+        ASSERT_GT(std::abs(placed - stood), 40) << "the composer's room";
+        EXPECT_TRUE(leavingPicture(*page) || app::motionLookOf(*page->addUpdateButton()).opacity < 1)
+            << "the button fades";
+        std::vector<double> drawn{drawnAt()};
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            drawn.push_back(drawnAt());
+        }
+        EXPECT_NEAR(drawn.front(), stood, 0.5) << "it starts where it stood";
+        EXPECT_NEAR(drawn.back(), placed, 0.5);
+        for (std::size_t i = 1; i < drawn.size(); ++i)
+            EXPECT_LT(std::abs(drawn[i] - drawn[i - 1]), std::abs(placed - stood) / 2) << "frame " << i;
+    }
+    EXPECT_TRUE(page->addUpdateButton()->isVisible());
+}
+
 TEST_F(TaskDetailViewTest, AskingForCriteriaPutsTheCursorInTheCriteriaField)
 {
     auto page = showPage(59);
