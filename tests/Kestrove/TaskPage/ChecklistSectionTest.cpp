@@ -487,6 +487,37 @@ TEST_F(ChecklistSectionTest, AStepRisesInBesideAHoveredRowAndTheLastStepsFadeWhe
     EXPECT_TRUE(going.isNull());
     EXPECT_FALSE(box->isVisible());
 }
+// The rows follow the Task's steps on the list's curve whatever Reduce Motion says; there a step
+// only fades, in and out, without rising.
+TEST_F(ChecklistSectionTest, UnderReduceMotionStepsStillFadeOnTheListsCurve)
+{
+    app::ManualReduceMotion setting(true, QApplication::instance());
+    app::ChecklistSection section(*model, task, false);
+    section.resize(500, 400);
+    section.show();
+    auto grown = task;
+    grown.checklistSteps.push_back(planStep(592, "Check dark appearance", false));
+    section.setTask(grown);
+    QWidget* added = section.row(592);
+    ASSERT_NE(added, nullptr);
+    QWidget& rows = *added->parentWidget();
+    stepMotions(section, 0);
+    EXPECT_EQ(app::motionLookOf(*added).opacity, 0);
+    EXPECT_EQ(app::motionLookOf(*added).offset, QPointF(0, 0));
+    EXPECT_EQ(runningDurations(rows), std::vector<int>(runningDurations(rows).size(), 260));
+    EXPECT_FALSE(runningDurations(rows).empty());
+    stepMotions(section, 1);
+    EXPECT_EQ(app::motionLookOf(*added), app::MotionLook{});
+
+    QPointer<QWidget> going = section.row(590);
+    auto fewer = grown;
+    fewer.checklistSteps.erase(fewer.checklistSteps.begin());
+    section.setTask(fewer);
+    EXPECT_EQ(runningDurations(rows), std::vector<int>(runningDurations(rows).size(), 260));
+    EXPECT_FALSE(runningDurations(rows).empty());
+    EXPECT_TRUE(goneAfterMotions(section, going));
+}
+
 TEST_F(ChecklistSectionTest, TheInitialsGiveTheRemoveButtonItsRoomOnTheHoverCurve)
 {
     using namespace std::chrono_literals;
