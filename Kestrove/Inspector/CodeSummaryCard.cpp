@@ -535,8 +535,8 @@ void CodeSummaryCard::rebuild()
         old->deleteLater();
     }
     if (!body_) return;
-    // The card comes in fading.
-    if (built_ && !wasShown && isVisible()) ShiftFade{}.insert(*this, Animation::standard());
+    // The card comes in fading; under Reduce Motion at once.
+    if (built_ && !wasShown && isVisible() && !reducesMotion()) ShiftFade{}.insert(*this, Animation::standard());
     if (focusKey.isValid())
         for (auto* header : body_->findChildren<QWidget*>())
             if (header->property(codeFocusKey) == focusKey) {
