@@ -81,6 +81,9 @@ TaskWorkHistory::TaskWorkHistory(AppModel& model, Inputs inputs, QWidget* parent
     column_->setSpacing(16);
     codeCard_ = new CodeSummaryCard(model_, inputs_.taskId, inputs_.projectName, inputs_.repository, 0, this);
     column_->addWidget(codeCard_);
+    // The code card opens its room as it comes: the history below glides down as it fades in.
+    auto* cardRoom = new LayoutMotion(*this);
+    connect(cardRoom, &LayoutMotion::resized, this, [this] { updateGeometry(); });
 
     firstPage_ = new KeyedTask<HistoryScope>(*this, model_.executor(), scope(), [this](HistoryScope key) {
         fixFold();

@@ -535,7 +535,10 @@ void CodeSummaryCard::rebuild()
     partsColumn_ = nullptr;
     tail_ = nullptr;
     QWidget* old = std::exchange(body_, nullptr);
-    setVisible(facts_.face != CodeFace::none);
+    // A card that comes stays hidden until its body is built: it then comes in as a whole.
+    const bool comes = built_ && !wasShown && facts_.face != CodeFace::none && parentWidget() &&
+                       parentWidget()->isVisible();
+    setVisible(facts_.face != CodeFace::none && !comes);
     if (facts_.face != CodeFace::none) {
         body_ = new QWidget(this);
         body_->setObjectName(QStringLiteral("codeCardBody"));
@@ -554,8 +557,12 @@ void CodeSummaryCard::rebuild()
         old->deleteLater();
     }
     if (!body_) return;
-    // The card comes in fading.
-    if (built_ && !wasShown && isVisible()) ShiftFade{}.insert(*this, Animation::standard());
+    // The card comes in fading, opening its room in a container that plays its changes, what
+    // follows it gliding; under Reduce Motion at once.
+    if (comes && reducesMotion())
+        show();
+    else if (comes)
+        ShiftFade{}.insert(*this, Animation::standard());
     if (focusKey.isValid())
         for (auto* header : body_->findChildren<QWidget*>())
             if (header->property(codeFocusKey) == focusKey) {

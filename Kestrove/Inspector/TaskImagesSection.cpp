@@ -341,7 +341,8 @@ void TaskImageTile::showRemoveButton()
     const bool shown = face_.canRemove && hovered_;
     if (shown == removeShown_) return;
     removeShown_ = shown;
-    const Animation& fading = motion(Animation::quick(), reducesMotion());
+    // It follows the hover on the quick curve, whatever Reduce Motion says.
+    const Animation fading = Animation::quick().keepingCurve();
     if (shown) {
         ShiftFade{}.insert(*remove_, fading);
         remove_->raise();
@@ -619,12 +620,12 @@ void TaskImagesSection::recompute()
         imagesHeader_->setAccessory(imagesAdd_);
     }
     // The drop hint fades in and out with the quick curve, and what follows it makes and closes
-    // its room on the same curve.
+    // its room on the same curve; both follow the drag, whatever Reduce Motion says.
     const bool hintFades = dropHint_->isVisibleTo(this) != face_.dropHint.has_value();
     if (face_.dropHint) dropHint_->setText(qt(*face_.dropHint));
     const auto showHint = [this] { dropHint_->setVisible(face_.dropHint.has_value()); };
     if (hintFades)
-        hintMotion_->play(Animation::quick(), showHint);
+        hintMotion_->play(Animation::quick().keepingCurve(), showHint);
     else
         showHint();
     applyDesign();
@@ -871,8 +872,8 @@ void TaskImagesSection::moveEvent(QMoveEvent* event)
 
 void TaskImagesSection::placeDropOutline()
 {
-    // The highlight fades in and out with the quick curve.
-    const Animation& fade = motion(Animation::quick(), reducesMotion());
+    // The highlight fades in and out with the quick curve, whatever Reduce Motion says.
+    const Animation fade = Animation::quick().keepingCurve();
     if (!face_.highlighted) {
         if (outline_ && outline_->isVisible()) {
             // It stays under the content it surrounded as it fades.

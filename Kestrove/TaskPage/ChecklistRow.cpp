@@ -101,9 +101,10 @@ ThemedLabel* ChecklistRow::initialsLabel() const { return initials_->isVisibleTo
 void ChecklistRow::setRow(ChecklistRowModel row)
 {
     if (row == row_) return;
-    // Ticking turns the title over to its new look: the old one fades out as the new fades in.
+    // Ticking turns the title over to its new look: the old one fades out as the new fades in, on
+    // the same curve whatever Reduce Motion says (only the mark asks it).
     const bool turns = row_.id == row.id && row_.done != row.done && title_->isVisible();
-    const Animation& turn = motion(Animation::brisk(), reducesMotion());
+    const Animation turn = Animation::brisk().keepingCurve();
     if (turns) fadeOutWhereItStood(*title_, QSizeF(0, 0), turn);
     row_ = std::move(row);
     mark_->setDone(row_.done);

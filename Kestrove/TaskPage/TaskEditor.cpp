@@ -160,8 +160,9 @@ void TaskEditor::refresh()
     look_ = next;
     save_->setEnabled(look_.saveEnabled);
     if (!noticeChanged) return;
-    // The sheet takes its new height on the same curve as the notice fades, the buttons gliding.
-    height_->change([this] { notice_->setVisible(look_.showsReassessment); }, Animation::standard());
+    // The sheet takes its new height on the same curve as the notice fades, the buttons gliding;
+    // the sheet plays it whatever Reduce Motion says.
+    height_->change([this] { notice_->setVisible(look_.showsReassessment); }, Animation::standard().keepingCurve());
 }
 
 void TaskEditor::accept()

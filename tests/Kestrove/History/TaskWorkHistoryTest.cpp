@@ -1,4 +1,5 @@
 #include "Kestrove/History/TaskWorkHistory.h"
+#include "Kestrove/Inspector/CodeSummaryCard.h"
 
 #include "Kestrove/History/HumanUpdates.h"
 #include "Kestrove/History/QuietLine.h"
@@ -744,6 +745,54 @@ QPointF drawnIn(const QWidget& widget, const QWidget& root)
     for (const QWidget* step = &widget; step && step != &root; step = step->parentWidget())
         at += app::motionLookOf(*step).offset;
     return at;
+}
+
+// The code card that arrives above the history opens its room as it fades in: the steps below
+// glide down from where they stood; under Reduce Motion all of it takes its place at once.
+TEST_F(TaskWorkHistoryTest, TheCodeCardOpensItsRoomAsItComesAndTheStepsGlideDown)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
+        // At the height it asks for, as the Task page's column holds it.
+        QWidget holder;
+        auto* column = new QVBoxLayout(&holder);
+        auto& history = *new TaskWorkHistory(
+            *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue},
+            &holder);
+        column->addWidget(&history);
+        column->addStretch(1);
+        holder.resize(720, 900);
+        holder.show();
+        run();
+        answer(page({entry(2, "2026-03-05T09:40:00Z", maya), entry(1, "2026-03-04T16:00:00Z", maya)}));
+        settleLayouts();
+        ASSERT_FALSE(history.stepRows().empty());
+        const QWidget& step = *history.stepRows().front();
+        const double stood = drawnIn(step, history).y();
+        TaskCommits code;
+        code.state = CodeState::written;
+        code.commits = {commit("a1b2c3d4e5", "2026-03-04T10:00:00Z")};
+        setCode(code);
+        ASSERT_TRUE(history.codeCard()->isVisibleTo(&history));
+        stepMotions(history, 0);
+        const double first = drawnIn(step, history).y();
+        stepMotions(history, 0.5);
+        const double midway = drawnIn(step, history).y();
+        stepMotions(history, 1);
+        settleLayouts();
+        const double end = drawnIn(step, history).y();
+        EXPECT_GT(end, stood + history.codeCard()->height() / 2);
+        if (reduce) {
+            EXPECT_EQ(first, end);
+            EXPECT_EQ(app::motionLookOf(*history.codeCard()), app::MotionLook{});
+        } else {
+            EXPECT_EQ(first, stood);
+            EXPECT_GT(midway, stood);
+            EXPECT_LT(midway, end);
+        }
+    }
 }
 
 // A human update that arrives fades in at the top of the lines while the lines and the steps below

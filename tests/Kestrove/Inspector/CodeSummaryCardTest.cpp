@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Copy/CopyCode.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -177,6 +178,7 @@ TEST_F(CodeSummaryCardTest, LinksOpenOnlyWebAddressesThroughTheSafeOpener)
 
 TEST_F(CodeSummaryCardTest, TheCardFadesInAndAToggleFadesItsPartsAndTurnsItsChevron)
 {
+    app::ManualReduceMotion motion(false, QApplication::instance());
     QWidget stack;
     auto* column = new QVBoxLayout(&stack);
     auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &stack);
@@ -273,6 +275,22 @@ TEST_F(CodeSummaryCardTest, ShowMorePressedFromTheKeyboardHandsTheFocusToTheFirs
     const auto rows = card.findChildren<QWidget*>(QStringLiteral("codeCommitRow"));
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(QApplication::focusWidget(), rows[3]);
+}
+
+// Under Reduce Motion the answer's arrival shows the card at once.
+TEST_F(CodeSummaryCardTest, UnderReduceMotionTheCardComesInAtOnce)
+{
+    app::ManualReduceMotion still(true, QApplication::instance());
+    QWidget stack;
+    auto* column = new QVBoxLayout(&stack);
+    auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &stack);
+    column->addWidget(&card);
+    stack.resize(640, 700);
+    stack.show();
+    hold(4, codeCardAnswer(CodeState::written, 2));
+    ASSERT_TRUE(card.isVisible());
+    EXPECT_EQ(app::motionLookOf(card), app::MotionLook{});
+    EXPECT_EQ(runningDurations(stack), std::vector<int>{});
 }
 
 // A toggle keeps the card's rows: what opens makes its room on the curve while the rows under it,

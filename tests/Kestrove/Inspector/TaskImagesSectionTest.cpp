@@ -220,31 +220,39 @@ TEST_F(TaskImagesSectionTest, ADragOverAnEmptyTaskShowsTheHintAndAHighlightBeyon
 }
 
 // The hint's room opens and closes with its fade: what follows the section is never pushed in one frame.
+// The hint follows the drag: it makes and gives back its room on the quick curve whatever Reduce
+// Motion says.
 TEST_F(TaskImagesSectionTest, TheDropHintTakesAndGivesBackItsRoomOnItsCurve)
 {
-    auto* shown = section(withImages(0));
-    auto* below = new QWidget(&window);
-    below->setFixedHeight(20);
-    auto* column = static_cast<QVBoxLayout*>(window.layout());
-    column->addWidget(below);
-    column->addStretch(1);
-    QApplication::sendPostedEvents();
-    const int without = below->geometry().top();
-    for (const bool dropping : {true, false}) {
-        const int from = below->geometry().top();
-        shown->setDropping(dropping);
-        stepMotions(window, 0);
-        EXPECT_EQ(below->geometry().top(), from) << dropping;
-        stepMotions(window, 0.5);
-        const int midway = below->geometry().top();
-        EXPECT_NE(midway, from) << dropping;
-        stepMotions(window, 1);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const int to = below->geometry().top();
-        EXPECT_TRUE(dropping ? from < midway && midway < to : to < midway && midway < from)
-            << dropping << " " << from << " " << midway << " " << to;
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "Reduce Motion" : "motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        auto* shown = section(withImages(0));
+        auto* below = new QWidget(&window);
+        below->setFixedHeight(20);
+        auto* column = static_cast<QVBoxLayout*>(window.layout());
+        column->addWidget(below);
+        column->addStretch(1);
+        QApplication::sendPostedEvents();
+        const int without = below->geometry().top();
+        for (const bool dropping : {true, false}) {
+            const int from = below->geometry().top();
+            shown->setDropping(dropping);
+            stepMotions(window, 0);
+            EXPECT_EQ(below->geometry().top(), from) << dropping;
+            stepMotions(window, 0.5);
+            const int midway = below->geometry().top();
+            EXPECT_NE(midway, from) << dropping;
+            stepMotions(window, 1);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const int to = below->geometry().top();
+            EXPECT_TRUE(dropping ? from < midway && midway < to : to < midway && midway < from)
+                << dropping << " " << from << " " << midway << " " << to;
+        }
+        EXPECT_EQ(below->geometry().top(), without);
+        delete below;
+        delete shown;
     }
-    EXPECT_EQ(below->geometry().top(), without);
 }
 
 TEST_F(TaskImagesSectionTest, ATileOpensTheViewerAtItsPlace)
@@ -332,7 +340,7 @@ TEST_F(TaskImagesSectionTest, KeptTilesGlideToTheirNewCellsAndTheGridsHeightFoll
 }
 
 // The lift and the shadow rise and settle on the quick curve, frame by frame on the virtual clock,
-// with Reduce Motion on too (which leaves the lift out); the remove button fades in and out.
+// with Reduce Motion on too (which leaves the lift out); the remove button fades in and out on it.
 TEST_F(TaskImagesSectionTest, AHoveredTilesLiftAndShadowGlideOnTheQuickCurve)
 {
     const QEasingCurve quick = app::easingCurve(app::Animation::quick());
@@ -373,6 +381,7 @@ TEST_F(TaskImagesSectionTest, AHoveredTilesLiftAndShadowGlideOnTheQuickCurve)
         EXPECT_EQ(tile->liftShown(), reduce ? 0 : 1) << "not in one step";
         stepMotions(*tile, 0.5);
         EXPECT_NEAR(tile->liftShown(), reduce ? 0 : 1 - quick.valueForProgress(0.5), 0.02);
+        EXPECT_NEAR(drawnOpacity(*tile->removeButton()), 1 - quick.valueForProgress(0.5), 0.02);
         stepMotions(*tile, 1);
         EXPECT_FALSE(tile->removeButton()->isVisible());
         EXPECT_EQ(tile->shadowShown(), app::SoftShadow{});

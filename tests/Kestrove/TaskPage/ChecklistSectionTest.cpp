@@ -239,32 +239,38 @@ TEST_F(ChecklistSectionTest, ADoneStepsInitialsAreHeardAsWhoCompletedIt)
     EXPECT_EQ(initials->text(), QString::fromStdString(*section.row(590)->row().initials));
 }
 
+// The title's turn follows the step's state on its own curve, whatever Reduce Motion says.
 TEST_F(ChecklistSectionTest, ATickedTitleTurnsOverAndTheDoneLineCountsUp)
 {
-    showTask(task);
-    app::ChecklistSection section(*model, storedTask(59), false);
-    section.resize(420, 300);
-    section.show();
-    auto* title = section.row(591)->titleLabel();
-    const QRect stood = title->geometry();
-    section.row(591)->checkButton()->click();
-    run();
-    auto ticked = storedTask(59);
-    ticked.checklist = {2, 2};
-    section.setTask(ticked);
-    // The plain title fades out where it stood as the struck one fades in, over 0.16 s.
-    QPointer<QWidget> plain = leavingPicture(*section.row(591));
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->geometry(), stood);
-    EXPECT_EQ(runningDurations(*plain), std::vector<int>{160});
-    EXPECT_EQ(app::motionLookOf(*title).opacity, 0);
-    auto* done = dynamic_cast<app::RollingLabel*>(section.doneLine());
-    ASSERT_TRUE(done);
-    EXPECT_EQ(done->text(), "2 of 2 done");
-    EXPECT_EQ(done->leavingText(), "1 of 2 done");
-    EXPECT_TRUE(goneAfterMotions(section, plain));
-    EXPECT_EQ(app::motionLookOf(*title), app::MotionLook{});
-    EXPECT_TRUE(done->leavingText().isEmpty());
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion setting(reduce, QApplication::instance());
+        showTask(task);
+        // As the page shows the Task, the store's record aside: the first turn ticked it there.
+        app::ChecklistSection section(*model, task, false);
+        section.resize(420, 300);
+        section.show();
+        auto* title = section.row(591)->titleLabel();
+        const QRect stood = title->geometry();
+        section.row(591)->checkButton()->click();
+        run();
+        auto ticked = storedTask(59);
+        ticked.checklist = {2, 2};
+        section.setTask(ticked);
+        // The plain title fades out where it stood as the struck one fades in, over 0.16 s.
+        QPointer<QWidget> plain = leavingPicture(*section.row(591));
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->geometry(), stood);
+        EXPECT_EQ(runningDurations(*plain), std::vector<int>{160});
+        EXPECT_EQ(app::motionLookOf(*title).opacity, 0);
+        auto* done = dynamic_cast<app::RollingLabel*>(section.doneLine());
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->text(), "2 of 2 done");
+        EXPECT_EQ(done->leavingText(), "1 of 2 done");
+        EXPECT_TRUE(goneAfterMotions(section, plain));
+        EXPECT_EQ(app::motionLookOf(*title), app::MotionLook{});
+        EXPECT_TRUE(done->leavingText().isEmpty());
+    }
 }
 
 TEST_F(ChecklistSectionTest, AClickOnAMarkStillOnItsWaySendsTheOppositeOfWhatShows)
@@ -481,6 +487,37 @@ TEST_F(ChecklistSectionTest, AStepRisesInBesideAHoveredRowAndTheLastStepsFadeWhe
     EXPECT_TRUE(going.isNull());
     EXPECT_FALSE(box->isVisible());
 }
+// The rows follow the Task's steps on the list's curve whatever Reduce Motion says; there a step
+// only fades, in and out, without rising.
+TEST_F(ChecklistSectionTest, UnderReduceMotionStepsStillFadeOnTheListsCurve)
+{
+    app::ManualReduceMotion setting(true, QApplication::instance());
+    app::ChecklistSection section(*model, task, false);
+    section.resize(500, 400);
+    section.show();
+    auto grown = task;
+    grown.checklistSteps.push_back(planStep(592, "Check dark appearance", false));
+    section.setTask(grown);
+    QWidget* added = section.row(592);
+    ASSERT_NE(added, nullptr);
+    QWidget& rows = *added->parentWidget();
+    stepMotions(section, 0);
+    EXPECT_EQ(app::motionLookOf(*added).opacity, 0);
+    EXPECT_EQ(app::motionLookOf(*added).offset, QPointF(0, 0));
+    EXPECT_EQ(runningDurations(rows), std::vector<int>(runningDurations(rows).size(), 260));
+    EXPECT_FALSE(runningDurations(rows).empty());
+    stepMotions(section, 1);
+    EXPECT_EQ(app::motionLookOf(*added), app::MotionLook{});
+
+    QPointer<QWidget> going = section.row(590);
+    auto fewer = grown;
+    fewer.checklistSteps.erase(fewer.checklistSteps.begin());
+    section.setTask(fewer);
+    EXPECT_EQ(runningDurations(rows), std::vector<int>(runningDurations(rows).size(), 260));
+    EXPECT_FALSE(runningDurations(rows).empty());
+    EXPECT_TRUE(goneAfterMotions(section, going));
+}
+
 TEST_F(ChecklistSectionTest, TheInitialsGiveTheRemoveButtonItsRoomOnTheHoverCurve)
 {
     using namespace std::chrono_literals;

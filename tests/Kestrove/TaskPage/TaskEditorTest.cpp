@@ -136,34 +136,42 @@ TEST_F(TaskEditorTest, TypingIntoAnApprovedTaskShowsTheNoticeAndSaveHandsTheText
     EXPECT_EQ(cancelled, 0);
 }
 
+// The sheet asks nothing of Reduce Motion: the notice fades and the sheet grows on the same curve
+// whatever it says.
 TEST_F(TaskEditorTest, TheSheetGrowsOnTheNoticesCurveWhileTheButtonsGlideDown)
 {
-    // On the test's own clock: on real time a loaded machine moves the motion on between a step
-    // and the look.
-    ManualExecutor clock;
-    AnimationClock animations{clock};
-    app::ManualReduceMotion reduce(false, QApplication::instance());
-    auto* editor = makeEditor(editorTask());
-    const int closed = editor->height();
-    QWidget* save = editor->saveButton();
-    // Where the button is drawn: its place and its glide.
-    const auto drawnAt = [save] { return save->y() + app::motionLookOf(*save).offset.y(); };
-    const double stood = drawnAt();
-    QTest::keyClicks(editor->descriptionField()->textEdit(), "Show it");
-    QApplication::processEvents();
-    stepMotions(*editor, 0);
-    EXPECT_EQ(editor->height(), closed) << "it starts at the height it had";
-    EXPECT_NEAR(drawnAt(), stood, 0.5);
-    stepMotions(*editor, 0.5);
-    QApplication::processEvents();
-    EXPECT_GT(editor->height(), closed);
-    EXPECT_GT(drawnAt(), stood);
-    const int halfway = editor->height();
-    stepMotions(*editor, 1);
-    QApplication::processEvents();
-    EXPECT_GT(editor->height(), halfway);
-    EXPECT_GT(drawnAt(), stood);
-    editor->reject();
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "motion");
+        // On the test's own clock: on real time a loaded machine moves the motion on between a step
+        // and the look.
+        ManualExecutor clock;
+        AnimationClock animations{clock};
+        app::ManualReduceMotion reduce(reduceMotion, QApplication::instance());
+        auto* editor = makeEditor(editorTask());
+        const int closed = editor->height();
+        QWidget* save = editor->saveButton();
+        // Where the button is drawn: its place and its glide.
+        const auto drawnAt = [save] { return save->y() + app::motionLookOf(*save).offset.y(); };
+        const double stood = drawnAt();
+        QTest::keyClicks(editor->descriptionField()->textEdit(), "Show it");
+        QApplication::processEvents();
+        stepMotions(*editor, 0);
+        EXPECT_EQ(editor->height(), closed) << "it starts at the height it had";
+        EXPECT_NEAR(drawnAt(), stood, 0.5);
+        for (const int length : runningDurations(*editor)) EXPECT_EQ(length, 180);
+        stepMotions(*editor, 0.5);
+        QApplication::processEvents();
+        EXPECT_GT(editor->height(), closed);
+        EXPECT_GT(drawnAt(), stood);
+        EXPECT_LT(drawnOpacity(*editor->reassessmentNotice()), 1);
+        const int halfway = editor->height();
+        stepMotions(*editor, 1);
+        QApplication::processEvents();
+        EXPECT_GT(editor->height(), halfway);
+        EXPECT_GT(drawnAt(), stood);
+        editor->reject();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A description that wraps to more lines, and back, takes the sheet's height on its curve: the
