@@ -208,9 +208,7 @@ AddTranscriptSheet::AddTranscriptSheet(AppModel& model, QWidget* parent) : QDial
     editor_ = new TextEditorBox(qt(TR::pasteOrChoose), 170, this);
     editor_->setObjectName(QStringLiteral("transcriptEditor"));
     // Named by the title above it, the prompt saying what goes in: the prompt goes once text is in.
-    editor_->editor()->setAccessibleName(transcriptTitle->text());
-    editor_->editor()->setAccessibleDescription(qt(TR::pasteOrChoose));
-    nameByTitle(*transcriptTitle, *editor_->editor());
+    editor_->nameByCaption(*transcriptTitle);
     connect(editor_, &TextEditorBox::textEdited, this, [this](const QString& typed) {
         content_ = typed.toStdString();
         refresh();

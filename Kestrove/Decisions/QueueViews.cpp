@@ -454,6 +454,15 @@ BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, G
     });
     header->addWidget(acceptAll_, 0, Qt::AlignTop);
     card->addLayout(header);
+    // Heard as the group of proposals it is, by its title and what it holds, so that each card's
+    // "Accept all" and rows are told apart by the card they stand in; its rows stay reachable.
+    AccessibleActions::on(*this)
+        .named([this] {
+            return joinSpoken({qt(batch_.title), qt(Copy::Waiting::batchLine(batch_.project.name,
+                                                                            static_cast<std::int64_t>(batch_.items.size())))},
+                              QStringLiteral(", "));
+        })
+        .group({title_, summary_});
 
     // Drawn by itself, so that it glides under a title that takes another line.
     auto* divider = new Hairline(P::lineSoft, frame_);

@@ -494,9 +494,11 @@ QWidget* AddSourceSheet::buildLinkPanel()
     stack->addWidget(linkAddress_);
     auto* says = new QVBoxLayout;
     says->setSpacing(6);
-    says->addWidget(sheetLabel(KnowledgeWords::whatItSays, "whatItSays", systemFont(11, QFont::Medium), P::text2, panel));
+    auto* whatItSays = sheetLabel(KnowledgeWords::whatItSays, "whatItSays", systemFont(11, QFont::Medium), P::text2, panel);
+    says->addWidget(whatItSays);
     linkContent_ = new TextEditorBox(qt(KnowledgeWords::linkTextHint), 110, panel);
     linkContent_->setObjectName(QStringLiteral("linkContent"));
+    linkContent_->nameByCaption(*whatItSays);
     connect(linkContent_, &TextEditorBox::textEdited, this, [this](const QString& text) {
         fields_.content = text.toStdString();
         refresh();

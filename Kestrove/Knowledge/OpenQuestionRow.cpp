@@ -33,20 +33,22 @@ OpenQuestionRow::OpenQuestionRow(KnowledgeItem item, bool canAnswer, Answer answ
     , executor_(std::move(executor))
 {
     setObjectName(QStringLiteral("openQuestionRow"));
-    setAccessibleName(qt(content_.statement));
+    // Named as it reads, its reference before its statement.
+    setAccessibleName(joinSpoken({qt(content_.reference), qt(content_.statement)}, QStringLiteral(", ")));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, verticalInset, 0, verticalInset + 1);
     row->setSpacing(spacing);
-    row->addWidget(recordReferenceColumn(content_.reference, this), 0, Qt::AlignVCenter);
+    QWidget* reference = recordReferenceColumn(content_.reference, this);
+    row->addWidget(reference, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(textSpacing);
     auto* statement = recordStatementLabel(content_.statement, false, false, this);
     texts->addWidget(statement);
-    // The row's name is its statement, not heard again inside it.
-    AccessibleActions::on(*this).group({statement});
+    // The row's name is its reference and statement, not heard again inside it.
+    AccessibleActions::on(*this).group({reference, statement});
     auto* raised = new ThemedLabel(qt(content_.raisedBy), P::text3, this);
     raised->setObjectName(QStringLiteral("openQuestionRaisedBy"));
     raised->setFont(systemFont(12));

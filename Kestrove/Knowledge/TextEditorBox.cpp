@@ -74,6 +74,16 @@ void TextEditorBox::setText(const QString& text)
 
 bool TextEditorBox::promptShown() const { return editor_->document()->isEmpty(); }
 
+void TextEditorBox::nameByCaption(QLabel& caption)
+{
+    editor_->setAccessibleName(QString());
+    nameByTitle(caption, *editor_);
+    // The prompt says what goes in, also once text stands in its place; it is told with the
+    // editor, not read again where it is drawn.
+    editor_->setAccessibleDescription(prompt_->text());
+    AccessibleActions::on(*prompt_).hidden();
+}
+
 bool TextEditorBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == editor_) {

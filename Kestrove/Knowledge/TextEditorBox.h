@@ -31,6 +31,9 @@ public:
     bool focused() const noexcept { return focused_; }
     // Shown only while the text is exactly empty (a blank already counts as text).
     bool promptShown() const;
+    // Named by `caption`, the title shown above the box, which is then heard once, as the
+    // editor's name; the prompt is told after it, as what goes in.
+    void nameByCaption(QLabel& caption);
 
     QPlainTextEdit* editor() const noexcept { return editor_; }
     QLabel* promptLabel() const noexcept { return prompt_; }

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Look/Appearance.h"
@@ -718,6 +719,9 @@ void ProjectKnowledgeView::setDropping(bool dropping)
 {
     if (dropping == dropping_) return;
     dropping_ = dropping;
+    // The overlay is drawn for the eye; what a drop does is told as the drag comes in.
+    if (dropping_ && overlay_->shown() <= 0)
+        announce(this, joinSpoken({qt(K::dropToAdd), qt(K::acceptedFormats)}, QStringLiteral(". ")));
     overlay_->fadeTo(dropping_);
 }
 

@@ -17,6 +17,7 @@
 #include "Kestrove/Dashboard/OverviewStartHere.h"
 #include "Kestrove/Dashboard/RecordingOffer.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ProjectPages/ProjectTextSheets.h"
 #include "Kestrove/Views/FirstFit.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -355,6 +356,7 @@ void ProjectOverviewView::toggleWhy()
     whyExpanded_ = !whyExpanded_;
     // The first paragraph and the toggle stay, the others fade, and the block follows the curve.
     pageMotion_->play(Animation::standard(), [this] { applyWhy(); });
+    if (whyToggle_) AccessibleActions::foldChanged(*whyToggle_);
 }
 
 void ProjectOverviewView::editWhy()
@@ -514,6 +516,8 @@ void ProjectOverviewView::placeWhyParagraphs(const WhyBlockFace& face)
     if (!whyToggle_) {
         whyToggle_ = new StyledButton(GhostButtonStyle{}, whyText_);
         whyToggle_->setObjectName(QStringLiteral("whyToggle"));
+        // "More" and "Less" open and shut the brief's other paragraphs: heard as a fold.
+        AccessibleActions::on(*whyToggle_).folds([this] { return whyExpanded_; });
         connect(whyToggle_, &QAbstractButton::clicked, this, &ProjectOverviewView::toggleWhy);
         static_cast<QBoxLayout*>(whyText_->layout())->addWidget(whyToggle_, 0, Qt::AlignLeft);
     }

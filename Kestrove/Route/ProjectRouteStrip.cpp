@@ -13,6 +13,7 @@
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Route/RouteKestrove.h"
 #include "Kestrove/Route/RouteLine.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -48,7 +49,9 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         mark_ = new SymbolView(face.symbol, 10.5, toneColor(face.tone), this);
+        mark_->setObjectName(QStringLiteral("attentionMark"));
         mark_->setWeight(1.3);
+        namedInFull(*mark_);
         mark_->setFixedWidth(12);
         row->addWidget(mark_, 0, Qt::AlignVCenter);
         identifier_ = new ThemedLabel(QString(), P::text3, this);
@@ -92,6 +95,9 @@ private:
         setToolTip(qt(face.tooltip));
         mark_->setName(face.symbol);
         mark_->setColour(toneColor(face.tone));
+        // Where no word says why the Task needs attention, its mark is heard by why, as the stop
+        // reads its lines: the eye alone takes the meaning of an eye or a terminal.
+        mark_->setAccessibleName(face.word ? QString() : qt(face.reason));
         identifier_->setText(qt(face.identifier));
         word_->setText(face.word ? qt(*face.word) : QString());
         word_->setColour(toneColor(face.tone));

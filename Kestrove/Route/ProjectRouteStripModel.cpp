@@ -59,7 +59,8 @@ std::optional<AttentionLineFace> attentionLineFace(const TaskSummary& task)
     if (*attention == TaskAttention::blocked) face.word = std::string(Copy::ProjectOverview::blocked);
     if (*attention == TaskAttention::unconfirmed) face.word = std::string(Copy::confidenceName(ConfidenceLevel::unconfirmed));
     face.title = task.title;
-    face.tooltip = task.identifier + " \u00B7 " + attentionHelp(*attention, task);
+    face.reason = attentionHelp(*attention, task);
+    face.tooltip = task.identifier + " \u00B7 " + face.reason;
     return face;
 }
 

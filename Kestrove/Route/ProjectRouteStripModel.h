@@ -35,6 +35,8 @@ struct AttentionLineFace {
     // "Blocked" or "Unconfirmed"; none for the other attentions.
     std::optional<std::string> word;
     std::string title;
+    // Why the Task needs attention.
+    std::string reason;
     // The identifier and why the Task needs attention.
     std::string tooltip;
 

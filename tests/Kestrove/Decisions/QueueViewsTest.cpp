@@ -8,6 +8,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Decisions/DecisionsTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 #include "Kestrove/Look/ControlText.h"
@@ -215,6 +216,17 @@ TEST_F(QueueViewsTest, ABatchCardSelectsByKeyAndLeavesAcceptingToItsOwner)
     EXPECT_EQ(card.acceptAllButton()->text(), QStringLiteral("Accept all"));
     EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("batchSummary"))->property("text").toString(),
               QStringLiteral("Kestrel Vista \u00b7 2 decisions"));
+    // The card is heard as a group named by its title and summary, said once; its "Accept all" and
+    // rows stand in it, told apart from another card's by the group they are in.
+    const auto heardAs = [&card](const QString& name) {
+        const auto read = accessibleRead(card);
+        EXPECT_EQ(read.role, QAccessible::Grouping);
+        EXPECT_EQ(read.name, name);
+        EXPECT_TRUE(accessibleRead(*card.findChild<QWidget*>(QStringLiteral("batchTitle"))).hidden);
+        EXPECT_TRUE(accessibleRead(*card.findChild<QWidget*>(QStringLiteral("batchSummary"))).hidden);
+        EXPECT_FALSE(accessibleRead(*card.acceptAllButton()).hidden);
+    };
+    heardAs(QStringLiteral("Let clients attach screenshots, Kestrel Vista \u00b7 2 decisions"));
 
     // A newer record of the batch shows in the same card: its rows stay by key, a new one comes in,
     // and "Accept all" takes the batch as it is now.
@@ -234,6 +246,7 @@ TEST_F(QueueViewsTest, ABatchCardSelectsByKeyAndLeavesAcceptingToItsOwner)
               QStringLiteral("Let clients attach screenshots and logs"));
     EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("batchSummary"))->property("text").toString(),
               QStringLiteral("Kestrel Vista \u00b7 3 decisions"));
+    heardAs(QStringLiteral("Let clients attach screenshots and logs, Kestrel Vista \u00b7 3 decisions"));
     ASSERT_EQ(card.acceptAllButton(), acceptAll);
     acceptAll->click();
     EXPECT_EQ(accepted, (std::vector<std::size_t>{2, 3}));

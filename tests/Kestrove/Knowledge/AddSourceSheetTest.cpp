@@ -22,6 +22,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -331,6 +332,34 @@ TEST_F(AddSourceSheetTest, ALinkNeedsAnAddressWithASchemeAndWhatItSays)
     EXPECT_EQ(sent[0]["source"]["kind"], "link");
     EXPECT_EQ(sent[0]["source"]["origin_url"], "https://example.com/pricing");
     EXPECT_EQ(sent[0]["format"], "text");
+}
+
+// A link's text box is named by the caption above it, heard once; its prompt says what goes in,
+// also once the text stands in its place. The paste box, with no caption, is named by its prompt.
+TEST_F(AddSourceSheetTest, TheLinksTextIsNamedByItsCaptionAndThePasteTextByItsPrompt)
+{
+    show(AddSourceMode::link);
+    auto* caption = sheet->findChild<QLabel*>(QStringLiteral("whatItSays"));
+    ASSERT_NE(caption, nullptr);
+    QPlainTextEdit* says = sheet->linkContent()->editor();
+    for (const QString& typed : {QString(), QStringLiteral("Plans start at ten.")}) {
+        QTest::keyClicks(says, typed);
+        const auto read = accessibleRead(*says);
+        EXPECT_EQ(read.name, QStringLiteral("What it says")) << typed.toStdString();
+        EXPECT_EQ(read.description, QStringLiteral("Paste the text or a summary, so agents can read it"))
+            << typed.toStdString();
+        EXPECT_TRUE(accessibleRead(*caption).hidden) << typed.toStdString();
+        EXPECT_TRUE(accessibleRead(*sheet->linkContent()->promptLabel()).hidden) << typed.toStdString();
+    }
+
+    sheet->setMode(AddSourceMode::paste);
+    run();
+    QPlainTextEdit* pasted = sheet->pasteContent()->editor();
+    const auto read = accessibleRead(*pasted);
+    EXPECT_EQ(read.name, QStringLiteral(
+                             "Paste a transcript, spec or document. Speaker turns and Markdown headings become passages."));
+    EXPECT_TRUE(read.description.isEmpty()) << read.description.toStdString();
+    EXPECT_TRUE(accessibleRead(*sheet->pasteContent()->promptLabel()).hidden);
 }
 
 TEST_F(AddSourceSheetTest, FilesDroppedInPasteModeShowFilesModeAndTheTypedTextStays)

@@ -120,6 +120,10 @@ TEST_F(KnowledgeRecordRowsTest, AStatementIsHeardOnceAsItsRowsName)
     }
     EXPECT_TRUE(heardInOrder(record).contains(QStringLiteral("Reviews were hard to trace")));
     EXPECT_TRUE(heardInOrder(open).contains(QStringLiteral("Answer")));
+    // An open question is named as it reads, its reference first, and the reference is not heard
+    // again after the name.
+    EXPECT_EQ(accessibleRead(open).name, QStringLiteral("Q-1, How long do closed Tasks stay on the board"));
+    EXPECT_FALSE(heardInOrder(open).contains(QStringLiteral("Q-1")));
     // Every open question has its Answer: the button tells which question it answers.
     ASSERT_NE(open.answerButton(), nullptr);
     const auto answer = accessibleRead(*open.answerButton());

@@ -540,6 +540,12 @@ TEST_F(ProjectKnowledgeViewTest, TheRecordShortcutWorksOnTheEmptyStateAndOnTheCo
 // one that leaves for good takes it away.
 TEST_F(ProjectKnowledgeViewTest, ADragThatComesBackBeforeTheOverlayHasFadedKeepsIt)
 {
+    // What the overlay shows is told as a drag comes in, not again when it comes back to an
+    // overlay still there.
+    QStringList heard;
+    app::ScopedAnnouncer announcer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    const QStringList toldOnce{QStringLiteral(
+        "Drop to add to this Project. PDF, Word, Markdown, text, or a .vtt / .srt transcript")};
     AnimationClock animations{*executor};
     show();
     endLoad();
@@ -565,9 +571,14 @@ TEST_F(ProjectKnowledgeViewTest, ADragThatComesBackBeforeTheOverlayHasFadedKeeps
     frames(20);
     EXPECT_TRUE(page->dropping());
     EXPECT_TRUE(page->dropOverlay()->isVisible());
+    EXPECT_EQ(heard, toldOnce);
     leave();
     frames(20);
     EXPECT_FALSE(page->dropOverlay()->isVisible());
+    enter();
+    EXPECT_EQ(heard, toldOnce + toldOnce) << "a new drag is told again";
+    leave();
+    frames(20);
 }
 
 TEST_F(ProjectKnowledgeViewTest, DroppedFilesOpenTheAddSheetWithThemAndLaterDropsJoinIt)

@@ -21,6 +21,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -242,6 +243,10 @@ TEST_F(ProjectOverviewViewTest, MoreAndLessKeepTheirButtonAndTheFirstParagraphAn
         ASSERT_TRUE(toggle) << "the button pressed is the one still shown";
         EXPECT_EQ(page->whyToggle(), toggle.data());
         EXPECT_EQ(toggle->text(), expands ? QStringLiteral("Less") : QStringLiteral("More"));
+        // A screen reader hears it as the fold it is, open or shut, not only by its word.
+        const QAccessible::State state = QAccessible::queryAccessibleInterface(toggle.data())->state();
+        EXPECT_TRUE(state.expandable);
+        EXPECT_EQ(state.expanded, expands);
         EXPECT_EQ(window->focusWidget(), toggle.data());
         ASSERT_TRUE(first);
         EXPECT_EQ(page->findChild<app::LimitedLines*>(QStringLiteral("whyParagraph")), first.data());

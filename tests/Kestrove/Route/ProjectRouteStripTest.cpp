@@ -11,6 +11,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QImage>
@@ -64,6 +65,12 @@ TEST_F(ProjectRouteStripTest, AStopOpensTheBoardAtItsColumnAndOpenProjectFocuses
     run();
     ASSERT_EQ(route.stops()[3]->face().lines.size(), 2u);
     EXPECT_EQ(route.stops()[3]->face().lines[0].identifier, "KV-3");
+    // A stop is heard with its lines as they show; a line with no word for its hold-up is heard
+    // with why its mark is there, which the eye alone reads from the mark.
+    const QString heard = QAccessible::queryAccessibleInterface(route.stops()[3])->text(QAccessible::Name);
+    EXPECT_TRUE(heard.startsWith(QLatin1String("In review, 2 Tasks, KV-3, Blocked, "))) << heard.toStdString();
+    EXPECT_TRUE(heard.contains(QLatin1String("Review required. KV-4"))) << heard.toStdString();
+    EXPECT_FALSE(heard.contains(QLatin1String("open Blocker"))) << "the word says why already";
 
     QTest::mouseClick(route.stops()[3], Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(model->projectModes().at(17), app::ProjectMode::board);
