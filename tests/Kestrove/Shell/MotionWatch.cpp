@@ -278,7 +278,8 @@ void MotionWatch::frame(const std::string& scene, bool painted)
     if (runs) {
         if (run_.empty()) {
             scene_ = scene;
-            run_.push_back(before_);
+            // A motion already running as the watch first looks is judged from this frame on.
+            if (!before_.empty()) run_.push_back(before_);
         }
         run_.push_back(now);
         if (run_.size() >= frozenCheckFrame && (run_.size() - frozenCheckFrame) % frozenCheckEvery == 0)

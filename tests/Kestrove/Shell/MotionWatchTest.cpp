@@ -38,12 +38,14 @@ struct WatchedWindow {
     }
     // Plays `frames` frames of a change: `at` sets frame i's state; the motion ends after them.
     // `deletesLater`: what frame i deletes later is deleted once they have played, as the event loop
-    // does after a run of frames played at once.
-    std::vector<MotionFinding> play(int frames, const std::function<void(int)>& at, bool deletesLater = false)
+    // does after a run of frames played at once. `fromRest` false: the motion already runs as the
+    // watch first looks, at frame 1.
+    std::vector<MotionFinding> play(int frames, const std::function<void(int)>& at, bool deletesLater = false,
+                                    bool fromRest = true)
     {
         window->show();
         MotionWatch watch({window.get()});
-        watch.frame("before");
+        if (fromRest) watch.frame("before");
         startMotion();
         for (int i = 1; i <= frames; ++i) {
             at(i);
@@ -67,10 +69,17 @@ std::vector<std::string> rules(const std::vector<MotionFinding>& findings)
 
 // A neighbour that takes its new place in one frame jumps; one that glides there over the frames
 // does not, and neither does one that stays put, nor blank room that narrows at once, which the
-// screen does not show.
+// screen does not show. So too where the motion already runs as the watch first looks.
 TEST(MotionWatchTest, ANeighbourThatTakesItsPlaceAtOnceJumps)
 {
-    for (const bool glides : {false, true}) {
+    struct Case {
+        bool glides;
+        // Watched from before the motion starts, or first as it runs.
+        bool fromRest;
+    };
+    for (const auto& c : {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}}) {
+        const bool glides = c.glides;
+        SCOPED_TRACE(c.fromRest ? "watched from rest" : "watched first as the motion runs");
         WatchedWindow shown;
         auto* moving = new QLabel(QStringLiteral("moving"), shown.window.get());
         moving->setObjectName(QStringLiteral("moving"));
@@ -81,10 +90,13 @@ TEST(MotionWatchTest, ANeighbourThatTakesItsPlaceAtOnceJumps)
         auto* room = new QWidget(shown.window.get());
         room->setObjectName(QStringLiteral("room"));
         room->setGeometry(0, 250, 200, 20);
-        const auto findings = shown.play(10, [&](int frame) {
-            moving->move(0, glides ? 100 - 6 * frame : 40);
-            room->resize(frame == 1 ? 80 : room->width(), 20);
-        });
+        const auto findings = shown.play(
+            10,
+            [&](int frame) {
+                moving->move(0, glides ? 100 - 6 * frame : frame < 3 ? 100 - frame : 40);
+                room->resize(frame == 1 ? 80 : room->width(), 20);
+            },
+            false, c.fromRest);
         EXPECT_EQ(rules(findings), glides ? std::vector<std::string>{} : std::vector<std::string>{"jumps QLabel#moving"})
             << glides;
     }
