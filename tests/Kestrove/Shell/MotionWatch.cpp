@@ -268,6 +268,9 @@ MotionWatch::Frame MotionWatch::record() const
 
 void MotionWatch::frame(const std::string& scene, bool painted)
 {
+    // The first look is at a painted frame: one seen as a window that was just shown is about to
+    // paint it may hold views not yet laid out, which no screen shows.
+    if (before_.empty() && !painted) return;
     Frame now = record();
     if (!before_.empty()) {
         judgeReplaced(before_, now, scene);
