@@ -457,6 +457,19 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         around->joining_ = joining;
         return;
     }
+    // Whatever size the change leaves the container at, its owner hears of it once (on the way, at
+    // each size it is pinned at).
+    struct TellsSize {
+        LayoutMotion& motion;
+        QSize was;
+        bool outer;
+        ~TellsSize()
+        {
+            if (!outer) return;
+            motion.sizing_ = false;
+            if (!motion.pinned_ && motion.container_.size() != was) emit motion.resized();
+        }
+    } tellsSize{*this, container_.size(), !std::exchange(sizing_, true)};
     // A container shown in this same turn was never drawn as it was: it shows its change at once.
     const bool moves = animated && container_.isVisible() && (!justShown_ || options_.movesOnceShown);
     const int depth = std::max(1, options_.depth);
@@ -760,13 +773,42 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (follows) pin(layoutMotionBetween(from, size, progress));
             sizeBoxes(progress);
             layoutMotionCut(container_, cut, follows);
+            if (follows && !followQueued_ && outgrown()) {
+                followQueued_ = true;
+                QMetaObject::invokeMethod(this, [this] { followOutgrown(); }, Qt::QueuedConnection);
+            }
         },
         [this] {
             running_ = false;
             endTurn();
+            // Let go, the window would jump to what its contents need now.
+            if (outgrown()) {
+                play(animation_, [] {});
+                return;
+            }
             release();
             comeIn();
         });
+}
+
+bool LayoutMotion::outgrown() const
+{
+    QLayout* layout = container_.layout();
+    if (!pinned_ || !container_.isWindow() || !layout || layout->sizeConstraint() != QLayout::SetDefaultConstraint)
+        return false;
+    // Measured, not laid out: what it holds stays where the change put it. A bound the owner set
+    // stays the window's.
+    QSize least = layout->totalMinimumSize();
+    if (minimum_.width() > 0) least.setWidth(minimum_.width());
+    if (minimum_.height() > 0) least.setHeight(minimum_.height());
+    least = least.boundedTo(maximum_);
+    return least.width() > target_.width() || least.height() > target_.height();
+}
+
+void LayoutMotion::followOutgrown()
+{
+    followQueued_ = false;
+    if (running_ && !changing_ && outgrown()) play(animation_, [] {});
 }
 
 void LayoutMotion::comeIn()
@@ -895,6 +937,7 @@ void LayoutMotion::release()
         }
     }
     if (!pinned_) return;
+    const bool sizing = std::exchange(sizing_, true);
     layoutMotionKeepOwnersBounds(container_, pinnedAt_, axes_, minimum_, maximum_);
     pinnedAt_ = {};
     pinned_ = false;
@@ -914,11 +957,15 @@ void LayoutMotion::release()
         layout->invalidate();
         layout->activate();
     }
+    sizing_ = sizing;
     emit resized();
 }
 
 bool LayoutMotion::eventFilter(QObject* watched, QEvent* event)
 {
+    // A size the container takes at once, outside a change (its owner's layout giving it the size
+    // a change made at once or while hidden asks for).
+    if (watched == &container_ && event->type() == QEvent::Resize && !pinned_ && !sizing_) emit resized();
     if (watched == &container_ && event->type() == QEvent::Show && !justShown_) {
         justShown_ = true;
         QMetaObject::invokeMethod(this, [this] { justShown_ = false; }, Qt::QueuedConnection);

@@ -89,8 +89,8 @@ public:
     int depth() const noexcept;
 
 signals:
-    // The container took another size on its way to the new one (each frame of a change that
-    // resizes it): an owner that places it by hand places it again.
+    // The container took another size: on its way to the new one (each frame of a change that
+    // resizes it), at a change's end, or at once: an owner that places it by hand places it again.
     void resized();
 
 protected:
@@ -122,6 +122,11 @@ private:
     void holdBoxes(std::vector<Box> boxes);
     void sizeBoxes(double progress);
     void release();
+    // Whether a window's contents grew while its size is held (a line whose words wrap anew): let
+    // go, its layout would take it past the change's end at once.
+    bool outgrown() const;
+    // Follows such contents from where everything is drawn, on the change's curve.
+    void followOutgrown();
     void endTurn();
     // Fades in what waited for the fade of what went.
     void comeIn();
@@ -145,6 +150,9 @@ private:
     QPointF turnAt_;
     bool justShown_ = false;
     bool pinned_ = false;
+    // A change or its end sizes the container: it tells of the size it leaves once done.
+    bool sizing_ = false;
+    bool followQueued_ = false;
     bool staticContents_ = false;
     Qt::Orientations axes_;
     QSize target_;

@@ -5,8 +5,10 @@
 #include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Navigation/SidebarRow.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Copy/CopyGuests.h"
 #include "KestroveKit/Copy/CopySidebar.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -196,14 +198,19 @@ void CategoryHeader::apply(Content content)
     const bool routesChanged = routes_ == nullptr || content.routes != content_.routes;
     const bool foldFlips = routes_ != nullptr && content.isFolded != content_.isFolded;
     content_ = std::move(content);
-    const auto change = [this, routesChanged] {
+    const auto change = [this, routesChanged, foldFlips] {
         if (routesChanged) {
             delete routes_;
             routes_ = new FoldedRoutes(content_.routes, titleButton_);
             static_cast<QHBoxLayout*>(titleButton_->layout())->insertWidget(1, routes_);
         }
         title_->setText(QString::fromStdString(content_.title));
-        refresh();
+        // A chevron that stays (under the pointer) cross-fades to the fold's other symbol on the
+        // fold's curve.
+        if (foldFlips && chevron_->isVisible() && hovered_ && content_.onToggle)
+            crossFadeWords(*chevron_, [this] { refresh(); }, motion(Animation::standard(), reducesMotion()));
+        else
+            refresh();
     };
     // A fold is made on the standard motion; whatever else changes takes its place at once.
     if (foldFlips)
@@ -243,8 +250,10 @@ void CategoryHeader::refresh()
         add_->setToolTip(QString::fromStdString(content_.add->label));
         add_->setAccessibleName(QString::fromStdString(content_.add->label));
     }
-    chevron_->setVisible(folds && (hovered_ || content_.isFolded));
-    chevron_->setSymbol(content_.isFolded ? "chevron.right" : "chevron.down");
+    const bool chevronShown = folds && (hovered_ || content_.isFolded);
+    chevron_->setVisible(chevronShown);
+    // One that goes keeps the symbol it showed, which its picture fades out with.
+    if (chevronShown) chevron_->setSymbol(content_.isFolded ? "chevron.right" : "chevron.down");
     chevron_->setColour(hovered_ ? P::text2 : P::text3);
 
     const auto speech = categoryHeaderSpeech(content_.title, content_.routes.size(), content_.isFolded);

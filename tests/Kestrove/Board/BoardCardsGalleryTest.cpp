@@ -225,11 +225,15 @@ TEST_F(SampleBoardGalleryTest, TheBoardSettlesWithACardHoveredInBothAppearances)
 
         std::map<std::int64_t, QPointer<app::IdentifierText>> identifiers;
         QPointer<app::TaskCard> hovered;
+        std::int64_t hoveredId = 0;
         for (const auto& column : board->board().columns)
             for (const auto& task : column.cards)
                 if (auto* view = board->cardView(task.id)) {
                     identifiers[task.id] = boardChild<app::IdentifierText>(*view);
-                    if (auto* card = dynamic_cast<app::TaskCard*>(view); card && !hovered) hovered = card;
+                    if (auto* card = dynamic_cast<app::TaskCard*>(view); card && !hovered) {
+                        hovered = card;
+                        hoveredId = task.id;
+                    }
                 }
         ASSERT_TRUE(hovered);
         hoverInGallery(*hovered);
@@ -246,6 +250,19 @@ TEST_F(SampleBoardGalleryTest, TheBoardSettlesWithACardHoveredInBothAppearances)
                 << "the card or row of Task " << id << " made its identifier again";
         }
         saveGalleryShot(page.grab().toImage(), QStringLiteral("board-sample-"), QStringLiteral("settled"), appearance);
+
+        // A hold's notice comes under the card and goes: the cards below glide with its slot's edge,
+        // as the motion check watches.
+        app::HoldNotice notice;
+        notice.id = "gallery-hold";
+        notice.taskId = hoveredId;
+        notice.title = "Not moved";
+        notice.detail = "A prerequisite of this Task is not done yet, so it stays here.";
+        model->setInjectedHold(notice);
+        settle();
+        EXPECT_NE(board->holdCallout(), nullptr);
+        board->dismissHold(notice.id);
+        settle();
     }
 }
 

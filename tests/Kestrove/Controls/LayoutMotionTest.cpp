@@ -675,6 +675,79 @@ QWidget* fixedRow(QWidget* parent, QVBoxLayout* column)
     return made;
 }
 
+// A window that plays its own changes, whose contents grow while one plays (a line whose words
+// wrap anew), early on or in its last frame: the window follows to the size they need on the curve
+// and never takes it in one frame as the change lets the window's size go.
+TEST(LayoutMotionWindowTest, AWindowWhoseContentsGrowWhileAChangePlaysFollowsThemOnTheCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    for (const int growsAt : {2, 16}) {
+        SCOPED_TRACE(growsAt);
+        ManualExecutor clock;
+        test::AnimationClock animations{clock};
+        QWidget window;
+        QVBoxLayout* column = layoutMotionColumn(window);
+        QWidget* line = fixedRow(&window, column);
+        LayoutMotion motion(window);
+        window.resize(200, 1);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        ASSERT_EQ(window.height(), layoutMotionRow);
+
+        motion.play(app::Animation::gentle(), [&] { fixedRow(&window, column); });
+        std::vector<double> heights{static_cast<double>(window.height())};
+        for (int frame = 1; frame <= 60; ++frame) {
+            if (frame == growsAt) line->setFixedHeight(5 * layoutMotionRow);
+            test::playFrame(clock, animations, std::chrono::milliseconds(16));
+            heights.push_back(window.height());
+        }
+        EXPECT_EQ(heights.front(), layoutMotionRow);
+        EXPECT_EQ(heights.back(), 6 * layoutMotionRow);
+        EXPECT_TRUE(test::glidesAlong(heights)) << ::testing::PrintToString(heights);
+        EXPECT_FALSE(motion.playing());
+    }
+}
+
+// An owner that follows the box's size (one that places it by hand) hears of each size it takes,
+// also one it takes at once: a change made without motion, or while the box is hidden.
+TEST(LayoutMotionWindowTest, AnOwnerHearsOfEverySizeTheBoxTakes)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    QVBoxLayout* column = layoutMotionColumn(window);
+    auto* box = new QWidget(&window);
+    QVBoxLayout* rows = layoutMotionColumn(*box);
+    fixedRow(box, rows);
+    column->addWidget(box);
+    column->addStretch(1);
+    LayoutMotion motion(*box);
+    std::vector<int> heard;
+    QObject::connect(&motion, &LayoutMotion::resized, [&] { heard.push_back(box->height()); });
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    heard.clear();
+    const auto settled = [] {
+        for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents();
+    };
+
+    motion.play(app::Animation::gentle(), [&] { fixedRow(box, rows); }, false);
+    settled();
+    ASSERT_EQ(box->height(), 2 * layoutMotionRow);
+    ASSERT_FALSE(heard.empty()) << "a change made at once";
+    EXPECT_EQ(heard.back(), 2 * layoutMotionRow);
+
+    window.hide();
+    motion.play(app::Animation::gentle(), [&] { fixedRow(box, rows); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settled();
+    ASSERT_EQ(box->height(), 3 * layoutMotionRow);
+    EXPECT_EQ(heard.back(), 3 * layoutMotionRow) << "a change made while hidden";
+}
+
 // A box of rows whose first row (the card) holds a part of two rows, its second (the field) hidden:
 // as a question holds its answer field.
 struct NestedParts {

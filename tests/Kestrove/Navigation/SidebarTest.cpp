@@ -16,6 +16,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "Kestrove/Views/DragTypes.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Navigation/SidebarTestSupport.h"
@@ -26,6 +27,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,6 +335,36 @@ TEST_F(SidebarViewTest, AFoldsRouteDotsAndChevronFadeInAndOut)
         EXPECT_TRUE(seenMidway) << fold;
         EXPECT_EQ(header->foldedRoutes()->isVisible(), fold);
         EXPECT_EQ(header->chevron()->isVisible(), fold);
+    }
+}
+
+// Under the pointer the chevron stays through a fold: it cross-fades from one symbol to the other
+// on the fold's curve, the old one fading out where it stood as the new one fades in.
+TEST_F(SidebarViewTest, AChevronUnderThePointerCrossFadesToTheFoldsOtherSymbol)
+{
+    auto* header = shown<app::CategoryHeader>("header-category-1");
+    ASSERT_NE(header, nullptr);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(header, &enter);
+    ASSERT_TRUE(header->hovered());
+    for (const bool fold : {true, false}) {
+        bool crossFading = false;
+        const auto look = [&] {
+            const QWidget* old = app::fadingTextOf(*header->chevron());
+            const double coming = app::motionLookOf(*header->chevron()).opacity;
+            crossFading = crossFading || (old && old->isVisible() && coming > 0.2 && coming < 0.8);
+        };
+        EXPECT_EQ(watchChange(*sidebar, *executor,
+                              [&] {
+                                  model->setFoldedCategories(fold ? std::set<std::int64_t>{1} : std::set<std::int64_t>{});
+                                  settle();
+                              },
+                              look),
+                  std::vector<std::string>{})
+            << fold;
+        EXPECT_TRUE(crossFading) << fold;
+        EXPECT_TRUE(header->chevron()->isVisible());
+        EXPECT_EQ(header->chevron()->symbol(), fold ? "chevron.right" : "chevron.down");
     }
 }
 

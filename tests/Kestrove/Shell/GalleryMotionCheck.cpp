@@ -43,29 +43,17 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "kestrove::app::FocusPanel#focusPanel > kestrove::app::Hairline", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
          "the rule under the focus panel's header widens with the scroll bar that goes as the list gets shorter, at once "
          "as the platform's own scroll bars give their room"},
-        {"jumps", "QWidget#dailyBriefTop > kestrove::app::KestroveSign", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
-         "the sign widens with the scroll bar that went, at once as the platform's own scroll bars give their room, "
-         "once the change that took the scroll bar away has played"},
-        {"jumps", "QWidget#dailyBriefTop > QWidget#dailyBriefMovement", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
-         "the movement line widens with the scroll bar that went, at once as the platform's own scroll bars give their "
-         "room, once the change that took the scroll bar away has played"},
         {"jumps", "kestrove::app::BriefSignNote#briefSignNote > kestrove::app::SignNote", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
          "the note's text takes another state's words at once, as a text does; the note glides to its new place"},
-        {"jumps", "QScrollArea#decisionsQueue > QWidget#qt_scrollarea_viewport", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
-         "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
          "the day label narrows and widens with the scroll bar that comes and goes, its words wrapping"},
         {"jumps", "kestrove::app::OverviewHeading#overviewHeading > QWidget#overviewHeadingTitle", false, "ProjectOverviewGallery.AServerWithoutAHub",
          "What moved's heading drops its note of when the user last looked at once, as a text takes other words; the "
          "heading stands where it is"},
-        {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport", false, "SetupJourneyGallery.EachStopBesideTheRail",
-         "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
          "the unavailable notice has no toolbar: the toolbar, which holds only the inspector toggle while the Task "
          "loads, goes with the spinner in one frame and the page takes its room as the notice fades in at its place, "
          "so nothing seen moves"},
-        {"jumps", "kestrove::app::ProjectTimelineView#projectTimeline > QWidget#qt_scrollarea_viewport", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
-         "a scroll bar that comes or goes takes or gives its room at once, as the platform's own do"},
         {"jumps", "TimelineFoot#timelineFoot > kestrove::app::ThemedLabel", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
          "the foot's note narrows with the scroll bar that comes"},
         {"jumps", "kestrove::app::WorkspaceView > QWidget#toastSlot", false, "ToastGallery.ThreeToastsOverTheWorkspaceAndOneDismissed",

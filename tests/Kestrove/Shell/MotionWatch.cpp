@@ -74,6 +74,26 @@ bool drawsNothing(const QWidget& widget)
     return true;
 }
 
+// Its own paint draws nothing, whatever it holds: a plain widget without a fill or a style sheet's
+// background, or (`drawn`) one of the app's whose paint, drawn alone, leaves its box empty.
+bool ownPaintEmpty(QWidget& widget, bool drawn)
+{
+    if (widget.autoFillBackground() || widget.testAttribute(Qt::WA_StyledBackground)) return false;
+    if (typeid(widget) == typeid(QWidget)) return true;
+    // One drawn through an effect is left out: drawn alone, the effect would keep the picture
+    // without what it holds for the screen.
+    if (!drawn || !isAppWidget(widget) || widget.size().isEmpty() || widget.graphicsEffect()) return false;
+    QImage own(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    own.fill(Qt::transparent);
+    widget.render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
+    for (int y = 0; y < own.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(own.constScanLine(y));
+        for (int x = 0; x < own.width(); ++x)
+            if (qAlpha(line[x]) != 0) return false;
+    }
+    return true;
+}
+
 // The words a widget shows or is named by, apart from its children's.
 std::vector<QString> shownWords(const QWidget& widget)
 {
@@ -250,6 +270,7 @@ MotionWatch::Frame MotionWatch::record() const
         seen.app = isAppWidget(widget);
         seen.looked = !(app::motionLookOf(widget) == app::MotionLook{});
         seen.blank = drawsNothing(widget);
+        seen.bare = ownPaintEmpty(widget, false);
         seen.shows = shownWords(widget);
         frame.emplace(&widget, seen);
         // A scroll area's viewport clips what scrolls; every other widget clips as a box.
@@ -266,19 +287,35 @@ MotionWatch::Frame MotionWatch::record() const
     return frame;
 }
 
+void MotionWatch::markBare(const Frame& before, Frame& now)
+{
+    for (auto& [address, seen] : now) {
+        if (!seen.app || seen.bare || !seen.widget) continue;
+        const auto was = before.find(address);
+        if (was == before.end() || was->second.widget != seen.widget || was->second.local.size() == seen.local.size())
+            continue;
+        seen.bare = ownPaintEmpty(*seen.widget, true);
+    }
+}
+
 void MotionWatch::frame(const std::string& scene, bool painted)
 {
+    // A first look as a window that was just shown is about to paint may find views not yet laid
+    // out: a motion running then is judged from the next frame painted.
+    const bool unlaid = before_.empty() && !painted;
     Frame now = record();
+    markBare(before_, now);
     if (!before_.empty()) {
         judgeReplaced(before_, now, scene);
         judgeLost(before_, now, scene);
         judgeCuts(before_, now, scene);
     }
-    const bool runs = motionRuns();
+    const bool runs = motionRuns() && !unlaid;
     if (runs) {
         if (run_.empty()) {
             scene_ = scene;
-            run_.push_back(before_);
+            // A motion already running as the watch first looks is judged from this frame on.
+            if (!before_.empty() && !beforeUnlaid_) run_.push_back(before_);
         }
         run_.push_back(now);
         if (run_.size() >= frozenCheckFrame && (run_.size() - frozenCheckFrame) % frozenCheckEvery == 0)
@@ -293,6 +330,7 @@ void MotionWatch::frame(const std::string& scene, bool painted)
         run_.push_back(now);
         judge();
     }
+    beforeUnlaid_ = unlaid;
     before_ = std::move(now);
 }
 
@@ -335,6 +373,7 @@ void MotionWatch::judgeJumps()
         std::size_t at;
         QRectF from;
         QRectF to;
+        bool unseen;
     };
     std::map<const QWidget*, Jump> jumps;
     const std::set<std::size_t> fadesTurn = reduceMotion_ ? fadeTurns() : std::set<std::size_t>{};
@@ -364,7 +403,12 @@ void MotionWatch::judgeJumps()
                 at = i;
             }
         }
-        if (whole >= shortestWatchedPath && longest > whole / 2) jumps.emplace(address, Jump{&seen, at, path[at - 1], path[at]});
+        if (whole >= shortestWatchedPath && longest > whole / 2) {
+            // A box that draws nothing of its own and only takes another size is not seen to jump,
+            // nor what it holds that takes its place in it in the same frame.
+            const bool unseen = run_[at].at(address).bare && path[at - 1].topLeft() == path[at].topLeft();
+            jumps.emplace(address, Jump{&seen, at, path[at - 1], path[at], unseen});
+        }
     }
     for (const auto& [address, jump] : jumps) {
         // Standing still under Reduce Motion, what stays takes its new place as the change is made,
@@ -372,7 +416,7 @@ void MotionWatch::judgeJumps()
         if (reduceMotion_ && (jump.at == 1 || fadesTurn.count(jump.at))) continue;
         // A child that jumps with its parent is the parent's jump, told once.
         const auto parent = jumps.find(jump.seen->parent);
-        if (parent != jumps.end() && parent->second.at == jump.at) continue;
+        if (jump.unseen || (parent != jumps.end() && parent->second.at == jump.at)) continue;
         add({"jumps", scene_, widgetPath(*jump.seen->widget),
              "from " + rectText(jump.from) + " to " + rectText(jump.to) + " in frame " + std::to_string(jump.at) +
                  " of " + std::to_string(run_.size() - 1)});

@@ -4,7 +4,8 @@
 // how opaque it is and which widget it is. A change plays as one run of frames while a motion that
 // ends is running; at its end the watch judges it:
 // - "jumps": a widget that stays on screen moves (or changes size) by more than half of its whole
-//   path in one frame (one that draws nothing and holds nothing is not seen to);
+//   path in one frame (one that draws nothing and holds nothing is not seen to, and one that draws
+//   nothing of its own is seen only to move);
 // - "unseen": a fading widget has no visible room left in a frame of its fade (clipped away, or
 //   a box that shrank under it);
 // - "travels" (watched under Reduce Motion): a widget that comes or goes moves while it fades, where
@@ -110,6 +111,10 @@ private:
         // A plain widget that draws nothing and holds nothing (a toolbar's spacer): where it is,
         // the screen does not show.
         bool blank = false;
+        // Its own paint draws nothing, whatever it holds (a box that only places its parts): a size
+        // it takes at once is not seen, only what it holds. Told for a plain widget, and for one of
+        // the app's in a frame it takes another size in.
+        bool bare = false;
         // Its place in its window, kept while it fades: a leaving picture is deleted by the end.
         std::string fadingPath;
         // The words it shows or is named by, apart from its children's.
@@ -119,6 +124,9 @@ private:
 
     std::vector<QWidget*> watched() const;
     Frame record() const;
+    // Tells in `now` the views of the app that took another size since `before` and draw nothing
+    // of their own.
+    static void markBare(const Frame& before, Frame& now);
     void judge();
     void judgeJumps();
     void judgeUnseen();
@@ -146,6 +154,8 @@ private:
     bool reduceMotion_ = false;
     std::string scene_;
     Frame before_;
+    // The frame before is a first look at views perhaps not yet laid out.
+    bool beforeUnlaid_ = false;
     std::vector<Frame> run_;
     // The run's screen is to be compared with a fresh drawing in the next frame painted.
     bool frozenDue_ = false;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kestrove::test {
 namespace {
@@ -38,12 +39,14 @@ struct WatchedWindow {
     }
     // Plays `frames` frames of a change: `at` sets frame i's state; the motion ends after them.
     // `deletesLater`: what frame i deletes later is deleted once they have played, as the event loop
-    // does after a run of frames played at once.
-    std::vector<MotionFinding> play(int frames, const std::function<void(int)>& at, bool deletesLater = false)
+    // does after a run of frames played at once. `fromRest` false: the motion already runs as the
+    // watch first looks, at frame 1.
+    std::vector<MotionFinding> play(int frames, const std::function<void(int)>& at, bool deletesLater = false,
+                                    bool fromRest = true)
     {
         window->show();
         MotionWatch watch({window.get()});
-        watch.frame("before");
+        if (fromRest) watch.frame("before");
         startMotion();
         for (int i = 1; i <= frames; ++i) {
             at(i);
@@ -67,10 +70,17 @@ std::vector<std::string> rules(const std::vector<MotionFinding>& findings)
 
 // A neighbour that takes its new place in one frame jumps; one that glides there over the frames
 // does not, and neither does one that stays put, nor blank room that narrows at once, which the
-// screen does not show.
+// screen does not show. So too where the motion already runs as the watch first looks.
 TEST(MotionWatchTest, ANeighbourThatTakesItsPlaceAtOnceJumps)
 {
-    for (const bool glides : {false, true}) {
+    struct Case {
+        bool glides;
+        // Watched from before the motion starts, or first as it runs.
+        bool fromRest;
+    };
+    for (const auto& c : {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}}) {
+        const bool glides = c.glides;
+        SCOPED_TRACE(c.fromRest ? "watched from rest" : "watched first as the motion runs");
         WatchedWindow shown;
         auto* moving = new QLabel(QStringLiteral("moving"), shown.window.get());
         moving->setObjectName(QStringLiteral("moving"));
@@ -81,10 +91,13 @@ TEST(MotionWatchTest, ANeighbourThatTakesItsPlaceAtOnceJumps)
         auto* room = new QWidget(shown.window.get());
         room->setObjectName(QStringLiteral("room"));
         room->setGeometry(0, 250, 200, 20);
-        const auto findings = shown.play(10, [&](int frame) {
-            moving->move(0, glides ? 100 - 6 * frame : 40);
-            room->resize(frame == 1 ? 80 : room->width(), 20);
-        });
+        const auto findings = shown.play(
+            10,
+            [&](int frame) {
+                moving->move(0, glides ? 100 - 6 * frame : frame < 3 ? 100 - frame : 40);
+                room->resize(frame == 1 ? 80 : room->width(), 20);
+            },
+            false, c.fromRest);
         EXPECT_EQ(rules(findings), glides ? std::vector<std::string>{} : std::vector<std::string>{"jumps QLabel#moving"})
             << glides;
     }
@@ -379,6 +392,85 @@ TEST(MotionWatchTest, ChromeThatEveryCardRepeatsDoesNotMakeTwoCardsTheSame)
             found.push_back(finding.rule + (finding.widget.ends_with("::MotionWatchTestCard") ? " card" : " " + finding.widget));
         EXPECT_EQ(found, test.replaced ? std::vector<std::string>{"replaced card"} : std::vector<std::string>{}) << test.name;
     }
+}
+
+// A card's face: it draws its frame from its top down to a height of its own (a curve's), whatever
+// its box; with none given, down to its box's edge.
+class MotionWatchTestFace final : public QWidget {
+public:
+    using QWidget::QWidget;
+    void showDownTo(std::optional<int> height)
+    {
+        height_ = height;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(0, 0, width(), height_.value_or(height()), Qt::black); }
+
+private:
+    std::optional<int> height_;
+};
+
+// A box of the app that draws nothing itself, only placing its parts.
+class MotionWatchTestSlot final : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+// A box of the app that draws nothing itself takes its new height at once where what is seen
+// follows a curve: a part in it glides, or a card's face in it, taking the box's height at once
+// with it, draws its frame on the curve. Only a face drawn down to its box's edge, itself taking
+// its new height at once, is seen to jump.
+TEST(MotionWatchTest, ABoxThatDrawsNothingItselfTakesItsSizeAtOnceUnseen)
+{
+    struct Case {
+        const char* name;
+        bool inSlot;
+        // Where the face draws its frame down to at frame i of 10; none: its box's edge.
+        std::function<std::optional<int>(int)> frame;
+        bool jumps;
+    };
+    const std::vector<Case> cases = {
+        {"a face in a slot, drawn on the curve", true, [](int frame) -> std::optional<int> { return 40 + 6 * frame; }, false},
+        {"a face drawn down to its box", false, [](int) -> std::optional<int> { return std::nullopt; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchedWindow shown;
+        QWidget* holder = shown.window.get();
+        MotionWatchTestSlot* slot = nullptr;
+        if (c.inSlot) {
+            slot = new MotionWatchTestSlot(holder);
+            slot->setGeometry(10, 10, 100, 40);
+            holder = slot;
+        }
+        auto* face = new MotionWatchTestFace(holder);
+        face->setObjectName(QStringLiteral("face"));
+        face->setGeometry(c.inSlot ? 0 : 10, c.inSlot ? 0 : 10, 100, 40);
+        const auto findings = shown.play(10, [&](int frame) {
+            if (slot) slot->resize(100, 100);
+            face->resize(100, 100);
+            face->showDownTo(c.frame(frame));
+            QApplication::processEvents();
+        });
+        std::vector<std::string> found;
+        for (const auto& finding : findings)
+            found.push_back(finding.rule + (finding.widget.ends_with("::MotionWatchTestFace#face") ? " face" : " " + finding.widget));
+        EXPECT_EQ(found, c.jumps ? std::vector<std::string>{"jumps face"} : std::vector<std::string>{});
+    }
+
+    WatchedWindow shown;
+    auto* slot = new MotionWatchTestSlot(shown.window.get());
+    slot->setGeometry(10, 10, 100, 40);
+    auto* part = new QLabel(QStringLiteral("part"), slot);
+    part->setGeometry(0, 0, 100, 20);
+    const auto findings = shown.play(10, [&](int frame) {
+        slot->resize(100, 100);
+        part->move(0, 6 * frame);
+        QApplication::processEvents();
+    });
+    EXPECT_EQ(rules(findings), std::vector<std::string>{}) << "a part that glides in it";
 }
 
 // A square that a motion outside it moves by painting it anew: it does not move itself.
