@@ -608,7 +608,8 @@ void DecisionsView::render()
     picker_->setBucket(selection_->bucket);
     picker_->refresh();
     setWindowTitle(qt(page_->title));
-    setAccessibleDescription(qt(page_->subtitle));
+    // Told on the queue itself: a reader lands there, never on the view around it.
+    queue_->setAccessibleDescription(qt(page_->subtitle));
 
     const auto& entry = DecisionsSlots::installed().reviewRunEntry;
     const auto& recount = DecisionsSlots::installed().reviewRunEntryCount;
