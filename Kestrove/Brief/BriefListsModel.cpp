@@ -5,6 +5,9 @@
 #include "KestroveKit/Copy/CopyBrief.h"
 #include "KestroveKit/Copy/CopyDates.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace kestrove::app {
 
 namespace {
@@ -119,21 +122,35 @@ StuckKindLook stuckKindLook(BriefStuckKind kind)
     return {"circle.dashed", name, Tone::neutral};
 }
 
-std::vector<StuckRowContent> stuckRows(const std::vector<BriefStuckItem>& items, platform::Instant briefTime,
-                                       platform::Instant now, std::string_view locale)
+namespace {
+
+// `since` moved to the whole unit its age shows, so the help does not round what the age cuts
+// off ("21h" beside "22 hr. ago"); one not yet come is stuck since now.
+platform::Instant stuckSinceAsShown(platform::Instant since, platform::Instant now)
+{
+    using std::chrono::minutes;
+    const minutes whole = std::max(std::chrono::duration_cast<minutes>(now - since), minutes(0));
+    const minutes unit = whole < minutes(60) ? minutes(1) : whole < minutes(1440) ? minutes(60) : minutes(1440);
+    return now - whole / unit * unit;
+}
+
+} // namespace
+
+std::vector<StuckRowContent> stuckRows(const std::vector<BriefStuckItem>& items, platform::Instant now,
+                                       std::string_view locale)
 {
     std::vector<StuckRowContent> rows;
     rows.reserve(items.size());
     for (const BriefStuckItem& item : items) {
         StuckRowContent row;
         row.key = item.key;
-        row.age = Copy::Brief::compactAge(item.since, briefTime);
+        row.age = Copy::Brief::compactAge(item.since, now);
         row.kind = stuckKindLook(item.kind);
         if (item.task) row.identifier = item.task->identifier;
         row.title = item.title;
         row.detail = item.detail;
         row.project = item.project;
-        row.help = Copy::Brief::stuckSince(item.since, now, locale);
+        row.help = Copy::Brief::stuckSince(stuckSinceAsShown(item.since, now), now, locale);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -140,9 +140,10 @@ struct StuckRowContent {
 
     friend bool operator==(const StuckRowContent&, const StuckRowContent&) = default;
 };
-// Ages are measured to `briefTime` (the brief's making), the help text to the clock's `now`.
-std::vector<StuckRowContent> stuckRows(const std::vector<BriefStuckItem>& items, platform::Instant briefTime,
-                                       platform::Instant now, std::string_view locale);
+// The age and the help are one reckoning to `now` (the brief's making): the help says the whole
+// minutes, hours or days the age shows ("21h", "Stuck since 21 hr. ago").
+std::vector<StuckRowContent> stuckRows(const std::vector<BriefStuckItem>& items, platform::Instant now,
+                                       std::string_view locale);
 
 struct NextOwnerContent {
     // None: "No Execution Owner", whether or not an agent is set.

@@ -286,20 +286,11 @@ void DueList::placeRows(const DueListContent& before, bool animated)
         rows_, *this, animated);
 }
 
-namespace {
-
-platform::Instant stuckListClock(const AppModel& model)
-{
-    return model.wallClock() ? model.wallClock()->now() : platform::SystemWallClock().now();
-}
-
-} // namespace
-
 StuckList::StuckList(AppModel& model, std::vector<BriefStuckItem> items, platform::Instant now, QWidget* parent)
     : QWidget(parent), model_(model), items_(std::move(items))
 {
     setObjectName(QStringLiteral("stuckList"));
-    content_ = stuckRows(items_, now, stuckListClock(model), platform::userLocale());
+    content_ = stuckRows(items_, now, platform::userLocale());
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -311,7 +302,7 @@ void StuckList::setItems(std::vector<BriefStuckItem> items, platform::Instant no
 {
     items_ = std::move(items);
     auto before = std::move(content_);
-    content_ = stuckRows(items_, now, stuckListClock(model_), platform::userLocale());
+    content_ = stuckRows(items_, now, platform::userLocale());
     placeRows(before, true);
 }
 

@@ -63,8 +63,7 @@ private:
 
 class StuckList final : public QWidget {
 public:
-    // Ages are measured to `now` (the page passes the brief's making); the rows' help to the
-    // model's clock.
+    // Ages and the rows' help are measured to `now` (the page passes the brief's making).
     StuckList(AppModel& model, std::vector<BriefStuckItem> items, platform::Instant now, QWidget* parent = nullptr);
     const std::vector<StuckRowContent>& content() const noexcept { return content_; }
     const std::vector<BriefListRow*>& rows() const noexcept { return rows_; }

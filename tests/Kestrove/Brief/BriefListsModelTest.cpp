@@ -156,24 +156,27 @@ TEST(BriefDueList, TheSummaryCountsBothKindsAndPastDuePillsCarryTheirDate)
               "Past due \u00B7 Nov 9");
 }
 
-TEST(BriefStuckList, AgesAreMeasuredToTheBriefAndTheHelpToTheClock)
+// The age and the help are of one reckoning to the brief's making: the help says what the age shows.
+TEST(BriefStuckList, TheAgeAndTheHelpSayTheSameTimeToTheBrief)
 {
     const Instant made = at("2026-03-05T07:00:00Z");
-    const Instant now = at("2026-03-05T10:00:00Z");
     struct Case {
         Instant since;
         const char* age;
         const char* help;
     };
     const Case cases[] = {
-        {made - minutes(59), "59m", "Stuck since 3 hr. ago"},
-        {made - minutes(60), "1h", "Stuck since 4 hr. ago"},
-        {made - minutes(1439), "23h", "Stuck since yesterday"},
+        {made - minutes(59), "59m", "Stuck since 59 min. ago"},
+        {made - minutes(60), "1h", "Stuck since 1 hr. ago"},
+        {made - hours(21) - minutes(45), "21h", "Stuck since 21 hr. ago"},
+        {made - minutes(1439), "23h", "Stuck since 23 hr. ago"},
         {made - minutes(1440), "1d", "Stuck since yesterday"},
-        {made + hours(3) - seconds(30), "0m", "Stuck since just now"},
+        {made - days(4) - hours(19), "4d", "Stuck since 4 days ago"},
+        {made + seconds(30), "0m", "Stuck since just now"},
+        {made + hours(3), "0m", "Stuck since just now"},
     };
     for (const auto& c : cases) {
-        const auto rows = app::stuckRows({briefStuck("s", BriefStuckKind::blocked, 1, c.since)}, made, now, "en_US");
+        const auto rows = app::stuckRows({briefStuck("s", BriefStuckKind::blocked, 1, c.since)}, made, "en_US");
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].age, c.age);
         EXPECT_EQ(rows[0].help, c.help);
@@ -197,7 +200,7 @@ TEST(BriefStuckList, EachKindHasItsSymbolNameAndToneAndRowsWithoutATaskKeepAnEmp
     const Instant now = at("2026-03-05T10:00:00Z");
     const auto rows = app::stuckRows({briefStuck("a", K::openQuestion, std::nullopt, now),
                                       briefStuck("b", K::blocked, 8, now)},
-                                     now, now, "en_US");
+                                     now, "en_US");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].key, "a");
     EXPECT_EQ(rows[0].identifier, "");

@@ -355,7 +355,7 @@ TEST_F(DailyBriefViewTest, ANewerBriefKeepsTheStuckListAndTheRowsOfItsItems)
     ASSERT_EQ(stuck->rows().size(), newer.stuck.size());
     EXPECT_EQ(stuck->rows().front(), stays.data());
     ASSERT_TRUE(age) << "and its age label";
-    const auto ages = app::stuckRows(newer.stuck, newer.generatedAt, newer.generatedAt, "en_US");
+    const auto ages = app::stuckRows(newer.stuck, newer.generatedAt, "en_US");
     EXPECT_EQ(age->text().toStdString(), ages.front().age);
     stepMotions(page, 0.5);
     const double midway = drawnOpacity(*stuck->rows().back());
