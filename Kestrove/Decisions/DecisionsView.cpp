@@ -608,8 +608,6 @@ void DecisionsView::render()
     picker_->setBucket(selection_->bucket);
     picker_->refresh();
     setWindowTitle(qt(page_->title));
-    // Told on the queue itself: a reader lands there, never on the view around it.
-    queue_->setAccessibleDescription(qt(page_->subtitle));
 
     const auto& entry = DecisionsSlots::installed().reviewRunEntry;
     const auto& recount = DecisionsSlots::installed().reviewRunEntryCount;
