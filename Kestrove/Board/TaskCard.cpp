@@ -109,15 +109,11 @@ std::vector<CardSignal> cardSignals(const TaskSummary& task, const CardClock& cl
     return lines;
 }
 
-std::string joinSpoken(const std::vector<std::string>& parts)
+std::string taskCardSpokenRun(const std::vector<std::string>& parts)
 {
-    std::string joined;
-    for (const auto& part : parts) {
-        if (part.empty()) continue;
-        if (!joined.empty()) joined += ", ";
-        joined += part;
-    }
-    return joined;
+    QStringList said;
+    for (const auto& part : parts) said.push_back(qt(part));
+    return joinSpoken(said, QStringLiteral(", ")).toStdString();
 }
 
 } // namespace
@@ -193,13 +189,13 @@ TaskCardContent taskCardContent(const TaskCardInputs& inputs, const CardClock& c
         spoken.push_back(Copy::Agents::smallChanges(content.smallChanges->smallChanges, content.smallChanges->capacity));
     if (content.processing) spoken.emplace_back(Copy::Clarify::processing);
     if (content.checklist) spoken.push_back(content.checklist->spoken);
-    content.spokenLead = joinSpoken(spoken);
+    content.spokenLead = taskCardSpokenRun(spoken);
     content.spokenStep = taskCardStepSpoken(content, agentSlotStep(task, clock.now, std::nullopt));
     std::vector<std::string> tail;
     if (content.owners) tail.push_back(content.owners->help);
     if (inputs.change) tail.push_back(Copy::BoardChanges::sentence(*inputs.change, clock.now, clock.calendar));
-    content.spokenTail = joinSpoken(tail);
-    content.spoken = joinSpoken({content.spokenLead, content.spokenStep, content.spokenTail});
+    content.spokenTail = taskCardSpokenRun(tail);
+    content.spoken = taskCardSpokenRun({content.spokenLead, content.spokenStep, content.spokenTail});
     return content;
 }
 
@@ -716,7 +712,7 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
 QString TaskCard::spokenNow() const
 {
     const std::string step = agentSlot_ ? taskCardStepSpoken(content_, agentSlot_->shownStep()) : content_.spokenStep;
-    return qt(joinSpoken({content_.spokenLead, step, content_.spokenTail}));
+    return qt(taskCardSpokenRun({content_.spokenLead, step, content_.spokenTail}));
 }
 
 void TaskCard::setShownHeight(std::optional<double> height)

@@ -10,6 +10,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Views/LeadingPage.h"
 #include "KestroveKit/Copy/CopyClarify.h"
@@ -184,7 +185,7 @@ void TranscriptQueueRow::setNow(platform::Instant now)
 void TranscriptQueueRow::showAge()
 {
     age_->setText(qt(shown_.age));
-    button_->setAccessibleName(qt(shown_.title + ", " + shown_.prompt + ", " + shown_.age));
+    button_->setAccessibleName(joinSpoken({qt(shown_.title), qt(shown_.prompt), qt(shown_.age)}, QStringLiteral(", ")));
 }
 
 // ---- Pane ---------------------------------------------------------------------------------------

@@ -608,7 +608,6 @@ void DecisionsView::render()
     picker_->setBucket(selection_->bucket);
     picker_->refresh();
     setWindowTitle(qt(page_->title));
-    setAccessibleDescription(qt(page_->subtitle));
 
     const auto& entry = DecisionsSlots::installed().reviewRunEntry;
     const auto& recount = DecisionsSlots::installed().reviewRunEntryCount;

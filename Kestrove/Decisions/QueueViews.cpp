@@ -394,7 +394,7 @@ void QueueRow::showWords()
 
 void QueueRow::showName()
 {
-    button_->setAccessibleName(qt(item_.title + ", " + queueRowMeta(item_)));
+    button_->setAccessibleName(joinSpoken({qt(item_.title), qt(queueRowMeta(item_))}, QStringLiteral(", ")));
 }
 
 // ---- Batch card ---------------------------------------------------------------------------------

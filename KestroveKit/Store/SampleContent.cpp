@@ -264,9 +264,9 @@ std::unordered_map<HistoryScope, HistoryFeed> historiesFrom(const HistoryPage& t
     return feeds;
 }
 
-std::unordered_map<HistoryScope, HistoryFeed> histories()
+std::unordered_map<HistoryScope, HistoryFeed> histories(platform::Instant now)
 {
-    return historiesFrom(taskHistory(), projectDetails(), projectHistory());
+    return historiesFrom(taskHistory(), projectDetails(now), projectHistory());
 }
 
 } // namespace kestrove::SampleData

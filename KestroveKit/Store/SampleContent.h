@@ -30,8 +30,8 @@ std::string boardChangesData(platform::Instant now, bool asGuest);
 std::unordered_map<HistoryScope, HistoryFeed> historiesFrom(const HistoryPage& taskHistory,
                                                             const std::vector<ProjectDetail>& projects,
                                                             const HistoryPage& projectHistory);
-// historiesFrom the bundled sample files.
-std::unordered_map<HistoryScope, HistoryFeed> histories();
+// historiesFrom the bundled sample files, the Project's as of `now`.
+std::unordered_map<HistoryScope, HistoryFeed> histories(platform::Instant now);
 
 } // namespace SampleData
 } // namespace kestrove

@@ -227,10 +227,10 @@ std::string withRecentLastPush(const std::string& projectFile, platform::Instant
     }
 }
 
-const std::string& projectData()
+std::string projectData(platform::Instant now)
 {
-    static const std::string data = withRecentLastPush(bundledFile("project"), std::chrono::system_clock::now());
-    return data;
+    static const std::string bundled = bundledFile("project");
+    return withRecentLastPush(bundled, now);
 }
 
 #define KESTROVE_SAMPLE_VALUE(name, Type, file, reading)                                                      \
@@ -265,11 +265,9 @@ KESTROVE_SAMPLE_VALUE(contextPack, ContextPack, "knowledge_context", decodeWhole
 
 #undef KESTROVE_SAMPLE_VALUE
 
-const std::vector<ProjectDetail>& projectDetails()
+std::vector<ProjectDetail> projectDetails(platform::Instant now)
 {
-    static const std::vector<ProjectDetail> value{
-        decodedSample("project", projectData(), decodeInEnvelope<ProjectEnvelope>())};
-    return value;
+    return {decodedSample("project", projectData(now), decodeInEnvelope<ProjectEnvelope>())};
 }
 
 const std::vector<TaskDetail>& taskDetails()

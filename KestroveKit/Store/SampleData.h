@@ -84,9 +84,12 @@ inline SampleFiles files() { return SampleFiles(folder()); }
 // when they lack that structure.
 std::string withRecentLastPush(const std::string& projectFile, platform::Instant now);
 
+// The sample Project's file, its last push three hours before `now`: the clock the screens reckon
+// from, so that a past push is never told as one to come. Throws SampleDataError as those below.
+std::string projectData(platform::Instant now);
+
 // Built from the bundled files on first use, then kept for the life of the process. Each throws
 // SampleDataError when its file is missing or does not decode.
-const std::string& projectData();
 const Account& account();
 const std::vector<Person>& people();
 const std::vector<CompanyMember>& companyMembers();
@@ -97,8 +100,8 @@ const Inbox& inbox();
 const DailyBrief& brief();
 const std::vector<ProjectSummary>& projects();
 const std::vector<ProjectCategory>& categories();
-// The one sample Project, read from projectData().
-const std::vector<ProjectDetail>& projectDetails();
+// The one sample Project, read from projectData(now).
+std::vector<ProjectDetail> projectDetails(platform::Instant now);
 const std::vector<TaskSummary>& tasks();
 // One per task file, in file-name order.
 const std::vector<TaskDetail>& taskDetails();

@@ -281,7 +281,7 @@ HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector
     }
     if (matches(segments, {"projects", any})) {
         try {
-            const std::string& project = SampleData::projectData();
+            const std::string project = SampleData::projectData(now());
             return ok(asGuest_ ? guestView(project, "project") : project);
         } catch (const SampleDataError&) {
             return notFound();

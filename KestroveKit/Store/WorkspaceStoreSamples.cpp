@@ -38,7 +38,7 @@ void WorkspaceStore::seedSampleData()
     setCategories(SampleData::categories());
     setPeople(SampleData::people());
 
-    const auto& projectList = SampleData::projectDetails();
+    const auto projectList = SampleData::projectDetails(clock()());
     editProjectDetails([&](IdTable<ProjectDetail>& details) {
         for (const auto& project : projectList) details.insert_or_assign(project.id, project);
     });
@@ -56,8 +56,8 @@ void WorkspaceStore::seedSampleData()
         if (auto hub = sampleHub(SampleData::projectHubData(clock()())))
             editProjectHubs([&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(*first, std::move(*hub)); });
     }
-    editHistories([](HistoryTable& histories) {
-        for (auto& [scope, feed] : SampleData::histories()) histories.insert_or_assign(scope, std::move(feed));
+    editHistories([now = clock()()](HistoryTable& histories) {
+        for (auto& [scope, feed] : SampleData::histories(now)) histories.insert_or_assign(scope, std::move(feed));
     });
     if (first) {
         const auto& sources = SampleData::knowledgeSources();

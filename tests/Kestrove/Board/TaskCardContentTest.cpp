@@ -238,6 +238,12 @@ TEST(TaskCardContent, SpokenLabelJoinsWhatTheCardShows)
     EXPECT_EQ(taskCardContent(cardInputs(task), cardClock()).spoken,
               "KES-41, Draw the platform signs, 2 open Blockers, 1 of 2 Checklist steps done, "
               "Execution Owner: Grace Hopper");
+
+    task.title = "Draw the platform signs?";
+    EXPECT_EQ(taskCardContent(cardInputs(task), cardClock()).spoken,
+              "KES-41, Draw the platform signs? 2 open Blockers, 1 of 2 Checklist steps done, "
+              "Execution Owner: Grace Hopper")
+        << "no comma after the title's own stop";
 }
 
 // Every mark the card shows is in what it says, in the card's order; while the agent's step shows in

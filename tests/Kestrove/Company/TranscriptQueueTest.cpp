@@ -319,7 +319,7 @@ TEST_F(TranscriptQueueTest, TheSelectedRowIsSemiboldAndAnnouncedSelectedAndAClic
         queuedTranscript(41, "Harbour Hotels weekly call about the booking e-mails, the room numbers on them, the "
                              "arrivals board in the lobby and what the night staff see");
     app::TranscriptQueueRow chosen(transcript, true, nullptr, [&selected] { ++selected; });
-    app::TranscriptQueueRow other(queuedTranscript(42, "Walkthrough"), false, nullptr, [] {});
+    app::TranscriptQueueRow other(queuedTranscript(42, "Walkthrough or call?"), false, nullptr, [] {});
     for (auto* row : {&chosen, &other}) {
         row->resize(300, row->sizeHint().height());
         row->show();
@@ -335,6 +335,9 @@ TEST_F(TranscriptQueueTest, TheSelectedRowIsSemiboldAndAnnouncedSelectedAndAClic
     ASSERT_NE(announced, nullptr);
     EXPECT_TRUE(announced->state().selected);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(other.button())->state().selected);
+    EXPECT_EQ(other.button()->accessibleName(),
+              QStringLiteral("Walkthrough or call? ") + QString::fromStdString(other.shown().prompt + ", " + other.shown().age))
+        << "no comma after the title's own stop";
 
     QTest::mouseClick(chosen.button(), Qt::LeftButton);
     EXPECT_EQ(selected, 1);

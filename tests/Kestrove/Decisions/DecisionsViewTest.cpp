@@ -373,7 +373,7 @@ TEST_F(DecisionsViewTest, LoadingThenNothingWaits)
     showView();
     EXPECT_EQ(view->countLine()->text(), QStringLiteral("Loading"));
     EXPECT_EQ(view->totalLabel()->text(), QStringLiteral("\u2013"));
-    EXPECT_EQ(view->accessibleDescription(), QStringLiteral("Loading"));
+    EXPECT_TRUE(view->accessibleDescription().isEmpty()) << "the count line says it, where a reader hears it";
     EXPECT_EQ(view->pane()->objectName(), QStringLiteral("decisionsLoading"));
     // It comes with a plain fade, without the other panes' rise.
     stepMotions(*view->pane(), 0);
@@ -387,7 +387,7 @@ TEST_F(DecisionsViewTest, LoadingThenNothingWaits)
     model->store()->setReceivedInbox(waitingInbox({}));
     EXPECT_EQ(view->countLine()->text(), QStringLiteral("Nothing to decide"));
     EXPECT_EQ(view->totalLabel()->text(), QStringLiteral("0"));
-    EXPECT_EQ(view->accessibleDescription(), QStringLiteral("Nothing waiting"));
+    EXPECT_TRUE(view->accessibleDescription().isEmpty()) << "the count line says it, where a reader hears it";
     EXPECT_EQ(view->pane()->objectName(), QStringLiteral("decisionsEmpty"));
 
     // The first items arrive: the first one is selected.

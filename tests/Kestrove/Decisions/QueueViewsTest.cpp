@@ -298,10 +298,15 @@ TEST_F(QueueViewsTest, TheLineUnderABatchsHeaderGlidesWithTheRowsBelowIt)
 TEST_F(QueueViewsTest, ARowShowsItsItemAndReportsClicks)
 {
     int clicks = 0;
-    app::QueueRow row(waitingQuestion("q", 4, "Claude Code"), false, nullptr, [&clicks] { ++clicks; });
+    auto item = waitingQuestion("q", 4, "Claude Code");
+    item.title = "Keep screenshots after a request closes?";
+    app::QueueRow row(item, false, nullptr, [&clicks] { ++clicks; });
     row.resize(360, row.sizeHint().height());
     row.show();
     EXPECT_EQ(row.metaLabel()->text(), QStringLiteral("Kestrel Vista \u00b7 Claude Code"));
+    EXPECT_EQ(row.button()->accessibleName(),
+              QStringLiteral("Keep screenshots after a request closes? Kestrel Vista \u00b7 Claude Code"))
+        << "no comma after the title's own stop";
     EXPECT_EQ(row.metaLabel()->colour(), P::text3);
     row.setSelected(true);
     EXPECT_TRUE(row.button()->selected());

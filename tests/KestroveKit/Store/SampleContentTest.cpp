@@ -155,7 +155,7 @@ TEST(SampleContentTest, TheGuestSeesTheLaterBoardChangesOnly)
 
 TEST(SampleContentTest, HistoryFeedsStartWithTheTaskAndTheProject)
 {
-    const auto& project = SampleData::projectDetails();
+    const auto project = SampleData::projectDetails(now);
     const auto& taskHistory = SampleData::taskHistory();
     ASSERT_FALSE(taskHistory.entries.empty());
 
@@ -169,7 +169,7 @@ TEST(SampleContentTest, HistoryFeedsStartWithTheTaskAndTheProject)
     EXPECT_EQ(withoutTaskHistory.at(HistoryScope::project(project.front().id)).nextBefore, taskHistory.nextBefore);
     EXPECT_TRUE(SampleData::historiesFrom(HistoryPage{}, {}, taskHistory).empty());
 
-    EXPECT_EQ(SampleData::histories().size(), 2u);
+    EXPECT_EQ(SampleData::histories(now).size(), 2u);
 }
 
 } // namespace

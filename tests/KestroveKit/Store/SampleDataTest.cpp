@@ -117,19 +117,16 @@ TEST(SampleDataTest, MovesTheLastPushCloseToNow)
                                              R"({"project": 3})"};
     for (const auto& bytes : unchanged) EXPECT_EQ(SampleData::withRecentLastPush(bytes, now), bytes);
 
-    // The bundled Project is built once: its last push stays where the first use put it.
-    const std::string& first = SampleData::projectData();
-    EXPECT_EQ(&first, &SampleData::projectData());
-    const auto& lastPush = SampleData::projectDetails().at(0).lastPush;
+    // The bundled Project's last push is reckoned from the clock it is asked with, not this computer's.
+    const auto lastPush = SampleData::projectDetails(now).at(0).lastPush;
     ASSERT_TRUE(lastPush.has_value());
-    EXPECT_LE(lastPush->at + std::chrono::hours(3), std::chrono::system_clock::now());
-    EXPECT_GT(lastPush->at + std::chrono::hours(3), std::chrono::system_clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(lastPush->at, now - std::chrono::hours(3));
 }
 
 TEST(SampleDataTest, TheSampleWorkspaceAgreesWithItself)
 {
     // The Projects listed, summarised and detailed are the same ones, in the same order.
-    const auto& details = SampleData::projectDetails();
+    const auto details = SampleData::projectDetails(std::chrono::system_clock::now());
     ASSERT_EQ(details.size(), 1u);
     const auto projectId = details.front().id;
     ASSERT_EQ(SampleData::projects().size(), details.size());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace kestrove::test {
 namespace {
 
@@ -58,7 +60,7 @@ TEST_F(SampleSessionTest, SignsInLoadsTheWorkspaceAndIsRefusedChanges)
     await(store->loadHistory(HistoryScope::task(18), false));
     await(store->loadKnowledge(projectId));
 
-    EXPECT_EQ(store->projectDetails().at(projectId).name, SampleData::projectDetails().front().name);
+    EXPECT_EQ(store->projectDetails().at(projectId).name, SampleData::projectDetails(wall->now()).front().name);
     EXPECT_EQ(store->taskLists().at(projectId), SampleData::tasks());
     EXPECT_EQ(store->boardChanges().at(projectId).changes.size(), 5u);
     EXPECT_EQ(store->projectHubs().at(projectId).since, at("2030-01-08T20:00:00Z"));
@@ -87,9 +89,9 @@ TEST_F(SampleSessionTest, SeedingFillsTheStoreAsIfLoadedAndLeavesItOffline)
 {
     const auto staleError = WorkspaceError::offline();
     store->setLastError(staleError);
-    const auto elsewhere = SampleData::projectDetails().front().id + 1000;
+    const auto elsewhere = SampleData::projectDetails(wall->now()).front().id + 1000;
     store->editProjectDetails([&](IdTable<ProjectDetail>& details) {
-        auto other = SampleData::projectDetails().front();
+        auto other = SampleData::projectDetails(wall->now()).front();
         other.id = elsewhere;
         details.insert_or_assign(elsewhere, other);
     });
@@ -117,7 +119,7 @@ TEST_F(SampleSessionTest, SeedingFillsTheStoreAsIfLoadedAndLeavesItOffline)
     EXPECT_EQ(store->taskDetails().size(), SampleData::taskDetails().size());
 
     // The Project's own samples sit under the sample Project alone.
-    const auto projectId = SampleData::projectDetails().front().id;
+    const auto projectId = SampleData::projectDetails(wall->now()).front().id;
     EXPECT_EQ(store->taskLists().at(projectId), SampleData::tasks());
     EXPECT_EQ(store->knowledgeSources().at(projectId), SampleData::knowledgeSources().sources);
     EXPECT_EQ(store->excludedSourceCounts().at(projectId), SampleData::knowledgeSources().excludedFromAi);
@@ -128,7 +130,9 @@ TEST_F(SampleSessionTest, SeedingFillsTheStoreAsIfLoadedAndLeavesItOffline)
     EXPECT_EQ(store->taskLists().size(), 1u);
     EXPECT_EQ(store->projectHubs().size(), 1u);
     EXPECT_EQ(store->projectHubs().at(projectId).generatedAt, wall->now());
-    EXPECT_EQ(store->histories(), SampleData::histories());
+    // Reckoned from the store's clock, as the screens reckon: a past push, never one to come.
+    EXPECT_EQ(store->projectDetails().at(projectId).lastPush.value().at, wall->now() - std::chrono::hours(3));
+    EXPECT_EQ(store->histories(), SampleData::histories(wall->now()));
     EXPECT_TRUE(store->sourceDetails().contains(SampleData::knowledgeSource().id));
     EXPECT_TRUE(store->contextPacks().contains(SampleData::contextPack().context.task.id));
 }

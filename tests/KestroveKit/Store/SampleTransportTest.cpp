@@ -93,7 +93,7 @@ void expectAnswer(const Route& route, const HTTPResponse& response)
         EXPECT_EQ(json::parse(response.body)[envelope]["id"], std::stoi(kind.substr(colon + 1)));
         EXPECT_EQ(json::parse(response.body).size(), 1u);
     } else if (kind == "project") {
-        EXPECT_EQ(response.body, guestFile("project", SampleData::projectData()));
+        EXPECT_EQ(response.body, guestFile("project", SampleData::projectData(sampleNow)));
     } else if (kind == "hub") {
         EXPECT_EQ(response.body, SampleData::projectHubData(sampleNow));
     } else if (kind == "timeline") {
