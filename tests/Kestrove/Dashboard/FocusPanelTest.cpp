@@ -289,7 +289,7 @@ TEST_F(FocusPanelView, ANewRecordsOtherPartsCrossFadeInTheRowThatShowsIt)
     overview.projects[0].id = 7;
     model->store()->setOverview(overview);
     TaskSummary blockedTask = overviewTask(3, StageCategory::review);
-    blockedTask.openBlockerCount = 1;
+    blockedTask.openBlockerCount = 2;
     model->store()->setTaskLists({{7, {blockedTask}}});
     auto* column = new QVBoxLayout(window.get());
     auto* decisions = new app::FocusPanel(*model, {OverviewSignal::decisions}, window.get());
@@ -326,7 +326,7 @@ TEST_F(FocusPanelView, ANewRecordsOtherPartsCrossFadeInTheRowThatShowsIt)
         {"owners", line, editTask([](TaskSummary& task) {
              task.primaryOwner = task.primaryOwner.id == 41 ? Person{} : Person{41, "Grace Hopper", "GH", ActorKind::human};
          })},
-        {"Blockers", line, editTask([](TaskSummary& task) { task.openBlockerCount = 3 - task.openBlockerCount; })},
+        {"Blockers", line, editTask([](TaskSummary& task) { task.openBlockerCount = 5 - task.openBlockerCount; })},
     };
     // The parts that came into `row` since `before`: new widgets shown in a widget that was there.
     const auto partsThatCame = [](QWidget& row, const std::set<QWidget*>& before) {
