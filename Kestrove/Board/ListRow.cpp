@@ -13,6 +13,7 @@
 #include "Kestrove/Views/LabelViews.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SwapPart.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "KestroveKit/Copy/CopyDates.h"
@@ -112,13 +113,13 @@ ListRowMark::Kind markKind(const std::pair<ListRowMark::Kind, QWidget*>& mark)
 // in, on the list's motion; a row taken for another Task shows it at once.
 void listRowColumnHolds(QWidget& column, QWidget*& shown, QWidget* view, Qt::Alignment alignment, bool fades = false)
 {
-    const bool seen = fades && column.isVisible();
-    if (seen && shown) fadeOutWhereItStood(*shown, QSizeF(0, 0), Animation::gentle());
-    delete std::exchange(shown, view);
-    if (!view) return;
-    static_cast<QHBoxLayout*>(column.layout())->addWidget(view, 0, alignment | Qt::AlignVCenter);
-    view->show();
-    if (seen) ShiftFade{}.insert(*view, Animation::gentle());
+    changePart(column, shown, fades ? &Animation::gentle() : nullptr, [&]() -> QWidget* {
+        delete std::exchange(shown, view);
+        if (!view) return nullptr;
+        static_cast<QHBoxLayout*>(column.layout())->addWidget(view, 0, alignment | Qt::AlignVCenter);
+        view->show();
+        return view;
+    });
 }
 
 } // namespace

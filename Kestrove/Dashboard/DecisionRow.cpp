@@ -7,6 +7,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Controls/DefaultAction.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SwapPart.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -87,15 +88,18 @@ DecisionRow::DecisionRow(InboxItem item, bool primary, bool secondaryButton, std
 void DecisionRow::showItem(InboxItem item, bool primary, platform::Instant now)
 {
     DecisionRowContent content = decisionRowContent(item, primary, secondaryButton_, now, platform::userLocale());
+    // On the row's short animation, the one its hover changes on.
+    const Animation* crossFade = item.key == item_.key ? &Animation::quick() : nullptr;
     item_ = std::move(item);
     primary_ = primary;
     if (content == content_) return;
     const bool actionKept = content.action == content_.action;
     content_ = std::move(content);
     // The row and what it shows stay, with the pointer over them and their hover: a newer record
-    // takes its words in place. Only another kind of action is another control.
+    // takes its words in place. Only another kind of action is another control, the one it follows
+    // fading where it stood; a row taken for another item shows its own at once.
     showContent();
-    if (!actionKept) swapPart(*bodyRow_, action_, makeAction());
+    if (!actionKept) swapPart(*bodyRow_, action_, makeAction(), crossFade);
     followState();
 }
 

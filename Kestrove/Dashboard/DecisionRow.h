@@ -65,7 +65,8 @@ public:
     DecisionRow(InboxItem item, bool primary, bool secondaryButton, std::function<void()> open,
                 platform::Instant now, QWidget* parent = nullptr);
 
-    // A newer record of the item, or another place in the list, in the same row.
+    // A newer record of the item, or another place in the list, in the same row: another kind of
+    // action cross-fades on the row's animation. A row taken for another item shows its own at once.
     void showItem(InboxItem item, bool primary, platform::Instant now);
     const InboxItem& item() const noexcept { return item_; }
     const DecisionRowContent& content() const noexcept { return content_; }

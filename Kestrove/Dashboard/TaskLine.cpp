@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/SwapPart.h"
@@ -80,16 +81,19 @@ void TaskLine::showTask(TaskSummary task, RouteColour route, std::optional<std::
     const bool stageKept = content.stage == content_.stage;
     const bool ownersKept = task.primaryOwner == task_.primaryOwner && task.executionOwner == task_.executionOwner &&
                             task.executionAgent == task_.executionAgent;
+    // On the row's short animation, the one its hover changes on.
+    const Animation* crossFade = task.id == task_.id ? &Animation::quick() : nullptr;
     task_ = std::move(task);
     route_ = route;
     projectName_ = std::move(projectName);
     content_ = std::move(content);
     // The line and what it shows stay, with the pointer over them or the focus on them: a newer
-    // record takes its words in place. Only another pill or other owners are drawn anew.
+    // record takes its words in place. Only another pill or other owners are drawn anew, the ones
+    // they follow fading where they stood; a line taken for another Task shows its own at once.
     showContent();
-    if (!blockersKept) swapPart(*bodyRow_, blockers_, makeBlockers());
-    if (!stageKept) swapPart(*bodyRow_, stage_, makeStage());
-    if (!ownersKept) swapPart(*bodyRow_, owners_, makeOwners());
+    if (!blockersKept) swapPart(*bodyRow_, blockers_, makeBlockers(), crossFade);
+    if (!stageKept) swapPart(*bodyRow_, stage_, makeStage(), crossFade);
+    if (!ownersKept) swapPart(*bodyRow_, owners_, makeOwners(), crossFade);
 }
 
 QWidget* TaskLine::makeBody()

@@ -43,7 +43,8 @@ public:
     TaskLine(TaskSummary task, RouteColour route, std::optional<std::string> projectName, bool showsDivider,
              std::function<void()> open, QWidget* parent = nullptr);
 
-    // A newer record of the Task in the same line.
+    // A newer record of the Task in the same line: another pill or other owners cross-fade on the
+    // row's animation. A line taken for another Task shows its own at once.
     void showTask(TaskSummary task, RouteColour route, std::optional<std::string> projectName);
     const TaskLineContent& content() const noexcept { return content_; }
     bool showsDivider() const noexcept { return showsDivider_; }

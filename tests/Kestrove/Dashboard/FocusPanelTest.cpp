@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace kestrove::test {
 namespace {
 
@@ -213,7 +215,7 @@ TEST_F(FocusPanelView, TaskLinesOpenTheirTaskAndAChangedSignalReplacesTheList)
 
 // A newer record of a Task under the pointer keeps its line and the words in it, hovered, and
 // changes what they say in place, as a user sees nothing made again; only another count of
-// Blockers is another pill.
+// Blockers is another pill, and without an open one there is none.
 TEST_F(FocusPanelView, ANewerRecordOfATaskChangesItsLineInPlace)
 {
     Overview overview;
@@ -256,14 +258,115 @@ TEST_F(FocusPanelView, ANewerRecordOfATaskChangesItsLineInPlace)
     EXPECT_TRUE(labelSaying(QStringLiteral("Waiting on the vendor")));
     EXPECT_TRUE(labelSaying(QStringLiteral("\u00B7"))) << "the message follows the Project after its separator";
 
+    const auto pills = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList shownPills;
+        for (auto* widget : line->findChildren<QWidget*>())
+            if (dynamic_cast<app::StatusPill*>(widget) && widget->isVisibleTo(line))
+                shownPills << widget->accessibleName();
+        shownPills.sort();
+        return shownPills;
+    };
     model->store()->editTaskLists([](auto& lists) { lists[7][0].openBlockerCount = 2; });
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(line && title);
-    QStringList pills;
-    for (auto* widget : line->findChildren<QWidget*>())
-        if (dynamic_cast<app::StatusPill*>(widget) && widget->isVisibleTo(line)) pills << widget->accessibleName();
-    pills.sort();
-    EXPECT_EQ(pills, (QStringList{QStringLiteral("2 Blockers"), QStringLiteral("Stage")}));
+    EXPECT_EQ(pills(), (QStringList{QStringLiteral("2 Blockers"), QStringLiteral("Stage")}));
+    model->store()->editTaskLists([](auto& lists) { lists[7][0].openBlockerCount = 0; });
+    ASSERT_TRUE(line && title);
+    EXPECT_EQ(pills(), QStringList{QStringLiteral("Stage")}) << "without an open Blocker no pill says so";
+}
+
+// A newer record that asks a row of the panel for another part (a decision row that becomes the
+// first, a Task line's other stage, owners or count of Blockers) keeps the row: the part it showed
+// fades out where it stood as the new one fades in, on the row's short curve, or on the ease-in-out
+// under Reduce Motion.
+TEST_F(FocusPanelView, ANewRecordsOtherPartsCrossFadeInTheRowThatShowsIt)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    app::setMotionExecutor(*window, executor);
+    waiting(6);
+    Overview overview;
+    overview.projects.resize(1);
+    overview.projects[0].id = 7;
+    model->store()->setOverview(overview);
+    TaskSummary blockedTask = overviewTask(3, StageCategory::review);
+    blockedTask.openBlockerCount = 2;
+    model->store()->setTaskLists({{7, {blockedTask}}});
+    auto* column = new QVBoxLayout(window.get());
+    auto* decisions = new app::FocusPanel(*model, {OverviewSignal::decisions}, window.get());
+    auto* blocked = new app::FocusPanel(*model, {OverviewSignal::blocked}, window.get());
+    column->addWidget(decisions);
+    column->addWidget(blocked);
+    column->addStretch(1);
+    window->resize(900, 900);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    const auto editTask = [this](std::function<void(TaskSummary&)> edit) {
+        return [this, edit] { model->store()->editTaskLists([&](auto& lists) { edit(lists[7][0]); }); };
+    };
+    struct Change {
+        const char* name;
+        // The row that shows the change, before it is made.
+        std::function<QWidget*()> row;
+        // Each call changes the part again.
+        std::function<void()> make;
+    };
+    const auto line = [blocked]() -> QWidget* { return blocked->taskLines().at(0); };
+    const std::vector<Change> changes = {
+        {"the next decision becomes the first", [decisions]() -> QWidget* { return decisions->decisionRows().at(1); },
+         [this] {
+             Inbox rest = *model->store()->inbox();
+             rest.items.erase(rest.items.begin());
+             model->store()->setReceivedInbox(rest);
+         }},
+        {"stage", line, editTask([](TaskSummary& task) {
+             task.stage = task.stage.category == StageCategory::review ? Stage{2, "Doing", StageCategory::inProgress, 0}
+                                                                        : Stage{3, "Stage", StageCategory::review, 0};
+         })},
+        {"owners", line, editTask([](TaskSummary& task) {
+             task.primaryOwner = task.primaryOwner.id == 41 ? Person{} : Person{41, "Grace Hopper", "GH", ActorKind::human};
+         })},
+        {"Blockers", line, editTask([](TaskSummary& task) { task.openBlockerCount = 5 - task.openBlockerCount; })},
+    };
+    // The parts that came into `row` since `before`: new widgets shown in a widget that was there.
+    const auto partsThatCame = [](QWidget& row, const std::set<QWidget*>& before) {
+        std::vector<QPointer<QWidget>> came;
+        for (auto* widget : row.findChildren<QWidget*>())
+            if (!before.contains(widget) && before.contains(widget->parentWidget()) && widget->isVisibleTo(&row) &&
+                widget->objectName() != QStringLiteral("leavingPicture"))
+                came.emplace_back(widget);
+        return came;
+    };
+    for (const bool reduced : {false, true}) {
+        reduce.setOn(reduced);
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + (reduced ? " under Reduce Motion" : ""));
+            const QPointer<QWidget> row = change.row();
+            ASSERT_TRUE(row);
+            bool faded = false;
+            EXPECT_EQ(watchChange(
+                          *window, *executor, change.make,
+                          [&] { faded = faded || (row && leavingPicture(*row)); }, reduced),
+                      std::vector<std::string>{});
+            EXPECT_TRUE(faded) << "what the row showed fades where it stood";
+            ASSERT_TRUE(row && row->isVisible()) << "the row stays";
+
+            const QPointer<QWidget> next = change.row();
+            ASSERT_TRUE(next);
+            std::set<QWidget*> before{next.data()};
+            for (auto* widget : next->findChildren<QWidget*>()) before.insert(widget);
+            change.make();
+            QApplication::sendPostedEvents();
+            const auto came = partsThatCame(*next, before);
+            ASSERT_EQ(came.size(), 1u);
+            EXPECT_EQ(lookChangeDurations(*came[0]), std::vector<int>{120});
+            stepLookChanges(*came[0], 0.5);
+            const auto& curve = reduced ? app::Animation::reducedMotion().curve : Tokens::Motion::easeOutGentle;
+            EXPECT_NEAR(app::motionLookOf(*came[0]).opacity, curve.value(0.5), 0.02);
+            stepMotions(*window, 1);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 // What a user sees as the focus moves: the title's words cross-fade, the count beside them glides to
