@@ -36,12 +36,13 @@ SectionHeader::SectionHeader(std::string title, std::optional<int> count, QWidge
     setCount(count);
 }
 
-void SectionHeader::setCount(std::optional<int> count)
+void SectionHeader::setCount(std::optional<int> count) { setCount(count, Animation::brisk()); }
+
+void SectionHeader::setCount(std::optional<int> count, const Animation& animation)
 {
     count_->setVisible(count.has_value());
-    // A count that changes rolls to its new number on the quick animation.
     if (count) {
-        count_->rollTo(QString::number(*count), motion(Animation::brisk(), reducesMotion()));
+        count_->rollTo(QString::number(*count), motion(animation, reducesMotion()));
     } else {
         count_->setText(QString());
     }

@@ -14,6 +14,7 @@
 namespace kestrove::app {
 
 class RollingLabel;
+struct Animation;
 
 class SectionHeader final : public QWidget {
 public:
@@ -21,7 +22,10 @@ public:
     SectionHeader(std::string title, std::optional<int> count = std::nullopt, QWidget* accessory = nullptr,
                   QWidget* parent = nullptr);
 
+    // A changed count rolls on the quick animation, or on `animation`: the motion of the change the
+    // caller shows with it (a list's rows as they come and go).
     void setCount(std::optional<int> count);
+    void setCount(std::optional<int> count, const Animation& animation);
     // Puts `accessory` (null: none) at the trailing end in place of the one there, which is deleted.
     void setAccessory(QWidget* accessory);
     QWidget* accessory() const noexcept { return accessory_; }

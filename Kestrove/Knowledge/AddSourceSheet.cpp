@@ -21,7 +21,6 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/Presentation.h"
 #include "Kestrove/Platform/AccessibleActions.h"
-#include "Kestrove/Platform/AccessibleRow.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Copy/CopyNames.h"
@@ -73,13 +72,6 @@ protected:
 };
 
 constexpr double outlineInset = 6;
-
-// Every file has a kind menu: it tells the file it is for, its name heard with it, then what it
-// picks.
-void describeKindByFile(QWidget& kind, QLabel& name)
-{
-    describeByRow(kind, name, qt(KnowledgeWords::kindMenuHelp));
-}
 
 } // namespace
 
@@ -550,11 +542,9 @@ void AddSourceSheet::rebuildFileRows()
             auto* kind = row.findChild<StyledButton*>(QStringLiteral("fileKind"));
             if (row.property("badge").toString() != qt(face.badge) || (kind != nullptr) != face.offersKind) return false;
             row.findChild<ThemedLabel*>(QStringLiteral("fileName"))->setText(qt(face.name));
+            row.setAccessibleName(qt(face.name));
             row.findChild<ThemedLabel*>(QStringLiteral("fileDetail"))->setText(qt(face.detail));
-            if (kind) {
-                kind->setText(qt(face.kindLabel));
-                describeKindByFile(*kind, *row.findChild<ThemedLabel*>(QStringLiteral("fileName")));
-            }
+            if (kind) kind->setText(qt(face.kindLabel));
             auto* remove = row.findChild<IconButton*>(QStringLiteral("removeFile"));
             remove->setAccessibleName(qt(face.removeLabel));
             remove->setToolTip(qt(face.removeLabel));
@@ -589,6 +579,9 @@ QWidget* AddSourceSheet::fileRow(const PendingSourceFile& file, const PendingFil
     // Cut in the middle, so that a long file name keeps its extension in view.
     name->setElided(true, Qt::ElideMiddle);
     words->addWidget(name);
+    // Heard first, as the row reads, and by its kind menu and remove button as the file they act on.
+    row->setAccessibleName(qt(face.name));
+    AccessibleActions::on(*row).group({name});
     auto* detail = sheetLabel(face.detail, "fileDetail", systemFont(12), P::text3, row);
     detail->setElided(true);
     words->addWidget(detail);
@@ -601,8 +594,8 @@ QWidget* AddSourceSheet::fileRow(const PendingSourceFile& file, const PendingFil
         kind->setText(qt(face.kindLabel));
         kind->setFont(systemFont(12, QFont::Medium));
         kind->setTrailingSymbol("chevron.down");
+        // Named by the kind it holds; its help says what it chooses.
         kind->setToolTip(qt(KnowledgeWords::kindMenuHelp));
-        describeKindByFile(*kind, *name);
         kind->setAutoDefault(false);
         opensMenuOnClick(*kind, [this, kind, id] {
             // The kind the file has now: the row is kept while it changes.

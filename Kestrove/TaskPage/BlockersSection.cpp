@@ -292,7 +292,8 @@ void BlockersSection::setShowsResolved(bool shows)
 void BlockersSection::apply(bool animated)
 {
     shown_ = blockersSectionModel(task_, model_.wallClock()->now(), platform::userLocale());
-    header_->setCount(shown_.count);
+    // The count is in the stack that moves as open Blockers come and go, and moves with it.
+    header_->setCount(shown_.count, Animation::gentle().keepingCurve());
     raise_->setVisible(shown_.showsRaise);
     place(animated);
     if (resolving_ && !card(*resolving_)) closeResolve();

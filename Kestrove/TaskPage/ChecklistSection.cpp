@@ -106,7 +106,7 @@ PlanAddLine* ChecklistSection::addLine() const { return shown_.showsAddLine ? ad
 void ChecklistSection::apply(bool animated)
 {
     shown_ = checklistSectionModel(task_);
-    header_->setCount(shown_.count);
+    header_->setCount(shown_.count, planListAnimation());
     doneLine_->setVisible(shown_.doneLine.has_value());
     doneLine_->rollTo(shown_.doneLine ? qt(*shown_.doneLine) : QString(), motion(Animation::brisk(), reducesMotion()));
     progress_->setVisible(shown_.progressDone.has_value());

@@ -1,6 +1,7 @@
 #include "Kestrove/TaskPage/PlanRows.h"
 
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/Motion.h"
 
 #include <QVBoxLayout>
 #include <QWidget>
@@ -14,13 +15,17 @@ PlanRows makePlanRows(QWidget& section, QVBoxLayout& column)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(2);
     column.addWidget(box);
-    // The list's own motion is the plan sections': rising 6 points, over the standard 0.26 s. It
-    // follows the Task's record, so Reduce Motion keeps the curve and leaves only the rise out.
     KeyedRowsMotion motion;
-    motion.animation = motion.animation.keepingCurve();
+    motion.animation = planListAnimation();
     auto* rows = new KeyedRows(*stack, 0, std::move(motion));
     rows->hidesEmptyBox();
     return {box, rows};
+}
+
+const Animation& planListAnimation()
+{
+    static const Animation animation = Animation::gentle().keepingCurve();
+    return animation;
 }
 
 } // namespace kestrove::app

@@ -9,6 +9,7 @@ class QWidget;
 namespace kestrove::app {
 
 class KeyedRows;
+struct Animation;
 
 struct PlanRows {
     QWidget* box = nullptr;
@@ -17,5 +18,9 @@ struct PlanRows {
 
 // Adds the box to `column` of `section`.
 PlanRows makePlanRows(QWidget& section, QVBoxLayout& column);
+
+// The rows' motion, rising 6 points over the standard 0.26 s. It follows the Task's record, so Reduce
+// Motion keeps the curve and leaves only the rise out; the header's count rolls along with it.
+const Animation& planListAnimation();
 
 } // namespace kestrove::app

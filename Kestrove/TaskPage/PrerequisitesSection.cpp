@@ -235,7 +235,7 @@ void PrerequisitesSection::apply(bool animated)
     const auto previousNeededBy = shown_.neededBy;
     const bool first = !animated;
     shown_ = prerequisitesSectionModel(task_);
-    header_->setCount(shown_.count);
+    header_->setCount(shown_.count, planListAnimation());
 
     std::vector<std::int64_t> ids;
     for (const auto& row : shown_.rows) ids.push_back(row.id);

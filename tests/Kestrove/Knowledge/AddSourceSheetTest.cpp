@@ -188,8 +188,8 @@ TEST_F(AddSourceSheetTest, ANewSourceAndANewVersionGoOutInOrderAndTheListEmpties
     const auto kinds = sheet->fileList()->findChildren<app::StyledButton*>(QStringLiteral("fileKind"));
     ASSERT_EQ(kinds.size(), 1);
     EXPECT_EQ(kinds.front()->text(), QStringLiteral("Project Brief"));
-    // What is heard of a file row and the footer: the menu by the kind it holds, the tile not at all,
-    // the switch's words once.
+    // What is heard of a file row and the footer: the row by its file, the menu by the kind it holds
+    // and what it chooses, the tile not at all, the switch's words once.
     struct Heard {
         const char* what;
         QWidget* view;
@@ -200,8 +200,10 @@ TEST_F(AddSourceSheetTest, ANewSourceAndANewVersionGoOutInOrderAndTheListEmpties
     auto* pasteKind = sheet->findChild<QWidget*>(QStringLiteral("pasteKind"));
     ASSERT_NE(pasteKind, nullptr);
     const std::vector<Heard> heard{
-        {"kind menu", kinds.front(), QStringLiteral("Project Brief"),
-         QStringLiteral("brief.md. What kind of source this is"), false},
+        {"row", sheet->fileList()->findChildren<QWidget*>(QStringLiteral("fileRow")).value(0),
+         QStringLiteral("brief.md"), {}, false},
+        {"kind menu", kinds.front(), QStringLiteral("Project Brief"), QStringLiteral("What kind of source this is"),
+         false},
         {"badge", sheet->fileList()->findChildren<QWidget*>(QStringLiteral("sourceBadge")).value(0), {}, {}, true},
         {"remove", sheet->fileList()->findChildren<QWidget*>(QStringLiteral("removeFile")).value(0),
          QStringLiteral("Remove brief.md"), {}, false},
@@ -217,6 +219,12 @@ TEST_F(AddSourceSheetTest, ANewSourceAndANewVersionGoOutInOrderAndTheListEmpties
         EXPECT_EQ(read.name, h.name) << h.what;
         EXPECT_EQ(read.description, h.description) << h.what;
     }
+    // Each file is heard as its row reads: its name first, then its size, its kind, its remove.
+    EXPECT_EQ(heardInOrder(*sheet->fileList()),
+              (QStringList{QStringLiteral("brief.md"), QStringLiteral("16 characters"), QStringLiteral("Project Brief"),
+                           QStringLiteral("Remove brief.md"), QStringLiteral("gate rules v2.docx"),
+                           QStringLiteral("16 characters \u00B7 new version of Gate rules"),
+                           QStringLiteral("Remove gate rules v2.docx")}));
     // The kind menu is heard as a menu button, and a screen reader's press opens the kinds.
     QAccessibleInterface* kindMenu = QAccessible::queryAccessibleInterface(kinds.front());
     EXPECT_EQ(kindMenu->role(), QAccessible::ButtonMenu);

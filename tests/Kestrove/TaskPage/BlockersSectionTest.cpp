@@ -367,6 +367,16 @@ TEST_F(BlockersSectionTest, UnderReduceMotionCardsComeAndGoOnTheListsCurveWithou
     ASSERT_NE(section.resolvedList(), nullptr);
     EXPECT_FALSE(section.resolvedList()->findChildren<QWidget*>(QStringLiteral("resolvedBlocker")).empty());
     EXPECT_EQ(lookChangeDurations(*section.resolvedList()), std::vector<int>{120});
+
+    // The header's count of open Blockers rolls with the stack, on its curve too.
+    auto raisedAgain = changed;
+    raisedAgain.blockers.insert(raisedAgain.blockers.begin(), planBlocker(601, "Waiting on the printer", blockersNow));
+    auto* count = section.header()->countLabel();
+    ASSERT_NE(count, nullptr);
+    const QString before = count->text();
+    section.setTask(raisedAgain);
+    EXPECT_NE(count->text(), before);
+    EXPECT_EQ(runningDurations(*count), std::vector<int>{260});
 }
 
 // Folding plays as unfolding does: the list stays while it fades, its room closing on the curve

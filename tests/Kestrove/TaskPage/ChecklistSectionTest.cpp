@@ -518,6 +518,32 @@ TEST_F(ChecklistSectionTest, UnderReduceMotionStepsStillFadeOnTheListsCurve)
     EXPECT_TRUE(goneAfterMotions(section, going));
 }
 
+// The header's count changes with the rows it counts: on their curve, whatever Reduce Motion says.
+TEST_F(ChecklistSectionTest, TheHeaderCountRollsWithTheRowsOnTheListsCurve)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion setting(reduce, QApplication::instance());
+        app::ChecklistSection section(*model, task, false);
+        section.resize(500, 400);
+        section.show();
+        auto grown = task;
+        grown.checklistSteps.push_back(planStep(592, "Check dark appearance", false));
+        section.setTask(grown);
+        auto* count = dynamic_cast<app::RollingLabel*>(section.header()->countLabel());
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->text(), "3");
+        EXPECT_EQ(count->leavingText(), "2");
+        EXPECT_EQ(runningDurations(*count), std::vector<int>{260});
+        stepMotions(section, 0.5);
+        EXPECT_GT(count->progress(), 0);
+        EXPECT_LT(count->progress(), 1);
+        stepMotions(section, 1);
+        EXPECT_EQ(count->progress(), 1);
+        EXPECT_TRUE(count->leavingText().isEmpty());
+    }
+}
+
 TEST_F(ChecklistSectionTest, TheInitialsGiveTheRemoveButtonItsRoomOnTheHoverCurve)
 {
     using namespace std::chrono_literals;
