@@ -7,6 +7,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Controls/DefaultAction.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SwapPart.h"
@@ -81,6 +82,8 @@ DecisionRow::DecisionRow(InboxItem item, bool primary, bool secondaryButton, std
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     body_ = makeBody();
+    // What stands beside a part that comes or goes (the Task line) glides to its new place.
+    bodyMotion_ = new LayoutMotion(*body_, {2});
     row->addWidget(body_);
     followState();
 }
@@ -98,8 +101,12 @@ void DecisionRow::showItem(InboxItem item, bool primary, platform::Instant now)
     // The row and what it shows stay, with the pointer over them and their hover: a newer record
     // takes its words in place. Only another kind of action is another control, the one it follows
     // fading where it stood; a row taken for another item shows its own at once.
-    showContent();
-    if (!actionKept) swapPart(*bodyRow_, action_, makeAction(), crossFade);
+    if (crossFade && actionKept) {
+        bodyMotion_->play(*crossFade, [this] { showContent(); });
+    } else {
+        showContent();
+        if (!actionKept) swapPart(*bodyRow_, action_, makeAction(), crossFade);
+    }
     followState();
 }
 

@@ -20,6 +20,7 @@ class QHBoxLayout;
 
 namespace kestrove::app {
 
+class LayoutMotion;
 class RouteDot;
 class StyledButton;
 class ThemedLabel;
@@ -95,6 +96,7 @@ private:
     DecisionRowContent content_;
     std::shared_ptr<std::function<void()>> open_;
     QWidget* body_ = nullptr;
+    LayoutMotion* bodyMotion_ = nullptr;
     QHBoxLayout* bodyRow_ = nullptr;
     ToneDisc* badge_ = nullptr;
     ThemedLabel* title_ = nullptr;

@@ -333,7 +333,7 @@ TEST_F(AddPeopleSheetTest, WhatFollowsTheIssuedPlateGlidesAsItComesIn)
     auto* done = sheet.findChild<QWidget*>(QStringLiteral("done"));
     ASSERT_NE(done, nullptr);
     std::vector<int> doneTops;
-    EXPECT_EQ(watchChange(
+    const std::vector<std::string> findings = watchChange(
                   sheet, *executor,
                   [&] {
                       ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies/3/invitations", 201,
@@ -346,8 +346,14 @@ TEST_F(AddPeopleSheetTest, WhatFollowsTheIssuedPlateGlidesAsItComesIn)
                       if (doneTops.size() == 4)
                           ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
                                                          bodyOf("invitations", std::vector<Invitation>{issued})));
-                  }),
-              std::vector<std::string>{});
+                  });
+    // The invite button's words go back from "Inviting" to "Invite" and it takes their width at
+    // once, as a text takes other words, the field beside it with it; everything else glides.
+    std::vector<std::string> others;
+    for (const auto& finding : findings)
+        if (finding.find("#inviteEmailField") == std::string::npos && finding.find("#inviteButton (") == std::string::npos)
+            others.push_back(finding);
+    EXPECT_EQ(others, std::vector<std::string>{});
     ASSERT_NE(sheet.plate(), nullptr);
     EXPECT_EQ(sheet.findChildren<QWidget*>("pendingInvitation").size(), 1u);
     ASSERT_GE(doneTops.size(), 4u);

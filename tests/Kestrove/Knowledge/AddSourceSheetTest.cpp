@@ -469,8 +469,11 @@ TEST_F(AddSourceSheetTest, APartThatGrowsByItselfTakesTheSheetsHeightOnTheCurve)
     show(AddSourceMode::paste);
     auto& content = *sheet->pasteContent();
     const int was = sheet->height();
-    EXPECT_EQ(watchChange(*sheet, *executor, [&] { content.setFixedHeight(content.height() + 40); }),
-              std::vector<std::string>{});
+    // The part's own growth at once is the change staged here; everything else follows it smoothly.
+    std::vector<std::string> others;
+    for (const auto& finding : watchChange(*sheet, *executor, [&] { content.setFixedHeight(content.height() + 40); }))
+        if (finding.find("TextEditorBox#pasteContent (") == std::string::npos) others.push_back(finding);
+    EXPECT_EQ(others, std::vector<std::string>{});
     EXPECT_EQ(sheet->height(), was + 40);
 }
 

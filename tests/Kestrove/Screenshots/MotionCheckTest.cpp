@@ -21,8 +21,6 @@ const std::vector<KnownMotion>& knownMotion()
     static const std::vector<KnownMotion> known = {
         {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
          "entering the sample company as its guest shows another workspace"},
-        {"jumps", "QScrollArea#decisionsQueue > QWidget#qt_scrollarea_viewport", false, "",
-         "a scroll bar that comes takes its room at once, as the platform's own do"},
         {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "",
          "the day label narrows with the scroll bar that comes"},
         {"jumps", "QWidget#decisionsHeader", true, "13-decisions-taken-over-",
@@ -36,8 +34,6 @@ const std::vector<KnownMotion>& knownMotion()
          "the run's own order: when the watch grabs the frame of a column shown again, a layout and a paint its "
          "widening set off after the frame was painted still wait (sent first, the screen shows what a fresh "
          "drawing does); an event loop runs them before the next frame"},
-        {"jumps", "QScrollArea#columnList > QWidget#qt_scrollarea_viewport > QWidget", false, "33-project-overview-",
-         "a column's list grows below what it shows as the board's entrance builds its cards there: nothing seen moves"},
     };
     return known;
 }

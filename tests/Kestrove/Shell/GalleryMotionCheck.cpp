@@ -80,9 +80,6 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
         {"jumps", "RouteHighlight", false, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
          "under Reduce Motion the switch of stops moves the route's highlight to the new stop at once, a frame after the "
          "stop that leaves has started its fade"},
-        {"jumps", "kestrove::app::ReviewRunView#reviewRunView > QWidget", false, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
-         "under Reduce Motion the switch of stops lays out the new stop at once, a frame after the stop that leaves has "
-         "started its fade"},
     });
     return known;
 }
