@@ -941,12 +941,12 @@ void TaskDetailView::applyHistory(const TaskDetail& task)
     // The button and the composer fade in the block's room, in one change on the page motion, as
     // the history below glides.
     historyMotion_->play(Animation::standard(), [&] {
-        if (buttonChanges && block.showsAddUpdate) {
+        // The block's motion leaves a going button's picture fading where it stood; one that comes
+        // back (a widget it already held) fades in of itself.
+        if (buttonChanges && block.showsAddUpdate)
             ShiftFade{}.insert(*addUpdate_, Animation::standard());
-        } else if (buttonChanges) {
-            fadeOutWhereItStood(*addUpdate_, QSizeF(0, 0), Animation::standard());
+        else if (buttonChanges)
             addUpdate_->hide();
-        }
         if (!composerChanges) return;
         if (composerCard_) {
             // The keyboard goes back to the button that opens it, where the person is, rather than
