@@ -834,16 +834,10 @@ private:
     void walkFocusSeen(const std::vector<QWidget*>& reached)
     {
         // Under a modal overlay only its own views take Tab (whether the page's do is another check).
-        std::vector<QWidget*> modal;
-        for (QWidget* view : window_.findChildren<QWidget*>())
-            if (const app::AccessibleActions* traits = app::AccessibleActions::of(*view);
-                traits && traits->isModal() && view->isVisibleTo(&window_))
-                modal.push_back(view);
+        const std::vector<QWidget*> modal = shownModals();
         for (QWidget* stop : reached) {
             if (read_.contains(stop)) continue;
-            if (!modal.empty() && std::none_of(modal.begin(), modal.end(),
-                                               [stop](QWidget* overlay) { return overlay->isAncestorOf(stop); }))
-                continue;
+            if (underModal(modal, *stop)) continue;
             QWidget* holder = stop->parentWidget();
             while (holder && !read_.contains(holder)) holder = holder->parentWidget();
             if (holder && focusHeardOn(*stop, *holder)) continue;
@@ -900,13 +894,32 @@ private:
         return traits && !traits->readsChildren();
     }
 
+    std::vector<QWidget*> shownModals() const
+    {
+        std::vector<QWidget*> modal;
+        for (QWidget* view : window_.findChildren<QWidget*>())
+            if (const app::AccessibleActions* traits = app::AccessibleActions::of(*view);
+                traits && traits->isModal() && view->isVisibleTo(&window_))
+                modal.push_back(view);
+        return modal;
+    }
+
+    static bool underModal(const std::vector<QWidget*>& modal, const QWidget& view)
+    {
+        return !modal.empty() && std::none_of(modal.begin(), modal.end(),
+                                              [&view](QWidget* overlay) { return overlay->isAncestorOf(&view); });
+    }
+
     // Each turning spinner is heard as busy, or the words beside it that say what goes on are, or
-    // the element it stands in (a button, a tile read as one element) speaks for it.
+    // the element it stands in (a button, a tile read as one element) speaks for it. A page under a
+    // modal overlay is silent while the overlay is up, its spinners with it.
     void walkSpinners()
     {
+        const std::vector<QWidget*> modal = shownModals();
         for (QWidget* view : window_.findChildren<QWidget*>()) {
             auto* spinner = dynamic_cast<app::ProgressSpinner*>(view);
             if (!spinner || !spinner->isVisible() || !spinner->turning() || spinner->window() != &window_) continue;
+            if (underModal(modal, *spinner)) continue;
             if (read_.contains(spinner)) {
                 QAccessibleInterface* face = QAccessible::queryAccessibleInterface(spinner);
                 if (!face->state().busy || auditSpoken(face->text(QAccessible::Name)).isEmpty())

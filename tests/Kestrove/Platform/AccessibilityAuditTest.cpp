@@ -1,5 +1,6 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
+#include "Kestrove/Controls/CoveringOverlay.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -767,6 +768,16 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              auto* close = new QPushButton(QStringLiteral("Close"), overlay);
              close->move(10, 10);
          }, {{AuditFault::pageUnderOverlay, "QWidget"}}},
+        {"a page still loading under a covering overlay that is read on its own", [](AuditPage& page) {
+             auto* beneath = new QWidget(page.window.get());
+             (new QVBoxLayout(beneath))->addWidget(new app::ProgressSpinner(16, beneath));
+             page.column->addWidget(beneath);
+             auto* overlay = new app::CoveringOverlay(page.window.get());
+             overlay->setGeometry(0, 0, 600, 400);
+             auto* field = new QLineEdit(overlay);
+             field->setAccessibleName(QStringLiteral("Search"));
+             field->move(10, 10);
+         }, {}},
         {"an overlay over a page held still", [](AuditPage& page) {
              auto* open = new QPushButton(QStringLiteral("Open"), page.window.get());
              open->setEnabled(false);
