@@ -216,8 +216,10 @@ void ReviewRunView::showStop(const std::optional<std::string>& key)
     if (QWidget* leaving = stop_) {
         // The leaving page keeps its place over the area while it fades away.
         stopLayout_->removeWidget(leaving);
-        // What it shows is settled: later changes of the run are the new page's.
+        // What it shows is settled: later changes of the run, and of the store (the verdict's Task
+        // moving on), are the new page's.
         disconnect(&model_, nullptr, leaving, nullptr);
+        for (auto* watch : leaving->findChildren<StoreWatch*>()) watch->blockSignals(true);
         leaving->setGeometry(stopArea_->rect());
         leaving->raise();
         leaving->setEnabled(false);

@@ -298,6 +298,27 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     EXPECT_EQ(model->focusedInboxKey(), std::nullopt) << "the end page has no current stop to focus";
 }
 
+// The verdict moves the Task on in the store while the stop it was given on fades out: the page
+// that leaves keeps showing what it showed, not a body made anew under the fade.
+TEST_F(ReviewRunViewTest, TheLastStopFadesOutAsItStoodWhileItsTaskMovesOn)
+{
+    loaded({reviewTask(1, inReview())});
+    runOver({item("a", InboxKind::review, 1)});
+    showView();
+    QPointer<app::ReviewRunStopPage> leaving(page());
+    ASSERT_TRUE(leaving);
+    QPointer<QWidget> when(leaving->findChild<QWidget*>(QStringLiteral("when")));
+    ASSERT_TRUE(when);
+    bool keptWhileLeaving = true;
+    const auto found = watchChange(*window, *executor, [&] { press(Qt::Key_Return, Qt::ControlModifier); }, [&] {
+        if (leaving && !when) keptWhileLeaving = false;
+    });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_NE(view->end(), nullptr);
+    EXPECT_TRUE(keptWhileLeaving);
+    EXPECT_TRUE(leaving.isNull());
+}
+
 TEST_F(ReviewRunViewTest, UnderReduceMotionTheSwitchOfStopsMovesThePlaceHighlightAndKeyBarAtOnce)
 {
     app::ManualReduceMotion reduce(true, QApplication::instance());
