@@ -249,10 +249,11 @@ void ReviewRunView::showStop(const std::optional<std::string>& key)
         stopLayout_->addWidget(end);
         end->show();
         // Drawn by its own animation while the finish plays; else it rises in, or cross-fades
-        // when the finish has played before.
+        // when the finish has played before. Its arrival keeps its curve under Reduce Motion, which
+        // only leaves out the rise.
         if (!session->finish.isPlaying() && !first) {
             const bool rise = !session->finish.hasPlayed();
-            ShiftFade{QSizeF(0, rise && !reducesMotion() ? 6 : 0), QSizeF(0, 0)}.insert(*end, Animation::quick());
+            ShiftFade{QSizeF(0, rise ? 6 : 0), QSizeF(0, 0)}.insert(*end, Animation::quick().keepingCurve());
         }
     }
 }

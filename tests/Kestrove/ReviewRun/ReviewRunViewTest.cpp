@@ -349,6 +349,12 @@ TEST_F(ReviewRunViewTest, UnderReduceMotionTheSwitchOfStopsMovesThePlaceHighligh
     run();
     ASSERT_NE(view->end(), nullptr);
     EXPECT_TRUE(!bar || !bar->isVisibleTo(view)) << "the bar goes with the stop";
+    // The end page fades in on its own quick curve, not the stand-in ease-in-out: past half its
+    // opacity is nearly whole, and it does not rise.
+    EXPECT_EQ(lookChangeDurations(*view->end()), std::vector<int>{120});
+    stepLookChanges(*view->end(), 0.5);
+    EXPECT_GT(app::motionLookOf(*view->end()).opacity, 0.8);
+    EXPECT_EQ(app::motionLookOf(*view->end()).offset, QPointF());
 }
 
 // Under Reduce Motion the switch of stops is not animated: the key bar's hint of a stop of another
