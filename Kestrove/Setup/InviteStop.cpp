@@ -639,15 +639,26 @@ void InviteStop::placeCode()
     row->addLayout(words, 1);
     row->addWidget(new SetupCopyButton(code, std::string(InviteStopCopy::copyCode), panel));
     codePlate_ = panel;
+    const ShiftFade rising{QSizeF(0, 6), QSizeF(0, 0)};
+    const auto dropButton = [this, &button] {
+        if (!button) return;
+        codeSlot_->removeWidget(button);
+        button->hide();
+        button->deleteLater();
+    };
+    if (reducesMotion()) {
+        // Standing still, the blocks would close the button's room under its fading picture when
+        // the sent list takes the editor's place meanwhile: it goes at once, the plate fading in.
+        dropButton();
+        codeSlot_->addWidget(panel);
+        rising.insert(*panel, Animation::standard());
+        return;
+    }
     // The button fades where it stood as the plate rises in, the block taking the plate's height on
     // the same curve.
-    LayoutMotion::setTransition(*panel, ShiftFade{QSizeF(0, 6), QSizeF(0, 0)});
+    LayoutMotion::setTransition(*panel, rising);
     blocksMotion_->play(Animation::standard(), [&] {
-        if (button) {
-            codeSlot_->removeWidget(button);
-            button->hide();
-            button->deleteLater();
-        }
+        dropButton();
         codeSlot_->addWidget(panel);
         panel->show();
     });
