@@ -46,6 +46,7 @@ public:
     // Another symbol of the same size.
     void setName(std::string name);
     void setColour(ThemedColor colour);
+    const ThemedColor& colour() const noexcept { return colour_; }
     const std::string& name() const noexcept { return name_; }
     QSize sizeHint() const override;
 

@@ -216,8 +216,10 @@ void ReviewRunView::showStop(const std::optional<std::string>& key)
     if (QWidget* leaving = stop_) {
         // The leaving page keeps its place over the area while it fades away.
         stopLayout_->removeWidget(leaving);
-        // What it shows is settled: later changes of the run are the new page's.
+        // What it shows is settled: later changes of the run, and of the store (the verdict's Task
+        // moving on), are the new page's.
         disconnect(&model_, nullptr, leaving, nullptr);
+        for (auto* watch : leaving->findChildren<StoreWatch*>()) watch->blockSignals(true);
         leaving->setGeometry(stopArea_->rect());
         leaving->raise();
         leaving->setEnabled(false);
@@ -247,10 +249,11 @@ void ReviewRunView::showStop(const std::optional<std::string>& key)
         stopLayout_->addWidget(end);
         end->show();
         // Drawn by its own animation while the finish plays; else it rises in, or cross-fades
-        // when the finish has played before.
+        // when the finish has played before. Its arrival keeps its curve under Reduce Motion, which
+        // only leaves out the rise.
         if (!session->finish.isPlaying() && !first) {
             const bool rise = !session->finish.hasPlayed();
-            ShiftFade{QSizeF(0, rise && !reducesMotion() ? 6 : 0), QSizeF(0, 0)}.insert(*end, Animation::quick());
+            ShiftFade{QSizeF(0, rise ? 6 : 0), QSizeF(0, 0)}.insert(*end, Animation::quick().keepingCurve());
         }
     }
 }

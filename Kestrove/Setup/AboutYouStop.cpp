@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -161,14 +162,16 @@ void AboutYouStop::chooseCard(SetupRole role)
     for (std::size_t i = 0; i < faces.size() && i < cards_.size(); ++i) {
         const bool chosen = faces[i].selected;
         cards_[i]->setSelected(chosen);
-        symbols_[i]->setColour(chosen ? Tokens::Palette::text1 : Tokens::Palette::text2);
         const double from = marks_[i]->selection();
         const double to = chosen ? 1 : 0;
         if (from == to) continue;
+        // The symbol's ink eases with the card, from soft ink to ink.
         animate(selectionMotion_, animation, 0, from, to,
-                [card = QPointer<SetupChoiceCard>(cards_[i]), mark = QPointer<RadioMark>(marks_[i])](double amount) {
+                [card = QPointer<SetupChoiceCard>(cards_[i]), mark = QPointer<RadioMark>(marks_[i]),
+                 symbol = QPointer<SymbolView>(symbols_[i])](double amount) {
                     if (card) card->setSelection(amount);
                     if (mark) mark->setSelection(amount);
+                    if (symbol) symbol->setColour(mix(Tokens::Palette::text2, Tokens::Palette::text1, amount));
                 });
     }
 }

@@ -64,6 +64,7 @@ public:
     void continueSetup();
     const std::vector<SetupChoiceCard*>& cards() const noexcept { return cards_; }
     const std::vector<RadioMark*>& marks() const noexcept { return marks_; }
+    const std::vector<SymbolView*>& symbols() const noexcept { return symbols_; }
 
 private:
     void buildCards();

@@ -596,11 +596,8 @@ void InviteStop::placeCode()
         codeSlot_->addWidget(button, 0, Qt::AlignLeft);
         return;
     }
-    if (codeButton_) {
-        codeSlot_->removeWidget(codeButton_);
-        codeButton_->deleteLater();
-        codeButton_ = nullptr;
-    }
+    QPointer<QWidget> button(codeButton_);
+    codeButton_ = nullptr;
     const std::string& code = *sharedCode_->code;
     auto* panel = new InviteStopCodePlate(page_);
     panel->setObjectName(QStringLiteral("sharedCodePlate"));
@@ -642,8 +639,29 @@ void InviteStop::placeCode()
     row->addLayout(words, 1);
     row->addWidget(new SetupCopyButton(code, std::string(InviteStopCopy::copyCode), panel));
     codePlate_ = panel;
-    codeSlot_->addWidget(panel);
-    ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*panel, motion(Animation::standard(), reducesMotion()));
+    const ShiftFade rising{QSizeF(0, 6), QSizeF(0, 0)};
+    const auto dropButton = [this, &button] {
+        if (!button) return;
+        codeSlot_->removeWidget(button);
+        button->hide();
+        button->deleteLater();
+    };
+    if (reducesMotion()) {
+        // Standing still, the blocks would close the button's room under its fading picture when
+        // the sent list takes the editor's place meanwhile: it goes at once, the plate fading in.
+        dropButton();
+        codeSlot_->addWidget(panel);
+        rising.insert(*panel, Animation::standard());
+        return;
+    }
+    // The button fades where it stood as the plate rises in, the block taking the plate's height on
+    // the same curve.
+    LayoutMotion::setTransition(*panel, rising);
+    blocksMotion_->play(Animation::standard(), [&] {
+        dropButton();
+        codeSlot_->addWidget(panel);
+        panel->show();
+    });
 }
 
 void InviteStop::placeButtons()

@@ -298,6 +298,27 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     EXPECT_EQ(model->focusedInboxKey(), std::nullopt) << "the end page has no current stop to focus";
 }
 
+// The verdict moves the Task on in the store while the stop it was given on fades out: the page
+// that leaves keeps showing what it showed, not a body made anew under the fade.
+TEST_F(ReviewRunViewTest, TheLastStopFadesOutAsItStoodWhileItsTaskMovesOn)
+{
+    loaded({reviewTask(1, inReview())});
+    runOver({item("a", InboxKind::review, 1)});
+    showView();
+    QPointer<app::ReviewRunStopPage> leaving(page());
+    ASSERT_TRUE(leaving);
+    QPointer<QWidget> when(leaving->findChild<QWidget*>(QStringLiteral("when")));
+    ASSERT_TRUE(when);
+    bool keptWhileLeaving = true;
+    const auto found = watchChange(*window, *executor, [&] { press(Qt::Key_Return, Qt::ControlModifier); }, [&] {
+        if (leaving && !when) keptWhileLeaving = false;
+    });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_NE(view->end(), nullptr);
+    EXPECT_TRUE(keptWhileLeaving);
+    EXPECT_TRUE(leaving.isNull());
+}
+
 TEST_F(ReviewRunViewTest, UnderReduceMotionTheSwitchOfStopsMovesThePlaceHighlightAndKeyBarAtOnce)
 {
     app::ManualReduceMotion reduce(true, QApplication::instance());
@@ -328,6 +349,12 @@ TEST_F(ReviewRunViewTest, UnderReduceMotionTheSwitchOfStopsMovesThePlaceHighligh
     run();
     ASSERT_NE(view->end(), nullptr);
     EXPECT_TRUE(!bar || !bar->isVisibleTo(view)) << "the bar goes with the stop";
+    // The end page fades in on its own quick curve, not the stand-in ease-in-out: past half its
+    // opacity is nearly whole, and it does not rise.
+    EXPECT_EQ(lookChangeDurations(*view->end()), std::vector<int>{120});
+    stepLookChanges(*view->end(), 0.5);
+    EXPECT_GT(app::motionLookOf(*view->end()).opacity, 0.8);
+    EXPECT_EQ(app::motionLookOf(*view->end()).offset, QPointF());
 }
 
 // Under Reduce Motion the switch of stops is not animated: the key bar's hint of a stop of another

@@ -1,5 +1,7 @@
 #include "Kestrove/Setup/AboutYouStop.h"
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "KestroveKit/Records/SetupProgress.h"
@@ -127,6 +129,7 @@ TEST_F(AboutYouStopTest, AChoiceEasesTheCardsLookAcrossThenLands)
     auto& stop = show();
     const auto& cards = stop.cards();
     const auto& marks = stop.marks();
+    const auto& symbols = stop.symbols();
     ASSERT_EQ(marks.size(), 4u);
     const auto runningLengths = [&stop] {
         std::vector<int> lengths;
@@ -145,16 +148,21 @@ TEST_F(AboutYouStopTest, AChoiceEasesTheCardsLookAcrossThenLands)
         EXPECT_FALSE(cards[from]->options().selected);
         EXPECT_EQ(runningLengths(), (std::vector{length, length}));
         EXPECT_EQ(marks[from]->selection(), 1);
+        EXPECT_EQ(symbols[from]->colour(), Tokens::Palette::text1) << "the ink eases, it does not switch";
         stepMotions(stop, 0.5);
         for (const int i : {from, to}) {
             EXPECT_GT(marks[i]->selection(), 0);
             EXPECT_LT(marks[i]->selection(), 1);
             EXPECT_EQ(cards[i]->selection(), marks[i]->selection());
+            EXPECT_EQ(symbols[i]->colour(),
+                      app::mix(Tokens::Palette::text2, Tokens::Palette::text1, marks[i]->selection()));
         }
         stepMotions(stop, 1);
         EXPECT_EQ(marks[to]->selection(), 1);
         EXPECT_EQ(marks[from]->selection(), 0);
         EXPECT_EQ(cards[to]->selection(), 1);
+        EXPECT_EQ(symbols[to]->colour(), Tokens::Palette::text1);
+        EXPECT_EQ(symbols[from]->colour(), Tokens::Palette::text2);
         EXPECT_TRUE(runningLengths().empty());
     }
 

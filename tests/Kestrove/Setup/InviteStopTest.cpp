@@ -354,6 +354,36 @@ TEST_F(InviteStopTest, TheSharedCodeShowsInTwoHalvesAndIsCopiedWhole)
     EXPECT_EQ(joins->text(), QStringLiteral("Anyone with this code joins Company as a member"));
 }
 
+TEST_F(InviteStopTest, TheCodeButtonFadesWhereItStoodAsThePlateRisesIn)
+{
+    auto* stop = showStop();
+    QPointer<QWidget> button(stop->codeButton());
+    static_cast<app::StyledButton*>(button.data())->click();
+    run();
+    QRect stood;
+    double buttonFaded = 1;
+    double plateRose = 0;
+    const auto found = watchChange(host, *executor, [&] {
+        transport->respond(HTTPMethod::post, inviteStopPath, 201,
+                           invitationAnswer(sentInvitation(40, std::nullopt, "ABCD-EFGH", false)));
+        run();
+        answerEveryHeldRequest(*transport, *executor);
+        run();
+    }, [&] {
+        if (button && button->isVisible()) stood = QRect(button->mapTo(&host, QPoint()), button->size());
+        if (QWidget* picture = leavingPicture(host); picture && picture->isVisible()) {
+            EXPECT_EQ(QRect(picture->mapTo(&host, QPoint()), picture->size()), stood);
+            buttonFaded = std::min(buttonFaded, app::motionLookOf(*picture).opacity);
+        }
+        if (QWidget* plate = stop->codePlate())
+            plateRose = std::max(plateRose, app::motionLookOf(*plate).offset.y());
+    });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_TRUE(button.isNull());
+    EXPECT_LT(buttonFaded, 0.5) << "the button fades out, not gone at once";
+    EXPECT_GT(plateRose, 0) << "the plate rises into its place";
+}
+
 // Sending keeps the primary button, which becomes Continue: the keyboard that pressed it stays on it.
 TEST_F(InviteStopTest, ThePrimaryButtonIsKeptAsItTurnsIntoContinue)
 {
