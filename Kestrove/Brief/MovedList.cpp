@@ -251,7 +251,8 @@ MoveRow::MoveRow(AppModel& model, BriefMove move, std::int64_t more, std::functi
     // Heard as it reads: its stage, Task and Project. How many it folds away is heard after it,
     // from the unfold button, read apart as the keyboard's stop it is.
     AccessibleActions::on(*this).named(
-        [said = qt(content_.stage + ", " + content_.identifier + " " + content_.title + ", " + move_.project.name)] {
+        [said = joinSpoken({qt(content_.stage), qt(content_.identifier + " " + content_.title), qt(move_.project.name)},
+                           QStringLiteral(", "))] {
             return said;
         });
     connect(this, &QAbstractButton::clicked, this, [this] { model_.openTask(move_.task.id); });

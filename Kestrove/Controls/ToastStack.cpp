@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/ToastStack.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -233,6 +234,7 @@ ToastStack::ToastStack(AppModel& model, QWidget* parent) : QWidget(parent), mode
         if (property == AppProperty::toasts) follow();
     });
     follow();
+    tellsArrivals_ = true;
 }
 
 ToastStack::~ToastStack() = default;
@@ -407,6 +409,9 @@ void ToastStack::place()
             holder->addWidget(view);
             widget->setMaximumWidth(maximumToastWidth);
             transition(*widget, true, [this] { emit toastsChanged(); });
+            // A toast takes no focus: its words ("Copied KV-7.", what failed) reach a screen reader
+            // only when told, once, in the window the user is in (each window has a stack).
+            if (tellsArrivals_ && window()->isActiveWindow()) announce(this, QString::fromStdString(toast.message));
         }
         column_->removeWidget(widget);
         // Behind the stretch that keeps the toasts at the bottom.

@@ -59,6 +59,8 @@ private:
     QVBoxLayout* column_ = nullptr;
     // The toast widgets in the column, by id, top to bottom.
     std::vector<std::pair<std::string, QWidget*>> shown_;
+    // Toasts arriving from now on are told to a screen reader; those it was made with are not.
+    bool tellsArrivals_ = false;
 };
 
 // Lays `slot`, which holds `stack` over the foot of the slot's owner, across the owner's bottom at

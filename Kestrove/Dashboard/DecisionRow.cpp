@@ -19,6 +19,7 @@
 #include "Platform/DateFormatting.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -156,6 +157,9 @@ void DecisionRow::showContent()
 {
     // Named by all it shows; its action is its hint.
     setAccessibleDescription(qt(content_.actionLabel));
+    // Return presses the primary row's button, which is not read: the row, heard in its place,
+    // tells the key.
+    tellKey(*this, content_.action == DecisionRowAction::primaryButton ? QKeySequence(Qt::Key_Return) : QKeySequence());
     badge_->setLook(content_.symbol, content_.tone);
     title_->setText(qt(content_.title));
     dot_->setRoute(content_.route);

@@ -211,7 +211,11 @@ void StepsHeader::setStory(const TaskHistoryStory& story, bool open, RouteColour
             showStops(story, open, route, animated);
         },
         animated);
+    const bool refolded = open_.has_value() && *open_ != open;
     open_ = open;
+    // The button stays under the keyboard as the steps fold or open: a screen reader on it is
+    // told that it now reads expanded or collapsed.
+    if (refolded && fold_) AccessibleActions::foldChanged(*fold_);
 }
 
 void StepsHeader::showMark(const TaskHistoryStory& story)

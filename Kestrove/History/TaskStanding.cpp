@@ -233,6 +233,10 @@ void ConfidenceLine::setContent(ConfidenceLineContent content)
     time_->updateGeometry();
     setToolTip(qt(content_.help));
     setAccessibleName(content_.time ? qt(content_.levelText) + QStringLiteral(", ") + saidTime : qt(content_.levelText));
+    // Its press is the time's: what the time's help says of it (that it switches the clock) is
+    // heard after the record's message, which a help of the level text alone would say again.
+    const QString message = content_.help == content_.levelText ? QString() : qt(content_.help);
+    setAccessibleDescription(content_.time ? joinSpoken({message, qt(content_.timeHelp)}, QStringLiteral(". ")) : QString());
     // One element: its parts are heard only in its name, and its press is the time's.
     auto& heard = AccessibleActions::on(*this).oneElement(content_.time ? QAccessible::Button : QAccessible::StaticText);
     heard.pressable(content_.time ? std::function<void()>([this] { model_.toggleTimeReference(); }) : std::function<void()>());

@@ -1,4 +1,6 @@
 #include "Kestrove/Knowledge/KnowledgeRailModel.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Copy/CopyNames.h"
@@ -51,8 +53,10 @@ SourceRowContent sourceRowContent(const KnowledgeSource& source, int cited, int 
     content.facts = K::sourceLine(Copy::sourceKindShortName(source.kind), date, cited, source.aiAccess);
     if (waiting >= 1) content.facts += " \u00B7 " + K::waitingCount(waiting);
     content.locked = !source.aiAccess;
-    content.accessibleName = source.title + ", " + std::string(Copy::sourceKindName(source.kind));
-    if (!source.aiAccess) content.accessibleName += ", " + std::string(K::excludedFromAi);
+    content.accessibleName = joinSpoken({qt(source.title), qt(Copy::sourceKindName(source.kind)),
+                                         source.aiAccess ? QString() : qt(K::excludedFromAi)},
+                                        QStringLiteral(", "))
+                                 .toStdString();
     content.accessibleDescription = railFactsAfterName(content.facts);
     return content;
 }

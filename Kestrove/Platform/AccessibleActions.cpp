@@ -1495,14 +1495,28 @@ AccessibleActions& AccessibleActions::busyWhile(std::function<bool()> busy)
 
 namespace {
 
+ScopedStateListener::Listener& stateListenerNow()
+{
+    static ScopedStateListener::Listener listener;
+    return listener;
+}
+
 void tellStateChanged(QWidget& view, const QAccessible::State& changed)
 {
+    if (const auto& listener = stateListenerNow()) listener(view, changed);
     if (!QAccessible::isActive()) return;
     QAccessibleStateChangeEvent event(&view, changed);
     QAccessible::updateAccessibility(&event);
 }
 
 } // namespace
+
+ScopedStateListener::ScopedStateListener(Listener listener)
+    : previous_(std::exchange(stateListenerNow(), std::move(listener)))
+{
+}
+
+ScopedStateListener::~ScopedStateListener() { stateListenerNow() = std::move(previous_); }
 
 void AccessibleActions::selectionChanged(QWidget& view)
 {

@@ -246,4 +246,19 @@ std::vector<QWidget*> childViewsAsRead(const QWidget& container);
 void setFieldPrompt(QLineEdit& field, const QString& prompt);
 void setFieldPrompt(QPlainTextEdit& field, const QString& prompt);
 
+// Hears every change of state a view tells (a fold opened or folded, a choice selected, work
+// begun) while it lives, whether or not an assistive technology listens, which Qt's own events
+// reach only while one does: for tests, to observe what a screen reader is told.
+class ScopedStateListener {
+public:
+    using Listener = std::function<void(QWidget& view, const QAccessible::State& changed)>;
+    explicit ScopedStateListener(Listener listener);
+    ~ScopedStateListener();
+    ScopedStateListener(const ScopedStateListener&) = delete;
+    ScopedStateListener& operator=(const ScopedStateListener&) = delete;
+
+private:
+    Listener previous_;
+};
+
 } // namespace kestrove::app

@@ -1,6 +1,8 @@
 #include "Kestrove/ProjectPages/TimelineComingNextModel.h"
 
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyTimeline.h"
 #include "KestroveKit/Copy/CopyTimelineEntries.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -99,11 +101,11 @@ ComingNextRowContent comingNextRowContent(const ComingNextItem& item, platform::
     content.identifierInset = content.showsReview ? 0 : 4;
     if (openable) content.tooltip = std::string(T::openTask) + " " + item.identifier;
 
-    content.accessibleText = content.title;
     const std::string meta = content.meta + (content.tagSeparated ? std::string(separator) : "") + content.tagText;
-    if (!meta.empty()) content.accessibleText += ", " + meta;
-    if (content.showsReview) content.accessibleText += ", " + std::string(T::review);
-    content.accessibleText += ", " + content.identifier;
+    content.accessibleText = joinSpoken({qt(content.title), qt(meta),
+                                         content.showsReview ? qt(T::review) : QString(), qt(content.identifier)},
+                                        QStringLiteral(", "))
+                                 .toStdString();
     return content;
 }
 

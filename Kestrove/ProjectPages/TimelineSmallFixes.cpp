@@ -176,7 +176,8 @@ void TimelineSmallFixes::rebuild(const SmallFixesLook* before)
             if (rowLook.opensTask) {
                 auto* opener = new SmallFixOpener(row);
                 opener->setToolTip(qt(rowLook.help));
-                opener->setAccessibleName(qt(rowLook.headline));
+                // Named by all the line shows: the change, then the Task it was.
+                opener->setAccessibleName(joinSpoken({qt(rowLook.headline), qt(rowLook.identifier)}, QStringLiteral(", ")));
                 opener->setAccessibleDescription(qt(rowLook.help));
                 const std::int64_t taskId = rowLook.taskId;
                 connect(opener, &QAbstractButton::clicked, this, [this, taskId] { openTask(taskId); });

@@ -228,6 +228,26 @@ protected:
     }
 };
 
+// A row is heard as stage, Task and Project; a title that ends in its own stop is followed by a
+// space alone, not by a comma after the stop.
+TEST_F(MovedListTest, ARowIsHeardAsItsStageTaskAndProject)
+{
+    const struct {
+        std::string title;
+        QString heard;
+    } cases[] = {
+        {"Task 1", QStringLiteral("Stage review, KV-1 Task 1, Project 3")},
+        {"Should belt numbers show first?", QStringLiteral("Stage review, KV-1 Should belt numbers show first? Project 3")},
+        {"Belt numbers show first.", QStringLiteral("Stage review, KV-1 Belt numbers show first. Project 3")},
+    };
+    for (const auto& c : cases) {
+        BriefMove move = briefMoveInto(1, StageCategory::review, 3);
+        move.task.title = c.title;
+        app::MoveRow row(*model, move, 0, {});
+        EXPECT_EQ(accessibleRead(row).name, c.heard);
+    }
+}
+
 TEST_F(MovedListTest, AFoldedGroupOpensInPlaceAndRowsOpenTheirTask)
 {
     app::MovedList list(*model, {threeReviewsByAnAgent()});

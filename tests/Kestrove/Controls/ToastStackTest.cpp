@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/ConnectionBanner.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -87,6 +88,32 @@ TEST_F(ToastStackTest, ToastsStandOldestOnTopAndTheFourthPushesOutTheFirst)
     EXPECT_EQ(stack->shownIds(), modelIds());
     EXPECT_EQ(stack->shownIds().size(), 3u);
     EXPECT_EQ(stack->shownIds().front(), three[2]);
+}
+
+// A toast takes no focus, so its words reach a screen reader only when told: each arriving toast
+// is told once, in the active window, and not again as others come or it goes. A stack made
+// while toasts stand tells none of them; a stack in a window the user is not in tells nothing.
+TEST_F(ToastStackTest, EachArrivingToastIsToldOnceInTheActiveWindow)
+{
+    std::vector<std::pair<QWidget*, QString>> told;
+    const app::ScopedAnnouncer listening([&told](QWidget* context, const QString& text) {
+        told.emplace_back(context ? context->window() : nullptr, text);
+    });
+    QApplication::setActiveWindow(stack.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(stack.get()));
+    model->showToast("Copied KV-7.", Tone::positive);
+    model->showToast("The operation could not be completed.", Tone::error);
+    model->dismissToast(modelIds().front());
+    using Told = std::vector<std::pair<QWidget*, QString>>;
+    EXPECT_EQ(told, (Told{{stack.get(), QStringLiteral("Copied KV-7.")},
+                          {stack.get(), QStringLiteral("The operation could not be completed.")}}));
+
+    told.clear();
+    app::ToastStack other(*model);
+    other.show();
+    EXPECT_TRUE(told.empty()) << "the toasts it was made with were told where they came";
+    model->showToast("Saved.", Tone::positive);
+    EXPECT_EQ(told, (Told{{stack.get(), QStringLiteral("Saved.")}})) << "the window the user is not in tells nothing";
 }
 
 TEST_F(ToastStackTest, ALongMessageWrapsAndGrowsItsToast)

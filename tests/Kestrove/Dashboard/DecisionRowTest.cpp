@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QKeySequence>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -153,6 +154,25 @@ TEST_F(DecisionRowView, TheRowAndItsButtonEachOpenOnceAndOnlyThePrimaryAnswersRe
     primary->hide();
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_EQ(opened, 3) << "a hidden row's button is nobody's default";
+}
+
+// Return presses the primary row's button, which is not read: the row, heard in its place, tells
+// the key while it is primary, and no other row tells one.
+TEST_F(DecisionRowView, OnlyThePrimaryRowTellsReturnAsTheKeyOfItsPress)
+{
+    auto* primary = row(true, false);
+    auto* secondary = row(false, true);
+    auto* plain = row(false, false);
+    showActive();
+    const QString returnKey = QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText);
+    EXPECT_EQ(pressKeys(*primary), QStringList{returnKey});
+    EXPECT_EQ(pressKeys(*secondary), QStringList{});
+    EXPECT_EQ(pressKeys(*plain), QStringList{});
+
+    primary->showItem(briefInboxItem("k", InboxKind::review, 3, now), false, now);
+    EXPECT_EQ(pressKeys(*primary), QStringList{}) << "a row no longer primary tells no key";
+    plain->showItem(briefInboxItem("k", InboxKind::review, 3, now), true, now);
+    EXPECT_EQ(pressKeys(*plain), QStringList{returnKey});
 }
 
 TEST_F(DecisionRowView, HoveringAPlainRowWashesItAndBrightensItsActionButNotThePrimarys)

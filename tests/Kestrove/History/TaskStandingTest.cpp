@@ -136,6 +136,42 @@ TEST_F(TaskStandingTest, ClickingTheLastConfirmedTimeFlipsEveryViewBetweenLocalT
     EXPECT_EQ(bare.name, QStringLiteral("Unknown"));
 }
 
+// The line's press switches the clock: what the time's help says of it is heard after the line,
+// after the record's message when there is one.
+TEST_F(TaskStandingTest, TheConfidenceLineTellsThatItsPressSwitchesTheClock)
+{
+    enterWorkspace();
+    auto shown = showPageAndBoard();
+    struct Case {
+        std::optional<std::string> message;
+        QString page;
+        QString board;
+    };
+    const Case cases[] = {
+        {std::nullopt, QStringLiteral("Last confirmed. Click to switch between local time and Zulu"),
+         QStringLiteral("Switch between local time and Zulu")},
+        {std::string("No word from Claude Code since the last push."),
+         QStringLiteral("No word from Claude Code since the last push. Last confirmed. Click to switch between local "
+                        "time and Zulu"),
+         QStringLiteral("No word from Claude Code since the last push. Switch between local time and Zulu")},
+    };
+    for (const auto& c : cases) {
+        TaskDetail task = standingTask();
+        task.confidence.message = c.message;
+        shown.page->setInputs(task, standingProject());
+        shown.board->setInputs(task, standingProject());
+        EXPECT_EQ(accessibleRead(*shown.page->confidence()).description, c.page);
+        EXPECT_EQ(accessibleRead(*shown.board->confidence()).description, c.board);
+    }
+    // Without a time there is nothing to press: the line tells the record's message alone.
+    TaskDetail untimed = standingTask();
+    untimed.confidence.lastConfirmedAt = std::nullopt;
+    untimed.confidence.message = "No word from Claude Code since the last push.";
+    shown.page->setInputs(untimed, standingProject());
+    EXPECT_EQ(accessibleRead(*shown.page->confidence()).description,
+              QStringLiteral("No word from Claude Code since the last push."));
+}
+
 TEST_F(TaskStandingTest, ThePagesConfidenceLineIsHeardAfterTheRouteItHangsIn)
 {
     enterWorkspace();

@@ -226,6 +226,37 @@ TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndItsFoldTurnsI
     EXPECT_EQ(app::motionLookOf(*history.stepsHeader()->routeStops()), app::MotionLook{});
 }
 
+// The views whose expanded or collapsed state assistive technologies are told changed while
+// `act` runs.
+std::vector<QObject*> historyFoldsToldWhile(const std::function<void()>& act)
+{
+    std::vector<QObject*> told;
+    const app::ScopedStateListener listening([&told](QWidget& view, const QAccessible::State& changed) {
+        if (changed.expanded || changed.collapsed) told.push_back(&view);
+    });
+    act();
+    return told;
+}
+
+// The fold button stays under the keyboard as it opens or folds the steps: a screen reader on it
+// is told each time that it now reads expanded or collapsed, not only its new words.
+TEST_F(TaskWorkHistoryTest, TheStepsFoldTellsEachTimeItOpensOrFolds)
+{
+    auto& history = show(StageCategory::complete);
+    answer(page({entry(2, "2026-02-20T10:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
+                 entry(1, "2026-02-19T10:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review.")}));
+    QAbstractButton* fold = history.stepsHeader()->foldButton();
+    ASSERT_NE(fold, nullptr);
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "opens" : "folds");
+        const auto told = historyFoldsToldWhile([fold] { fold->click(); });
+        ASSERT_EQ(history.stepsHeader()->foldButton(), fold);
+        EXPECT_EQ(history.stepsOpen(), opens);
+        EXPECT_NE(std::find(told.begin(), told.end(), fold), told.end());
+        EXPECT_EQ(bool(QAccessible::queryAccessibleInterface(fold)->state().expanded), opens);
+    }
+}
+
 TEST_F(TaskWorkHistoryTest, EarlierPagesLoadUntilNothingNewArrives)
 {
     auto& history = show();

@@ -68,6 +68,7 @@ TEST(SourceRowContent, AnExcludedSourceIsLockedAndSaysSoAloud)
          ""},
         {source(SourceKind::meetingTranscript, "Board review.vtt", false, march14), 5, 0, true,
          "Board review.vtt, Meeting transcript, excluded from AI", "14 Mar"},
+        {source(SourceKind::note, "Who signs off?"), 0, 0, false, "Who signs off? Note", "not cited yet"},
     };
     for (const Case& c : cases) {
         const auto content = sourceRowContent(c.source, c.cited, c.waiting, "en_GB", "UTC");

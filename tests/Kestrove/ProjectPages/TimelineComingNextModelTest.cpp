@@ -133,6 +133,9 @@ TEST(TimelineComingNextModel, RowsTellWhatWaitsOnYouAndOpenOnlyWithAnAction)
     building.since = now - 3 * 24h - 5min;
     auto early = comingNextItem(5, NextStage::inProgress);
     early.since = now + 10min;
+    auto asks = comingNextItem(6, NextStage::inProgress);
+    asks.title = "Should belt numbers show first?";
+    asks.since = now - 3 * 24h;
     const struct {
         const char* name;
         ComingNextItem item;
@@ -159,6 +162,8 @@ TEST(TimelineComingNextModel, RowsTellWhatWaitsOnYouAndOpenOnlyWithAnAction)
          "Open Task KV-4", "Task 4, in progress for 3 days, KV-4"},
         {"a since after now", early, false, "in progress for under an hour", app::ComingNextTag::none, false, false, 4,
          std::nullopt, "Task 5, in progress for under an hour, KV-5"},
+        {"a title ending in its own stop", asks, false, "in progress for 3 days", app::ComingNextTag::none, false, false,
+         4, std::nullopt, "Should belt numbers show first? in progress for 3 days, KV-6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

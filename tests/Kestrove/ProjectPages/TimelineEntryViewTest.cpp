@@ -298,6 +298,39 @@ TEST_F(TimelineEntryViewTest, SmallFixesStopApartAndOnlyCreditedLinesOpenTheirTa
     EXPECT_EQ(transport->requests(HTTPMethod::patch, "tasks/60/concourse_share").size(), 1u);
 }
 
+// A line is heard as it shows: its change and its Task, as one button where it opens the Task and
+// as two texts where it does not; a change ending in its own stop is not followed by a comma.
+TEST_F(TimelineEntryViewTest, ASmallFixIsHeardByItsChangeAndItsTask)
+{
+    auto opens = bareTimelineEntry(60, "KV-60");
+    opens.credit = timelineCredit(1);
+    auto stops = bareTimelineEntry(61, "KV-61");
+    stops.credit = timelineCredit(1);
+    stops.headline = "The typo is fixed.";
+    auto plain = bareTimelineEntry(62, "KV-62");
+    TimelineSmallFixesInputs inputs{{opens, stops, plain}, std::nullopt, at("2026-03-05T18:00:00Z"),
+                                    platform::Calendar::utc()};
+    auto* fixes = new TimelineSmallFixes(*model, inputs, &window);
+    fixes->resize(720, fixes->sizeHint().height());
+    fixes->show();
+    run();
+    ASSERT_EQ(fixes->rows().size(), 3u);
+    const struct {
+        std::size_t row;
+        QString name;
+    } heard[] = {{0, QStringLiteral("Everyone's Backlog, newest first, KV-60")},
+                 {1, QStringLiteral("The typo is fixed. KV-61")}};
+    for (const auto& line : heard) {
+        ASSERT_NE(fixes->rows()[line.row].opener, nullptr);
+        const auto read = accessibleRead(*fixes->rows()[line.row].opener);
+        EXPECT_EQ(read.role, QAccessible::Button);
+        EXPECT_EQ(read.name, line.name);
+        EXPECT_EQ(read.children, 0) << "its texts are heard in its name alone";
+    }
+    EXPECT_EQ(accessibleRead(*fixes->rows()[2].headline).name, QStringLiteral("Everyone's Backlog, newest first"));
+    EXPECT_EQ(accessibleRead(*fixes->rows()[2].identifier).name, QStringLiteral("KV-62"));
+}
+
 // A newer day's small fixes keep the row of every Task that stays, its sharing controls taking
 // their new form in place, and a fix that comes fades in among them, where the whole list was made
 // again at once.
