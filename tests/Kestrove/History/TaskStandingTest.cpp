@@ -192,48 +192,58 @@ TEST(StandingLines, AFactAndTheQuietLineAreEachHeardAsOneLine)
     }
 }
 
+// The page asks nothing of Reduce Motion: the quiet line and the facts trade places on the
+// column's 0.18 s curve whatever it says, only fading.
 TEST_F(TaskStandingTest, ThePageTradesTheQuietLineForTheFactsOnceOneIsRecordedAndTheBoardAlwaysShowsFour)
 {
     enterWorkspace();
-    app::TaskStanding page(*model, standingTask(), standingProject());
-    app::StandingBoard board(*model, standingTask(), standingProject());
-    page.show();
-    board.show();
-    QApplication::sendPostedEvents();
-    EXPECT_TRUE(page.quietLine()->isVisible());
-    EXPECT_FALSE(page.factsBlock()->isVisible());
-    EXPECT_EQ(page.quietLine()->text(), "No Execution Attempts, checks, Acceptance or deployment recorded yet.");
-    const std::vector<std::string> dimmed{"No Execution Attempts", "No checks yet", "Not requested", "Not deployed"};
-    EXPECT_EQ(factTexts(board), dimmed);
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduceMotion, QApplication::instance());
+        app::TaskStanding page(*model, standingTask(), standingProject());
+        app::StandingBoard board(*model, standingTask(), standingProject());
+        page.show();
+        board.show();
+        QApplication::sendPostedEvents();
+        EXPECT_TRUE(page.quietLine()->isVisible());
+        EXPECT_FALSE(page.factsBlock()->isVisible());
+        EXPECT_EQ(page.quietLine()->text(), "No Execution Attempts, checks, Acceptance or deployment recorded yet.");
+        const std::vector<std::string> dimmed{"No Execution Attempts", "No checks yet", "Not requested", "Not deployed"};
+        EXPECT_EQ(factTexts(board), dimmed);
 
-    TaskDetail attempted = standingTask();
-    attempted.deliveryFacts.execution.attemptCount = 2;
-    const QRect quietStood = page.quietLine()->geometry();
-    const int quietHeight = page.height();
-    page.setInputs(attempted, standingProject());
-    board.setInputs(attempted, standingProject());
-    EXPECT_FALSE(page.quietLine()->isVisible());
-    EXPECT_TRUE(page.factsBlock()->isVisible());
-    EXPECT_EQ(factTexts(page)[0], "2 Execution Attempts");
-    EXPECT_EQ(factTexts(board)[0], "2 Execution Attempts");
-    // The quiet line fades out where it stood as the facts fade in, over 0.18 s.
-    QPointer<QWidget> quietGoing = leavingPicture(page);
-    ASSERT_TRUE(quietGoing);
-    EXPECT_EQ(quietGoing->geometry(), quietStood);
-    EXPECT_EQ(runningDurations(*quietGoing), std::vector<int>{180});
-    EXPECT_EQ(app::motionLookOf(*page.factsBlock()).opacity, 0);
-    EXPECT_EQ(page.height(), quietHeight) << "the column takes its new height on the curve";
-    stepMotions(page, 0.5);
-    const int midway = page.height();
-    EXPECT_TRUE(goneAfterMotions(page, quietGoing));
-    EXPECT_GT(midway, quietHeight);
-    EXPECT_LT(midway, page.height());
-    EXPECT_EQ(app::motionLookOf(*page.factsBlock()), app::MotionLook{});
-    EXPECT_FALSE(leavingPicture(board)) << "the board has no animation of its own";
+        TaskDetail attempted = standingTask();
+        attempted.deliveryFacts.execution.attemptCount = 2;
+        const QRect quietStood = page.quietLine()->geometry();
+        const int quietHeight = page.height();
+        page.setInputs(attempted, standingProject());
+        board.setInputs(attempted, standingProject());
+        EXPECT_FALSE(page.quietLine()->isVisible());
+        EXPECT_TRUE(page.factsBlock()->isVisible());
+        EXPECT_EQ(factTexts(page)[0], "2 Execution Attempts");
+        EXPECT_EQ(factTexts(board)[0], "2 Execution Attempts");
+        // The quiet line fades out where it stood as the facts fade in, over 0.18 s.
+        QPointer<QWidget> quietGoing = leavingPicture(page);
+        ASSERT_TRUE(quietGoing);
+        EXPECT_EQ(quietGoing->geometry(), quietStood);
+        EXPECT_EQ(runningDurations(*quietGoing), std::vector<int>{180});
+        EXPECT_EQ(app::motionLookOf(*page.factsBlock()).opacity, 0);
+        EXPECT_EQ(app::motionLookOf(*page.factsBlock()).offset, QPointF()) << "it only fades";
+        EXPECT_EQ(page.height(), quietHeight) << "the column takes its new height on the curve";
+        stepMotions(page, 0.5);
+        const int midway = page.height();
+        EXPECT_GT(app::motionLookOf(*page.factsBlock()).opacity, 0) << "the facts fade in with the line's fade";
+        EXPECT_TRUE(goneAfterMotions(page, quietGoing));
+        EXPECT_GT(midway, quietHeight);
+        EXPECT_LT(midway, page.height());
+        EXPECT_EQ(app::motionLookOf(*page.factsBlock()), app::MotionLook{});
+        EXPECT_FALSE(leavingPicture(board)) << "the board has no animation of its own";
 
-    page.setInputs(standingTask(), standingProject());
-    EXPECT_TRUE(page.quietLine()->isVisible());
-    EXPECT_FALSE(page.factsBlock()->isVisible());
+        page.setInputs(standingTask(), standingProject());
+        EXPECT_TRUE(page.quietLine()->isVisible());
+        EXPECT_FALSE(page.factsBlock()->isVisible());
+        stepMotions(page, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(TaskStandingTest, AnotherFactRecordedCrossFadesInPlaceAsThePageBelowTakesTheNewHeightOnTheCurve)
