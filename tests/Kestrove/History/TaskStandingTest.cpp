@@ -420,9 +420,9 @@ TEST_F(TaskStandingTest, TheBoardsDaysInStageTurnToOneByThemselvesAfterMidnight)
     EXPECT_TRUE(board.route()->isVisible());
 }
 
-// A move to another stage slides the line, and the days under the current stop with it; under
-// Reduce Motion nothing moves, the old route fading out over the new one on the short ease-in-out.
-TEST_F(TaskStandingTest, AMoveToAnotherStageSlidesTheLineOrUnderReduceMotionCrossFades)
+// A move to another stage slides the line, and the days under the current stop with it, on the
+// route's 0.26 s curve, with Reduce Motion on as well: the route asks nothing of that setting.
+TEST_F(TaskStandingTest, AMoveToAnotherStageSlidesTheLineOnItsCurveWhateverReduceMotionSays)
 {
     enterWorkspace();
     AnimationClock animations{*executor};
@@ -441,18 +441,9 @@ TEST_F(TaskStandingTest, AMoveToAnotherStageSlidesTheLineOrUnderReduceMotionCros
         const int stood = days->x();
 
         board->setInputs(standingTask(3), standingProject());
-        const auto& wanted = app::motion(app::Animation::gentle(), reduce);
-        EXPECT_EQ(runningDurations(*route), std::vector<int>{app::durationMs(wanted)});
-        if (reduce) {
-            EXPECT_GT(days->x(), stood) << "at its new place at once";
-            ASSERT_TRUE(app::fadingTextOf(*route)) << "the old route fades out over it";
-            stepMotions(*route, 0.5);
-            EXPECT_GT(app::motionLookOf(*route).opacity, 0);
-            EXPECT_LT(app::motionLookOf(*route).opacity, 1);
-            stepMotions(*route, 1);
-            EXPECT_EQ(app::motionLookOf(*route), app::MotionLook{});
-            continue;
-        }
+        EXPECT_EQ(runningDurations(*route), std::vector<int>{app::durationMs(app::Animation::gentle())});
+        EXPECT_EQ(days->x(), stood) << "it starts from where it stood";
+        EXPECT_FALSE(app::fadingTextOf(*route)) << "one route slides; no picture of the old one fades over it";
         stepMotions(*route, 0.3);
         const int between = days->x();
         stepMotions(*route, 1);
