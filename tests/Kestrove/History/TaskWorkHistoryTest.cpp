@@ -747,6 +747,45 @@ QPointF drawnIn(const QWidget& widget, const QWidget& root)
     return at;
 }
 
+// An entry that the store brings comes in on the history's 0.26 s curve, with Reduce Motion on as
+// well, where it only fades.
+TEST_F(TaskWorkHistoryTest, AnEntryThatArrivesComesOnTheHistorysCurveWhateverReduceMotionSays)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        auto& history = show();
+        const std::vector<WorkHistoryEntry> first{entry(5, "2026-03-05T09:00:00Z", maya),
+                                                  entry(4, "2026-03-05T08:00:00Z", maya)};
+        answer(page(first));
+        settleLayouts();
+        stepMotions(history, 1);
+        const std::vector<app::StepRow*> before = history.stepRows();
+
+        auto entries = first;
+        entries.insert(entries.begin(), entry(6, "2026-03-05T09:30:00Z", maya));
+        model->store()->storeHistoryPage(HistoryPage{entries, std::nullopt}, false, std::nullopt, HistoryScope::task(18));
+        run();
+        ASSERT_EQ(history.stepRows().size(), 3u);
+        const auto arrivedAt = std::ranges::find_if(history.stepRows(), [&before](app::StepRow* row) {
+            return std::ranges::find(before, row) == before.end();
+        });
+        ASSERT_NE(arrivedAt, history.stepRows().end());
+        app::StepRow* arrived = *arrivedAt;
+        const auto lengths = runningDurations(history);
+        ASSERT_FALSE(lengths.empty());
+        for (const int length : lengths) EXPECT_EQ(length, 260);
+        stepMotions(history, 0);
+        EXPECT_EQ(app::motionLookOf(*arrived), (app::MotionLook{0, reduce ? QPointF() : QPointF(0, 6)}));
+        stepMotions(history, 0.5);
+        EXPECT_GT(app::motionLookOf(*arrived).opacity, 0);
+        EXPECT_LT(app::motionLookOf(*arrived).opacity, 1);
+        stepMotions(history, 1);
+        EXPECT_EQ(app::motionLookOf(*arrived), app::MotionLook{});
+        view.reset();
+    }
+}
+
 // The code card that arrives above the history opens its room as it fades in: the steps below
 // glide down from where they stood; under Reduce Motion all of it takes its place at once.
 TEST_F(TaskWorkHistoryTest, TheCodeCardOpensItsRoomAsItComesAndTheStepsGlideDown)
