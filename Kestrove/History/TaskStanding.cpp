@@ -212,13 +212,16 @@ void ConfidenceLine::setContent(ConfidenceLineContent content)
     const ThemedColor& tone = toneColor(content_.tone);
     // The board is dark in both appearances: it takes the tone's dark value.
     const ThemedColor ink = surface_ == StandingSurface::board ? ThemedColor(tone.dark, tone.dark) : tone;
-    if (symbolChanged) {
-        delete symbol_;
+    if (!symbol_) {
         auto* symbol = new SymbolView(content_.symbol, 11, ink, this);
         symbol->setObjectName(QStringLiteral("confidenceSymbol"));
         symbol->setWeight(1.3);
         static_cast<QHBoxLayout*>(layout())->insertWidget(0, symbol, 0, Qt::AlignVCenter);
         symbol_ = symbol;
+    } else if (symbolChanged) {
+        // Another level takes the same symbol view, so that it stays shown where it stands.
+        symbol_->setName(content_.symbol);
+        symbol_->setColour(ink);
     }
     level_->setColour(ink);
     level_->setText(qt(content_.levelText));

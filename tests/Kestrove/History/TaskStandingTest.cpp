@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
@@ -321,6 +322,33 @@ TEST_F(TaskStandingTest, TheConfidenceLineHangsBesideTheCurrentStopExceptAtTheLa
         else
             EXPECT_EQ(line.width(), cell) << "laid out in the last column";
         EXPECT_EQ(route->detail()->geometry(), line);
+    }
+}
+
+// Another level of confidence shows its symbol on the line that stays, in both views: the same
+// symbol, shown, where it stood before the level text.
+TEST_F(TaskStandingTest, TheConfidenceLineShowsAnotherLevelsSymbolWhereItStands)
+{
+    const auto shown = showPageAtTheSecondStop();
+    app::StandingBoard board(*model, standingTask(2), standingProject());
+    board.resize(700, 300);
+    board.show();
+    QApplication::sendPostedEvents();
+    for (app::StandingView* view : {static_cast<app::StandingView*>(shown.get()), static_cast<app::StandingView*>(&board)}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        auto* symbol = view->confidence()->findChild<app::SymbolView*>(QStringLiteral("confidenceSymbol"));
+        ASSERT_NE(symbol, nullptr);
+        ASSERT_TRUE(symbol->isVisible());
+        TaskDetail doubted = standingTask(2);
+        doubted.confidence.level = ConfidenceLevel::unconfirmed;
+        view->setInputs(doubted, standingProject());
+        QApplication::sendPostedEvents();
+        const auto symbols = view->confidence()->findChildren<app::SymbolView*>(QStringLiteral("confidenceSymbol"));
+        ASSERT_EQ(symbols, QList<app::SymbolView*>{symbol}) << "the line keeps its symbol";
+        EXPECT_EQ(symbol->name(), "questionmark.circle");
+        EXPECT_TRUE(symbol->isVisible());
+        view->confidence()->layout()->activate();
+        EXPECT_LT(symbol->geometry().right(), view->confidence()->findChild<QWidget*>(QStringLiteral("confidenceLevel"))->x());
     }
 }
 
