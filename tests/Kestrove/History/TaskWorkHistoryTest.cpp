@@ -841,6 +841,10 @@ TEST_F(TaskWorkHistoryTest, AnotherFirstPersonGivesTheStepsThatStoodTheirChipsIn
         EXPECT_GT(midway[at], stood[at]) << "on its way";
         EXPECT_LT(midway[at], end) << "not there yet";
         EXPECT_EQ(drawnOpacity(*before[at]->actorChip()), 1);
+        // The signed-in first person's chip says "You".
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(before[at])->text(QAccessible::Name).toStdString(),
+                  before[at]->clock() + ", You, Changed the title.")
+            << "the step is heard with its chip";
     }
 }
 
