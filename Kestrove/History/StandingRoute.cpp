@@ -6,7 +6,6 @@
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/Motion.h"
-#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Views/AccessibleElement.h"
@@ -115,12 +114,7 @@ void StandingRoute::setInputs(StandingRouteInputs inputs)
     }
     const bool moved = inputs.current.id != inputs_.current.id && isVisible();
     move_->stop();
-    // Under Reduce Motion nothing moves: the route as it stood fades out over the new one on the
-    // short ease-in-out, so that the line and the markers do not jump either.
-    if (moved && standsStill(Animation::gentle(), reducesMotion())) {
-        crossFadeWords(*this, [this, &inputs] { take(std::move(inputs), false); }, Animation::reducedMotion());
-        return;
-    }
+    // The line slides on its curve whatever Reduce Motion says: the move follows the Task's stage.
     take(std::move(inputs), moved);
 }
 

@@ -266,11 +266,45 @@ StepRow::Shape StepRow::shapeOf(AppModel& model, const TaskHistoryStory::Step& s
 bool StepRow::update(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story,
                      const Setup& setup)
 {
-    if (!(shapeOf(model, step, story, setup) == shape_)) return false;
+    Shape next = shapeOf(model, step, story, setup);
+    Shape chipOnly = shape_;
+    chipOnly.chip = next.chip;
+    if (!(next == chipOnly)) return false;
+    if (next.chip != shape_.chip) {
+        // An earlier page can bring another first person: the chip comes, goes or names another
+        // where it stands, its old self fading there, and the words beside it glide; the row stays.
+        shape_.chip = std::move(next.chip);
+        parts_->play(Animation::gentle().keepingCurve(), [this] {
+            if (chip_) {
+                chip_->hide();
+                chip_->deleteLater();
+                chip_ = nullptr;
+            }
+            if (shape_.chip) {
+                chip_ = makeChip(*shape_.chip);
+                body_->insertWidget(0, chip_, 0, Qt::AlignTop);
+                chip_->show();
+            }
+        });
+    }
     clock_ = stepClock(step, setup.showsTime, model.timeReference(), platform::currentZoneIdentifier(),
                        platform::userLocale());
     time_->setText(qt(clock_));
     return true;
+}
+
+QWidget* StepRow::makeChip(const ActorChip& chip)
+{
+    auto* holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("actorChip"));
+    holder->setFixedHeight(24);
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(5);
+    line->addWidget(new HistoryAvatar(chip.person, 16, holder), 0, Qt::AlignVCenter);
+    line->addWidget(stepText(chip.label, 13, P::text1, holder, QFont::DemiBold), 0, Qt::AlignVCenter);
+    holder->setAccessibleName(qt(chip.label));
+    return holder;
 }
 
 StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story, Setup setup,
@@ -307,19 +341,13 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(8);
     row->addWidget(entryStep, 1);
+    body_ = body;
+    // The chip changes in place; the words beside it glide as it does.
+    parts_ = new LayoutMotion(*this, {2});
     const auto you = shape_.you;
     if (const auto& chip = shape_.chip) {
-        auto* holder = new QWidget(this);
-        holder->setObjectName(QStringLiteral("actorChip"));
-        holder->setFixedHeight(24);
-        auto* line = new QHBoxLayout(holder);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(5);
-        line->addWidget(new HistoryAvatar(chip->person, 16, holder), 0, Qt::AlignVCenter);
-        line->addWidget(stepText(chip->label, 13, P::text1, holder, QFont::DemiBold), 0, Qt::AlignVCenter);
-        holder->setAccessibleName(qt(chip->label));
-        body->addWidget(holder, 0, Qt::AlignTop);
-        chip_ = holder;
+        chip_ = makeChip(*chip);
+        body->addWidget(chip_, 0, Qt::AlignTop);
     }
     if (const auto handOff = HandOff::fromEntry(entry)) {
         const auto role = *shape_.role;

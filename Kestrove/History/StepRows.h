@@ -17,6 +17,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
@@ -24,6 +25,7 @@ namespace kestrove::app {
 
 class AppModel;
 class DisclosureChevron;
+class LayoutMotion;
 
 // A plain text of one line in the system face.
 ThemedLabel* stepText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
@@ -99,8 +101,8 @@ public:
     StepRow(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story, Setup setup,
             QWidget* parent = nullptr);
 
-    // Shows the step as it now stands: its clock changes in place; false when anything else it
-    // draws changed, and the row has to be made again.
+    // Shows the step as it now stands: its clock and its actor's chip change in place; false when
+    // anything else it draws changed, and the row has to be made again.
     bool update(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story,
                 const Setup& setup);
 
@@ -126,11 +128,15 @@ private:
     };
     static Shape shapeOf(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story,
                          const Setup& setup);
+    QWidget* makeChip(const ActorChip& chip);
 
     Shape shape_;
     std::string clock_;
     ThemedLabel* time_ = nullptr;
     QWidget* chip_ = nullptr;
+    // The entry's line, chip first, and the motion its chip changes on.
+    QHBoxLayout* body_ = nullptr;
+    LayoutMotion* parts_ = nullptr;
     HandOffStep* handOff_ = nullptr;
     CommitStep* commit_ = nullptr;
     std::optional<std::int64_t> entryId_;

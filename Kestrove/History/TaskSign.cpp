@@ -8,6 +8,9 @@
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/LimitedLines.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -168,8 +171,12 @@ TaskSign::TaskSign(AppModel& model, TaskDetail task, QWidget* parent)
     setObjectName(QStringLiteral("taskSign"));
     build();
     content_ = TaskSignContent::of(task_, statementNow());
-    showContent();
+    showContent(false);
     motion_ = new LayoutMotion(*this, {3});
+    // The title and the statement take the height of their new lines on the sign's curve, what
+    // stands below them gliding in step, so that a line that comes never lies over the next.
+    LayoutMotion::setSizeFollows(*title_);
+    LayoutMotion::setSizeFollows(*statement_);
 }
 
 TaskSign::~TaskSign() = default;
@@ -183,7 +190,7 @@ void TaskSign::setTask(TaskDetail task)
     content_ = std::move(next);
     // The crumbs, the note and the lines take their new words where they stand, so a crumb under
     // the pointer or the keyboard stays; one that comes or goes moves its neighbours along.
-    motion_->play(Animation::gentle(), [this] { showContent(); });
+    motion_->play(Animation::gentle(), [this] { showContent(true); });
 }
 
 std::string TaskSign::statementNow() const
@@ -277,12 +284,21 @@ void TaskSign::build()
     column->addWidget(titleBlock_, 0, Qt::AlignLeft);
 }
 
-void TaskSign::showContent()
+void TaskSign::showContent(bool fades)
 {
     showCrumbs();
     static_cast<SignNote*>(note_)->setNote(content_.note);
-    title_->setText(qt(content_.title));
-    statement_->setText(qt(content_.statement));
+    // Other words cross-fade where they stand.
+    const auto setWords = [fades](LimitedLines& lines, const QString& words) {
+        if (lines.text() == words) return;
+        if (fades)
+            crossFadeWords(lines, [&lines, &words] { lines.setText(words); },
+                           motion(Animation::gentle(), reducesMotion()));
+        else
+            lines.setText(words);
+    };
+    setWords(*title_, qt(content_.title));
+    setWords(*statement_, qt(content_.statement));
     titleBlock_->setAccessibleName(joinSpoken({qt(content_.title), qt(content_.statement)}, QStringLiteral(". ")));
 }
 

@@ -79,7 +79,8 @@ private:
     };
 
     void build();
-    void showContent();
+    // With `fades`, changed words cross-fade.
+    void showContent(bool fades);
     void showCrumbs();
     std::string statementNow() const;
 

@@ -10,7 +10,6 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/TextFade.h"
-#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/History/QuietLine.h"
 #include "Kestrove/History/StandingRoute.h"
@@ -213,13 +212,16 @@ void ConfidenceLine::setContent(ConfidenceLineContent content)
     const ThemedColor& tone = toneColor(content_.tone);
     // The board is dark in both appearances: it takes the tone's dark value.
     const ThemedColor ink = surface_ == StandingSurface::board ? ThemedColor(tone.dark, tone.dark) : tone;
-    if (symbolChanged) {
-        delete symbol_;
+    if (!symbol_) {
         auto* symbol = new SymbolView(content_.symbol, 11, ink, this);
         symbol->setObjectName(QStringLiteral("confidenceSymbol"));
         symbol->setWeight(1.3);
         static_cast<QHBoxLayout*>(layout())->insertWidget(0, symbol, 0, Qt::AlignVCenter);
         symbol_ = symbol;
+    } else if (symbolChanged) {
+        // Another level takes the same symbol view, so that it stays shown where it stands.
+        symbol_->setName(content_.symbol);
+        symbol_->setColour(ink);
     }
     level_->setColour(ink);
     level_->setText(qt(content_.levelText));
@@ -318,7 +320,9 @@ void TaskStanding::apply()
     const bool any = flags[0] || flags[1] || flags[2] || flags[3];
     const bool changed = flags_ && *flags_ != flags;
     flags_ = flags;
-    const Animation& fade = motion(Animation::standard(), reducesMotion());
+    // The column follows the recorded flags on its curve whatever Reduce Motion says; what comes
+    // and goes there only fades.
+    const Animation fade = Animation::standard().keepingCurve();
     const auto setFacts = [this, &content, &fade](bool fading) {
         for (std::size_t index = 0; index < facts_.size(); ++index)
             facts_[index]->setFact(content[index], fading ? &fade : nullptr);
@@ -332,7 +336,7 @@ void TaskStanding::apply()
     // The block that goes fades out where it stood as the other fades in; a fact that changes in
     // the block that stays takes its new look in place; the column takes its new height on the
     // same curve.
-    blocks_->play(Animation::standard(), [&setFacts, changed, leaving, entering] {
+    blocks_->play(fade, [&setFacts, changed, leaving, entering] {
         setFacts(changed);
         leaving->hide();
         entering->show();

@@ -63,7 +63,7 @@ private:
     StandingSurface surface_;
     ConfidenceLineContent content_;
     bool built_ = false;
-    QWidget* symbol_ = nullptr;
+    SymbolView* symbol_ = nullptr;
     ThemedLabel* level_ = nullptr;
     QAbstractButton* time_ = nullptr;
 };

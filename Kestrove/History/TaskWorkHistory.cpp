@@ -212,8 +212,9 @@ void TaskWorkHistory::refresh()
     scheduleMinute();
     if (built_ && next == frame_) return;
     const bool foldChanged = built_ && next.open != frame_.open;
+    const bool entriesChanged = built_ && next.entryIds != frame_.entryIds;
     frame_ = std::move(next);
-    rebuild(foldChanged);
+    rebuild(foldChanged, entriesChanged);
 }
 
 void TaskWorkHistory::scheduleMinute()
@@ -240,7 +241,7 @@ void TaskWorkHistory::dropSteps()
     rows_.clear();
 }
 
-void TaskWorkHistory::rebuild(bool foldChanged)
+void TaskWorkHistory::rebuild(bool foldChanged, bool entriesChanged)
 {
     const bool redraw = content_ != nullptr && !afresh_;
     built_ = true;
@@ -259,13 +260,17 @@ void TaskWorkHistory::rebuild(bool foldChanged)
     }
     // The whole history moves with a change: what stays glides from where it was drawn, what
     // goes fades where it stood while its room closes, and the height follows. The fold moves on
-    // the fold's own motion.
-    contentMotion_->play(foldChanged ? Animation::standard() : Animation::gentle(), [&] { place(foldChanged); }, redraw);
+    // the fold's own motion; a change of the loaded entries keeps its curve under Reduce Motion,
+    // what comes and goes only fading there.
+    const Animation change = foldChanged      ? Animation::standard()
+                             : entriesChanged ? Animation::gentle().keepingCurve()
+                                              : Animation::gentle();
+    contentMotion_->play(change, [&] { place(foldChanged, entriesChanged); }, redraw);
     // Pages that place their column by hand hear of the new height this way.
     updateGeometry();
 }
 
-void TaskWorkHistory::place(bool foldChanged)
+void TaskWorkHistory::place(bool foldChanged, bool entriesChanged)
 {
     auto& column = *static_cast<QVBoxLayout*>(content_->layout());
     // The steps section stays while steps are shown, keeping its rows, and so does every block
@@ -315,7 +320,7 @@ void TaskWorkHistory::place(bool foldChanged)
     // The blocks in their order, each kept where it was.
     while (auto* item = column.takeAt(0)) delete item;
     for (QWidget* block : shown) column.addWidget(block);
-    if (frame_.body == WorkHistoryBody::steps) buildSteps(column, foldChanged);
+    if (frame_.body == WorkHistoryBody::steps) buildSteps(column, foldChanged, entriesChanged);
     for (QWidget* block : shown)
         if (block->isHidden() && content_->isVisible()) block->show();
     content_->setVisible(column.count() > 0);
@@ -421,7 +426,7 @@ void TaskWorkHistory::placeLines(std::vector<QWidget*>& shown)
     shown.push_back(lines_);
 }
 
-void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
+void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool entriesChanged)
 {
     const auto& story = frame_.story;
     if (!stepsSection_) {
@@ -486,6 +491,7 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
         inset->addStretch(1);
         steps->addWidget(earlier);
         loadEarlier_ = button;
+        // The rows follow the loaded entries: on the history's curve, Reduce Motion or not.
         stepRows_ = new KeyedRows(*steps, 1);
         stack.addWidget(stepsList_);
         // Shown now, so that its first change already moves; a hidden section shows it with itself.
@@ -527,6 +533,11 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
         }
         return setup;
     };
+    // The rows move on the history's change: its curve, under Reduce Motion too, as the loaded
+    // entries change.
+    KeyedRows::Motion rowMotion;
+    if (entriesChanged) rowMotion.animation = Animation::gentle().keepingCurve();
+    stepRows_->setMotion(std::move(rowMotion));
     stepRows_->setRows(
         keys,
         [this, &listed, &story, &setupOf](const RowKey&, std::size_t at) -> QWidget* {

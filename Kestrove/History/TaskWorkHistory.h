@@ -105,9 +105,9 @@ private:
 
     Frame makeFrame() const;
     void refresh();
-    void rebuild(bool foldChanged);
-    void place(bool foldChanged);
-    void buildSteps(QVBoxLayout& column, bool foldChanged);
+    void rebuild(bool foldChanged, bool entriesChanged);
+    void place(bool foldChanged, bool entriesChanged);
+    void buildSteps(QVBoxLayout& column, bool foldChanged, bool entriesChanged);
     void dropSteps();
     void placeHandOffCard(std::vector<QWidget*>& shown);
     void placeLines(std::vector<QWidget*>& shown);

@@ -1,7 +1,11 @@
 #include "Kestrove/History/TaskSign.h"
 
 #include "Kestrove/Controls/LimitedLines.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/Clipboard.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -10,6 +14,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +182,53 @@ TEST_F(TaskSignTest, ACrumbKeepsItsFocusThroughAChangeOfTheTask)
     EXPECT_EQ(project->accessibleName(), QStringLiteral("Kestrel Vista Two"));
     EXPECT_EQ(sign.findChild<app::LimitedLines*>(QStringLiteral("signTitle"))->text(),
               QStringLiteral("Show the departures on time"));
+}
+
+// A title that wraps to another line takes its room on the sign's curve: its old words fade out
+// where they stood as the new ones fade in, and the statement below glides down in step, never
+// lying over the title's new line.
+TEST_F(TaskSignTest, ALongerTitleTakesItsNewLineOnTheCurveWithTheStatementBelowInStep)
+{
+    enterWorkspace();
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget frame;
+    frame.resize(900, 400);
+    auto* column = new QVBoxLayout(&frame);
+    auto* sign = new app::TaskSign(*model, signTask(), &frame);
+    column->addWidget(sign);
+    column->addStretch(1);
+    frame.show();
+    QApplication::processEvents();
+    auto* title = sign->findChild<app::LimitedLines*>(QStringLiteral("signTitle"));
+    auto* statement = sign->findChild<app::LimitedLines*>(QStringLiteral("signStatement"));
+    ASSERT_TRUE(title && statement);
+    const int titleHeight = title->height();
+    // Where the statement is drawn, its glide included, and where the title's drawn room ends.
+    const auto statementTop = [&] { return statement->y() + app::motionLookOf(*statement).offset.y(); };
+    const auto titleBottom = [&] { return title->y() + app::motionLookOf(*title).offset.y() + title->height(); };
+
+    TaskDetail longer = signTask();
+    longer.title = "Show the departures on time on every board of the lobby, the platforms and the gates";
+    sign->setTask(longer);
+    QApplication::processEvents();
+    EXPECT_TRUE(app::fadingTextOf(*title)) << "the old words fade out where they stood";
+    EXPECT_EQ(title->text(), QString::fromStdString(longer.title));
+    stepMotions(*sign, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(title->height(), titleHeight) << "it starts at the height it had";
+    std::vector<int> heights;
+    for (const double at : {0.2, 0.5, 0.8}) {
+        stepMotions(*sign, at);
+        QApplication::processEvents();
+        heights.push_back(title->height());
+        EXPECT_GE(statementTop(), titleBottom() - 1) << "the statement never lies over the title, at " << at;
+    }
+    stepMotions(*sign, 1);
+    QApplication::processEvents();
+    EXPECT_GT(title->height(), titleHeight + 20) << "a line more";
+    EXPECT_TRUE(std::ranges::any_of(heights, [&](int height) { return height > titleHeight && height < title->height(); }))
+        << "it passed between its heights";
+    EXPECT_GE(statementTop(), titleBottom() - 1);
 }
 
 TEST_F(TaskSignTest, TheProjectCrumbOpensTheBoardAtItsStartAndTheParentOpensItsPage)

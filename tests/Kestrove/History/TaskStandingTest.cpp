@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
@@ -228,48 +229,58 @@ TEST(StandingLines, AFactAndTheQuietLineAreEachHeardAsOneLine)
     }
 }
 
+// The page asks nothing of Reduce Motion: the quiet line and the facts trade places on the
+// column's 0.18 s curve whatever it says, only fading.
 TEST_F(TaskStandingTest, ThePageTradesTheQuietLineForTheFactsOnceOneIsRecordedAndTheBoardAlwaysShowsFour)
 {
     enterWorkspace();
-    app::TaskStanding page(*model, standingTask(), standingProject());
-    app::StandingBoard board(*model, standingTask(), standingProject());
-    page.show();
-    board.show();
-    QApplication::sendPostedEvents();
-    EXPECT_TRUE(page.quietLine()->isVisible());
-    EXPECT_FALSE(page.factsBlock()->isVisible());
-    EXPECT_EQ(page.quietLine()->text(), "No Execution Attempts, checks, Acceptance or deployment recorded yet.");
-    const std::vector<std::string> dimmed{"No Execution Attempts", "No checks yet", "Not requested", "Not deployed"};
-    EXPECT_EQ(factTexts(board), dimmed);
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduceMotion, QApplication::instance());
+        app::TaskStanding page(*model, standingTask(), standingProject());
+        app::StandingBoard board(*model, standingTask(), standingProject());
+        page.show();
+        board.show();
+        QApplication::sendPostedEvents();
+        EXPECT_TRUE(page.quietLine()->isVisible());
+        EXPECT_FALSE(page.factsBlock()->isVisible());
+        EXPECT_EQ(page.quietLine()->text(), "No Execution Attempts, checks, Acceptance or deployment recorded yet.");
+        const std::vector<std::string> dimmed{"No Execution Attempts", "No checks yet", "Not requested", "Not deployed"};
+        EXPECT_EQ(factTexts(board), dimmed);
 
-    TaskDetail attempted = standingTask();
-    attempted.deliveryFacts.execution.attemptCount = 2;
-    const QRect quietStood = page.quietLine()->geometry();
-    const int quietHeight = page.height();
-    page.setInputs(attempted, standingProject());
-    board.setInputs(attempted, standingProject());
-    EXPECT_FALSE(page.quietLine()->isVisible());
-    EXPECT_TRUE(page.factsBlock()->isVisible());
-    EXPECT_EQ(factTexts(page)[0], "2 Execution Attempts");
-    EXPECT_EQ(factTexts(board)[0], "2 Execution Attempts");
-    // The quiet line fades out where it stood as the facts fade in, over 0.18 s.
-    QPointer<QWidget> quietGoing = leavingPicture(page);
-    ASSERT_TRUE(quietGoing);
-    EXPECT_EQ(quietGoing->geometry(), quietStood);
-    EXPECT_EQ(runningDurations(*quietGoing), std::vector<int>{180});
-    EXPECT_EQ(app::motionLookOf(*page.factsBlock()).opacity, 0);
-    EXPECT_EQ(page.height(), quietHeight) << "the column takes its new height on the curve";
-    stepMotions(page, 0.5);
-    const int midway = page.height();
-    EXPECT_TRUE(goneAfterMotions(page, quietGoing));
-    EXPECT_GT(midway, quietHeight);
-    EXPECT_LT(midway, page.height());
-    EXPECT_EQ(app::motionLookOf(*page.factsBlock()), app::MotionLook{});
-    EXPECT_FALSE(leavingPicture(board)) << "the board has no animation of its own";
+        TaskDetail attempted = standingTask();
+        attempted.deliveryFacts.execution.attemptCount = 2;
+        const QRect quietStood = page.quietLine()->geometry();
+        const int quietHeight = page.height();
+        page.setInputs(attempted, standingProject());
+        board.setInputs(attempted, standingProject());
+        EXPECT_FALSE(page.quietLine()->isVisible());
+        EXPECT_TRUE(page.factsBlock()->isVisible());
+        EXPECT_EQ(factTexts(page)[0], "2 Execution Attempts");
+        EXPECT_EQ(factTexts(board)[0], "2 Execution Attempts");
+        // The quiet line fades out where it stood as the facts fade in, over 0.18 s.
+        QPointer<QWidget> quietGoing = leavingPicture(page);
+        ASSERT_TRUE(quietGoing);
+        EXPECT_EQ(quietGoing->geometry(), quietStood);
+        EXPECT_EQ(runningDurations(*quietGoing), std::vector<int>{180});
+        EXPECT_EQ(app::motionLookOf(*page.factsBlock()).opacity, 0);
+        EXPECT_EQ(app::motionLookOf(*page.factsBlock()).offset, QPointF()) << "it only fades";
+        EXPECT_EQ(page.height(), quietHeight) << "the column takes its new height on the curve";
+        stepMotions(page, 0.5);
+        const int midway = page.height();
+        EXPECT_GT(app::motionLookOf(*page.factsBlock()).opacity, 0) << "the facts fade in with the line's fade";
+        EXPECT_TRUE(goneAfterMotions(page, quietGoing));
+        EXPECT_GT(midway, quietHeight);
+        EXPECT_LT(midway, page.height());
+        EXPECT_EQ(app::motionLookOf(*page.factsBlock()), app::MotionLook{});
+        EXPECT_FALSE(leavingPicture(board)) << "the board has no animation of its own";
 
-    page.setInputs(standingTask(), standingProject());
-    EXPECT_TRUE(page.quietLine()->isVisible());
-    EXPECT_FALSE(page.factsBlock()->isVisible());
+        page.setInputs(standingTask(), standingProject());
+        EXPECT_TRUE(page.quietLine()->isVisible());
+        EXPECT_FALSE(page.factsBlock()->isVisible());
+        stepMotions(page, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(TaskStandingTest, AnotherFactRecordedCrossFadesInPlaceAsThePageBelowTakesTheNewHeightOnTheCurve)
@@ -347,6 +358,33 @@ TEST_F(TaskStandingTest, TheConfidenceLineHangsBesideTheCurrentStopExceptAtTheLa
         else
             EXPECT_EQ(line.width(), cell) << "laid out in the last column";
         EXPECT_EQ(route->detail()->geometry(), line);
+    }
+}
+
+// Another level of confidence shows its symbol on the line that stays, in both views: the same
+// symbol, shown, where it stood before the level text.
+TEST_F(TaskStandingTest, TheConfidenceLineShowsAnotherLevelsSymbolWhereItStands)
+{
+    const auto shown = showPageAtTheSecondStop();
+    app::StandingBoard board(*model, standingTask(2), standingProject());
+    board.resize(700, 300);
+    board.show();
+    QApplication::sendPostedEvents();
+    for (app::StandingView* view : {static_cast<app::StandingView*>(shown.get()), static_cast<app::StandingView*>(&board)}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        auto* symbol = view->confidence()->findChild<app::SymbolView*>(QStringLiteral("confidenceSymbol"));
+        ASSERT_NE(symbol, nullptr);
+        ASSERT_TRUE(symbol->isVisible());
+        TaskDetail doubted = standingTask(2);
+        doubted.confidence.level = ConfidenceLevel::unconfirmed;
+        view->setInputs(doubted, standingProject());
+        QApplication::sendPostedEvents();
+        const auto symbols = view->confidence()->findChildren<app::SymbolView*>(QStringLiteral("confidenceSymbol"));
+        ASSERT_EQ(symbols, QList<app::SymbolView*>{symbol}) << "the line keeps its symbol";
+        EXPECT_EQ(symbol->name(), "questionmark.circle");
+        EXPECT_TRUE(symbol->isVisible());
+        view->confidence()->layout()->activate();
+        EXPECT_LT(symbol->geometry().right(), view->confidence()->findChild<QWidget*>(QStringLiteral("confidenceLevel"))->x());
     }
 }
 
@@ -446,9 +484,9 @@ TEST_F(TaskStandingTest, TheBoardsDaysInStageTurnToOneByThemselvesAfterMidnight)
     EXPECT_TRUE(board.route()->isVisible());
 }
 
-// A move to another stage slides the line, and the days under the current stop with it; under
-// Reduce Motion nothing moves, the old route fading out over the new one on the short ease-in-out.
-TEST_F(TaskStandingTest, AMoveToAnotherStageSlidesTheLineOrUnderReduceMotionCrossFades)
+// A move to another stage slides the line, and the days under the current stop with it, on the
+// route's 0.26 s curve, with Reduce Motion on as well: the route asks nothing of that setting.
+TEST_F(TaskStandingTest, AMoveToAnotherStageSlidesTheLineOnItsCurveWhateverReduceMotionSays)
 {
     enterWorkspace();
     AnimationClock animations{*executor};
@@ -467,18 +505,9 @@ TEST_F(TaskStandingTest, AMoveToAnotherStageSlidesTheLineOrUnderReduceMotionCros
         const int stood = days->x();
 
         board->setInputs(standingTask(3), standingProject());
-        const auto& wanted = app::motion(app::Animation::gentle(), reduce);
-        EXPECT_EQ(runningDurations(*route), std::vector<int>{app::durationMs(wanted)});
-        if (reduce) {
-            EXPECT_GT(days->x(), stood) << "at its new place at once";
-            ASSERT_TRUE(app::fadingTextOf(*route)) << "the old route fades out over it";
-            stepMotions(*route, 0.5);
-            EXPECT_GT(app::motionLookOf(*route).opacity, 0);
-            EXPECT_LT(app::motionLookOf(*route).opacity, 1);
-            stepMotions(*route, 1);
-            EXPECT_EQ(app::motionLookOf(*route), app::MotionLook{});
-            continue;
-        }
+        EXPECT_EQ(runningDurations(*route), std::vector<int>{app::durationMs(app::Animation::gentle())});
+        EXPECT_EQ(days->x(), stood) << "it starts from where it stood";
+        EXPECT_FALSE(app::fadingTextOf(*route)) << "one route slides; no picture of the old one fades over it";
         stepMotions(*route, 0.3);
         const int between = days->x();
         stepMotions(*route, 1);

@@ -778,6 +778,107 @@ QPointF drawnIn(const QWidget& widget, const QWidget& root)
     return at;
 }
 
+// An entry that the store brings comes in on the history's 0.26 s curve, with Reduce Motion on as
+// well, where it only fades.
+TEST_F(TaskWorkHistoryTest, AnEntryThatArrivesComesOnTheHistorysCurveWhateverReduceMotionSays)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        auto& history = show();
+        const std::vector<WorkHistoryEntry> first{entry(5, "2026-03-05T09:00:00Z", maya),
+                                                  entry(4, "2026-03-05T08:00:00Z", maya)};
+        answer(page(first));
+        settleLayouts();
+        stepMotions(history, 1);
+        const std::vector<app::StepRow*> before = history.stepRows();
+
+        auto entries = first;
+        entries.insert(entries.begin(), entry(6, "2026-03-05T09:30:00Z", maya));
+        model->store()->storeHistoryPage(HistoryPage{entries, std::nullopt}, false, std::nullopt, HistoryScope::task(18));
+        run();
+        ASSERT_EQ(history.stepRows().size(), 3u);
+        const auto arrivedAt = std::ranges::find_if(history.stepRows(), [&before](app::StepRow* row) {
+            return std::ranges::find(before, row) == before.end();
+        });
+        ASSERT_NE(arrivedAt, history.stepRows().end());
+        app::StepRow* arrived = *arrivedAt;
+        const auto lengths = runningDurations(history);
+        ASSERT_FALSE(lengths.empty());
+        for (const int length : lengths) EXPECT_EQ(length, 260);
+        stepMotions(history, 0);
+        EXPECT_EQ(app::motionLookOf(*arrived), (app::MotionLook{0, reduce ? QPointF() : QPointF(0, 6)}));
+        stepMotions(history, 0.5);
+        EXPECT_GT(app::motionLookOf(*arrived).opacity, 0);
+        EXPECT_LT(app::motionLookOf(*arrived).opacity, 1);
+        stepMotions(history, 1);
+        EXPECT_EQ(app::motionLookOf(*arrived), app::MotionLook{});
+        view.reset();
+    }
+}
+
+// An earlier page that brings another first person gives the steps that stood an actor's chip in
+// place: the rows stay (their focus and hover with them), each chip fading in as the words beside
+// it make way, and the steps glide down as the earlier one comes above them.
+TEST_F(TaskWorkHistoryTest, AnotherFirstPersonGivesTheStepsThatStoodTheirChipsInPlace)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    // On a page that gives it the height it asks for.
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto& history = *new TaskWorkHistory(
+        *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue},
+        &host);
+    column->addWidget(&history);
+    column->addStretch(1);
+    host.resize(720, 1200);
+    host.show();
+    run();
+    const std::vector<WorkHistoryEntry> first{entry(5, "2026-03-05T09:00:00Z", maya),
+                                              entry(4, "2026-03-05T08:00:00Z", maya)};
+    answer(page(first));
+    settleLayouts();
+    stepMotions(history, 1);
+    settleLayouts();
+    const std::vector<app::StepRow*> before = history.stepRows();
+    ASSERT_EQ(before.size(), 2u);
+    std::vector<double> stood;
+    for (const auto* row : before) {
+        EXPECT_EQ(row->actorChip(), nullptr) << "the first person's own steps carry no chip";
+        stood.push_back(drawnIn(*row, history).y());
+    }
+
+    auto entries = first;
+    entries.push_back(entry(3, "2026-03-05T07:00:00Z", lee));
+    model->store()->storeHistoryPage(HistoryPage{entries, std::nullopt}, false, std::nullopt, HistoryScope::task(18));
+    run();
+    ASSERT_EQ(history.stepRows().size(), 3u);
+    for (auto* row : before)
+        EXPECT_NE(std::ranges::find(history.stepRows(), row), history.stepRows().end()) << "kept, not made again";
+    stepMotions(history, 0);
+    for (std::size_t at = 0; at < before.size(); ++at) {
+        ASSERT_NE(before[at]->actorChip(), nullptr);
+        EXPECT_EQ(drawnOpacity(*before[at]->actorChip()), 0) << "the chip fades in";
+        EXPECT_NEAR(drawnIn(*before[at], history).y(), stood[at], 0.5) << "drawn where it stood";
+    }
+    stepMotions(history, 0.5);
+    std::vector<double> midway;
+    for (const auto* row : before) midway.push_back(drawnIn(*row, history).y());
+    stepMotions(history, 1);
+    settleLayouts();
+    for (std::size_t at = 0; at < before.size(); ++at) {
+        const double end = drawnIn(*before[at], history).y();
+        ASSERT_GT(end, stood[at] + 10) << "the earlier step came above it";
+        EXPECT_GT(midway[at], stood[at]) << "on its way";
+        EXPECT_LT(midway[at], end) << "not there yet";
+        EXPECT_EQ(drawnOpacity(*before[at]->actorChip()), 1);
+        // The signed-in first person's chip says "You".
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(before[at])->text(QAccessible::Name).toStdString(),
+                  before[at]->clock() + ", You, Changed the title.")
+            << "the step is heard with its chip";
+    }
+}
+
 // The code card that arrives above the history opens its room as it fades in: the steps below
 // glide down from where they stood; under Reduce Motion all of it takes its place at once.
 TEST_F(TaskWorkHistoryTest, TheCodeCardOpensItsRoomAsItComesAndTheStepsGlideDown)
