@@ -380,7 +380,9 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
 
     remembered_->keys = queue().keys(selection_->bucket);
     remembered_->shown = rememberShown(queue().inbox());
+    opening_ = true;
     render();
+    opening_ = false;
     showReviewRun();
 }
 
@@ -456,7 +458,9 @@ void DecisionsView::arrive()
     if (focused) model_.setFocusedInboxKey(std::nullopt);
     queue_->setFocus(Qt::OtherFocusReason);
     remembered_->shown = rememberShown(now.inbox());
+    opening_ = true;
     render();
+    opening_ = false;
     // Once laid out, so the selected row has its place.
     QMetaObject::invokeMethod(this, [guarded = QPointer<DecisionsView>(this)] {
         if (guarded) guarded->scrollToSelection();
@@ -843,6 +847,14 @@ void DecisionsView::buildPane()
 {
     remembered_->paneBuilt = true;
     auto* stack = static_cast<QVBoxLayout*>(paneHost_->layout());
+    if (pane_ && opening_) {
+        // Never seen: the pane the screen was made with before it knew what to select; the one it
+        // opens on comes in as the first does.
+        stack->removeWidget(pane_);
+        pane_->hide();
+        pane_->deleteLater();
+        pane_ = nullptr;
+    }
     if (pane_) {
         // The old pane fades where it stood while the new one rises into place.
         stack->removeWidget(pane_);

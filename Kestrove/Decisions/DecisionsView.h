@@ -132,6 +132,8 @@ private:
     struct Remembered;
     std::unique_ptr<Remembered> remembered_;
     bool appeared_ = false;
+    // The screen is being made or comes into view: the pane it opens on takes the first one's place.
+    bool opening_ = false;
 
     QWidget* columns_ = nullptr;
     QWidget* reviewRun_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/KnowledgeHeading.h"
 
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
@@ -18,7 +19,7 @@ namespace kestrove::app {
 namespace P = Tokens::Palette;
 
 KnowledgeHeading::KnowledgeHeading(std::string text, int count, std::optional<std::string> note, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), text_(text), noteText_(note), countValue_(count)
 {
     setObjectName(QStringLiteral("knowledgeHeading"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -45,7 +46,6 @@ KnowledgeHeading::KnowledgeHeading(std::string text, int count, std::optional<st
     across->addWidget(counted, 0, Qt::AlignVCenter);
     // Spacers take no layout spacing beside them: the spacer holds the gaps on both its sides.
     across->addItem(new QSpacerItem(noteGap + 2 * rowSpacing, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
-    std::string spoken = text + " " + std::to_string(count);
     if (note) {
         auto* noted = new ThemedLabel(qt(*note), P::text3, row_);
         noted->setObjectName(QStringLiteral("knowledgeHeadingNote"));
@@ -53,15 +53,33 @@ KnowledgeHeading::KnowledgeHeading(std::string text, int count, std::optional<st
         noted->setElided(true);
         note_ = noted;
         across->addWidget(noted, 0, Qt::AlignVCenter);
-        spoken += ", " + *note;
     }
-    row_->setAccessibleName(qt(spoken));
+    tellName();
     AccessibleActions::on(*row_).oneElement(QAccessible::Heading);
     column->addWidget(row_);
 }
 
+void KnowledgeHeading::setCount(int count, const Animation& animation)
+{
+    if (count == countValue_) return;
+    countValue_ = count;
+    if (drawn_)
+        crossFadeText(*count_, QString::number(count), animation);
+    else
+        count_->setText(QString::number(count));
+    tellName();
+}
+
+void KnowledgeHeading::tellName()
+{
+    std::string spoken = text_ + " " + std::to_string(countValue_);
+    if (noteText_) spoken += ", " + *noteText_;
+    row_->setAccessibleName(qt(spoken));
+}
+
 void KnowledgeHeading::paintEvent(QPaintEvent*)
 {
+    drawn_ = true;
     QPainter painter(this);
     const double y = row_->geometry().bottom() + 1 + spacing;
     painter.fillRect(QRectF(0, y, width(), 1), resolve(P::line, *this));

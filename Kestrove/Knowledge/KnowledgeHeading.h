@@ -12,9 +12,16 @@ class QLabel;
 
 namespace kestrove::app {
 
+struct Animation;
+
 class KnowledgeHeading final : public QWidget {
 public:
     KnowledgeHeading(std::string text, int count, std::optional<std::string> note, QWidget* parent = nullptr);
+
+    int count() const noexcept { return countValue_; }
+    // The count takes its new number in place, cross-fading on `animation` once the heading has been
+    // drawn; the rest of the heading stands.
+    void setCount(int count, const Animation& animation);
 
     // The heading row, read as one heading.
     QWidget* headingRow() const noexcept { return row_; }
@@ -33,6 +40,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void tellName();
+
+    std::string text_;
+    std::optional<std::string> noteText_;
+    int countValue_ = 0;
+    bool drawn_ = false;
     QWidget* row_ = nullptr;
     QLabel* count_ = nullptr;
     QLabel* note_ = nullptr;

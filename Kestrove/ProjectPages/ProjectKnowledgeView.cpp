@@ -909,21 +909,14 @@ std::vector<RecordEntryRow*> ProjectKnowledgeView::closedRows() const
 
 namespace {
 
-// A section's heading with its count, at the top of the section: made again when the count changes.
-void knowledgeHeadingFor(QWidget*& heading, QVBoxLayout& column, std::string_view text, int count,
+// A section's heading with its count, at the top of the section: a new count takes its place in
+// the heading that stands.
+void knowledgeHeadingFor(KnowledgeHeading*& heading, QVBoxLayout& column, std::string_view text, int count,
                          std::string_view note, QWidget* section)
 {
-    if (heading && heading->property("count").toInt() == count) return;
-    auto* fresh = new KnowledgeHeading(std::string(text), count, std::string(note), section);
-    fresh->setProperty("count", count);
-    if (heading) {
-        delete column.replaceWidget(heading, fresh);
-        heading->hide();
-        heading->deleteLater();
-    } else {
-        column.insertWidget(0, fresh);
-    }
-    heading = fresh;
+    if (heading) return heading->setCount(count, motion(Animation::standard(), reducesMotion()));
+    heading = new KnowledgeHeading(std::string(text), count, std::string(note), section);
+    column.insertWidget(0, heading);
 }
 
 std::vector<RowKey> knowledgeRowKeys(const std::vector<KnowledgeItem>& items)

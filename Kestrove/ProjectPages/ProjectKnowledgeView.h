@@ -35,6 +35,7 @@ class WorkspaceStore;
 namespace kestrove::app {
 
 class AppModel;
+class KnowledgeHeading;
 class KnowledgeSourcesColumn;
 class LayoutMotion;
 class OpenQuestionRow;
@@ -190,8 +191,8 @@ private:
     QAbstractButton* historyToggle_ = nullptr;
     QLabel* nothingAgreed_ = nullptr;
     QVBoxLayout* headingColumn_ = nullptr;
-    QWidget* agreedHeading_ = nullptr;
-    QWidget* openHeading_ = nullptr;
+    KnowledgeHeading* agreedHeading_ = nullptr;
+    KnowledgeHeading* openHeading_ = nullptr;
     QLabel* historyNote_ = nullptr;
     KeyedRows* agreedRows_ = nullptr;
     KeyedRows* openRows_ = nullptr;

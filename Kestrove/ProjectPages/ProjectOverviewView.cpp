@@ -355,7 +355,10 @@ void ProjectOverviewView::toggleWhy()
 {
     whyExpanded_ = !whyExpanded_;
     // The first paragraph and the toggle stay, the others fade, and the block follows the curve.
-    pageMotion_->play(Animation::standard(), [this] { applyWhy(); });
+    // Under Reduce Motion it still opens and closes, on the short ease-in-out, what comes and goes
+    // only fading.
+    static const Animation reducedFold = Animation::reducedMotion().keepingCurve();
+    pageMotion_->play(reducesMotion() ? reducedFold : Animation::standard(), [this] { applyWhy(); });
     if (whyToggle_) AccessibleActions::foldChanged(*whyToggle_);
 }
 

@@ -15,6 +15,7 @@
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Decisions/QueueViews.h"
 #include "Kestrove/Model/ReviewRunActions.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Kestrove/Company/TranscriptQueue.h"
@@ -29,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -189,6 +191,25 @@ TEST_F(DecisionsViewTest, ArrivingOnAFocusedItemThenKeysClicksAndBuckets)
     EXPECT_EQ(view->selection().bucket, InboxBucket::answer);
     EXPECT_EQ(selected(), "question-88");
     EXPECT_FALSE(model->focusedInboxKey());
+}
+
+// The screen is made before it knows what to select: the pane it was made with is never seen
+// fading over the one it opens on, with or without Reduce Motion.
+TEST_F(DecisionsViewTest, TheScreenOpensOnItsSelectionWithNothingElseInThePane)
+{
+    for (const bool reduce : {false, true}) {
+        app::ManualReduceMotion reduced(reduce, QCoreApplication::instance());
+        model->store()->setReceivedInbox(threeQuestions());
+        model->setFocusedInboxKey("q2");
+        showView();
+        ASSERT_EQ(selected(), "q2");
+        ASSERT_EQ(view->pane()->objectName(), QStringLiteral("decisionDetail"));
+        for (auto* shown : view->pane()->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            EXPECT_TRUE(shown == view->pane() || shown->isHidden())
+                << "Reduce Motion " << reduce << ": " << shown->objectName().toStdString();
+        view.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The focus stays on the queue while the arrows move the selection: the row they reach, a

@@ -4,10 +4,12 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Knowledge/AddSourceSheet.h"
 #include "Kestrove/Knowledge/DecisionPopover.h"
 #include "Kestrove/Knowledge/InFlightSourceCard.h"
+#include "Kestrove/Knowledge/KnowledgeHeading.h"
 #include "Kestrove/Knowledge/OpenQuestionRow.h"
 #include "Kestrove/Knowledge/PendingSourceFile.h"
 #include "Kestrove/Knowledge/RailDropZone.h"
@@ -394,6 +396,42 @@ TEST_F(ProjectKnowledgeViewTest, ListsAlreadyInTheStoreShowAtOnceWithTheirSectio
     QTest::mouseClick(page->proposalsLine(), Qt::LeftButton);
     run();
     EXPECT_EQ(model->destination(), app::Destination::decisions());
+    endLoad();
+}
+
+// A section's count follows its items in the heading that stands: the number cross-fades in
+// place, and the heading's name and note neither go nor fade.
+TEST_F(ProjectKnowledgeViewTest, ASectionsHeadingStandsWhileItsCountTakesTheNewNumber)
+{
+    auto agreed = [](std::int64_t id) {
+        auto item = knowledgeTestItem(id, "D-" + std::to_string(id), KnowledgeItemStatus::accepted);
+        item.projectId = 7;
+        return item;
+    };
+    hold({readSource(6, "Board review notes")}, {agreed(1)});
+    show();
+    stepMotions(*window, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* section = page->findChild<QWidget*>(QStringLiteral("agreedSection"));
+    ASSERT_TRUE(section);
+    const auto headingOf = [section] {
+        return dynamic_cast<app::KnowledgeHeading*>(section->findChild<QWidget*>(QStringLiteral("knowledgeHeading")));
+    };
+    QPointer<app::KnowledgeHeading> heading = headingOf();
+    ASSERT_TRUE(heading);
+    ASSERT_EQ(heading->countLabel()->text(), QStringLiteral("1"));
+    heading->grab();
+    QString told = heading->headingRow()->accessibleName();
+    ASSERT_TRUE(told.startsWith(QStringLiteral("Agreed 1, ")));
+
+    hold({readSource(6, "Board review notes")}, {agreed(2), agreed(1)});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(headingOf(), heading.data());
+    EXPECT_EQ(heading->countLabel()->text(), QStringLiteral("2"));
+    EXPECT_EQ(heading->headingRow()->accessibleName(), told.replace(QStringLiteral("Agreed 1"), QStringLiteral("Agreed 2")));
+    EXPECT_TRUE(app::fadingTextOf(*heading->countLabel()));
+    EXPECT_EQ(app::motionLookOf(*heading), app::MotionLook{});
     endLoad();
 }
 

@@ -267,6 +267,37 @@ TEST_F(ProjectOverviewViewTest, MoreAndLessKeepTheirButtonAndTheFirstParagraphAn
     }
 }
 
+// Under Reduce Motion More and Less still open and close the block, on the short ease-in-out, and
+// what follows glides with it; the paragraphs that come and go only fade.
+TEST_F(ProjectOverviewViewTest, UnderReduceMotionMoreAndLessStillMoveTheBlockOnTheShortEase)
+{
+    const app::ManualReduceMotion reduced(true, QApplication::instance());
+    project.brief = "Guests find the lobby on their own.\n\nSignage is bilingual.\n\nThe desk moves left.";
+    model->store()->storeProjectDetail(project);
+    show();
+    QWidget* block = page->whyBlock();
+    for (const bool expands : {true, false}) {
+        SCOPED_TRACE(expands);
+        const int from = block->height();
+        page->whyToggle()->click();
+        settle();
+        const auto lengths = runningDurations(*page);
+        ASSERT_FALSE(lengths.empty());
+        for (const int length : lengths) EXPECT_EQ(length, 120);
+        test::stepMotions(*page, 0.5);
+        settle();
+        const int midway = block->height();
+        for (auto* paragraph : page->findChildren<QWidget*>(QStringLiteral("whyParagraph")))
+            EXPECT_EQ(app::motionLookOf(*paragraph).offset, QPointF());
+        test::stepMotions(*page, 1);
+        settle();
+        const int to = block->height();
+        EXPECT_EQ(expands, to > from);
+        EXPECT_GT(midway, std::min(from, to));
+        EXPECT_LT(midway, std::max(from, to));
+    }
+}
+
 // A first paragraph cut after two lines takes its full height on the block's curve as More lifts
 // the limit, and gives it back on it as Less sets it again.
 TEST_F(ProjectOverviewViewTest, TheFirstParagraphGrowsAndShrinksOnTheBlocksCurve)
