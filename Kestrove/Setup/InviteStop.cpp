@@ -548,8 +548,9 @@ void InviteStop::placeSent()
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 12, 0, 12);
         row->setSpacing(12);
-        row->addWidget(inviteStopLabel(invitation.emailAddress.value_or(""), 13, QFont::Medium, Tokens::Palette::text1,
-                                       line, "sentEmail"));
+        auto* email = inviteStopLabel(invitation.emailAddress.value_or(""), 13, QFont::Medium, Tokens::Palette::text1,
+                                      line, "sentEmail");
+        row->addWidget(email);
         row->addWidget(inviteStopLabel(inviteStopRoleName(invitation.role.value_or(CompanyRole::member)),
                                        12, QFont::Normal, Tokens::Palette::text3, line, "sentRole"));
         row->addStretch(1);
@@ -565,7 +566,12 @@ void InviteStop::placeSent()
             code->setFont(font);
             code->setTextInteractionFlags(Qt::TextSelectableByMouse);
             row->addWidget(code);
-            row->addWidget(new SetupCopyButton(*invitation.code, std::nullopt, line));
+            auto* copy = new SetupCopyButton(*invitation.code, std::nullopt, line);
+            // Each line not emailed has a Copy of its own: it tells the address its code is for,
+            // or the code itself where the invitation has no address.
+            QLabel& told = email->text().isEmpty() ? static_cast<QLabel&>(*code) : static_cast<QLabel&>(*email);
+            describeByRow(*copy, told);
+            row->addWidget(copy);
         }
         column->addWidget(line);
     }

@@ -272,6 +272,38 @@ TEST_F(InviteStopTest, EveryRowIsSentAtOnceAndARefusedRowStaysWhileTheOthersAreL
     EXPECT_NE(stop->findChild<QLabel*>(QStringLiteral("notEmailedNote")), nullptr);
 }
 
+// Lines not emailed each show their code with a Copy of its own: the ear tells them apart by the
+// address each is for, heard once, with the button.
+TEST_F(InviteStopTest, EachCopyOfTheSentListTellsWhichInvitationItCopies)
+{
+    auto* stop = showStop();
+    type(*stop, 0, QStringLiteral("ana@example.com"));
+    stop->addRow();
+    type(*stop, 1, QStringLiteral("ben@example.com"));
+    stop->send();
+    run();
+    ASSERT_TRUE(transport->respondAt(1, HTTPResponse{201, invitationAnswer(sentInvitation(
+                                                                  22, "ben@example.com", "BENN-2222", false))}));
+    ASSERT_TRUE(transport->respondAt(0, HTTPResponse{201, invitationAnswer(sentInvitation(
+                                                                  21, "ana@example.com", "ANAA-1111", false))}));
+    run();
+    answerEveryHeldRequest(*transport, *executor);
+    run();
+    QApplication::processEvents();
+
+    const auto lines = stop->findChildren<QWidget*>(QStringLiteral("sentInvitation"));
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& [line, address] : {std::pair{lines[0], QStringLiteral("ana@example.com")},
+                                        std::pair{lines[1], QStringLiteral("ben@example.com")}}) {
+        auto* copy = line->findChild<QWidget*>(QStringLiteral("setupCopy"));
+        ASSERT_NE(copy, nullptr) << address.toStdString();
+        const AccessibleRead read = accessibleRead(*copy);
+        EXPECT_EQ(read.name, "Copy");
+        EXPECT_EQ(read.description, address);
+        EXPECT_EQ(accessibleReading(*line->findChild<QLabel*>(QStringLiteral("sentEmail"))), "hidden");
+    }
+}
+
 TEST_F(InviteStopTest, ARowBeingTypedInKeepsItsFocusAndCursorWhenTheAnswersReturn)
 {
     auto* stop = showStop();
