@@ -12,8 +12,10 @@
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
@@ -387,6 +389,34 @@ TEST_F(InviteStopTest, TheSharedCodeShowsInTwoHalvesAndIsCopiedWhole)
 }
 
 // Sending keeps the primary button, which becomes Continue: the keyboard that pressed it stays on it.
+// Sending, or making the shared code, from the keyboard keeps the keyboard on the button that was
+// pressed while it waits, looking and acting disabled; Send then turns into Continue under it.
+TEST_F(InviteStopTest, WhatIsPressedFromTheKeyboardKeepsTheKeyboardWhileItWaits)
+{
+    auto* stop = showStop();
+    type(*stop, 0, QStringLiteral("ben@example.com"));
+    QAbstractButton* send = stop->sendButton();
+    ASSERT_TRUE(pressWithKeyboard(*send));
+    run();
+    EXPECT_EQ(QApplication::focusWidget(), send);
+    EXPECT_FALSE(app::looksEnabled(*send));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteStopPath, 201,
+                                   invitationAnswer(sentInvitation(22, "ben@example.com", "WXYZ-2345", false))));
+    run();
+    answerEveryHeldRequest(*transport, *executor);
+    run();
+    ASSERT_EQ(stop->continueButton(), send);
+    EXPECT_EQ(QApplication::focusWidget(), send) << "as it turns into Continue";
+    EXPECT_TRUE(app::looksEnabled(*send));
+
+    auto* code = static_cast<QAbstractButton*>(stop->codeButton());
+    ASSERT_TRUE(pressWithKeyboard(*code));
+    run();
+    EXPECT_EQ(code->text(), QStringLiteral("Making a code"));
+    EXPECT_EQ(QApplication::focusWidget(), code);
+    EXPECT_FALSE(app::looksEnabled(*code));
+}
+
 TEST_F(InviteStopTest, ThePrimaryButtonIsKeptAsItTurnsIntoContinue)
 {
     auto* stop = showStop();
