@@ -15,6 +15,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Views/GroupedForm.h"
@@ -358,7 +359,8 @@ void FieldEditorSheet::showFace(bool wordsFade)
     losingLine_->setVisible(face.losing.has_value());
     losing_->setText(qt(face.losing.value_or(std::string())));
     if (isVisible() && !news.isEmpty()) announce(this, joinSpoken(news, QStringLiteral(". ")));
-    primary_->setEnabled(face.canSave);
+    // Pressed from the keyboard, or Return in a field, the save keeps the keyboard where it was.
+    setBusy(*primary_, input_.saving, face.canSave);
     if (kindCaption_) {
         const QString caption = qt(fieldEditorCaption(input_.kind));
         if (wordsFade)

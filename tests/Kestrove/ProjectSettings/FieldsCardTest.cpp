@@ -6,10 +6,12 @@
 #include "Kestrove/ProjectSettings/FieldsCard.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
@@ -440,6 +442,24 @@ TEST_F(FieldsCardTest, WhatTheOptionsLackOrCostIsToldAsItComes)
     options->removeOption(options->input().options.options.at(2).id);
     options->removeOption(options->input().options.options.at(1).id);
     EXPECT_EQ(heard, (std::vector<std::string>{"Tasks with L lose their value.", "Tasks with M or L lose their value."}));
+}
+
+// Add field pressed from the keyboard waits with the keyboard on it; a failed save leaves it there.
+TEST_F(FieldsCardTest, SavePressedFromTheKeyboardKeepsTheKeyboardWhileItGoes)
+{
+    auto* adding = openNewField(ProjectRole::admin);
+    ASSERT_TRUE(adding);
+    QTest::keyClicks(adding->nameField()->lineEdit(), QStringLiteral("Effort"));
+    ASSERT_TRUE(pressWithKeyboard(*adding->primaryButton()));
+    run();
+    EXPECT_EQ(QApplication::focusWidget(), adding->primaryButton());
+    EXPECT_FALSE(app::looksEnabled(*adding->primaryButton()));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/fields", 422,
+                                   R"({"error":{"code":"invalid","message":"Fields are locked."}})"));
+    run();
+    ASSERT_EQ(editor(), adding);
+    EXPECT_EQ(QApplication::focusWidget(), adding->primaryButton());
+    EXPECT_TRUE(app::looksEnabled(*adding->primaryButton()));
 }
 
 TEST_F(FieldsCardTest, ANameBeingTypedStaysInItsRowWhenTheCountsArrive)
