@@ -14,6 +14,8 @@
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Views/GroupedForm.h"
@@ -343,12 +345,22 @@ void FieldEditorSheet::showFace(bool wordsFade)
         }
     }
     addOption_->setEnabled(face.addOption);
+    // What the draft lacks, and what a removal costs, come and change as the user types or removes,
+    // the keyboard staying where it is: what a line newly says is told, as a refusal's line is.
+    QStringList news;
+    const auto tells = [&news](const QWidget& line, const QLabel& text, const std::optional<std::string>& says) {
+        if (says && !says->empty() && (line.isHidden() || text.text() != qt(*says))) news << qt(*says);
+    };
+    tells(*problem_, *problem_, face.problem);
+    tells(*losingLine_, *losing_, face.losing);
     problem_->setVisible(face.problem.has_value());
     problem_->setText(qt(face.problem.value_or(std::string())));
     problem_->setColour(face.problemWarns ? P::attention : P::text3);
     losingLine_->setVisible(face.losing.has_value());
     losing_->setText(qt(face.losing.value_or(std::string())));
-    primary_->setEnabled(face.canSave);
+    if (isVisible() && !news.isEmpty()) announce(this, joinSpoken(news, QStringLiteral(". ")));
+    // Pressed from the keyboard, or Return in a field, the save keeps the keyboard where it was.
+    setBusy(*primary_, input_.saving, face.canSave);
     if (kindCaption_) {
         const QString caption = qt(fieldEditorCaption(input_.kind));
         if (wordsFade)

@@ -1,6 +1,7 @@
 #include "Kestrove/Requests/JoinRequestSheet.h"
 
 #include "Kestrove/Controls/ScrolledContent.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KeyedRows.h"
 
@@ -252,9 +253,9 @@ void JoinRequestSheet::refresh()
     change([this] {
         setSending(sending_);
         setCanConfirm(joinCanConfirm(candidates(), chosen_, title_->text().toStdString(), sending_));
-        search_->setEnabled(!sending_);
-        list_->setEnabled(!sending_);
-        title_->setEnabled(!sending_);
+        setBusy(*search_, sending_);
+        setBusy(*list_, sending_);
+        setBusy(*title_, sending_);
         titleFrame_->setRefused(refusal_.has_value());
         refusalLine_->setVisible(refusal_.has_value());
         if (refusal_) refusalLine_->setMessage(*refusal_);

@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
@@ -437,7 +438,8 @@ void RequestDetail::accept()
 {
     if (accepting_) return;
     accepting_ = true;
-    if (!buttons_.empty()) decision_->setEnabled(false);
+    // The row waits as one; pressed from the keyboard it keeps the keyboard while it waits.
+    if (!buttons_.empty()) setBusy(*decision_, true);
     spawn(model_.executor(), acceptRequest(QPointer<AppModel>(&model_), QPointer<RequestDetail>(this), request_.id,
                                            project_.id));
 }
@@ -445,7 +447,7 @@ void RequestDetail::accept()
 void RequestDetail::acceptEnded()
 {
     accepting_ = false;
-    if (!buttons_.empty()) decision_->setEnabled(true);
+    if (!buttons_.empty()) setBusy(*decision_, false);
 }
 
 void RequestDetail::decide(RequestAction action)

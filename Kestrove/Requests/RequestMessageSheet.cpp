@@ -1,6 +1,7 @@
 #include "Kestrove/Requests/RequestMessageSheet.h"
 
 #include "Kestrove/Controls/FieldFrame.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -105,7 +106,7 @@ void RequestMessageSheet::refresh()
     change([this] {
         setSending(sending_);
         setCanConfirm(requestMessageCanSend(editor_->toPlainText().toStdString(), sending_));
-        editor_->setEnabled(!sending_);
+        setBusy(*editor_, sending_);
         frame_->setRefused(refusal_.has_value());
         refusalLine_->setVisible(refusal_.has_value());
         if (refusal_) refusalLine_->setMessage(*refusal_);

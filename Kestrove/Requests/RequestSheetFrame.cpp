@@ -1,6 +1,7 @@
 #include "Kestrove/Requests/RequestSheetFrame.h"
 
 #include "Kestrove/Controls/DefaultAction.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/ConfirmKey.h"
 #include "Kestrove/Views/RefusalLine.h"
@@ -103,12 +104,15 @@ void RequestSheetFrame::showEvent(QShowEvent* event)
     fitHeight();
 }
 
-void RequestSheetFrame::setCanConfirm(bool canConfirm) { confirm_->setEnabled(canConfirm); }
+// What is pressed or typed in from the keyboard as a decision goes keeps the keyboard while it goes,
+// looking and acting disabled: Qt would pass the focus on from a control disabled under it, and a
+// screen reader would read whatever it lands on, or nothing, instead of the outcome.
+void RequestSheetFrame::setCanConfirm(bool canConfirm) { setBusy(*confirm_, sending_, canConfirm); }
 
 void RequestSheetFrame::setSending(bool sending)
 {
     sending_ = sending;
-    cancel_->setEnabled(!sending);
+    setBusy(*cancel_, sending);
 }
 
 void RequestSheetFrame::failed(std::optional<std::string>) { setSending(false); }

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/FieldFrame.h"
@@ -513,14 +514,16 @@ void ShareWithClientSheet::showFace()
     headlinePlaceholder_->setText(qt(headlineText));
     headline_->setAccessibleName(qt(headlineText));
     body_->setVisible(!maintenance);
-    cardContent_->setEnabled(!busy);
+    // What the keyboard is in as the share goes keeps it, looking and acting disabled: Qt would
+    // pass the focus on from a control disabled under it, and a screen reader read what it lands on.
+    setBusy(*cardContent_, busy);
     const bool headlineRefused = refusal_ && refusal_->field == ConcourseRefusal::Field::headline;
     const bool tryRefused = refusal_ && refusal_->field == ConcourseRefusal::Field::tryURL;
     card_->setRefused(headlineRefused);
     headlineRefusal_->setVisible(headlineRefused);
     if (headlineRefused) headlineRefusal_->setMessage(refusal_->message);
     note_->setText(qt(shareNote(*current)));
-    rows_->setEnabled(!busy);
+    setBusy(*rows_, busy);
     if (thumbnail_) {
         thumbnail_->setDimmed(!draft_->showPicture);
         captionFrame_->setVisible(draft_->showPicture);
@@ -532,7 +535,7 @@ void ShareWithClientSheet::showFace()
     if (tryRefused) tryRefusal_->setMessage(refusal_->message);
     shownAs_->setSelected(maintenance ? 1 : 0);
     smallNote_->setVisible(current->small);
-    buttons_->setEnabled(!sending_);
+    setBusy(*buttons_, sending_);
     primary_->setText(qt(current->shared ? std::string(WS::save) : WS::shareWith(current->client.companyName)));
     primary_->setEnabled(!current->writing);
     secondary_->setText(qt(current->shared ? WS::cancel : WS::keepItInternal));

@@ -1,6 +1,7 @@
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/ControlText.h"
@@ -117,7 +118,7 @@ QAbstractButton* ShowOnTheWaySheet::showButton() const { return confirmButton();
 void ShowOnTheWaySheet::refresh()
 {
     setCanConfirm(onTheWayCanConfirm(title_->text().toStdString(), sending()));
-    title_->setEnabled(!sending());
+    setBusy(*title_, sending());
 }
 
 void ShowOnTheWaySheet::showIt()

@@ -21,6 +21,7 @@
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/TaskPage/CriteriaList.h"
+#include "Kestrove/Views/RefusalLine.h"
 #include "KestroveKit/Copy/CopyReviewRun.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/TaskDetail.h"
@@ -238,16 +239,15 @@ ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunS
     hint_->setObjectName(QStringLiteral("hint"));
     hint_->setMaximumHeight(QFontMetrics(systemFont(12)).lineSpacing() * 2 + 2);
     hint->addWidget(hint_, 1);
-    warning_ = new QWidget(box);
-    warning_->setObjectName(QStringLiteral("hintWarning"));
-    auto* warningRow = new QHBoxLayout(warning_);
-    warningRow->setContentsMargins(0, 0, 0, 0);
-    warningRow->setSpacing(6);
-    warningRow->addWidget(new SymbolView("exclamationmark.circle", 12, Palette::attention, warning_), 0, Qt::AlignVCenter);
-    warningText_ = label(std::string(), systemFont(12), Palette::text1, warning_, true);
+    // The warning is a refusal of the send-back: it is told as it comes, for the keyboard that
+    // pressed it is in the note already and no focus moves to read it.
+    auto* warning = new RefusalLine(RefusalLook{"exclamationmark.circle", Palette::attention, Palette::text1, 12, 6},
+                                    std::string(), box);
+    warning->setObjectName(QStringLiteral("hintWarning"));
+    warning_ = warning;
+    warningText_ = warning->messageLabel();
     warningText_->setObjectName(QStringLiteral("hintWarningText"));
     warningText_->setMaximumHeight(QFontMetrics(systemFont(12)).lineSpacing() * 2 + 2);
-    warningRow->addWidget(warningText_, 1);
     warning_->hide();
     hint->addWidget(warning_, 1);
     verdicts->addLayout(hint, 1);

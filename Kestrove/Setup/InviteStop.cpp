@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleRow.h"
+#include "Kestrove/Platform/BusyHold.h"
 
 #include "Kestrove/Company/InviteRequests.h"
 #include "Kestrove/Look/Appearance.h"
@@ -389,7 +390,8 @@ std::unique_ptr<InviteStop::RowView> InviteStop::buildRow(const InviteRow& row)
     KestroveTextField::Options options;
     options.prompt = qt(InviteStopCopy::emailPlaceholder);
     options.text = qt(row.email);
-    options.autofocus = true;
+    // A row made behind the sent list takes no keyboard from the button that sent them.
+    options.autofocus = sent_.empty();
     options.onSubmit = [this] { submitRow(); };
     view->field = new KestroveTextField(options, view->line);
     view->field->setObjectName(QStringLiteral("inviteEmail"));
@@ -512,8 +514,8 @@ void InviteStop::finishSending(const std::vector<InviteRow>& filled,
     }
     // The rows left stay behind the list, out of sight.
     blocksMotion_->play(Animation::standard(), [&] {
-        placeRows();
         sent_ = std::move(outcome.sent);
+        placeRows();
         placeSent();
         refresh();
     });
@@ -548,8 +550,9 @@ void InviteStop::placeSent()
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 12, 0, 12);
         row->setSpacing(12);
-        row->addWidget(inviteStopLabel(invitation.emailAddress.value_or(""), 13, QFont::Medium, Tokens::Palette::text1,
-                                       line, "sentEmail"));
+        auto* email = inviteStopLabel(invitation.emailAddress.value_or(""), 13, QFont::Medium, Tokens::Palette::text1,
+                                      line, "sentEmail");
+        row->addWidget(email);
         row->addWidget(inviteStopLabel(inviteStopRoleName(invitation.role.value_or(CompanyRole::member)),
                                        12, QFont::Normal, Tokens::Palette::text3, line, "sentRole"));
         row->addStretch(1);
@@ -565,7 +568,12 @@ void InviteStop::placeSent()
             code->setFont(font);
             code->setTextInteractionFlags(Qt::TextSelectableByMouse);
             row->addWidget(code);
-            row->addWidget(new SetupCopyButton(*invitation.code, std::nullopt, line));
+            auto* copy = new SetupCopyButton(*invitation.code, std::nullopt, line);
+            // Each line not emailed has a Copy of its own: it tells the address its code is for,
+            // or the code itself where the invitation has no address.
+            QLabel& told = email->text().isEmpty() ? static_cast<QLabel&>(*code) : static_cast<QLabel&>(*email);
+            describeByRow(*copy, told);
+            row->addWidget(copy);
         }
         column->addWidget(line);
     }
@@ -692,7 +700,7 @@ void InviteStop::placeButtons()
     continue_ = sending ? nullptr : primary_;
     if (continue_ && continue_->text() != qt(Copy::Setup::continueButton)) {
         crossFadeLabel(*continue_, qt(Copy::Setup::continueButton), motion(Animation::standard(), reducesMotion()));
-        continue_->setEnabled(true);
+        setBusy(*continue_, false);
     }
 }
 
@@ -727,11 +735,13 @@ void InviteStop::refresh()
         // A new count or "Sending invitations" takes its width on the curve.
         const QString title = qt(inviteStopSendTitle(sending_, filled.size()));
         if (send_->text() != title) buttonsMotion_->play(Animation::standard(), [this, &title] { send_->setText(title); });
-        send_->setEnabled(!sending_ && !filled.empty() && may);
+        // Pressed from the keyboard, it keeps the keyboard while the invitations go and it turns
+        // into Continue: disabled under the keyboard, Qt would pass the focus on.
+        setBusy(*send_, sending_, !filled.empty() && may);
     }
     if (auto* button = qobject_cast<StyledButton*>(codeButton_)) {
         button->setText(qt(makingCode_ ? InviteStopCopy::makingCode : InviteStopCopy::orCopyCode));
-        button->setEnabled(!makingCode_ && may);
+        setBusy(*button, makingCode_, may);
     }
 }
 

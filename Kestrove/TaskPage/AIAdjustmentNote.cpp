@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/AIAdjustmentNote.h"
 
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -195,7 +196,8 @@ void AIAdjustmentNote::refresh()
     typedDescription_->setColour(shown.typedDescription ? Tokens::Palette::text1 : Tokens::Palette::text3);
     toggle_->setText(qt(shown.toggle));
     putBack_->setVisible(shown.showsPutBack);
-    putBack_->setEnabled(shown.putBackEnabled);
+    // Pressed from the keyboard, it keeps the keyboard while the wording is put back.
+    setBusy(*putBack_, !shown.putBackEnabled);
     editedSince_->setVisible(shown.showsEditedSince);
 }
 

@@ -5,10 +5,13 @@
 #include "Kestrove/ProjectSettings/FieldEditorSheet.h"
 #include "Kestrove/ProjectSettings/FieldsCard.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
@@ -407,6 +410,56 @@ TEST_F(FieldsCardTest, EditingOptionsSendsTheListWithItsRenames)
     const auto body = boardCardsSent(*request, "field");
     EXPECT_EQ(body.value("options", json::array()), (json{"S", "Medium"}));
     EXPECT_EQ(body.value("renamed_options", json::object()), (json{{"M", "Medium"}}));
+}
+
+// The lines under the options come and change while the keyboard stays in a field or the menu it
+// came from: each new thing they say is told once, and a line that goes says nothing.
+TEST_F(FieldsCardTest, WhatTheOptionsLackOrCostIsToldAsItComes)
+{
+    std::vector<std::string> heard;
+    app::ScopedAnnouncer announcer([&heard](QWidget*, const QString& text) { heard.push_back(text.toStdString()); });
+    auto* adding = openNewField(ProjectRole::admin);
+    ASSERT_TRUE(adding);
+    adding->chooseKind(TaskFieldKind::select);
+    EXPECT_EQ(heard, std::vector<std::string>{"A select field needs at least one option."});
+    QTest::keyClicks(adding->optionFields().at(0), QStringLiteral("Low"));
+    QTest::keyClick(adding->optionFields().at(0), Qt::Key_Return);
+    QTest::keyClicks(adding->optionFields().at(1), QStringLiteral("low"));
+    QTest::keyClicks(adding->optionFields().at(1), QStringLiteral("e"));
+    QTest::keyClick(adding->optionFields().at(1), Qt::Key_Backspace);
+    EXPECT_EQ(heard, (std::vector<std::string>{"A select field needs at least one option.",
+                                               "Two options have the same name.", "Two options have the same name."}))
+        << "told as it comes back, not on each key while it stands";
+    adding->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    heard.clear();
+    card()->rows().at(0)->rowMenu()->actions().at(0)->trigger();
+    auto* options = editor();
+    ASSERT_TRUE(options);
+    QApplication::processEvents();
+    EXPECT_EQ(heard, std::vector<std::string>{}) << "a sheet that opens with nothing lacking says nothing more";
+    options->removeOption(options->input().options.options.at(2).id);
+    options->removeOption(options->input().options.options.at(1).id);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Tasks with L lose their value.", "Tasks with M or L lose their value."}));
+}
+
+// Add field pressed from the keyboard waits with the keyboard on it; a failed save leaves it there.
+TEST_F(FieldsCardTest, SavePressedFromTheKeyboardKeepsTheKeyboardWhileItGoes)
+{
+    auto* adding = openNewField(ProjectRole::admin);
+    ASSERT_TRUE(adding);
+    QTest::keyClicks(adding->nameField()->lineEdit(), QStringLiteral("Effort"));
+    ASSERT_TRUE(pressWithKeyboard(*adding->primaryButton()));
+    run();
+    EXPECT_EQ(QApplication::focusWidget(), adding->primaryButton());
+    EXPECT_FALSE(app::looksEnabled(*adding->primaryButton()));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/fields", 422,
+                                   R"({"error":{"code":"invalid","message":"Fields are locked."}})"));
+    run();
+    ASSERT_EQ(editor(), adding);
+    EXPECT_EQ(QApplication::focusWidget(), adding->primaryButton());
+    EXPECT_TRUE(app::looksEnabled(*adding->primaryButton()));
 }
 
 TEST_F(FieldsCardTest, ANameBeingTypedStaysInItsRowWhenTheCountsArrive)

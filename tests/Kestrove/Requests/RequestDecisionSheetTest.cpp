@@ -8,6 +8,8 @@
 #include "Kestrove/Requests/RequestMessageSheet.h"
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
@@ -256,6 +258,48 @@ TEST_F(RequestDecisionSheetTest, AskSendsOnCtrlReturnOnlyAndKeepsItsOwnRefusalIn
     EXPECT_FALSE(sheet->refusalLine()->isVisibleTo(sheet));
     EXPECT_EQ(sheet->editor()->toPlainText(), QStringLiteral("Which gate?\nx"));
     ASSERT_FALSE(toastTexts().empty());
+}
+
+// What sent a decision from the keyboard, a key in the text or the confirm pressed, keeps the
+// keyboard while the decision goes, looking and acting disabled, so the outcome is read from there.
+TEST_F(RequestDecisionSheetTest, WhatSentTheDecisionKeepsTheKeyboardWhileItGoes)
+{
+    QPointer<app::RequestMessageSheet> ask = active(static_cast<app::RequestMessageSheet*>(
+        app::showRequestDecisionSheet(*model, app::RequestDecision::ask, requestSheetRequest(),
+                                      requestSheetProject(), window.get())));
+    QTest::keyClicks(ask->editor(), QStringLiteral("Which gate?"));
+    QTest::keyClick(ask->editor(), Qt::Key_Return, Qt::ControlModifier);
+    run();
+    ASSERT_TRUE(ask->sending());
+    EXPECT_EQ(QApplication::focusWidget(), ask->editor());
+    for (QWidget* control : {static_cast<QWidget*>(ask->editor()), static_cast<QWidget*>(ask->confirmButton()),
+                             static_cast<QWidget*>(ask->cancelButton())})
+        EXPECT_FALSE(app::looksEnabled(*control)) << control->objectName().toStdString();
+    QTest::keyClicks(ask->editor(), QStringLiteral("!"));
+    EXPECT_EQ(ask->editor()->toPlainText(), QStringLiteral("Which gate?")) << "nothing is typed while it goes";
+    refuse(HTTPMethod::post, "concourse_requests/81/question", "question_missing", "Ask something.");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(QApplication::focusWidget(), ask->editor());
+    EXPECT_TRUE(app::looksEnabled(*ask->editor()));
+    EXPECT_TRUE(app::looksEnabled(*ask->cancelButton()));
+    ask->reject();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QPointer<app::JoinRequestSheet> join =
+        active(app::showJoinWithTaskSheet(*model, requestSheetRequest(), requestSheetProject(), window.get()));
+    row(*join, 1)->click();
+    run();
+    ASSERT_TRUE(pressWithKeyboard(*join->confirmButton()));
+    run();
+    ASSERT_TRUE(join->sending());
+    EXPECT_EQ(QApplication::focusWidget(), join->confirmButton());
+    EXPECT_FALSE(app::looksEnabled(*join->confirmButton()));
+    EXPECT_FALSE(join->titleField()->isEnabled()) << "what the keyboard is not on is disabled as it was";
+    refuse(HTTPMethod::post, "concourse_requests/81/join", "task_closed", "That Task is closed.");
+    ASSERT_TRUE(join);
+    EXPECT_EQ(QApplication::focusWidget(), join->confirmButton());
+    EXPECT_TRUE(app::looksEnabled(*join->confirmButton()));
+    EXPECT_TRUE(join->titleField()->isEnabled());
 }
 
 TEST_F(RequestDecisionSheetTest, AMovedRequestClosesTheSheetAndReloadsTheRequestThenTheList)

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Requests/RequestMessageSheet.h"
 #include "Kestrove/Requests/RequestSheetFrame.h"
@@ -13,6 +14,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Requests/RequestsTestSupport.h"
 
 #include <QAbstractButton>
@@ -301,6 +303,30 @@ TEST_F(RequestDetailTest, AcceptingSendsOnceAndNamesTheTaskTheStoreKnows)
     transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 200, requestJSON(acceptedAnswer("KV-8")));
     for (int round = 0; round < 4; ++round) answerHeldReads();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Accepted into the Backlog as KV-8."});
+}
+
+// Accept pressed from the keyboard waits with the keyboard on it: the row that waits looks and acts
+// disabled, but the focus does not move on to whatever follows, where a screen reader would read it.
+TEST_F(RequestDetailTest, AcceptPressedFromTheKeyboardKeepsTheKeyboardWhileItRuns)
+{
+    auto* detail = showDetail(requestFixture(1, DetailState::toRead, "2026-03-05T09:00:00Z"));
+    QAbstractButton* accept = detail->button(RequestAction::accept);
+    ASSERT_TRUE(pressWithKeyboard(*accept));
+    run();
+    ASSERT_TRUE(detail->accepting());
+    EXPECT_EQ(QApplication::focusWidget(), accept);
+    for (const RequestAction action : {RequestAction::accept, RequestAction::join, RequestAction::decline})
+        EXPECT_FALSE(app::looksEnabled(*detail->button(action))) << static_cast<int>(action);
+    QTest::keyClick(accept, Qt::Key_Space);
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::post, "concourse_requests/1/accept").size(), 1U);
+
+    transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 200, requestJSON(acceptedAnswer("KV-8")));
+    for (int round = 0; round < 4; ++round) answerHeldReads();
+    EXPECT_FALSE(detail->accepting());
+    EXPECT_EQ(QApplication::focusWidget(), accept);
+    for (const RequestAction action : {RequestAction::accept, RequestAction::join, RequestAction::decline})
+        EXPECT_TRUE(app::looksEnabled(*detail->button(action))) << static_cast<int>(action);
 }
 
 TEST_F(RequestDetailTest, ARefusedAcceptIsReportedAndAMovedRequestIsReloaded)

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -14,6 +15,7 @@
 #include "Kestrove/Shell/RootView.h"
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
@@ -190,7 +192,7 @@ TEST_F(ShareWithClientSheetTest, SharingUneditedSendsSharedAloneAndSavingSendsTh
     run();
     EXPECT_EQ(lastBody(HTTPMethod::patch, shareSheetPath), nlohmann::json({{"shared", true}}));
     EXPECT_TRUE(sheet->sending());
-    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    EXPECT_FALSE(app::looksEnabled(*sheet->primaryButton())) << "held while it goes, the keyboard on it";
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_TRUE(sheet->isVisible());
     answerSave(requestSheetShare(true));
@@ -213,6 +215,32 @@ TEST_F(ShareWithClientSheetTest, SharingUneditedSendsSharedAloneAndSavingSendsTh
     answerSave(requestSheetShare(true));
     answerHeldReads();
     EXPECT_EQ(toastTexts().back(), "Saved. Harbour Hotels sees it now.");
+}
+
+// What sent the share from the keyboard, its button or Return in a field, keeps the keyboard while
+// the share goes, looking and acting disabled, so the outcome is read from there.
+TEST_F(ShareWithClientSheetTest, WhatSentTheShareKeepsTheKeyboardWhileItGoes)
+{
+    auto sheet = open();
+    answerDraft(requestSheetShare());
+    ASSERT_TRUE(pressWithKeyboard(*sheet->primaryButton()));
+    run();
+    ASSERT_TRUE(sheet->sending());
+    EXPECT_EQ(QApplication::focusWidget(), sheet->primaryButton());
+    EXPECT_FALSE(app::looksEnabled(*sheet->primaryButton()));
+    EXPECT_FALSE(app::looksEnabled(*sheet->secondaryButton()));
+    refuse(HTTPMethod::patch, shareSheetPath, SampleTransport::readOnlyCode, SampleTransport::readOnlyMessage);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->primaryButton());
+    EXPECT_TRUE(app::looksEnabled(*sheet->primaryButton()));
+
+    sheet->headlineField()->setFocus();
+    QTest::keyClick(sheet->headlineField(), Qt::Key_Return);
+    run();
+    ASSERT_TRUE(sheet->sending());
+    EXPECT_EQ(QApplication::focusWidget(), sheet->headlineField());
+    EXPECT_FALSE(app::looksEnabled(*sheet->headlineField()));
+    EXPECT_FALSE(sheet->tryField()->isEnabled()) << "what the keyboard is not in is disabled as it was";
 }
 
 TEST_F(ShareWithClientSheetTest, KeepingItInternalSendsNothingUneditedAndNeverShared)

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
@@ -99,7 +100,8 @@ TEST_F(ShowOnTheWaySheetTest, AnEmptyClientTitleWaitsForTypingAndOneSendGoesAtAT
     EXPECT_EQ(sends(), 1U);
     EXPECT_TRUE(sheet->sending());
     EXPECT_FALSE(sheet->cancelButton()->isEnabled());
-    EXPECT_FALSE(sheet->titleField()->isEnabled());
+    // The field the keyboard is in keeps it while the send goes, looking and acting disabled.
+    EXPECT_FALSE(app::looksEnabled(*sheet->titleField()));
     sheet->reject();
     EXPECT_TRUE(sheet->isVisible()) << "Escape waits for the send";
 

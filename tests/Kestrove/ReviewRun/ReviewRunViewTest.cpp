@@ -15,6 +15,7 @@
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
 #include "Kestrove/ReviewRun/ReviewRunView.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -555,6 +556,29 @@ TEST_F(ReviewRunViewTest, TheWarningFadesInAtItsPlaceAndNoHintMovesAsideForItsSy
     QTest::keyClicks(page()->noteField(), "x");
     EXPECT_FALSE(text->isVisibleTo(page())) << "the first character turns it back, its picture fading";
     EXPECT_TRUE(page()->findChild<QLabel*>(QStringLiteral("hint"))->isVisibleTo(page()));
+}
+
+// A send-back refused for want of a note is pressed with the keyboard in the note already, where
+// no focus moves: the warning that takes the hint's place is told, each time it comes.
+TEST_F(ReviewRunViewTest, TheWarningIsToldEachTimeItComes)
+{
+    std::vector<std::string> heard;
+    app::ScopedAnnouncer announcer([&heard](QWidget*, const QString& text) { heard.push_back(text.toStdString()); });
+    startThree();
+    showView();
+    QApplication::processEvents();
+    EXPECT_EQ(heard, std::vector<std::string>{}) << "the sentence that stands at first is read in its place";
+    const std::string warning = "A note is needed to send it back.";
+    page()->sendBackButton()->click();
+    run();
+    QApplication::processEvents();
+    EXPECT_EQ(heard, std::vector<std::string>{warning});
+    QTest::keyClicks(page()->noteField(), " ");
+    page()->noteField()->clear();
+    page()->sendBackButton()->click();
+    run();
+    QApplication::processEvents();
+    EXPECT_EQ(heard, (std::vector<std::string>{warning, warning}));
 }
 
 // The relative time takes its new words in place as the page is drawn again: typing a note minutes

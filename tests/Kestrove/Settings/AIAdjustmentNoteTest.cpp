@@ -2,7 +2,9 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Platform/Calendar.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
 
@@ -76,6 +78,26 @@ TEST_F(AIAdjustmentNoteTest, PutBackSendsOneRequestAndAFailureEnablesItAgain)
     note.putBack();
     run();
     EXPECT_EQ(sent(HTTPMethod::delete_, "tasks/5/clarification"), 1U) << "a reader cannot put the wording back";
+}
+
+// Put back pressed from the keyboard waits with the keyboard on it, looking and acting disabled;
+// a failure leaves it there, enabled again.
+TEST_F(AIAdjustmentNoteTest, PutBackPressedFromTheKeyboardKeepsTheKeyboardWhileItRuns)
+{
+    enterWorkspace();
+    QWidget window;
+    auto* note = new app::AIAdjustmentNote(*model, 5, true, aiNoteTestAdjustment(true), &window);
+    window.resize(700, 300);
+    ASSERT_TRUE(pressWithKeyboard(*note->putBackButton()));
+    run();
+    ASSERT_TRUE(note->restoring());
+    EXPECT_EQ(QApplication::focusWidget(), note->putBackButton());
+    EXPECT_FALSE(app::looksEnabled(*note->putBackButton()));
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "tasks/5/clarification", 503));
+    run();
+    EXPECT_FALSE(note->restoring());
+    EXPECT_EQ(QApplication::focusWidget(), note->putBackButton());
+    EXPECT_TRUE(app::looksEnabled(*note->putBackButton()));
 }
 
 TEST_F(AIAdjustmentNoteTest, TheLabelIsReadOnceAsWrittenNotInItsCapitals)

@@ -12,8 +12,10 @@
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
@@ -272,6 +274,38 @@ TEST_F(InviteStopTest, EveryRowIsSentAtOnceAndARefusedRowStaysWhileTheOthersAreL
     EXPECT_NE(stop->findChild<QLabel*>(QStringLiteral("notEmailedNote")), nullptr);
 }
 
+// Lines not emailed each show their code with a Copy of its own: the ear tells them apart by the
+// address each is for, heard once, with the button.
+TEST_F(InviteStopTest, EachCopyOfTheSentListTellsWhichInvitationItCopies)
+{
+    auto* stop = showStop();
+    type(*stop, 0, QStringLiteral("ana@example.com"));
+    stop->addRow();
+    type(*stop, 1, QStringLiteral("ben@example.com"));
+    stop->send();
+    run();
+    ASSERT_TRUE(transport->respondAt(1, HTTPResponse{201, invitationAnswer(sentInvitation(
+                                                                  22, "ben@example.com", "BENN-2222", false))}));
+    ASSERT_TRUE(transport->respondAt(0, HTTPResponse{201, invitationAnswer(sentInvitation(
+                                                                  21, "ana@example.com", "ANAA-1111", false))}));
+    run();
+    answerEveryHeldRequest(*transport, *executor);
+    run();
+    QApplication::processEvents();
+
+    const auto lines = stop->findChildren<QWidget*>(QStringLiteral("sentInvitation"));
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& [line, address] : {std::pair{lines[0], QStringLiteral("ana@example.com")},
+                                        std::pair{lines[1], QStringLiteral("ben@example.com")}}) {
+        auto* copy = line->findChild<QWidget*>(QStringLiteral("setupCopy"));
+        ASSERT_NE(copy, nullptr) << address.toStdString();
+        const AccessibleRead read = accessibleRead(*copy);
+        EXPECT_EQ(read.name, "Copy");
+        EXPECT_EQ(read.description, address);
+        EXPECT_EQ(accessibleReading(*line->findChild<QLabel*>(QStringLiteral("sentEmail"))), "hidden");
+    }
+}
+
 TEST_F(InviteStopTest, ARowBeingTypedInKeepsItsFocusAndCursorWhenTheAnswersReturn)
 {
     auto* stop = showStop();
@@ -385,6 +419,34 @@ TEST_F(InviteStopTest, TheCodeButtonFadesWhereItStoodAsThePlateRisesIn)
 }
 
 // Sending keeps the primary button, which becomes Continue: the keyboard that pressed it stays on it.
+// Sending, or making the shared code, from the keyboard keeps the keyboard on the button that was
+// pressed while it waits, looking and acting disabled; Send then turns into Continue under it.
+TEST_F(InviteStopTest, WhatIsPressedFromTheKeyboardKeepsTheKeyboardWhileItWaits)
+{
+    auto* stop = showStop();
+    type(*stop, 0, QStringLiteral("ben@example.com"));
+    QAbstractButton* send = stop->sendButton();
+    ASSERT_TRUE(pressWithKeyboard(*send));
+    run();
+    EXPECT_EQ(QApplication::focusWidget(), send);
+    EXPECT_FALSE(app::looksEnabled(*send));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteStopPath, 201,
+                                   invitationAnswer(sentInvitation(22, "ben@example.com", "WXYZ-2345", false))));
+    run();
+    answerEveryHeldRequest(*transport, *executor);
+    run();
+    ASSERT_EQ(stop->continueButton(), send);
+    EXPECT_EQ(QApplication::focusWidget(), send) << "as it turns into Continue";
+    EXPECT_TRUE(app::looksEnabled(*send));
+
+    auto* code = static_cast<QAbstractButton*>(stop->codeButton());
+    ASSERT_TRUE(pressWithKeyboard(*code));
+    run();
+    EXPECT_EQ(code->text(), QStringLiteral("Making a code"));
+    EXPECT_EQ(QApplication::focusWidget(), code);
+    EXPECT_FALSE(app::looksEnabled(*code));
+}
+
 TEST_F(InviteStopTest, ThePrimaryButtonIsKeptAsItTurnsIntoContinue)
 {
     auto* stop = showStop();
