@@ -327,6 +327,8 @@ void SetupRail::placeFooter()
         initials_->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:14px;")
                                      .arg(darkSide(P::raised).name(), darkSide(P::white).name()));
         line->addWidget(initials_, 0, Qt::AlignVCenter);
+        // The initials picture the name the row says: not read after it again as letters.
+        AccessibleActions::on(*initials_).hidden();
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
         name_ = new ThemedLabel(QString(), P::white, account_);
