@@ -1,6 +1,7 @@
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/DrawnPrompt.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -18,9 +19,9 @@ FieldPlaceholder::FieldPlaceholder(QLineEdit& field, const std::string& text, Th
     setFocusPolicy(Qt::NoFocus);
     setElided(true);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Not heard: beside the field's name it would sound like the field's value ("Name the client
-    // sees, Harbour site"). A field with no name of its own is named by it, not left unnamed.
-    AccessibleActions::on(*this).hidden();
+    // Not heard itself, where it would sound like the field's value ("Name the client sees, Harbour
+    // site"): the field tells it as its prompt. A field with no name of its own is named by it.
+    promptDrawnOver(field, *this);
     if (const QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&field);
         field.accessibleName().isEmpty() && (!read || read->text(QAccessible::Name).isEmpty()))
         field.setAccessibleName(qt(text));

@@ -1,8 +1,8 @@
 #pragma once
 
 // The placeholder of an empty text field of the settings forms: the text in the field's font and
-// the caller's colour, on one line, over the field; clicks fall through to the field. It is not
-// read; a field not yet named when it is made is named by it.
+// the caller's colour, on one line, over the field; clicks fall through to the field. The field
+// tells it as its prompt; a field not yet named when it is made is named by it.
 
 #include "Kestrove/Look/ControlText.h"
 

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/ToastStack.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -67,9 +68,9 @@ public:
             action->setText(QString::fromStdString(toast.action->title));
             action->setObjectName(QStringLiteral("toastAction"));
             connect(action, &QPushButton::clicked, this, &ToastView::runAction);
-            // A keyboard's focus on it would be heard as nothing: the toast reads as one element,
-            // and a screen reader reaches it as the toast's action.
-            action->setFocusPolicy(Qt::NoFocus);
+            // Tab reaches it, the one thing here a keyboard must reach, and a screen reader hears
+            // the toast there, its message and then this action: the toast reads as one element.
+            focusHeardAsElement(*action, HeardPress::offered);
             row->addWidget(action);
         }
         dismiss_ = new QToolButton(this);

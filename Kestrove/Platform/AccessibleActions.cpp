@@ -6,6 +6,7 @@
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/AccessibleTable.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/DrawnPrompt.h"
 #include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Platform/SaidBeside.h"
 
@@ -1062,6 +1063,16 @@ FieldKey& giveFieldKey(QLineEdit& field, std::function<QString()> name, const QK
     return *new FieldKey(field, std::move(name), key, std::move(run));
 }
 
+constexpr const char* drawnPromptProperty = "kestroveDrawnPrompt";
+
+// The prompt `field` shows while empty: its placeholder, or the text drawn over it in its place.
+QString shownFieldPrompt(const QLineEdit& field)
+{
+    if (!field.placeholderText().isEmpty()) return field.placeholderText();
+    const auto* drawn = qobject_cast<const QLabel*>(field.property(drawnPromptProperty).value<QObject*>());
+    return drawn && drawn->isVisibleTo(&field) ? drawn->text() : QString();
+}
+
 // A text field read as Qt reads one, but for its prompt: Qt tells a placeholder as the field's
 // description whether it shows or not, so a field named by its prompt hears it twice and a field
 // that holds text hears a prompt no longer on screen. The prompt is told only while it shows and
@@ -1092,7 +1103,7 @@ public:
             // shows them.
             const QString name = text(QAccessible::Name);
             const QString told = toldDescription(field(), name);
-            const QString prompt = field().placeholderText();
+            const QString prompt = shownFieldPrompt(field());
             if (!field().text().isEmpty() || saysWords(spokenWords(name), spokenWords(prompt)) ||
                 saysWords(spokenWords(told), spokenWords(prompt)))
                 return told;
@@ -1821,6 +1832,14 @@ void hiddenWhileDescribed(QLabel& line, QWidget& control)
 void namedInFull(QWidget& element) { element.setProperty(namedInFullMark, true); }
 
 bool isNamedInFull(const QWidget& element) { return element.property(namedInFullMark).toBool(); }
+
+void promptDrawnOver(QLineEdit& field, QLabel& drawn)
+{
+    // Kept by the field as a guarded pointer's object: a property holds no ownership.
+    field.setProperty(drawnPromptProperty, QVariant::fromValue<QObject*>(&drawn));
+    QObject::connect(&drawn, &QObject::destroyed, &field, [field = &field] { field->setProperty(drawnPromptProperty, {}); });
+    AccessibleActions::on(drawn).hidden();
+}
 
 void describeByLine(QLabel& line, QWidget& control)
 {

@@ -41,6 +41,41 @@ constexpr int dotColumn = 22;
 
 } // namespace
 
+// The account's initials on their circle: a picture of the person the row names, drawn rather
+// than set as a text, so that the letters are not read after the name.
+class RailInitials final : public QWidget {
+public:
+    explicit RailInitials(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("railInitials"));
+        setFixedSize(28, 28);
+        setFont(systemFont(11, QFont::DemiBold));
+        AccessibleActions::on(*this).hidden();
+    }
+    void setInitials(const QString& initials)
+    {
+        if (initials == initials_) return;
+        initials_ = initials;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(darkSide(P::raised));
+        painter.drawEllipse(QRectF(rect()));
+        painter.setPen(darkSide(P::white));
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, initials_);
+    }
+
+private:
+    QString initials_;
+};
+
 std::vector<RailKestrove> railRows(const std::optional<SetupProgress>& progress, SetupStop current)
 {
     std::vector<RailKestrove> rows;
@@ -319,13 +354,7 @@ void SetupRail::placeFooter()
         auto* line = new QHBoxLayout(account_);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
-        initials_ = new QLabel(account_);
-        initials_->setTextFormat(Qt::PlainText);
-        initials_->setFixedSize(28, 28);
-        initials_->setAlignment(Qt::AlignCenter);
-        initials_->setFont(systemFont(11, QFont::DemiBold));
-        initials_->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:14px;")
-                                     .arg(darkSide(P::raised).name(), darkSide(P::white).name()));
+        initials_ = new RailInitials(account_);
         line->addWidget(initials_, 0, Qt::AlignVCenter);
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
@@ -346,7 +375,7 @@ void SetupRail::placeFooter()
         account_ = nullptr;
     }
     if (account_) {
-        initials_->setText(qt(account->initials));
+        initials_->setInitials(qt(account->initials));
         name_->setText(qt(account->name));
         std::string accessible = account->name;
         if (company) {

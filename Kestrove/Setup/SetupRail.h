@@ -21,6 +21,7 @@ namespace kestrove::app {
 class AppModel;
 class KeyedRows;
 class LayoutMotion;
+class RailInitials;
 class ThemedLabel;
 
 // One stop's row, as the progress and the stop on screen make it.
@@ -100,7 +101,7 @@ private:
     QWidget* footer_ = nullptr;
     LayoutMotion* footerMotion_ = nullptr;
     QWidget* account_ = nullptr;
-    QLabel* initials_ = nullptr;
+    RailInitials* initials_ = nullptr;
     ThemedLabel* name_ = nullptr;
     ThemedLabel* company_ = nullptr;
     QWidget* note_ = nullptr;

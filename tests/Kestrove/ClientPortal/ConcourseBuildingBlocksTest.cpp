@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -130,17 +131,17 @@ TEST(ConcourseBuildingBlocks, ThePlaceholderShowsOnlyOverAnEmptyFieldAndLetsClic
     EXPECT_TRUE(placeholder->isVisible());
 }
 
-// The drawn placeholder is not heard beside a field's own name, where it sounded like the field's
-// value ("Name the client sees, Harbour site"), nor once text is typed; a field with no name of its
-// own is named by it rather than left unnamed.
-TEST(ConcourseBuildingBlocks, ThePlaceholderIsNotToldBesideTheFieldsOwnName)
+// The drawn placeholder is heard as the field's prompt while it shows, as a placeholder Qt draws
+// is: after the field's own name, never as its value or as a text of its own, and no longer once
+// text is typed; a field with no name of its own is named by it rather than left unnamed.
+TEST(ConcourseBuildingBlocks, ThePlaceholderIsToldAsTheFieldsPromptWhileItShows)
 {
     QWidget host;
     auto* column = new QVBoxLayout(&host);
     auto* facing = app::framedLineEdit(&host);
     facing->setAccessibleName(QStringLiteral("Name the client sees"));
     column->addWidget(facing);
-    app::fieldPlaceholder(*facing, "Harbour site", P::text4);
+    auto* drawn = app::fieldPlaceholder(*facing, "Harbour site", P::text4);
     auto* unnamed = app::framedLineEdit(&host);
     column->addWidget(unnamed);
     app::fieldPlaceholder(*unnamed, "#RRGGBB", P::text4);
@@ -148,14 +149,20 @@ TEST(ConcourseBuildingBlocks, ThePlaceholderIsNotToldBesideTheFieldsOwnName)
     QApplication::processEvents();
     const auto heard = [](QLineEdit& field) {
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&field);
-        return std::pair{read->text(QAccessible::Name).toStdString(), read->text(QAccessible::Description).toStdString()};
+        return std::tuple{read->text(QAccessible::Name).toStdString(), read->text(QAccessible::Description).toStdString(),
+                          read->text(QAccessible::Value).toStdString()};
     };
-    for (const QString& typed : {QString(), QStringLiteral("Harbour guest app")}) {
-        facing->setText(typed);
-        unnamed->setText(typed);
-        EXPECT_EQ(heard(*facing), (std::pair<std::string, std::string>{"Name the client sees", ""})) << typed.toStdString();
-        EXPECT_EQ(heard(*unnamed), (std::pair<std::string, std::string>{"#RRGGBB", ""})) << typed.toStdString();
-    }
+    using Heard = std::tuple<std::string, std::string, std::string>;
+    EXPECT_EQ(heard(*facing), (Heard{"Name the client sees", "Harbour site", ""}));
+    EXPECT_EQ(heard(*unnamed), (Heard{"#RRGGBB", "", ""}));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(drawn)->state().invisible) << "not read as a text of its own";
+    // A new placeholder text is the prompt told.
+    drawn->setText(QStringLiteral("Harbour guest site"));
+    EXPECT_EQ(std::get<1>(heard(*facing)), "Harbour guest site");
+    facing->setText(QStringLiteral("Harbour guest app"));
+    unnamed->setText(QStringLiteral("#1F6FEB"));
+    EXPECT_EQ(heard(*facing), (Heard{"Name the client sees", "", "Harbour guest app"}));
+    EXPECT_EQ(heard(*unnamed), (Heard{"#RRGGBB", "", "#1F6FEB"}));
 }
 
 TEST(ConcourseBuildingBlocks, TheRingReachesPastTheFieldWithoutTakingLayoutSpace)

@@ -206,11 +206,19 @@ TEST_F(ToastStackTest, TheActionButtonRemovesTheToastAndThenRunsTheAction)
     EXPECT_EQ(read(ids[0])->childCount(), 0);
     EXPECT_EQ(read(ids[0])->actionInterface()->actionNames(), (QStringList{"Try again", "Dismiss"}));
     EXPECT_EQ(read(ids[1])->actionInterface()->actionNames(), QStringList{"Dismiss"});
-    // Tab lands on nothing the screen reader cannot see: the buttons inside are no stops of it.
-    for (auto* inside : stack->toastWidget(ids[0])->findChildren<QAbstractButton*>())
-        EXPECT_FALSE(inside->focusPolicy() & Qt::TabFocus) << inside->objectName().toStdString();
+    // The keyboard reaches the action, and is heard there on the toast: its message, then the
+    // action it would press. The dismiss button stays no stop of Tab.
+    EXPECT_TRUE(action->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(button<QToolButton>(ids[0], "toastDismiss")->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(read(ids[0])->state().focusable);
+    EXPECT_EQ(read(ids[0])->text(QAccessible::Description), QStringLiteral("Try again"));
+    QApplication::setActiveWindow(stack.get());
+    action->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(action->hasFocus());
+    EXPECT_TRUE(read(ids[0])->state().focused);
 
-    QTest::mouseClick(action, Qt::LeftButton);
+    // Space on it presses it, as a click does.
+    QTest::keyClick(action, Qt::Key_Space);
     EXPECT_EQ(stack->shownIds(), std::vector<std::string>{ids[1]});
     EXPECT_TRUE(shownWhenRun->empty());
     run();

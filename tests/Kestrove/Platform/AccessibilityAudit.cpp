@@ -352,8 +352,14 @@ bool auditSaysEveryWord(const QString& told, const QString& words)
 // The prompt an empty field shows, in its place; none while it holds text.
 QString auditShownPrompt(const QObject* field)
 {
-    if (const auto* line = qobject_cast<const QLineEdit*>(field))
-        return line->text().isEmpty() ? line->placeholderText().simplified() : QString();
+    if (const auto* line = qobject_cast<const QLineEdit*>(field)) {
+        if (!line->text().isEmpty()) return {};
+        if (!line->placeholderText().isEmpty()) return line->placeholderText().simplified();
+        // A prompt a text of its own draws over the empty field, in its place.
+        for (const auto* drawn : line->findChildren<const QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            if (drawn->isVisibleTo(line) && !drawn->text().simplified().isEmpty()) return drawn->text().simplified();
+        return {};
+    }
     if (const auto* lines = qobject_cast<const QPlainTextEdit*>(field))
         return lines->document()->isEmpty() ? lines->placeholderText().simplified() : QString();
     return {};
