@@ -545,10 +545,11 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
 
     std::vector<QWidget*> after;
     if (!moves) {
-        // Whatever was gliding stands at its place.
+        // Whatever was gliding stands at its place; what rises in on an entrance of its own (one
+        // begun before or brought by this change) rises on.
         layoutMotionShown(container_, depth, after);
         for (QWidget* widget : after)
-            if (!motionLookOf(*widget).offset.isNull()) settleLook(*widget);
+            if (!motionLookOf(*widget).offset.isNull() && !comesIn(*widget)) settleLook(*widget);
         return;
     }
     layoutMotionShowAdded(container_, depth);
@@ -749,6 +750,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             changeLook(*widget, {now.opacity, offset}, {1, offset}, moving, [held] {
                 if (held) settleLook(*held);
             });
+        } else if (comesIn(*widget) && !layoutMotionMoved(offset - now.offset)) {
+            // Left where it stands, it rises on by its own entrance.
         } else if (still) {
             if (!now.offset.isNull()) settleLook(*widget);
         } else if (layoutMotionMoved(offset) || !now.offset.isNull()) {

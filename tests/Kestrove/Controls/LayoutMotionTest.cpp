@@ -324,6 +324,54 @@ TEST_P(LayoutMotionTest, AHiddenBoxOrAnUnanimatedChangeTakesItsPlaceAtOnce)
     EXPECT_TRUE(test::runningDurations(window).empty());
 }
 
+// A row rising in on a staggered entrance (one begun before the pass, or one the pass brings) plays
+// it on through a pass that moves nothing on the curve: one made at once (the list taking its
+// width as it comes on screen) or one that plays but leaves every row where it stands.
+TEST_P(LayoutMotionTest, AnEntranceRisesOnThroughAPassThatMovesNothing)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        bool animated;
+        bool broughtByThePass;
+    };
+    for (const Case& pass : {Case{"at once, begun before", false, false}, Case{"at once, brought by it", false, true},
+                             Case{"played, begun before", true, false}, Case{"played, brought by it", true, true}}) {
+        SCOPED_TRACE(pass.name);
+        ManualExecutor executor;
+        test::AnimationClock clock{executor};
+        const auto rise = [](QWidget& view) {
+            app::arriveFrom(view, QSizeF(0, 6), app::Animation::measured(), 0.05);
+        };
+        QWidget* entering = pass.broughtByThePass ? nullptr : row["b"];
+        if (entering) rise(*entering);
+        for (int frame = 0; frame < 4; ++frame) test::playFrame(executor, clock, 16ms);
+        const MotionLook before = entering ? app::motionLookOf(*entering) : MotionLook{};
+        const int width = window.width();
+        motion->play(app::Animation::gentle(), [&] {
+            window.resize(width + 20, window.height());
+            if (!pass.broughtByThePass) return;
+            entering = add(std::string("new ") + pass.name);
+            entering->show();
+            rise(*entering);
+        }, pass.animated);
+        settle();
+        ASSERT_TRUE(entering);
+        EXPECT_TRUE(app::comesIn(*entering)) << "still rising in";
+        if (!pass.broughtByThePass) EXPECT_EQ(app::motionLookOf(*entering), before) << "where it was drawn";
+        std::vector<double> opacities;
+        for (int frame = 0; frame < 24; ++frame) {
+            test::playFrame(executor, clock, 16ms);
+            opacities.push_back(100 * app::motionLookOf(*entering).opacity);
+        }
+        if (!reduced()) EXPECT_TRUE(test::glidesAlong(opacities)) << "on its own curve, not at once";
+        EXPECT_EQ(app::motionLookOf(*entering), MotionLook{});
+        EXPECT_FALSE(app::comesIn(*entering));
+        window.resize(width, window.height());
+        settle();
+    }
+}
+
 // Adds `count` rows 30 points tall to `box`, in its column `rows`.
 std::vector<QWidget*> layoutMotionRows(QWidget& box, QVBoxLayout& rows, int count)
 {
