@@ -138,6 +138,17 @@ void layoutMotionLayOut(QWidget& container, int depth)
     }
 }
 
+// Lays out at once the widgets around `container`, as the next turns would, and what scrolls them.
+void layoutMotionLayOutAround(QWidget& container)
+{
+    for (int round = 0; round < 2; ++round) {
+        for (QWidget* at = container.isWindow() ? nullptr : container.parentWidget(); at;
+             at = at->isWindow() ? nullptr : at->parentWidget())
+            if (QLayout* layout = at->layout()) layout->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+
 // Shows what a layout of a shown widget would show on the next turn: the widgets added to it that
 // nobody hid.
 void layoutMotionShowAdded(QWidget& at, int depth)
@@ -661,6 +672,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                 back.setHeight(windowWas.height());
             if (back != window->size()) window->resize(back);
         }
+        // What lies around it takes the size it is pinned at in this same turn, up through any
+        // scroll area that sizes its page on a later turn: measured against the change's end, a
+        // box above would give it a place it is not drawn at.
+        layoutMotionLayOutAround(container_);
     }
     // A box inside that holds widgets of its own and takes another size follows the same curve.
     std::vector<Box> boxes;

@@ -489,7 +489,7 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     history_ = taskPageBlock("workHistoryBlock", lastBlocks, 14);
     // The update composer comes and goes in the block's own room: the history below glides as the
     // composer's room opens and closes.
-    historyMotion_ = new LayoutMotion(*history_, {.followsSize = false});
+    historyMotion_ = new LayoutMotion(*history_);
     auto* addUpdate = new StyledButton(SecondaryButtonStyle{ControlSize::small}, nullptr);
     addUpdate->setObjectName(QStringLiteral("addUpdateButton"));
     addUpdate->setText(taskPageText(Copy::TaskPage::addUpdate));
