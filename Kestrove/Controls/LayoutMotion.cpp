@@ -138,17 +138,6 @@ void layoutMotionLayOut(QWidget& container, int depth)
     }
 }
 
-// Lays out at once the widgets around `container`, as the next turns would, and what scrolls them.
-void layoutMotionLayOutAround(QWidget& container)
-{
-    for (int round = 0; round < 2; ++round) {
-        for (QWidget* at = container.isWindow() ? nullptr : container.parentWidget(); at;
-             at = at->isWindow() ? nullptr : at->parentWidget())
-            if (QLayout* layout = at->layout()) layout->activate();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
-}
-
 // Shows what a layout of a shown widget would show on the next turn: the widgets added to it that
 // nobody hid.
 void layoutMotionShowAdded(QWidget& at, int depth)
@@ -205,6 +194,23 @@ bool layoutMotionScrolled(const QWidget& widget)
     const QWidget* viewport = widget.parentWidget();
     const auto* area = viewport ? qobject_cast<const QScrollArea*>(viewport->parentWidget()) : nullptr;
     return area && area->widget() == &widget && area->widgetResizable();
+}
+
+// Lays out at once the widgets around `container`, as the next turns would, up through a scroll
+// area that sizes its page on a later turn; a scrolled page that plays its own changes sizes itself.
+void layoutMotionLayOutAround(QWidget& container)
+{
+    std::vector<QWidget*> around;
+    for (QWidget* at = container.isWindow() ? nullptr : container.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget()) {
+        if (layoutMotionScrolled(*at) && at->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) break;
+        around.push_back(at);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (QWidget* at : around) {
+            if (QLayout* layout = at->layout()) layout->activate();
+            QCoreApplication::sendPostedEvents(at, QEvent::LayoutRequest);
+        }
 }
 
 // The size `progress` of the way from `from` to `to`.

@@ -43,6 +43,9 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "kestrove::app::FocusPanel#focusPanel > kestrove::app::Hairline", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
          "the rule under the focus panel's header widens with the scroll bar that goes as the list gets shorter, at once "
          "as the platform's own scroll bars give their room"},
+        {"jumps", "QWidget#routeStrips > kestrove::app::ProjectRoute", true, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
+         "the route strips widen with the scroll bar that goes as the focus list gets shorter, at once as the platform's "
+         "own scroll bars give their room, and their stops spread with them"},
         {"jumps", "kestrove::app::BriefSignNote#briefSignNote > kestrove::app::SignNote", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
          "the note's text takes another state's words at once, as a text does; the note glides to its new place"},
         {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
