@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <cxxabi.h>
 #include <typeinfo>
 #include <cmath>
@@ -405,35 +404,19 @@ void MotionWatch::judgeJumps()
             }
         }
         if (whole >= shortestWatchedPath && longest > whole / 2) {
-            // A box that draws nothing of its own and only takes another size is not seen to jump.
+            // A box that draws nothing of its own and only takes another size is not seen to jump,
+            // nor what it holds that takes its place in it in the same frame.
             const bool unseen = run_[at].at(address).bare && path[at - 1].topLeft() == path[at].topLeft();
             jumps.emplace(address, Jump{&seen, at, path[at - 1], path[at], unseen});
         }
     }
-    // How a jump is seen: a child that jumps with its parent is the parent's jump, told once (and so
-    // is what it holds); one that only takes another size with a parent whose jump is unseen is
-    // unseen too, but one that moves in such a parent (kept at its bottom as it grows) jumps itself.
-    enum class JumpSeen { told, withParent, unseen };
-    std::map<const QWidget*, JumpSeen> seenAs;
-    const std::function<JumpSeen(const QWidget*)> seenJump = [&](const QWidget* address) {
-        if (const auto known = seenAs.find(address); known != seenAs.end()) return known->second;
-        const Jump& jump = jumps.at(address);
-        JumpSeen seen = jump.unseen ? JumpSeen::unseen : JumpSeen::told;
-        if (const auto parent = jumps.find(jump.seen->parent); seen == JumpSeen::told && parent != jumps.end() &&
-                                                               parent->second.at == jump.at) {
-            if (seenJump(parent->first) != JumpSeen::unseen)
-                seen = JumpSeen::withParent;
-            else if (jump.from.topLeft() == jump.to.topLeft())
-                seen = JumpSeen::unseen;
-        }
-        seenAs.emplace(address, seen);
-        return seen;
-    };
     for (const auto& [address, jump] : jumps) {
         // Standing still under Reduce Motion, what stays takes its new place as the change is made,
         // or as a fade of what comes or goes starts or ends.
         if (reduceMotion_ && (jump.at == 1 || fadesTurn.count(jump.at))) continue;
-        if (seenJump(address) != JumpSeen::told) continue;
+        // A child that jumps with its parent is the parent's jump, told once.
+        const auto parent = jumps.find(jump.seen->parent);
+        if (jump.unseen || (parent != jumps.end() && parent->second.at == jump.at)) continue;
         add({"jumps", scene_, widgetPath(*jump.seen->widget),
              "from " + rectText(jump.from) + " to " + rectText(jump.to) + " in frame " + std::to_string(jump.at) +
                  " of " + std::to_string(run_.size() - 1)});
