@@ -418,7 +418,8 @@ void MotionWatch::judgeJumps()
     // How a jump is seen: a child that jumps with its parent is the parent's jump, told once (and so
     // is what it holds); one that only takes another size with a parent whose jump is unseen is
     // unseen too, but one seen before that such a parent takes to another place in it, and so in the
-    // window (kept at its bottom as it grows), jumps itself.
+    // window (kept at its bottom as it grows), jumps itself, unless its own glide keeps its place on
+    // screen.
     enum class JumpSeen { told, withParent, unseen };
     std::map<const QWidget*, JumpSeen> seenAs;
     const std::function<JumpSeen(const QWidget*)> seenJump = [&](const QWidget* address) {
@@ -430,7 +431,9 @@ void MotionWatch::judgeJumps()
             if (seenJump(parent->first) != JumpSeen::unseen)
                 seen = JumpSeen::withParent;
             else if (area(jump.drawnFrom) < 1 || jump.opacityFrom < watchedFadeLow ||
-                     jump.from.topLeft() == jump.to.topLeft() || jump.drawnFrom.topLeft() == jump.drawnTo.topLeft())
+                     jump.from.topLeft() == jump.to.topLeft() ||
+                     (jump.drawnTo.topLeft() - jump.drawnFrom.topLeft()).manhattanLength() <=
+                         (jump.to.topLeft() - jump.from.topLeft()).manhattanLength() / 2)
                 seen = JumpSeen::unseen;
         }
         seenAs.emplace(address, seen);
