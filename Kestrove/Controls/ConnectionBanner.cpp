@@ -3,6 +3,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -85,7 +86,6 @@ ConnectionBanner::ConnectionBanner(AppModel& model, QWidget* parent) : QWidget(p
     connect(action_, &QPushButton::clicked, this, &ConnectionBanner::runAction);
 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setMaximumHeight(0);
     hide();
 
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
@@ -118,41 +118,25 @@ void ConnectionBanner::follow()
         action_->setText(QString::fromStdString(content_->actionTitle));
     }
     if (wasShown == content_.has_value()) return;
-    // The strip opens and fades in on the standard motion, closes and fades out; under Reduce
-    // Motion it takes its room at once and only fades, on the short ease-in-out. So it does inside
-    // a view that fades as a whole (the workspace coming in at start), where its room on the way
-    // is not seen and each frame's height laid the page out and drew the whole view again.
-    const bool reduce = reducesMotion();
-    const bool atOnce = reduce || (parentWidget() && drawnFading(*parentWidget()));
-    const double target = content_ ? 1 : 0;
-    delete change_.data();
-    change_ = new QObject(this);
-    show();
-    showLevel(level_, atOnce ? target : level_);
-    const QPointer<ConnectionBanner> banner(this);
-    animate(
-        change_, motion(Animation::standard(), reduce), 0, level_, target,
-        [banner, target, atOnce](double level) {
-            if (banner) banner->showLevel(level, atOnce ? target : level);
-        },
-        [banner, target] {
-            if (banner) banner->showLevel(target, target);
-        });
-}
-
-void ConnectionBanner::showLevel(double opacity, double openness)
-{
-    level_ = opacity;
-    const int height = static_cast<int>(std::lround(shownHeight * openness));
-    if (height != maximumHeight()) {
-        setMaximumHeight(height);
-        // The page below gives up the room in the frame the strip takes it, not a frame or two
-        // later as each layout around it would have its turn.
-        for (QWidget* at = parentWidget(); at && !at->isWindow(); at = at->parentWidget())
-            QCoreApplication::sendPostedEvents(at, QEvent::LayoutRequest);
+    // The strip opens its room and fades in on the standard motion, in the room its owner plays (the
+    // page below glides, never laid out again on the way), and closes it as it fades out; under
+    // Reduce Motion it only fades, its room taken or given back once. Without such a room, or
+    // inside a view that fades as a whole (the workspace coming in at start), where its room on the
+    // way is not seen, it takes or gives back its room at once and only fades.
+    const bool atOnce = !LayoutMotion::roomOf(*this) || (parentWidget() && drawnFading(*parentWidget()));
+    const Animation& curve = Animation::standard();
+    if (content_ && !atOnce) {
+        ShiftFade{}.insert(*this, curve);
+    } else if (content_) {
+        show();
+        changeLook(*this, {0, {}}, {}, motion(curve, reducesMotion()));
+    } else if (!atOnce) {
+        ShiftFade{}.remove(*this, curve, {});
+    } else {
+        fadeOutWhereItStood(*this, QSizeF(0, 0), curve);
+        settleLook(*this);
+        hide();
     }
-    setMotionLook(*this, {opacity, {}});
-    if (opacity <= 0 && !content_) hide();
 }
 
 void ConnectionBanner::runAction()

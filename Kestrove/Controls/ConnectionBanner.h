@@ -61,16 +61,12 @@ protected:
 private:
     void follow();
     void runAction();
-    // Drawn at `opacity`, taking `openness` (0 to 1) of its height.
-    void showLevel(double opacity, double openness);
 
     AppModel& model_;
     std::optional<BannerContent> content_;
     QLabel* symbol_ = nullptr;
     QLabel* text_ = nullptr;
     QPushButton* action_ = nullptr;
-    double level_ = 0;
-    QPointer<QObject> change_;
 };
 
 } // namespace kestrove::app

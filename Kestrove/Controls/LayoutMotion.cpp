@@ -196,6 +196,23 @@ bool layoutMotionScrolled(const QWidget& widget)
     return area && area->widget() == &widget && area->widgetResizable();
 }
 
+// Lays out at once the widgets around `container`, as the next turns would, up through a scroll
+// area that sizes its page on a later turn; a scrolled page that plays its own changes sizes itself.
+void layoutMotionLayOutAround(QWidget& container)
+{
+    std::vector<QWidget*> around;
+    for (QWidget* at = container.isWindow() ? nullptr : container.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget()) {
+        if (layoutMotionScrolled(*at) && at->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) break;
+        around.push_back(at);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (QWidget* at : around) {
+            if (QLayout* layout = at->layout()) layout->activate();
+            QCoreApplication::sendPostedEvents(at, QEvent::LayoutRequest);
+        }
+}
+
 // The size `progress` of the way from `from` to `to`.
 QSize layoutMotionBetween(QSize from, QSize to, double progress)
 {
@@ -545,10 +562,11 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
 
     std::vector<QWidget*> after;
     if (!moves) {
-        // Whatever was gliding stands at its place.
+        // Whatever was gliding stands at its place; what rises in on an entrance of its own (one
+        // begun before or brought by this change) rises on.
         layoutMotionShown(container_, depth, after);
         for (QWidget* widget : after)
-            if (!motionLookOf(*widget).offset.isNull()) settleLook(*widget);
+            if (!motionLookOf(*widget).offset.isNull() && !comesIn(*widget)) settleLook(*widget);
         return;
     }
     layoutMotionShowAdded(container_, depth);
@@ -660,6 +678,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                 back.setHeight(windowWas.height());
             if (back != window->size()) window->resize(back);
         }
+        // What lies around it takes the size it is pinned at in this same turn, up through any
+        // scroll area that sizes its page on a later turn: measured against the change's end, a
+        // box above would give it a place it is not drawn at.
+        layoutMotionLayOutAround(container_);
     }
     // A box inside that holds widgets of its own and takes another size follows the same curve.
     std::vector<Box> boxes;
@@ -749,6 +771,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             changeLook(*widget, {now.opacity, offset}, {1, offset}, moving, [held] {
                 if (held) settleLook(*held);
             });
+        } else if (comesIn(*widget) && !layoutMotionMoved(offset - now.offset)) {
+            // Left where it stands, it rises on by its own entrance.
         } else if (still) {
             if (!now.offset.isNull()) settleLook(*widget);
         } else if (layoutMotionMoved(offset) || !now.offset.isNull()) {

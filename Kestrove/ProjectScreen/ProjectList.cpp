@@ -199,10 +199,6 @@ struct ProjectList::Views {
     // The Task ids listed at the last build: a Task new to the list fades in where it lands.
     std::set<std::int64_t> listed;
     bool built = false;
-    // Entrances asked for within a pass, started once its layout has settled: a pass settles
-    // whatever moves in the list as it lays it out.
-    bool holdEntrances = false;
-    std::vector<std::pair<QPointer<QWidget>, int>> entrances;
     // The row a running drag started from stays alive until the drag ends.
     std::shared_ptr<bool> dragRunning = std::make_shared<bool>(false);
     QPointer<ListRow> dragSource;
@@ -316,35 +312,11 @@ void ProjectList::apply(bool animated)
         applyLine();
     };
     // Rows and section headers glide to their new places as the list of Tasks changes; new rows
-    // rise into theirs. A pass that moves nothing (the list taking its width as it comes on screen)
-    // leaves those still rising in on the screen's staggered entrance to rise on.
-    const bool moves = animated && views_->built;
-    const auto entering = [this] {
-        for (const auto& [id, row] : views_->rows)
-            if (row.view && comesIn(*row.view)) return true;
-        for (const auto& [key, header] : views_->headers)
-            if (header && comesIn(*header)) return true;
-        return false;
-    };
-    views_->holdEntrances = true;
-    if (!moves && !motion_->playing() && entering())
-        change();
-    else
-        motion_->play(Animation::gentle(), change, moves);
-    views_->holdEntrances = false;
-    for (const auto& [view, index] : std::exchange(views_->entrances, {}))
-        if (view) StaggeredAppear::apply(*view, index);
+    // rise into theirs.
+    motion_->play(Animation::gentle(), change, animated && views_->built);
     views_->listed = std::set<std::int64_t>(order_.begin(), order_.end());
     views_->built = true;
     tellSelection();
-}
-
-void ProjectList::enter(QWidget& view, int index)
-{
-    if (views_->holdEntrances)
-        views_->entrances.emplace_back(&view, index);
-    else
-        StaggeredAppear::apply(view, index);
 }
 
 void ProjectList::applyEmpty(bool animated)
@@ -396,7 +368,7 @@ void ProjectList::applyHeaders()
         }
         if (!header) {
             header = new ProjectListHeader(look, canvas_);
-            enter(*header, projectListHeaderStagger(positions_, section));
+            StaggeredAppear::apply(*header, projectListHeaderStagger(positions_, section));
             header->show();
             views_->restack = true;
         }
@@ -522,7 +494,7 @@ void ProjectList::applyRows(bool animated, std::size_t marginRows)
             row.key = key;
             if (!inView) ++built;
             if (arriving)
-                enter(*row.view, projectListStagger(positions_, entry.task.id));
+                StaggeredAppear::apply(*row.view, projectListStagger(positions_, entry.task.id));
             else if (animated && !views.listed.contains(entry.task.id))
                 ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*row.view, Animation::gentle());
         }

@@ -101,8 +101,6 @@ private:
     void recompute();
     void apply(bool animated);
     void applyHeaders();
-    // Starts the staggered entrance of `view` at `index`, once the pass under way has laid out.
-    void enter(QWidget& view, int index);
     void raiseHeaders();
     // Builds the rows in view, and up to `marginRows` of those in the margin about it.
     void applyRows(bool animated, std::size_t marginRows);

@@ -4,6 +4,7 @@
 #include "Kestrove/Brief/DailyBriefView.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ConnectionBanner.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/SecretsNotice.h"
 #include "Kestrove/Platform/KeychainTokenStore.h"
 #include "Kestrove/Look/ControlText.h"
@@ -225,6 +226,8 @@ WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent, AppUpdater* updat
     bannerColumn->addWidget(new ConnectionBanner(model, banner));
     bannerColumn->addWidget(new SecretsNotice(model, &KeychainTokenStore::fileNotice, banner));
     detail->addWidget(banner);
+    // The banner's room opens and closes on the curve, the page below gliding with it.
+    new LayoutMotion(*detailColumn_, {.depth = 2});
     splitter_->addWidget(detailColumn_);
     // The user may hide the sidebar, never the detail.
     splitter_->setCollapsible(1, false);

@@ -105,10 +105,14 @@ PlanAddLine* ChecklistSection::addLine() const { return shown_.showsAddLine ? ad
 
 void ChecklistSection::apply(bool animated)
 {
+    const auto listed = shown_.count;
     shown_ = checklistSectionModel(task_);
     header_->setCount(shown_.count, planListAnimation());
     doneLine_->setVisible(shown_.doneLine.has_value());
-    doneLine_->rollTo(shown_.doneLine ? qt(*shown_.doneLine) : QString(), motion(Animation::brisk(), reducesMotion()));
+    // The done line counts on the curve of what changed it: the list's as a step comes or goes, a
+    // tick's own otherwise.
+    const Animation& counting = listed != shown_.count ? planListAnimation() : motion(Animation::brisk(), reducesMotion());
+    doneLine_->rollTo(shown_.doneLine ? qt(*shown_.doneLine) : QString(), counting);
     progress_->setVisible(shown_.progressDone.has_value());
     progress_->apply({shown_.progressDone.value_or(0), shown_.progressTotal, checklistTint,
                       std::string(Copy::Plan::checklistNoun)});

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Dashboard/TaskLine.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/TaskPage/PlanRows.h"
 #include "KestroveKit/Copy/CopyPlan.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -110,7 +111,8 @@ void SubtasksSection::apply()
         headerView_ = replaced;
     }
     header_ = header;
-    headerView_->setCount(header_.count);
+    // The count rolls on the curve its lines move on.
+    headerView_->setCount(header_.count, planListAnimation());
     accessory_->setVisible(header_.accessory.has_value());
     accessory_->setText(header_.accessory ? qt(*header_.accessory) : QString());
 

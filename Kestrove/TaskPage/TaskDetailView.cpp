@@ -319,10 +319,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
     }
-    QSize sizeHint() const override
-    {
-        return {static_cast<int>(std::lround(InspectorColumn::idealWidth * reveal_)), 0};
-    }
+    QSize sizeHint() const override { return {InspectorColumn::idealWidth, 0}; }
 
     // Whether the column shows, or is sliding in.
     bool target() const noexcept { return target_; }
@@ -330,31 +327,25 @@ public:
     void setShown(bool shown)
     {
         target_ = shown;
-        delete sliding_.data();
-        setReveal(1);
+        settleLook(*this);
         setVisible(shown);
     }
-    // Slides in from its trailing edge, or out, on the page motion.
+    // Slides in from the page's trailing edge, or out to it, on the page motion; under Reduce Motion
+    // it only fades. The page takes its new width once, as the slide starts: the column, or its
+    // picture on the way out, moves over it, never laying the page out again on the way.
     void slide(bool in)
     {
         target_ = in;
-        delete sliding_.data();
-        sliding_ = new QObject(this);
-        if (in && !isVisibleTo(parentWidget())) setReveal(0);
-        show();
-        const double to = in ? 1 : 0;
-        const QPointer<TaskPageInspectorColumn> column(this);
-        animate(
-            sliding_, motion(Animation::standard(), reducesMotion()), 0, reveal_, to,
-            [column](double level) {
-                if (column) column->setReveal(level);
-            },
-            [column, in] {
-                if (!column) return;
-                // Full width at the end; a slide out ends hidden, at full width for the next show.
-                column->setReveal(1);
-                if (!in) column->hide();
-            });
+        QWidget& page = *parentWidget();
+        if (in) {
+            show();
+            if (QLayout* sides = page.layout()) sides->activate();
+            arriveFrom(*this, QSizeF(page.width() - x(), 0), Animation::standard(), 0);
+            return;
+        }
+        fadeOutWhereItStood(*this, QSizeF(page.width() - x(), 0), Animation::standard(), &page);
+        settleLook(*this);
+        hide();
     }
 
 protected:
@@ -366,18 +357,7 @@ protected:
     }
 
 private:
-    // How much of its width the column takes, 0 to 1.
-    void setReveal(double level)
-    {
-        reveal_ = level;
-        setMinimumWidth(static_cast<int>(std::lround(InspectorColumn::minimumWidth * level)));
-        setMaximumWidth(static_cast<int>(std::lround(InspectorColumn::maximumWidth * level)));
-        updateGeometry();
-    }
-
-    double reveal_ = 1;
     bool target_ = true;
-    QPointer<QObject> sliding_;
 };
 
 TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* parent)
@@ -489,7 +469,7 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     history_ = taskPageBlock("workHistoryBlock", lastBlocks, 14);
     // The update composer comes and goes in the block's own room: the history below glides as the
     // composer's room opens and closes.
-    historyMotion_ = new LayoutMotion(*history_, {.followsSize = false});
+    historyMotion_ = new LayoutMotion(*history_);
     auto* addUpdate = new StyledButton(SecondaryButtonStyle{ControlSize::small}, nullptr);
     addUpdate->setObjectName(QStringLiteral("addUpdateButton"));
     addUpdate->setText(taskPageText(Copy::TaskPage::addUpdate));

@@ -1,15 +1,23 @@
 #include "Kestrove/Controls/ConnectionBanner.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -91,51 +99,111 @@ TEST_F(ConnectionBannerTest, FollowsTheStoresConnectionAndTakesNoRoomOtherwise)
     EXPECT_FALSE(banner->content());
 }
 
-TEST_F(ConnectionBannerTest, OpensAndFadesOnTheStandardMotionAndOnlyFadesUnderReduceMotion)
-{
-    model->store()->setConnection(ConnectionState::online(wall->now()));
-    model->store()->setConnection(ConnectionState::offline(std::nullopt));
-    EXPECT_EQ(app::motionLookOf(*banner).opacity, 0);
-    EXPECT_EQ(banner->maximumHeight(), 0);
-    EXPECT_EQ(runningDurations(*banner), std::vector<int>{180});
-    stepMotions(*banner, 0.5);
-    EXPECT_GT(app::motionLookOf(*banner).opacity, 0);
-    EXPECT_GT(banner->maximumHeight(), 0);
-    EXPECT_LT(banner->maximumHeight(), app::ConnectionBanner::shownHeight);
-    stepMotions(*banner, 1);
-    EXPECT_EQ(app::motionLookOf(*banner), app::MotionLook{});
-    EXPECT_EQ(banner->maximumHeight(), app::ConnectionBanner::shownHeight);
+// The banner in a slot at the top of a column that plays its changes two levels down, as the
+// workspace holds it, over a page that fills the rest.
+struct ConnectionBannerHost {
+    QWidget column;
+    QWidget* slot = nullptr;
+    QWidget* page = nullptr;
 
-    const auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
+    explicit ConnectionBannerHost(app::ConnectionBanner& banner)
+    {
+        auto* rows = new QVBoxLayout(&column);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        slot = new QWidget(&column);
+        auto* slotColumn = new QVBoxLayout(slot);
+        slotColumn->setContentsMargins(0, 0, 0, 0);
+        banner.setParent(slot);
+        slotColumn->addWidget(&banner);
+        rows->addWidget(slot);
+        page = new QWidget(&column);
+        rows->addWidget(page, 1);
+        new app::LayoutMotion(column, {.depth = 2});
+        column.resize(400, 300);
+        banner_ = &banner;
+    }
+    // The test's banner outlives the host.
+    ~ConnectionBannerHost()
+    {
+        if (banner_) banner_->setParent(nullptr);
+    }
+    ConnectionBannerHost(const ConnectionBannerHost&) = delete;
+    ConnectionBannerHost& operator=(const ConnectionBannerHost&) = delete;
+    double pageTop() const { return page->y() + app::motionLookOf(*page).offset.y(); }
+
+private:
+    QPointer<app::ConnectionBanner> banner_;
+};
+
+// The strip opens its room on the standard motion as it fades in, the page below gliding down
+// from where it stood and laid out once, and closes it as it fades out; under Reduce Motion it
+// only fades, the page taking its place once: as the strip comes, or once it has faded out.
+TEST_F(ConnectionBannerTest, OpensItsRoomOnTheStandardMotionAsThePageBelowGlides)
+{
+    using namespace std::chrono_literals;
     model->store()->setConnection(ConnectionState::online(wall->now()));
-    EXPECT_EQ(runningDurations(*banner), std::vector<int>{120});
-    stepMotions(*banner, 0.5);
-    EXPECT_EQ(banner->maximumHeight(), 0) << "its room goes at once";
-    EXPECT_GT(app::motionLookOf(*banner).opacity, 0);
-    EXPECT_FALSE(banner->isHidden()) << "still fading";
-    stepMotions(*banner, 1);
-    EXPECT_TRUE(banner->isHidden());
+    ConnectionBannerHost host(*banner);
+    host.column.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.column));
+    AnimationClock animations{*executor};
+    const int shown = app::ConnectionBanner::shownHeight;
+    struct Step {
+        const char* name;
+        bool reduced;
+        bool offline;
+    };
+    for (const Step& step : {Step{"opens", false, true}, Step{"closes", false, false}, Step{"fades in", true, true},
+                             Step{"fades out", true, false}}) {
+        SCOPED_TRACE(step.name);
+        const app::ManualReduceMotion reduce(step.reduced, QApplication::instance());
+        model->store()->setConnection(step.offline ? ConnectionState::offline(std::nullopt)
+                                                   : ConnectionState::online(wall->now()));
+        QApplication::processEvents();
+        EXPECT_EQ(host.page->y(), step.offline ? shown : 0) << "laid out once";
+        std::vector<double> tops;
+        std::vector<double> fades;
+        for (int frame = 0; frame < 20; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            EXPECT_EQ(host.page->y(), step.offline ? shown : 0) << frame;
+            tops.push_back(host.pageTop());
+            QWidget* fading = step.offline ? banner.get() : leavingPicture(host.column);
+            if (fading) fades.push_back(100 * app::motionLookOf(*fading).opacity);
+        }
+        if (step.reduced) {
+            const double held = step.offline ? shown : 0;
+            EXPECT_TRUE(std::all_of(tops.begin() + (step.offline ? 0 : 8), tops.end(),
+                                    [held](double top) { return top == held; }))
+                << "the page takes its place once";
+        } else {
+            EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+        }
+        EXPECT_TRUE(glidesAlong(fades)) << ::testing::PrintToString(fades);
+        EXPECT_EQ(host.pageTop(), step.offline ? shown : 0);
+        EXPECT_EQ(banner->isVisible(), step.offline);
+        EXPECT_EQ(app::motionLookOf(*banner), app::MotionLook{});
+    }
 }
 
 // Inside a view that fades in as a whole, as the workspace does at start, the strip takes its room
-// at once and fades in on the standard motion: its height on the way is not seen there, and each
-// of its frames laid the page out again and drew the whole fading view anew.
+// at once and fades in on the standard motion: its room on the way is not seen there.
 TEST_F(ConnectionBannerTest, InsideAFadingViewTakesItsRoomAtOnceAndFadesIn)
 {
     model->store()->setConnection(ConnectionState::online(wall->now()));
-    QWidget page;
-    banner->setParent(&page);
-    app::setMotionLook(page, {0.5, {}});
+    ConnectionBannerHost host(*banner);
+    host.column.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.column));
+    app::setMotionLook(host.column, {0.5, {}});
     model->store()->setConnection(ConnectionState::offline(std::nullopt));
-    EXPECT_EQ(banner->maximumHeight(), app::ConnectionBanner::shownHeight);
+    QApplication::processEvents();
+    EXPECT_EQ(host.pageTop(), app::ConnectionBanner::shownHeight);
     EXPECT_EQ(runningDurations(*banner), std::vector<int>{180});
     stepMotions(*banner, 0.5);
-    EXPECT_EQ(banner->maximumHeight(), app::ConnectionBanner::shownHeight);
+    EXPECT_EQ(host.pageTop(), app::ConnectionBanner::shownHeight);
     EXPECT_GT(app::motionLookOf(*banner).opacity, 0);
     EXPECT_LT(app::motionLookOf(*banner).opacity, 1);
     stepMotions(*banner, 1);
     EXPECT_EQ(app::motionLookOf(*banner), app::MotionLook{});
-    banner->setParent(nullptr);
 }
 
 TEST_F(ConnectionBannerTest, TryAgainRefreshesTheWorkspace)

@@ -324,6 +324,54 @@ TEST_P(LayoutMotionTest, AHiddenBoxOrAnUnanimatedChangeTakesItsPlaceAtOnce)
     EXPECT_TRUE(test::runningDurations(window).empty());
 }
 
+// A row rising in on a staggered entrance (one begun before the pass, or one the pass brings) plays
+// it on through a pass that moves nothing on the curve: one made at once (the list taking its
+// width as it comes on screen) or one that plays but leaves every row where it stands.
+TEST_P(LayoutMotionTest, AnEntranceRisesOnThroughAPassThatMovesNothing)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        bool animated;
+        bool broughtByThePass;
+    };
+    for (const Case& pass : {Case{"at once, begun before", false, false}, Case{"at once, brought by it", false, true},
+                             Case{"played, begun before", true, false}, Case{"played, brought by it", true, true}}) {
+        SCOPED_TRACE(pass.name);
+        ManualExecutor executor;
+        test::AnimationClock clock{executor};
+        const auto rise = [](QWidget& view) {
+            app::arriveFrom(view, QSizeF(0, 6), app::Animation::measured(), 0.05);
+        };
+        QWidget* entering = pass.broughtByThePass ? nullptr : row["b"];
+        if (entering) rise(*entering);
+        for (int frame = 0; frame < 4; ++frame) test::playFrame(executor, clock, 16ms);
+        const MotionLook before = entering ? app::motionLookOf(*entering) : MotionLook{};
+        const int width = window.width();
+        motion->play(app::Animation::gentle(), [&] {
+            window.resize(width + 20, window.height());
+            if (!pass.broughtByThePass) return;
+            entering = add(std::string("new ") + pass.name);
+            entering->show();
+            rise(*entering);
+        }, pass.animated);
+        settle();
+        ASSERT_TRUE(entering);
+        EXPECT_TRUE(app::comesIn(*entering)) << "still rising in";
+        if (!pass.broughtByThePass) EXPECT_EQ(app::motionLookOf(*entering), before) << "where it was drawn";
+        std::vector<double> opacities;
+        for (int frame = 0; frame < 24; ++frame) {
+            test::playFrame(executor, clock, 16ms);
+            opacities.push_back(100 * app::motionLookOf(*entering).opacity);
+        }
+        if (!reduced()) EXPECT_TRUE(test::glidesAlong(opacities)) << "on its own curve, not at once";
+        EXPECT_EQ(app::motionLookOf(*entering), MotionLook{});
+        EXPECT_FALSE(app::comesIn(*entering));
+        window.resize(width, window.height());
+        settle();
+    }
+}
+
 // Adds `count` rows 30 points tall to `box`, in its column `rows`.
 std::vector<QWidget*> layoutMotionRows(QWidget& box, QVBoxLayout& rows, int count)
 {
@@ -967,6 +1015,74 @@ TEST(LayoutMotionNestedTest, ABodyInAScrollAreaGrowsOnTheCurveOfTheChangeAroundI
     document->setFixedHeight(10 * layoutMotionRow);
     for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents();
     EXPECT_EQ(body->height(), 10 * layoutMotionRow);
+}
+
+// A part that gives up its height when there is too little room, as a wrapping text does.
+class LayoutMotionGivingWay final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {10, 100}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
+// Where `widget` is drawn in its window, the motion offsets of it and of what holds it included.
+double layoutMotionDrawnTop(const QWidget& widget)
+{
+    double top = 0;
+    for (const QWidget* at = &widget; at && !at->isWindow(); at = at->parentWidget())
+        top += at->y() + app::motionLookOf(*at).offset.y();
+    return top;
+}
+
+// A block that plays its own changes, inside a box that plays its, on a page that scrolls: as the
+// block's part above a kept row comes or goes, the row glides from where it was drawn to its new
+// place, the page taking the block's drawn height in the same turn.
+TEST(LayoutMotionNestedTest, AKeptRowInABlockOnAScrolledPageGlidesFromWhereItWasDrawn)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    ManualExecutor executor;
+    test::AnimationClock clock{executor};
+    QWidget window;
+    layoutMotionColumn(window);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setWidgetResizable(true);
+    window.layout()->addWidget(scroll);
+    auto* page = new QWidget;
+    QVBoxLayout* pageColumn = layoutMotionColumn(*page);
+    auto* around = new QWidget(page);
+    QVBoxLayout* aroundColumn = layoutMotionColumn(*around);
+    aroundColumn->addWidget(new LayoutMotionGivingWay(around));
+    auto* block = new QWidget(around);
+    QVBoxLayout* blockColumn = layoutMotionColumn(*block);
+    fixedRow(block, blockColumn);
+    QWidget* part = fixedRow(block, blockColumn);
+    part->setFixedHeight(105);
+    QWidget* kept = fixedRow(block, blockColumn);
+    aroundColumn->addWidget(block);
+    pageColumn->addWidget(around);
+    for (int i = 0; i < 8; ++i) fixedRow(page, pageColumn);
+    scroll->setWidget(page);
+    LayoutMotion outer(*around);
+    LayoutMotion inner(*block);
+    window.resize(240, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents();
+    for (const bool shows : {false, true}) {
+        SCOPED_TRACE(shows ? "comes" : "goes");
+        const double stood = layoutMotionDrawnTop(*kept);
+        inner.play(app::Animation::gentle(), [part, shows] { part->setVisible(shows); });
+        std::vector<double> drawn{layoutMotionDrawnTop(*kept)};
+        for (int frame = 0; frame < 24; ++frame) {
+            test::playFrame(executor, clock, 16ms);
+            drawn.push_back(layoutMotionDrawnTop(*kept));
+        }
+        EXPECT_NEAR(drawn.front(), stood, 0.5) << "starts where it stood";
+        EXPECT_NEAR(drawn.back(), stood + (shows ? 105 : -105), 0.5);
+        EXPECT_TRUE(test::glidesAlong(drawn)) << ::testing::PrintToString(drawn);
+        EXPECT_FALSE(inner.playing());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionTest, ::testing::Bool());

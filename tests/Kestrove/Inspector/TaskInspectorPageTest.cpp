@@ -10,12 +10,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -87,28 +91,64 @@ TEST_F(TaskInspectorPageTest, TheToolbarToggleHidesAndShowsTheColumnInEveryState
     QApplication::processEvents();
     auto* column = page->inspectorColumn();
     const int full = column->width();
-    page->inspectorButton()->click();
-    EXPECT_FALSE(model->isInspectorPresented());
-    // The column slides out on the page motion, then goes.
-    stepMotions(*page, 0.5);
-    QApplication::processEvents();
-    EXPECT_TRUE(column->isVisibleTo(page.get()));
-    EXPECT_LT(column->width(), full);
-    EXPECT_GT(column->width(), 0);
-    stepMotions(*page, 1);
-    EXPECT_FALSE(column->isVisibleTo(page.get()));
-    // The menu command sets the same flag: it slides back in from nothing, under Reduce Motion on
-    // the short ease-in-out.
-    const auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
+    const auto pageWidth = [&page] { return page->scrollArea()->width(); };
+    const int narrow = pageWidth();
     // On the virtual clock, so that a late turn of a loaded machine's event loop does not move it on.
     AnimationClock animations{*executor};
-    model->setIsInspectorPresented(true);
-    EXPECT_TRUE(column->isVisibleTo(page.get()));
-    QApplication::processEvents();
-    EXPECT_LT(column->width(), full / 2);
-    stepMotions(*page, 1);
-    QApplication::processEvents();
-    EXPECT_EQ(column->width(), full);
+    // The toolbar's toggle and the menu command set the same flag. The page takes its new width once,
+    // as the change starts: the column slides in over it from the trailing edge, or its picture out,
+    // on the page motion; under Reduce Motion they only fade, on the short ease-in-out.
+    struct Toggle {
+        const char* name;
+        bool reduced;
+        std::function<void()> press;
+    };
+    const std::vector<Toggle> toggles = {
+        {"slides out", false, [&page] { page->inspectorButton()->click(); }},
+        {"fades in", true, [this] { model->setIsInspectorPresented(true); }},
+        {"fades out", true, [&page] { page->inspectorButton()->click(); }},
+        {"slides in", false, [this] { model->setIsInspectorPresented(true); }},
+    };
+    for (const auto& toggle : toggles) {
+        SCOPED_TRACE(toggle.name);
+        const app::ManualReduceMotion reduce(toggle.reduced, QApplication::instance());
+        const bool presented = !model->isInspectorPresented();
+        toggle.press();
+        EXPECT_EQ(model->isInspectorPresented(), presented);
+        QApplication::processEvents();
+        EXPECT_EQ(column->isVisibleTo(page.get()), presented) << "at once";
+        EXPECT_EQ(pageWidth(), presented ? narrow : narrow + full);
+        // On the way out, the column's picture where it stood.
+        QPointer<QWidget> moving = column;
+        if (!presented) {
+            moving = nullptr;
+            for (auto* picture : page->findChildren<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
+                if (picture->geometry() == column->geometry()) moving = picture;
+        }
+        ASSERT_TRUE(moving);
+        std::vector<double> lefts;
+        std::vector<double> opacities;
+        for (int frame = 0; frame < 16; ++frame) {
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            EXPECT_EQ(pageWidth(), presented ? narrow : narrow + full) << "laid out once, frame " << frame;
+            if (!moving) continue;
+            EXPECT_EQ(moving->width(), full) << frame;
+            lefts.push_back(moving->x() + app::motionLookOf(*moving).offset.x());
+            opacities.push_back(100 * app::motionLookOf(*moving).opacity);
+        }
+        if (toggle.reduced) {
+            EXPECT_TRUE(std::all_of(lefts.begin(), lefts.end(), [&](double left) { return left == lefts.front(); }))
+                << "it only fades";
+            EXPECT_TRUE(glidesAlong(opacities));
+        } else {
+            EXPECT_TRUE(glidesAlong(lefts));
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(presented || !moving) << "its picture is gone";
+        EXPECT_EQ(app::motionLookOf(*column), app::MotionLook{});
+        EXPECT_EQ(column->isVisibleTo(page.get()), presented);
+        EXPECT_EQ(column->width(), full);
+    }
 }
 
 TEST_F(TaskInspectorPageTest, AnotherTaskGetsAFreshInspector)

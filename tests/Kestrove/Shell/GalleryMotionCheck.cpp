@@ -43,8 +43,27 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "kestrove::app::FocusPanel#focusPanel > kestrove::app::Hairline", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
          "the rule under the focus panel's header widens with the scroll bar that goes as the list gets shorter, at once "
          "as the platform's own scroll bars give their room"},
+        {"jumps", "QWidget#routeStrips > kestrove::app::ProjectRoute", true, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
+         "the route strips widen with the scroll bar that goes as the focus list gets shorter, at once as the platform's "
+         "own scroll bars give their room, and their stops spread with them"},
+        {"jumps", "kestrove::app::KestroveSign#dashboardSign > kestrove::app::(anonymous namespace)::AsOfNote", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
+         "the as-of note at the sign's trailing end moves with the width the page takes at once as the scroll bar goes "
+         "when the focus list gets shorter, as the platform's own scroll bars give their room"},
+        {"jumps", "kestrove::app::SignalBoard#signalBoard", true, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
+         "the signal board's cells share out the width the page takes at once as the scroll bar goes when the focus "
+         "list gets shorter, as the platform's own scroll bars give their room"},
+        {"jumps", "kestrove::app::RuledLabel#ruledLabel > kestrove::app::RollingLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
+         "the total stands after the header's title on its ruled line: the title takes another bucket's words at once, "
+         "as a text does, and the total its place after them"},
+        {"jumps", "kestrove::app::SetupPage#setupPage > QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > QWidget", false, "SetupJourneyGallery.EachStopBesideTheRail",
+         "an agent's panel opened in the connect stop takes its room at once in the stop's plain column, which plays no "
+         "layout motion of its own: what stands below it is carried down in one frame"},
         {"jumps", "kestrove::app::BriefSignNote#briefSignNote > kestrove::app::SignNote", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
          "the note's text takes another state's words at once, as a text does; the note glides to its new place"},
+        {"jumps", "kestrove::app::CompanyDashboard#companyDashboard > QScrollArea#companyDashboardScroll", false, "ConnectionBannerGallery.TheOfflineBannerComesAndGoesOverTheWorkspace",
+         "as the banner's room opens or closes the page below glides by its offset and its box follows the height on the "
+         "curve with nothing inside laid out again, so the dashboard's scroll area stands at its new height from the "
+         "start: the change is at the window's bottom edge, a strip of the page's ground that the box closes on the way"},
         {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
          "the day label narrows and widens with the scroll bar that comes and goes, its words wrapping"},
         {"jumps", "kestrove::app::OverviewHeading#overviewHeading > QWidget#overviewHeadingTitle", false, "ProjectOverviewGallery.AServerWithoutAHub",

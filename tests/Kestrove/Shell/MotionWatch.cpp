@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <cxxabi.h>
 #include <typeinfo>
 #include <cmath>
@@ -374,6 +375,10 @@ void MotionWatch::judgeJumps()
         QRectF from;
         QRectF to;
         bool unseen;
+        // Where it was drawn in its window in the frames before and at the jump, and how opaque before.
+        QRectF drawnFrom;
+        QRectF drawnTo;
+        double opacityFrom;
     };
     std::map<const QWidget*, Jump> jumps;
     const std::set<std::size_t> fadesTurn = reduceMotion_ ? fadeTurns() : std::set<std::size_t>{};
@@ -404,19 +409,41 @@ void MotionWatch::judgeJumps()
             }
         }
         if (whole >= shortestWatchedPath && longest > whole / 2) {
-            // A box that draws nothing of its own and only takes another size is not seen to jump,
-            // nor what it holds that takes its place in it in the same frame.
+            // A box that draws nothing of its own and only takes another size is not seen to jump.
             const bool unseen = run_[at].at(address).bare && path[at - 1].topLeft() == path[at].topLeft();
-            jumps.emplace(address, Jump{&seen, at, path[at - 1], path[at], unseen});
+            jumps.emplace(address, Jump{&seen, at, path[at - 1], path[at], unseen, run_[at - 1].at(address).drawn,
+                                        run_[at].at(address).drawn, run_[at - 1].at(address).opacity});
         }
     }
+    // How a jump is seen: a child that jumps with its parent is the parent's jump, told once (and so
+    // is what it holds); one that only takes another size with a parent whose jump is unseen is
+    // unseen too, but one seen before that such a parent takes to another place in it, and so in the
+    // window (kept at its bottom as it grows), jumps itself, unless its own glide keeps its place on
+    // screen.
+    enum class JumpSeen { told, withParent, unseen };
+    std::map<const QWidget*, JumpSeen> seenAs;
+    const std::function<JumpSeen(const QWidget*)> seenJump = [&](const QWidget* address) {
+        if (const auto known = seenAs.find(address); known != seenAs.end()) return known->second;
+        const Jump& jump = jumps.at(address);
+        JumpSeen seen = jump.unseen ? JumpSeen::unseen : JumpSeen::told;
+        if (const auto parent = jumps.find(jump.seen->parent); seen == JumpSeen::told && parent != jumps.end() &&
+                                                               parent->second.at == jump.at) {
+            if (seenJump(parent->first) != JumpSeen::unseen)
+                seen = JumpSeen::withParent;
+            else if (area(jump.drawnFrom) < 1 || jump.opacityFrom < watchedFadeLow ||
+                     jump.from.topLeft() == jump.to.topLeft() ||
+                     (jump.drawnTo.topLeft() - jump.drawnFrom.topLeft()).manhattanLength() <=
+                         (jump.to.topLeft() - jump.from.topLeft()).manhattanLength() / 2)
+                seen = JumpSeen::unseen;
+        }
+        seenAs.emplace(address, seen);
+        return seen;
+    };
     for (const auto& [address, jump] : jumps) {
         // Standing still under Reduce Motion, what stays takes its new place as the change is made,
         // or as a fade of what comes or goes starts or ends.
         if (reduceMotion_ && (jump.at == 1 || fadesTurn.count(jump.at))) continue;
-        // A child that jumps with its parent is the parent's jump, told once.
-        const auto parent = jumps.find(jump.seen->parent);
-        if (jump.unseen || (parent != jumps.end() && parent->second.at == jump.at)) continue;
+        if (seenJump(address) != JumpSeen::told) continue;
         add({"jumps", scene_, widgetPath(*jump.seen->widget),
              "from " + rectText(jump.from) + " to " + rectText(jump.to) + " in frame " + std::to_string(jump.at) +
                  " of " + std::to_string(run_.size() - 1)});

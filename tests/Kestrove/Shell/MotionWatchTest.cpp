@@ -460,17 +460,23 @@ TEST(MotionWatchTest, ABoxThatDrawsNothingItselfTakesItsSizeAtOnceUnseen)
         EXPECT_EQ(found, c.jumps ? std::vector<std::string>{"jumps face"} : std::vector<std::string>{});
     }
 
-    WatchedWindow shown;
-    auto* slot = new MotionWatchTestSlot(shown.window.get());
-    slot->setGeometry(10, 10, 100, 40);
-    auto* part = new QLabel(QStringLiteral("part"), slot);
-    part->setGeometry(0, 0, 100, 20);
-    const auto findings = shown.play(10, [&](int frame) {
-        slot->resize(100, 100);
-        part->move(0, 6 * frame);
-        QApplication::processEvents();
-    });
-    EXPECT_EQ(rules(findings), std::vector<std::string>{}) << "a part that glides in it";
+    // A part in it that glides is drawn on the curve; one the box's new size takes to its new place
+    // at once (kept at the box's bottom) is seen to jump, however little the box itself shows.
+    for (const bool glides : {true, false}) {
+        SCOPED_TRACE(glides ? "a part that glides in it" : "a part carried at once by its size");
+        WatchedWindow shown;
+        auto* slot = new MotionWatchTestSlot(shown.window.get());
+        slot->setGeometry(10, 10, 100, 40);
+        auto* part = new QLabel(QStringLiteral("part"), slot);
+        part->setObjectName(QStringLiteral("part"));
+        part->setGeometry(0, 20, 100, 20);
+        const auto findings = shown.play(10, [&](int frame) {
+            slot->resize(100, 100);
+            part->move(0, glides ? 20 + 6 * frame : 80);
+            QApplication::processEvents();
+        });
+        EXPECT_EQ(rules(findings), glides ? std::vector<std::string>{} : std::vector<std::string>{"jumps QLabel#part"});
+    }
 }
 
 // A square that a motion outside it moves by painting it anew: it does not move itself.

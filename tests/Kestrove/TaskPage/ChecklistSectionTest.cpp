@@ -518,7 +518,8 @@ TEST_F(ChecklistSectionTest, UnderReduceMotionStepsStillFadeOnTheListsCurve)
     EXPECT_TRUE(goneAfterMotions(section, going));
 }
 
-// The header's count changes with the rows it counts: on their curve, whatever Reduce Motion says.
+// The header's count changes with the rows it counts: on their curve, whatever Reduce Motion says;
+// so does the done line, whose total the step that comes changes too.
 TEST_F(ChecklistSectionTest, TheHeaderCountRollsWithTheRowsOnTheListsCurve)
 {
     for (const bool reduce : {false, true}) {
@@ -529,12 +530,17 @@ TEST_F(ChecklistSectionTest, TheHeaderCountRollsWithTheRowsOnTheListsCurve)
         section.show();
         auto grown = task;
         grown.checklistSteps.push_back(planStep(592, "Check dark appearance", false));
+        grown.checklist.total += 1;
         section.setTask(grown);
         auto* count = dynamic_cast<app::RollingLabel*>(section.header()->countLabel());
         ASSERT_NE(count, nullptr);
         EXPECT_EQ(count->text(), "3");
         EXPECT_EQ(count->leavingText(), "2");
         EXPECT_EQ(runningDurations(*count), std::vector<int>{260});
+        auto* done = dynamic_cast<app::RollingLabel*>(section.doneLine());
+        ASSERT_NE(done, nullptr);
+        EXPECT_FALSE(done->leavingText().isEmpty());
+        EXPECT_EQ(runningDurations(*done), runningDurations(*count));
         stepMotions(section, 0.5);
         EXPECT_GT(count->progress(), 0);
         EXPECT_LT(count->progress(), 1);

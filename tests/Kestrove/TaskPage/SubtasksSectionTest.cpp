@@ -142,6 +142,21 @@ TEST_F(SubtasksSectionTest, ALineKeepsItsWidgetWhenTheListOrItsTaskChanges)
     }));
 }
 
+// As a subtask comes or goes, the header's count rolls on the curve its lines move on.
+TEST_F(SubtasksSectionTest, TheCountRollsOnTheCurveOfItsLines)
+{
+    auto task = planTask(64);
+    task.subtasks = {planSubtask(60, StageCategory::inProgress), planSubtask(61, StageCategory::inProgress)};
+    app::SubtasksSection section(*model, task, RouteColour::blue);
+    section.show();
+    task.subtasks.push_back(planSubtask(62, StageCategory::backlog));
+    section.setInputs(task, RouteColour::blue);
+    ASSERT_EQ(section.lines().size(), 3u);
+    const auto lineMotion = runningDurations(*section.lines().back());
+    ASSERT_FALSE(lineMotion.empty());
+    EXPECT_EQ(runningDurations(*section.headerView()->countLabel()), std::vector<int>{lineMotion.front()});
+}
+
 // ---- The folded plan line -------------------------------------------------------------------------
 
 TEST(FoldedPlanModel, NamesWhatIsMissingAndOffersAButtonPerPartThatCanStartHere)
