@@ -652,15 +652,17 @@ private:
         return {type, int(face.role())};
     }
 
-    // The buttons `face` holds that tell no description, outside a named group, by name, each with
-    // the first of them; a name met in two or more of the rows of a box of repeated rows `face`
-    // is, is found there: a list or table, whatever its rows, or any box, of its rows of one shape.
+    // The buttons and links `face` holds that tell no description, outside a named group, by name,
+    // each with the first of them; a name met in two or more of the rows of a box of repeated rows
+    // `face` is, is found there: a list or table, whatever its rows, or any box, of its rows of one
+    // shape.
     std::map<QString, QAccessibleInterface*> walkRows(QAccessibleInterface* face)
     {
         std::map<QString, QAccessibleInterface*> held;
         if (!shown(face)) return held;
         const QAccessible::Role role = face->role();
-        if ((role == QAccessible::Button || role == QAccessible::CheckBox) && auditIsControl(*face) &&
+        if ((role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::Link) &&
+            auditIsControl(*face) &&
             auditSpoken(face->text(QAccessible::Description)).isEmpty())
             if (const QString name = auditSpoken(face->text(QAccessible::Name)); !name.isEmpty()) held.emplace(name, face);
         const bool list = role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Tree;
