@@ -226,14 +226,17 @@ QString ownDescription(const QWidget& view, const QString& name)
     if (labelBeside(view, [&tip](const QString& text) { return saysWords(spokenWords(text), tip); })) return {};
     for (const QWidget* holder = view.parentWidget(); holder; holder = holder->isWindow() ? nullptr : holder->parentWidget())
         if (spokenWords(holder->accessibleDescription()) == tip) return {};
-    // A nameless holder is read as a filler: its tooltip is heard through the texts it holds, when
-    // they tell it ("Also waiting on ..." and the rest of the tip as that line's description).
+    // A nameless holder is read as a filler: its tooltip is heard through the views it holds, when
+    // they tell it ("Also waiting on ..." and the rest of the tip as that line's description, or
+    // after a link's own).
     if (nameWords.isEmpty()) {
         QStringList told;
-        for (const QLabel* label : view.findChildren<const QLabel*>())
-            if (label->isVisibleTo(&view))
-                told << (label->accessibleName().isEmpty() ? label->text() : label->accessibleName())
-                     << label->accessibleDescription();
+        for (const QWidget* inside : view.findChildren<const QWidget*>()) {
+            if (!inside->isVisibleTo(&view)) continue;
+            if (const auto* label = qobject_cast<const QLabel*>(inside))
+                told << (label->accessibleName().isEmpty() ? label->text() : label->accessibleName());
+            told << inside->accessibleDescription();
+        }
         if (saysWords(wordsAlone(told.join(QLatin1Char(' '))), wordsAlone(tip))) return {};
     }
     return partsLeft(shownTip, saidByName);

@@ -450,6 +450,9 @@ private:
             add(AuditFault::symbolRead, *face);
         if (role == QAccessible::Client && !name.isEmpty() && !control && holdsShownChild(*face))
             add(AuditFault::nameNotHeard, *face, "read as a filler");
+        if (role == QAccessible::Client && name.isEmpty() && !control)
+            if (const QString description = auditSpoken(face->text(QAccessible::Description)); !description.isEmpty())
+                add(AuditFault::descriptionNotHeard, *face, "read as a filler, telling \"" + description.toStdString() + "\"");
         // What a field holds is what its user typed.
         for (const QAccessible::Text text : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
             if (text == QAccessible::Value && field) {
@@ -1302,6 +1305,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::keyInWords, "key in words"},
         {AuditFault::rowNotTold, "row not told"},
         {AuditFault::sheetNameReadAgain, "sheet's name read again"},
+        {AuditFault::descriptionNotHeard, "description not heard"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

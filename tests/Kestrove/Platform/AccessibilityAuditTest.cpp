@@ -763,6 +763,19 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              addRowsBox(page, {"Grace Hopper", "Lin Wei"}, true, true);
              addRowsBox(page, {"Grace Hopper", "~Lin Wei"}, false, false);
          }, {}},
+        {"a nameless holder whose help nothing inside it tells, and one whose line tells it", [](AuditPage& page) {
+             const QString help = QStringLiteral("The coding agent links them here.");
+             for (const bool told : {false, true}) {
+                 auto* holder = new QWidget(page.window.get());
+                 holder->setToolTip(help);
+                 auto* line = new QVBoxLayout(holder);
+                 auto* link = new QPushButton(QStringLiteral("Pull request #109"), holder);
+                 app::readAsLink(*link);
+                 if (told) link->setAccessibleDescription(help);
+                 line->addWidget(link);
+                 page.column->addWidget(holder);
+             }
+         }, {{AuditFault::descriptionNotHeard, "QWidget"}}},
         {"an overlay that takes no focus over a page Tab reaches", [](AuditPage& page) {
              page.column->addWidget(new QPushButton(QStringLiteral("Open"), page.window.get()));
              auto* overlay = new QWidget(page.window.get());
