@@ -154,6 +154,9 @@ bool auditIsListFigure(const QString& text)
 // Whether `name` says `value`, a count of one figure ("3") as well.
 bool auditSaysValue(const QString& name, const QString& value)
 {
+    // The dots drawn between a value's parts are read in a name as a run of its parts.
+    if (value.contains(QStringLiteral(" \u00B7 ")))
+        return auditSaysValue(name, QString(value).replace(QStringLiteral(" \u00B7 "), QStringLiteral(", ")));
     if (value.size() >= 2) return auditSaysWithin(name, value);
     QString word;
     for (const QChar c : name + QLatin1Char(' ')) {
