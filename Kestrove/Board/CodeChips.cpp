@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -246,6 +247,7 @@ PullRequestButton::PullRequestButton(std::string address, QWidget* parent)
     connect(this, &QAbstractButton::clicked, this, [this] { openLink(address_); });
     setToolTip(qt(pullRequestChipHelp(address_)));
     setAccessibleName(qt(pullRequestChipSpoken(address_)));
+    readAsLink(*this);
 }
 
 } // namespace kestrove::app

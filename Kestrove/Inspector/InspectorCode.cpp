@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/InspectorCode.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -227,8 +228,7 @@ void InspectorCode::build()
     name->setObjectName(QStringLiteral("branchName"));
     name->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
     // The section's help is about its branch and pull request: a screen reader, which passes over
-    // the nameless section, hears it after the words that open it.
-    name->setAccessibleDescription(qt(Copy::TaskPage::branchNote));
+    // the nameless section, hears it after the words that open it (showContent).
     branchRow->addWidget(name, 1);
     branchName_ = name;
     auto* copy = new IconButton(IconButtonStyle{20}, branch_);
@@ -286,9 +286,13 @@ void InspectorCode::showContent()
     }
     const auto& pullRequest = content_.pullRequest;
     pullRequest_->setVisible(pullRequest.has_value());
+    const QString note = qt(Copy::TaskPage::branchNote);
+    branchName_->setAccessibleDescription(content_.branch ? note : QString());
     if (pullRequest) {
         static_cast<TimelineLink*>(link_)->setLabel(pullRequest->label);
         link_->setToolTip(qt(pullRequest->help));
+        // Without a branch the link opens the section, and its help comes after the link's own.
+        link_->setAccessibleDescription(content_.branch ? QString() : joinSpoken({qt(pullRequest->help), note}, QStringLiteral(". ")));
     }
     // The standing pill holds no control: another standing is another pill, which fades in.
     const std::optional<PullRequestPillLook> pill = pullRequest ? pullRequest->pill : std::nullopt;

@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/SourceButton.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetricsF>
@@ -40,6 +41,8 @@ public:
         setObjectName(QStringLiteral("reviewProposals"));
         setLiteralText(*this, qt(label));
         setAccessibleName(text());
+        // It opens the proposals' page.
+        readAsLink(*this);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

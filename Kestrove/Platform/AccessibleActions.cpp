@@ -111,6 +111,16 @@ QString accessibleLabelText(const QLabel& label)
                                              : label.text();
 }
 
+// A name as heard: the dots drawn between its parts ("Project · KV") are no word, which a screen
+// reader says as "middle dot"; the parts are read as a run ("Project, KV").
+QString withoutDrawnDots(const QString& name)
+{
+    static const QRegularExpression dot(QStringLiteral("\\s+\u00B7\\s+"));
+    if (!name.contains(QChar(0x00B7))) return name;
+    const QStringList parts = name.split(dot, Qt::SkipEmptyParts);
+    return parts.size() > 1 ? joinSpoken(parts, QStringLiteral(", ")) : name;
+}
+
 // A button's text as read: "&&" is an ampersand, a single '&' marks the shortcut, as Qt reads it.
 QString withoutMnemonic(const QString& text)
 {
@@ -227,14 +237,17 @@ QString ownDescription(const QWidget& view, const QString& name)
     if (labelBeside(view, [&tip](const QString& text) { return saysWords(spokenWords(text), tip); })) return {};
     for (const QWidget* holder = view.parentWidget(); holder; holder = holder->isWindow() ? nullptr : holder->parentWidget())
         if (spokenWords(holder->accessibleDescription()) == tip) return {};
-    // A nameless holder is read as a filler: its tooltip is heard through the texts it holds, when
-    // they tell it ("Also waiting on ..." and the rest of the tip as that line's description).
+    // A nameless holder is read as a filler: its tooltip is heard through the views it holds, when
+    // they tell it ("Also waiting on ..." and the rest of the tip as that line's description, or
+    // after a link's own).
     if (nameWords.isEmpty()) {
         QStringList told;
-        for (const QLabel* label : view.findChildren<const QLabel*>())
-            if (label->isVisibleTo(&view))
-                told << (label->accessibleName().isEmpty() ? label->text() : label->accessibleName())
-                     << label->accessibleDescription();
+        for (const QWidget* inside : view.findChildren<const QWidget*>()) {
+            if (!inside->isVisibleTo(&view)) continue;
+            if (const auto* label = qobject_cast<const QLabel*>(inside))
+                told << (label->accessibleName().isEmpty() ? label->text() : label->accessibleName());
+            told << inside->accessibleDescription();
+        }
         if (saysWords(wordsAlone(told.join(QLatin1Char(' '))), wordsAlone(tip))) return {};
     }
     return partsLeft(shownTip, saidByName);
@@ -638,7 +651,8 @@ public:
         // A fold is heard as expanded or collapsed instead, and only so.
         if (kind == QAccessible::Name) {
             const QString own = traits() ? traits()->withCount(ownName()) : ownName();
-            return traits() && traits()->expanded() ? foldName(own) : nameWithValue(own, text(QAccessible::Value));
+            return withoutDrawnDots(traits() && traits()->expanded() ? foldName(own)
+                                                                     : nameWithValue(own, text(QAccessible::Value)));
         }
         if (kind == QAccessible::Value && traits())
             if (const QString value = traits()->value(); !value.isEmpty()) return value;
@@ -849,20 +863,24 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Name) {
-            // A menu button shows its choice, which its name says.
-            if (!widget()->accessibleName().isEmpty())
-                return menu() ? widget()->accessibleName() : namedWithShown(widget()->accessibleName(), button());
-            if (!button().text().isEmpty()) return withoutMnemonic(button().text());
-            QStringList texts;
-            collectShownNames(button(), button(), texts);
-            return joinSpoken(texts, QStringLiteral(", "));
-        }
+        if (kind == QAccessible::Name) return withoutDrawnDots(shownName());
         if (kind == QAccessible::Description) return toldDescription(button(), text(QAccessible::Name));
         if (kind == QAccessible::Accelerator)
             return keyedAction(actionNames()).isEmpty() ? toldKey(button()).toString(QKeySequence::NativeText) : QString();
         return QAccessibleWidget::text(kind);
     }
+
+    QString shownName() const
+    {
+        // A menu button shows its choice, which its name says.
+        if (!widget()->accessibleName().isEmpty())
+            return menu() ? widget()->accessibleName() : namedWithShown(widget()->accessibleName(), button());
+        if (!button().text().isEmpty()) return withoutMnemonic(button().text());
+        QStringList texts;
+        collectShownNames(button(), button(), texts);
+        return joinSpoken(texts, QStringLiteral(", "));
+    }
+
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
@@ -984,8 +1002,8 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name) {
-            if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
-            if (const auto* label = qobject_cast<const QLabel*>(widget())) return accessibleLabelText(*label);
+            if (!widget()->accessibleName().isEmpty()) return withoutDrawnDots(widget()->accessibleName());
+            if (const auto* label = qobject_cast<const QLabel*>(widget())) return withoutDrawnDots(accessibleLabelText(*label));
         }
         if (kind == QAccessible::Description) return toldDescription(*widget(), text(QAccessible::Name));
         return QAccessibleWidget::text(kind);

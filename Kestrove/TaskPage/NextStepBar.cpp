@@ -19,6 +19,7 @@
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
 #include "Kestrove/Views/Presentation.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ConfirmKey.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -31,6 +32,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -474,6 +476,26 @@ public:
     }
     ClientShareControl* share() const { return share_; }
 
+    // Whether the keyboard is in it, and on which of its buttons.
+    bool holdsKeyboard() const
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && isAncestorOf(focus);
+    }
+    std::optional<Role> keyboardRole() const
+    {
+        for (const auto& [role, button] : buttons_)
+            if (button && button->hasFocus()) return role;
+        return std::nullopt;
+    }
+    // The first of its controls the keyboard can be on.
+    QWidget* firstControl() const
+    {
+        for (const auto& [role, button] : buttons_)
+            if (button && button->isEnabled() && button->isVisibleTo(this)) return button;
+        return share_ ? share_.data() : nullptr;
+    }
+
 private:
     void applyActions(const Actions& actions)
     {
@@ -626,6 +648,8 @@ void NextStepBar::refresh()
         return;
     }
     QPointer<Face> leaving = face_;
+    const bool keyboardHere = leaving && leaving->holdsKeyboard();
+    const std::optional<Button::Role> keyboardOn = leaving ? leaving->keyboardRole() : std::nullopt;
     face_ = new Face(*this);
     face_->apply(look_);
     face_->setGeometry(rect().adjusted(padding, padding, -padding, -padding));
@@ -646,6 +670,20 @@ void NextStepBar::refresh()
     } else {
         face_->show();
     }
+    if (keyboardHere) keepKeyboard(keyboardOn);
+}
+
+void NextStepBar::keepKeyboard(std::optional<Button::Role> wasOn)
+{
+    // The keyboard stays in the bar, not sent on by the going face's hiding: on the same button
+    // when the new step has it, else on its first control, the new step's title told, since that
+    // control's name alone does not say what changed.
+    if (QAbstractButton* same = wasOn ? face_->button(*wasOn) : nullptr; same && same->isEnabled()) {
+        same->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QWidget* first = face_->firstControl()) first->setFocus(Qt::OtherFocusReason);
+    announce(this, qt(look_.title));
 }
 
 void NextStepBar::watchTextEntry()

@@ -157,6 +157,8 @@ private:
 
     Look currentLook() const;
     void refresh();
+    // After a new step came while the keyboard was in the bar, on the button of role `wasOn` or none.
+    void keepKeyboard(std::optional<Button::Role> wasOn);
     void watchTextEntry();
     void press(const Button& button);
 

@@ -6,6 +6,7 @@
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
@@ -131,6 +132,8 @@ TEST_F(CodeChipView, PullRequestChipOpensExactlyItsWebAddressAndNothingElse)
     hostless->move(0, 60);
     host.show();
     EXPECT_EQ(good->label(), "Pull request 42");
+    // It opens a page in the browser: heard as a link.
+    EXPECT_EQ(accessibleReading(*good), "link: Pull request 42, Open on GitHub");
     QTest::mouseClick(good, Qt::LeftButton, {}, good->rect().center());
     QTest::mouseClick(unsafe, Qt::LeftButton, {}, unsafe->rect().center());
     QTest::mouseClick(hostless, Qt::LeftButton, {}, hostless->rect().center());

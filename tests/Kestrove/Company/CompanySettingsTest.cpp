@@ -131,7 +131,8 @@ TEST_F(CompanySettingsTest, EachSectionHeaderIsHeardAsAHeading)
         if (read.role == QAccessible::Heading) headings << read.name;
         else heardAsText << read.name;
     }
-    for (const char* header : {"People · 2", "Invite people", "Pending invitations · 0"}) {
+    // The dot drawn between a header and its count is not said.
+    for (const char* header : {"People, 2", "Invite people", "Pending invitations, 0"}) {
         EXPECT_TRUE(headings.contains(QString::fromUtf8(header))) << header;
         EXPECT_FALSE(heardAsText.contains(QString::fromUtf8(header))) << header;
     }

@@ -226,7 +226,7 @@ TEST_F(QueueViewsTest, ABatchCardSelectsByKeyAndLeavesAcceptingToItsOwner)
         EXPECT_TRUE(accessibleRead(*card.findChild<QWidget*>(QStringLiteral("batchSummary"))).hidden);
         EXPECT_FALSE(accessibleRead(*card.acceptAllButton()).hidden);
     };
-    heardAs(QStringLiteral("Let clients attach screenshots, Kestrel Vista \u00b7 2 decisions"));
+    heardAs(QStringLiteral("Let clients attach screenshots, Kestrel Vista, 2 decisions"));
 
     // A newer record of the batch shows in the same card: its rows stay by key, a new one comes in,
     // and "Accept all" takes the batch as it is now.
@@ -246,7 +246,7 @@ TEST_F(QueueViewsTest, ABatchCardSelectsByKeyAndLeavesAcceptingToItsOwner)
               QStringLiteral("Let clients attach screenshots and logs"));
     EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("batchSummary"))->property("text").toString(),
               QStringLiteral("Kestrel Vista \u00b7 3 decisions"));
-    heardAs(QStringLiteral("Let clients attach screenshots and logs, Kestrel Vista \u00b7 3 decisions"));
+    heardAs(QStringLiteral("Let clients attach screenshots and logs, Kestrel Vista, 3 decisions"));
     ASSERT_EQ(card.acceptAllButton(), acceptAll);
     acceptAll->click();
     EXPECT_EQ(accepted, (std::vector<std::size_t>{2, 3}));

@@ -137,15 +137,17 @@ TEST_F(TaskWorkHistoryTest, AnEntryStepReadsItsWordsAndItsChipsAsTheButtonsTheyA
               "10:00Z, Lee Park, Moved from Ready to Doing");
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(history.stepRows()[1]);
     EXPECT_EQ(read->text(QAccessible::Name).toStdString(), "09:40Z, Lee Park, Linked a branch and a pull request");
-    std::vector<std::string> chips;
+    // The pull request opens a page: a link.
+    std::vector<std::pair<QAccessible::Role, std::string>> chips;
     for (int index = 0; index < read->childCount(); ++index) {
         QAccessibleInterface* chip = read->child(index);
         ASSERT_NE(chip, nullptr);
-        EXPECT_EQ(chip->role(), QAccessible::Button);
         EXPECT_TRUE(chip->state().focusable);
-        chips.push_back(chip->text(QAccessible::Name).toStdString());
+        chips.emplace_back(chip->role(), chip->text(QAccessible::Name).toStdString());
     }
-    EXPECT_EQ(chips, (std::vector<std::string>{"Copy branch name, kes-41-signs", "Pull request 42, Open on GitHub"}));
+    EXPECT_EQ(chips, (std::vector<std::pair<QAccessible::Role, std::string>>{
+                         {QAccessible::Button, "Copy branch name, kes-41-signs"},
+                         {QAccessible::Link, "Pull request 42, Open on GitHub"}}));
     // Their presses are theirs, not offered again by the step.
     const QStringList actions = read->actionInterface() ? read->actionInterface()->actionNames() : QStringList();
     EXPECT_FALSE(actions.contains(QStringLiteral("Copy branch name, kes-41-signs"))) << actions.join(", ").toStdString();

@@ -19,6 +19,7 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -111,6 +112,17 @@ TEST_F(TaskInspectorFactsTest, TheCodeNoteIsToldOnceByItsContent)
     EXPECT_EQ(toldBy("branchName"), note);
     EXPECT_EQ(accessibleRead(*facts->code()).description, "");
     EXPECT_EQ(accessibleRead(*facts->sectionFrame(FactsSection::code)).description, "");
+    const QString opens = accessibleRead(*facts->code()->pullRequestLink()).description;
+    EXPECT_FALSE(opens.contains(note)) << opens.toStdString();
+
+    // A pull request alone: the link opens the section and tells the note after where it goes.
+    auto linkOnly = storedTask();
+    linkOnly.code->branchName.reset();
+    facts->code()->setInputs(linkOnly, std::nullopt);
+    QApplication::processEvents();
+    EXPECT_EQ(facts->code()->copyButton(), nullptr);
+    EXPECT_EQ(accessibleRead(*facts->code()->pullRequestLink()).description, opens + QStringLiteral(". ") + note);
+    EXPECT_EQ(accessibleRead(*facts->code()).description, "");
 
     auto bare = storedTask();
     bare.code.reset();

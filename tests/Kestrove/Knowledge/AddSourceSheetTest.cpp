@@ -223,7 +223,7 @@ TEST_F(AddSourceSheetTest, ANewSourceAndANewVersionGoOutInOrderAndTheListEmpties
     EXPECT_EQ(heardInOrder(*sheet->fileList()),
               (QStringList{QStringLiteral("brief.md"), QStringLiteral("16 characters"), QStringLiteral("Project Brief"),
                            QStringLiteral("Remove brief.md"), QStringLiteral("gate rules v2.docx"),
-                           QStringLiteral("16 characters \u00B7 new version of Gate rules"),
+                           QStringLiteral("16 characters, new version of Gate rules"),
                            QStringLiteral("Remove gate rules v2.docx")}));
     // The kind menu is heard as a menu button, and a screen reader's press opens the kinds.
     QAccessibleInterface* kindMenu = QAccessible::queryAccessibleInterface(kinds.front());

@@ -5,6 +5,7 @@
 #include "Kestrove/Knowledge/RailDropZone.h"
 #include "Kestrove/Knowledge/SourceRow.h"
 #include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
@@ -130,6 +131,9 @@ TEST_F(KnowledgeRailTest, AnInFlightCardReadsThenOffersItsProposalsAndItsTwoActi
     EXPECT_EQ(heard(face, QAccessible::Description), "Read \u00B7 4 possible decisions found");
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(&face)->state().busy);
     card.resize(290, card.sizeHint().height());
+    QApplication::processEvents();
+    // It opens the proposals' page: heard as a link.
+    EXPECT_EQ(test::accessibleReading(*card.reviewButton()), "link: Review 4 proposals");
     QTest::mouseClick(card.reviewButton(), Qt::LeftButton);
     EXPECT_EQ(reviewed, 1);
     EXPECT_EQ(opened, 1) << "the review link does not open the source";

@@ -502,7 +502,7 @@ TEST_F(SourceReaderTest, APassageCopiesItsReferenceOrItsTextWithTheReference)
     // word) and its text, with both commands beside its reading.
     EXPECT_TRUE(row->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(accessibleRead(*row).name.toStdString(),
-              "Passage S-12 v3 \u00B7 paragraph 2, 00:07:45, Departures stay in yellow on black. Nobody sets the clock in italics.");
+              "Passage S-12 v3, paragraph 2, 00:07:45, Departures stay in yellow on black. Nobody sets the clock in italics.");
     app::Clipboard::copyPlainText("");
     auto* actions = QAccessible::queryAccessibleInterface(row)->actionInterface();
     ASSERT_NE(actions, nullptr);

@@ -154,6 +154,9 @@ bool auditIsListFigure(const QString& text)
 // Whether `name` says `value`, a count of one figure ("3") as well.
 bool auditSaysValue(const QString& name, const QString& value)
 {
+    // The dots drawn between a value's parts are read in a name as a run of its parts.
+    if (value.contains(QStringLiteral(" \u00B7 ")))
+        return auditSaysValue(name, QString(value).replace(QStringLiteral(" \u00B7 "), QStringLiteral(", ")));
     if (value.size() >= 2) return auditSaysWithin(name, value);
     QString word;
     for (const QChar c : name + QLatin1Char(' ')) {
@@ -456,6 +459,9 @@ private:
             add(AuditFault::symbolRead, *face);
         if (role == QAccessible::Client && !name.isEmpty() && !control && holdsShownChild(*face))
             add(AuditFault::nameNotHeard, *face, "read as a filler");
+        if (role == QAccessible::Client && name.isEmpty() && !control)
+            if (const QString description = auditSpoken(face->text(QAccessible::Description)); !description.isEmpty())
+                add(AuditFault::descriptionNotHeard, *face, "read as a filler, telling \"" + description.toStdString() + "\"");
         // What a field holds is what its user typed.
         for (const QAccessible::Text text : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
             if (text == QAccessible::Value && field) {
@@ -658,15 +664,17 @@ private:
         return {type, int(face.role())};
     }
 
-    // The buttons `face` holds that tell no description, outside a named group, by name, each with
-    // the first of them; a name met in two or more of the rows of a box of repeated rows `face`
-    // is, is found there: a list or table, whatever its rows, or any box, of its rows of one shape.
+    // The buttons and links `face` holds that tell no description, outside a named group, by name,
+    // each with the first of them; a name met in two or more of the rows of a box of repeated rows
+    // `face` is, is found there: a list or table, whatever its rows, or any box, of its rows of one
+    // shape.
     std::map<QString, QAccessibleInterface*> walkRows(QAccessibleInterface* face)
     {
         std::map<QString, QAccessibleInterface*> held;
         if (!shown(face)) return held;
         const QAccessible::Role role = face->role();
-        if ((role == QAccessible::Button || role == QAccessible::CheckBox) && auditIsControl(*face) &&
+        if ((role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::Link) &&
+            auditIsControl(*face) &&
             auditSpoken(face->text(QAccessible::Description)).isEmpty())
             if (const QString name = auditSpoken(face->text(QAccessible::Name)); !name.isEmpty()) held.emplace(name, face);
         const bool list = role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Tree;
@@ -1306,6 +1314,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::keyInWords, "key in words"},
         {AuditFault::rowNotTold, "row not told"},
         {AuditFault::sheetNameReadAgain, "sheet's name read again"},
+        {AuditFault::descriptionNotHeard, "description not heard"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

@@ -100,6 +100,9 @@ enum class AuditFault {
     // A text inside a sheet that says the words the sheet is named by: a screen reader announces
     // the sheet by them as it opens, then reads the title and hears them again.
     sheetNameReadAgain,
+    // A nameless container telling a description: a screen reader passes over it as a filler, and
+    // the help it carries (a section's note on the view around its rows) is never heard.
+    descriptionNotHeard,
 };
 
 struct AuditFinding {

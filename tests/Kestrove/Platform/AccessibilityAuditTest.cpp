@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Platform/AccessibleTable.h"
 #include "Kestrove/Platform/NamedInFull.h"
@@ -239,8 +240,9 @@ void addGroupedList(AuditPage& page, const std::vector<const char*>& names)
 
 // A box of `page` with a row for each title, its text and a "Remove" button side by side, which tells
 // its row's title when `told`: a plain box as a list of kept rows is, or a group named "Co-owners"
-// when `boxed`. A title starting with "~" makes its row a frame, of another shape.
-void addRowsBox(AuditPage& page, const std::vector<const char*>& titles, bool told, bool boxed)
+// when `boxed`. A title starting with "~" makes its row a frame, of another shape. The buttons are
+// read as links when `linked`.
+void addRowsBox(AuditPage& page, const std::vector<const char*>& titles, bool told, bool boxed, bool linked = false)
 {
     auto* box = new QWidget(page.window.get());
     if (boxed) {
@@ -257,6 +259,7 @@ void addRowsBox(AuditPage& page, const std::vector<const char*>& titles, bool to
         line->addWidget(label);
         auto* remove = new QPushButton(QStringLiteral("Remove"), row);
         line->addWidget(remove);
+        if (linked) app::readAsLink(*remove);
         if (told) app::describeByRow(*remove, *label);
         rows->addWidget(row);
     }
@@ -749,6 +752,10 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
         {"a box of rows of one shape, read as no list, whose buttons all say the same verb", [](AuditPage& page) {
              addRowsBox(page, {"Grace Hopper", "Lin Wei"}, false, false);
          }, {{AuditFault::rowNotTold, "QPushButton"}}},
+        {"rows whose links all say the same, and rows whose links tell their row", [](AuditPage& page) {
+             addRowsBox(page, {"Grace Hopper", "Lin Wei"}, false, false, true);
+             addRowsBox(page, {"Grace Hopper", "Lin Wei"}, true, false, true);
+         }, {{AuditFault::rowNotTold, "QPushButton"}}},
         {"a named group of such rows", [](AuditPage& page) {
              addRowsBox(page, {"Grace Hopper", "Lin Wei", "Otto Berg"}, false, true);
          }, {{AuditFault::rowNotTold, "QPushButton"}}},
@@ -756,6 +763,19 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              addRowsBox(page, {"Grace Hopper", "Lin Wei"}, true, true);
              addRowsBox(page, {"Grace Hopper", "~Lin Wei"}, false, false);
          }, {}},
+        {"a nameless holder whose help nothing inside it tells, and one whose line tells it", [](AuditPage& page) {
+             const QString help = QStringLiteral("The coding agent links them here.");
+             for (const bool told : {false, true}) {
+                 auto* holder = new QWidget(page.window.get());
+                 holder->setToolTip(help);
+                 auto* line = new QVBoxLayout(holder);
+                 auto* link = new QPushButton(QStringLiteral("Pull request #109"), holder);
+                 app::readAsLink(*link);
+                 if (told) link->setAccessibleDescription(help);
+                 line->addWidget(link);
+                 page.column->addWidget(holder);
+             }
+         }, {{AuditFault::descriptionNotHeard, "QWidget"}}},
         {"an overlay that takes no focus over a page Tab reaches", [](AuditPage& page) {
              page.column->addWidget(new QPushButton(QStringLiteral("Open"), page.window.get()));
              auto* overlay = new QWidget(page.window.get());

@@ -576,6 +576,36 @@ TEST(AccessibleTraits, ALinkIsHeardAsALinkWhosePressFollowsIt)
 
 // Named as it is made, before its views are put in: naming a view makes its reading, which must
 // still become one button's once the views come.
+// The dots drawn between a line's parts are not heard, which a screen reader says as "middle dot":
+// a label, a button and an element named with them read their parts as a run, while the screen
+// keeps the dots. A dot inside a word is left as it is.
+TEST(AccessibleTraits, TheDotsBetweenPartsAreNotHeard)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("Target 2026-06-30 \u00B7 Project lead"), &window);
+    auto* stops = new QLabel(QStringLiteral("Handed off the work. \u00B7 8:10 AM"), &window);
+    auto* button = new QPushButton(QStringLiteral("KV-18 \u00B7 Pull request 109"), &window);
+    auto* named = new QPushButton(QStringLiteral("Open"), &window);
+    named->setAccessibleName(QStringLiteral("7 commits \u00B7 7 files \u00B7 merged"));
+    auto* element = new QWidget(&window);
+    (new QHBoxLayout(element))->addWidget(new QLabel(QStringLiteral("Recording \u00B7 last push 3 hr. ago"), element));
+    AccessibleActions::on(*element).oneElement(QAccessible::StaticText);
+    auto* word = new QLabel(QStringLiteral("v1\u00B72"), &window);
+    for (QWidget* view : std::initializer_list<QWidget*>{label, stops, button, named, element, word})
+        column->addWidget(view);
+    window.show();
+    expectReadings({
+        {label, "text: Target 2026-06-30, Project lead"},
+        {stops, "text: Handed off the work. 8:10 AM"},
+        {button, "button: KV-18, Pull request 109"},
+        {named, "button: 7 commits, 7 files, merged"},
+        {element, "text: Recording, last push 3 hr. ago, children not read"},
+        {word, "text: v1\u00B72"},
+    });
+    EXPECT_EQ(label->text(), QStringLiteral("Target 2026-06-30 \u00B7 Project lead"));
+}
+
 TEST(AccessibleTraits, AButtonNamedBeforeItsViewsComeIsOneButton)
 {
     QLabel first;

@@ -122,8 +122,10 @@ TEST_F(TimelineComingNextTest, TheLineUnfoldsAndHideFoldsBack)
     EXPECT_EQ(line.children, 0);
     EXPECT_TRUE(line.name.startsWith(QStringLiteral("Being built: "))) << line;
     EXPECT_EQ(line.description, QStringLiteral("Show what is in Review and in progress"));
-    // Its label says all it is: the kicker and the opener it shows are not added.
-    EXPECT_EQ(line.name, strip->foldedLine()->accessibleName()) << line;
+    // Its label says all it is: the kicker and the opener it shows are not added, the dots between
+    // its parts not said.
+    EXPECT_EQ(line.name, strip->foldedLine()->accessibleName().replace(QStringLiteral(" \u00B7 "), QStringLiteral(", ")))
+        << line;
     for (auto* mark : strip->lineMarks()) EXPECT_TRUE(accessibleRead(*mark).hidden);
     // Its fold is told as the app's other folds tell theirs, and it is no choice of a list.
     const auto foldOf = [](QWidget& toggle) {

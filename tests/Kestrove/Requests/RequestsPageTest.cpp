@@ -439,11 +439,15 @@ TEST_F(RequestsMotionTest, RowsReadAsSelectableAndTheHeadingsAsHeadings)
     };
     // A row says both its lines, as it shows them: who asked, when and what kind follow the title.
     ASSERT_TRUE(page->rows()[0]->lineText().startsWith(QStringLiteral("Elena Marsh · ")));
+    // A row's line as heard: the dots drawn between its parts are not said.
+    const auto heardLine = [](const app::RequestRow& row) {
+        return row.lineText().replace(QStringLiteral(" \u00B7 "), QStringLiteral(", "));
+    };
     const std::vector<Case> cases{
         {"selected row", page->rows()[0], QAccessible::RadioButton, true,
-         QStringLiteral("Request 1, ") + page->rows()[0]->lineText()},
+         QStringLiteral("Request 1, ") + heardLine(*page->rows()[0])},
         {"other row", page->rows()[1], QAccessible::RadioButton, false,
-         QStringLiteral("Brighter lobby, ") + page->rows()[1]->lineText()},
+         QStringLiteral("Brighter lobby, ") + heardLine(*page->rows()[1])},
         {"section label", page->waitingLabel(), QAccessible::Heading, false, QStringLiteral("Waiting on the client")},
         {"detail title", page->detail()->findChild<QLabel*>(QStringLiteral("requestTitle")), QAccessible::Heading,
          false, QStringLiteral("Request 1")},

@@ -881,7 +881,8 @@ TEST(ReviewRunRouteRow, AStopIsOneElementWithItsValueAndTheCurrentOneIsReadSelec
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&row);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->childCount(), 0);
-        EXPECT_EQ(read->text(QAccessible::Name).toStdString(), facts.accessibleLabel + ", " + facts.accessibleValue);
+        // The value's dots are not said in the name.
+        EXPECT_EQ(read->text(QAccessible::Name).toStdString(), facts.accessibleLabel + ", HB-1, Harbour, Review");
         EXPECT_EQ(read->text(QAccessible::Value).toStdString(), facts.accessibleValue);
         EXPECT_EQ(read->state().selected, current);
     }

@@ -7,6 +7,7 @@
 #include "KestroveKit/Records/CompanyConcourse.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/BusyHold.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -16,6 +17,8 @@
 #include "tests/Kestrove/TaskPage/NextStepTestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QShortcut>
@@ -487,6 +490,50 @@ TEST_F(NextStepBarTest, TheStepFollowsTheRecordAndEqualInputsChangeNothing)
     EXPECT_EQ(bar.button(Role::approve), nullptr);
     ASSERT_NE(bar.button(Role::startWork), nullptr);
     EXPECT_EQ(bar.scope(), "Draft") << "the scope belongs to the bar, not the step";
+}
+
+// A new step that comes while the keyboard is on one of the bar's buttons keeps it in the bar: on
+// the same button when the new step has one, else on its first, the new step's title told. Where
+// the keyboard is elsewhere, it stays there and nothing is told.
+TEST_F(NextStepBarTest, ANewStepKeepsTheKeyboardInTheBarAndTellsWhatChanged)
+{
+    TaskDetail noCriteria = nextTask(nextDoing);
+    noCriteria.acceptanceCriteria = "";
+    struct Case {
+        const char* what;
+        TaskDetail from;
+        TaskDetail to;
+        bool keyboardInBar;
+        Role landsOn;
+        bool told;
+    };
+    const std::vector<Case> cases = {
+        {"moved on to review", nextTask(nextDoing), nextTask(nextReview), true, Role::sendBack, true},
+        {"criteria added elsewhere", noCriteria, nextTask(nextDoing), true, Role::move, false},
+        {"the keyboard in a field beside it", nextTask(nextDoing), nextTask(nextReview), false, Role::sendBack, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QString> told;
+        app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text); });
+        auto& bar = show(c.from);
+        auto* field = new QLineEdit(window.get());
+        field->move(0, 150);
+        field->show();
+        QApplication::setActiveWindow(window.get());
+        QWidget* start = c.keyboardInBar ? static_cast<QWidget*>(bar.button(Role::move)) : field;
+        ASSERT_NE(start, nullptr);
+        start->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), start);
+        const std::string before = bar.look().key;
+        bar.setInputs(c.to, nextProject());
+        ASSERT_NE(bar.look().key, before) << "a new step";
+        // The going face hides as its push ends: the keyboard is not sent on from it.
+        stepMotions(bar, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(QApplication::focusWidget(), c.keyboardInBar ? static_cast<QWidget*>(bar.button(c.landsOn)) : field);
+        EXPECT_EQ(told, c.told ? std::vector<QString>{QString::fromStdString(bar.look().title)} : std::vector<QString>{});
+    }
 }
 
 // A new step pushes the last one out of the top edge as both fade: in the middle of the change
