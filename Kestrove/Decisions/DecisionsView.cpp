@@ -473,7 +473,8 @@ void DecisionsView::focusRequested()
     const auto key = model_.focusedInboxKey();
     const auto next = decisionsFocus(*selection_, queue(), key);
     if (!next) return;
-    setSelection(*next);
+    // The bucket of an item brought forward is taken at once.
+    setSelection(*next, nullptr);
     model_.setFocusedInboxKey(std::nullopt);
     scrollToSelection();
 }
@@ -482,22 +483,25 @@ void DecisionsView::storeChanged()
 {
     const auto now = queue();
     const auto keys = now.keys(selection_->bucket);
+    const Animation* switched = nullptr;
     if (keys != remembered_->keys) {
         const auto change = decisionsQueueDidChange(*selection_, remembered_->keys, keys, now, remembered_->shown,
                                                     model_.settledInboxKeys());
         if (change.toast) model_.showToast(*change.toast, Tone::neutral, "circle.dashed");
+        // A bucket that emptied hands over to the next one waiting on the selection's curve.
+        if (change.selection.bucket != selection_->bucket) switched = &Animation::standard();
         *selection_ = change.selection;
         remembered_->keys = now.keys(selection_->bucket);
         remembered_->shown = rememberShown(now.inbox());
     }
-    render();
+    render(switched);
 }
 
-void DecisionsView::setSelection(const DecisionsSelection& next)
+void DecisionsView::setSelection(const DecisionsSelection& next, const Animation* switchCurve)
 {
     *selection_ = next;
     remembered_->keys = queue().keys(selection_->bucket);
-    render();
+    render(switchCurve);
 }
 
 bool DecisionsView::eventFilter(QObject* watched, QEvent* event)
@@ -528,13 +532,13 @@ void DecisionsView::choose(const std::string& key)
 {
     DecisionsSelection next = *selection_;
     next.selectedKey = key;
-    setSelection(next);
+    setSelection(next, &Animation::brisk());
 }
 
 void DecisionsView::pickBucket(InboxBucket bucket)
 {
     if (bucket == selection_->bucket) return;
-    setSelection(decisionsSelectBucket(queue(), bucket));
+    setSelection(decisionsSelectBucket(queue(), bucket), &Animation::brisk());
 }
 
 bool DecisionsView::moveSelection(int delta)
@@ -597,7 +601,7 @@ Task<void> DecisionsView::acceptAll(QPointer<AppModel> model, std::vector<Settle
 
 // ---- Rendering -----------------------------------------------------------------------------------
 
-void DecisionsView::render()
+void DecisionsView::render(const Animation* switchCurve)
 {
     const auto now = queue();
     DecisionsPage next = decisionsPage(now, *selection_);
@@ -609,7 +613,7 @@ void DecisionsView::render()
     const Animation& roll = motion(Animation::brisk(), reducesMotion());
     total_->rollTo(qt(page_->total), roll);
     countLine_->rollTo(qt(page_->countLine), roll);
-    picker_->setBucket(selection_->bucket);
+    picker_->setBucket(selection_->bucket, opening_ ? nullptr : switchCurve);
     picker_->refresh();
     setWindowTitle(qt(page_->title));
 

@@ -1005,6 +1005,55 @@ TEST_F(DecisionsViewTest, TheReviewRunEntryFadesInAndOutWhileTheRowsMakeAndGiveB
     EXPECT_EQ(decisionsDrawnAt(*rows, *view).y(), without);
 }
 
+// The raised pill goes to another bucket on the curve of what switched it: a click's, the
+// hand-over of a bucket that emptied, at once for an item brought forward; the segments stay where
+// they stand, the selected title's bolder weight included.
+TEST_F(DecisionsViewTest, ThePillSlidesOnTheCurveOfWhatSwitchedTheBucketAndNoSegmentMoves)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    const Inbox waiting = waitingInbox({waitingItem("review-1", InboxKind::review, "2026-03-05T07:00:00Z", 18),
+                                        waitingItem("decision-5", InboxKind::decisionRequest, "2026-03-04T14:00:00Z", 17),
+                                        waitingQuestion("question-88", 88, std::nullopt, "2026-03-04T10:00:00Z")});
+    Inbox decidedElsewhere = waiting;
+    decidedElsewhere.items.erase(decidedElsewhere.items.begin() + 1);
+    // Where each segment starts and how wide it is.
+    const auto segments = [this] {
+        std::vector<std::pair<int, int>> spans;
+        for (const InboxBucket bucket : InboxQueue::buckets) {
+            const QRect frame = view->bucketPicker()->segment(bucket)->geometry();
+            spans.emplace_back(frame.x(), frame.width());
+        }
+        return spans;
+    };
+    struct Case {
+        const char* cause;
+        InboxBucket lands;
+        std::function<void()> switchBucket;
+        std::optional<int> slide;
+    };
+    const std::vector<Case> cases{
+        {"a click", InboxBucket::review, [this] { view->bucketPicker()->segment(InboxBucket::review)->click(); },
+         app::durationMs(app::Animation::brisk())},
+        {"the bucket emptied", InboxBucket::answer,
+         [this, &decidedElsewhere] { model->store()->setReceivedInbox(decidedElsewhere); },
+         app::durationMs(app::Animation::standard())},
+        {"an item brought forward", InboxBucket::answer, [this] { model->setFocusedInboxKey("question-88"); },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        showSettledOn(waiting, "decision-5");
+        ASSERT_EQ(view->selection().bucket, InboxBucket::decide);
+        const auto stood = segments();
+        c.switchBucket();
+        ASSERT_EQ(view->selection().bucket, c.lands);
+        const auto slides = runningDurations(*view->bucketPicker());
+        EXPECT_EQ(slides, c.slide ? std::vector<int>{*c.slide} : std::vector<int>{});
+        EXPECT_EQ(segments(), stood);
+        view.reset();
+    }
+}
+
 TEST_F(DecisionsViewTest, ALeftReviewRunFadesWhereItStoodWhileTheQueueComesBack)
 {
     app::ManualReduceMotion still(false, QApplication::instance());
