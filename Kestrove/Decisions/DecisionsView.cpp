@@ -610,9 +610,16 @@ void DecisionsView::render(const Animation* switchCurve)
     const bool paneChanged = !remembered_->paneBuilt || next.pane != page_->pane || next.paneKey != page_->paneKey;
     *page_ = std::move(next);
 
-    const Animation& roll = motion(Animation::brisk(), reducesMotion());
-    total_->rollTo(qt(page_->total), roll);
-    countLine_->rollTo(qt(page_->countLine), roll);
+    // Each number rolls on the curve of what changed it: the inbox's own changes on the queue's,
+    // another bucket on its switch's (at once for a bucket taken at once); nothing rolls as the
+    // screen opens.
+    const bool reduce = reducesMotion();
+    const Animation atOnce{Animation::brisk().curve, 0};
+    const bool switches = selection_->bucket != picker_->bucket();
+    const Animation& inboxCurve = opening_ ? atOnce : motion(Animation::gentle(), reduce);
+    const Animation& switchRoll = opening_ || !switchCurve ? atOnce : motion(*switchCurve, reduce);
+    total_->rollTo(qt(page_->total), inboxCurve);
+    countLine_->rollTo(qt(page_->countLine), switches ? switchRoll : inboxCurve);
     picker_->setBucket(selection_->bucket, opening_ ? nullptr : switchCurve);
     picker_->refresh();
     setWindowTitle(qt(page_->title));
@@ -625,7 +632,10 @@ void DecisionsView::render(const Animation* switchCurve)
         recount(*reviewEntry_, *reviewCount);
     } else if (reviewCount != remembered_->reviewCount || (reviewCount && !reviewEntry_)) {
         remembered_->reviewCount = reviewCount;
-        columnMotion_->play(Animation::standard(), [&] {
+        // The entry comes and goes on the switch that showed or left the review bucket, else with
+        // the queue whose count it follows, its room gliding with the rows.
+        const Animation& entryCurve = switches && switchCurve ? *switchCurve : Animation::gentle();
+        columnMotion_->play(entryCurve, [&] {
             if (reviewEntry_) {
                 // Shown in its slot until the slot's picture is taken.
                 entrySlot_->layout()->removeWidget(reviewEntry_);
