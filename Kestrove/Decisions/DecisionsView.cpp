@@ -473,7 +473,8 @@ void DecisionsView::focusRequested()
     const auto key = model_.focusedInboxKey();
     const auto next = decisionsFocus(*selection_, queue(), key);
     if (!next) return;
-    setSelection(*next);
+    // The bucket of an item brought forward is taken at once.
+    setSelection(*next, nullptr);
     model_.setFocusedInboxKey(std::nullopt);
     scrollToSelection();
 }
@@ -482,22 +483,25 @@ void DecisionsView::storeChanged()
 {
     const auto now = queue();
     const auto keys = now.keys(selection_->bucket);
+    const Animation* switched = nullptr;
     if (keys != remembered_->keys) {
         const auto change = decisionsQueueDidChange(*selection_, remembered_->keys, keys, now, remembered_->shown,
                                                     model_.settledInboxKeys());
         if (change.toast) model_.showToast(*change.toast, Tone::neutral, "circle.dashed");
+        // A bucket that emptied hands over to the next one waiting on the selection's curve.
+        if (change.selection.bucket != selection_->bucket) switched = &Animation::standard();
         *selection_ = change.selection;
         remembered_->keys = now.keys(selection_->bucket);
         remembered_->shown = rememberShown(now.inbox());
     }
-    render();
+    render(switched);
 }
 
-void DecisionsView::setSelection(const DecisionsSelection& next)
+void DecisionsView::setSelection(const DecisionsSelection& next, const Animation* switchCurve)
 {
     *selection_ = next;
     remembered_->keys = queue().keys(selection_->bucket);
-    render();
+    render(switchCurve);
 }
 
 bool DecisionsView::eventFilter(QObject* watched, QEvent* event)
@@ -528,13 +532,13 @@ void DecisionsView::choose(const std::string& key)
 {
     DecisionsSelection next = *selection_;
     next.selectedKey = key;
-    setSelection(next);
+    setSelection(next, &Animation::brisk());
 }
 
 void DecisionsView::pickBucket(InboxBucket bucket)
 {
     if (bucket == selection_->bucket) return;
-    setSelection(decisionsSelectBucket(queue(), bucket));
+    setSelection(decisionsSelectBucket(queue(), bucket), &Animation::brisk());
 }
 
 bool DecisionsView::moveSelection(int delta)
@@ -597,7 +601,7 @@ Task<void> DecisionsView::acceptAll(QPointer<AppModel> model, std::vector<Settle
 
 // ---- Rendering -----------------------------------------------------------------------------------
 
-void DecisionsView::render()
+void DecisionsView::render(const Animation* switchCurve)
 {
     const auto now = queue();
     DecisionsPage next = decisionsPage(now, *selection_);
@@ -606,10 +610,17 @@ void DecisionsView::render()
     const bool paneChanged = !remembered_->paneBuilt || next.pane != page_->pane || next.paneKey != page_->paneKey;
     *page_ = std::move(next);
 
-    const Animation& roll = motion(Animation::brisk(), reducesMotion());
-    total_->rollTo(qt(page_->total), roll);
-    countLine_->rollTo(qt(page_->countLine), roll);
-    picker_->setBucket(selection_->bucket);
+    // Each number rolls on the curve of what changed it: the inbox's own changes on the queue's,
+    // another bucket on its switch's (at once for a bucket taken at once); nothing rolls as the
+    // screen opens.
+    const bool reduce = reducesMotion();
+    const Animation atOnce{Animation::brisk().curve, 0};
+    const bool switches = selection_->bucket != picker_->bucket();
+    const Animation& inboxCurve = opening_ ? atOnce : motion(Animation::gentle(), reduce);
+    const Animation& switchRoll = opening_ || !switchCurve ? atOnce : motion(*switchCurve, reduce);
+    total_->rollTo(qt(page_->total), inboxCurve);
+    countLine_->rollTo(qt(page_->countLine), switches ? switchRoll : inboxCurve);
+    picker_->setBucket(selection_->bucket, opening_ ? nullptr : switchCurve);
     picker_->refresh();
     setWindowTitle(qt(page_->title));
 
@@ -621,7 +632,10 @@ void DecisionsView::render()
         recount(*reviewEntry_, *reviewCount);
     } else if (reviewCount != remembered_->reviewCount || (reviewCount && !reviewEntry_)) {
         remembered_->reviewCount = reviewCount;
-        columnMotion_->play(Animation::standard(), [&] {
+        // The entry comes and goes on the switch that showed or left the review bucket, else with
+        // the queue whose count it follows, its room gliding with the rows.
+        const Animation& entryCurve = switches && switchCurve ? *switchCurve : Animation::gentle();
+        columnMotion_->play(entryCurve, [&] {
             if (reviewEntry_) {
                 // Shown in its slot until the slot's picture is taken.
                 entrySlot_->layout()->removeWidget(reviewEntry_);

@@ -42,6 +42,7 @@ class MessageSheet;
 class QueueRow;
 class ThemedLabel;
 class TranscriptQueueRow;
+struct Animation;
 struct DecisionsPage;
 struct DecisionsSelection;
 
@@ -116,8 +117,10 @@ private:
     void arrive();
     void focusRequested();
     void storeChanged();
-    void setSelection(const DecisionsSelection& next);
-    void render();
+    // `switchCurve` plays a change of bucket (none: at once).
+    void setSelection(const DecisionsSelection& next, const Animation* switchCurve);
+    // What a change of bucket in it plays on, none for at once.
+    void render(const Animation* switchCurve = nullptr);
     void buildRows();
     void showSelection();
     void buildPane();

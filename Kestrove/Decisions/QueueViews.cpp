@@ -129,9 +129,8 @@ public:
     QSize sizeHint() const override
     {
         const auto look = picker_.look(bucket_);
-        const QFontMetricsF title(titleFont(look));
         const QFontMetricsF count(countFont());
-        const double width = 11 + title.horizontalAdvance(qt(look.title)) + 6 + count.horizontalAdvance(qt(look.count)) + 11;
+        const double width = 11 + titleRoom(look) + 6 + count.horizontalAdvance(qt(look.count)) + 11;
         return {static_cast<int>(std::ceil(width)), 26};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -172,13 +171,22 @@ protected:
         painter.drawText(QPointF(11, baseline), qt(look.title));
         painter.setFont(countFace);
         painter.setPen(resolve(look.countColour, *this));
-        painter.drawText(QPointF(11 + titleMetrics.horizontalAdvance(qt(look.title)) + 6, baseline), qt(look.count));
+        painter.drawText(QPointF(11 + titleRoom(look) + 6, baseline), qt(look.count));
     }
 
 private:
     static QFont titleFont(const BucketSegmentLook& look)
     {
         return systemFont(12.5, look.semibold ? QFont::DemiBold : QFont::Medium);
+    }
+    // The title's room fits its bolder, selected weight either way, so that a segment keeps its
+    // width and its count its place as the selection comes or goes.
+    static double titleRoom(const BucketSegmentLook& look)
+    {
+        BucketSegmentLook bold = look;
+        bold.semibold = true;
+        return std::max(QFontMetricsF(titleFont(bold)).horizontalAdvance(qt(look.title)),
+                        QFontMetricsF(titleFont(look)).horizontalAdvance(qt(look.title)));
     }
     static QFont countFont() { return systemFont(10.5, QFont::Medium, FontDesign::monospaced); }
 
@@ -243,7 +251,7 @@ QRectF BucketPicker::pillFrame() const
     return selected ? QRectF(selected->geometry()) : QRectF();
 }
 
-void BucketPicker::setBucket(InboxBucket bucket)
+void BucketPicker::setBucket(InboxBucket bucket, const Animation* slide)
 {
     if (bucket == bucket_) return;
     const QRectF from = sliding_.value_or(pillFrame());
@@ -252,13 +260,14 @@ void BucketPicker::setBucket(InboxBucket bucket)
     refresh();
     layout()->activate();
     const QRectF to = pillFrame();
-    if (reducesMotion() || from.isEmpty() || !isVisible()) {
+    if (!slide || reducesMotion() || from.isEmpty() || !isVisible()) {
         sliding_.reset();
         update();
         return;
     }
     QPointer<BucketPicker> guarded(this);
-    animate(this, Animation::brisk(), 0, 0, 1, [guarded, from, to, bucket](double t) {
+    stopAnimations(*this);
+    animate(this, *slide, 0, 0, 1, [guarded, from, to, bucket](double t) {
         if (!guarded || guarded->bucket_ != bucket) return;
         const auto between = [t](double a, double b) { return a + (b - a) * t; };
         if (t >= 1)

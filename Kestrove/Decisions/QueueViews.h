@@ -28,6 +28,7 @@ class LimitedLines;
 class RouteDot;
 class RowButton;
 class StyledButton;
+struct Animation;
 
 // ---- What they show -----------------------------------------------------------------------------
 
@@ -70,8 +71,9 @@ public:
                  std::function<void(InboxBucket)> select, QWidget* parent = nullptr);
 
     InboxBucket bucket() const noexcept { return bucket_; }
-    // Another bucket slides the pill there (at once under Reduce Motion).
-    void setBucket(InboxBucket bucket);
+    // Another bucket slides the pill there on `slide`; without one, or under Reduce Motion, it is
+    // drawn there at once.
+    void setBucket(InboxBucket bucket, const Animation* slide);
     // Reads the counts again.
     void refresh();
     std::optional<InboxBucket> hovered() const noexcept { return hovered_; }

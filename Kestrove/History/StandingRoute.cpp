@@ -99,10 +99,19 @@ StandingRoute::StandingRoute(AppModel& model, StandingRouteInputs inputs, QWidge
     move_->setDuration(durationMs(animation));
     connect(move_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         shownCurrent_ = value.toDouble();
-        // The detail under the current stop rides with the line: a move, never a layout.
-        if (detail_) detail_->move(detailGeometry().topLeft());
+        // The detail under the current stop rides with the line: a move, never a layout; one
+        // that takes another width there is given the width for this frame and places its parts.
+        if (detail_) {
+            if (detailWidths_) {
+                detail_->setGeometry(detailGeometry());
+                if (detailFollows_) detailFollows_(detailWidths_->from, detailWidths_->to, moveProgress());
+            } else {
+                detail_->move(detailGeometry().topLeft());
+            }
+        }
         update();
     });
+    connect(move_, &QVariantAnimation::finished, this, [this] { endDetailWidths(); });
     refreshValue();
 }
 
@@ -113,6 +122,7 @@ void StandingRoute::setInputs(StandingRouteInputs inputs)
         return;
     }
     const bool moved = inputs.current.id != inputs_.current.id && isVisible();
+    // Stopped, a move does not end: a width still on its way goes on from where it is drawn.
     move_->stop();
     // The line slides on its curve whatever Reduce Motion says: the move follows the Task's stage.
     take(std::move(inputs), moved);
@@ -120,6 +130,7 @@ void StandingRoute::setInputs(StandingRouteInputs inputs)
 
 void StandingRoute::take(StandingRouteInputs inputs, bool slides)
 {
+    const int drawnWidth = detail_ && detail_->isVisible() ? detail_->width() : 0;
     inputs_ = std::move(inputs);
     const auto target = static_cast<double>(currentStopIndex(inputs_.stages, inputs_.current));
     // The line slides to the new stop.
@@ -130,6 +141,13 @@ void StandingRoute::take(StandingRouteInputs inputs, bool slides)
         move_->start();
     } else {
         shownCurrent_ = target;
+    }
+    const int targetWidth = slides && drawnWidth > 0 ? detailSize(width()).width() : 0;
+    if (targetWidth > 0 && targetWidth != drawnWidth) {
+        detailWidths_ = DetailWidths{drawnWidth, targetWidth};
+        if (detailFollows_) detailFollows_(drawnWidth, targetWidth, 0);
+    } else {
+        endDetailWidths();
     }
     refreshValue();
     updateGeometry();
@@ -142,6 +160,22 @@ void StandingRoute::refreshValue()
     const auto value = standingRouteValue(inputs_.stages, inputs_.current, inputs_.since, model_.wallClock()->now(),
                                           model_.calendar());
     readAsOneElement(*this, qt(value));
+}
+
+double StandingRoute::moveProgress() const
+{
+    const double span = static_cast<double>(currentStopIndex(inputs_.stages, inputs_.current)) - movedFrom_;
+    if (std::abs(span) < 1e-9) return 1;
+    return std::clamp((shownCurrent_ - movedFrom_) / span, 0.0, 1.0);
+}
+
+void StandingRoute::endDetailWidths()
+{
+    if (!detailWidths_) return;
+    const DetailWidths widths = *detailWidths_;
+    detailWidths_.reset();
+    place();
+    if (detailFollows_) detailFollows_(widths.from, widths.to, 1);
 }
 
 StandingRouteLine StandingRoute::line() const
@@ -193,8 +227,13 @@ QRect StandingRoute::detailGeometry() const
     if (!detail_ || detail_->isHidden()) return {};
     const std::size_t count = std::max<std::size_t>(inputs_.stages.size(), 1);
     const double cell = width() / static_cast<double>(count);
-    // Sized for the stop it goes to, placed where the line is drawn, within the route.
-    const QSize size = detailSize(width());
+    // Sized for the stop it goes to (on the way there while a move changes its width), placed
+    // where the line is drawn, within the route.
+    QSize size = detailSize(width());
+    if (detailWidths_) {
+        const double progress = moveProgress();
+        size.setWidth(static_cast<int>(std::lround(detailWidths_->from + (detailWidths_->to - detailWidths_->from) * progress)));
+    }
     const int x = std::min(static_cast<int>(std::floor(shownCurrent_ * cell)), std::max(0, width() - size.width()));
     const int y = static_cast<int>(std::ceil(inputs_.kestroveSize)) + nameGap + nameHeight() + nameGap;
     return QRect(QPoint(x, y), size);
@@ -257,8 +296,7 @@ void StandingRoute::paintEvent(QPaintEvent*)
         return {12, resolve(P::canvas, *this), resolve(P::lineStrong, *this), 2};
     };
     // Each marker and name goes from its look before the move to its new one as the line slides.
-    const double span = static_cast<double>(current) - movedFrom_;
-    const double travelled = std::abs(span) < 1e-9 ? 1.0 : std::clamp((shownCurrent_ - movedFrom_) / span, 0.0, 1.0);
+    const double travelled = moveProgress();
     const auto was = static_cast<std::size_t>(std::max(std::lround(movedFrom_), 0L));
     const double room = std::max(cell - 6, 0.0);
     const double top = side + nameGap;

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,12 @@ public:
     StandingRouteLine line() const;
     // Recomputes the accessibility value (it names the days in the stage).
     void refreshValue();
+    // A move to a stop where the detail takes another width (it hangs beside one stop and fits
+    // the last one's column) widens or narrows it on the line's curve. `follows` is told the
+    // widths as drawn and to come, and how far the move has gone (0, each frame, then 1 at its
+    // end), so that the detail places what it holds along without laying itself out on the way.
+    using DetailFollows = std::function<void(int from, int to, double progress)>;
+    void setDetailFollows(DetailFollows follows) { detailFollows_ = std::move(follows); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -63,6 +70,10 @@ private:
     void place();
     // Shows `inputs`, the line sliding to a new current stop when `slides`.
     void take(StandingRouteInputs inputs, bool slides);
+    // How far the last move has gone, 0 to 1; 1 at rest.
+    double moveProgress() const;
+    // The detail at the width of its stop, what it holds laid out again.
+    void endDetailWidths();
 
     AppModel& model_;
     StandingRouteInputs inputs_;
@@ -72,6 +83,13 @@ private:
     // Where the line stood as the last move started.
     double movedFrom_ = 0;
     QVariantAnimation* move_ = nullptr;
+    // The detail's widths as drawn when the move started and at its end, while it plays.
+    struct DetailWidths {
+        int from = 0;
+        int to = 0;
+    };
+    std::optional<DetailWidths> detailWidths_;
+    DetailFollows detailFollows_;
 };
 
 // "3 days in this stage" as flaps and words, current to the minute.

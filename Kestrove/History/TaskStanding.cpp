@@ -28,6 +28,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -56,6 +58,14 @@ public:
     }
     // Narrower than its text, the time is cut short with an ellipsis.
     QSize minimumSizeHint() const override { return {std::min(sizeHint().width(), 40), sizeHint().height()}; }
+    // On its way from one width to another: the words cut for the first fade into those cut for
+    // the second, what both show staying; none at rest.
+    void showBetween(std::optional<std::pair<int, int>> widths, double progress = 0)
+    {
+        between_ = widths;
+        progress_ = progress;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -66,7 +76,21 @@ protected:
         painter.setPen(ink);
         painter.setFont(font());
         const QFontMetrics metrics(font());
-        painter.drawText(QPointF(0, metrics.ascent()), metrics.elidedText(text(), Qt::ElideRight, width()));
+        const QPointF start(0, metrics.ascent());
+        if (!between_) {
+            painter.drawText(start, metrics.elidedText(text(), Qt::ElideRight, width()));
+            return;
+        }
+        const QString was = metrics.elidedText(text(), Qt::ElideRight, between_->first);
+        const QString will = metrics.elidedText(text(), Qt::ElideRight, between_->second);
+        qsizetype same = 0;
+        while (same < was.size() && same < will.size() && was[same] == will[same]) ++same;
+        painter.drawText(start, will.left(same));
+        const QPointF rest = start + QPointF(metrics.horizontalAdvance(will.left(same)), 0);
+        painter.setOpacity(1 - progress_);
+        painter.drawText(rest, was.mid(same));
+        painter.setOpacity(progress_);
+        painter.drawText(rest, will.mid(same));
     }
     void enterEvent(QEnterEvent* event) override
     {
@@ -81,6 +105,8 @@ protected:
 
 private:
     ThemedColor colour_;
+    std::optional<std::pair<int, int>> between_;
+    double progress_ = 1;
 };
 
 struct FactLook {
@@ -203,6 +229,41 @@ QAbstractButton* ConfidenceLine::timeButton() const noexcept
     return content_.time ? time_ : nullptr;
 }
 
+void ConfidenceLine::followWidth(int to, double progress)
+{
+    QLayout* row = layout();
+    auto* time = static_cast<StandingTimeButton*>(time_);
+    if (progress >= 1) {
+        if (parts_.empty()) return;
+        parts_.clear();
+        time->showBetween(std::nullopt);
+        row->setEnabled(true);
+        row->setGeometry(rect());
+        return;
+    }
+    if (progress <= 0 || parts_.empty()) {
+        // Laid out once for the width it goes to; its parts travel there from where they stand.
+        std::vector<std::pair<QWidget*, QRect>> stood;
+        for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!part->isHidden()) stood.emplace_back(part, part->geometry());
+        parts_.clear();
+        row->setEnabled(true);
+        row->setGeometry(QRect(0, 0, to, height()));
+        for (const auto& [part, was] : stood) {
+            parts_.push_back({part, was, part->geometry()});
+            part->setGeometry(was);
+        }
+        row->setEnabled(false);
+    }
+    const auto between = [progress](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * progress)); };
+    for (const PartWay& way : parts_) {
+        if (!way.part) continue;
+        way.part->setGeometry(between(way.from.x(), way.to.x()), between(way.from.y(), way.to.y()),
+                              between(way.from.width(), way.to.width()), between(way.from.height(), way.to.height()));
+        if (way.part == time_) time->showBetween(std::pair{way.from.width(), way.to.width()}, progress);
+    }
+}
+
 void ConfidenceLine::setContent(ConfidenceLineContent content)
 {
     if (built_ && content == content_) return;
@@ -286,6 +347,9 @@ TaskStanding::TaskStanding(AppModel& model, TaskDetail task, std::optional<Proje
 
     confidence_ = new ConfidenceLine(model_, StandingSurface::page, nullptr);
     route_ = new StandingRoute(model_, {}, confidence_, this);
+    // Hanging beside a stop or fitting the last one's column, the line takes its new width with the
+    // move.
+    route_->setDetailFollows([line = confidence_](int, int to, double progress) { line->followWidth(to, progress); });
     // The route says where the Task stands; the line under its stop, how sure that is.
     AccessibleActions::on(*route_).readsApart(*confidence_);
     column->addWidget(route_);

@@ -13,10 +13,13 @@
 #include "KestroveKit/Records/TaskDetail.h"
 #endif
 
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QAbstractButton;
 
@@ -57,11 +60,21 @@ public:
     const ConfidenceLineContent& content() const noexcept { return content_; }
     // Null without a last-confirmed time.
     QAbstractButton* timeButton() const noexcept;
+    // The route widens or narrows the line to `to` as it moves to another stop: its parts go from
+    // where they stood to where that width places them, `progress` of the way (1 at the end, where
+    // the line is laid out again), and the time's words cross-fade as they are cut.
+    void followWidth(int to, double progress);
 
 private:
     AppModel& model_;
     StandingSurface surface_;
     ConfidenceLineContent content_;
+    struct PartWay {
+        QPointer<QWidget> part;
+        QRect from;
+        QRect to;
+    };
+    std::vector<PartWay> parts_;
     bool built_ = false;
     SymbolView* symbol_ = nullptr;
     ThemedLabel* level_ = nullptr;

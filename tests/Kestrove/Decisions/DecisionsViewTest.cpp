@@ -414,14 +414,14 @@ TEST_F(DecisionsViewTest, LoadingThenNothingWaits)
     // The first items arrive: the first one is selected.
     model->store()->setReceivedInbox(viewInbox());
     EXPECT_EQ(selected(), "transcript-41");
-    // The two numbers roll to their new values on the snap motion.
+    // The two numbers roll to their new values on the queue's curve.
     auto* total = dynamic_cast<app::RollingLabel*>(view->totalLabel());
     auto* count = dynamic_cast<app::RollingLabel*>(view->countLine());
     ASSERT_TRUE(total && count);
     EXPECT_EQ(total->text(), QStringLiteral("6"));
     EXPECT_EQ(total->leavingText(), QStringLiteral("0"));
     EXPECT_EQ(count->leavingText(), QStringLiteral("Nothing to decide"));
-    EXPECT_EQ(runningDurations(*count), std::vector<int>{160});
+    EXPECT_EQ(runningDurations(*count), std::vector<int>{app::durationMs(app::Animation::gentle())});
     stepMotions(*view, 1);
     EXPECT_EQ(total->progress(), 1);
     EXPECT_TRUE(count->leavingText().isEmpty());
@@ -1003,6 +1003,124 @@ TEST_F(DecisionsViewTest, TheReviewRunEntryFadesInAndOutWhileTheRowsMakeAndGiveB
     expectGlide(with, without);
     EXPECT_TRUE(goneAfterMotions(*view, going));
     EXPECT_EQ(decisionsDrawnAt(*rows, *view).y(), without);
+}
+
+// The raised pill goes to another bucket on the curve of what switched it: a click's, the
+// hand-over of a bucket that emptied, at once for an item brought forward; the segments stay where
+// they stand, the selected title's bolder weight included.
+TEST_F(DecisionsViewTest, ThePillSlidesOnTheCurveOfWhatSwitchedTheBucketAndNoSegmentMoves)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    const Inbox waiting = waitingInbox({waitingItem("review-1", InboxKind::review, "2026-03-05T07:00:00Z", 18),
+                                        waitingItem("decision-5", InboxKind::decisionRequest, "2026-03-04T14:00:00Z", 17),
+                                        waitingQuestion("question-88", 88, std::nullopt, "2026-03-04T10:00:00Z")});
+    Inbox decidedElsewhere = waiting;
+    decidedElsewhere.items.erase(decidedElsewhere.items.begin() + 1);
+    // Where each segment starts and how wide it is.
+    const auto segments = [this] {
+        std::vector<std::pair<int, int>> spans;
+        for (const InboxBucket bucket : InboxQueue::buckets) {
+            const QRect frame = view->bucketPicker()->segment(bucket)->geometry();
+            spans.emplace_back(frame.x(), frame.width());
+        }
+        return spans;
+    };
+    struct Case {
+        const char* cause;
+        InboxBucket lands;
+        std::function<void()> switchBucket;
+        std::optional<int> slide;
+    };
+    const std::vector<Case> cases{
+        {"a click", InboxBucket::review, [this] { view->bucketPicker()->segment(InboxBucket::review)->click(); },
+         app::durationMs(app::Animation::brisk())},
+        {"the bucket emptied", InboxBucket::answer,
+         [this, &decidedElsewhere] { model->store()->setReceivedInbox(decidedElsewhere); },
+         app::durationMs(app::Animation::standard())},
+        {"an item brought forward", InboxBucket::answer, [this] { model->setFocusedInboxKey("question-88"); },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        showSettledOn(waiting, "decision-5");
+        ASSERT_EQ(view->selection().bucket, InboxBucket::decide);
+        const auto stood = segments();
+        c.switchBucket();
+        ASSERT_EQ(view->selection().bucket, c.lands);
+        const auto slides = runningDurations(*view->bucketPicker());
+        EXPECT_EQ(slides, c.slide ? std::vector<int>{*c.slide} : std::vector<int>{});
+        EXPECT_EQ(segments(), stood);
+        view.reset();
+    }
+}
+
+// The header's numbers roll, and the Review run entry comes or goes, on the curve of what changed
+// them: a click's, the inbox's own (the queue's), the hand-over of a bucket that emptied; for an
+// item brought forward the count line takes its bucket at once while the entry's room glides with
+// the rows.
+TEST_F(DecisionsViewTest, TheHeaderFollowsTheCurveOfWhatChangedIt)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    DecisionsRunStandIns standIns;
+    const InboxItem question = waitingQuestion("question-88", 88, std::nullopt, "2026-03-04T10:00:00Z");
+    const InboxItem review = waitingItem("review-1", InboxKind::review, "2026-03-05T07:00:00Z", 18);
+    const InboxItem pastDue = waitingItem("past-due-2", InboxKind::pastDue, "2026-02-20T09:00:00Z", 24);
+    const Inbox both = waitingInbox({review, pastDue, question});
+    using Lengths = std::vector<int>;
+    const int click = app::durationMs(app::Animation::brisk());
+    const int handOver = app::durationMs(app::Animation::standard());
+    const int inbox = app::durationMs(app::Animation::gentle());
+    struct Case {
+        const char* cause;
+        Inbox shown;
+        const char* focused;
+        std::function<void()> change;
+        Lengths total;
+        Lengths countLine;
+        Lengths entry;
+    };
+    const std::vector<Case> cases{
+        {"a click", both, "question-88", [this] { view->bucketPicker()->segment(InboxBucket::review)->click(); }, {},
+         {click}, {click}},
+        {"the inbox", waitingInbox({review, question}), "review-1",
+         [this, &both] { model->store()->setReceivedInbox(both); }, {inbox}, {inbox}, {inbox}},
+        {"a bucket that emptied", both, "question-88",
+         [this, &review, &pastDue] { model->store()->setReceivedInbox(waitingInbox({review, pastDue})); }, {inbox},
+         {handOver}, {handOver}},
+        {"the review bucket emptied", both, "review-1",
+         [this, &question] { model->store()->setReceivedInbox(waitingInbox({question})); }, {inbox}, {handOver},
+         {handOver}},
+        {"an item brought forward", both, "question-88", [this] { model->setFocusedInboxKey("review-1"); }, {}, {},
+         {inbox}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        // The screen's arrival on the test's clock, and over by the change: its entrance is not
+        // the change's.
+        QWidget host;
+        host.resize(1100, 760);
+        app::setMotionExecutor(host, executor);
+        model->store()->setReceivedInbox(c.shown);
+        model->setFocusedInboxKey(c.focused);
+        view = std::make_unique<app::DecisionsView>(*model, &host);
+        const std::unique_ptr<void, std::function<void(void*)>> dropsFirst(view.get(), [this](void*) { view.reset(); });
+        view->resize(host.size());
+        host.show();
+        QApplication::sendPostedEvents();
+        stepMotions(*view, 1);
+        run();
+        advance(std::chrono::seconds(1));
+        auto* slot = view->findChild<QWidget*>(QStringLiteral("decisionsReviewEntry"));
+        ASSERT_TRUE(slot);
+        const bool shown = slot->isVisible();
+        c.change();
+        ASSERT_NE(slot->isVisible(), shown) << "the entry comes or goes";
+        QWidget* entry = shown ? leavingPicture(*view) : slot;
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(runningDurations(*view->totalLabel()), c.total);
+        EXPECT_EQ(runningDurations(*view->countLine()), c.countLine);
+        EXPECT_EQ(lookChangeDurations(*entry), c.entry);
+    }
 }
 
 TEST_F(DecisionsViewTest, ALeftReviewRunFadesWhereItStoodWhileTheQueueComesBack)

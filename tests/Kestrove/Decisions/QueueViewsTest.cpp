@@ -154,7 +154,7 @@ TEST_F(QueueViewsTest, ThePickerReportsEveryClickAndFollowsThePointer)
     EXPECT_EQ(runningDurations(*picker.segment(InboxBucket::review)), std::vector<int>{120});
     stepMotions(picker, 1);
     EXPECT_TRUE(runningDurations(picker).empty());
-    picker.setBucket(InboxBucket::review);
+    picker.setBucket(InboxBucket::review, &app::Animation::brisk());
     EXPECT_EQ(picker.look(InboxBucket::review).backing, SegmentBacking::raised);
     EXPECT_EQ(picker.look(InboxBucket::decide).backing, SegmentBacking::none);
 }

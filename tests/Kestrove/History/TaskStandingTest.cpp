@@ -406,6 +406,51 @@ TEST_F(TaskStandingTest, TheConfidenceLineRidesWithTheLineToTheNewStop)
     EXPECT_EQ(route->detail()->x(), 2 * cell);
 }
 
+// A move to or from the last stop trades the line hanging beside its stop for one that fits the
+// last column: the line, its level and its time take their new widths with the move, frame by
+// frame, and end as a line laid out at that stop is.
+TEST_F(TaskStandingTest, TheConfidenceLineTakesItsWidthAtTheLastStopWithTheMove)
+{
+    enterWorkspace();
+    app::ManualReduceMotion reduceMotion(false, QApplication::instance());
+    AnimationClock animations{*executor};
+    const auto showAt = [this](std::int64_t stageId) {
+        auto page = std::make_unique<app::TaskStanding>(*model, standingTask(stageId), standingProject());
+        page->resize(500, 300);
+        page->show();
+        QApplication::sendPostedEvents();
+        return page;
+    };
+    for (const auto& [from, to] : {std::pair<std::int64_t, std::int64_t>{4, 5}, {5, 4}, {2, 5}}) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        const auto page = showAt(from);
+        app::ConfidenceLine& line = *page->confidence();
+        QWidget& level = *line.findChild<QWidget*>(QStringLiteral("confidenceLevel"));
+        QAbstractButton& time = *line.timeButton();
+        std::vector<double> lineLefts{static_cast<double>(line.x())};
+        std::vector<double> lineWidths{static_cast<double>(line.width())};
+        std::vector<double> levelWidths{static_cast<double>(level.width())};
+        std::vector<double> timeWidths{static_cast<double>(time.width())};
+        page->setInputs(standingTask(to), standingProject());
+        for (int frame = 0; frame < 24; ++frame) {
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            lineLefts.push_back(line.x());
+            lineWidths.push_back(line.width());
+            levelWidths.push_back(level.width());
+            timeWidths.push_back(time.width());
+        }
+        EXPECT_TRUE(glidesAlong(lineLefts));
+        EXPECT_TRUE(glidesAlong(lineWidths));
+        EXPECT_TRUE(glidesAlong(levelWidths));
+        EXPECT_TRUE(glidesAlong(timeWidths));
+
+        const auto atRest = showAt(to);
+        EXPECT_EQ(line.geometry(), atRest->confidence()->geometry());
+        EXPECT_EQ(level.geometry(), atRest->confidence()->findChild<QWidget*>(QStringLiteral("confidenceLevel"))->geometry());
+        EXPECT_EQ(time.geometry(), atRest->confidence()->timeButton()->geometry());
+    }
+}
+
 // How much a stop's marker and name stand out of the route's ground, in the stop's cell above the
 // detail that hangs under the current one.
 double standingStopInk(const QImage& route, int cell, int index, int above)
