@@ -682,12 +682,12 @@ TEST_F(SetupStopsTest, TheRailsAccountRowIsOneElement)
     auto* account = rail.findChild<QWidget*>(QStringLiteral("railAccount"));
     ASSERT_NE(account, nullptr);
     const test::AccessibleRead read = test::accessibleRead(*account);
-    // The name and the company line, not the initials its circle pictures them by.
+    // The name and the company line, its drawn dot not heard, not the initials its circle
+    // pictures them by.
     const auto person = model->store()->account();
     const auto company = model->store()->currentCompany();
-    ASSERT_TRUE(person && company);
-    EXPECT_EQ(read.name.toStdString(),
-              person->name + ", " + app::railCompanyLine(company->name, company->role == CompanyRole::admin));
+    ASSERT_TRUE(person && company && company->role == CompanyRole::admin);
+    EXPECT_EQ(read.name.toStdString(), person->name + ", " + company->name + ", Company admin");
     EXPECT_EQ(read.children, 0);
 
     // Read where it stands: after the stops, at the foot of the rail.
