@@ -964,7 +964,7 @@ std::vector<std::string> KnownMotions::unseen() const
 {
     std::vector<std::string> entries;
     for (std::size_t i = 0; i < known_.size(); ++i)
-        if (seen_[i] == 0)
+        if (seen_[i] == 0 && !known_[i].unsteady)
             entries.push_back(std::string(known_[i].rule) + " " + known_[i].widget + " (" + known_[i].reason + ")");
     return entries;
 }

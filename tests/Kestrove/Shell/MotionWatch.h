@@ -203,6 +203,9 @@ struct KnownMotion {
     bool subtree;
     const char* scene;
     const char* reason;
+    // Seen on some runs only, as its cause waits on work outside the watched frames: going unseen
+    // does not make it untrue.
+    bool unsteady = false;
 };
 
 // Known findings, each counted as it is seen: an entry that nothing matches is no longer true.
