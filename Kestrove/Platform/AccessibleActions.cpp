@@ -685,12 +685,16 @@ public:
                 state.checked = button->isChecked();
             }
         }
-        // A choice is told checked while selected, the state its role is heard by.
+        // A choice is told checked while selected, the state its role is heard by; an element read
+        // as text (the current stop of a route) is only selected, not "not checked" everywhere else.
         if (extra && extra->selected()) {
             state.selectable = true;
             state.selected = extra->selected()();
-            state.checkable = true;
-            state.checked = state.selected;
+            if (const QAccessible::Role heard = role();
+                heard == QAccessible::RadioButton || heard == QAccessible::CheckBox) {
+                state.checkable = true;
+                state.checked = state.selected;
+            }
         }
         if ((extra && extra->isModal()) || holdsTheKeyboard(*widget())) state.modal = true;
         if (extra && extra->isCurrent()) {

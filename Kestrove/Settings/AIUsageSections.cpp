@@ -1,5 +1,6 @@
 #include "Kestrove/Settings/AIUsageSettings.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/KeyedRows.h"
@@ -265,10 +266,10 @@ ProviderSection::ProviderSection(AppModel& model, QWidget* parent)
     check_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, keyEntry_);
     connect(check_, &QPushButton::clicked, this, [this] { checkAndSave(); });
     entry->addWidget(check_);
-    auto* cancel = new StyledButton(GhostButtonStyle{ControlSize::small}, keyEntry_);
-    cancel->setText(qt(Copy::Guests::cancel));
-    connect(cancel, &QPushButton::clicked, this, [this] { cancelReplacing(); });
-    entry->addWidget(cancel);
+    cancel_ = new StyledButton(GhostButtonStyle{ControlSize::small}, keyEntry_);
+    cancel_->setText(qt(Copy::Guests::cancel));
+    connect(cancel_, &QPushButton::clicked, this, [this] { cancelReplacing(); });
+    entry->addWidget(cancel_);
     keyRow->items()->addWidget(keyEntry_, 1);
     panel->card()->addRow(keyRow);
 
@@ -374,8 +375,16 @@ void ProviderSection::refresh()
             provider->approvedAt, platform::Calendar::current())));
     }
     masked_->setText(qt(aiMaskedKey(*ai_)));
-    storedKey_->setVisible(!replacing_);
-    keyEntry_->setVisible(replacing_);
+    if (replacing_) {
+        keyEntry_->setVisible(true);
+        storedKey_->setVisible(false);
+    } else {
+        // The key row closing under the keyboard (Cancel, or a key accepted) leaves it on the button
+        // that opened it, where Qt would move it on to the model picker.
+        storedKey_->setVisible(true);
+        handOnFocus(*keyEntry_, {replace_});
+        keyEntry_->setVisible(false);
+    }
     check_->setText(qt(saving_ ? Copy::AI::checking : Copy::AI::checkAndSave));
     setBusy(*check_, saving_, aiKeyGiven(newKey()));
     const std::string stored = provider ? provider->model : std::string();

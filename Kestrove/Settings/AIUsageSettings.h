@@ -198,6 +198,7 @@ public:
     StyledButton* replaceButton() const noexcept { return replace_; }
     StyledButton* removeButton() const noexcept { return remove_; }
     StyledButton* checkButton() const noexcept { return check_; }
+    StyledButton* cancelButton() const noexcept { return cancel_; }
     SettingsMenuPicker* modelPicker() const noexcept { return picker_; }
     ThemedLabel* maskedKey() const noexcept { return masked_; }
 
@@ -217,6 +218,7 @@ private:
     StyledButton* remove_ = nullptr;
     QLineEdit* keyField_ = nullptr;
     StyledButton* check_ = nullptr;
+    StyledButton* cancel_ = nullptr;
     QWidget* modelRow_ = nullptr;
     SettingsMenuPicker* picker_ = nullptr;
     ThemedLabel* description_ = nullptr;

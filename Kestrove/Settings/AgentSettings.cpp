@@ -1,5 +1,7 @@
 #include "Kestrove/Settings/AgentSettings.h"
 
+#include "Kestrove/Platform/BusyHold.h"
+
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Agents/AgentPluginsSection.h"
@@ -494,18 +496,21 @@ void AgentSettings::listRows(std::vector<AgentListRow>& rows)
         lines->setSpacing(2);
         return lines;
     };
-    const auto setButton = [](QWidget& row, bool enabled) {
-        if (auto* button = row.findChild<QAbstractButton*>(QStringLiteral("agentRowButton"))) button->setEnabled(enabled);
+    // A button whose own removal runs keeps the keyboard while busy, so a screen reader hears the
+    // outcome there rather than on whatever Qt would move the focus to.
+    const auto setButton = [](QWidget& row, bool busy, bool enabled) {
+        if (auto* button = row.findChild<QAbstractButton*>(QStringLiteral("agentRowButton")))
+            setBusy(*button, busy, enabled);
     };
     for (const auto& ended : store->disconnectedAgents()) {
         AgentHealth::Agent agent{ended.agentName,
                                  AgentHealth::State{AgentHealth::State::Disconnected{ended.disconnectedAt, ended.reason}},
                                  ended.id};
-        const bool enabled = !revokingIds_.contains(ended.id);
+        const bool busy = revokingIds_.contains(ended.id);
         const auto stateLines = [agent, now](QWidget* holder) { return agentSettingsStateLines(agent, now, holder); };
         rows.push_back(
             {RowKey{"ended-" + std::to_string(ended.id)}, AgentRowShape{ended.agentName, false, std::nullopt, std::nullopt, true},
-             [this, ended, enabled, stateLines, addRow, textColumn]() -> QWidget* {
+             [this, ended, busy, stateLines, addRow, textColumn]() -> QWidget* {
                  QWidget* texts = nullptr;
                  QVBoxLayout* lines = textColumn(texts);
                  lines->addWidget(agentSettingsText(ended.agentName, 13, QFont::Normal, Tokens::Palette::text1, texts));
@@ -516,20 +521,21 @@ void AgentSettings::listRows(std::vector<AgentListRow>& rows)
                  dismiss->setText(QStringLiteral("Dismiss"));
                  dismiss->setToolTip(qt(agentDismissHelp));
                  dismiss->setAccessibleName(qt("Dismiss " + ended.agentName));
-                 dismiss->setEnabled(enabled);
+                 setBusy(*dismiss, busy);
                  dismiss->setProperty("connectionId", QVariant::fromValue<qint64>(ended.id));
                  connect(dismiss, &QPushButton::clicked, this, [this, id = ended.id] { this->dismiss(id); });
                  return addRow(ended.agentName, true, texts, nullptr, dismiss);
              },
-             [enabled, stateLines, setButton](QWidget& row) {
+             [busy, stateLines, setButton](QWidget& row) {
                  agentSettingsFillSlot(row, "agentStateSlot", stateLines);
-                 setButton(row, enabled);
+                 setButton(row, busy, true);
              }});
     }
     for (const auto& connection : store->agentConnections()) {
         const auto state = AgentHealth::connectionState(connection, store->expectedPluginVersion(), now, true);
         const auto fix = plugins ? PluginFix::forConnection(connection, state, *plugins) : std::nullopt;
         const bool showsState = agentRowShowsStateLines(state, fix.has_value());
+        const bool busy = revokingIds_.contains(connection.id);
         const bool enabled = agentRevokeEnabled(connection.id, revokingIds_, plugins && plugins->isUpdating());
         const auto used = Copy::Agents::connectionLine(connection.connectedAt, connection.lastUsedAt,
                                                        platform::currentZoneIdentifier(), now);
@@ -540,7 +546,7 @@ void AgentSettings::listRows(std::vector<AgentListRow>& rows)
         rows.push_back(
             {RowKey{"connection-" + std::to_string(connection.id)},
              AgentRowShape{connection.agentName, false, connection.pluginVersion, fix, showsState},
-             [this, connection, state, fix, enabled, used, stateLines, plugins, addRow, textColumn]() -> QWidget* {
+             [this, connection, state, fix, busy, enabled, used, stateLines, plugins, addRow, textColumn]() -> QWidget* {
                  QWidget* texts = nullptr;
                  QVBoxLayout* lines = textColumn(texts);
                  auto* nameLine = new QWidget(texts);
@@ -569,7 +575,7 @@ void AgentSettings::listRows(std::vector<AgentListRow>& rows)
                  auto* revoke = new StyledButton(SecondaryButtonStyle{ControlSize::small}, nullptr);
                  revoke->setText(QStringLiteral("Revoke"));
                  revoke->setAccessibleName(qt("Revoke " + connection.agentName));
-                 revoke->setEnabled(enabled);
+                 setBusy(*revoke, busy, enabled);
                  revoke->setProperty("connectionId", QVariant::fromValue<qint64>(connection.id));
                  connect(revoke, &QPushButton::clicked, this, [this, id = connection.id] { askToRevoke(id); });
                  QWidget* action = nullptr;
@@ -578,11 +584,11 @@ void AgentSettings::listRows(std::vector<AgentListRow>& rows)
                                                   model_->executor());
                  return addRow(connection.agentName, false, texts, action, revoke);
              },
-             [used, enabled, stateLines, setButton](QWidget& row) {
+             [used, busy, enabled, stateLines, setButton](QWidget& row) {
                  if (auto* line = row.findChild<ThemedLabel*>(QStringLiteral("agentConnectionLine")))
                      line->setText(qt(used));
                  agentSettingsFillSlot(row, "agentStateSlot", stateLines);
-                 setButton(row, enabled);
+                 setButton(row, busy, enabled);
              }});
     }
 }
@@ -648,7 +654,7 @@ void AgentSettings::startRemoval(std::int64_t id, bool reloads)
 {
     if (!model_ || revokingIds_.contains(id)) return;
     revokingIds_.insert(id);
-    if (QAbstractButton* button = rowButton(id)) button->setEnabled(false);
+    if (QAbstractButton* button = rowButton(id)) setBusy(*button, true);
     spawn(model_->executor(), removeAgentConnection(model_, QPointer<AgentSettings>(this), id, reloads));
 }
 

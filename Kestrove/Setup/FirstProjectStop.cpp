@@ -436,9 +436,11 @@ void FirstProjectStop::rebuild()
 
         auto* routeBlock = new QVBoxLayout;
         routeBlock->setSpacing(8);
-        routeBlock->addWidget(firstProjectLabel(std::string(firstProjectCopy::routeColour),
-                                                systemFont(11, QFont::Medium), firstProjectPalette::text2, form_));
+        auto* routeTitle = firstProjectLabel(std::string(firstProjectCopy::routeColour), systemFont(11, QFont::Medium),
+                                             firstProjectPalette::text2, form_);
+        routeBlock->addWidget(routeTitle);
         picker_ = new RouteColourPicker(fields_.route, form_);
+        nameByTitle(*routeTitle, *picker_);
         picker_->setOnChange([this](RouteColour colour) { setRoute(colour); });
         routeBlock->addWidget(picker_, 0, Qt::AlignLeft);
         form->addLayout(routeBlock);

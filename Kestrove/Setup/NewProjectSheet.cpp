@@ -168,9 +168,11 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
 
     // 4. Route colour.
     auto* route = sectionColumn(8);
-    route->addWidget(sheetLabel(Copy::Setup::FirstProject::routeColour, "routeLabel", systemFont(11, QFont::Medium),
-                                P::text2, this));
+    auto* routeTitle = sheetLabel(Copy::Setup::FirstProject::routeColour, "routeLabel", systemFont(11, QFont::Medium),
+                                  P::text2, this);
+    route->addWidget(routeTitle);
     picker_ = new RouteColourPicker(fields_.route, this);
+    nameByTitle(*routeTitle, *picker_);
     picker_->setOnChange([this](RouteColour colour) { setRoute(colour); });
     route->addWidget(picker_);
     route->addWidget(sheetLabel(NewProjectWords::colourDetail, "routeDetail", systemFont(11.5), P::text3, this, true));

@@ -95,6 +95,8 @@ private:
 RouteColourPicker::RouteColourPicker(RouteColour selection, QWidget* parent) : QWidget(parent), selection_(selection)
 {
     setObjectName(QStringLiteral("routeColourPicker"));
+    // The swatches are one choice among them: a group, named by the title its screen gives it.
+    AccessibleActions::on(*this).group();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);

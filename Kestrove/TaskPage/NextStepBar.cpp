@@ -495,6 +495,7 @@ public:
             if (button && button->isEnabled() && button->isVisibleTo(this)) return button;
         return share_ ? share_.data() : nullptr;
     }
+    QWidget* title() const { return title_; }
 
 private:
     void applyActions(const Actions& actions)
@@ -682,8 +683,14 @@ void NextStepBar::keepKeyboard(std::optional<Button::Role> wasOn)
         same->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (QWidget* first = face_->firstControl()) first->setFocus(Qt::OtherFocusReason);
-    announce(this, qt(look_.title));
+    if (QWidget* first = face_->firstControl()) {
+        first->setFocus(Qt::OtherFocusReason);
+        announce(this, qt(look_.title));
+        return;
+    }
+    // A step with nothing to press (a Task confirmed complete): the keyboard rests on its title,
+    // heard as it lands, and Tab goes on from the bar.
+    face_->title()->setFocus(Qt::OtherFocusReason);
 }
 
 void NextStepBar::watchTextEntry()

@@ -111,6 +111,23 @@ TEST(AccessibleTraits, AChoiceIsHeardByTheCheckOfItsRole)
     }
 }
 
+// An element read as text that is the current one of several (a stop of a route) is told selected,
+// and not checked or "not checked": a screen reader says a check only of a choice's role.
+TEST(AccessibleTraits, ATextElementThatIsCurrentIsSelectedWithoutACheck)
+{
+    QWidget row;
+    row.setAccessibleName(QStringLiteral("Stop 1 of 3: Harbour login"));
+    bool current = false;
+    AccessibleActions::on(row).oneElement(QAccessible::StaticText).selectable([&] { return current; });
+    QAccessibleInterface* read = traitsReadOf(row);
+    EXPECT_EQ(read->role(), QAccessible::StaticText);
+    EXPECT_TRUE(read->state().selectable);
+    EXPECT_FALSE(read->state().checkable);
+    current = true;
+    EXPECT_TRUE(read->state().selected);
+    EXPECT_FALSE(read->state().checked);
+}
+
 // A heading and the count beside it are one line on screen, heard as one: the count is not read
 // after the heading, and the heading says it while it shows a figure.
 TEST(AccessibleTraits, AHeadingSaysTheCountBesideIt)

@@ -10,6 +10,7 @@
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "Platform/Calendar.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -452,6 +453,28 @@ TEST_F(AIUsageSettingsTest, ReplacingTheKeyTrimsItAndARefusalKeepsTheFieldOpen)
     run();
     EXPECT_TRUE(provider->modelPicker()->isEnabled());
     EXPECT_EQ(provider->modelPicker()->chosen(), 0) << "the stored model shows again";
+}
+
+// The key row closing under the keyboard leaves it on "Replace key", the button that opened it.
+TEST_F(AIUsageSettingsTest, TheKeyRowClosingLeavesTheKeyboardOnReplaceKey)
+{
+    openWith(aiUsageTestSettings(true));
+    app::ProviderSection* provider = pane->provider();
+    ASSERT_TRUE(pressWithKeyboard(*provider->replaceButton()));
+    ASSERT_TRUE(provider->replacing());
+    provider->setNewKey("sk-ant-typed");
+    ASSERT_TRUE(pressWithKeyboard(*provider->cancelButton()));
+    EXPECT_FALSE(provider->replacing());
+    EXPECT_EQ(QApplication::focusWidget(), provider->replaceButton()) << "after Cancel";
+
+    ASSERT_TRUE(pressWithKeyboard(*provider->replaceButton()));
+    provider->setNewKey("sk-ant-new");
+    ASSERT_TRUE(pressWithKeyboard(*provider->checkButton()));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/ai", 200, aiUsageTestBody(aiUsageTestSettings(true))));
+    run();
+    EXPECT_FALSE(provider->replacing());
+    EXPECT_EQ(QApplication::focusWidget(), provider->replaceButton()) << "after the key is accepted";
 }
 
 TEST_F(AIUsageSettingsTest, SwitchingAProjectDisablesOnlyItsSwitchUntilTheReload)

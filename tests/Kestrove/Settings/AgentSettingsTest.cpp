@@ -7,10 +7,13 @@
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopyPluginInstall.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Settings/AgentSettingsFixtures.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -131,6 +134,31 @@ TEST_F(AgentSettingsTest, ARefusedRevokeKeepsTheRowAndAFoundMissingOneReloads)
     run();
     EXPECT_EQ(pane.rowButton(7), nullptr);
     EXPECT_EQ(sent(HTTPMethod::get, "agent_connections"), listLoads + 1) << "a dismissal never reloads";
+}
+
+// Dismiss pressed from the keyboard waits with the keyboard on it, looking and acting disabled, as
+// the list is laid out again around it; a refusal leaves it there, enabled again.
+TEST_F(AgentSettingsTest, DismissPressedFromTheKeyboardKeepsTheKeyboardWhileItRuns)
+{
+    enterWorkspace();
+    showAgentSettingsConnections(*model->store(), wall->now());
+    QWidget window;
+    auto* pane = new app::AgentSettings(*model, &window);
+    window.resize(760, 640);
+    run();
+    answerHeldReads(200);
+    QPointer<QAbstractButton> dismiss = pane->rowButton(7);
+    ASSERT_TRUE(dismiss);
+    ASSERT_TRUE(pressWithKeyboard(*dismiss));
+    run();
+    ASSERT_EQ(pane->rowButton(7), dismiss.data());
+    EXPECT_EQ(QApplication::focusWidget(), dismiss.data());
+    EXPECT_FALSE(app::looksEnabled(*dismiss)) << "no second request while one runs";
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "agent_connections/7", 503));
+    run();
+    ASSERT_EQ(pane->rowButton(7), dismiss.data()) << "the row stays";
+    EXPECT_EQ(QApplication::focusWidget(), dismiss.data());
+    EXPECT_TRUE(app::looksEnabled(*dismiss));
 }
 
 TEST_F(AgentSettingsTest, AnOutdatedPluginOffersItsFixAnUnknownAgentItsStateLines)

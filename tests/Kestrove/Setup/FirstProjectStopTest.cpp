@@ -205,6 +205,10 @@ TEST_F(FirstProjectStopTest, TheFormDecidesWhenAProjectMayBeCreated)
     show();
     EXPECT_EQ(stop->preview()->routeColour(), firstProjectRoute(stop->fields().route))
         << "the suggested colour is there when the page opens";
+    auto* swatches = stop->findChild<QWidget*>(QStringLiteral("routeColourPicker"));
+    ASSERT_NE(swatches, nullptr);
+    EXPECT_EQ(accessibleRead(*swatches).role, QAccessible::Grouping);
+    EXPECT_EQ(accessibleRead(*swatches).name, QStringLiteral("Route colour")) << "the swatches' group, named by its title";
     EXPECT_EQ(stop->page()->heading().statement, "Tasks and agents gather on it.");
     EXPECT_FALSE(stop->primaryButton()->isEnabled());
     EXPECT_EQ(stop->keyHint()->text().toStdString(), "Two to six letters or digits. Tasks are numbered with it.");

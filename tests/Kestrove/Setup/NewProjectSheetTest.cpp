@@ -13,6 +13,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/SheetFrames.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 
@@ -75,6 +76,9 @@ TEST_F(NewProjectSheetTest, AProjectIsCreatedAndOpensOnItsOverview)
     EXPECT_EQ(sheet.fields().route, RouteColour::yellow) << "the first colour no Project uses";
     EXPECT_EQ(sheet.routeDot()->route(), RouteColour::yellow);
     EXPECT_EQ(sheet.routePicker()->selection(), RouteColour::yellow);
+    EXPECT_EQ(accessibleRead(*sheet.routePicker()).role, QAccessible::Grouping);
+    EXPECT_EQ(accessibleRead(*sheet.routePicker()).name, QStringLiteral("Route colour"))
+        << "the swatches' group, named by its title";
     EXPECT_EQ(sheet.categoryPicker(), nullptr) << "a member files no Projects";
     EXPECT_FALSE(sheet.createButton()->isEnabled());
 

@@ -504,13 +504,17 @@ TEST_F(NextStepBarTest, ANewStepKeepsTheKeyboardInTheBarAndTellsWhatChanged)
         TaskDetail from;
         TaskDetail to;
         bool keyboardInBar;
-        Role landsOn;
+        Role startsOn;
+        std::optional<Role> landsOn; // none: the new step's title
         bool told;
     };
     const std::vector<Case> cases = {
-        {"moved on to review", nextTask(nextDoing), nextTask(nextReview), true, Role::sendBack, true},
-        {"criteria added elsewhere", noCriteria, nextTask(nextDoing), true, Role::move, false},
-        {"the keyboard in a field beside it", nextTask(nextDoing), nextTask(nextReview), false, Role::sendBack, false},
+        {"moved on to review", nextTask(nextDoing), nextTask(nextReview), true, Role::move, Role::sendBack, true},
+        {"criteria added elsewhere", noCriteria, nextTask(nextDoing), true, Role::move, Role::move, false},
+        {"confirmed complete, nothing left to press", nextTask(nextReview), nextTask(nextDone), true,
+         Role::confirmComplete, std::nullopt, false},
+        {"the keyboard in a field beside it", nextTask(nextDoing), nextTask(nextReview), false, Role::move,
+         Role::sendBack, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -521,7 +525,7 @@ TEST_F(NextStepBarTest, ANewStepKeepsTheKeyboardInTheBarAndTellsWhatChanged)
         field->move(0, 150);
         field->show();
         QApplication::setActiveWindow(window.get());
-        QWidget* start = c.keyboardInBar ? static_cast<QWidget*>(bar.button(Role::move)) : field;
+        QWidget* start = c.keyboardInBar ? static_cast<QWidget*>(bar.button(c.startsOn)) : field;
         ASSERT_NE(start, nullptr);
         start->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), start);
@@ -531,7 +535,13 @@ TEST_F(NextStepBarTest, ANewStepKeepsTheKeyboardInTheBarAndTellsWhatChanged)
         // The going face hides as its push ends: the keyboard is not sent on from it.
         stepMotions(bar, 1);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(QApplication::focusWidget(), c.keyboardInBar ? static_cast<QWidget*>(bar.button(c.landsOn)) : field);
+        QWidget* landed = field;
+        if (c.keyboardInBar && c.landsOn) landed = bar.button(*c.landsOn);
+        if (c.keyboardInBar && !c.landsOn)
+            for (auto* title : bar.findChildren<QWidget*>(QStringLiteral("nextStepTitle")))
+                if (title->isVisible()) landed = title;
+        ASSERT_NE(landed, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), landed);
         EXPECT_EQ(told, c.told ? std::vector<QString>{QString::fromStdString(bar.look().title)} : std::vector<QString>{});
     }
 }
