@@ -1631,18 +1631,10 @@ void ProjectBoard::placeInsertionLines()
                 frame = InsertionLine::frame(QRectF(topLeft, inCard.size()), target->place->side);
             }
         }
-        if (frame) {
-            // A line that moves to another gap slides there on the drag's brisk motion.
-            const QRect placed = frame->toAlignedRect();
-            const bool moves = column.line->isVisible() && column.line->geometry() != placed;
-            const QPoint from = column.line->pos();
-            column.line->setGeometry(placed);
-            column.line->show();
-            column.line->raise();
-            if (moves) slideFrom(*column.line, QPointF(from - placed.topLeft()), Animation::brisk());
-        } else {
-            column.line->hide();
-        }
+        if (frame)
+            column.line->placeAt(frame->toAlignedRect());
+        else
+            column.line->leave();
     }
 }
 
