@@ -272,7 +272,8 @@ bool BoardColumn::showsArrivals() const
 void BoardColumn::apply(const BoardColumnInput& input)
 {
     const bool restaged = input.stage.id != input_.stage.id;
-    const bool relit = input.isTargeted != input_.isTargeted || input.isFocused != input_.isFocused;
+    const bool retargeted = input.isTargeted != input_.isTargeted;
+    const bool relit = retargeted || input.isFocused != input_.isFocused;
     input_ = input;
     look_ = boardColumnLook(input);
     stop_->apply(input.count, input.route, &motion(Animation::gentle(), reducesMotion()));
@@ -287,7 +288,9 @@ void BoardColumn::apply(const BoardColumnInput& input)
     empty_->setVisible(look_.emptyText.has_value());
     empty_->setText(qt(look_.emptyText.value_or(std::string())));
     setAccessibleName(qt(look_.accessibleLabel));
-    if (relit) light_->moveTo(columnLightLook(look_), columnTransition(Animation::brisk()));
+    // A drag's target lights on the brisk curve; the board's focus comes and goes on its standard one.
+    if (relit)
+        light_->moveTo(columnLightLook(look_), columnTransition(retargeted ? Animation::brisk() : Animation::standard()));
     if (restaged) registerWithScroller();
 }
 

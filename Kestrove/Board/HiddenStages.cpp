@@ -340,36 +340,73 @@ void HiddenPeek::fill()
 {
     auto* scroll = static_cast<QScrollArea*>(list_);
     cardIds_.clear();
-    // The old lists may still be delivering the event that led here.
-    if (auto* old = scroll->takeWidget()) old->deleteLater();
-    body_ = new QWidget;
-    body_->setAutoFillBackground(false);
+    // A live change refills the lists in place: a card or line whose Task is as it was stays, with
+    // the pointer's hover and the keyboard on it; what goes is deleted later, as it may still be
+    // delivering the event that led here.
+    const bool refills = body_ != nullptr;
+    if (!refills) {
+        body_ = new QWidget;
+        body_->setAutoFillBackground(false);
+    }
+    delete body_->layout();
     auto* lists = new QVBoxLayout(body_);
     lists->setContentsMargins(12, 12, 12, 12);
     lists->setSpacing(6);
-    const auto sectionLabel = [&](const std::string& text, ThemedColor colour, int top) {
-        auto* label = hiddenLabel({}, colour, hiddenSpacedFont(11, QFont::DemiBold, 0.9), body_);
-        setCapitalsText(*label, text);
-        label->setContentsMargins(4, top, 0, 2);
-        lists->addWidget(label);
-        return label;
+    std::set<QWidget*> kept;
+    const auto keepOrMake = [&](std::map<std::int64_t, PeekShown>& shown, std::map<std::int64_t, PeekShown>& next,
+                                const TaskSummary& task, const std::function<QWidget*()>& make) -> QWidget* {
+        QWidget* widget = nullptr;
+        if (const auto found = shown.find(task.id); found != shown.end() && found->second.widget &&
+                                                  found->second.task == task)
+            widget = found->second.widget;
+        else
+            widget = make();
+        if (widget != nullptr) {
+            kept.insert(widget);
+            next[task.id] = {widget, task};
+        }
+        return widget;
     };
+    // A label of the lists by its name, its words set anew.
+    const auto label = [&](const char* name, const std::string& text, ThemedColor colour, const QFont& font,
+                           bool capitals) {
+        auto* shown = body_->findChild<ThemedLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        if (shown == nullptr || kept.contains(shown)) {
+            shown = hiddenLabel({}, colour, font, body_);
+            shown->setObjectName(QLatin1String(name));
+        }
+        if (capitals)
+            setCapitalsText(*shown, text);
+        else
+            shown->setText(qt(text));
+        kept.insert(shown);
+        lists->addWidget(shown);
+        return shown;
+    };
+    const QFont sectionFont = hiddenSpacedFont(11, QFont::DemiBold, 0.9);
+    std::map<std::int64_t, PeekShown> cards;
+    std::map<std::int64_t, PeekShown> lines;
     if (look_.waitingLabel) {
-        sectionLabel(*look_.waitingLabel, ViewColor::accentInk, 0)->setObjectName(QStringLiteral("peekWaitingLabel"));
+        label("peekWaitingLabel", *look_.waitingLabel, ViewColor::accentInk, sectionFont, true)
+            ->setContentsMargins(4, 0, 0, 2);
         QWidget* last = nullptr;
         for (const auto& task : look_.waiting) {
-            QWidget* made = card_ ? card_(task, body_) : nullptr;
-            if (made == nullptr) continue;
-            made->setObjectName(QStringLiteral("peekCard"));
-            made->installEventFilter(this);
-            made->setCursor(Qt::PointingHandCursor);
-            // Opened from the keyboard and by assistive technologies as by a click.
-            made->setFocusPolicy(Qt::TabFocus);
-            // A card's edge lies a little inside its view: the mark rounds about it.
-            new FocusMarkOver(*made, 12);
-            AccessibleActions::on(*made).pressable([this, id = task.id] {
-                if (open_) open_(id);
+            QWidget* made = keepOrMake(shownCards_, cards, task, [&]() -> QWidget* {
+                QWidget* card = card_ ? card_(task, body_) : nullptr;
+                if (card == nullptr) return nullptr;
+                card->setObjectName(QStringLiteral("peekCard"));
+                card->installEventFilter(this);
+                card->setCursor(Qt::PointingHandCursor);
+                // Opened from the keyboard and by assistive technologies as by a click.
+                card->setFocusPolicy(Qt::TabFocus);
+                // A card's edge lies a little inside its view: the mark rounds about it.
+                new FocusMarkOver(*card, 12);
+                AccessibleActions::on(*card).pressable([this, id = task.id] {
+                    if (open_) open_(id);
+                });
+                return card;
             });
+            if (made == nullptr) continue;
             cardIds_[made] = task.id;
             lists->addWidget(made);
             last = made;
@@ -377,30 +414,35 @@ void HiddenPeek::fill()
         if (last != nullptr) lists->addSpacing(6);
     }
     if (look_.restLabel)
-        sectionLabel(*look_.restLabel, ViewColor::text3, 4)->setObjectName(QStringLiteral("peekRestLabel"));
+        label("peekRestLabel", *look_.restLabel, ViewColor::text3, sectionFont, true)->setContentsMargins(4, 4, 0, 2);
     for (const auto& task : look_.lines) {
-        auto* line = new PeekLine(task, body_);
-        const auto id = task.id;
-        connect(line, &QAbstractButton::clicked, this, [this, id] {
-            if (open_) open_(id);
-        });
-        lists->addWidget(line);
+        lists->addWidget(keepOrMake(shownLines_, lines, task, [&]() -> QWidget* {
+            auto* line = new PeekLine(task, body_);
+            connect(line, &QAbstractButton::clicked, this, [this, id = task.id] {
+                if (open_) open_(id);
+            });
+            return line;
+        }));
     }
     if (look_.more) {
-        auto* more = hiddenLabel(*look_.more, ViewColor::text3, systemFont(12), body_);
-        more->setObjectName(QStringLiteral("peekMore"));
+        auto* more = label("peekMore", *look_.more, ViewColor::text3, systemFont(12), false);
         more->setContentsMargins(58, 0, 0, 0);
         more->setFixedHeight(28);
-        lists->addWidget(more);
     }
-    if (look_.empty) {
-        auto* empty = hiddenLabel(*look_.empty, ViewColor::text3, systemFont(12), body_);
-        empty->setObjectName(QStringLiteral("peekEmpty"));
-        lists->addWidget(empty);
-    }
+    if (look_.empty) label("peekEmpty", *look_.empty, ViewColor::text3, systemFont(12), false);
     lists->addStretch(1);
+    shownCards_ = std::move(cards);
+    shownLines_ = std::move(lines);
+    for (auto* child : body_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (kept.contains(child)) {
+            child->show();
+            continue;
+        }
+        child->hide();
+        child->deleteLater();
+    }
     // The peek's own background shows through.
-    setScrolledContent(*scroll, body_, qt(Copy::ProjectBoard::columnCards));
+    if (!refills) setScrolledContent(*scroll, body_, qt(Copy::ProjectBoard::columnCards));
     // As high as its content, at most 460 points.
     const int content = lists->hasHeightForWidth() ? lists->totalHeightForWidth(peekWidth) : lists->totalSizeHint().height();
     scroll->setFixedHeight(std::min(content, maxListHeight));

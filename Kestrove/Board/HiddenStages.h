@@ -219,6 +219,13 @@ private:
     QWidget* body_ = nullptr;
     // The waiting cards, by Task id.
     std::map<QObject*, std::int64_t> cardIds_;
+    // What the lists show of each Task: a refill keeps the view of a Task that is as it was.
+    struct PeekShown {
+        QPointer<QWidget> widget;
+        TaskSummary task;
+    };
+    std::map<std::int64_t, PeekShown> shownCards_;
+    std::map<std::int64_t, PeekShown> shownLines_;
 };
 
 // One hidden stage; a click opens its peek.

@@ -1,6 +1,7 @@
 #include "Kestrove/Board/PriorityDrag.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Views/DragTypes.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -161,6 +162,30 @@ QRectF InsertionLine::frame(const QRectF& card, TaskPlace::Side side)
     constexpr double shift = 5;
     const double top = side == TaskPlace::Side::above ? card.top() - shift : card.bottom() + shift - height;
     return QRectF(card.left() + 2, top, std::max(0.0, card.width() - 4), height);
+}
+
+void InsertionLine::placeAt(const QRect& placed)
+{
+    const bool shown = isVisible();
+    const QPoint from = pos();
+    setGeometry(placed);
+    raise();
+    if (!shown) {
+        ShiftFade{}.insert(*this, Animation::brisk());
+        return;
+    }
+    // From where it is drawn, as opaque as it is drawn: it may still be fading in.
+    if (from != placed.topLeft() && !reducesMotion())
+        changeLook(*this, {motionLookOf(*this).opacity, QPointF(from - placed.topLeft())}, {}, Animation::brisk());
+}
+
+void InsertionLine::leave()
+{
+    if (isHidden()) return;
+    if (QWidget* host = parentWidget(); host && isVisible())
+        fadeOutWhereItStood(*this, QSizeF(0, 0), motion(Animation::brisk(), reducesMotion()), host);
+    settleLook(*this);
+    hide();
 }
 
 void InsertionLine::paintEvent(QPaintEvent*)

@@ -129,6 +129,12 @@ public:
     // The line's frame for a card at `card` (in the same coordinates).
     static QRectF frame(const QRectF& card, TaskPlace::Side side);
 
+    // Shows the line at `placed` in its parent, on the drag's brisk motion: it fades in where it
+    // first shows and slides from gap to gap.
+    void placeAt(const QRect& placed);
+    // Fades the line out where it stood; hidden at once.
+    void leave();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -850,7 +850,6 @@ void ProjectBoard::applyColumns()
     // A card being dragged is the platform drag's source.
     for (const auto id : views.drag->taskIds()) pinned.insert(id);
     std::map<std::int64_t, int> heights;
-    bool slimChanged = false;
     // An item that leaves a column's list fades where it stood, over the board, as the items
     // around it glide into its room.
     const auto leaveList = [&views](QWidget& item, const Animation& animation) {
@@ -899,6 +898,12 @@ void ProjectBoard::applyColumns()
         views.callout = new HoldCallout(*hold, std::move(setup), model_.executor());
         slot.setCallout(views.callout);
     };
+    // A slim column that widens or narrows again takes its room from the full columns beside it,
+    // which follow the same curve rather than taking their new width at once.
+    bool slimTurns = false;
+    for (const BoardColumnModel& shown : board_->columns)
+        if (const auto* existing = views.column(shown.stage.id))
+            slimTurns = slimTurns || existing->view->input().isSlim != shown.isSlim;
     for (const BoardColumnModel& shown : board_->columns) {
         BoardColumnInput input;
         input.stage = shown.stage;
@@ -912,13 +917,8 @@ void ProjectBoard::applyColumns()
         input.offersAdd = shown.offersNewTask && actions_.newTask;
 
         Views::Column column;
-        // A slim column widened by a drag or the board's focus, or narrowed again, follows the
-        // standard curve: it holds no cards, so its width lays none out.
-        bool slimmed = false;
         if (const auto* existing = views.column(shown.stage.id)) {
             column = *existing;
-            slimmed = column.view->input().isSlim != shown.isSlim;
-            slimChanged = slimChanged || slimmed;
             column.view->apply(input);
         } else {
             column.stageId = shown.stage.id;
@@ -947,7 +947,7 @@ void ProjectBoard::applyColumns()
         // overflow it. A new column opens its room once it shows.
         const int width = static_cast<int>(std::floor(shown.width)) + 2 * BoardColumn::bleed;
         if (views.column(shown.stage.id) || !views.restaging)
-            column.view->setWidth(width, (slimmed || views.restaging) && !resizing_ ? &Animation::standard() : nullptr);
+            column.view->setWidth(width, (slimTurns || views.restaging) && !resizing_ ? &Animation::standard() : nullptr);
 
         // A drop handler keeps the model it was given alive, so its cards are this model's only
         // if they were handed over from it: the passes that only build cards hand over nothing.
@@ -1356,7 +1356,7 @@ void ProjectBoard::applyColumns()
                                               static_cast<int>(std::ceil(row + runsOn)), RouteLine::bandHeight));
         };
         const double fromRow = views.routeRowWidth;
-        const bool follows = (views.restaging || slimChanged) && !resizing_ && isVisible() &&
+        const bool follows = (views.restaging || slimTurns) && !resizing_ && isVisible() &&
                              fromRow > 0 && fromRow != rowWidth && !reducesMotion();
         views.routeRowWidth = rowWidth;
         if (follows) {
@@ -1631,18 +1631,10 @@ void ProjectBoard::placeInsertionLines()
                 frame = InsertionLine::frame(QRectF(topLeft, inCard.size()), target->place->side);
             }
         }
-        if (frame) {
-            // A line that moves to another gap slides there on the drag's brisk motion.
-            const QRect placed = frame->toAlignedRect();
-            const bool moves = column.line->isVisible() && column.line->geometry() != placed;
-            const QPoint from = column.line->pos();
-            column.line->setGeometry(placed);
-            column.line->show();
-            column.line->raise();
-            if (moves) slideFrom(*column.line, QPointF(from - placed.topLeft()), Animation::brisk());
-        } else {
-            column.line->hide();
-        }
+        if (frame)
+            column.line->placeAt(frame->toAlignedRect());
+        else
+            column.line->leave();
     }
 }
 

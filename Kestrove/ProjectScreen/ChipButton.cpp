@@ -153,9 +153,10 @@ void ChipButton::changeEvent(QEvent* event)
 void ChipButton::checkStateSet()
 {
     QAbstractButton::checkStateSet();
-    // A change of the value eases over the toggle curve (the reduced ease under Reduce Motion).
+    // A change of the value eases over the toggle curve, under Reduce Motion too: it only turns
+    // colours, and there the symbols only cross-fade.
     const bool reduce = reducesMotion();
-    const auto& animation = motion(Animation::brisk(), reduce);
+    const auto& animation = Animation::brisk();
     fade().moveTo(lookNow(), ControlTransition{animation.duration, animation.curve});
     // Its symbol swaps on the same curve: the last one shrinks away as the new one grows in.
     const std::string symbol = chipSymbol(style_, isChecked());

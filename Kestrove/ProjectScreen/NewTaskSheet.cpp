@@ -91,10 +91,10 @@ ThemedLabel* newTaskSheetText(const QString& text, double points, ThemedColor co
     return label;
 }
 
-// Tiles come from 6 points below and leave the same way.
+// Tiles rise 6 points as they come, and fade where they stood as they go.
 ShiftFade newTaskTileShift()
 {
-    return {QSizeF(0, 6), QSizeF(0, 6)};
+    return {QSizeF(0, 6), QSizeF(0, 0)};
 }
 
 bool newTaskDragCarriesFiles(const QMimeData* data)

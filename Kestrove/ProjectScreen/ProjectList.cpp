@@ -649,19 +649,14 @@ void ProjectList::applyLine()
     const ProjectListLayout::Row* row = nullptr;
     if (target && !target->stageId && target->place) row = layout_.row(target->place->neighbourId);
     if (!row) {
-        line_->hide();
+        line_->leave();
         return;
     }
     // Centred on the row's edge: 1 point above its top, or 1 point below its bottom.
     const double y = target->place->side == TaskPlace::Side::above ? row->top - 1 : row->top + ListRow::rowHeight - 1;
     const int width = std::max(0, canvas_->width() - 2 * static_cast<int>(PLMetrics::sidePadding) - 4);
     const QRect frame(static_cast<int>(PLMetrics::sidePadding) + 2, static_cast<int>(std::lround(y)), width, 2);
-    const bool moves = line_->isVisible() && line_->geometry() != frame;
-    const QPoint from = line_->pos();
-    line_->setGeometry(frame);
-    line_->show();
-    line_->raise();
-    if (moves) slideFrom(*line_, QPointF(from - frame.topLeft()), Animation::brisk());
+    line_->placeAt(frame);
 }
 
 void ProjectList::select(std::int64_t taskId, bool scroll)

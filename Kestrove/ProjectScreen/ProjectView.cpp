@@ -634,7 +634,8 @@ void ProjectView::applyContent(const ProjectDetail& project)
         if (content_) {
             QPointer<QWidget> leaving(content_);
             content_->setProperty(ProjectContentHost::leavingContent, true);
-            ShiftFade{}.remove(*content_, Animation::quick(), [leaving] {
+            // The old mode's fade keeps its curve under Reduce Motion: it only fades anyway.
+            ShiftFade{}.remove(*content_, Animation::quick().keepingCurve(), [leaving] {
                 if (leaving) leaving->deleteLater();
             });
             ShiftFade{}.insert(*next, Animation::standard());

@@ -1,4 +1,5 @@
 #include "Kestrove/Board/BoardColumn.h"
+#include "Kestrove/Controls/Motion.h"
 
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
@@ -259,6 +260,35 @@ TEST_F(BoardColumnWidgetTest, TheLightFadesToTheTargetLook)
     column.lightFade().finish();
     EXPECT_EQ(column.lightFade().current().border, app::withOpacity(ViewColor::accent, 0.35));
     EXPECT_EQ(column.lightFade().current().borderWidth, 1);
+}
+
+// A drag over the column lights it on the brisk curve; the board's focus, which the board sets and
+// clears on its standard motion, on the standard one.
+TEST_F(BoardColumnWidgetTest, TheLightTakesTheDragsCurveOrTheFocussStandardOne)
+{
+    const struct {
+        const char* name;
+        bool targeted, focused;
+        const app::Animation& animation;
+    } cases[] = {
+        {"a drag over it", true, false, app::Animation::brisk()},
+        {"the board's focus", false, true, app::Animation::standard()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto input = boardColumnOf(StageCategory::review, 2);
+        app::BoardColumn column(input, scroller, nullptr);
+        column.show();
+        for (const bool on : {true, false}) {
+            input.isTargeted = c.targeted && on;
+            input.isFocused = c.focused && on;
+            column.apply(input);
+            ASSERT_TRUE(column.lightFade().running().has_value());
+            EXPECT_EQ(*column.lightFade().running(),
+                      (app::ControlTransition{c.animation.duration, c.animation.curve}));
+            column.lightFade().finish();
+        }
+    }
 }
 
 } // namespace

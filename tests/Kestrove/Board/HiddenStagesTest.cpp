@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +203,59 @@ TEST(HiddenPeek, ListsWaitingCardsThenAtMostEightLinesAndCountsTheRest)
     const auto look = app::hiddenPeekLook(app::hiddenRows({hiddenReview}, tasks, {3}, 0).at(0));
     EXPECT_EQ(hiddenIdsOf(look.waiting), (std::vector<std::int64_t>{3}));
     EXPECT_EQ(hiddenIdsOf(look.lines), (std::vector<std::int64_t>{4, 2, 1}));
+}
+
+// A live change refills an open peek in place: the line and card of a Task that is as it was stay,
+// the keyboard still on the line, while a renamed Task's line shows its new title and a new Task's
+// line takes its place in the column's order.
+TEST(HiddenPeek, ALiveChangeKeepsTheLinesAndCardsOfTasksAsTheyWere)
+{
+    const auto lookOf = [](const std::vector<TaskSummary>& tasks) {
+        return app::hiddenPeekLook(app::hiddenRows({hiddenReview}, tasks, {3}, 0).at(0));
+    };
+    const auto makeCard = [](const TaskSummary& task, QWidget* parent) -> QWidget* {
+        auto* card = new QLabel(QString::fromStdString(task.title), parent);
+        card->setProperty("taskId", QVariant::fromValue(task.id));
+        return card;
+    };
+    auto tasks = hiddenTasksIn(hiddenReview, 1, 4);
+    app::HiddenPeek peek(lookOf(tasks), makeCard, [] {}, [](std::int64_t) {});
+    peek.show();
+    QApplication::processEvents();
+    const auto lines = [&] {
+        std::map<std::int64_t, app::PeekLine*> byTask;
+        std::vector<std::int64_t> order;
+        auto found = peek.findChildren<app::PeekLine*>();
+        std::sort(found.begin(), found.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+        for (auto* line : found) {
+            byTask[line->taskId()] = line;
+            order.push_back(line->taskId());
+        }
+        return std::pair{byTask, order};
+    };
+    const auto cardOf = [&](std::int64_t id) -> QWidget* {
+        for (auto* card : peek.findChildren<QLabel*>(QStringLiteral("peekCard")))
+            if (card->property("taskId").toLongLong() == id) return card;
+        return nullptr;
+    };
+    const QPointer<app::PeekLine> kept = lines().first.at(2);
+    const QPointer<QWidget> card = cardOf(3);
+    ASSERT_TRUE(kept && card);
+    kept->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(kept->hasFocus());
+
+    tasks[0].title = "Task 1, renamed";
+    tasks.push_back(hiddenTaskIn(hiddenReview, 5, 99));
+    peek.apply(lookOf(tasks));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    const auto [after, order] = lines();
+    ASSERT_EQ(after.at(2), kept.data()) << "the same line";
+    EXPECT_TRUE(kept->hasFocus()) << "with the keyboard on it";
+    EXPECT_EQ(cardOf(3), card.data()) << "the same card";
+    EXPECT_EQ(after.at(1)->text(), QStringLiteral("Task 1, renamed"));
+    EXPECT_EQ(order, hiddenIdsOf(lookOf(tasks).lines));
+    EXPECT_EQ(peek.findChildren<app::PeekLine*>().size(), lookOf(tasks).lines.size()) << "nothing left behind";
 }
 
 // The board's drag state as the rows see it, with what the drop did.

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Views/DragTypes.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
@@ -198,6 +199,44 @@ TEST(InsertionLine, StandsFivePointsOffTheCardAndTwoInFromItsSides)
     const QRectF card(10, 100, 200, 80);
     EXPECT_EQ(InsertionLine::frame(card, TaskPlace::Side::above), QRectF(12, 95, 196, 2));
     EXPECT_EQ(InsertionLine::frame(card, TaskPlace::Side::below), QRectF(12, 183, 196, 2));
+}
+
+// The drop line fades in where it first shows, slides from gap to gap as opaque as it is drawn,
+// and fades out where it last stood, each on the drag's brisk motion.
+TEST(InsertionLine, FadesInSlidesFromGapToGapAndFadesOutWhereItStood)
+{
+    QWidget host;
+    host.resize(240, 300);
+    auto* line = new InsertionLine(&host);
+    line->hide();
+    host.show();
+    QApplication::processEvents();
+
+    line->placeAt(QRect(10, 100, 200, 2));
+    ASSERT_TRUE(line->isVisible());
+    EXPECT_EQ(motionLookOf(*line).opacity, 0);
+    EXPECT_EQ(test::runningDurations(*line), std::vector<int>{160});
+    test::stepMotions(host, 0.3);
+    const double fading = motionLookOf(*line).opacity;
+    EXPECT_GT(fading, 0);
+    EXPECT_LT(fading, 1);
+
+    line->placeAt(QRect(10, 150, 200, 2));
+    EXPECT_EQ(line->geometry(), QRect(10, 150, 200, 2));
+    EXPECT_EQ(motionLookOf(*line), (MotionLook{fading, QPointF(0, -50)})) << "drawn where it stood";
+    EXPECT_EQ(test::runningDurations(*line), std::vector<int>{160});
+    test::stepMotions(host, 1);
+    EXPECT_EQ(motionLookOf(*line), MotionLook{});
+
+    line->leave();
+    EXPECT_FALSE(line->isVisible());
+    QWidget* going = test::leavingPicture(host);
+    ASSERT_NE(going, nullptr) << "it fades out where it stood";
+    EXPECT_EQ(going->geometry(), QRect(10, 150, 200, 2));
+    EXPECT_EQ(test::runningDurations(*going), std::vector<int>{160});
+    test::stepMotions(host, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(test::leavingPicture(host), nullptr);
 }
 
 } // namespace

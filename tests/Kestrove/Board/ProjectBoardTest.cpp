@@ -670,6 +670,46 @@ TEST_F(ProjectBoardTest, TheSlimReadyColumnWidensUnderADragOnTheStandardCurve)
     EXPECT_EQ(ready->width(), slim);
 }
 
+// As the slim Ready column widens, by a drag over it, the board's focus or a card that lands in
+// it, the full columns beside it give up their room on the same curve, and take it back so.
+TEST_F(ProjectBoardTest, TheFullColumnsGiveTheSlimColumnItsRoomOnItsCurve)
+{
+    auto landed = tasks;
+    for (auto& task : landed)
+        if (task.id == 4) task.stage = boardReady;
+    const struct {
+        const char* name;
+        std::function<void()> widen;
+        std::function<void()> narrow;
+    } changes[] = {
+        {"a drag over it", [&] { board->setTargeted(boardReady.id); }, [&] { board->setTargeted(std::nullopt); }},
+        {"the board's focus",
+         [&] {
+             model->editBoardFocus([](auto& requests) { requests[17] = StageCategory::ready; });
+             run();
+         },
+         [&] { advance(3s); }},
+        {"a card that lands", [&] { board->setInputs(project, landed); }, [&] { board->setInputs(project, tasks); }},
+    };
+    QTest::qWait(400);
+    stepMotions(*board, 1);
+    QWidget* backlog = board->columnView(boardBacklog.id);
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const int full = backlog->width();
+        std::vector<int> widths;
+        const auto seen = [&] { widths.push_back(backlog->width()); };
+        EXPECT_EQ(watchChange(*board, *executor, change.widen, seen), std::vector<std::string>{});
+        ASSERT_GT(widths.size(), 3u);
+        const int narrowed = widths.back();
+        EXPECT_LT(narrowed, full);
+        EXPECT_TRUE(std::any_of(widths.begin(), widths.end(), [&](int width) { return width > narrowed && width < full; }))
+            << "it narrows on the way";
+        EXPECT_EQ(watchChange(*board, *executor, change.narrow), std::vector<std::string>{});
+        EXPECT_EQ(backlog->width(), full);
+    }
+}
+
 TEST_F(ProjectBoardTest, TheCardsUnderAHoldNoticeGlideAsItComesAndGoes)
 {
     // On the test's own clock: on real time a loaded machine moves the motion on between a step

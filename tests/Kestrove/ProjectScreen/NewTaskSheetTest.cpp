@@ -478,6 +478,11 @@ TEST_F(NewTaskSheetTest, TheTilesAfterAnImageThatGoesGlideAndTheSheetsHeightFoll
     EXPECT_NE(leavingPicture(*sheet), nullptr) << "the tile that goes fades where it stood";
     stepMotions(*sheet, 0.3);
     QCoreApplication::sendPostedEvents();
+    QWidget* going = leavingPicture(*sheet);
+    ASSERT_NE(going, nullptr);
+    EXPECT_GT(app::motionLookOf(*going).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*going).opacity, 1);
+    EXPECT_EQ(app::motionLookOf(*going).offset, QPointF()) << "it fades where it stood, without sinking";
     const QPointF lastBetween = drawn(last);
     const QPointF addBetween = drawn(add);
     const int midway = sheet->height();

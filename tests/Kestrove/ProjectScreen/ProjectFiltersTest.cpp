@@ -341,6 +341,30 @@ TEST(ProjectFiltersTest, AChipsSymbolShrinksAwayAsTheNewOneGrowsIn)
     EXPECT_EQ(chip->symbolLooks(), (std::vector<Look>{{"checkmark", 1, 1}}));
 }
 
+// A chip turns on and off over the toggle curve whatever Reduce Motion says: its fill and its
+// symbols change on the 0.16 s ease-out, not the short ease-in-out.
+TEST(ProjectFiltersTest, AChipTurnsOnTheToggleCurveUnderReduceMotionToo)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "with motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        QWidget window;
+        auto* chip = new app::ChipButton({"eye"}, QStringLiteral("Review"), 2, &window);
+        window.show();
+        QApplication::processEvents();
+        for (int turn = 0; turn < 2; ++turn) {
+            chip->click();
+            const auto lengths = runningDurations(*chip);
+            ASSERT_FALSE(lengths.empty());
+            for (const int length : lengths) EXPECT_EQ(length, 160);
+            stepMotions(*chip, 0.25);
+            // A quarter of the way through the ease-out the new symbol is mostly there.
+            EXPECT_GT(chip->symbolLooks().back().opacity, 0.6);
+            stepMotions(*chip, 1);
+        }
+    }
+}
+
 TEST(ProjectFiltersTest, ModeSegmentsAndTheirHover)
 {
     using enum app::ProjectMode;

@@ -280,6 +280,30 @@ TEST_F(ProjectViewTest, AnotherModeIsTakenInPlaceAndTheHeaderGlidesToItsHeightWi
     EXPECT_EQ(screen->statusFilter(), nullptr);
 }
 
+// The mode that goes fades out on the quick ease-out, under Reduce Motion too: a quarter of the way
+// through it is mostly gone, where the short ease-in-out would have it mostly there.
+TEST_F(ProjectViewTest, TheModeThatGoesFadesOnTheQuickCurveWhateverReduceMotionSays)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "with motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        AnimationClock animations{*executor};
+        show();
+        stepMotions(*screen, 1);
+        QWidget* board = screen->content();
+        ASSERT_NE(board, nullptr);
+        const QPointer<QWidget> leaving(board);
+        screen->modePicker()->segment(app::ProjectMode::list)->click();
+        ASSERT_TRUE(leaving);
+        ASSERT_NE(screen->content(), board);
+        EXPECT_EQ(lookChangeDurations(*board), std::vector<int>{120});
+        stepLookChanges(*board, 0.25);
+        EXPECT_LT(app::motionLookOf(*board).opacity, 0.4);
+        stepMotions(*screen, 1);
+        window.reset();
+    }
+}
+
 // Seen frame by frame: the work-place banner gives back its room in the header as it fades, the
 // controls gliding up after it, and makes it again as it comes back.
 TEST_F(ProjectViewTest, TheWorkPlaceBannerMakesAndGivesBackItsRoomAsItFades)
