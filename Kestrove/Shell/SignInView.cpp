@@ -511,6 +511,8 @@ public:
         button_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, this);
         button_->setText(QStringLiteral("Skip intro"));
         button_->setObjectName(QStringLiteral("skipIntro"));
+        // A click skips without taking the keyboard from the field the form gave it to.
+        button_->setFocusPolicy(Qt::TabFocus);
         button_->setProperty("shown", false);
         // Over the dark video whatever the app's appearance.
         forceAppearance(*button_, Appearance::dark);

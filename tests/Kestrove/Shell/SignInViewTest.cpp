@@ -351,5 +351,21 @@ TEST_F(SignInViewTest, WhileTheVideoPlaysOnlySkipIntroIsReachedAndHeard)
         ADD_FAILURE() << "revealing: " << finding;
 }
 
+// A click on "Skip intro" leaves the keyboard where the form put it: the first field is ready for
+// typing once the form is in.
+TEST_F(SignInViewTest, SkippingTheIntroLeavesTheKeyboardInTheFirstField)
+{
+    model->setSignInArrival(SignInArrival::playing);
+    makeView(true);
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    stepMotions(*view, 1);
+    QWidget* email = view->form().findChild<QWidget*>(QStringLiteral("email"));
+    ASSERT_EQ(QApplication::focusWidget(), email);
+    QTest::mouseClick(child("skipIntro"), Qt::LeftButton, {}, QPoint(10, 10));
+    stepMotions(*view, 2);
+    EXPECT_EQ(QApplication::focusWidget(), email);
+}
+
 } // namespace
 } // namespace kestrove::test
