@@ -234,6 +234,13 @@ SignInForm::Field& SignInForm::addField(SignInField field, const char* objectNam
     layout->addWidget(made->edit);
     made->message = messageLine(attentionLook(11.5), (std::string(objectName) + "Message").c_str(), made->box);
     layout->addWidget(made->message);
+    // The field tells its message as the focus comes to it: read on, the line under it is not
+    // heard again.
+    AccessibleActions::on(*made->message)
+        .hiddenWhile([line = QPointer<RefusalLine>(made->message), field = QPointer<QLineEdit>(made->edit->lineEdit())] {
+            return line && field && !line->message().isEmpty() &&
+                   saysWords(field->accessibleDescription(), line->message());
+        });
     connect(made->edit, &KestroveTextField::textEdited, this, [this, field](const QString& text) { edited(field, text); });
     column->addWidget(made->box);
     fields_.push_back(std::move(made));

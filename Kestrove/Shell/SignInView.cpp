@@ -1,6 +1,7 @@
 #include "Kestrove/Shell/SignInView.h"
 
 #include "Kestrove/Look/CapitalsText.h"
+#include "Kestrove/Controls/CoveringOverlay.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -469,7 +470,13 @@ private:
 // The form column's shadow on the panel while it slides in.
 class FormShadow final : public QWidget {
 public:
-    explicit FormShadow(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    explicit FormShadow(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("formShadow"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A shade, not a thing to read.
+        AccessibleActions::on(*this).hidden();
+    }
     void setOpacity(double opacity)
     {
         opacity_ = opacity;
@@ -494,15 +501,18 @@ private:
     double opacity_ = 0;
 };
 
-// Over the whole window while the video plays: any click skips, and so does its button.
-class SkipLayer final : public QWidget {
+// Over the whole window while the video plays: any click skips, and so does its button. The
+// screen beneath is not there yet for the eye, so neither Tab nor a screen reader finds it.
+class SkipLayer final : public CoveringOverlay {
 public:
-    SkipLayer(std::function<void()> skip, QWidget* parent) : QWidget(parent), skip_(std::move(skip))
+    SkipLayer(std::function<void()> skip, QWidget* parent) : CoveringOverlay(parent), skip_(std::move(skip))
     {
         setObjectName(QStringLiteral("skipLayer"));
         button_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, this);
         button_->setText(QStringLiteral("Skip intro"));
         button_->setObjectName(QStringLiteral("skipIntro"));
+        // A click skips without taking the keyboard from the field the form gave it to.
+        button_->setFocusPolicy(Qt::TabFocus);
         button_->setProperty("shown", false);
         // Over the dark video whatever the app's appearance.
         forceAppearance(*button_, Appearance::dark);
@@ -531,6 +541,7 @@ public:
     {
         if (isHidden() || leaving()) return;
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        stopCovering();
         const double from = opacity_->opacity();
         animateReveal(this, formRevealTiming(), 0, [this, from](double progress) {
             if (!leaving()) return;

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -392,6 +393,7 @@ public:
         walkMarks(root, chain);
         walkSheets(root);
         walkOrder(root);
+        walkReadNext(root);
         walkRows(root);
         // As the next press of Tab finds it.
         app::orderTabAsPressed(window_);
@@ -782,6 +784,37 @@ private:
         chain.push_back(face);
         for (int index = 0; index < face->childCount(); ++index) walkMarks(face->child(index), chain);
         chain.pop_back();
+    }
+
+    // A control whose description says the words of the text read next after it (a field telling
+    // its refusal, over the refusal's own line under it): a screen reader reading on hears them
+    // twice in a row.
+    void walkReadNext(QAccessibleInterface* root)
+    {
+        std::vector<QAccessibleInterface*> read;
+        std::vector<std::size_t> after;
+        const std::function<void(QAccessibleInterface*)> lineUp = [&](QAccessibleInterface* face) {
+            if (!shown(face) || read.size() > 100000) return;
+            const std::size_t at = read.size();
+            read.push_back(face);
+            after.push_back(0);
+            for (int index = 0; index < face->childCount(); ++index) lineUp(face->child(index));
+            after[at] = read.size();
+        };
+        lineUp(root);
+        for (std::size_t index = 0; index < read.size(); ++index) {
+            QAccessibleInterface& face = *read[index];
+            const QString description = auditSpoken(face.text(QAccessible::Description));
+            if (description.isEmpty() || !auditIsControl(face)) continue;
+            std::size_t next = after[index];
+            while (next < read.size() && auditSpoken(read[next]->text(QAccessible::Name)).isEmpty()) ++next;
+            if (next == read.size() || read[next]->role() != QAccessible::StaticText || auditIsControl(*read[next]))
+                continue;
+            const QString words = auditSpoken(read[next]->text(QAccessible::Name));
+            if (auditRepeats(words, description) || (words.count(QLatin1Char(' ')) >= 2 && auditSaysWithin(description, words)))
+                add(AuditFault::descriptionRepeats, face,
+                    "its description says \"" + words.toStdString() + "\", the text read right after it");
+        }
     }
 
     // Views a box layout lines up, or a split view's panes, read in another order than they stand.

@@ -665,6 +665,21 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              QObject::connect(box, &QCheckBox::toggled, [] {});
              page.column->addWidget(box);
          }, {{AuditFault::descriptionRepeats, "QCheckBox"}}},
+        {"a field that tells its refusal, over the refusal's own line under it", [](AuditPage& page) {
+             for (const bool toldOnce : {false, true}) {
+                 auto* field = new QLineEdit(page.window.get());
+                 field->setAccessibleName(toldOnce ? QStringLiteral("Password") : QStringLiteral("Email address"));
+                 const QString refusal = toldOnce ? QStringLiteral("Password is too short.")
+                                                  : QStringLiteral("Email address has already been taken.");
+                 field->setAccessibleDescription(refusal);
+                 page.column->addWidget(field);
+                 // The mark and the words side by side, as a refusal stands.
+                 auto* line = new QWidget(page.window.get());
+                 (new QHBoxLayout(line))->addWidget(new QLabel(refusal, line));
+                 if (toldOnce) app::AccessibleActions::on(*line).hidden();
+                 page.column->addWidget(line);
+             }
+         }, {{AuditFault::descriptionRepeats, "QLineEdit"}}},
         {"a hint that says more than the name", [](AuditPage& page) {
              auto* button = new QPushButton(QStringLiteral("Approve"), page.window.get());
              button->setAccessibleDescription(QStringLiteral("Command Return"));

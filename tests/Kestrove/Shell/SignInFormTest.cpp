@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
 
 #include "Kestrove/Controls/StyledButton.h"
@@ -588,6 +589,33 @@ TEST_F(SignInFormTest, TheAppearanceToggleSwitchesToTheOtherAppearance)
         click("appearanceToggle");
         EXPECT_EQ(model->appearance(), chosen);
     }
+}
+
+// Every face is heard as it shows, refusals included: a field that tells its message as the focus
+// comes to it leaves the line under it unread, so reading on hears the message once.
+TEST_F(SignInFormTest, EveryFaceIsHeardAsItShows)
+{
+    const auto audit = [this](const QString& screen) {
+        stepMotions(*form, 1);
+        QApplication::processEvents();
+        for (const auto& finding : unexcused(auditAccessibility(*form), "sign-in"))
+            ADD_FAILURE() << screen.toStdString() << ": " << finding;
+    };
+    for (const auto& [mode, screen] : {std::pair{SignInMode::signIn, "sign in"},
+                                       std::pair{SignInMode::createAccount, "create account"},
+                                       std::pair{SignInMode::forgotPassword, "forgot password"},
+                                       std::pair{SignInMode::resetPassword, "reset password"}}) {
+        model->setSignInMode(mode);
+        makeForm();
+        audit(QString::fromLatin1(screen));
+    }
+    model->setSignInMode(SignInMode::createAccount);
+    makeForm();
+    refusedRegistration();
+    ASSERT_TRUE(shows("emailMessage"));
+    audit(QStringLiteral("refused registration"));
+    click("joinWithCode");
+    audit(QStringLiteral("refused registration, joining with a code"));
 }
 
 } // namespace

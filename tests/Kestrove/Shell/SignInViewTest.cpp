@@ -4,6 +4,7 @@
 #include "Kestrove/Shell/ArrivalVideo.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/AccessibilityAudit.h"
 #include "tests/Kestrove/Shell/FakeArrivalPlayer.h"
 
 #include "KestroveKit/Records/SetupProgress.h"
@@ -330,6 +331,40 @@ TEST_F(SignInViewTest, TheBackdropDriftsOnceShownUnlessMotionIsReduced)
         EXPECT_EQ(revealed("signBackdrop", "drifting"), !reduce);
         view.reset();
     }
+}
+
+// While the video plays the screen beneath is not there for the eye: Tab and a screen reader find
+// only "Skip intro". As the form slides in, the shade it casts is not read. (Without a video here:
+// with one, a key ends it, the audit's Tab included.)
+TEST_F(SignInViewTest, WhileTheVideoPlaysOnlySkipIntroIsReachedAndHeard)
+{
+    model->setSignInArrival(SignInArrival::playing);
+    makeView();
+    stepMotions(*view, 1);
+    for (const auto& finding : unexcused(auditAccessibility(*view), "sign-in"))
+        ADD_FAILURE() << "playing: " << finding;
+    ASSERT_EQ(model->signInArrival(), SignInArrival::playing);
+    QTest::mouseClick(child("skipIntro"), Qt::LeftButton, {}, QPoint(10, 10));
+    stepMotions(*view, 0.3);
+    ASSERT_TRUE(child("formShadow")->isVisible());
+    for (const auto& finding : unexcused(auditAccessibility(*view), "sign-in"))
+        ADD_FAILURE() << "revealing: " << finding;
+}
+
+// A click on "Skip intro" leaves the keyboard where the form put it: the first field is ready for
+// typing once the form is in.
+TEST_F(SignInViewTest, SkippingTheIntroLeavesTheKeyboardInTheFirstField)
+{
+    model->setSignInArrival(SignInArrival::playing);
+    makeView(true);
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    stepMotions(*view, 1);
+    QWidget* email = view->form().findChild<QWidget*>(QStringLiteral("email"));
+    ASSERT_EQ(QApplication::focusWidget(), email);
+    QTest::mouseClick(child("skipIntro"), Qt::LeftButton, {}, QPoint(10, 10));
+    stepMotions(*view, 2);
+    EXPECT_EQ(QApplication::focusWidget(), email);
 }
 
 } // namespace
