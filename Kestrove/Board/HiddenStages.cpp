@@ -224,7 +224,8 @@ PeekLine::PeekLine(const TaskSummary& task, QWidget* parent) : ControlButton(par
     setObjectName(QStringLiteral("peekLine"));
     setProperty("identifier", qt(task.identifier));
     setToolTip(qt(task.title));
-    setAccessibleName(qt(task.identifier + " " + task.title));
+    // The identifier and the title are heard as two parts, as a card says them.
+    setAccessibleName(joinSpoken({qt(task.identifier), qt(task.title)}, QStringLiteral(", ")));
     setCursor(Qt::PointingHandCursor);
     // A button will not shrink below its size hint otherwise, and the peek's scroll bar needs room.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -296,7 +297,7 @@ HiddenPeek::HiddenPeek(const HiddenPeekLook& look, std::function<QWidget*(const 
     // Named by its stage and told what it holds where the focus comes in: its heading is not read
     // again inside it.
     setAccessibleName(qt(look.title));
-    setAccessibleDescription(qt(look.countLine));
+    setAccessibleDescription(spokenWithoutDots(qt(look.countLine)));
     AccessibleActions::on(*this).group({title_, countLine_}).readAs(QAccessible::Dialog);
     // The row's 12 points between the titles and the button cover the spacer's 8.
     headingRow->addLayout(titles, 1);
@@ -332,7 +333,7 @@ void HiddenPeek::apply(const HiddenPeekLook& look)
     title_->setText(qt(look.title));
     countLine_->setText(qt(look.countLine));
     setAccessibleName(qt(look.title));
-    setAccessibleDescription(qt(look.countLine));
+    setAccessibleDescription(spokenWithoutDots(qt(look.countLine)));
     fill();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -373,7 +374,10 @@ Task<void> HoldCallout::running(QPointer<HoldCallout> callout, Perform perform, 
 Task<void> HoldCallout::lifetime(QPointer<HoldCallout> callout, std::chrono::milliseconds lifetime)
 {
     co_await sleepFor(lifetime);
-    while (callout && (callout->hovered_ || callout->working_)) co_await sleepFor(std::chrono::seconds(1));
+    // The keyboard resting in it keeps it, as the pointer does: what a screen reader is reading
+    // does not go from under it.
+    while (callout && (callout->hovered_ || callout->working_ || keyboardIsIn(*callout)))
+        co_await sleepFor(std::chrono::seconds(1));
     if (callout && callout->setup_.dismiss) callout->setup_.dismiss(callout->notice_.id);
 }
 

@@ -296,6 +296,11 @@ void ListRow::presentTitleBlock()
     } else if (!content_.processing) {
         delete std::exchange(processing_, nullptr);
     }
+    // The row is heard as one: what only the pointer finds over its notes is heard after its name.
+    QStringList helps;
+    if (content_.discovered) helps << qt(Copy::Agents::createdByAgent);
+    if (content_.processing) helps << qt(Copy::Clarify::readingTask);
+    setAccessibleDescription(joinSpoken(helps, QStringLiteral(". ")));
 }
 
 void ListRow::presentMarks(const ListRowContent& was)

@@ -196,6 +196,16 @@ TaskCardContent taskCardContent(const TaskCardInputs& inputs, const CardClock& c
     if (inputs.change) tail.push_back(Copy::BoardChanges::sentence(*inputs.change, clock.now, clock.calendar));
     content.spokenTail = taskCardSpokenRun(tail);
     content.spoken = taskCardSpokenRun({content.spokenLead, content.spokenStep, content.spokenTail});
+
+    std::vector<std::string> helps;
+    if (content.discovered) helps.emplace_back(Copy::Agents::createdByAgent);
+    for (const auto& signal : content.lines)
+        if (signal.help != signal.text) helps.push_back(signal.help);
+    if (content.processing) helps.emplace_back(Copy::Clarify::readingTask);
+    if (content.timeInStage) helps.push_back(content.timeInStageHelp);
+    QStringList sentences;
+    for (const auto& help : helps) sentences.push_back(qt(help).simplified());
+    content.spokenHelp = joinSpoken(sentences, QStringLiteral(". ")).toStdString();
     return content;
 }
 
@@ -471,6 +481,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
 {
     ++built_;
     const auto& task = inputs_.task;
+    setAccessibleDescription(qt(content_.spokenHelp));
     auto* column = new QVBoxLayout(face_);
     column->setSpacing(6);
     column->setContentsMargins(marginX + 12, marginTop + 12, marginX + 12, marginBottom + 12);

@@ -125,6 +125,9 @@ struct TaskCardContent {
     std::string spokenLead;
     std::string spokenStep;
     std::string spokenTail;
+    // What the pointer finds over its parts and the name does not say (a report's message, why it
+    // is processing, since when it is in its stage): heard after the name.
+    std::string spokenHelp;
 
     // Any of the signals' stack applies.
     bool hasSignals() const { return !lines.empty() || smallChanges.has_value(); }

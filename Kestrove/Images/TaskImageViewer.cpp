@@ -328,6 +328,9 @@ TaskImageViewer::TaskImageViewer(AppModel& model, QWidget* parent)
     previous_->setObjectName(QStringLiteral("viewerPrevious"));
     next_ = new ViewerCircleButton("chevron.right", 40, 13, this);
     next_->setObjectName(QStringLiteral("viewerNext"));
+    // The arrows step as these buttons do: told as their keys, as Escape is the close button's.
+    tellKey(*previous_, QKeySequence(Qt::Key_Left));
+    tellKey(*next_, QKeySequence(Qt::Key_Right));
     spinner_ = new ProgressSpinner(16, this);
     spinner_->hide();
     spokenPicture_ = paintedText(*this, QString(), QAccessible::Graphic);

@@ -9,6 +9,7 @@
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
@@ -146,6 +147,11 @@ TEST_F(BoardColumnWidgetTest, TheNewTaskButtonAddsAndTheHeaderFollowsEachInput)
     EXPECT_EQ(column.nameLabel().toolTip(), "Tasks wait here until their readiness is approved.");
     EXPECT_EQ(column.emptyLabel()->text(), "No Tasks");
     EXPECT_EQ(column.accessibleName(), "Backlog, 0 Tasks");
+    // The name is read only in the column's name: its help is heard with the column.
+    const auto description = [&] {
+        return QAccessible::queryAccessibleInterface(&column)->text(QAccessible::Description);
+    };
+    EXPECT_EQ(description(), "Tasks wait here until their readiness is approved.");
     EXPECT_EQ(column.space(), "board-column-40");
 
     // A review column gets no button and no name help; cards take the empty text's place.
@@ -154,6 +160,7 @@ TEST_F(BoardColumnWidgetTest, TheNewTaskButtonAddsAndTheHeaderFollowsEachInput)
     column.apply(review);
     EXPECT_FALSE(column.addButton()->isVisible());
     EXPECT_EQ(column.nameLabel().toolTip(), QString());
+    EXPECT_EQ(description(), QString());
     EXPECT_FALSE(column.emptyLabel()->isVisible());
     EXPECT_TRUE(column.showsArrivals());
     EXPECT_EQ(column.accessibleName(), "Review, 2 Tasks, 2 arrived since you last looked");

@@ -521,8 +521,14 @@ TEST_F(HiddenStripTest, ThePeekIsHeardAsItsStageAndWhatItHolds)
     const AccessibleRead read = accessibleRead(peek);
     EXPECT_EQ(read.role, QAccessible::Dialog);
     EXPECT_EQ(read.name, "Review");
-    EXPECT_EQ(read.description, QStringLiteral("3 Tasks \u00B7 hidden on your board"));
+    // The dot the count line draws between its parts is no word to say.
+    EXPECT_EQ(read.description, QStringLiteral("3 Tasks, hidden on your board"));
     const QStringList inside = heardInOrder(peek);
+    // A line says its identifier and title as two parts, as a card does.
+    const auto lines = peek.findChildren<app::PeekLine*>();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(accessibleRead(*lines.front()).name,
+              lines.front()->property("identifier").toString() + QStringLiteral(", ") + lines.front()->toolTip());
     EXPECT_FALSE(inside.contains(QStringLiteral("Review"))) << inside.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(inside.filter(QStringLiteral("hidden on your board")).isEmpty()) << inside.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(inside.contains(QStringLiteral("Show column"))) << inside.join(QStringLiteral(" | ")).toStdString();

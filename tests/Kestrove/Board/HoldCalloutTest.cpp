@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QImage>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -164,6 +166,31 @@ TEST_F(HoldCalloutTest, ItLeavesAfterItsLifetimeButNotWhileThePointerRestsOnIt)
     advance(3s);
     EXPECT_EQ(dismissed, 0);
     hover(callout, false);
+    advance(1s);
+    EXPECT_EQ(dismissed, 1);
+}
+
+// The keyboard in it keeps it as the pointer does: a screen reader's user reading it, or about to
+// press its button, does not lose it from under them.
+TEST_F(HoldCalloutTest, ItStaysWhileTheKeyboardIsInIt)
+{
+    QWidget window;
+    auto* outside = new QPushButton(QStringLiteral("Elsewhere"), &window);
+    auto* callout = new HoldCallout(calloutNotice("readiness_required", true), setup(), executor, &window);
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(outside);
+    column->addWidget(callout);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    executor->runUntilIdle();
+    ASSERT_NE(callout->mainButton(), nullptr);
+    callout->mainButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), callout->mainButton());
+    advance(14s);
+    advance(5s);
+    EXPECT_EQ(dismissed, 0);
+    outside->setFocus(Qt::TabFocusReason);
     advance(1s);
     EXPECT_EQ(dismissed, 1);
 }

@@ -274,6 +274,15 @@ TEST_F(ListRowTest, TheRowIsReadAsEverythingItShows)
         if (at >= from) from = at + 1;
     }
     EXPECT_EQ(read->childCount(), 0) << "one button, its views read in its name";
+    EXPECT_EQ(read->text(QAccessible::Description), QString());
+
+    // What a note tells only the pointer is heard after the name.
+    task.origin = TaskOrigin::discovered;
+    task.processing = true;
+    row.setInputs({task, 0, std::nullopt, true, false}, clock);
+    EXPECT_EQ(read->text(QAccessible::Description).toStdString(),
+              "Created by a coding agent from work it found. Not planned by a person. "
+              "Claude is reading this Task to make it clear to anyone who picks it up.");
 }
 
 TEST_F(ListRowTest, TheRowOpensOnAClickAndAnswersTheHelpOfWhatLiesUnderThePointer)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <functional>
+
 namespace kestrove::test {
 namespace {
 
@@ -269,6 +273,49 @@ TEST(TaskCardContent, SpokenLabelHoldsEveryMarkAndTheStepShownInPlaceOfTheTime)
     const std::string spoken = taskCardContent(inputs, cardClock()).spoken;
     EXPECT_EQ(spoken.find("2 hours"), std::string::npos) << spoken;
     EXPECT_NE(spoken.find("3 commits"), std::string::npos) << spoken;
+}
+
+// What only the pointer finds over the card's parts is heard after its name: the words a part
+// shows are said in the name, their help only where it says more.
+TEST(TaskCardContent, SpokenHelpTellsWhatOnlyThePointerFinds)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TaskSummary&)> shape;
+        std::string help;
+    };
+    const std::vector<Case> cases = {
+        {"nothing beyond what it shows", [](TaskSummary& task) { task.openBlockerCount = 2; }, ""},
+        {"an unconfirmed report without a message",
+         [](TaskSummary& task) { task.confidence.level = ConfidenceLevel::unconfirmed; }, ""},
+        {"a report's message",
+         [](TaskSummary& task) {
+             task.confidence.level = ConfidenceLevel::humanReported;
+             task.confidence.message = "Lee said it is done";
+         },
+         "Lee said it is done"},
+        {"a discovered Task being read",
+         [](TaskSummary& task) {
+             task.origin = TaskOrigin::discovered;
+             task.processing = true;
+         },
+         "Created by a coding agent from work it found. Not planned by a person. "
+         "Claude is reading this Task to make it clear to anyone who picks it up."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto task = cardTask();
+        c.shape(task);
+        EXPECT_EQ(taskCardContent(cardInputs(task), cardClock()).spokenHelp, c.help);
+    }
+
+    // Since when it is in its stage, where the card shows only how long.
+    auto task = cardTask(StageCategory::inProgress);
+    task.stageChangedAt = at("2026-03-05T08:00:00Z");
+    const auto content = taskCardContent(cardInputs(task), cardClock());
+    ASSERT_FALSE(content.timeInStageHelp.empty());
+    EXPECT_EQ(content.spokenHelp, QString::fromStdString(content.timeInStageHelp).simplified().toStdString());
+    EXPECT_EQ(content.spoken.find(content.timeInStageHelp), std::string::npos);
 }
 
 TEST(TaskCardFrame, SelectionWinsOverHoverAndReduceMotionKeepsTheCardInPlace)

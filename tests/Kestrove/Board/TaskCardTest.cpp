@@ -551,6 +551,20 @@ TEST_F(TaskCardTest, ALongTitleStopsAtThreeLinesAndTheSignalsShow)
     EXPECT_NE(accessibleRead(*made).name.indexOf(QStringLiteral("2 open Blockers")), -1);
 }
 
+// A report's message shows only to the pointer over its signal: the card tells it after its name.
+TEST_F(TaskCardTest, TheCardTellsTheHelpOfWhatItShows)
+{
+    auto task = cardTask(StageCategory::inProgress);
+    task.confidence.level = ConfidenceLevel::unconfirmed;
+    task.confidence.message = "No word from Codex since the last push";
+    auto* made = card(cardInputs(task));
+    EXPECT_TRUE(accessibleRead(*made).name.contains(QStringLiteral("Unconfirmed"))) << accessibleRead(*made);
+    EXPECT_EQ(accessibleRead(*made).description, QStringLiteral("No word from Codex since the last push"));
+    task.confidence.message.reset();
+    made->setInputs(*model, cardInputs(task), cardClock(), app::Animation::standard());
+    EXPECT_EQ(accessibleRead(*made).description, QString());
+}
+
 // A title's height is kept by its text and width: a key that left either out would answer a
 // card with another's height.
 TEST_F(TaskCardTest, AKeptTitleHeightIsThatOfItsOwnTextAtItsOwnWidth)

@@ -22,6 +22,7 @@
 
 #include <fstream>
 #include <set>
+#include <utility>
 #include <sys/stat.h>
 
 namespace kestrove::test {
@@ -305,6 +306,13 @@ TEST_F(TaskImageViewerTest, ItReadsAsADialogNamedByItsHeaderAndItsPictureIsHeard
     EXPECT_EQ(close->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
               QStringList{QStringLiteral("Esc")});
     EXPECT_EQ(viewer->closeButton()->toolTip(), QStringLiteral("Close (Esc)"));
+    // The arrow keys step as the previous and next buttons do: told as their keys.
+    for (const auto& [button, key] : {std::pair{viewer->previousButton(), QStringLiteral("Left")},
+                                      std::pair{viewer->nextButton(), QStringLiteral("Right")}}) {
+        QAccessibleInterface* step = QAccessible::queryAccessibleInterface(button);
+        EXPECT_EQ(step->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                  QStringList{key});
+    }
 
     model->goToImage(1);
     run();
