@@ -562,7 +562,7 @@ TEST(ScreenshotBus, AHiddenStagesPeekIsHeardWithWhatItHoldsAsItOpens)
     ASSERT_FALSE(heard.elements.empty());
     EXPECT_EQ(heard.elements.front().role, "dialog") << heard.tree();
     EXPECT_EQ(heard.elements.front().name, "Review") << heard.tree();
-    EXPECT_EQ(heard.elements.front().description, "3 Tasks \u00B7 hidden on your board") << heard.tree();
+    EXPECT_EQ(heard.elements.front().description, "3 Tasks, hidden on your board") << heard.tree();
     EXPECT_EQ(heard.elements.back().name, "Show column") << heard.tree();
     row->setPeeking(false);
     executor->runUntilIdle();
