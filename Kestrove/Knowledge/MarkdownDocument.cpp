@@ -8,6 +8,7 @@
 #include "KestroveKit/Copy/CopySourceReader.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -48,7 +49,11 @@ public:
         setTextFormat(Qt::RichText);
         setWordWrap(true);
         setOpenExternalLinks(false);
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+        // A text holding a link takes Tab, which goes from link to link, and Return follows the one
+        // it is on: a link is no command for the pointer alone.
+        links_ = html_.find("<a ") != std::string::npos;
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
+                                (links_ ? Qt::LinksAccessibleByKeyboard : Qt::NoTextInteraction));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         const double line = QFontMetricsF(font()).lineSpacing();
         lineHeight_ = line > 0 ? static_cast<int>(std::lround((line + look.lineSpacing) / line * 100)) : 100;
@@ -58,6 +63,14 @@ public:
     }
 
 protected:
+    // Tab comes onto its first link (Shift+Tab onto its last) at once, not onto the text first.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        ThemedLabel::focusInEvent(event);
+        if (links_ && (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason))
+            focusNextPrevChild(event->reason() == Qt::TabFocusReason);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         // The appearance may change with a forced ancestor, which sends no event.
@@ -76,6 +89,7 @@ private:
     }
 
     std::string html_;
+    bool links_ = false;
     int lineHeight_ = 100;
     QColor linkColour_;
 };

@@ -290,6 +290,8 @@ QString titleHelp(const QWidget& control)
 // What a view tells after its name: its own description, and the help of a title naming it that
 // is not read, unless that says again what the name or its own description says; of a help in
 // parts ("Estimate · Number. …" beside a field named "Estimate"), the parts the name says are not.
+// The dots drawn between the parts left ("Mon, Mar 9 · 7:40 AM") are heard as a run of the parts,
+// as in a name.
 QString toldDescription(const QWidget& view, const QString& name)
 {
     const QString own = ownDescription(view, name);
@@ -299,8 +301,8 @@ QString toldDescription(const QWidget& view, const QString& name)
     });
     const QString helpWords = wordsAlone(help);
     if (helpWords.isEmpty() || saysWords(nameWords, helpWords) || saysWords(wordsAlone(own), helpWords))
-        return own;
-    return joinSpoken({own, help}, QStringLiteral(". "));
+        return withoutDrawnDots(own);
+    return withoutDrawnDots(joinSpoken({own, help}, QStringLiteral(". ")));
 }
 
 // What the views inside `view` say, in the order they are read: each shown view that is read says

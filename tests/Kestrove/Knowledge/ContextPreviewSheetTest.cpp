@@ -6,6 +6,7 @@
 #include "Kestrove/Knowledge/MarkdownDocument.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/Clipboard.h"
+#include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Records/ContextPack.h"
 #include "Platform/DateFormatting.h"
@@ -17,10 +18,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +270,36 @@ TEST(MarkdownDocumentView, OneViewPerBlockAndRejectedMarkupShownAsTyped)
     EXPECT_TRUE(document.blockText(1)->text().contains(QStringLiteral("Text with **strong")));
     EXPECT_FALSE(document.blockText(3)->text().contains(QStringLiteral("<a "))) << "no anchor for a link that cannot open";
     EXPECT_TRUE(document.blockText(1)->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+}
+
+// A link in the document is reached by Tab and followed with Return, as a click follows it; a text
+// without one takes no Tab.
+TEST(MarkdownDocumentView, ALinkIsReachedAndFollowedFromTheKeyboard)
+{
+    std::vector<QString> opened;
+    const app::ScopedDesktopActions desktop({[&opened](const QUrl& url) {
+                                                 opened.push_back(url.toString());
+                                                 return true;
+                                             },
+                                             [](const std::filesystem::path&) {}});
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    column->addWidget(before);
+    auto* document = new app::MarkdownDocument("Plain words\n\nSee [the pricing page](https://example.com/pricing) first", &window);
+    column->addWidget(document);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(document->blockText(0)->focusPolicy() & Qt::TabFocus, 0) << "no link, no Tab stop";
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), document->blockText(1));
+    EXPECT_EQ(document->blockText(1)->selectedText(), QStringLiteral("the pricing page")) << "Tab lands on the link";
+    QTest::keyClick(document->blockText(1), Qt::Key_Return);
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("https://example.com/pricing")});
+    QTest::keyClick(document->blockText(1), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), before) << "past its last link, Tab goes on";
 }
 
 // A reloaded text keeps the views of the blocks it keeps at their places and makes anew only the

@@ -128,7 +128,7 @@ TEST_F(KnowledgeRailTest, AnInFlightCardReadsThenOffersItsProposalsAndItsTwoActi
     ASSERT_NE(card.reviewButton(), nullptr);
     EXPECT_EQ(card.reviewButton()->text().toStdString(), "Review 4 proposals");
     EXPECT_EQ(card.content().status, "Read \u00B7 4 possible decisions found");
-    EXPECT_EQ(heard(face, QAccessible::Description), "Read \u00B7 4 possible decisions found");
+    EXPECT_EQ(heard(face, QAccessible::Description), "Read, 4 possible decisions found");
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(&face)->state().busy);
     card.resize(290, card.sizeHint().height());
     QApplication::processEvents();

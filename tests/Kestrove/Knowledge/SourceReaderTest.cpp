@@ -514,6 +514,34 @@ TEST_F(SourceReaderTest, APassageCopiesItsReferenceOrItsTextWithTheReference)
     EXPECT_EQ(app::Clipboard::plainText(), "S-12 v3 \u00B7 \u00B62");
 }
 
+// The row's menu opens from the keyboard, by Shift+F10 as by the menu key, beside the row.
+TEST_F(SourceReaderTest, APassagesMenuOpensFromTheKeyboard)
+{
+    hold(readerDetail());
+    auto reader = open({12, std::nullopt});
+    app::PassageRow* row = reader->passageRow(122);
+    ASSERT_NE(row, nullptr);
+    const auto shownMenu = []() -> QMenu* {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) return menu;
+        return nullptr;
+    };
+    for (const QKeyCombination key : {QKeyCombination(Qt::ShiftModifier, Qt::Key_F10), QKeyCombination(Qt::Key_F10)}) {
+        row->setFocus();
+        QTest::keyClick(row, key.key(), key.keyboardModifiers());
+        QMenu* menu = shownMenu();
+        if (key.keyboardModifiers() != Qt::ShiftModifier) {
+            EXPECT_EQ(menu, nullptr) << "F10 alone opens nothing";
+            continue;
+        }
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 2);
+        EXPECT_EQ(menu->actions().at(0)->text().toStdString(), "Copy reference S-12 v3 \u00B7 \u00B62");
+        EXPECT_TRUE(row->rect().contains(row->mapFromGlobal(menu->pos()))) << "it opens by the row";
+        menu->close();
+    }
+}
+
 // The decisions pane's citation chips open the installed reader on the sample data.
 class SourceReaderSampleTest : public SampleGalleryTest {
 protected:

@@ -492,6 +492,9 @@ private:
             else if (said != parts.end())
                 add(AuditFault::descriptionRepeats, *face, "its description says \"" + said->toStdString() + "\" of its name again");
         }
+        if (const QString description = face->text(QAccessible::Description).simplified();
+            description.contains(QStringLiteral(" \u00B7 ")))
+            add(AuditFault::dotInDescription, *face, "its description says \"" + description.toStdString() + "\"");
         // A text is heard as the screen shows it: a sentence that names a key says it so.
         if (control || role == QAccessible::ListItem) {
             const QStringList bound = auditBoundKeys(*face);
@@ -1348,6 +1351,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::rowNotTold, "row not told"},
         {AuditFault::sheetNameReadAgain, "sheet's name read again"},
         {AuditFault::descriptionNotHeard, "description not heard"},
+        {AuditFault::dotInDescription, "dot in description"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

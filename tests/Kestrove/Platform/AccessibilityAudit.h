@@ -103,6 +103,10 @@ enum class AuditFault {
     // A nameless container telling a description: a screen reader passes over it as a filler, and
     // the help it carries (a section's note on the view around its rows) is never heard.
     descriptionNotHeard,
+    // A dot drawn between the parts of a line told in its description ("Read · 2 possible
+    // decisions found", a time's "Mon, Mar 9 · 7:40 AM"): a screen reader says "middle dot" between
+    // the parts.
+    dotInDescription,
 };
 
 struct AuditFinding {

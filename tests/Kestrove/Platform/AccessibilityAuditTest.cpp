@@ -641,7 +641,17 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
                  view->setAccessibleDescription(QStringLiteral("Note \u00B7 Feb 27"));
                  page.column->addWidget(view);
              }
-         }, {{AuditFault::descriptionRepeats, "QProgressBar"}}},
+         }, {{AuditFault::descriptionRepeats, "QProgressBar"}, {AuditFault::dotInDescription, "QProgressBar"}}},
+        {"a time's parts set apart by a dot in a description, told so by Qt's own bar and as a run by a button", [](AuditPage& page) {
+             auto* bar = new QProgressBar(page.window.get());
+             bar->setAccessibleName(QStringLiteral("45 min. ago"));
+             bar->setToolTip(QStringLiteral("Mon, Mar 9 \u00B7 7:40 AM"));
+             page.column->addWidget(bar);
+             auto* button = new QPushButton(page.window.get());
+             button->setAccessibleName(QStringLiteral("Yesterday"));
+             button->setToolTip(QStringLiteral("Sun, Mar 8 \u00B7 3:30 PM"));
+             page.column->addWidget(button);
+         }, {{AuditFault::dotInDescription, "QProgressBar"}}},
         {"a caption under the button whose name says what it does with it, then hidden while it does", [](AuditPage& page) {
              for (const bool hidden : {false, true}) {
                  // Two pictures, each its own: one name on both would be a verb no row tells.

@@ -912,7 +912,7 @@ TEST(AccessibleTraits, AKeyShownBesideAControlIsToldAsItsKey)
 }
 
 // A tooltip that only says the name again (an icon button's, an elided text's) is no description;
-// one that says more is told.
+// one that says more is told, the dots between its parts heard as a run.
 TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
 {
     QWidget page;
@@ -944,6 +944,12 @@ TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
     auto* chip = new QPushButton(&page);
     chip->setAccessibleName(QStringLiteral("Source 1, Kickoff call"));
     chip->setToolTip(QStringLiteral("\u201CShip it weekly\u201D \u00B7 Kickoff call"));
+    // The dots between the parts it tells are not said as "middle dot": the parts are a run.
+    auto* age = new QLabel(QStringLiteral("45 min. ago"), &page);
+    age->setToolTip(QStringLiteral("Mon, Mar 9 \u00B7 7:40 AM"));
+    auto* reading = new QPushButton(&page);
+    reading->setAccessibleName(QStringLiteral("Card states v3.pdf"));
+    reading->setAccessibleDescription(QStringLiteral("Read \u00B7 4 possible decisions found"));
     // The same words in another order say nothing new either.
     auto* bar = new QWidget(&page);
     bar->setAccessibleName(QStringLiteral("Context size"));
@@ -962,9 +968,12 @@ TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
     auto* waiting = filler("Also waiting on Ana Ruiz. Whoever decides first clears it for all of you.");
     auto* away = filler("Ana Ruiz is away until Monday.");
     for (QWidget* view :
-         std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked, branch, source, chip, bar, waiting, away})
+         std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked, branch, source, chip, age, reading, bar,
+                                         waiting, away})
         column->addWidget(view);
     page.show();
+    EXPECT_EQ(traitsReadOf(*age)->text(QAccessible::Description), "Mon, Mar 9, 7:40 AM");
+    EXPECT_EQ(traitsReadOf(*reading)->text(QAccessible::Description), "Read, 4 possible decisions found");
     EXPECT_EQ(traitsReadOf(*away)->text(QAccessible::Description), "Ana Ruiz is away until Monday.");
     EXPECT_EQ(traitsReadOf(*source)->text(QAccessible::Description), "Feb 27");
     EXPECT_EQ(traitsReadOf(*chip)->text(QAccessible::Description), "\u201CShip it weekly\u201D");
