@@ -297,7 +297,7 @@ HiddenPeek::HiddenPeek(const HiddenPeekLook& look, std::function<QWidget*(const 
     // Named by its stage and told what it holds where the focus comes in: its heading is not read
     // again inside it.
     setAccessibleName(qt(look.title));
-    setAccessibleDescription(spokenWithoutDots(qt(look.countLine)));
+    setAccessibleDescription(qt(look.countLine));
     AccessibleActions::on(*this).group({title_, countLine_}).readAs(QAccessible::Dialog);
     // The row's 12 points between the titles and the button cover the spacer's 8.
     headingRow->addLayout(titles, 1);
@@ -333,7 +333,7 @@ void HiddenPeek::apply(const HiddenPeekLook& look)
     title_->setText(qt(look.title));
     countLine_->setText(qt(look.countLine));
     setAccessibleName(qt(look.title));
-    setAccessibleDescription(spokenWithoutDots(qt(look.countLine)));
+    setAccessibleDescription(qt(look.countLine));
     fill();
 }
 

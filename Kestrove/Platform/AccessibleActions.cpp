@@ -137,8 +137,6 @@ QString withoutMnemonic(const QString& text)
 
 } // namespace
 
-QString spokenWithoutDots(const QString& text) { return withoutDrawnDots(text); }
-
 QString nameWithValue(const QString& name, const QString& value)
 {
     const QString said = value.simplified();

@@ -160,11 +160,6 @@ private:
 // "work. With", not "work., With".
 QString joinSpoken(const QStringList& parts, const QString& separator);
 
-// `text` as heard: the dots drawn between its parts ("3 Tasks · hidden on your board") are no word,
-// which a screen reader says as "middle dot"; the parts are read as a run ("3 Tasks, hidden on your
-// board"). A name is heard so by itself; a description or another text set for the ear is not.
-QString spokenWithoutDots(const QString& text);
-
 // What a screen reader hears as the name of a view whose `value` AT-SPI does not carry (one with
 // no value or text interface): the name, then the value ("Weekly update day, Monday"), the value
 // alone when nameless, the name alone when it says the value already.
