@@ -118,20 +118,22 @@ void ConnectionBanner::follow()
         action_->setText(QString::fromStdString(content_->actionTitle));
     }
     if (wasShown == content_.has_value()) return;
-    // The strip opens its room and fades in on the standard motion, in the room its owner plays (the
-    // page below glides, never laid out again on the way), and closes it as it fades out; under
-    // Reduce Motion it only fades, its room taken or given back once. Without such a room, or
-    // inside a view that fades as a whole (the workspace coming in at start), where its room on the
-    // way is not seen, it takes or gives back its room at once and only fades.
+    // The strip comes down from the top edge as it fades in and opens its room on the standard
+    // motion, in the room its owner plays (the page below glides with it, never laid out again on
+    // the way), and goes back up as it fades out and its room closes; under Reduce Motion it only
+    // fades, its room taken or given back once. Without such a room, or inside a view that fades as
+    // a whole (the workspace coming in at start), where its room on the way is not seen, it takes or
+    // gives back its room at once and only fades.
     const bool atOnce = !LayoutMotion::roomOf(*this) || (parentWidget() && drawnFading(*parentWidget()));
     const Animation& curve = Animation::standard();
+    const ShiftFade fromTheTop{QSizeF(0, -shownHeight), QSizeF(0, -shownHeight)};
     if (content_ && !atOnce) {
-        ShiftFade{}.insert(*this, curve);
+        fromTheTop.insert(*this, curve);
     } else if (content_) {
         show();
         changeLook(*this, {0, {}}, {}, motion(curve, reducesMotion()));
     } else if (!atOnce) {
-        ShiftFade{}.remove(*this, curve, {});
+        fromTheTop.remove(*this, curve, {});
     } else {
         fadeOutWhereItStood(*this, QSizeF(0, 0), curve);
         settleLook(*this);

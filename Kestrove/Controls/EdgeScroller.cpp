@@ -2,7 +2,9 @@
 
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Async/Sleep.h"
+#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Design/EdgeScroll.h"
+#include "KestroveKit/Design/Tokens.h"
 
 #include <QAbstractScrollArea>
 #include <QEasingCurve>
@@ -14,6 +16,13 @@
 #include <cmath>
 
 namespace kestrove::app {
+
+namespace {
+
+// The system's ease-out, a column's scroll to its top or its end runs on it.
+constexpr Tokens::Motion::Curve edgeScrollEaseOut{0, 0, 0.58, 1};
+
+} // namespace
 
 std::shared_ptr<EdgeScroller> EdgeScroller::make(std::shared_ptr<Executor> executor,
                                                  std::function<bool()> leftButtonDown)
@@ -134,7 +143,7 @@ void EdgeScroller::scroll(bool top, StageId stage, bool animated)
     }
     auto* animation = new QPropertyAnimation(bar, "value", bar);
     animation->setDuration(320);
-    animation->setEasingCurve(QEasingCurve::OutQuad);
+    animation->setEasingCurve(easingCurve(edgeScrollEaseOut));
     animation->setStartValue(bar->value());
     animation->setEndValue(target);
     animation->start(QAbstractAnimation::DeleteWhenStopped);

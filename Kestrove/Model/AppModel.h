@@ -261,6 +261,9 @@ public:
     // Goes to a place and closes every Task page; a guest reaches only Projects and the overview.
     // Leaving a place tells the store what was seen; a Project starts loading.
     void navigate(Destination destination);
+    // True while navigate makes its change of place and closes the Task pages: the views play it
+    // on the quick motion, where the pages a deletion or a step back closes take the standard one.
+    bool isNavigating() const;
     // Pushes the Task's page unless it is already on top.
     void openTask(std::int64_t taskId);
     // The full-window image viewer (AppModelImages.cpp): opens on the Task's images at `index` (not

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -60,9 +61,16 @@ void AppModel::navigate(Destination destination)
     }
 
     if (!(place == Destination::decisions())) setReviewRun(nullptr);
+    const bool wasNavigating = std::exchange(s.navigating, true);
     setDestination(place);
     setPath({});
+    s.navigating = wasNavigating;
     if (const auto projectId = place.projectId()) spawn(executor(), store->loadProject(*projectId));
+}
+
+bool AppModel::isNavigating() const
+{
+    return state_->navigating;
 }
 
 void AppModel::openTask(std::int64_t taskId)

@@ -38,6 +38,8 @@ struct AppModel::State {
 #undef KESTROVE_APP_STORE_PLAIN
 
     bool readsSnapshotsOffMain = false;
+    // A move to a place is being made: the Task pages it closes go on the quick motion.
+    bool navigating = false;
 
     // Session: what the launch asks of the app shell.
     LaunchSeams launchSeams;

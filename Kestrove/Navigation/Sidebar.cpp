@@ -160,6 +160,9 @@ Sidebar::Sidebar(AppModel& model, AppUpdater* updater, QWidget* parent)
         case AppProperty::destination:
             // A Project the app goes to shows its Deliverables; none is ever folded away by itself.
             if (const auto shown = model_.destination().projectId()) expanded_.insert(*shown);
+            // A move to a place plays on the quick motion it takes, with what it changed before the
+            // place: the highlight slides there and the Project it opens unfolds on it.
+            if (model_.isNavigating()) refreshMotion_ = &Animation::brisk();
             scheduleRefresh();
             break;
         // A name field opens and closes on the brisk motion; a Project's rename field without any.
@@ -370,9 +373,11 @@ void Sidebar::refresh()
     auto next = sidebarLayout(sidebarInputs(model_, expanded_));
     // A change of the selection alone moves no row: the highlight slides by itself, and a motion
     // still playing plays on.
-    const bool rowsStay = placedOnce_ && motion == &Animation::standard() && differsOnlyInSelection(next, layout_);
+    const bool rowsStay = placedOnce_ && motion != nullptr && differsOnlyInSelection(next, layout_);
     layout_ = std::move(next);
     placedOnce_ = true;
+    placing_ = motion ? motion : &Animation::standard();
+    selection_->setAnimation(*placing_);
     if (rowsStay)
         place();
     else
@@ -653,7 +658,7 @@ void Sidebar::placeSections()
                 row->setAction([this, id = project.id] { openProject(id); });
                 if (auto* expand = qobject_cast<ExpandControl*>(row->leading())) {
                     const bool flips = expand->expanded() != entry.expanded;
-                    expand->apply(project.route, project.name, entry.expanded);
+                    expand->apply(project.route, project.name, entry.expanded, *placing_);
                     if (flips) AccessibleActions::foldChanged(*row);
                 }
                 if (auto* source = row->findChild<DragSource*>(QString(), Qt::FindDirectChildrenOnly))

@@ -107,6 +107,8 @@ private:
     SidebarLayout layout_;
     bool refreshScheduled_ = false;
     const Animation* refreshMotion_ = nullptr;
+    // What the change being placed plays on.
+    const Animation* placing_ = &Animation::standard();
     bool placedOnce_ = false;
     LayoutMotion* motion_ = nullptr;
 

@@ -287,7 +287,7 @@ ExpandControl::ExpandControl(RouteColour route, std::string projectName, bool ex
     setAccessibleName(sidebarText(Copy::Sidebar::expandLabel(name_, expanded_)));
 }
 
-void ExpandControl::apply(RouteColour route, std::string projectName, bool expanded)
+void ExpandControl::apply(RouteColour route, std::string projectName, bool expanded, const Animation& turning)
 {
     if (route == route_ && projectName == name_ && expanded == expanded_) return;
     route_ = route;
@@ -296,7 +296,7 @@ void ExpandControl::apply(RouteColour route, std::string projectName, bool expan
     if (expanded != expanded_) {
         expanded_ = expanded;
         QPointer<ExpandControl> self(this);
-        animate(this, motion(Animation::standard(), reducesMotion()), 0, turn_, expanded ? 1 : 0,
+        animate(this, motion(turning, reducesMotion()), 0, turn_, expanded ? 1 : 0,
                 [self](double turn) {
                     if (!self) return;
                     self->turn_ = turn;

@@ -7,6 +7,7 @@
 // moc cannot read the kit's headers and needs nothing from them.
 #ifndef Q_MOC_RUN
 #include "Kestrove/Controls/FocusMark.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "KestroveKit/Async/Task.h"
 #include "KestroveKit/Design/RGBA.h"
@@ -148,7 +149,9 @@ class ExpandControl final : public QAbstractButton {
 public:
     ExpandControl(RouteColour route, std::string projectName, bool expanded, QWidget* parent = nullptr);
 
-    void apply(RouteColour route, std::string projectName, bool expanded);
+    // A change of `expanded` turns the chevron on `turning`.
+    void apply(RouteColour route, std::string projectName, bool expanded,
+               const Animation& turning = Animation::standard());
     bool expanded() const noexcept { return expanded_; }
 
     QSize sizeHint() const override { return {16, 16}; }

@@ -330,7 +330,9 @@ void WorkspaceView::showTaskPages()
     QPointer<ScreenSnapshot> leaving;
     for (std::size_t index = kept; index < taskPages_.size(); ++index)
         if (taskPages_[index] && taskPages_[index] == shownPage_ && shownPage_->isVisible()) {
-            leaving = fadeOutSnapshot(*shownPage_, *detailColumn_, motion(Animation::standard(), reducesMotion()),
+            // A move to another place closes the pages on the quick motion it takes.
+            const Animation& closing = model_.isNavigating() ? Animation::brisk() : Animation::standard();
+            leaving = fadeOutSnapshot(*shownPage_, *detailColumn_, motion(closing, reducesMotion()),
                                       ScreenSnapshot::Picture::shown);
             leaving->setObjectName(QStringLiteral("leavingTaskPage"));
         }

@@ -163,20 +163,33 @@ TEST_F(ConnectionBannerTest, OpensItsRoomOnTheStandardMotionAsThePageBelowGlides
         EXPECT_EQ(host.page->y(), step.offline ? shown : 0) << "laid out once";
         std::vector<double> tops;
         std::vector<double> fades;
+        // Where the strip is drawn in the column: it comes down from the top edge and goes back up.
+        std::vector<double> strip;
+        const auto seeStrip = [&] {
+            QWidget* fading = step.offline ? banner.get() : leavingPicture(host.column);
+            if (!fading) return;
+            fades.push_back(100 * app::motionLookOf(*fading).opacity);
+            strip.push_back(fading->mapTo(&host.column, QPoint(0, 0)).y() + app::motionLookOf(*fading).offset.y());
+        };
+        seeStrip();
         for (int frame = 0; frame < 20; ++frame) {
             playFrame(*executor, animations, 16ms);
             EXPECT_EQ(host.page->y(), step.offline ? shown : 0) << frame;
             tops.push_back(host.pageTop());
-            QWidget* fading = step.offline ? banner.get() : leavingPicture(host.column);
-            if (fading) fades.push_back(100 * app::motionLookOf(*fading).opacity);
+            seeStrip();
         }
         if (step.reduced) {
             const double held = step.offline ? shown : 0;
             EXPECT_TRUE(std::all_of(tops.begin() + (step.offline ? 0 : 8), tops.end(),
                                     [held](double top) { return top == held; }))
                 << "the page takes its place once";
+            EXPECT_TRUE(std::all_of(strip.begin(), strip.end(), [](double top) { return top == 0; }))
+                << ::testing::PrintToString(strip);
         } else {
             EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+            EXPECT_TRUE(glidesAlong(strip)) << ::testing::PrintToString(strip);
+            ASSERT_FALSE(strip.empty());
+            EXPECT_LE(std::min(strip.front(), strip.back()), 1 - shown) << "it starts or ends above the top edge";
         }
         EXPECT_TRUE(glidesAlong(fades)) << ::testing::PrintToString(fades);
         EXPECT_EQ(host.pageTop(), step.offline ? shown : 0);

@@ -179,6 +179,12 @@ TEST_F(EdgeScrollerTest, ScrollToTopOrEnd)
     ASSERT_EQ(animations.size(), 1);
     EXPECT_EQ(animations.front()->endValue().toInt(), bar->maximum());
     EXPECT_EQ(animations.front()->duration(), 320);
+    // On the system's ease-out: at half its time the column has come about two thirds of the way
+    // (0.684), not the three quarters a quadratic ease gives.
+    animations.front()->setCurrentTime(160);
+    EXPECT_NEAR(value(), 0.684 * bar->maximum(), 0.01 * bar->maximum());
+    animations.front()->setCurrentTime(320);
+    EXPECT_EQ(value(), bar->maximum());
 }
 
 TEST_F(EdgeScrollerTest, TheSteppingTaskEndsWithTheScroller)

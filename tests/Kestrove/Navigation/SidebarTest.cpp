@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -212,6 +213,22 @@ TEST_F(SidebarViewTest, ARowTakesTheAppToItsPlaceAndAProjectShowsItsDeliverables
     ASSERT_NE(shown("row-deliverable-5-50"), nullptr);
     EXPECT_EQ(app::motionLookOf(*shown("row-deliverable-5-50")), (app::MotionLook{0, QPointF(0, -6)}));
     expectGlide("header-category-2", internalFolded);
+}
+
+// A move to a place plays on its quick motion: the highlight slides to the Project's row as the
+// Project unfolds its Deliverables, both on it.
+TEST_F(SidebarViewTest, GoingToAProjectSlidesTheHighlightAndUnfoldsItOnTheQuickMotion)
+{
+    model->navigate(Destination::overview());
+    settle();
+    stepMotions(*sidebar, 1);
+    model->navigate(Destination::project(5));
+    settle();
+    ASSERT_NE(shown("row-deliverable-5-50"), nullptr);
+    const auto lengths = runningDurations(*sidebar);
+    ASSERT_GE(lengths.size(), 2u) << "the highlight's slide and the unfolding";
+    EXPECT_TRUE(std::all_of(lengths.begin(), lengths.end(), [](int length) { return length == 160; }))
+        << ::testing::PrintToString(lengths);
 }
 
 TEST_F(SidebarViewTest, GoingToAnotherShownProjectMovesNoRowAndAGlideUnderWayPlaysOn)

@@ -16,6 +16,9 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAccessible>
+#include <functional>
+#include <string>
+#include <vector>
 #include <QApplication>
 #include <QPointer>
 #include <QSplitter>
@@ -257,6 +260,41 @@ TEST_F(WorkspaceViewTest, ATaskPageThatGoesFadesOutOverWhatItUncovers)
         stepMotions(*view, 1);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(view->detail()->graphicsEffect(), nullptr) << "a plain view again once the fade ends";
+    }
+}
+
+// A move to a place closes the pages on the quick motion it takes; a page taken off the stack by
+// itself goes on the standard one.
+TEST_F(WorkspaceViewTest, APageAMoveToAPlaceClosesFadesOnTheQuickMotion)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+        int fullMs;
+    };
+    const std::vector<Case> cases = {
+        {"to another place", [this] { model->navigate(Destination::decisions()); }, 160},
+        {"to the place shown", [this] { model->navigate(model->destination()); }, 160},
+        {"a page taken off", [this] { model->setPath({}); }, 180},
+    };
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    for (const bool reduce : {false, true}) {
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reduce ? ", reduce motion" : ""));
+            model->openTask(1);
+            QApplication::processEvents();
+            ASSERT_NE(view->taskPage(), nullptr);
+            c.close();
+            QPointer<app::ScreenSnapshot> leaving =
+                view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingTaskPage"));
+            ASSERT_TRUE(leaving);
+            EXPECT_EQ(runningDurations(*leaving), std::vector<int>{reduce ? 120 : c.fullMs});
+            EXPECT_FALSE(model->isNavigating());
+            stepMotions(*view, 1);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 
