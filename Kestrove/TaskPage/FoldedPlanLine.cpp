@@ -1,6 +1,8 @@
 #include "Kestrove/TaskPage/FoldedPlanLine.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/History/QuietLine.h"
@@ -86,6 +88,8 @@ FoldedPlanLine::FoldedPlanLine(AppModel& model, Inputs inputs, std::function<voi
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     sentence_ = new QuietLine("", this);
+    // The words widen on the curve of the change that closes up the buttons beside them.
+    LayoutMotion::setSizeFollows(*sentence_->label());
     row->addWidget(sentence_, 1, Qt::AlignVCenter);
     row->addSpacing(8);
     buttons_ = new QWidget(this);

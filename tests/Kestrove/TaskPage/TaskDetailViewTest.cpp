@@ -37,6 +37,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -491,7 +492,9 @@ TEST_F(TaskDetailViewTest, PlanSectionsShowByTheTaskAndTheFoldedLineOpensAnEmpty
 {
     // The maintenance Task: open and resolved Blockers, subtasks, no Checklist, no prerequisites.
     auto page = showPage(64);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     run();
+    QApplication::processEvents();
     ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
     EXPECT_NE(page->blockersSection(), nullptr);
     EXPECT_EQ(page->checklistSection(), nullptr);
@@ -519,6 +522,37 @@ TEST_F(TaskDetailViewTest, PlanSectionsShowByTheTaskAndTheFoldedLineOpensAnEmpty
     EXPECT_EQ(page->prerequisitesSection(), nullptr);
     EXPECT_EQ(page->subtasksSection(), nullptr);
     EXPECT_EQ(page->blockersSection(), nullptr);
+}
+
+// A section opened from the folded line takes its room on the block's curve, the same under Reduce
+// Motion: the sections below glide down and the line's buttons close up, none jumps.
+TEST_F(TaskDetailViewTest, AnOpenedSectionsRoomOpensAsTheSectionsBelowGlide)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        // The maintenance Task: subtasks under the folded line, no prerequisites.
+        auto page = showPage(64);
+        page->resize(1100, 2600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        run();
+        watchChange(*page, *executor, [] {});
+        auto* below = page->subtasksSection();
+        ASSERT_NE(below, nullptr);
+        ASSERT_NE(page->foldedPlanLine(), nullptr);
+        auto* prerequisite = page->foldedPlanLine()->button(app::FoldedPlanPart::prerequisite);
+        ASSERT_NE(prerequisite, nullptr);
+        std::vector<double> drawn;
+        const auto found = watchChange(
+            *page, *executor, [&] { prerequisite->click(); },
+            [&] { drawn.push_back(below->mapTo(page.get(), QPoint()).y() + app::motionLookOf(*below).offset.y()); },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>());
+        ASSERT_NE(page->prerequisitesSection(), nullptr);
+        ASSERT_GE(drawn.size(), 2u);
+        EXPECT_GT(drawn.back() - drawn.front(), 40) << "the room the section takes";
+        EXPECT_TRUE(glidesAlong(drawn));
+    }
 }
 
 TEST_F(TaskDetailViewTest, OpenedSectionsCloseWhenThePageShowsAnotherTask)
