@@ -555,6 +555,37 @@ TEST_F(TaskDetailViewTest, AnOpenedSectionsRoomOpensAsTheSectionsBelowGlide)
     }
 }
 
+// A step whose words take another height comes with the bar's height on its push's curve, the same
+// under Reduce Motion: the plan below glides, where it took the new place at once.
+TEST_F(TaskDetailViewTest, TheBarTakesANewStepsHeightAsThePlanBelowGlides)
+{
+    loadSampleProject();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto page = showPage(17);
+        page->resize(1240, 900);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        run();
+        watchChange(*page, *executor, [] {});
+        ASSERT_NE(page->project(), nullptr);
+        ASSERT_NE(page->nextStepBar(), nullptr);
+        TaskDetail done = *page->detail();
+        done.stage = page->project()->sortedStages().back();
+        const int tall = page->nextStepBar()->height();
+        QWidget* plan = page->findChild<QWidget*>(QStringLiteral("planBlock"));
+        ASSERT_NE(plan, nullptr);
+        std::vector<double> drawn;
+        const auto found = watchChange(
+            *page, *executor, [&] { model->store()->storeServerTask(done); },
+            [&] { drawn.push_back(plan->mapTo(page.get(), QPoint()).y() + app::motionLookOf(*plan).offset.y()); },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>());
+        ASSERT_NE(page->nextStepBar()->height(), tall) << "a step of another height";
+        EXPECT_TRUE(glidesAlong(drawn));
+    }
+}
+
 TEST_F(TaskDetailViewTest, OpenedSectionsCloseWhenThePageShowsAnotherTask)
 {
     auto page = showPage(17);
