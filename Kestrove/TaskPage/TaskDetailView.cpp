@@ -675,6 +675,15 @@ void TaskDetailView::recompute()
     }
     const auto display = taskPageDisplay(shown != nullptr, state.loadedId, state.taskId, listed != nullptr);
     const bool swapped = display != display_;
+    // The loaded page and what stood in for it cross-fade: the one that goes fades where it stood
+    // as the other fades in, where the ground showed between them.
+    if (swapped && (display == TaskPageDisplay::loaded) != (display_ == TaskPageDisplay::loaded)) {
+        QWidget* leaving = display_ == TaskPageDisplay::loaded        ? static_cast<QWidget*>(scroll_)
+                           : display_ == TaskPageDisplay::unavailable ? unavailableHost_
+                           : display_ == TaskPageDisplay::preview     ? static_cast<QWidget*>(previewScroll_)
+                                                                      : spinner_;
+        if (leaving->isVisible()) fadeOutWhereItStood(*leaving, QSizeF(0, 0), motion(Animation::quick(), reducesMotion()), this);
+    }
     display_ = display;
 
     spinner_->setVisible(display == TaskPageDisplay::spinner);

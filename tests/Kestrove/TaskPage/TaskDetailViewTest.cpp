@@ -253,6 +253,31 @@ TEST_F(TaskDetailViewTest, AListedTaskThatNeverLoadsEndsInTheSampleNotice)
     EXPECT_EQ(model->unavailableTaskId(), std::nullopt);
 }
 
+// The loaded page and the preview that stood in for it cross-fade: the preview still shows, fading
+// where it stood, as the page fades in, where the ground showed between them.
+TEST_F(TaskDetailViewTest, ThePreviewFadesWhereItStoodAsTheLoadedPageFadesIn)
+{
+    loadSampleProject();
+    ASSERT_FALSE(model->store()->taskDetails().contains(17));
+    auto page = showPage(17);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_EQ(page->display(), TaskPageDisplay::preview);
+    // The preview in, its load not yet answered.
+    stepMotions(*page, 1);
+    QApplication::processEvents();
+    std::vector<double> preview;
+    const auto found = watchChange(*page, *executor, [&] { run(); }, [&] {
+        const QWidget* picture = leavingPicture(*page);
+        preview.push_back(picture ? app::motionLookOf(*picture).opacity : 0);
+    });
+    EXPECT_EQ(found, std::vector<std::string>());
+    ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
+    ASSERT_GE(preview.size(), 4u);
+    EXPECT_GT(preview[1], 0.9) << "shown as the page starts to come";
+    EXPECT_GT(preview[1], preview[2]);
+    EXPECT_EQ(preview.back(), 0) << "gone once the page is in";
+}
+
 TEST_F(TaskDetailViewTest, AnUnlistedTaskSpinsAndNeverClearsAnotherPagesRecord)
 {
     model->setUnavailableTaskId(4242);
