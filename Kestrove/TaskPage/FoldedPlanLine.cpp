@@ -97,6 +97,7 @@ FoldedPlanLine::FoldedPlanLine(AppModel& model, Inputs inputs, std::function<voi
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(2);
     row->addWidget(buttons_, 0, Qt::AlignVCenter);
+    motion_ = new LayoutMotion(*this, {2});
     apply();
 }
 
@@ -122,6 +123,13 @@ void FoldedPlanLine::apply()
     setVisible(shown_.sentence.has_value());
     sentence_->setText(shown_.sentence.value_or(""));
     if (!buttonsChanged) return;
+    // The buttons that stay close up as one goes, the words widening with them, on the curve of
+    // the plan's change.
+    motion_->play(Animation::gentle().keepingAll(), [this] { placeButtons(); }, isVisible());
+}
+
+void FoldedPlanLine::placeButtons()
+{
     // A button that stays keeps its widget: the raise popover hangs on the Blocker button.
     std::vector<std::pair<FoldedPlanPart, QPointer<StyledButton>>> kept;
     auto* buttons = static_cast<QHBoxLayout*>(buttons_->layout());

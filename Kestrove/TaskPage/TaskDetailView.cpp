@@ -429,8 +429,8 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     plan_ = taskPageBlock("planBlock", column_, 44);
     auto* planColumn = static_cast<QVBoxLayout*>(plan_->layout());
     planColumn->setContentsMargins(0, 12, 0, 0);
-    // Deep enough for the folded line's buttons, which close up as one goes, and its words.
-    planMotion_ = new LayoutMotion(*plan_, {4});
+    // Its sections only: what they hold plays in their own rooms.
+    planMotion_ = new LayoutMotion(*plan_);
 
     brief_ = taskPageBlock("briefBlock", plan_, 14);
     auto* briefColumn = static_cast<QVBoxLayout*>(brief_->layout());

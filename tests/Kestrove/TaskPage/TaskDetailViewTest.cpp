@@ -611,6 +611,49 @@ TEST_F(TaskDetailViewTest, TheBarTakesANewStepsHeightAsThePlanBelowGlides)
     }
 }
 
+// What a section's own list plays as the Task's record changes plays on the page too: its rows
+// glide, and what follows them, in the section and below it, with them.
+TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
+{
+    loadSampleProject();
+    const struct {
+        const char* name;
+        std::int64_t taskId;
+        std::function<void(TaskDetail&)> edit;
+    } edits[] = {
+        {"a step added", 17,
+         [](TaskDetail& task) {
+             ChecklistStep step;
+             step.id = 88001;
+             step.title = "Agents show their sign";
+             step.position = 99;
+             task.checklistSteps.push_back(step);
+         }},
+        {"a step removed", 17, [](TaskDetail& task) { task.checklistSteps.erase(task.checklistSteps.begin()); }},
+        {"a Blocker resolved", 64,
+         [](TaskDetail& task) {
+             const auto open = std::find_if(task.blockers.begin(), task.blockers.end(),
+                                            [](const Blocker& blocker) { return blocker.isOpen(); });
+             ASSERT_NE(open, task.blockers.end());
+             open->resolvedAt = task.updatedAt;
+         }},
+    };
+    for (const auto& each : edits) {
+        SCOPED_TRACE(each.name);
+        auto page = showPage(each.taskId);
+        page->resize(1240, 2600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        run();
+        watchChange(*page, *executor, [] {});
+        ASSERT_NE(page->detail(), nullptr);
+        TaskDetail edited = *page->detail();
+        ASSERT_FALSE(edited.checklistSteps.empty() && each.taskId == 17);
+        each.edit(edited);
+        EXPECT_EQ(watchChange(*page, *executor, [&] { model->store()->storeServerTask(edited); }),
+                  std::vector<std::string>());
+    }
+}
+
 TEST_F(TaskDetailViewTest, OpenedSectionsCloseWhenThePageShowsAnotherTask)
 {
     auto page = showPage(17);
