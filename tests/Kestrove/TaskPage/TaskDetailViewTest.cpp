@@ -611,8 +611,8 @@ TEST_F(TaskDetailViewTest, TheBarTakesANewStepsHeightAsThePlanBelowGlides)
     }
 }
 
-// What a section's own list plays as the Task's record changes plays on the page too: its rows
-// glide, and what follows them, in the section and below it, with them.
+// A section's list that changes with the Task's record takes its room on the page as it does
+// alone: its rows glide, and what follows them, in the section and below it, with them.
 TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
 {
     loadSampleProject();
@@ -630,6 +630,7 @@ TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
              task.checklistSteps.push_back(step);
          }},
         {"a step removed", 17, [](TaskDetail& task) { task.checklistSteps.erase(task.checklistSteps.begin()); }},
+        {"the criteria cleared in the editor", 17, [](TaskDetail& task) { task.acceptanceCriteria.reset(); }},
         {"a Blocker resolved", 64,
          [](TaskDetail& task) {
              const auto open = std::find_if(task.blockers.begin(), task.blockers.end(),
