@@ -628,10 +628,25 @@ void TaskImagesSection::recompute()
         hintMotion_->play(Animation::quick().keepingCurve(), showHint);
     else
         showHint();
-    applyDesign();
-    images_->setVisible(face_.showsImages);
+    // A change of the Task's images plays on the grid motion, which Reduce Motion leaves out; one of
+    // the uploads alone on the standard animation, which it shortens. As the first tile comes or the
+    // last goes, the images' block and the design's trade their room on it, what follows gliding.
+    std::vector<std::int64_t> imageIds;
+    for (const auto& tile : face_.tiles) imageIds.push_back(tile.image.id);
+    const bool imagesChange = imageIds != shownImageIds_;
+    shownImageIds_ = std::move(imageIds);
+    const Animation& change = imagesChange ? Animation::gentle() : Animation::standard();
+    const bool animated = built_ && !(imagesChange && reducesMotion());
+    const auto showBlocks = [this] {
+        applyDesign();
+        images_->setVisible(face_.showsImages);
+    };
+    if (images_->isHidden() == face_.showsImages || design_->isHidden() == face_.design.has_value())
+        hintMotion_->play(change, showBlocks, animated && isVisible());
+    else
+        showBlocks();
     imagesHeader_->setCount(face_.count);
-    applyGrid();
+    applyGrid(change, animated);
     placeDropOutline();
     emit sectionChanged();
 }
@@ -648,14 +663,14 @@ void TaskImagesSection::applyDesign()
     static_cast<QVBoxLayout*>(design_->layout())->addWidget(designPicture_, 0, Qt::AlignLeft);
 }
 
-void TaskImagesSection::applyGrid()
+void TaskImagesSection::applyGrid(const Animation& change, bool animated)
 {
-    // The grid plays a change of its tiles on the grid motion: kept tiles glide to their new
-    // cells and the grid's height follows; tiles come and go on their own fades.
-    gridMotion_->play(Animation::gentle(), [this] { placeGrid(); }, built_);
+    // Kept tiles glide to their new cells and the grid's height follows; tiles come and go on
+    // their own fades, on the same animation.
+    gridMotion_->play(change, [this, &change, animated] { placeGrid(animated ? &change : nullptr); }, animated);
 }
 
-void TaskImagesSection::placeGrid()
+void TaskImagesSection::placeGrid(const Animation* change)
 {
     auto* grid = static_cast<TaskImagesGrid*>(grid_);
     std::vector<QWidget*> cells;
@@ -667,7 +682,7 @@ void TaskImagesSection::placeGrid()
         previous.erase(found);
         return cell;
     };
-    const Animation& entering = motion(Animation::standard(), reducesMotion());
+    const Animation& entering = motion(change ? *change : Animation::standard(), reducesMotion());
     QPointer<TaskImagesSection> self(this);
     for (const auto& tileFace : face_.tiles) {
         auto* kept = reuse([&](QWidget* cell) {
@@ -693,7 +708,7 @@ void TaskImagesSection::placeGrid()
             },
             grid);
         tile->show();
-        if (built_) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*tile, entering);
+        if (change) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*tile, entering);
         cells.push_back(tile);
     }
     for (std::size_t index = 0; index < face_.uploads.size(); ++index) {
@@ -711,7 +726,7 @@ void TaskImagesSection::placeGrid()
         auto* tile = new TaskImageUploadTile(uploadFace, grid);
         tile->setUpload(uploadFace, preview);
         tile->show();
-        if (built_) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*tile, entering);
+        if (change) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*tile, entering);
         cells.push_back(tile);
     }
     for (QWidget* leaving : previous) {
@@ -727,6 +742,11 @@ void TaskImagesSection::placeGrid()
                 std::copy_if(std::make_reverse_iterator(at), shownBefore.rend(), std::back_inserter(heirs), stays);
             }
             handOnFocus(*leaving, heirs);
+        }
+        if (!change) {
+            leaving->hide();
+            leaving->deleteLater();
+            continue;
         }
         QPointer<QWidget> guarded(leaving);
         ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.remove(*leaving, entering, [guarded] {

@@ -28,6 +28,7 @@ class QMimeData;
 
 namespace kestrove::app {
 
+struct Animation;
 class HoverFade;
 class LayoutMotion;
 class AppModel;
@@ -178,8 +179,9 @@ protected:
 
 private:
     void recompute();
-    void applyGrid();
-    void placeGrid();
+    void applyGrid(const Animation& change, bool animated);
+    // Tiles come and go on `change`, or at once without one.
+    void placeGrid(const Animation* change);
     void applyDesign();
     void presentRemoval();
     void placeDropOutline();
@@ -199,6 +201,8 @@ private:
     TaskImagesAddMenu* imagesAdd_ = nullptr;
     QWidget* grid_ = nullptr;
     LayoutMotion* gridMotion_ = nullptr;
+    // The image ids the grid was last given.
+    std::vector<std::int64_t> shownImageIds_;
     // Plays the drop hint's coming and going: its room opens and closes with its fade.
     LayoutMotion* hintMotion_ = nullptr;
     QPointer<QWidget> confirmation_;

@@ -173,7 +173,7 @@ CriteriaSection::CriteriaSection(AppModel& model, TaskDetail task, QWidget* pare
         refresh();
     };
     // A note that goes fades through a picture of its own: the section's closing room would cut it off.
-    motion_ = new LayoutMotion(*this, {1, [this](const QWidget& widget) -> std::optional<ShiftFade> {
+    motion_ = new LayoutMotion(*this, {2, [this](const QWidget& widget) -> std::optional<ShiftFade> {
                                            if (&widget == note_ && note_->isHidden()) return std::nullopt;
                                            return ShiftFade{};
                                        }});
@@ -194,9 +194,23 @@ QLineEdit* CriteriaSection::field() const noexcept
 void CriteriaSection::setTask(TaskDetail task)
 {
     if (task == task_) return;
+    const bool listChanges = task.acceptanceCriteria != task_.acceptanceCriteria;
     task_ = std::move(task);
-    list_->setText(task_.acceptanceCriteria);
-    refresh();
+    const CriteriaSectionLook look = criteriaSectionLook(task_, state_->draft, focused_);
+    // Criteria edited elsewhere take their room on the standard curve, what follows gliding:
+    // the list, the add row's size and what stands in for the list.
+    const bool reshapes = listChanges || look.showsList != look_.showsList ||
+                          look.showsNoneAgreed != look_.showsNoneAgreed || look.showsAddRow != look_.showsAddRow ||
+                          look.addRowHeight != look_.addRowHeight || look.showsNoCriteria != look_.showsNoCriteria;
+    if (!reshapes || !isVisible() || look.showsReassessmentNote != note_->isVisibleTo(this)) {
+        list_->setText(task_.acceptanceCriteria);
+        refresh();
+        return;
+    }
+    motion_->play(Animation::standard(), [this] {
+        list_->setText(task_.acceptanceCriteria);
+        refresh();
+    });
 }
 
 void CriteriaSection::focusField()

@@ -1,6 +1,8 @@
 #include "Kestrove/TaskPage/FoldedPlanLine.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/History/QuietLine.h"
@@ -86,6 +88,8 @@ FoldedPlanLine::FoldedPlanLine(AppModel& model, Inputs inputs, std::function<voi
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     sentence_ = new QuietLine("", this);
+    // The words widen on the curve of the change that closes up the buttons beside them.
+    LayoutMotion::setSizeFollows(*sentence_->label());
     row->addWidget(sentence_, 1, Qt::AlignVCenter);
     row->addSpacing(8);
     buttons_ = new QWidget(this);
@@ -93,6 +97,7 @@ FoldedPlanLine::FoldedPlanLine(AppModel& model, Inputs inputs, std::function<voi
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(2);
     row->addWidget(buttons_, 0, Qt::AlignVCenter);
+    motion_ = new LayoutMotion(*this, {2});
     apply();
 }
 
@@ -118,6 +123,13 @@ void FoldedPlanLine::apply()
     setVisible(shown_.sentence.has_value());
     sentence_->setText(shown_.sentence.value_or(""));
     if (!buttonsChanged) return;
+    // The buttons that stay close up as one goes, the words widening with them, on the curve of
+    // the plan's change.
+    motion_->play(Animation::gentle().keepingAll(), [this] { placeButtons(); }, isVisible());
+}
+
+void FoldedPlanLine::placeButtons()
+{
     // A button that stays keeps its widget: the raise popover hangs on the Blocker button.
     std::vector<std::pair<FoldedPlanPart, QPointer<StyledButton>>> kept;
     auto* buttons = static_cast<QHBoxLayout*>(buttons_->layout());

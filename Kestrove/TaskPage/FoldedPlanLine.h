@@ -16,6 +16,7 @@
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 class QuietLine;
 class StyledButton;
 
@@ -60,6 +61,7 @@ public:
 
 private:
     void apply();
+    void placeButtons();
     void pressed(FoldedPlanPart part, StyledButton* button);
 
     AppModel& model_;
@@ -69,6 +71,7 @@ private:
     FoldedPlanModel shown_;
     QuietLine* sentence_ = nullptr;
     QWidget* buttons_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     std::vector<std::pair<FoldedPlanPart, QPointer<StyledButton>>> made_;
     bool raising_ = false;
 };

@@ -580,6 +580,8 @@ NextStepBar::NextStepBar(AppModel& model, TaskDetail task, std::optional<Project
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // A new step's height comes on the curve of its push.
+    LayoutMotion::setSizeFollows(*this);
     watch_ = new StoreWatch(model_, this);
     connect(watch_, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::projectConcourse || property == StoreProperty::concourseShares ||
@@ -645,7 +647,10 @@ void NextStepBar::refresh()
     look_ = std::move(next);
     if (!newStep) {
         face_->apply(look_);
-        updateGeometry();
+        placeFaces();
+        // What the step's row now holds (its spinner, a share control that comes) takes its room
+        // on the row's quick curve.
+        takeHeight(Animation::quick());
         return;
     }
     QPointer<Face> leaving = face_;
@@ -653,8 +658,11 @@ void NextStepBar::refresh()
     const std::optional<Button::Role> keyboardOn = leaving ? leaving->keyboardRole() : std::nullopt;
     face_ = new Face(*this);
     face_->apply(look_);
-    face_->setGeometry(rect().adjusted(padding, padding, -padding, -padding));
-    updateGeometry();
+    // Shown before it is measured, as its words are drawn; its look is set in this same turn.
+    face_->show();
+    placeFaces();
+    // The new step's height comes on its push's curve.
+    takeHeight(Animation::standard().keepingAll());
     if (leaving) {
         // Each face travels its own height, so the one that goes is still seen, going up, in the
         // middle of its fade, and the one that comes rises in from the bar's bottom edge. The push
@@ -666,12 +674,37 @@ void NextStepBar::refresh()
             leaving->deleteLater();
         });
         const double in = std::max(face_->height(), 1);
-        face_->show();
         changeLook(*face_, MotionLook{0, QPointF(0, in)}, MotionLook{}, Animation::standard());
-    } else {
-        face_->show();
     }
     if (keyboardHere) keepKeyboard(keyboardOn);
+}
+
+void NextStepBar::takeHeight(const Animation& animation)
+{
+    // What follows the bar glides, where its host plays its layout changes. The bar keeps the
+    // height it stands at until the turn's changes are made (a refused move's step comes back in
+    // the turn its notice comes in), then takes the new one from where everything stands.
+    if (!isVisible() || !LayoutMotion::roomOf(*this)) {
+        heldHeight_.reset();
+        updateGeometry();
+        return;
+    }
+    const bool queued = heldHeight_.has_value();
+    if (!queued) heldHeight_ = height();
+    heightMotion_ = animation;
+    if (queued) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!heldHeight_) return;
+            heldHeight_.reset();
+            LayoutMotion* room = isVisible() ? LayoutMotion::roomOf(*this) : nullptr;
+            if (room && heightForWidth(width()) != height())
+                room->play(heightMotion_, [this] { updateGeometry(); });
+            else
+                updateGeometry();
+        },
+        Qt::QueuedConnection);
 }
 
 void NextStepBar::keepKeyboard(std::optional<Button::Role> wasOn)
@@ -807,6 +840,7 @@ QSize NextStepBar::minimumSizeHint() const { return {240, 34 + 2 * padding}; }
 
 int NextStepBar::heightForWidth(int width) const
 {
+    if (heldHeight_) return *heldHeight_;
     if (!face_) return 2 * padding + 34;
     const int inner = std::max(0, width - 2 * padding);
     const int faceHeight = face_->hasHeightForWidth() ? face_->heightForWidth(inner) : face_->sizeHint().height();
@@ -827,8 +861,19 @@ void NextStepBar::paintEvent(QPaintEvent*)
 void NextStepBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeFaces();
+}
+
+void NextStepBar::placeFaces()
+{
+    // Each face keeps the height its words take, centred, while the bar's height is on its way to
+    // the new step's: it moves, and is not laid out again frame by frame.
+    const int inner = std::max(0, width() - 2 * padding);
     for (QObject* child : children())
-        if (auto* face = dynamic_cast<Face*>(child)) face->setGeometry(rect().adjusted(padding, padding, -padding, -padding));
+        if (auto* face = dynamic_cast<Face*>(child)) {
+            const int tall = std::max(34, face->hasHeightForWidth() ? face->heightForWidth(inner) : face->sizeHint().height());
+            face->setGeometry(padding, padding + std::max(0, (height() - 2 * padding - tall) / 2), inner, tall);
+        }
 }
 
 void NextStepBar::showEvent(QShowEvent* event)

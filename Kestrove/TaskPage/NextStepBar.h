@@ -6,6 +6,7 @@
 
 #ifndef Q_MOC_RUN
 #include "Kestrove/Model/AppModelTypes.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/TaskPage/NextStep.h"
 #include "KestroveKit/Records/ConcourseShare.h"
 #include "KestroveKit/Records/ProjectDetail.h"
@@ -157,6 +158,10 @@ private:
 
     Look currentLook() const;
     void refresh();
+    // Each face at the height its words take.
+    void placeFaces();
+    // The bar's height for what its face holds now, on `animation`.
+    void takeHeight(const Animation& animation);
     // After a new step came while the keyboard was in the bar, on the button of role `wasOn` or none.
     void keepKeyboard(std::optional<Button::Role> wasOn);
     void watchTextEntry();
@@ -173,6 +178,10 @@ private:
     std::string scope_;
     bool reporting_ = false;
     bool sending_ = false;
+    // The height the bar stands at while a change of it waits for the turn's end, and the
+    // animation it then takes the new one on.
+    std::optional<int> heldHeight_;
+    Animation heightMotion_;
 
     Look look_;
     QPointer<Face> face_;

@@ -429,6 +429,8 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     plan_ = taskPageBlock("planBlock", column_, 44);
     auto* planColumn = static_cast<QVBoxLayout*>(plan_->layout());
     planColumn->setContentsMargins(0, 12, 0, 0);
+    // Its sections only: what they hold plays in their own rooms.
+    planMotion_ = new LayoutMotion(*plan_);
 
     brief_ = taskPageBlock("briefBlock", plan_, 14);
     auto* briefColumn = static_cast<QVBoxLayout*>(brief_->layout());
@@ -673,6 +675,15 @@ void TaskDetailView::recompute()
     }
     const auto display = taskPageDisplay(shown != nullptr, state.loadedId, state.taskId, listed != nullptr);
     const bool swapped = display != display_;
+    // The loaded page and what stood in for it cross-fade: the one that goes fades where it stood
+    // as the other fades in, where the ground showed between them.
+    if (swapped && (display == TaskPageDisplay::loaded) != (display_ == TaskPageDisplay::loaded)) {
+        QWidget* leaving = display_ == TaskPageDisplay::loaded        ? static_cast<QWidget*>(scroll_)
+                           : display_ == TaskPageDisplay::unavailable ? unavailableHost_
+                           : display_ == TaskPageDisplay::preview     ? static_cast<QWidget*>(previewScroll_)
+                                                                      : spinner_;
+        if (leaving->isVisible()) fadeOutWhereItStood(*leaving, QSizeF(0, 0), motion(Animation::quick(), reducesMotion()), this);
+    }
     display_ = display;
 
     spinner_->setVisible(display == TaskPageDisplay::spinner);
@@ -814,7 +825,8 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
 {
     auto* planColumn = static_cast<QVBoxLayout*>(plan_->layout());
     // Sections keep what the user typed for one Task only.
-    if (planTaskId_ != task.id) {
+    const bool sameTask = planTaskId_ == task.id;
+    if (!sameTask) {
         dropPlanSection(checklist_);
         dropPlanSection(prerequisites_);
         dropPlanSection(blockers_);
@@ -833,13 +845,28 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
     }
 
     const auto flags = PlanFlags::of(task, session_->state.openSections);
+    FoldedPlanLine::Inputs folded{task, flags.showsChecklist, flags.showsPrerequisites, flags.showsBlockers};
+    // The block follows the Task and its opened sections on its 0.26 s curve, the same under Reduce
+    // Motion: a section that comes fades in as its room opens and one that goes fades where it
+    // stood, while the sections below glide and the folded line's buttons close up. Another Task's
+    // sections come with the block's own arrival.
+    const bool reshaped = flags.showsBlockers != (blockers_ != nullptr) ||
+                          flags.showsChecklist != (checklist_ != nullptr) ||
+                          flags.showsPrerequisites != (prerequisites_ != nullptr) ||
+                          flags.showsSubtasks != (subtasks_ != nullptr) ||
+                          (foldedLine_ && foldedPlanModel(folded) != foldedLine_->shown());
+    const bool glides = settled && reshaped && sameTask && plan_->isVisible();
+    planMotion_->play(Animation::gentle().keepingAll(), [&] { arrangePlan(task, flags, folded); }, glides);
+}
+
+void TaskDetailView::arrangePlan(const TaskDetail& task, const PlanFlags& flags, const FoldedPlanLine::Inputs& folded)
+{
+    auto* planColumn = static_cast<QVBoxLayout*>(plan_->layout());
     // Each section follows the one before it that is there.
     QWidget* previous = criteria_;
-    // The block follows the Task and its opened sections on its 0.26 s curve, Reduce Motion or not;
-    // under it a section that comes only fades.
     const auto place = [&](QWidget* section, bool made) {
         planColumn->insertWidget(planColumn->indexOf(previous) + 1, section);
-        if (made && settled) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*section, Animation::gentle().keepingCurve());
+        if (made) section->show();
         previous = section;
     };
     if (flags.showsBlockers) {
@@ -867,7 +894,6 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
         dropPlanSection(prerequisites_);
     }
 
-    FoldedPlanLine::Inputs folded{task, flags.showsChecklist, flags.showsPrerequisites, flags.showsBlockers};
     if (!foldedLine_) {
         // The line sits closer to the section above it than sections sit to each other.
         foldedHost_ = new QWidget(plan_);
@@ -875,11 +901,11 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
         auto* hostColumn = new QVBoxLayout(foldedHost_);
         hostColumn->setContentsMargins(0, -24, 0, 0);
         foldedLine_ = new FoldedPlanLine(
-            model_, std::move(folded), [this] { openSection(PlanSection::checklist); },
+            model_, folded, [this] { openSection(PlanSection::checklist); },
             [this] { openSection(PlanSection::prerequisites); }, foldedHost_);
         hostColumn->addWidget(foldedLine_);
     } else {
-        foldedLine_->setInputs(std::move(folded));
+        foldedLine_->setInputs(folded);
     }
     foldedHost_->setVisible(!foldedLine_->isHidden());
     place(foldedHost_, false);

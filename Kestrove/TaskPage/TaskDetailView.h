@@ -5,6 +5,7 @@
 // the Task's blocks in one column. Its decisions are TaskPageModel's; its state is shared with the
 // saves and moves it starts, which outlive the page.
 
+#include "Kestrove/TaskPage/FoldedPlanLine.h"
 #include "Kestrove/TaskPage/TaskPageModel.h"
 
 // moc cannot read the kit's headers and needs nothing from them.
@@ -35,7 +36,6 @@ class AppModel;
 class BlockersSection;
 class ChecklistSection;
 class CriteriaSection;
-class FoldedPlanLine;
 class PrerequisitesSection;
 class SubtasksSection;
 class DeleteTaskConfirmation;
@@ -176,6 +176,8 @@ private:
     void applyBrief(const TaskDetail& task);
     // The Task's sections in the plan block, made once and handed every later record.
     void applyPlan(const TaskDetail& task);
+    // Places the sections `flags` asks for and the folded line after them.
+    void arrangePlan(const TaskDetail& task, const PlanFlags& flags, const FoldedPlanLine::Inputs& folded);
     void applyHistory(const TaskDetail& task);
     void applyHold();
     void applyToolbar();
@@ -201,6 +203,7 @@ private:
     QVBoxLayout* stack_ = nullptr;
     LayoutMotion* columnMotion_ = nullptr;
     LayoutMotion* historyMotion_ = nullptr;
+    LayoutMotion* planMotion_ = nullptr;
     TaskSign* sign_ = nullptr;
     TaskStanding* standing_ = nullptr;
     QScrollArea* previewScroll_ = nullptr;

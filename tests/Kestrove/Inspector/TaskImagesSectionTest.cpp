@@ -7,6 +7,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAccessible>
@@ -337,6 +338,69 @@ TEST_F(TaskImagesSectionTest, KeptTilesGlideToTheirNewCellsAndTheGridsHeightFoll
     EXPECT_LT(midway, tall);
     EXPECT_GT(between.x(), std::min(stood.x(), drawn().x()));
     EXPECT_LT(between.x(), std::max(stood.x(), drawn().x()));
+}
+
+// The first image opens the images' room on the grid motion, what follows gliding as the tile fades
+// in on it; Reduce Motion leaves that motion out, so all of it comes at once. An upload comes on the
+// standard animation, which Reduce Motion shortens to a fade in place.
+TEST_F(TaskImagesSectionTest, TheFirstTileOpensItsRoomOnTheChangesAnimation)
+{
+    const struct {
+        const char* name;
+        bool reduced;
+        bool upload;
+        bool glides;
+        std::vector<int> fade;
+    } cases[] = {
+        {"an image", false, false, true, {260}},
+        {"an image under Reduce Motion", true, false, false, {}},
+        {"an upload", false, true, true, {180}},
+        {"an upload under Reduce Motion", true, true, false, {120}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        app::ManualReduceMotion reduce(each.reduced, QApplication::instance());
+        QWidget host;
+        host.resize(760, 700);
+        // Without a design of its own to trade its room with.
+        const auto bare = [](int images) {
+            return sectionsTask([images](nlohmann::json& json) {
+                json["images"] = sectionImagesJSON(images);
+                json.erase("design_preview");
+            });
+        };
+        showTask(bare(0));
+        auto* shown = new app::TaskImagesSection(*model, bare(0), sectionBrief(), &host);
+        QWidget* below = withNeighbourBelow(host, *shown, 40);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        run();
+        QApplication::processEvents();
+        const auto drawnAt = [&] { return below->mapTo(&host, QPoint()).y() + app::motionLookOf(*below).offset.y(); };
+        std::vector<double> drawn;
+        std::vector<int> fade;
+        const auto found = watchChange(
+            host, *executor,
+            [&] {
+                if (each.upload) {
+                    shown->addIncoming(incoming(1));
+                    ASSERT_EQ(shown->uploadTiles().size(), 1u);
+                    fade = lookChangeDurations(*shown->uploadTiles().front());
+                } else {
+                    const auto one = bare(1);
+                    showTask(one);
+                    shown->setTask(one);
+                    ASSERT_EQ(shown->tiles().size(), 1u);
+                    fade = lookChangeDurations(*shown->tiles().front());
+                }
+            },
+            [&] { drawn.push_back(drawnAt()); }, each.reduced);
+        EXPECT_EQ(found, std::vector<std::string>());
+        EXPECT_EQ(fade, each.fade);
+        ASSERT_GE(drawn.size(), 2u);
+        EXPECT_GT(drawn.back() - drawn.front(), 60) << "the room the images take";
+        EXPECT_EQ(glidesAlong(drawn), each.glides);
+    }
 }
 
 // The lift and the shadow rise and settle on the quick curve, frame by frame on the virtual clock,

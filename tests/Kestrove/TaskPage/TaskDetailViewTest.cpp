@@ -37,6 +37,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -250,6 +251,31 @@ TEST_F(TaskDetailViewTest, AListedTaskThatNeverLoadsEndsInTheSampleNotice)
     EXPECT_TRUE(model->isInspectorPresented());
     page->hide();
     EXPECT_EQ(model->unavailableTaskId(), std::nullopt);
+}
+
+// The loaded page and the preview that stood in for it cross-fade: the preview still shows, fading
+// where it stood, as the page fades in, where the ground showed between them.
+TEST_F(TaskDetailViewTest, ThePreviewFadesWhereItStoodAsTheLoadedPageFadesIn)
+{
+    loadSampleProject();
+    ASSERT_FALSE(model->store()->taskDetails().contains(17));
+    auto page = showPage(17);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_EQ(page->display(), TaskPageDisplay::preview);
+    // The preview in, its load not yet answered.
+    stepMotions(*page, 1);
+    QApplication::processEvents();
+    std::vector<double> preview;
+    const auto found = watchChange(*page, *executor, [&] { run(); }, [&] {
+        const QWidget* picture = leavingPicture(*page);
+        preview.push_back(picture ? app::motionLookOf(*picture).opacity : 0);
+    });
+    EXPECT_EQ(found, std::vector<std::string>());
+    ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
+    ASSERT_GE(preview.size(), 4u);
+    EXPECT_GT(preview[1], 0.9) << "shown as the page starts to come";
+    EXPECT_GT(preview[1], preview[2]);
+    EXPECT_EQ(preview.back(), 0) << "gone once the page is in";
 }
 
 TEST_F(TaskDetailViewTest, AnUnlistedTaskSpinsAndNeverClearsAnotherPagesRecord)
@@ -491,7 +517,9 @@ TEST_F(TaskDetailViewTest, PlanSectionsShowByTheTaskAndTheFoldedLineOpensAnEmpty
 {
     // The maintenance Task: open and resolved Blockers, subtasks, no Checklist, no prerequisites.
     auto page = showPage(64);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     run();
+    QApplication::processEvents();
     ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
     EXPECT_NE(page->blockersSection(), nullptr);
     EXPECT_EQ(page->checklistSection(), nullptr);
@@ -519,6 +547,112 @@ TEST_F(TaskDetailViewTest, PlanSectionsShowByTheTaskAndTheFoldedLineOpensAnEmpty
     EXPECT_EQ(page->prerequisitesSection(), nullptr);
     EXPECT_EQ(page->subtasksSection(), nullptr);
     EXPECT_EQ(page->blockersSection(), nullptr);
+}
+
+// A section opened from the folded line takes its room on the block's curve, the same under Reduce
+// Motion: the sections below glide down and the line's buttons close up, none jumps.
+TEST_F(TaskDetailViewTest, AnOpenedSectionsRoomOpensAsTheSectionsBelowGlide)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        // The maintenance Task: subtasks under the folded line, no prerequisites.
+        auto page = showPage(64);
+        page->resize(1100, 2600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        run();
+        watchChange(*page, *executor, [] {});
+        auto* below = page->subtasksSection();
+        ASSERT_NE(below, nullptr);
+        ASSERT_NE(page->foldedPlanLine(), nullptr);
+        auto* prerequisite = page->foldedPlanLine()->button(app::FoldedPlanPart::prerequisite);
+        ASSERT_NE(prerequisite, nullptr);
+        std::vector<double> drawn;
+        const auto found = watchChange(
+            *page, *executor, [&] { prerequisite->click(); },
+            [&] { drawn.push_back(below->mapTo(page.get(), QPoint()).y() + app::motionLookOf(*below).offset.y()); },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>());
+        ASSERT_NE(page->prerequisitesSection(), nullptr);
+        ASSERT_GE(drawn.size(), 2u);
+        EXPECT_GT(drawn.back() - drawn.front(), 40) << "the room the section takes";
+        EXPECT_TRUE(glidesAlong(drawn));
+    }
+}
+
+// A step whose words take another height comes with the bar's height on its push's curve, the same
+// under Reduce Motion: the plan below glides, where it took the new place at once.
+TEST_F(TaskDetailViewTest, TheBarTakesANewStepsHeightAsThePlanBelowGlides)
+{
+    loadSampleProject();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto page = showPage(17);
+        page->resize(1240, 900);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        run();
+        watchChange(*page, *executor, [] {});
+        ASSERT_NE(page->project(), nullptr);
+        ASSERT_NE(page->nextStepBar(), nullptr);
+        TaskDetail done = *page->detail();
+        done.stage = page->project()->sortedStages().back();
+        const int tall = page->nextStepBar()->height();
+        QWidget* plan = page->findChild<QWidget*>(QStringLiteral("planBlock"));
+        ASSERT_NE(plan, nullptr);
+        std::vector<double> drawn;
+        const auto found = watchChange(
+            *page, *executor, [&] { model->store()->storeServerTask(done); },
+            [&] { drawn.push_back(plan->mapTo(page.get(), QPoint()).y() + app::motionLookOf(*plan).offset.y()); },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>());
+        ASSERT_NE(page->nextStepBar()->height(), tall) << "a step of another height";
+        EXPECT_TRUE(glidesAlong(drawn));
+    }
+}
+
+// A section's list that changes with the Task's record takes its room on the page as it does
+// alone: its rows glide, and what follows them, in the section and below it, with them.
+TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
+{
+    loadSampleProject();
+    const struct {
+        const char* name;
+        std::int64_t taskId;
+        std::function<void(TaskDetail&)> edit;
+    } edits[] = {
+        {"a step added", 17,
+         [](TaskDetail& task) {
+             ChecklistStep step;
+             step.id = 88001;
+             step.title = "Agents show their sign";
+             step.position = 99;
+             task.checklistSteps.push_back(step);
+         }},
+        {"a step removed", 17, [](TaskDetail& task) { task.checklistSteps.erase(task.checklistSteps.begin()); }},
+        {"the criteria cleared in the editor", 17, [](TaskDetail& task) { task.acceptanceCriteria.reset(); }},
+        {"a Blocker resolved", 64,
+         [](TaskDetail& task) {
+             const auto open = std::find_if(task.blockers.begin(), task.blockers.end(),
+                                            [](const Blocker& blocker) { return blocker.isOpen(); });
+             ASSERT_NE(open, task.blockers.end());
+             open->resolvedAt = task.updatedAt;
+         }},
+    };
+    for (const auto& each : edits) {
+        SCOPED_TRACE(each.name);
+        auto page = showPage(each.taskId);
+        page->resize(1240, 2600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        run();
+        watchChange(*page, *executor, [] {});
+        ASSERT_NE(page->detail(), nullptr);
+        TaskDetail edited = *page->detail();
+        ASSERT_FALSE(edited.checklistSteps.empty() && each.taskId == 17);
+        each.edit(edited);
+        EXPECT_EQ(watchChange(*page, *executor, [&] { model->store()->storeServerTask(edited); }),
+                  std::vector<std::string>());
+    }
 }
 
 TEST_F(TaskDetailViewTest, OpenedSectionsCloseWhenThePageShowsAnotherTask)
