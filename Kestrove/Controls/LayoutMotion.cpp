@@ -213,6 +213,23 @@ void layoutMotionLayOutAround(QWidget& container)
         }
 }
 
+// Lays out at once what holds a container that took another size, up to its window. A scrolled
+// page takes the size its scroll area gives it first: laid out at the size it had, it would place
+// what it holds where no later pass does (a column pinned shorter than its room, centred in it),
+// and the window would carry that shift on.
+void layoutMotionPlaceUp(QWidget& from)
+{
+    for (QWidget* at = &from; at; at = at->isWindow() ? nullptr : at->parentWidget()) {
+        QLayout* layout = at->layout();
+        if (layoutMotionScrolled(*at)) {
+            if (layout) layout->invalidate();
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(at->parentWidget()->parentWidget(), &request);
+        }
+        if (layout) layout->activate();
+    }
+}
+
 // The size `progress` of the way from `from` to `to`.
 QSize layoutMotionBetween(QSize from, QSize to, double progress)
 {
@@ -930,8 +947,7 @@ void LayoutMotion::pin(QSize size)
     if (!parent || !parent->layout() || !layoutMotionPlaces(*parent->layout(), container_)) {
         resizeIfChanged(container_, size);
     } else {
-        for (QWidget* at = parent; at; at = at->isWindow() ? nullptr : at->parentWidget())
-            if (QLayout* layout = at->layout()) layout->activate();
+        layoutMotionPlaceUp(*parent);
     }
     emit resized();
 }
@@ -974,8 +990,7 @@ void LayoutMotion::release()
     if (!parent || !parent->layout() || !layoutMotionPlaces(*parent->layout(), container_))
         resizeIfChanged(container_, target_);
     else
-        for (QWidget* at = parent; at; at = at->isWindow() ? nullptr : at->parentWidget())
-            if (QLayout* layout = at->layout()) layout->activate();
+        layoutMotionPlaceUp(*parent);
     if (QLayout* layout = container_.layout()) {
         layout->setEnabled(true);
         layout->invalidate();

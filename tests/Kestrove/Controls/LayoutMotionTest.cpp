@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
@@ -1083,6 +1085,69 @@ TEST(LayoutMotionNestedTest, AKeptRowInABlockOnAScrolledPageGlidesFromWhereItWas
         EXPECT_TRUE(test::glidesAlong(drawn)) << ::testing::PrintToString(drawn);
         EXPECT_FALSE(inner.playing());
     }
+}
+
+// A column narrower than its page, on a page that scrolls, as it grows or shrinks past the view:
+// it stays where it stands on every frame, never placed for a moment in a room the page no longer
+// has (centred in it), which the window would carry on as a shift of all it shows.
+TEST(LayoutMotionNestedTest, AColumnOnAScrolledPageStaysWhereItStandsAsItsSizeFollows)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    ManualExecutor executor;
+    test::AnimationClock clock{executor};
+    QWidget window;
+    layoutMotionColumn(window);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // Its bar's own room, which it takes at once, is not what is watched.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    window.layout()->addWidget(scroll);
+    auto* page = new QWidget;
+    auto* pageRow = new QHBoxLayout(page);
+    pageRow->setContentsMargins(10, 40, 10, 20);
+    auto* column = new QWidget(page);
+    column->setMaximumWidth(160);
+    QVBoxLayout* rows = layoutMotionColumn(*column);
+    for (int i = 0; i < 8; ++i) fixedRow(column, rows);
+    QWidget* part = fixedRow(column, rows);
+    part->setFixedHeight(200);
+    rows->addStretch(1);
+    pageRow->addWidget(column, 1);
+    scroll->setWidget(page);
+    LayoutMotion motion(*column);
+    window.resize(240, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents();
+    const QPoint stands = column->pos();
+    // Every place the column is given, in between frames too.
+    struct Places final : QObject {
+        std::vector<QPoint> given;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Move) given.push_back(static_cast<QMoveEvent*>(event)->pos());
+            return false;
+        }
+    } places;
+    column->installEventFilter(&places);
+    for (const bool shows : {false, true}) {
+        SCOPED_TRACE(shows ? "grows" : "shrinks");
+        const int was = column->height();
+        motion.play(app::Animation::gentle(), [part, shows] { part->setVisible(shows); });
+        std::vector<double> heights{double(column->height())};
+        for (int frame = 0; frame < 24; ++frame) {
+            test::playFrame(executor, clock, 16ms);
+            heights.push_back(column->height());
+        }
+        EXPECT_EQ(heights.front(), was);
+        EXPECT_EQ(heights.back(), was + (shows ? 200 : -200));
+        EXPECT_TRUE(test::glidesAlong(heights)) << ::testing::PrintToString(heights);
+        EXPECT_FALSE(motion.playing());
+    }
+    EXPECT_EQ(places.given, std::vector<QPoint>(places.given.size(), stands));
+    EXPECT_EQ(column->pos(), stands);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionTest, ::testing::Bool());
