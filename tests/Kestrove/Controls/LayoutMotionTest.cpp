@@ -1318,6 +1318,77 @@ TEST_P(LayoutMotionReducedTest, WhileWhatWentFadesABoxInsideThatGrowsCutsNothing
     }
 }
 
+// Standing still, a box's last row goes, fading in its room at the bottom edge of the panel that
+// holds the box and a foot; while it fades a second change closes room above it (a row shrinks) or
+// brings a row: the box keeps the room the fading picture stands in until it has faded, so the
+// panel never cuts it off, and the second change shows once the fade is over.
+TEST_P(LayoutMotionReducedTest, ASecondChangeKeepsTheRoomOfWhatStillFades)
+{
+    using namespace std::chrono_literals;
+    for (const bool brings : {false, true}) {
+        SCOPED_TRACE(brings ? "a row comes" : "a row shrinks");
+        ManualExecutor executor;
+        test::AnimationClock clock{executor};
+        QWidget window;
+        QVBoxLayout* column = layoutMotionColumn(window);
+        auto* panel = new QWidget(&window);
+        QVBoxLayout* panelColumn = layoutMotionColumn(*panel);
+        auto* rowsBox = new QWidget(panel);
+        QVBoxLayout* boxRows = layoutMotionColumn(*rowsBox);
+        QWidget* first = fixedRow(rowsBox, boxRows);
+        fixedRow(rowsBox, boxRows);
+        QWidget* last = fixedRow(rowsBox, boxRows);
+        panelColumn->addWidget(rowsBox);
+        auto* foot = new QWidget(panel);
+        foot->setFixedHeight(40);
+        panelColumn->addWidget(foot);
+        column->addWidget(panel);
+        column->addStretch(1);
+        LayoutMotion boxMotion(*rowsBox);
+        window.resize(200, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+        const QRect stood(last->mapTo(&window, QPoint()), last->size());
+
+        boxMotion.play(app::Animation::gentle(), [last] { last->hide(); });
+        QPointer<QWidget> gone = test::leavingPicture(window);
+        ASSERT_TRUE(gone);
+        test::playFrame(executor, clock, 48ms);
+        ASSERT_TRUE(gone);
+        QWidget* added = nullptr;
+        boxMotion.play(app::Animation::gentle(), [&] {
+            if (brings) {
+                added = new QWidget(rowsBox);
+                added->setFixedHeight(layoutMotionRow);
+                boxRows->insertWidget(0, added);
+                added->show();
+            } else {
+                first->setFixedHeight(10);
+            }
+        });
+        int frames = 0;
+        for (; gone && frames < 20; ++frames) {
+            // Seen through all that holds it.
+            const QRect masked = gone->mask().isEmpty() ? gone->rect() : gone->mask().boundingRect();
+            QRect shown(gone->mapTo(&window, masked.topLeft()), masked.size());
+            for (QWidget* at = gone->parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+                shown &= QRect(at->mapTo(&window, QPoint()), at->size());
+            EXPECT_EQ(shown, stood) << "drawn whole where it stood " << frames;
+            test::playFrame(executor, clock, 16ms);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_FALSE(gone) << "it faded";
+        EXPECT_GT(frames, 2);
+        // What came fades in once the room is its.
+        for (int frame = 0; frame < 20; ++frame) test::playFrame(executor, clock, 16ms);
+        settle();
+        EXPECT_EQ(rowsBox->height(), brings ? 3 * layoutMotionRow : 10 + layoutMotionRow);
+        if (added) EXPECT_EQ(app::motionLookOf(*added), MotionLook{});
+        EXPECT_FALSE(boxMotion.playing());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionReducedTest, ::testing::Values(true));
 
 } // namespace
