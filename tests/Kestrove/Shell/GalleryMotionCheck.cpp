@@ -57,10 +57,14 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "as a text does, and the total its place after them"},
         {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > kestrove::app::KestroveSign#setupSign", true, "SetupJourneyGallery.EachStopBesideTheRail",
          "the connect stop's page grows past the view as an agent's steps open: the sign narrows at once by the scroll "
-         "bar that comes, as the platform's own scroll bars take their room"},
+         "bar that comes, as the platform's own scroll bars take their room; whether it grows past in the frames "
+         "watched follows when the agents' statuses come in",
+         true},
         {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > kestrove::app::SetupChoiceCard#agentRow", true, "SetupJourneyGallery.EachStopBesideTheRail",
          "the agents' cards narrow at once by the scroll bar that comes as the connect stop's page grows past the view, "
-         "as the platform's own scroll bars take their room"},
+         "as the platform's own scroll bars take their room; whether it grows past in the frames watched follows "
+         "when the agents' statuses come in",
+         true},
         {"jumps", "kestrove::app::BriefSignNote#briefSignNote > kestrove::app::SignNote", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
          "the note's text takes another state's words at once, as a text does; the note glides to its new place"},
         {"jumps", "kestrove::app::CompanyDashboard#companyDashboard > QScrollArea#companyDashboardScroll", false, "ConnectionBannerGallery.TheOfflineBannerComesAndGoesOverTheWorkspace",
