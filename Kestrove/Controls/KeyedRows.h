@@ -49,6 +49,10 @@ struct KeyedRowsMotion {
     Animation animation = Animation::gentle();
     // Rows for which this answers true (a section's label among the rows) only fade in and out.
     std::function<bool(const RowKey&)> fadesOnly = {};
+    // How far below the box the glide follows: 2 for rows whose parts come and go in them (a card
+    // whose steps open under it), each such part only fading where it is marked with a transition
+    // of its own. Read as the list's first change plays.
+    int depth = 1;
 };
 
 class KeyedRows final : public QObject {

@@ -213,6 +213,23 @@ void layoutMotionLayOutAround(QWidget& container)
         }
 }
 
+// Lays out at once what holds a container that took another size, up to its window. A scrolled
+// page takes the size its scroll area gives it first: laid out at the size it had, it would place
+// what it holds where no later pass does (a column pinned shorter than its room, centred in it),
+// and the window would carry that shift on.
+void layoutMotionPlaceUp(QWidget& from)
+{
+    for (QWidget* at = &from; at; at = at->isWindow() ? nullptr : at->parentWidget()) {
+        QLayout* layout = at->layout();
+        if (layoutMotionScrolled(*at)) {
+            if (layout) layout->invalidate();
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(at->parentWidget()->parentWidget(), &request);
+        }
+        if (layout) layout->activate();
+    }
+}
+
 // The size `progress` of the way from `from` to `to`.
 QSize layoutMotionBetween(QSize from, QSize to, double progress)
 {
@@ -533,8 +550,12 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     }
     stopAnimations(*this);
     release();
-    // What waited to come in comes in now, from where this change finds it.
-    comeIn();
+    // What waited to come in comes in now, from where this change finds it; where this one stands
+    // still while what went before fades on, it waits on for this one's end.
+    if (!(moves && standsStill(animation, reducesMotion()) &&
+          std::any_of(fading_.begin(), fading_.end(),
+                      [](const QPointer<QWidget>& picture) { return picture && !picture->isHidden(); })))
+        comeIn();
     running_ = false;
     // What still plays inside stands at its end: this change measures it there and moves it on
     // from where it is drawn.
@@ -587,6 +608,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // What went: its picture fades where it stood, beneath the widgets that take its room, or over the
     // room the container gives back where that would cut it off.
     bool leaves = false;
+    // What went in an earlier change and fades still keeps its room as well: closed under it by
+    // this change, at the container's edge, it would be cut off before it had faded.
+    std::erase_if(fading_, [](const QPointer<QWidget>& picture) { return !picture || picture->isHidden(); });
+    const bool stillFading = !fading_.empty();
     struct Picture {
         QLabel* label;
         QRectF frame;
@@ -616,10 +641,14 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         if (QWidget* holder = drawn.widget ? drawn.widget->parentWidget() : nullptr; holder && holder->layout())
             holder->layout()->invalidate();
         pictures.push_back({picture, drawn.frame, parent != before.end() ? drawn.parent : &container_});
+        fading_.emplace_back(picture);
         QPointer<QLabel> gone(picture);
         changeLook(*picture, {}, transition->look(ShiftFade::Phase::didDisappear, unshifted), moving,
                    [gone] {
-                       if (gone) gone->deleteLater();
+                       // Faded, it keeps no room, though it is deleted only later.
+                       if (!gone) return;
+                       gone->hide();
+                       gone->deleteLater();
                    });
     }
     if (!again) {
@@ -631,7 +660,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
     }
     // Standing still, nothing moves: while what went fades, the rest waits where it was drawn.
-    const bool holds = still && leaves;
+    const bool holds = still && (leaves || stillFading);
     layoutMotionLayOut(container_, depth);
     const QSize size = container_.size();
     // Measured at the change's end, before the sizes are taken back to where they were drawn.
@@ -765,7 +794,11 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         const QPointF offset = shift - (inherited != shifts.end() ? inherited->second : QPointF());
         const MotionLook now = motionLookOf(*widget);
         if (holds) {
-            if (!layoutMotionMoved(offset)) continue;
+            // One drawn off its place by a change before waits at its place.
+            if (!layoutMotionMoved(offset)) {
+                if (!now.offset.isNull()) settleLook(*widget);
+                continue;
+            }
             moved = true;
             QPointer<QWidget> held(widget);
             changeLook(*widget, {now.opacity, offset}, {1, offset}, moving, [held] {
@@ -784,7 +817,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // The curve runs to its end even where no size follows it, so that a change made inside
     // meanwhile joins the glides.
     const bool sizes = follows || !boxes_.empty();
-    if (!sizes && !moved && pictures.empty()) return;
+    if (!sizes && !moved && pictures.empty() && waiting_.empty()) return;
     running_ = true;
     animation_ = animation;
     const QSize from = drawnSize;
@@ -930,8 +963,7 @@ void LayoutMotion::pin(QSize size)
     if (!parent || !parent->layout() || !layoutMotionPlaces(*parent->layout(), container_)) {
         resizeIfChanged(container_, size);
     } else {
-        for (QWidget* at = parent; at; at = at->isWindow() ? nullptr : at->parentWidget())
-            if (QLayout* layout = at->layout()) layout->activate();
+        layoutMotionPlaceUp(*parent);
     }
     emit resized();
 }
@@ -974,8 +1006,7 @@ void LayoutMotion::release()
     if (!parent || !parent->layout() || !layoutMotionPlaces(*parent->layout(), container_))
         resizeIfChanged(container_, target_);
     else
-        for (QWidget* at = parent; at; at = at->isWindow() ? nullptr : at->parentWidget())
-            if (QLayout* layout = at->layout()) layout->activate();
+        layoutMotionPlaceUp(*parent);
     if (QLayout* layout = container_.layout()) {
         layout->setEnabled(true);
         layout->invalidate();

@@ -164,6 +164,8 @@ private:
     std::vector<Box> boxes_;
     std::vector<QPointer<QWidget>> held_;
     std::vector<QPointer<QWidget>> waiting_;
+    // The pictures of what went that have not yet faded.
+    std::vector<QPointer<QWidget>> fading_;
 };
 
 } // namespace kestrove::app

@@ -974,14 +974,23 @@ void ShiftFade::remove(QWidget& view, const Animation& animation, std::function<
                 });
 }
 
-QWidget* fadeOutWhereItStood(QWidget& view, QSizeF to, const Animation& animation, QWidget* host)
+namespace {
+
+// What `view` and its children draw, without the look it is drawn with now.
+QPixmap plainPicture(QWidget& view)
 {
-    if (!host) host = view.parentWidget();
-    if (!host || !view.isVisible() || view.size().isEmpty()) return nullptr;
-    return fadeOutPicture(partPicture(view), QRect(view.mapTo(host, QPoint(0, 0)), view.size()), *host, to, animation);
+    MotionEffect* effect = MotionEffect::of(view);
+    if (!effect || !effect->isEnabled() || effect->look() == MotionLook{}) return partPicture(view);
+    effect->setEnabled(false);
+    QPixmap picture = partPicture(view);
+    effect->setEnabled(true);
+    return picture;
 }
 
-QWidget* fadeOutPicture(const QPixmap& pixmap, const QRect& frame, QWidget& host, QSizeF to, const Animation& animation)
+// `pixmap` fades out at `frame` of `host` from `drawn`, the look its view was drawn with, moving
+// to `to` from its place (which Reduce Motion leaves out).
+QWidget* fadeOutPictureFrom(const QPixmap& pixmap, const QRect& frame, QWidget& host, QSizeF to,
+                            const Animation& animation, const MotionLook& drawn)
 {
     auto* picture = new QLabel(&host);
     picture->setObjectName(QStringLiteral("leavingPicture"));
@@ -991,10 +1000,34 @@ QWidget* fadeOutPicture(const QPixmap& pixmap, const QRect& frame, QWidget& host
     picture->setGeometry(frame);
     picture->show();
     picture->raise();
-    ShiftFade{QSizeF(0, 0), to}.remove(*picture, animation, [gone = QPointer<QLabel>(picture)] {
+    const auto gone = [gone = QPointer<QLabel>(picture)] {
         if (gone) gone->deleteLater();
-    });
+    };
+    if (drawn == MotionLook{}) {
+        ShiftFade{QSizeF(0, 0), to}.remove(*picture, animation, gone);
+        return picture;
+    }
+    const bool reduce = reducesMotion();
+    animateLook(*picture, drawn, {0, motionShift(to, dropsShifts(animation, reduce)), drawn.scale},
+                motion(animation, reduce), 0, gone);
     return picture;
+}
+
+} // namespace
+
+QWidget* fadeOutWhereItStood(QWidget& view, QSizeF to, const Animation& animation, QWidget* host)
+{
+    if (!host) host = view.parentWidget();
+    if (!host || !view.isVisible() || view.size().isEmpty()) return nullptr;
+    // One on its way (sliding or fading in) turns back from where, and as, it is drawn.
+    const MotionLook drawn = motionLookOf(view);
+    return fadeOutPictureFrom(plainPicture(view), QRect(view.mapTo(host, QPoint(0, 0)), view.size()), *host, to,
+                              animation, drawn);
+}
+
+QWidget* fadeOutPicture(const QPixmap& pixmap, const QRect& frame, QWidget& host, QSizeF to, const Animation& animation)
+{
+    return fadeOutPictureFrom(pixmap, frame, host, to, animation, {});
 }
 
 void arriveFrom(QWidget& view, QSizeF from, const Animation& animation, double delay)

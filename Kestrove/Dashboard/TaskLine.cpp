@@ -4,6 +4,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/Motion.h"
@@ -69,6 +70,9 @@ TaskLine::TaskLine(TaskSummary task, RouteColour route, std::optional<std::strin
     outer->setContentsMargins(18, 9, 18, 9);
     outer->setSpacing(0);
     body_ = makeBody();
+    // The parts fade by themselves as they change; the change only moves what stands beside them.
+    bodyMotion_ =
+        new LayoutMotion(*body_, {1, [](const QWidget&) -> std::optional<ShiftFade> { return std::nullopt; }});
     outer->addWidget(body_);
     hoverHighlight(*this, 0, false);
 }
@@ -90,10 +94,18 @@ void TaskLine::showTask(TaskSummary task, RouteColour route, std::optional<std::
     // The line and what it shows stay, with the pointer over them or the focus on them: a newer
     // record takes its words in place. Only another pill or other owners are drawn anew, the ones
     // they follow fading where they stood; a line taken for another Task shows its own at once.
-    showContent();
-    if (!blockersKept) swapPart(*bodyRow_, blockers_, makeBlockers(), crossFade);
-    if (!stageKept) swapPart(*bodyRow_, stage_, makeStage(), crossFade);
-    if (!ownersKept) swapPart(*bodyRow_, owners_, makeOwners(), crossFade);
+    const auto change = [&] {
+        showContent();
+        if (!blockersKept) swapPart(*bodyRow_, blockers_, makeBlockers(), crossFade);
+        if (!stageKept) swapPart(*bodyRow_, stage_, makeStage(), crossFade);
+        if (!ownersKept) swapPart(*bodyRow_, owners_, makeOwners(), crossFade);
+    };
+    // A pill of another width moves the title beside it on the pill's curve; under Reduce Motion it
+    // takes its width at once, as the cross-fade starts.
+    if (crossFade && (!blockersKept || !stageKept) && !standsStill(*crossFade, reducesMotion()))
+        bodyMotion_->play(*crossFade, change);
+    else
+        change();
 }
 
 QWidget* TaskLine::makeBody()
@@ -113,6 +125,7 @@ QWidget* TaskLine::makeBody()
     title_ = new ThemedLabel({}, Tokens::Palette::text1, body);
     title_->setFont(systemFont(13, QFont::Medium));
     title_->setElided(true);
+    LayoutMotion::setSizeFollows(*title_);
     texts->addWidget(title_);
     // An empty second line takes no room: the title then stands in the middle.
     second_ = new QWidget(body);

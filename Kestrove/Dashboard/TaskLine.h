@@ -18,6 +18,7 @@ class QHBoxLayout;
 namespace kestrove::app {
 
 class IdentifierText;
+class LayoutMotion;
 class RouteDot;
 class ThemedLabel;
 
@@ -71,6 +72,8 @@ private:
     TaskLineContent content_;
     bool showsDivider_;
     QWidget* body_ = nullptr;
+    // Plays a pill that takes another width: what stands beside it takes its room on the curve.
+    LayoutMotion* bodyMotion_ = nullptr;
     QHBoxLayout* bodyRow_ = nullptr;
     IdentifierText* identifier_ = nullptr;
     ThemedLabel* title_ = nullptr;

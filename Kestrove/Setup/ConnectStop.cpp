@@ -1,6 +1,7 @@
 #include "Kestrove/Setup/ConnectStop.h"
 
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/Motion.h"
 
@@ -112,7 +113,10 @@ Task<void> ConnectStop::poll(std::shared_ptr<WorkspaceStore> store)
 void ConnectStop::openPanel(SetupAgent agent)
 {
     open_ = open_ == agent ? std::nullopt : std::optional(agent);
+    // The steps open and close on the standard motion, the cards below gliding.
+    toggling_ = true;
     rebuild();
+    toggling_ = false;
 }
 
 void ConnectStop::refresh()
@@ -171,7 +175,9 @@ void ConnectStop::buildAgentsPage()
         auto* rows = new QVBoxLayout;
         rows->setSpacing(8);
         parts->addLayout(rows);
-        agentRows_ = new KeyedRows(*rows);
+        // The steps come and go inside their agent's row, which the glide follows too.
+        agentRows_ = new KeyedRows(
+            *rows, 0, KeyedRows::Motion{ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}, Animation::standard(), {}, 2});
     }
     // A card takes a new selection in place; its steps come and go under it.
     const auto showSteps = [this](QWidget& entry, const ConnectRow& row) {
@@ -194,6 +200,7 @@ void ConnectStop::buildAgentsPage()
         const SetupAgent agent = row.status.agent;
         steps = new QWidget(&entry);
         steps->setObjectName(QStringLiteral("agentSteps"));
+        LayoutMotion::setTransition(*steps, ShiftFade{});
         auto* stepColumn = new QVBoxLayout(steps);
         stepColumn->setContentsMargins(14, 10, 0, 14);
         stepColumn->setSpacing(18);
@@ -240,7 +247,7 @@ void ConnectStop::buildAgentsPage()
             showSteps(entry, row);
             return true;
         },
-        false);
+        toggling_);
     if (built) return;
 
     auto* buttons = page_->buttons();

@@ -45,6 +45,8 @@ private:
     AppModel& model_;
     bool serverPage_ = false;
     std::optional<SetupAgent> open_;
+    // A rebuild for a card pressed, which plays; the others follow the record at once.
+    bool toggling_ = false;
     SetupPage* page_ = nullptr;
     KeyedTaskBase* poll_ = nullptr;
     std::string shown_;

@@ -654,14 +654,6 @@ void InviteStop::placeCode()
         button->hide();
         button->deleteLater();
     };
-    if (reducesMotion()) {
-        // Standing still, the blocks would close the button's room under its fading picture when
-        // the sent list takes the editor's place meanwhile: it goes at once, the plate fading in.
-        dropButton();
-        codeSlot_->addWidget(panel);
-        rising.insert(*panel, Animation::standard());
-        return;
-    }
     // The button fades where it stood as the plate rises in, the block taking the plate's height on
     // the same curve.
     LayoutMotion::setTransition(*panel, rising);

@@ -342,18 +342,17 @@ TEST_F(AddPeopleSheetTest, WhatFollowsTheIssuedPlateGlidesAsItComesIn)
                   },
                   [&] {
                       doneTops.push_back(done->mapTo(&sheet, app::motionLookOf(*done).offset.toPoint()).y());
-                      // The reloaded invitations arrive while the plate comes in, their row with them.
-                      if (doneTops.size() == 4)
+                      // The reloaded invitations arrive in the frame after the answer, the plate and
+                      // their row with them.
+                      if (doneTops.size() == 2) {
                           ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
                                                          bodyOf("invitations", std::vector<Invitation>{issued})));
+                          run();
+                      }
                   });
-    // The invite button's words go back from "Inviting" to "Invite" and it takes their width at
-    // once, as a text takes other words, the field beside it with it; everything else glides.
-    std::vector<std::string> others;
-    for (const auto& finding : findings)
-        if (finding.find("#inviteEmailField") == std::string::npos && finding.find("#inviteButton (") == std::string::npos)
-            others.push_back(finding);
-    EXPECT_EQ(others, std::vector<std::string>{});
+    // The invite button's words go back from "Inviting" to "Invite" in the width it keeps for
+    // either, the field beside it staying as it is, as everything else glides.
+    EXPECT_EQ(findings, std::vector<std::string>{});
     ASSERT_NE(sheet.plate(), nullptr);
     EXPECT_EQ(sheet.findChildren<QWidget*>("pendingInvitation").size(), 1u);
     ASSERT_GE(doneTops.size(), 4u);

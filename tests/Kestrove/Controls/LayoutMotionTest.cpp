@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
@@ -1085,6 +1087,69 @@ TEST(LayoutMotionNestedTest, AKeptRowInABlockOnAScrolledPageGlidesFromWhereItWas
     }
 }
 
+// A column narrower than its page, on a page that scrolls, as it grows or shrinks past the view:
+// it stays where it stands on every frame, never placed for a moment in a room the page no longer
+// has (centred in it), which the window would carry on as a shift of all it shows.
+TEST(LayoutMotionNestedTest, AColumnOnAScrolledPageStaysWhereItStandsAsItsSizeFollows)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    ManualExecutor executor;
+    test::AnimationClock clock{executor};
+    QWidget window;
+    layoutMotionColumn(window);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // Its bar's own room, which it takes at once, is not what is watched.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    window.layout()->addWidget(scroll);
+    auto* page = new QWidget;
+    auto* pageRow = new QHBoxLayout(page);
+    pageRow->setContentsMargins(10, 40, 10, 20);
+    auto* column = new QWidget(page);
+    column->setMaximumWidth(160);
+    QVBoxLayout* rows = layoutMotionColumn(*column);
+    for (int i = 0; i < 8; ++i) fixedRow(column, rows);
+    QWidget* part = fixedRow(column, rows);
+    part->setFixedHeight(200);
+    rows->addStretch(1);
+    pageRow->addWidget(column, 1);
+    scroll->setWidget(page);
+    LayoutMotion motion(*column);
+    window.resize(240, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents();
+    const QPoint stands = column->pos();
+    // Every place the column is given, in between frames too.
+    struct Places final : QObject {
+        std::vector<QPoint> given;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Move) given.push_back(static_cast<QMoveEvent*>(event)->pos());
+            return false;
+        }
+    } places;
+    column->installEventFilter(&places);
+    for (const bool shows : {false, true}) {
+        SCOPED_TRACE(shows ? "grows" : "shrinks");
+        const int was = column->height();
+        motion.play(app::Animation::gentle(), [part, shows] { part->setVisible(shows); });
+        std::vector<double> heights{double(column->height())};
+        for (int frame = 0; frame < 24; ++frame) {
+            test::playFrame(executor, clock, 16ms);
+            heights.push_back(column->height());
+        }
+        EXPECT_EQ(heights.front(), was);
+        EXPECT_EQ(heights.back(), was + (shows ? 200 : -200));
+        EXPECT_TRUE(test::glidesAlong(heights)) << ::testing::PrintToString(heights);
+        EXPECT_FALSE(motion.playing());
+    }
+    EXPECT_EQ(places.given, std::vector<QPoint>(places.given.size(), stands));
+    EXPECT_EQ(column->pos(), stands);
+}
+
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionTest, ::testing::Bool());
 
 // Under Reduce Motion, frame by frame on the virtual clock.
@@ -1250,6 +1315,77 @@ TEST_P(LayoutMotionReducedTest, WhileWhatWentFadesABoxInsideThatGrowsCutsNothing
         test::playFrame(executor, clock, 200ms);
         settle();
         EXPECT_EQ(inner->size(), QSize(narrows ? width - 10 : width, 2 * layoutMotionRow));
+    }
+}
+
+// Standing still, a box's last row goes, fading in its room at the bottom edge of the panel that
+// holds the box and a foot; while it fades a second change closes room above it (a row shrinks) or
+// brings a row: the box keeps the room the fading picture stands in until it has faded, so the
+// panel never cuts it off, and the second change shows once the fade is over.
+TEST_P(LayoutMotionReducedTest, ASecondChangeKeepsTheRoomOfWhatStillFades)
+{
+    using namespace std::chrono_literals;
+    for (const bool brings : {false, true}) {
+        SCOPED_TRACE(brings ? "a row comes" : "a row shrinks");
+        ManualExecutor executor;
+        test::AnimationClock clock{executor};
+        QWidget window;
+        QVBoxLayout* column = layoutMotionColumn(window);
+        auto* panel = new QWidget(&window);
+        QVBoxLayout* panelColumn = layoutMotionColumn(*panel);
+        auto* rowsBox = new QWidget(panel);
+        QVBoxLayout* boxRows = layoutMotionColumn(*rowsBox);
+        QWidget* first = fixedRow(rowsBox, boxRows);
+        fixedRow(rowsBox, boxRows);
+        QWidget* last = fixedRow(rowsBox, boxRows);
+        panelColumn->addWidget(rowsBox);
+        auto* foot = new QWidget(panel);
+        foot->setFixedHeight(40);
+        panelColumn->addWidget(foot);
+        column->addWidget(panel);
+        column->addStretch(1);
+        LayoutMotion boxMotion(*rowsBox);
+        window.resize(200, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+        const QRect stood(last->mapTo(&window, QPoint()), last->size());
+
+        boxMotion.play(app::Animation::gentle(), [last] { last->hide(); });
+        QPointer<QWidget> gone = test::leavingPicture(window);
+        ASSERT_TRUE(gone);
+        test::playFrame(executor, clock, 48ms);
+        ASSERT_TRUE(gone);
+        QWidget* added = nullptr;
+        boxMotion.play(app::Animation::gentle(), [&] {
+            if (brings) {
+                added = new QWidget(rowsBox);
+                added->setFixedHeight(layoutMotionRow);
+                boxRows->insertWidget(0, added);
+                added->show();
+            } else {
+                first->setFixedHeight(10);
+            }
+        });
+        int frames = 0;
+        for (; gone && frames < 20; ++frames) {
+            // Seen through all that holds it.
+            const QRect masked = gone->mask().isEmpty() ? gone->rect() : gone->mask().boundingRect();
+            QRect shown(gone->mapTo(&window, masked.topLeft()), masked.size());
+            for (QWidget* at = gone->parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+                shown &= QRect(at->mapTo(&window, QPoint()), at->size());
+            EXPECT_EQ(shown, stood) << "drawn whole where it stood " << frames;
+            test::playFrame(executor, clock, 16ms);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_FALSE(gone) << "it faded";
+        EXPECT_GT(frames, 2);
+        // What came fades in once the room is its.
+        for (int frame = 0; frame < 20; ++frame) test::playFrame(executor, clock, 16ms);
+        settle();
+        EXPECT_EQ(rowsBox->height(), brings ? 3 * layoutMotionRow : 10 + layoutMotionRow);
+        if (added) EXPECT_EQ(app::motionLookOf(*added), MotionLook{});
+        EXPECT_FALSE(boxMotion.playing());
     }
 }
 

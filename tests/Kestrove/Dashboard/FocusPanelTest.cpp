@@ -327,6 +327,10 @@ TEST_F(FocusPanelView, ANewRecordsOtherPartsCrossFadeInTheRowThatShowsIt)
              task.primaryOwner = task.primaryOwner.id == 41 ? Person{} : Person{41, "Grace Hopper", "GH", ActorKind::human};
          })},
         {"Blockers", line, editTask([](TaskSummary& task) { task.openBlockerCount = 5 - task.openBlockerCount; })},
+        // The pill's words change their width ("2 Blockers", "1 Blocker"): the title beside it takes
+        // its new width on the pill's curve.
+        {"Blockers of another width", line,
+         editTask([](TaskSummary& task) { task.openBlockerCount = task.openBlockerCount == 1 ? 2 : 1; })},
     };
     // The parts that came into `row` since `before`: new widgets shown in a widget that was there.
     const auto partsThatCame = [](QWidget& row, const std::set<QWidget*>& before) {

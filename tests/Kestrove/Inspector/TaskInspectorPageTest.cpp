@@ -151,6 +151,50 @@ TEST_F(TaskInspectorPageTest, TheToolbarToggleHidesAndShowsTheColumnInEveryState
     }
 }
 
+// A toggle while the column is on its way turns it back from where it is drawn: its picture leaves
+// from the column's place and opacity in that frame, not from the column's laid-out place.
+TEST_F(TaskInspectorPageTest, AToggleMidSlideTurnsTheColumnBackFromWhereItIsDrawn)
+{
+    auto page = showPage(17);
+    run();
+    QApplication::processEvents();
+    auto* column = page->inspectorColumn();
+    AnimationClock animations{*executor};
+    const app::ManualReduceMotion reduce(false, QApplication::instance());
+    const auto toggle = [this] { model->setIsInspectorPresented(!model->isInspectorPresented()); };
+    toggle();
+    QApplication::processEvents();
+    ASSERT_FALSE(column->isVisibleTo(page.get()));
+    for (int frame = 0; frame < 16; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    toggle();
+    QApplication::processEvents();
+    for (int frame = 0; frame < 3; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    const app::MotionLook drawn = app::motionLookOf(*column);
+    ASSERT_GT(drawn.offset.x(), 0) << "still sliding in";
+    ASSERT_LT(drawn.opacity, 1);
+    const double drawnLeft = column->x() + drawn.offset.x();
+
+    toggle();
+    QApplication::processEvents();
+    QWidget* picture = nullptr;
+    for (auto* leaving : page->findChildren<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
+        if (leaving->isVisible()) picture = leaving;
+    ASSERT_TRUE(picture);
+    const app::MotionLook leaves = app::motionLookOf(*picture);
+    EXPECT_NEAR(picture->x() + leaves.offset.x(), drawnLeft, 1) << "it leaves from where it was drawn";
+    EXPECT_NEAR(leaves.opacity, drawn.opacity, 0.01);
+    std::vector<double> lefts{picture->x() + leaves.offset.x()};
+    QPointer<QWidget> guarded(picture);
+    for (int frame = 0; frame < 16 && guarded; ++frame) {
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        if (guarded) lefts.push_back(guarded->x() + app::motionLookOf(*guarded).offset.x());
+    }
+    EXPECT_TRUE(glidesAlong(lefts)) << ::testing::PrintToString(lefts);
+    EXPECT_GE(lefts.back(), page->width() - 1) << "out to the page's trailing edge";
+}
+
 TEST_F(TaskInspectorPageTest, AnotherTaskGetsAFreshInspector)
 {
     auto page = showPage(17);

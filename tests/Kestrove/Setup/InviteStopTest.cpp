@@ -418,6 +418,66 @@ TEST_F(InviteStopTest, TheCodeButtonFadesWhereItStoodAsThePlateRisesIn)
     EXPECT_GT(plateRose, 0) << "the plate rises into its place";
 }
 
+// Under Reduce Motion the code button fades where it stood as the plate comes, whole, though the
+// sent list takes the editor's place just before or while it fades and the blocks close the room
+// above it.
+TEST_F(InviteStopTest, UnderReduceMotionTheCodeButtonFadesWholeAsTheSentListComes)
+{
+    const app::ManualReduceMotion reduce(true, QApplication::instance());
+    InviteStop* stop = nullptr;
+    for (const bool codeFirst : {true, false}) {
+        SCOPED_TRACE(codeFirst ? "the code first" : "the sent list first");
+        // A fresh stop, as the journey shows it again.
+        delete stop;
+        if (codeFirst) {
+            stop = showStop();
+        } else {
+            stop = new InviteStop(*model, &host);
+            stop->resize(host.size());
+            stop->show();
+            run();
+        }
+        type(*stop, 0, QStringLiteral("ana@example.com"));
+        stop->send();
+        run();
+        QPointer<QWidget> button(stop->codeButton());
+        static_cast<app::StyledButton*>(button.data())->click();
+        run();
+        ASSERT_EQ(transport->heldCount(), 2u);
+        // Answers the held invitation whose body names an address, or the other one.
+        const auto answer = [this](bool addressed) {
+            const auto held = transport->held();
+            std::size_t at = 0;
+            while (at < held.size() && (held[at].body.value_or("").find("ana@example.com") != std::string::npos) != addressed)
+                ++at;
+            ASSERT_TRUE(transport->respondAt(at, HTTPResponse{201, invitationAnswer(
+                                                                       addressed ? sentInvitation(41, "ana@example.com", std::nullopt, true)
+                                                                                 : sentInvitation(40, std::nullopt, "ABCD-EFGH", false))}));
+            run();
+            answerHeldReads();
+        };
+        QRect stood;
+        double buttonFaded = 1;
+        int frames = 0;
+        const auto found = watchChange(host, *executor, [&] { answer(!codeFirst); }, [&] {
+            // The other answer comes while what the first changed still fades.
+            if (++frames == 3) answer(codeFirst);
+            if (button && button->isVisible()) stood = drawnPart(*button).drawn;
+            for (auto* picture : host.findChildren<QWidget*>(QStringLiteral("leavingPicture"))) {
+                const DrawnPart seen = drawnPart(*picture);
+                if (!picture->isVisible() || seen.drawn != stood) continue;
+                EXPECT_EQ(seen.visible, stood) << "never cut off " << frames;
+                EXPECT_TRUE(picture->mask().isEmpty()) << frames;
+                buttonFaded = std::min(buttonFaded, app::motionLookOf(*picture).opacity);
+            }
+        }, true);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_EQ(stop->sent().size(), 1u);
+        EXPECT_NE(stop->codePlate(), nullptr);
+        EXPECT_LT(buttonFaded, 0.5) << "the button fades out, not gone at once";
+    }
+}
+
 // Sending keeps the primary button, which becomes Continue: the keyboard that pressed it stays on it.
 // Sending, or making the shared code, from the keyboard keeps the keyboard on the button that was
 // pressed while it waits, looking and acting disabled; Send then turns into Continue under it.

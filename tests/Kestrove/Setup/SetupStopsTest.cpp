@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVariantAnimation>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,41 @@ TEST_F(SetupStopsTest, AnAgentsCardPressedFromTheKeyboardStaysUnderItAsItsStepsO
     EXPECT_TRUE(card->hasFocus());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(stop->findChild<QWidget*>(QStringLiteral("agentSteps")), nullptr);
+}
+
+// An agent's steps open and close in the stop's column: the cards below glide to their places as
+// the steps fade in or out, and under Reduce Motion the steps only fade, their room taken at once
+// and given back once they have faded.
+TEST_F(SetupStopsTest, AnAgentsStepsOpenAndCloseWithTheCardsBelowGliding)
+{
+    model->openSetup(SetupStop::connectAI);
+    auto* stop = new app::ConnectStop(*model, &host);
+    (new QVBoxLayout(&host))->addWidget(stop);
+    host.show();
+    run();
+    refuseReads();
+    QApplication::processEvents();
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduceMotion(reduce, QCoreApplication::instance());
+        const auto cards = stop->findChildren<QAbstractButton*>(QStringLiteral("agentRow"));
+        ASSERT_GE(cards.size(), 2);
+        const QPointer<QAbstractButton> last = cards.back();
+        const int lastWas = last->mapTo(&host, QPoint()).y();
+        double stepsFaded = 1;
+        const auto seen = [&] {
+            if (auto* steps = stop->findChild<QWidget*>(QStringLiteral("agentSteps")))
+                stepsFaded = std::min(stepsFaded, app::motionLookOf(*steps).opacity);
+        };
+        EXPECT_EQ(watchChange(host, *executor, [&] { stop->openPanel(SetupAgent::claudeCode); }, seen, reduce),
+                  std::vector<std::string>{});
+        ASSERT_TRUE(last);
+        EXPECT_GT(last->mapTo(&host, QPoint()).y(), lastWas) << "the cards below make room for the steps";
+        EXPECT_LT(stepsFaded, 0.5) << "the steps fade in";
+        EXPECT_EQ(watchChange(host, *executor, [&] { stop->openPanel(SetupAgent::claudeCode); }, {}, reduce),
+                  std::vector<std::string>{});
+        EXPECT_EQ(last->mapTo(&host, QPoint()).y(), lastWas) << "the room closes again";
+    }
 }
 
 TEST_F(SetupStopsTest, ServerAgentsPageAnswersAgentsExplained)

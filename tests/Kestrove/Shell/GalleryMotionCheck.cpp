@@ -55,9 +55,16 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "kestrove::app::RuledLabel#ruledLabel > kestrove::app::RollingLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
          "the total stands after the header's title on its ruled line: the title takes another bucket's words at once, "
          "as a text does, and the total its place after them"},
-        {"jumps", "kestrove::app::SetupPage#setupPage > QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > QWidget", false, "SetupJourneyGallery.EachStopBesideTheRail",
-         "an agent's panel opened in the connect stop takes its room at once in the stop's plain column, which plays no "
-         "layout motion of its own: what stands below it is carried down in one frame"},
+        {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > kestrove::app::KestroveSign#setupSign", true, "SetupJourneyGallery.EachStopBesideTheRail",
+         "the connect stop's page grows past the view as an agent's steps open: the sign narrows at once by the scroll "
+         "bar that comes, as the platform's own scroll bars take their room; whether it grows past in the frames "
+         "watched follows when the agents' statuses come in",
+         true},
+        {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > kestrove::app::SetupChoiceCard#agentRow", true, "SetupJourneyGallery.EachStopBesideTheRail",
+         "the agents' cards narrow at once by the scroll bar that comes as the connect stop's page grows past the view, "
+         "as the platform's own scroll bars take their room; whether it grows past in the frames watched follows "
+         "when the agents' statuses come in",
+         true},
         {"jumps", "kestrove::app::BriefSignNote#briefSignNote > kestrove::app::SignNote", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
          "the note's text takes another state's words at once, as a text does; the note glides to its new place"},
         {"jumps", "kestrove::app::CompanyDashboard#companyDashboard > QScrollArea#companyDashboardScroll", false, "ConnectionBannerGallery.TheOfflineBannerComesAndGoesOverTheWorkspace",
@@ -96,11 +103,6 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
          "the gallery unfolds the earlier questions and presses Reply in the same turn: they fade in at their places on "
          "the short ease-in-out while the reply field, whose coming follows whether the field shows and so keeps its "
          "0.18 s curve under Reduce Motion, opens its row's room on that curve and carries them down with it"},
-        {"jumps", "kestrove::app::SetupPage#setupPage > QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > kestrove::app::SetupChoiceCard#agentRow", false, "SetupJourneyGallery.EachStopBesideTheRail",
-         "an agent's panel opened in the connect stop takes its room at once in the stop's plain column, which plays no "
-         "layout motion of its own: where the page grows past the view, the agents' cards narrow at once by the scroll "
-         "bar that comes; whether it grows past in the frames watched follows when the agents' statuses come in",
-         true},
         {"jumps", "RouteHighlight", false, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
          "under Reduce Motion the switch of stops moves the route's highlight to the new stop at once, a frame after the "
          "stop that leaves has started its fade"},
