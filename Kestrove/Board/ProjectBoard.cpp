@@ -1255,6 +1255,12 @@ void ProjectBoard::applyColumns()
         }
         if (slides && !before.empty()) {
             QWidget* list = column.view->list().widget();
+            // Measured where the list lays them out once it has the height they need now (a card
+            // that grew, its notice come): squeezed into its old height they would glide nowhere
+            // and jump once it grows.
+            list->layout()->activate();
+            QEvent relayout(QEvent::LayoutRequest);
+            QApplication::sendEvent(&column.view->list(), &relayout);
             list->layout()->activate();
             for (const auto& [held, pos] : before)
                 if (held && held->parentWidget() == list && held->pos() != pos)

@@ -769,6 +769,39 @@ TEST_F(ProjectBoardTest, TheCardsUnderAHoldNoticeGlideAsItComesAndGoes)
     EXPECT_EQ(below->y(), restTop);
 }
 
+// In a column whose cards run past its view the list grows with the notice: the cards below are
+// measured where the grown list places them, so they glide there rather than jump once it has grown.
+TEST_F(ProjectBoardTest, TheCardsUnderAHoldNoticeGlideInAColumnTallerThanItsView)
+{
+    board->resize(1400, 260);
+    {
+        AnimationClock animations{*executor};
+        QTest::qWait(400);
+        stepMotions(*board, 1);
+        QApplication::processEvents();
+    }
+    ASSERT_NE(board->cardView(2), nullptr);
+    QWidget* below = board->cardView(2)->parentWidget();
+    const auto* list = qobject_cast<QScrollArea*>(below->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->widget()->height(), list->viewport()->height()) << "the column's cards run past its view";
+    const auto drawnTop = [&] { return below->y() + app::motionLookOf(*below).offset.y(); };
+    const double restTop = drawnTop();
+    app::HoldNotice notice;
+    notice.id = "n1";
+    notice.taskId = 1;
+    notice.title = "Not moved";
+    notice.detail = "Not now.";
+    std::vector<double> tops;
+    EXPECT_EQ(watchChange(*board, *executor, [&] { model->setInjectedHold(notice); }, [&] { tops.push_back(drawnTop()); }),
+              std::vector<std::string>{});
+    ASSERT_NE(board->holdCallout(), nullptr);
+    const double heldTop = tops.back();
+    EXPECT_GT(heldTop, restTop + 8) << "the card below made room";
+    EXPECT_TRUE(std::any_of(tops.begin(), tops.end(), [&](double top) { return top > restTop + 1 && top < heldTop - 1; }))
+        << "the card below glides there";
+}
+
 // A readiness approval that answers with another notice shows it in the same callout: its words
 // cross-fade while its room follows on the curve, the cards below gliding with the slot's edge.
 TEST_F(ProjectBoardTest, ANoticeThatTakesAnothersPlaceCrossFadesAsTheCardsBelowGlide)

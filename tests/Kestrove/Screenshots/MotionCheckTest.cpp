@@ -30,10 +30,6 @@ const std::vector<KnownMotion>& knownMotion()
          "the screenshot mode gives the window its picture size as the first screen fades in"},
         {"jumps", "QMainWindow#main > kestrove::app::RootView", false, "after start",
          "the screenshot mode gives the window its picture size as the first screen fades in"},
-        {"jumps", "QScrollArea#columnList > QWidget#qt_scrollarea_viewport > kestrove::app::BoardCardSlot", false,
-         "after 33-project-overview-",
-         "the cards below a card that takes a new height at once as the board comes back after the overview (the "
-         "staging loaded a Task's details meanwhile) are carried down with it in the column's list"},
         {"frozen", "kestrove::app::BoardColumn", false, "30-board-hidden-columns",
          "the run's own order: when the watch grabs the frame of a column shown again, a layout and a paint its "
          "widening set off after the frame was painted still wait (sent first, the screen shows what a fresh "
