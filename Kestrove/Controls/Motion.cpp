@@ -58,8 +58,9 @@ QEasingCurve revealEasing(RevealEase ease)
         curve.setCustomType(&standardCurve);
         return curve;
     }
-    case RevealEase::easeOut: return QEasingCurve(QEasingCurve::OutCubic);
-    case RevealEase::easeInOut: return QEasingCurve(QEasingCurve::InOutCubic);
+    // The system's own ease-out and ease-in-out, as every other change of the kit takes them.
+    case RevealEase::easeOut: return easingCurve(TM::Curve{0, 0, 0.58, 1});
+    case RevealEase::easeInOut: return easingCurve(easeInOut);
     }
     return {};
 }

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -181,6 +182,27 @@ TEST(Motion, ADelayedMotionWaitsOnTheAnimationFramesAlone)
     EXPECT_LT(seen.back(), 1);
     for (int i = 0; i < 20; ++i) frames.frame();
     EXPECT_EQ(seen.back(), 1);
+}
+
+// The sign-in screen's reveals that ease out or in and out take the system's curves, as the rest
+// of the kit does: at half time an ease-out has come about two thirds of the way, not seven eighths.
+TEST(Motion, ARevealEasesOnTheSystemsCurves)
+{
+    const struct {
+        app::RevealEase ease;
+        Tokens::Motion::Curve curve;
+    } cases[] = {
+        {app::RevealEase::easeOut, {0, 0, 0.58, 1}},
+        {app::RevealEase::easeInOut, {0.42, 0, 0.58, 1}},
+    };
+    for (const auto& c : cases) {
+        QObject owner;
+        app::animateReveal(&owner, {0, 0.4, c.ease}, 0, [](double) {});
+        const auto running = owner.findChildren<QVariantAnimation*>();
+        ASSERT_EQ(running.size(), 1u);
+        for (const double t : {0.25, 0.5, 0.75})
+            EXPECT_NEAR(running.front()->easingCurve().valueForProgress(t), c.curve.value(t), 0.01) << t;
+    }
 }
 
 TEST(Motion, ShiftFadeOnlyFadesAndGlideJumpsUnderReduceMotion)
