@@ -69,7 +69,7 @@ QAccessible::Role choiceRole(const AccessibleActions& traits)
 {
     switch (traits.choice()) {
     case AccessibleActions::Choice::onOff: return QAccessible::CheckBox;
-    case AccessibleActions::Choice::amongSeveral: return traits.role().value_or(QAccessible::Button);
+    case AccessibleActions::Choice::amongSeveral: return QAccessible::ListItem;
     case AccessibleActions::Choice::oneOfMany: break;
     }
     return QAccessible::RadioButton;

@@ -47,9 +47,9 @@ public:
     enum class Choice { oneOfMany, onOff, amongSeveral };
     // Read as selectable, and as selected while `selected` says so: one of many reads as a radio
     // button checked while selected, on or off as a check box; a screen reader says either state
-    // only of those roles, none of a push button's. One among several keeps its role (a button
-    // that opens what it shows) and is only told selected: radio buttons all checked at once
-    // would say a choice that is not there.
+    // only of those roles, none of a push button's. One among several reads as an item of a list
+    // whose selection may hold several, told selected (its press still opens what it shows):
+    // radio buttons all checked at once would say a choice that is not there.
     AccessibleActions& selectable(std::function<bool()> selected, Choice choice = Choice::oneOfMany);
     // Read as the item the keyboard is on while `current` says so: a row of a list that keeps the
     // focus itself while the arrows move its selection, as Qt reads an item view's current item.

@@ -111,9 +111,10 @@ TEST(AccessibleTraits, AChoiceIsHeardByTheCheckOfItsRole)
     }
 }
 
-// A card of a board is pressed to open its Task, and several can be selected at once: it is a
-// button told selected, not one of several radio buttons that are all "checked" together.
-TEST(AccessibleTraits, AnElementOfASelectionOfSeveralIsAButtonToldSelectedWithoutACheck)
+// A card of a board is pressed to open its Task, and several can be selected at once: it is an
+// item told selected, as of a list that selects several, not one of several radio buttons that
+// are all "checked" together, nor a push button, of which a screen reader says no selection.
+TEST(AccessibleTraits, AnElementOfASelectionOfSeveralIsAnItemToldSelectedWithoutACheck)
 {
     QWidget card;
     card.setAccessibleName(QStringLiteral("KST-12 Harbour login"));
@@ -124,7 +125,7 @@ TEST(AccessibleTraits, AnElementOfASelectionOfSeveralIsAButtonToldSelectedWithou
         .pressable([&] { pressed = true; })
         .selectable([&] { return selected; }, AccessibleActions::Choice::amongSeveral);
     QAccessibleInterface* read = traitsReadOf(card);
-    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->role(), QAccessible::ListItem);
     EXPECT_TRUE(read->state().selectable);
     EXPECT_FALSE(read->state().selected);
     selected = true;
