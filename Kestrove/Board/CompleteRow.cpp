@@ -52,7 +52,8 @@ CompleteRow::CompleteRow(const TaskSummary& task, int identifierWidth, bool isSe
     row->addWidget(identifier, 0, Qt::AlignTop);
     row->addWidget(title_, 1, Qt::AlignTop);
     hoverFade_ = new HoverFade(this, [this] { refreshTitle(); });
-    AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return selected_; });
+    AccessibleActions::on(*this).oneElement(QAccessible::Button)
+        .selectable([this] { return selected_; }, AccessibleActions::Choice::amongSeveral);
     setRecord(task, identifierWidth, arrivedAt, now, calendar);
 }
 

@@ -464,7 +464,7 @@ TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& cloc
     // at the step's stale time, without a new record.
     AccessibleActions::on(*this)
         .oneElement(QAccessible::Button)
-        .selectable([this] { return inputs_.isSelected; })
+        .selectable([this] { return inputs_.isSelected; }, AccessibleActions::Choice::amongSeveral)
         .named([this] { return spokenNow(); });
 }
 

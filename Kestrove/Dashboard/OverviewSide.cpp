@@ -312,7 +312,7 @@ QWidget* OverviewSide::clientSection(const SideClient& client)
             layout->addSpacing(8 - layout->spacing());
             layout->addWidget(sheetLabel(person.status, "clientStatus", systemFont(12), P::text3, row), 0,
                               Qt::AlignVCenter);
-            row->setAccessibleName(qt(person.name + ", " + person.status));
+            row->setAccessibleName(joinSpoken({qt(person.name), qt(person.status)}, QStringLiteral(", ")));
             AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
             column->addWidget(row);
         }

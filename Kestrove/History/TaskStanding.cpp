@@ -295,7 +295,7 @@ void ConfidenceLine::setContent(ConfidenceLineContent content)
     time_->setAccessibleName(saidTime);
     time_->updateGeometry();
     setToolTip(qt(content_.help));
-    setAccessibleName(content_.time ? qt(content_.levelText) + QStringLiteral(", ") + saidTime : qt(content_.levelText));
+    setAccessibleName(joinSpoken({qt(content_.levelText), content_.time ? saidTime : QString()}, QStringLiteral(", ")));
     // Its press is the time's: what the time's help says of it (that it switches the clock) is
     // heard after the record's message, which a help of the level text alone would say again.
     const QString message = content_.help == content_.levelText ? QString() : qt(content_.help);

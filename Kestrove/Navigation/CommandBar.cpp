@@ -157,8 +157,8 @@ QString commandRowSpoken(const CommandBarCommand& command)
     QStringList parts;
     if (command.identifier) parts << qt(*command.identifier);
     parts << qt(command.title);
-    if (command.subtitle && !command.subtitle->empty() && commandRowKey(command).isEmpty()) parts << qt(*command.subtitle);
-    return parts.join(QStringLiteral(", "));
+    if (command.subtitle && commandRowKey(command).isEmpty()) parts << qt(*command.subtitle);
+    return joinSpoken(parts, QStringLiteral(", "));
 }
 
 // What is said as the highlight comes onto a row: the field keeps the focus, so the row's
@@ -166,8 +166,7 @@ QString commandRowSpoken(const CommandBarCommand& command)
 QString commandRowAnnounced(const CommandBarCommand& command)
 {
     const QKeySequence key = commandRowKey(command);
-    return key.isEmpty() ? commandRowSpoken(command)
-                         : commandRowSpoken(command) + QStringLiteral(", ") + key.toString(QKeySequence::NativeText);
+    return joinSpoken({commandRowSpoken(command), key.toString(QKeySequence::NativeText)}, QStringLiteral(", "));
 }
 
 // The list's rows and section headers, drawn by one widget inside the scroll area. Assistive

@@ -67,7 +67,12 @@ QAccessible::Role checkRole(const QAbstractButton& button)
 // or on, only of a radio button or a check box.
 QAccessible::Role choiceRole(const AccessibleActions& traits)
 {
-    return traits.choice() == AccessibleActions::Choice::onOff ? QAccessible::CheckBox : QAccessible::RadioButton;
+    switch (traits.choice()) {
+    case AccessibleActions::Choice::onOff: return QAccessible::CheckBox;
+    case AccessibleActions::Choice::amongSeveral: return QAccessible::ListItem;
+    case AccessibleActions::Choice::oneOfMany: break;
+    }
+    return QAccessible::RadioButton;
 }
 
 // The role Qt's own interface gives these views, unless the view's traits say another.

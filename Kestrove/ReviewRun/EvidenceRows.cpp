@@ -38,7 +38,7 @@ public:
         text->setContentsMargins(0, 1, 0, 0);
         line->addWidget(name, 0, Qt::AlignTop);
         line->addWidget(text, 1, Qt::AlignTop);
-        setAccessibleName(qt(row.name + ", " + row.text));
+        setAccessibleName(joinSpoken({qt(row.name), qt(row.text)}, QStringLiteral(", ")));
         AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     }
 

@@ -239,9 +239,9 @@ void BoardPreview::showValues()
     if (values_.repository) repository_->setText(qt(*values_.repository));
     repositoryRow_->setVisible(values_.repository.has_value());
     // The key's bullet is skipped, as its "–" is while no key is typed: the name names the Project.
-    std::string spoken = values_.name + ", " + firstProjectCopy::noTasksYet(values_.lead);
-    if (values_.repository) spoken += ", " + *values_.repository;
-    setAccessibleName(qt(spoken));
+    setAccessibleName(joinSpoken({qt(values_.name), qt(firstProjectCopy::noTasksYet(values_.lead)),
+                                  values_.repository ? qt(*values_.repository) : QString()},
+                                 QStringLiteral(", ")));
 }
 
 void BoardPreview::paintEvent(QPaintEvent*)

@@ -451,7 +451,8 @@ SetupChoiceCard::SetupChoiceCard(Options options, std::function<void()> action, 
 {
     setObjectName(QStringLiteral("setupChoice"));
     setCheckable(false);
-    setAccessibleName(qt(options_.title + (options_.detail ? ", " + *options_.detail : std::string())));
+    setAccessibleName(joinSpoken({qt(options_.title), options_.detail ? qt(*options_.detail) : QString()},
+                                 QStringLiteral(", ")));
     AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return options_.selected; });
     setAttribute(Qt::WA_Hover);
     hoverFade_ = new HoverFade(this, [this] { update(); });

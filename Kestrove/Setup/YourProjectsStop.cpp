@@ -65,9 +65,8 @@ QWidget* yourProjectsRowView(const YourProjectsRow& row, QWidget* parent)
     column->addWidget(new Hairline(holder));
     // One element for assistive technology: the key its bullet shows, the Tasks' prefix, then name,
     // lead and count, read together.
-    std::string spoken = row.key + ", " + row.name;
-    if (row.lead) spoken += ", " + *row.lead;
-    holder->setAccessibleName(qt(spoken + ", " + row.count));
+    holder->setAccessibleName(joinSpoken({qt(row.key), qt(row.name), row.lead ? qt(*row.lead) : QString(), qt(row.count)},
+                                         QStringLiteral(", ")));
     AccessibleActions::on(*holder).oneElement(QAccessible::StaticText);
     return holder;
 }

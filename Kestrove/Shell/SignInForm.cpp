@@ -41,6 +41,17 @@ namespace {
 
 constexpr const char* emailPlaceholder = "name@company.com";
 
+// How long until another code may be asked for, as a screen reader hears it: a few steps a minute,
+// not every second the link shows.
+QString spokenResendWait(long long secondsLeft)
+{
+    if (secondsLeft < 1) return {};
+    if (secondsLeft >= 60) return QStringLiteral("Available in 1 minute");
+    if (secondsLeft > 30) return QStringLiteral("Available in under a minute");
+    if (secondsLeft > 10) return QStringLiteral("Available in under 30 seconds");
+    return QStringLiteral("Available in a few seconds");
+}
+
 // The field's message key on this face: the sign-in face and the forgot-password face show no
 // per-field messages, so their e-mail and password fields have none.
 std::optional<std::string_view> shownKey(SignInField field, SignInMode mode)
@@ -419,6 +430,8 @@ void SignInForm::build()
     noCode->setFont(systemFont(12));
     noCode->setProperty("kestroveText", "text2");
     resend_ = ghostButton("resend", resendRow_);
+    // Its name stays what it does while the screen counts: the wait is told apart, in coarse steps.
+    resend_->setAccessibleName(qt(Copy::PasswordReset::resendLabel(0)));
     auto digits = resend_->font();
     digits.setStyleHint(QFont::Monospace);
     digits.setFamilies({digits.family(), QStringLiteral("monospace")});
@@ -707,6 +720,9 @@ void SignInForm::render()
         const auto left = PasswordReset::secondsUntilResend(
             request ? std::optional<platform::Instant>(request->sentAt) : std::nullopt, model_.wallClock()->now());
         resend_->setText(qt(Copy::PasswordReset::resendLabel(left)));
+        // Told each time it is set: only when the step changes.
+        if (const QString wait = spokenResendWait(left); resend_->accessibleDescription() != wait)
+            resend_->setAccessibleDescription(wait);
         setBusy(*resend_, state_.resending, left == 0 && !state_.working);
     }
 

@@ -313,7 +313,8 @@ TEST_F(ProjectBoardTest, ACardAndACompleteRowAreButtonsThatSayWhichIsSelected)
         ASSERT_NE(view, nullptr) << id;
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(view);
         ASSERT_NE(read, nullptr) << id;
-        EXPECT_EQ(read->role(), QAccessible::RadioButton) << id;
+        // Several can be selected at once: no radio button of a group where only one is checked.
+        EXPECT_EQ(read->role(), QAccessible::ListItem) << id;
         EXPECT_FALSE(read->text(QAccessible::Name).isEmpty()) << id;
         EXPECT_FALSE(read->state().selected) << id;
         // Selected with the keyboard's modifier, it is read so.
@@ -321,6 +322,7 @@ TEST_F(ProjectBoardTest, ACardAndACompleteRowAreButtonsThatSayWhichIsSelected)
         QApplication::processEvents();
         ASSERT_TRUE(board->viewState().selection.ids.contains(id)) << id;
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(board->cardView(id))->state().selected) << id;
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(board->cardView(id))->state().checked) << id;
         // Pressing it is a plain click: it opens the Task.
         QAccessibleInterface* after = QAccessible::queryAccessibleInterface(board->cardView(id));
         ASSERT_NE(after->actionInterface(), nullptr) << id;

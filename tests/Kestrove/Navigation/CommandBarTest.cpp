@@ -177,6 +177,43 @@ TEST_F(CommandBarTest, NothingMatchingShowsWhyAndLetsTheKeysPass)
     EXPECT_FALSE(bar->visibleCommands().empty());
 }
 
+// A row says its texts as one run of words: a Task not yet numbered has no identifier to say, and a
+// title that ends in its own stop is not followed by a comma.
+TEST_F(CommandBarTest, ARowsNameLeavesOutWhatItLacksAndNoCommaFollowsATitlesStop)
+{
+    struct Case {
+        const char* identifier;
+        const char* title;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"", "Zeta draft", "Zeta draft, Doing"},
+        {"AP-41", "Why does sign-in fail?", "AP-41, Why does sign-in fail? Doing"},
+    };
+    std::vector<TaskSummary> tasks;
+    for (const Case& c : cases) {
+        TaskSummary task;
+        task.id = 900 + static_cast<std::int64_t>(tasks.size());
+        task.projectId = 5;
+        task.identifier = c.identifier;
+        task.title = c.title;
+        task.stage.name = "Doing";
+        task.stage.category = StageCategory::inProgress;
+        tasks.push_back(task);
+    }
+    model->store()->setTaskLists({{5, tasks}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        bar->field()->clear();
+        type(c.title);
+        QAccessibleInterface* list =
+            QAccessible::queryAccessibleInterface(bar->findChild<QWidget*>(QStringLiteral("commandBarRows")));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->childCount(), 1);
+        EXPECT_EQ(list->child(0)->text(QAccessible::Name).toStdString(), c.heard);
+    }
+}
+
 // The drawn rows are read as a list of their texts, the highlighted one selected; as the field keeps
 // the focus, each new highlight (or that nothing matches) is told aloud.
 TEST_F(CommandBarTest, AScreenReaderHearsTheResultsAndTheHighlightedOne)

@@ -111,6 +111,32 @@ TEST(AccessibleTraits, AChoiceIsHeardByTheCheckOfItsRole)
     }
 }
 
+// A card of a board is pressed to open its Task, and several can be selected at once: it is an
+// item told selected, as of a list that selects several, not one of several radio buttons that
+// are all "checked" together, nor a push button, of which a screen reader says no selection.
+TEST(AccessibleTraits, AnElementOfASelectionOfSeveralIsAnItemToldSelectedWithoutACheck)
+{
+    QWidget card;
+    card.setAccessibleName(QStringLiteral("KST-12 Harbour login"));
+    bool selected = false;
+    bool pressed = false;
+    AccessibleActions::on(card)
+        .oneElement(QAccessible::Button)
+        .pressable([&] { pressed = true; })
+        .selectable([&] { return selected; }, AccessibleActions::Choice::amongSeveral);
+    QAccessibleInterface* read = traitsReadOf(card);
+    EXPECT_EQ(read->role(), QAccessible::ListItem);
+    EXPECT_TRUE(read->state().selectable);
+    EXPECT_FALSE(read->state().selected);
+    selected = true;
+    EXPECT_TRUE(read->state().selected);
+    EXPECT_FALSE(read->state().checkable);
+    EXPECT_FALSE(read->state().checked);
+    ASSERT_TRUE(traitsActionNames(card).contains(QAccessibleActionInterface::pressAction()));
+    read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(pressed);
+}
+
 // An element read as text that is the current one of several (a stop of a route) is told selected,
 // and not checked or "not checked": a screen reader says a check only of a choice's role.
 TEST(AccessibleTraits, ATextElementThatIsCurrentIsSelectedWithoutACheck)

@@ -392,6 +392,42 @@ TEST_F(SignInFormTest, ASentCodeOpensTheResetFaceWhoseResendLinkCountsDown)
     EXPECT_FALSE(shows("note"));
 }
 
+TEST_F(SignInFormTest, TheResendLinkKeepsItsNameWhileItCountsDownAndTellsTheWaitInCoarseSteps)
+{
+    // After a resend the link can hold the keyboard while it counts: a screen reader re-reads a
+    // focused control whose name or description changes, so neither may change every second.
+    click("forgotPassword");
+    type("email", "ada@example.com");
+    click("submit");
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "password_reset", 204));
+    run();
+    wait(60s);
+    click("resend");
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "password_reset", 204));
+    run();
+    auto* resend = find<QPushButton>("resend");
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(resend);
+    ASSERT_EQ(buttonText("resend"), "Send a new code in 1:00") << "the screen counts as before";
+
+    QStringList heardNames;
+    QStringList heardDescriptions{link->text(QAccessible::Description)};
+    for (int second = 0; second < 60; ++second) {
+        heardNames.push_back(link->text(QAccessible::Name));
+        wait(1s);
+        if (const QString now = link->text(QAccessible::Description); now != heardDescriptions.back())
+            heardDescriptions.push_back(now);
+    }
+
+    heardNames.removeDuplicates();
+    EXPECT_EQ(heardNames.join(" | ").toStdString(), "Send a new code");
+    EXPECT_EQ(buttonText("resend"), "Send a new code");
+    EXPECT_EQ(link->text(QAccessible::Name), QStringLiteral("Send a new code"));
+    const QStringList coarse = {QStringLiteral("Available in 1 minute"), QStringLiteral("Available in under a minute"),
+                                QStringLiteral("Available in under 30 seconds"),
+                                QStringLiteral("Available in a few seconds"), QString()};
+    EXPECT_EQ(heardDescriptions.join(" | ").toStdString(), coarse.join(" | ").toStdString());
+}
+
 TEST_F(SignInFormTest, TheServerFieldHidesOnTheResetFace)
 {
     model->setSignInMode(SignInMode::forgotPassword);
