@@ -388,8 +388,9 @@ const std::vector<Expected>& expectedScreens()
         {"01-sign-in-light", "password text", "Password", {"showing", "editable"}, {}},
         // The eye is a button named for what its press does, not a box ticked while the text shows.
         {"01-sign-in-light", "push button", "Show password", {"showing"}, {"checked"}},
-        // A card says its label, title and deliverable, and whether it is the one chosen.
-        {"04-board-refused-move-light", "radio button", "KV-59, Label: Agent work, Show who reviewed a Task on its card, Deliverable A", {"showing"}, {}},
+        // A card says its label, title and deliverable, and whether it is among those selected: an
+        // item of a selection that may hold several, not one radio button of a group.
+        {"04-board-refused-move-light", "list item", "KV-59, Label: Agent work, Show who reviewed a Task on its card, Deliverable A", {"showing"}, {}},
         // A fold tells whether it is open.
         {"06-task-light", "push button", "Hide 7 steps", {"showing", "expandable", "expanded"}, {"collapsed"}},
         {"20-task-images-light", "push button", "Show 7 steps", {"showing", "expandable", "collapsed"}, {"expanded"}},
