@@ -1265,25 +1265,24 @@ void ProjectBoard::applyColumns()
             if (anchor->y() - anchorOffset != list.verticalScrollBar()->value())
                 list.verticalScrollBar()->setValue(anchor->y() - anchorOffset);
         }
-        if (slides && !before.empty()) {
-            QWidget* list = column.view->list().widget();
-            // Measured where the list lays them out once it has the height they need now (a card
-            // that grew, its notice come): squeezed into its old height they would glide nowhere
-            // and jump once it grows.
-            list->layout()->activate();
+        // Cards are measured where the list lays them out once it has the height they need now (a
+        // card that grew, its notice come): squeezed into its old height they would glide nowhere
+        // and jump once it grows.
+        const auto layOutAtNeededHeight = [&column](QWidget& list) {
+            list.layout()->activate();
             QEvent relayout(QEvent::LayoutRequest);
             QApplication::sendEvent(&column.view->list(), &relayout);
-            list->layout()->activate();
+            list.layout()->activate();
+        };
+        if (slides && !before.empty()) {
+            QWidget* list = column.view->list().widget();
+            layOutAtNeededHeight(*list);
             for (const auto& [held, pos] : before)
                 if (held && held->parentWidget() == list && held->pos() != pos)
                     slideFrom(*held, QPointF(pos - held->pos()), slide);
         }
         if (!regrown.empty()) {
-            QWidget* list = column.view->list().widget();
-            list->layout()->activate();
-            QEvent relayout(QEvent::LayoutRequest);
-            QApplication::sendEvent(&column.view->list(), &relayout);
-            list->layout()->activate();
+            layOutAtNeededHeight(*column.view->list().widget());
             // Only what a card's new height pushes moves: the rest of such a pass keeps the view still
             // (room once guessed, a view held in place above a card that changed).
             for (QWidget* held : column.view->cards()) {
