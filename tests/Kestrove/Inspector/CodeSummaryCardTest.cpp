@@ -561,8 +561,11 @@ TEST_F(CodeSummaryCardTest, ABlockThatComesOrGoesLeavesTheRestOfTheCardStanding)
         std::vector<const char*> goes;
         // Whether the footer and what follows the card move.
         bool moves;
+        // A row opened before the change, which stays open where its block stays.
+        const char* opened = nullptr;
     } changes[] = {
-        {"the pull-request link comes", shapes.listed, shapes.linked, "codeCommitRow", {"codePullRequest"}, {}, false},
+        {"the pull-request link comes", shapes.listed, shapes.linked, "codeCommitRow", {"codePullRequest"}, {}, false,
+         "codeCommitRow"},
         {"the pull-request link goes", shapes.linked, shapes.listed, "codeCommitRow", {}, {"codePullRequest"}, false},
         {"the areas block goes", shapes.summarised, shapes.bare, "codePullRequest", {}, {"codeAreasRule", "codeAreas"}, true},
         {"the areas block comes", shapes.bare, shapes.summarised, "codePullRequest", {"codeAreasRule", "codeAreas"}, {}, true},
@@ -570,7 +573,8 @@ TEST_F(CodeSummaryCardTest, ABlockThatComesOrGoesLeavesTheRestOfTheCardStanding)
          {"codeSummaryBody", "codeAreas"}, {"codeCommitList"}, true},
         {"the commit list takes the summary's place", shapes.summarised, shapes.linked, "codePullRequest",
          {"codeCommitList"}, {"codeSummaryBody", "codeAreasRule", "codeAreas"}, true},
-        {"the status symbol goes", shapes.listed, shapes.unavailable, "codeCommitRow", {}, {"codeStatusSymbol"}, false},
+        {"the status symbol goes", shapes.listed, shapes.unavailable, "codeCommitRow", {}, {"codeStatusSymbol"}, false,
+         "codeCommitRow"},
     };
     for (const auto& step : changes) {
         SCOPED_TRACE(step.change);
@@ -583,6 +587,10 @@ TEST_F(CodeSummaryCardTest, ABlockThatComesOrGoesLeavesTheRestOfTheCardStanding)
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         stepMotions(window, 1);
+        if (step.opened) {
+            press(card.findChild<QWidget*>(QLatin1String(step.opened)));
+            stepMotions(window, 1);
+        }
 
         QWidget* focused = card.findChild<QWidget*>(QLatin1String(step.focused));
         ASSERT_NE(focused, nullptr);
@@ -598,21 +606,30 @@ TEST_F(CodeSummaryCardTest, ABlockThatComesOrGoesLeavesTheRestOfTheCardStanding)
             });
         };
         std::vector<QPointer<QWidget>> standing;
+        std::vector<QPointer<QWidget>> shown;
         for (auto* widget : card.findChildren<QWidget*>())
-            if (!goes(widget)) standing.emplace_back(widget);
+            if (!goes(widget)) {
+                standing.emplace_back(widget);
+                if (widget->isVisible()) shown.emplace_back(widget);
+            }
 
-        QWidget* footer = card.findChild<QWidget*>(QStringLiteral("codeStatusText"));
+        QPointer<QWidget> footer = card.findChild<QWidget*>(QStringLiteral("codeStatusText"));
         std::vector<double> footerPath;
         std::vector<double> followsPath;
         EXPECT_EQ(watchChange(window, *executor, [&] { hold(4, step.to); },
                               [&] {
-                                  footerPath.push_back(codeCardDrawnTop(*footer));
+                                  if (footer) footerPath.push_back(codeCardDrawnTop(*footer));
                                   followsPath.push_back(codeCardDrawnTop(*follows));
                               }),
                   std::vector<std::string>{});
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         EXPECT_EQ(std::count(standing.begin(), standing.end(), nullptr), 0) << "widgets of the card drawn anew";
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const QPointer<QWidget>& widget) {
+                      return widget && !widget->isVisible();
+                  }),
+                  0)
+            << "widgets that stand hidden, an open row closed among them";
         EXPECT_EQ(QApplication::focusWidget(), focused);
         for (const auto& gone : going) EXPECT_FALSE(gone);
         for (const char* name : step.comes) {
