@@ -522,7 +522,7 @@ void CodeSummaryCard::showAll()
     refresh(true);
     if (!heldFocus) return;
     for (const CodeCommitFacts& commit : facts_.commits)
-        if (const auto found = parts_.find(QStringLiteral("commit:") + qt(commit.sha));
+        if (const auto found = parts_.find(codeCommitKey(commit.sha));
             found != parts_.end() && found->second.header && !shownBefore.contains(found->second.header)) {
             found->second.header->setFocus(Qt::OtherFocusReason);
             return;
