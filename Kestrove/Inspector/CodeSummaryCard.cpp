@@ -352,21 +352,24 @@ QWidget* codeFileList(const std::vector<CodeFileFacts>& files, QWidget* parent)
     return list;
 }
 
-QWidget* codeHeaderRow(const CodeSummaryFacts& facts, QWidget* parent)
+// Laid in its block's own column, so that its words stand as deep in the card as the footer's.
+QHBoxLayout* codeHeaderRow(const CodeSummaryFacts& facts, QWidget* row)
 {
-    auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
+    auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
     auto* title = codeText({}, P::text3, spacedBrandFont(BrandFace::medium, 11, 1.76), row, false);
     setCapitalsText(*title, facts.title);
     title->setObjectName(QStringLiteral("codeTitle"));
+    // Their words change with the answer: their size follows the card's curve.
+    LayoutMotion::setSizeFollows(*title);
     line->addWidget(title, 0, Qt::AlignBaseline);
     line->addStretch(1);
     auto* counts = codeText(facts.counts, P::text3, codeMono(12), row, false);
     counts->setObjectName(QStringLiteral("codeCounts"));
+    LayoutMotion::setSizeFollows(*counts);
     line->addWidget(counts, 0, Qt::AlignBaseline);
-    return row;
+    return line;
 }
 
 // What an open area shows under its header.
@@ -420,15 +423,11 @@ QWidget* codeCommitDetail(const CodeCommitFacts& commit, QWidget* parent)
     return open;
 }
 
-// Whether `now` can be taken into the widgets drawn for `was`: the same card with the same blocks,
-// whatever their words and rows.
+// Whether `now` can be taken into the widgets drawn for `was`: a card stays a card whatever blocks
+// come or go in it.
 bool codeTakesInPlace(const CodeSummaryFacts& was, const CodeSummaryFacts& now)
 {
-    if (was.face != CodeFace::card || now.face != CodeFace::card) return false;
-    return was.body.has_value() == now.body.has_value() && was.areasBlock == now.areasBlock &&
-           (!now.body || was.moreOnGitHub.has_value() == now.moreOnGitHub.has_value()) &&
-           was.status.symbol.has_value() == now.status.symbol.has_value() &&
-           was.pullRequest.has_value() == now.pullRequest.has_value();
+    return was.face == CodeFace::card && now.face == CodeFace::card;
 }
 
 // What an open area or commit shows under its header, without the header's own words.
@@ -446,6 +445,33 @@ void codeRetext(QWidget* root, const char* name, const std::string& text)
 {
     auto* label = root ? dynamic_cast<ThemedLabel*>(root->findChild<QWidget*>(QLatin1String(name))) : nullptr;
     if (label && label->text() != qt(text)) label->setText(qt(text));
+}
+
+// Takes `widget` out of `from` as it goes: the card's motion leaves its picture fading where it
+// stood, and the focus it held goes on to what follows it.
+void codeLetGo(QWidget* widget, QLayout* from)
+{
+    if (!widget) return;
+    if (from) from->removeWidget(widget);
+    if (holdsFocus(*widget)) passFocusOn(*widget, {});
+    widget->hide();
+    widget->deleteLater();
+}
+
+// The column a row of the card stands in.
+QVBoxLayout* codeColumnOf(const QWidget& row)
+{
+    return qobject_cast<QVBoxLayout*>(row.parentWidget()->layout());
+}
+
+QString codeAreaKey(std::size_t position)
+{
+    return QStringLiteral("area:") + QString::number(position);
+}
+
+QString codeCommitKey(const std::string& sha)
+{
+    return QStringLiteral("commit:") + qt(sha);
 }
 
 } // namespace
@@ -474,13 +500,13 @@ CodeSummaryCard::CodeSummaryCard(AppModel& model, std::int64_t taskId, std::stri
 void CodeSummaryCard::toggleArea(std::size_t position)
 {
     view_.toggleArea(position);
-    refresh();
+    refresh(true);
 }
 
 void CodeSummaryCard::toggleCommit(const std::string& sha)
 {
     view_.toggleCommit(sha);
-    refresh();
+    refresh(true);
 }
 
 void CodeSummaryCard::showAll()
@@ -493,10 +519,10 @@ void CodeSummaryCard::showAll()
     for (const auto& [key, part] : parts_)
         if (part.header) shownBefore.insert(part.header);
     view_.showAll();
-    refresh();
+    refresh(true);
     if (!heldFocus) return;
     for (const CodeCommitFacts& commit : facts_.commits)
-        if (const auto found = parts_.find(QStringLiteral("commit:") + qt(commit.sha));
+        if (const auto found = parts_.find(codeCommitKey(commit.sha));
             found != parts_.end() && found->second.header && !shownBefore.contains(found->second.header)) {
             found->second.header->setFocus(Qt::OtherFocusReason);
             return;
@@ -504,7 +530,7 @@ void CodeSummaryCard::showAll()
     if (more) passFocusOn(*more, {});
 }
 
-void CodeSummaryCard::refresh()
+void CodeSummaryCard::refresh(bool byUser)
 {
     const auto store = model_.store();
     const TaskCommits* answer = nullptr;
@@ -518,7 +544,7 @@ void CodeSummaryCard::refresh()
     const bool inPlace = built_ && body_ && codeTakesInPlace(facts_, next);
     const CodeSummaryFacts before = std::exchange(facts_, std::move(next));
     if (inPlace) {
-        takeInPlace(before);
+        takeInPlace(before, byUser);
         return;
     }
     rebuild();
@@ -535,7 +561,9 @@ void CodeSummaryCard::rebuild()
     const bool wasShown = isVisible();
     motion_->finish();
     parts_.clear();
-    partsColumn_ = nullptr;
+    stack_ = topColumn_ = symbolColumn_ = nullptr;
+    footerRow_ = nullptr;
+    summary_ = areasRule_ = areas_ = list_ = footerRule_ = symbol_ = pullRequest_ = nullptr;
     tail_ = nullptr;
     areasMore_ = nullptr;
     QWidget* old = std::exchange(body_, nullptr);
@@ -620,7 +648,7 @@ void CodeSummaryCard::buildNotice()
 QWidget* CodeSummaryCard::commitHeader(const CodeCommitFacts& commit, QWidget* parent)
 {
     QPointer<CodeSummaryCard> self(this);
-    auto* header = new CodeRowHeader(commit.open, false, QStringLiteral("commit:") + qt(commit.sha), [self, sha = commit.sha] {
+    auto* header = new CodeRowHeader(commit.open, false, codeCommitKey(commit.sha), [self, sha = commit.sha] {
         if (self) self->toggleCommit(sha);
     }, parent);
     header->setObjectName(QStringLiteral("codeCommitRow"));
@@ -646,7 +674,7 @@ QWidget* CodeSummaryCard::commitHeader(const CodeCommitFacts& commit, QWidget* p
 QWidget* CodeSummaryCard::areaHeader(std::size_t position, const CodeAreaFacts& area, QWidget* parent)
 {
     QPointer<CodeSummaryCard> self(this);
-    auto* header = new CodeRowHeader(area.open, true, QStringLiteral("area:") + QString::number(position), [self, position] {
+    auto* header = new CodeRowHeader(area.open, true, codeAreaKey(position), [self, position] {
         if (self) self->toggleArea(position);
     }, parent);
     header->setObjectName(QStringLiteral("codeAreaRow"));
@@ -689,6 +717,7 @@ QWidget* CodeSummaryCard::listTail(QWidget* parent)
     }
     if (!facts_.moreOnGitHub) return nullptr;
     auto* more = new QWidget(parent);
+    more->setObjectName(QStringLiteral("codeListMore"));
     auto* line = new QHBoxLayout(more);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(new CodeLinkButton(*facts_.moreOnGitHub, P::text2, more));
@@ -701,7 +730,8 @@ void CodeSummaryCard::placeDetail(const QString& key, QWidget* detail)
     Part& part = parts_[key];
     detail->setProperty(codeDetailKey, key);
     part.detail = detail;
-    partsColumn_->insertWidget(partsColumn_->indexOf(part.header) + 1, detail);
+    QVBoxLayout* column = codeColumnOf(*part.header);
+    column->insertWidget(column->indexOf(part.header) + 1, detail);
 }
 
 void CodeSummaryCard::dropDetail(const QString& key)
@@ -710,7 +740,7 @@ void CodeSummaryCard::dropDetail(const QString& key)
     QWidget* detail = std::exchange(part.detail, nullptr);
     if (!detail) return;
     // The card's motion leaves its picture fading where it stood.
-    partsColumn_->removeWidget(detail);
+    codeColumnOf(*detail)->removeWidget(detail);
     detail->hide();
     detail->deleteLater();
 }
@@ -720,199 +750,247 @@ void CodeSummaryCard::dropHeader(const QString& key)
     dropDetail(key);
     const auto found = parts_.find(key);
     if (found == parts_.end()) return;
-    if (QWidget* header = found->second.header) {
-        partsColumn_->removeWidget(header);
-        if (header->hasFocus() || header->isAncestorOf(QApplication::focusWidget())) passFocusOn(*header, {});
-        header->hide();
-        header->deleteLater();
-    }
+    if (QWidget* header = found->second.header) codeLetGo(header, codeColumnOf(*header));
     parts_.erase(found);
 }
 
-void CodeSummaryCard::takeInPlace(const CodeSummaryFacts& before)
+void CodeSummaryCard::dropParts(const QString& prefix)
 {
-    const Animation& toggle = motion(Animation::standard(), reducesMotion());
-    motion_->play(Animation::standard(), [&] {
-        const auto turn = [&](const QString& key, bool open) {
-            static_cast<CodeRowHeader*>(parts_[key].header)->setOpen(open, toggle);
-        };
-        if (auto* title = dynamic_cast<ThemedLabel*>(body_->findChild<QWidget*>(QStringLiteral("codeTitle"))); title && facts_.title != before.title)
-            setCapitalsText(*title, facts_.title);
-        codeRetext(body_, "codeCounts", facts_.counts);
-        if (auto* summary = dynamic_cast<ThemedLabel*>(body_->findChild<QWidget*>(QStringLiteral("codeSummaryBody"))); summary && facts_.body) {
-            if (summary->text() != qt(*facts_.body)) summary->setText(qt(*facts_.body));
-            summary->setColour(facts_.bodyDimmed ? P::text2 : P::text1);
-        }
-        codeRetext(body_, "codeStatusText", facts_.status.text);
-        if (auto* symbol = dynamic_cast<SymbolView*>(body_->findChild<QWidget*>(QStringLiteral("codeStatusSymbol"))); symbol && facts_.status.symbol) {
-            symbol->setName(*facts_.status.symbol);
-            symbol->setColour(facts_.status.tint);
-        }
-        if (auto* link = dynamic_cast<CodeLinkButton*>(body_->findChild<QWidget*>(QStringLiteral("codePullRequest"))); link && facts_.pullRequest)
-            link->setLink(*facts_.pullRequest);
-        if (auto* more = dynamic_cast<CodeLinkButton*>(areasMore_); more && facts_.moreOnGitHub)
-            more->setLink(*facts_.moreOnGitHub);
-        if (!partsColumn_) return;
-        auto* list = partsColumn_->parentWidget();
+    // The rows go with the block that holds them, as one picture.
+    std::erase_if(parts_, [&prefix](const auto& part) { return part.first.startsWith(prefix); });
+}
 
-        // Areas go by their position: new ones come after the last, the ones past the new count go.
-        for (std::size_t position = facts_.areas.size(); position < before.areas.size(); ++position)
-            dropHeader(QStringLiteral("area:") + QString::number(position));
-        int at = 0;
-        for (std::size_t position = 0; position < facts_.areas.size(); ++position) {
-            const auto& area = facts_.areas[position];
-            const QString key = QStringLiteral("area:") + QString::number(position);
-            if (position < before.areas.size()) {
-                QWidget* header = parts_[key].header;
-                codeRetext(header, "codeRowTitle", area.title);
-                codeRetext(header, "codeRowLine", area.line);
-                codeRetext(header, "codeRowCount", area.fileCount);
-                turn(key, area.open);
-                if (!area.open || !codeSameDetail(area, before.areas[position])) dropDetail(key);
-            } else {
-                partsColumn_->insertWidget(at, areaHeader(position, area, list));
-            }
-            if (area.open && !parts_[key].detail) placeDetail(key, codeAreaDetail(area, list));
-            at = partsColumn_->indexOf(parts_[key].detail ? parts_[key].detail : parts_[key].header) + 1;
-        }
-        if (facts_.body) return;
-
-        // Commits go by their SHA: the ones that stay keep their widgets, in the answer's order.
-        std::map<std::string, const CodeCommitFacts*> was;
-        for (const auto& commit : before.commits) was[commit.sha] = &commit;
-        std::set<std::string> stays;
-        for (const auto& commit : facts_.commits) stays.insert(commit.sha);
-        for (const auto& commit : before.commits)
-            if (!stays.contains(commit.sha)) dropHeader(QStringLiteral("commit:") + qt(commit.sha));
-        at = 0;
-        for (const auto& commit : facts_.commits) {
-            const QString key = QStringLiteral("commit:") + qt(commit.sha);
-            if (const auto found = was.find(commit.sha); found != was.end()) {
-                Part& part = parts_[key];
-                codeRetext(part.header, "codeRowSha", commit.shortSha);
-                codeRetext(part.header, "codeRowTitle", commit.title);
-                codeRetext(part.header, "codeRowCount", commit.fileCount);
-                turn(key, commit.open);
-                if (!commit.open || !codeSameDetail(commit, *found->second)) dropDetail(key);
-                if (partsColumn_->indexOf(part.header) != at) {
-                    partsColumn_->removeWidget(part.header);
-                    partsColumn_->insertWidget(at, part.header);
-                    if (part.detail) {
-                        partsColumn_->removeWidget(part.detail);
-                        partsColumn_->insertWidget(at + 1, part.detail);
-                    }
-                }
-            } else {
-                partsColumn_->insertWidget(at, commitHeader(commit, list));
-            }
-            if (commit.open && !parts_[key].detail) placeDetail(key, codeCommitDetail(commit, list));
-            at = partsColumn_->indexOf(parts_[key].detail ? parts_[key].detail : parts_[key].header) + 1;
-        }
-        if (facts_.showMore == before.showMore && facts_.moreOnGitHub == before.moreOnGitHub) return;
-        if (tail_ && facts_.showMore && before.showMore) {
-            static_cast<QPushButton*>(tail_)->setText(qt(*facts_.showMore));
-            return;
-        }
-        if (tail_ && facts_.moreOnGitHub && before.moreOnGitHub && !facts_.showMore && !before.showMore) {
-            if (auto* link = dynamic_cast<CodeLinkButton*>(tail_->findChild<QWidget*>(QStringLiteral("codeLink")))) link->setLink(*facts_.moreOnGitHub);
-            return;
-        }
-        if (QWidget* gone = std::exchange(tail_, nullptr)) {
-            partsColumn_->removeWidget(gone);
-            gone->hide();
-            gone->deleteLater();
-        }
-        tail_ = listTail(list);
-        if (tail_) partsColumn_->addWidget(tail_);
-    });
+void CodeSummaryCard::takeInPlace(const CodeSummaryFacts& before, bool byUser)
+{
+    // A toggle eases under Reduce Motion; a new answer then changes the card at once, as the card
+    // itself comes in at once.
+    motion_->play(Animation::standard(), [&] { shape(before); }, byUser || !reducesMotion());
     update();
 }
 
-void CodeSummaryCard::buildCard()
+void CodeSummaryCard::shape(const CodeSummaryFacts& before)
 {
-    auto* stack = new QVBoxLayout(body_);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-
+    QWidget* top = topColumn_->parentWidget();
+    if (auto* title = dynamic_cast<ThemedLabel*>(top->findChild<QWidget*>(QStringLiteral("codeTitle")));
+        title && facts_.title != before.title)
+        setCapitalsText(*title, facts_.title);
+    codeRetext(top, "codeCounts", facts_.counts);
+    topColumn_->setContentsMargins(facts_.body ? QMargins(20, 18, 20, 16) : QMargins(20, 16, 20, 8));
     if (facts_.body) {
-        auto* top = new QWidget(body_);
-        auto* topColumn = new QVBoxLayout(top);
-        topColumn->setContentsMargins(20, 18, 20, 16);
-        topColumn->setSpacing(10);
-        topColumn->addWidget(codeHeaderRow(facts_, top));
-        auto* summary = codeText(*facts_.body, facts_.bodyDimmed ? P::text2 : P::text1,
-                                 brandFont(BrandFace::roman, 16), top, true, true);
-        summary->setObjectName(QStringLiteral("codeSummaryBody"));
-        topColumn->addWidget(summary);
-        stack->addWidget(top);
-        if (facts_.areasBlock) {
-            stack->addWidget(new CodeHairline(body_));
-            auto* areas = new QWidget(body_);
-            partsColumn_ = new QVBoxLayout(areas);
-            partsColumn_->setContentsMargins(8, 4, 8, 4);
-            partsColumn_->setSpacing(0);
-            for (std::size_t position = 0; position < facts_.areas.size(); ++position) {
-                const auto& area = facts_.areas[position];
-                auto* header = areaHeader(position, area, areas);
-                partsColumn_->addWidget(header);
-                if (area.open) placeDetail(header->property(codeFocusKey).toString(), codeAreaDetail(area, areas));
-            }
-            if (facts_.moreOnGitHub) {
-                auto* more = new QHBoxLayout;
-                more->setContentsMargins(12, 0, 12, 0);
-                areasMore_ = new CodeLinkButton(*facts_.moreOnGitHub, P::text2, areas);
-                more->addWidget(areasMore_);
-                more->addStretch(1);
-                partsColumn_->addLayout(more);
-            }
-            stack->addWidget(areas);
+        if (!summary_) {
+            summary_ = codeText({}, P::text1, brandFont(BrandFace::roman, 16), top, true, true);
+            summary_->setObjectName(QStringLiteral("codeSummaryBody"));
+            LayoutMotion::setSizeFollows(*summary_);
+            topColumn_->addWidget(summary_);
         }
+        auto* summary = static_cast<ThemedLabel*>(summary_);
+        if (summary->text() != qt(*facts_.body)) summary->setText(qt(*facts_.body));
+        summary->setColour(facts_.bodyDimmed ? P::text2 : P::text1);
     } else {
-        auto* top = new QWidget(body_);
-        auto* topColumn = new QVBoxLayout(top);
-        topColumn->setContentsMargins(20, 16, 20, 8);
-        topColumn->addWidget(codeHeaderRow(facts_, top));
-        stack->addWidget(top);
-        auto* list = new QWidget(body_);
-        partsColumn_ = new QVBoxLayout(list);
-        partsColumn_->setContentsMargins(20, 0, 20, 8);
-        partsColumn_->setSpacing(0);
-        for (const auto& commit : facts_.commits) {
-            auto* header = commitHeader(commit, list);
-            partsColumn_->addWidget(header);
-            if (commit.open) placeDetail(header->property(codeFocusKey).toString(), codeCommitDetail(commit, list));
+        codeLetGo(std::exchange(summary_, nullptr), topColumn_);
+    }
+    shapeAreas(before);
+    shapeCommits(before);
+    shapeFooter();
+}
+
+void CodeSummaryCard::shapeAreas(const CodeSummaryFacts& before)
+{
+    if (!facts_.body || !facts_.areasBlock) {
+        if (!areas_) return;
+        dropParts(QStringLiteral("area:"));
+        areasMore_ = nullptr;
+        codeLetGo(std::exchange(areas_, nullptr), stack_);
+        codeLetGo(std::exchange(areasRule_, nullptr), stack_);
+        return;
+    }
+    if (!areas_) {
+        const int at = stack_->indexOf(topColumn_->parentWidget()) + 1;
+        areasRule_ = new CodeHairline(body_);
+        areasRule_->setObjectName(QStringLiteral("codeAreasRule"));
+        areas_ = new QWidget(body_);
+        areas_->setObjectName(QStringLiteral("codeAreas"));
+        auto* column = new QVBoxLayout(areas_);
+        column->setContentsMargins(8, 4, 8, 4);
+        column->setSpacing(0);
+        stack_->insertWidget(at, areasRule_);
+        stack_->insertWidget(at + 1, areas_);
+    }
+    auto* column = static_cast<QVBoxLayout*>(areas_->layout());
+    const Animation& toggle = motion(Animation::standard(), reducesMotion());
+
+    // Areas go by their position: new ones come after the last, the ones past the new count go.
+    for (std::size_t position = facts_.areas.size(); parts_.contains(codeAreaKey(position)); ++position)
+        dropHeader(codeAreaKey(position));
+    int at = 0;
+    for (std::size_t position = 0; position < facts_.areas.size(); ++position) {
+        const auto& area = facts_.areas[position];
+        const QString key = codeAreaKey(position);
+        if (const auto found = parts_.find(key); found != parts_.end()) {
+            auto* header = static_cast<CodeRowHeader*>(found->second.header);
+            codeRetext(header, "codeRowTitle", area.title);
+            codeRetext(header, "codeRowLine", area.line);
+            codeRetext(header, "codeRowCount", area.fileCount);
+            header->setOpen(area.open, toggle);
+            if (!area.open || position >= before.areas.size() || !codeSameDetail(area, before.areas[position]))
+                dropDetail(key);
+        } else {
+            column->insertWidget(at, areaHeader(position, area, areas_));
         }
-        tail_ = listTail(list);
-        if (tail_) partsColumn_->addWidget(tail_);
-        stack->addWidget(list);
+        Part& part = parts_[key];
+        if (area.open && !part.detail) placeDetail(key, codeAreaDetail(area, areas_));
+        at = column->indexOf(part.detail ? part.detail : part.header) + 1;
     }
 
-    stack->addWidget(new CodeHairline(body_));
-    auto* footer = new QWidget(body_);
-    auto* footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(20, 12, 20, 12);
-    footerRow->setSpacing(7);
-    if (facts_.status.symbol) {
+    if (!facts_.moreOnGitHub) {
+        codeLetGo(std::exchange(areasMore_, nullptr), column);
+    } else if (areasMore_) {
+        if (auto* link = areasMore_->findChild<CodeLinkButton*>(QStringLiteral("codeLink"))) link->setLink(*facts_.moreOnGitHub);
+    } else {
+        areasMore_ = new QWidget(areas_);
+        areasMore_->setObjectName(QStringLiteral("codeAreasMore"));
+        auto* line = new QHBoxLayout(areasMore_);
+        line->setContentsMargins(12, 0, 12, 0);
+        line->addWidget(new CodeLinkButton(*facts_.moreOnGitHub, P::text2, areasMore_));
+        line->addStretch(1);
+        column->addWidget(areasMore_);
+    }
+}
+
+void CodeSummaryCard::shapeCommits(const CodeSummaryFacts& before)
+{
+    if (facts_.body) {
+        if (!list_) return;
+        dropParts(QStringLiteral("commit:"));
+        tail_ = nullptr;
+        codeLetGo(std::exchange(list_, nullptr), stack_);
+        return;
+    }
+    if (!list_) {
+        list_ = new QWidget(body_);
+        list_->setObjectName(QStringLiteral("codeCommitList"));
+        auto* column = new QVBoxLayout(list_);
+        column->setContentsMargins(20, 0, 20, 8);
+        column->setSpacing(0);
+        stack_->insertWidget(stack_->indexOf(footerRule_), list_);
+    }
+    auto* column = static_cast<QVBoxLayout*>(list_->layout());
+    const Animation& toggle = motion(Animation::standard(), reducesMotion());
+
+    // Commits go by their SHA: the ones that stay keep their widgets, in the answer's order.
+    std::map<std::string, const CodeCommitFacts*> was;
+    for (const auto& commit : before.commits) was[commit.sha] = &commit;
+    std::set<QString> stays;
+    for (const auto& commit : facts_.commits) stays.insert(codeCommitKey(commit.sha));
+    std::vector<QString> gone;
+    for (const auto& [key, part] : parts_)
+        if (key.startsWith(QStringLiteral("commit:")) && !stays.contains(key)) gone.push_back(key);
+    for (const QString& key : gone) dropHeader(key);
+    int at = 0;
+    for (const auto& commit : facts_.commits) {
+        const QString key = codeCommitKey(commit.sha);
+        if (const auto found = parts_.find(key); found != parts_.end()) {
+            Part& part = found->second;
+            auto* header = static_cast<CodeRowHeader*>(part.header);
+            codeRetext(header, "codeRowSha", commit.shortSha);
+            codeRetext(header, "codeRowTitle", commit.title);
+            codeRetext(header, "codeRowCount", commit.fileCount);
+            header->setOpen(commit.open, toggle);
+            const auto earlier = was.find(commit.sha);
+            if (!commit.open || earlier == was.end() || !codeSameDetail(commit, *earlier->second)) dropDetail(key);
+            if (column->indexOf(part.header) != at) {
+                column->removeWidget(part.header);
+                column->insertWidget(at, part.header);
+                if (part.detail) {
+                    column->removeWidget(part.detail);
+                    column->insertWidget(at + 1, part.detail);
+                }
+            }
+        } else {
+            column->insertWidget(at, commitHeader(commit, list_));
+        }
+        Part& part = parts_[key];
+        if (commit.open && !part.detail) placeDetail(key, codeCommitDetail(commit, list_));
+        at = column->indexOf(part.detail ? part.detail : part.header) + 1;
+    }
+
+    const bool showsMore = tail_ && tail_->objectName() == QStringLiteral("codeShowMore");
+    if (showsMore && facts_.showMore) {
+        static_cast<QPushButton*>(tail_)->setText(qt(*facts_.showMore));
+    } else if (tail_ && !showsMore && !facts_.showMore && facts_.moreOnGitHub) {
+        if (auto* link = tail_->findChild<CodeLinkButton*>(QStringLiteral("codeLink"))) link->setLink(*facts_.moreOnGitHub);
+    } else if (tail_ || facts_.showMore || facts_.moreOnGitHub) {
+        codeLetGo(std::exchange(tail_, nullptr), column);
+        tail_ = listTail(list_);
+        if (tail_) column->addWidget(tail_);
+    }
+}
+
+void CodeSummaryCard::shapeFooter()
+{
+    QWidget* footer = footerRow_->parentWidget();
+    if (!facts_.status.symbol) {
+        if (symbol_) {
+            footerRow_->removeItem(symbolColumn_);
+            delete std::exchange(symbolColumn_, nullptr);
+            codeLetGo(std::exchange(symbol_, nullptr), nullptr);
+        }
+    } else if (symbol_) {
+        auto* symbol = static_cast<SymbolView*>(symbol_);
+        symbol->setName(*facts_.status.symbol);
+        symbol->setColour(facts_.status.tint);
+    } else {
         auto* symbol = new SymbolView(*facts_.status.symbol, 11.5, facts_.status.tint, footer);
         symbol->setObjectName(QStringLiteral("codeStatusSymbol"));
         symbol->setWeight(1.3);
         // Level with the first line of the status text.
-        auto* symbolColumn = new QVBoxLayout;
-        symbolColumn->setContentsMargins(0, 3, 0, 0);
-        symbolColumn->addWidget(symbol);
-        symbolColumn->addStretch(1);
-        footerRow->addLayout(symbolColumn);
+        symbolColumn_ = new QVBoxLayout;
+        symbolColumn_->setContentsMargins(0, 3, 0, 0);
+        symbolColumn_->addWidget(symbol);
+        symbolColumn_->addStretch(1);
+        footerRow_->insertLayout(0, symbolColumn_);
+        symbol_ = symbol;
     }
-    auto* status = codeText(facts_.status.text, P::text3, brandFont(BrandFace::roman, 13), footer);
-    status->setObjectName(QStringLiteral("codeStatusText"));
-    footerRow->addWidget(status, 1);
-    footerRow->addSpacing(8);
-    if (facts_.pullRequest) {
+    codeRetext(footer, "codeStatusText", facts_.status.text);
+    if (!facts_.pullRequest) {
+        codeLetGo(std::exchange(pullRequest_, nullptr), footerRow_);
+    } else if (pullRequest_) {
+        static_cast<CodeLinkButton*>(pullRequest_)->setLink(*facts_.pullRequest);
+    } else {
         auto* link = new CodeLinkButton(*facts_.pullRequest, P::text1, footer);
         link->setObjectName(QStringLiteral("codePullRequest"));
-        footerRow->addWidget(link, 0, Qt::AlignVCenter);
+        footerRow_->addWidget(link, 0, Qt::AlignVCenter);
+        pullRequest_ = link;
     }
-    stack->addWidget(footer);
+}
+
+void CodeSummaryCard::buildCard()
+{
+    // The blocks that stand in every card; the ones the answer brings are added as they would come
+    // in a card that stands.
+    stack_ = new QVBoxLayout(body_);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->setSpacing(0);
+    auto* top = new QWidget(body_);
+    topColumn_ = new QVBoxLayout(top);
+    topColumn_->setSpacing(10);
+    topColumn_->addLayout(codeHeaderRow(facts_, top));
+    stack_->addWidget(top);
+
+    footerRule_ = new CodeHairline(body_);
+    stack_->addWidget(footerRule_);
+    auto* footer = new QWidget(body_);
+    footerRow_ = new QHBoxLayout(footer);
+    footerRow_->setContentsMargins(20, 12, 20, 12);
+    footerRow_->setSpacing(7);
+    auto* status = codeText(facts_.status.text, P::text3, brandFont(BrandFace::roman, 13), footer);
+    status->setObjectName(QStringLiteral("codeStatusText"));
+    // Its words change, and the room beside it as the pull request's link comes or goes.
+    LayoutMotion::setSizeFollows(*status);
+    footerRow_->addWidget(status, 1);
+    footerRow_->addSpacing(8);
+    stack_->addWidget(footer);
+    shape(CodeSummaryFacts{});
 }
 
 void CodeSummaryCard::paintEvent(QPaintEvent*)

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace kestrove::app {
@@ -38,15 +39,22 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void refresh();
+    // `byUser`: a toggle, which eases under Reduce Motion where a new answer changes at once.
+    void refresh(bool byUser = false);
     void rebuild();
     void moveOn(QWidget& old);
     void buildCard();
     void buildNotice();
-    // A toggle, or an answer of the same shape, takes the new texts and rows into the widgets that
-    // stand, adding or removing only the rows that come or go.
-    void takeInPlace(const CodeSummaryFacts& before);
+    // A toggle, or a new answer for the card, takes the new texts, rows and blocks into the widgets
+    // that stand, adding or removing only what comes or goes.
+    void takeInPlace(const CodeSummaryFacts& before, bool byUser);
+    void shape(const CodeSummaryFacts& before);
+    void shapeAreas(const CodeSummaryFacts& before);
+    void shapeCommits(const CodeSummaryFacts& before);
+    void shapeFooter();
     void dropHeader(const QString& key);
+    // Lets go of every row whose key starts with `prefix`.
+    void dropParts(const QString& prefix);
     QWidget* areaHeader(std::size_t position, const CodeAreaFacts& area, QWidget* parent);
     QWidget* commitHeader(const CodeCommitFacts& commit, QWidget* parent);
     QWidget* listTail(QWidget* parent);
@@ -64,13 +72,24 @@ private:
     QVBoxLayout* outer_ = nullptr;
     QWidget* body_ = nullptr;
     LayoutMotion* motion_ = nullptr;
+    // The card's blocks, each there only while the answer has it.
+    QVBoxLayout* stack_ = nullptr;
+    QVBoxLayout* topColumn_ = nullptr;
+    QWidget* summary_ = nullptr;
+    QWidget* areasRule_ = nullptr;
+    QWidget* areas_ = nullptr;
+    QWidget* list_ = nullptr;
+    QWidget* footerRule_ = nullptr;
+    QHBoxLayout* footerRow_ = nullptr;
+    QVBoxLayout* symbolColumn_ = nullptr;
+    QWidget* symbol_ = nullptr;
+    QWidget* pullRequest_ = nullptr;
     // The rows that open, by their header's key, in the column that holds them.
     struct Part {
         QWidget* header = nullptr;
         QWidget* detail = nullptr;
     };
     std::map<QString, Part> parts_;
-    QVBoxLayout* partsColumn_ = nullptr;
     // Under the commit rows: "Show n more" or the link to the rest on GitHub.
     QWidget* tail_ = nullptr;
     // Under the areas: the link to the rest on GitHub.

@@ -512,6 +512,178 @@ TEST_F(CodeSummaryCardTest, ANewRecordIsTakenIntoTheWidgetsThatStand)
     EXPECT_EQ(shown[2], kept[1].data());
 }
 
+// Where `view` is drawn in its window, with the offsets it and its holders are drawn at.
+double codeCardDrawnTop(const QWidget& view)
+{
+    double top = view.mapTo(view.window(), QPoint(0, 0)).y();
+    for (const QWidget* at = &view; at && !at->isWindow(); at = at->parentWidget()) top += app::motionLookOf(*at).offset.y();
+    return top;
+}
+
+// The answers a card moves between as its blocks come and go.
+struct CodeCardShapes {
+    TaskCommits listed = codeCardAnswer(CodeState::writing, 3);
+    TaskCommits linked;
+    TaskCommits summarised;
+    TaskCommits bare;
+    TaskCommits unavailable;
+
+    CodeCardShapes()
+    {
+        linked = listed;
+        linked.pullRequestUrl = URL{"https://github.com/acme/app/pull/12"};
+        summarised = linked;
+        summarised.state = CodeState::written;
+        summarised.summary = CodeSummary{"Adds retries.", listed.commits[2].sha, *platform::parseISO8601("2026-03-02T10:00:00Z"),
+                                         {{"Retries", "Backs off.", "Detail", {listed.commits[0].sha}},
+                                          {"Docs", "Explains.", "More", {listed.commits[1].sha}}}};
+        bare = summarised;
+        bare.summary->areas.clear();
+        unavailable = listed;
+        unavailable.state = CodeState::unavailable;
+        unavailable.unavailableReason = "ai_off";
+    }
+};
+
+// A block that comes or goes with a new answer takes or gives back its room on the curve, what is
+// below it gliding, while every other widget of the card stands: the focused one keeps the focus,
+// and nothing is drawn anew.
+TEST_F(CodeSummaryCardTest, ABlockThatComesOrGoesLeavesTheRestOfTheCardStanding)
+{
+    const CodeCardShapes shapes;
+    const struct {
+        const char* change;
+        const TaskCommits& from;
+        const TaskCommits& to;
+        // The widget that holds the focus, and keeps it.
+        const char* focused;
+        std::vector<const char*> comes;
+        std::vector<const char*> goes;
+        // Whether the footer and what follows the card move.
+        bool moves;
+        // A row opened before the change, which stays open where its block stays.
+        const char* opened = nullptr;
+    } changes[] = {
+        {"the pull-request link comes", shapes.listed, shapes.linked, "codeCommitRow", {"codePullRequest"}, {}, false,
+         "codeCommitRow"},
+        {"the pull-request link goes", shapes.linked, shapes.listed, "codeCommitRow", {}, {"codePullRequest"}, false},
+        {"the areas block goes", shapes.summarised, shapes.bare, "codePullRequest", {}, {"codeAreasRule", "codeAreas"}, true},
+        {"the areas block comes", shapes.bare, shapes.summarised, "codePullRequest", {"codeAreasRule", "codeAreas"}, {}, true},
+        {"the summary takes the commit list's place", shapes.linked, shapes.summarised, "codePullRequest",
+         {"codeSummaryBody", "codeAreas"}, {"codeCommitList"}, true},
+        {"the commit list takes the summary's place", shapes.summarised, shapes.linked, "codePullRequest",
+         {"codeCommitList"}, {"codeSummaryBody", "codeAreasRule", "codeAreas"}, true},
+        {"the status symbol goes", shapes.listed, shapes.unavailable, "codeCommitRow", {}, {"codeStatusSymbol"}, false,
+         "codeCommitRow"},
+    };
+    for (const auto& step : changes) {
+        SCOPED_TRACE(step.change);
+        hold(4, step.from);
+        QWidget window;
+        auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &window);
+        QWidget* follows = withNeighbourBelow(window, card, 40);
+        window.resize(640, 1000);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        stepMotions(window, 1);
+        if (step.opened) {
+            press(card.findChild<QWidget*>(QLatin1String(step.opened)));
+            stepMotions(window, 1);
+        }
+
+        QWidget* focused = card.findChild<QWidget*>(QLatin1String(step.focused));
+        ASSERT_NE(focused, nullptr);
+        focused->setFocus(Qt::TabFocusReason);
+        std::vector<QPointer<QWidget>> going;
+        for (const char* name : step.goes) {
+            going.emplace_back(card.findChild<QWidget*>(QLatin1String(name)));
+            ASSERT_TRUE(going.back()) << name;
+        }
+        const auto goes = [&going](const QWidget* widget) {
+            return std::any_of(going.begin(), going.end(), [widget](const QPointer<QWidget>& gone) {
+                return gone == widget || gone->isAncestorOf(widget);
+            });
+        };
+        std::vector<QPointer<QWidget>> standing;
+        std::vector<QPointer<QWidget>> shown;
+        for (auto* widget : card.findChildren<QWidget*>())
+            if (!goes(widget)) {
+                standing.emplace_back(widget);
+                if (widget->isVisible()) shown.emplace_back(widget);
+            }
+
+        QPointer<QWidget> footer = card.findChild<QWidget*>(QStringLiteral("codeStatusText"));
+        std::vector<double> footerPath;
+        std::vector<double> followsPath;
+        EXPECT_EQ(watchChange(window, *executor, [&] { hold(4, step.to); },
+                              [&] {
+                                  if (footer) footerPath.push_back(codeCardDrawnTop(*footer));
+                                  followsPath.push_back(codeCardDrawnTop(*follows));
+                              }),
+                  std::vector<std::string>{});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(std::count(standing.begin(), standing.end(), nullptr), 0) << "widgets of the card drawn anew";
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const QPointer<QWidget>& widget) {
+                      return widget && !widget->isVisible();
+                  }),
+                  0)
+            << "widgets that stand hidden, an open row closed among them";
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+        for (const auto& gone : going) EXPECT_FALSE(gone);
+        for (const char* name : step.comes) {
+            auto* came = card.findChild<QWidget*>(QLatin1String(name));
+            ASSERT_NE(came, nullptr) << name;
+            EXPECT_TRUE(came->isVisible()) << name;
+            EXPECT_EQ(drawnOpacity(*came), 1) << name;
+        }
+        if (step.moves) {
+            EXPECT_TRUE(glidesAlong(footerPath)) << "the footer glides to its new place";
+            EXPECT_TRUE(glidesAlong(followsPath)) << "what follows the card glides with it";
+        }
+    }
+}
+
+// Under Reduce Motion a new answer changes the card at once, as the card itself comes at once,
+// keeping its widgets; a toggle eases.
+TEST_F(CodeSummaryCardTest, UnderReduceMotionABlockThatComesStandsAtOnceAndAToggleEases)
+{
+    app::ManualReduceMotion still(true, QApplication::instance());
+    const CodeCardShapes shapes;
+    hold(4, shapes.bare);
+    QWidget window;
+    auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &window);
+    withNeighbourBelow(window, card, 40);
+    window.resize(640, 1000);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPointer<QWidget> link = card.findChild<QWidget*>(QStringLiteral("codePullRequest"));
+    ASSERT_TRUE(link);
+    link->setFocus(Qt::TabFocusReason);
+    QPointer<QWidget> summary = card.findChild<QWidget*>(QStringLiteral("codeSummaryBody"));
+
+    EXPECT_EQ(watchChange(window, *executor, [&] {
+                  hold(4, shapes.summarised);
+                  EXPECT_EQ(runningDurations(window), std::vector<int>{});
+              }, {}, true),
+              std::vector<std::string>{});
+    auto* areas = card.findChild<QWidget*>(QStringLiteral("codeAreas"));
+    ASSERT_NE(areas, nullptr);
+    EXPECT_EQ(drawnOpacity(*areas), 1);
+    EXPECT_TRUE(link && summary);
+    EXPECT_EQ(QApplication::focusWidget(), link.data());
+
+    press(card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[0]);
+    auto* detail = card.findChild<QWidget*>(QStringLiteral("codeAreaDetail"));
+    ASSERT_NE(detail, nullptr);
+    const auto lengths = runningDurations(card);
+    EXPECT_FALSE(lengths.empty());
+    EXPECT_EQ(std::count(lengths.begin(), lengths.end(), 120), static_cast<std::ptrdiff_t>(lengths.size()));
+    stepMotions(window, 1);
+}
+
 TEST_F(CodeSummaryCardTest, TheKeyboardAndAScreenReaderOpenAreasAndFollowLinks)
 {
     auto answer = codeCardAnswer(CodeState::written, 2);
