@@ -40,9 +40,20 @@ public:
         mnemonicText_ = text;
         setMarkedText(*this, text);
     }
+    // Words drawn in place of the text while the text stays the button's name (a countdown on a
+    // link named for what it does): Qt tells every change of a button's text as a change of its
+    // name, which a screen reader holding the button reads again. Empty draws the text again.
+    void setShownWords(const QString& words)
+    {
+        if (words == shownWords_) return;
+        shownWords_ = words;
+        this->updateGeometry();
+        this->update();
+    }
     // The text as drawn.
     QString shownText() const
     {
+        if (!shownWords_.isEmpty()) return shownWords_;
         return marksKey() ? withoutKeyMarks(this->text()) : this->text();
     }
 
@@ -94,6 +105,7 @@ private:
     bool hovered_ = false;
     ControlFade* fade_ = nullptr;
     QString mnemonicText_;
+    QString shownWords_;
 };
 
 } // namespace kestrove::app

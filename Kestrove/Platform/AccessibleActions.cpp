@@ -108,22 +108,20 @@ QString joinSpoken(const QStringList& parts, const QString& separator)
     return joined;
 }
 
-namespace {
-
-QString accessibleLabelText(const QLabel& label)
-{
-    return Qt::mightBeRichText(label.text()) ? QTextDocumentFragment::fromHtml(label.text()).toPlainText()
-                                             : label.text();
-}
-
-// A name as heard: the dots drawn between its parts ("Project · KV") are no word, which a screen
-// reader says as "middle dot"; the parts are read as a run ("Project, KV").
 QString withoutDrawnDots(const QString& name)
 {
     static const QRegularExpression dot(QStringLiteral("\\s+\u00B7\\s+"));
     if (!name.contains(QChar(0x00B7))) return name;
     const QStringList parts = name.split(dot, Qt::SkipEmptyParts);
     return parts.size() > 1 ? joinSpoken(parts, QStringLiteral(", ")) : name;
+}
+
+namespace {
+
+QString accessibleLabelText(const QLabel& label)
+{
+    return Qt::mightBeRichText(label.text()) ? QTextDocumentFragment::fromHtml(label.text()).toPlainText()
+                                             : label.text();
 }
 
 // A button's text as read: "&&" is an ampersand, a single '&' marks the shortcut, as Qt reads it.
@@ -505,7 +503,8 @@ std::vector<std::pair<QString, QAbstractButton*>> innerButtons(const QWidget& ro
                 at->isWindow() || (traits && traits->isHidden()) || readApartFrom(root, *at))
                 unread = true;
         if (unread) continue;
-        const QString name = button->accessibleName().isEmpty() ? withoutMnemonic(button->text()) : button->accessibleName();
+        const QString name =
+            withoutDrawnDots(button->accessibleName().isEmpty() ? withoutMnemonic(button->text()) : button->accessibleName());
         if (!name.isEmpty()) buttons.emplace_back(name, button);
     }
     return buttons;
@@ -1696,14 +1695,15 @@ void elementHeardChanged(QWidget& inner)
 QStringList AccessibleActions::names() const
 {
     QStringList names;
-    for (const auto& action : actions()) names << action.name;
+    // Offered by the words a screen reader says of it, as a name is heard.
+    for (const auto& action : actions()) names << withoutDrawnDots(action.name);
     return names;
 }
 
 bool AccessibleActions::run(const QString& name) const
 {
     for (const auto& action : actions())
-        if (action.name == name) {
+        if (action.name == name || withoutDrawnDots(action.name) == name) {
             if (action.run) action.run();
             return true;
         }

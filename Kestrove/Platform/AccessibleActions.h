@@ -163,6 +163,11 @@ private:
 // "work. With", not "work., With".
 QString joinSpoken(const QStringList& parts, const QString& separator);
 
+// A name, a cell's text or an action's name as heard: the dots drawn between its parts ("Acme ·
+// 2 people") are no word, which a screen reader says as "middle dot"; the parts are read as a run
+// ("Acme, 2 people").
+QString withoutDrawnDots(const QString& name);
+
 // What a screen reader hears as the name of a view whose `value` AT-SPI does not carry (one with
 // no value or text interface): the name, then the value ("Weekly update day, Monday"), the value
 // alone when nameless, the name alone when it says the value already.

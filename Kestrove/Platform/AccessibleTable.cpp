@@ -1,5 +1,7 @@
 #include "Kestrove/Platform/AccessibleTable.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QLabel>
@@ -98,11 +100,13 @@ public:
         return QAccessibleWidget::interface_cast(kind);
     }
 
+    // A cell says its parts as a run, without the dots drawn between them ("Acme · 2 people").
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-            if (const auto* label = qobject_cast<const QLabel*>(widget())) return labelText(*label);
-        return QAccessibleWidget::text(kind);
+            if (const auto* label = qobject_cast<const QLabel*>(widget())) return withoutDrawnDots(labelText(*label));
+        const QString told = QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name || kind == QAccessible::Description ? withoutDrawnDots(told) : told;
     }
 
     QAccessibleInterface* parent() const override

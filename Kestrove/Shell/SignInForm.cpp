@@ -112,7 +112,7 @@ QString latin(const char* text)
 }
 
 // The form's ghost links and toggle.
-QPushButton* ghostButton(const char* objectName, QWidget* parent, ControlSize size = ControlSize::small)
+StyledButton* ghostButton(const char* objectName, QWidget* parent, ControlSize size = ControlSize::small)
 {
     auto* button = new StyledButton(GhostButtonStyle{size}, parent);
     button->setObjectName(latin(objectName));
@@ -430,8 +430,9 @@ void SignInForm::build()
     noCode->setFont(systemFont(12));
     noCode->setProperty("kestroveText", "text2");
     resend_ = ghostButton("resend", resendRow_);
-    // Its name stays what it does while the screen counts: the wait is told apart, in coarse steps.
-    resend_->setAccessibleName(qt(Copy::PasswordReset::resendLabel(0)));
+    // Its name stays what it does while the screen counts, the count drawn past it so that nothing
+    // is told each second: the wait is told apart, in coarse steps.
+    resend_->setText(qt(Copy::PasswordReset::resendLabel(0)));
     auto digits = resend_->font();
     digits.setStyleHint(QFont::Monospace);
     digits.setFamilies({digits.family(), QStringLiteral("monospace")});
@@ -719,7 +720,7 @@ void SignInForm::render()
         const auto& request = model_.resetRequest();
         const auto left = PasswordReset::secondsUntilResend(
             request ? std::optional<platform::Instant>(request->sentAt) : std::nullopt, model_.wallClock()->now());
-        resend_->setText(qt(Copy::PasswordReset::resendLabel(left)));
+        resend_->setShownWords(qt(Copy::PasswordReset::resendLabel(left)));
         // Told each time it is set: only when the step changes.
         if (const QString wait = spokenResendWait(left); resend_->accessibleDescription() != wait)
             resend_->setAccessibleDescription(wait);

@@ -28,6 +28,7 @@ class AppModel;
 class LayoutMotion;
 class ProgressSpinner;
 class RefusalLine;
+class StyledButton;
 
 // Draws the form's state (SignInFormState) for the face of `AppModel::signInMode` and runs its
 // requests through the app model.
@@ -96,7 +97,7 @@ private:
     // Each face's question and link to another face.
     std::vector<std::pair<SignInMode, QWidget*>> footerRows_;
     QWidget* resendRow_ = nullptr;
-    QPushButton* resend_ = nullptr;
+    StyledButton* resend_ = nullptr;
     QPushButton* sampleData_ = nullptr;
     QPushButton* appearanceToggle_ = nullptr;
     std::optional<Appearance> styledFor_;

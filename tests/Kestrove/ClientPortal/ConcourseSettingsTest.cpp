@@ -731,9 +731,10 @@ TEST_F(ConcourseSettingsTest, TheClientProjectsAreHeardAsATableWithItsHeadings)
     };
     const std::vector<Cell> cells = {
         {0, 0, QStringLiteral("Heron Deck")},
-        {0, 1, QStringLiteral("Tern Ferries \u00B7 1 person")},
+        // Drawn "Tern Ferries · 1 person": the dot is no word.
+        {0, 1, QStringLiteral("Tern Ferries, 1 person")},
         {1, 0, QStringLiteral("Kestrel Vista")},
-        {1, 1, QStringLiteral("Gull Hotels \u00B7 3 people")},
+        {1, 1, QStringLiteral("Gull Hotels, 3 people")},
         {1, 2, QStringLiteral("1 request to read")},
         {1, 3, QStringLiteral("Open Kestrel Vista to Gull Hotels")},
         {1, 4, QStringLiteral("Client")},

@@ -506,8 +506,9 @@ TEST_F(SourceReaderTest, APassageCopiesItsReferenceOrItsTextWithTheReference)
     app::Clipboard::copyPlainText("");
     auto* actions = QAccessible::queryAccessibleInterface(row)->actionInterface();
     ASSERT_NE(actions, nullptr);
-    // Offered by name, the reference's mark is said as its word, where the menu shows it.
-    const QString copyReference = QStringLiteral("Copy reference S-12 v3 \u00B7 paragraph 2");
+    // Offered by name, the reference's mark is said as its word, where the menu shows it, and the
+    // dot drawn between its parts is no word either.
+    const QString copyReference = QStringLiteral("Copy reference S-12 v3, paragraph 2");
     EXPECT_TRUE(actions->actionNames().contains(copyReference));
     EXPECT_TRUE(actions->actionNames().contains(menu->actions().at(1)->text()));
     actions->doAction(copyReference);

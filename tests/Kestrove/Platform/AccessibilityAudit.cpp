@@ -495,6 +495,16 @@ private:
         if (const QString description = face->text(QAccessible::Description).simplified();
             description.contains(QStringLiteral(" \u00B7 ")))
             add(AuditFault::dotInDescription, *face, "its description says \"" + description.toStdString() + "\"");
+        // A cell is heard by its text, an action by its name, as a heading or a row is.
+        if (face->tableCellInterface() || role == QAccessible::Cell || role == QAccessible::ColumnHeader)
+            if (const QString cell = face->text(QAccessible::Name).simplified(); cell.contains(QStringLiteral(" \u00B7 ")))
+                add(AuditFault::dotInName, *face, "its cell says \"" + cell.toStdString() + "\"");
+        if (QAccessibleActionInterface* acting = face->actionInterface())
+            for (const QString& action : acting->actionNames())
+                if (action.simplified().contains(QStringLiteral(" \u00B7 "))) {
+                    add(AuditFault::dotInName, *face, "it offers the action \"" + action.simplified().toStdString() + "\"");
+                    break;
+                }
         // A text is heard as the screen shows it: a sentence that names a key says it so.
         if (control || role == QAccessible::ListItem) {
             const QStringList bound = auditBoundKeys(*face);
@@ -1352,6 +1362,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::sheetNameReadAgain, "sheet's name read again"},
         {AuditFault::descriptionNotHeard, "description not heard"},
         {AuditFault::dotInDescription, "dot in description"},
+        {AuditFault::dotInName, "dot in name"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

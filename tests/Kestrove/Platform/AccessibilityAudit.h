@@ -107,6 +107,9 @@ enum class AuditFault {
     // decisions found", a time's "Mon, Mar 9 · 7:40 AM"): a screen reader says "middle dot" between
     // the parts.
     dotInDescription,
+    // A dot drawn between the parts of a table cell's text or of an action's name ("Acme · 2
+    // people", "Copy reference KV-3 · v2"): a screen reader says "middle dot" between the parts.
+    dotInName,
 };
 
 struct AuditFinding {

@@ -99,6 +99,7 @@ struct Told {
     bool collapsed = false;
     bool checked = false;
     bool selected = false;
+    QStringList actions{};
 };
 
 class OwnWayView final : public QWidget {
@@ -110,6 +111,7 @@ public:
 class OwnWayReading final : public QAccessibleWidget {
 public:
     explicit OwnWayReading(OwnWayView* view) : QAccessibleWidget(view, view->told.role) {}
+    QStringList actionNames() const override { return told().actions + QAccessibleWidget::actionNames(); }
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name) return told().name;
@@ -767,6 +769,23 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
         {"a table whose rows' verbs tell their row, by a description or by their own words", [](AuditPage& page) {
              addTable(page, {{"Ticket hall", "Client"}, {"Wayfinding", "Client"}}, true);
              addTable(page, {{"Fix the sign-in", "Open KV-41"}, {"Fix the sign-out", "Open KV-42"}}, false);
+         }, {}},
+        {"a cell and a row's action drawn with dots, heard so when read their own way", [](AuditPage& page) {
+             addOwnWayView(*page.column, *page.window, {.role = QAccessible::Cell, .name = QStringLiteral("Acme \u00B7 2 people")});
+             addOwnWayView(*page.column, *page.window,
+                           {.name = QStringLiteral("Passage KV-3 v2"),
+                            .actions = {QStringLiteral("Copy reference KV-3 \u00B7 v2")}});
+         }, {{AuditFault::dotInName, "OwnWayView"}, {AuditFault::dotInName, "OwnWayView"}}},
+        {"the same cell in a table and the same action on a row, read as the app reads them", [](AuditPage& page) {
+             addTable(page, {{"Acme \u00B7 2 people", "Open Ticket hall"}, {"Brightline \u00B7 not open", "Open Wayfinding"}},
+                      false);
+             auto* row = new QWidget(page.window.get());
+             row->setAccessibleName(QStringLiteral("Passage KV-3 v2"));
+             row->setFocusPolicy(Qt::TabFocus);
+             app::AccessibleActions::attach(*row, [] {
+                 return std::vector<app::AccessibleAction>{{QStringLiteral("Copy reference KV-3 \u00B7 v2"), [] {}}};
+             }).oneElement(QAccessible::StaticText);
+             page.column->addWidget(row);
          }, {}},
         {"a list whose rows, unnamed groups, hold the same verb", [](AuditPage& page) {
              addGroupedList(page, {"", ""});

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -81,7 +82,13 @@ protected:
         return widget->isVisibleTo(form.get());
     }
     std::string text(const char* label) const { return find<QLabel>(label)->text().toStdString(); }
-    std::string buttonText(const char* button) const { return find<QPushButton>(button)->text().toStdString(); }
+    // The words a button shows, which a countdown draws past its text.
+    std::string buttonText(const char* button) const
+    {
+        auto* found = find<QPushButton>(button);
+        if (auto* styled = qobject_cast<app::StyledButton*>(found)) return styled->shownText().toStdString();
+        return found->text().toStdString();
+    }
     void type(const char* field, const QString& text) const { QTest::keyClicks(find<QLineEdit>(field), text); }
     void click(const char* button) const
     {
@@ -655,4 +662,53 @@ TEST_F(SignInFormTest, EveryFaceIsHeardAsItShows)
 }
 
 } // namespace
+// Over a real AT-SPI bus, where Qt tells assistive technologies what changes.
+class ScreenshotBusSignInForm : public SignInFormTest {
+protected:
+    void SetUp() override
+    {
+        SignInFormTest::SetUp();
+        if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+        // The bridge comes on once it has reached the bus.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    }
+};
+
+// A screen reader reads a control holding the keyboard again each time it is told that its name
+// or its description changed: the counting link tells no change of its steady name, and a change
+// of its description only as the wait moves on to its next coarse step.
+TEST_F(ScreenshotBusSignInForm, TheCountingResendLinkTellsOnlyTheStepsOfItsWait)
+{
+    click("forgotPassword");
+    type("email", "ada@example.com");
+    click("submit");
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "password_reset", 204));
+    run();
+    wait(60s);
+    click("resend");
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "password_reset", 204));
+    run();
+    auto* resend = find<QPushButton>("resend");
+    resend->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(buttonText("resend"), "Send a new code in 1:00");
+
+    static std::vector<QAccessible::Event>* toldOfLink = nullptr;
+    static QObject* link = nullptr;
+    std::vector<QAccessible::Event> told;
+    toldOfLink = &told;
+    link = resend;
+    const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (toldOfLink && event->object() == link) toldOfLink->push_back(event->type());
+    });
+    for (int second = 0; second < 60; ++second) wait(1s);
+    QAccessible::installUpdateHandler(bridge);
+    toldOfLink = nullptr;
+    link = nullptr;
+
+    ASSERT_EQ(buttonText("resend"), "Send a new code") << "the screen counted to the end";
+    EXPECT_EQ(std::count(told.begin(), told.end(), QAccessible::NameChanged), 0);
+    EXPECT_EQ(std::count(told.begin(), told.end(), QAccessible::DescriptionChanged), 4)
+        << "under a minute, under 30 seconds, a few seconds, and none once it may be pressed";
+}
+
 } // namespace kestrove::test
