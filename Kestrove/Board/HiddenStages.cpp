@@ -6,6 +6,7 @@
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/FocusMark.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -34,7 +35,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <map>
+#include <utility>
+#include <variant>
 
 namespace kestrove::app {
 
@@ -328,19 +331,35 @@ void HiddenPeek::apply(const HiddenPeekLook& look)
                       look.waitingLabel == look_.waitingLabel && look.restLabel == look_.restLabel &&
                       look.more == look_.more && look.empty == look_.empty &&
                       look.waiting == look_.waiting && look.lines == look_.lines;
-    look_ = look;
+    const HiddenPeekLook was = std::exchange(look_, look);
     if (same) return;
     title_->setText(qt(look.title));
     countLine_->setText(qt(look.countLine));
     setAccessibleName(qt(look.title));
     setAccessibleDescription(qt(look.countLine));
-    fill();
+    fill(&was);
 }
 
-void HiddenPeek::fill()
+namespace {
+
+// What the peek lists, each by a key of its own: a waiting card by its Task's id, a line by its
+// Task's id among the lines, the labels by their names.
+RowKey peekLineKey(std::int64_t taskId)
+{
+    return "line " + std::to_string(taskId);
+}
+
+const TaskSummary* peekTaskIn(const std::vector<TaskSummary>& tasks, std::int64_t id)
+{
+    const auto found = std::find_if(tasks.begin(), tasks.end(), [id](const TaskSummary& task) { return task.id == id; });
+    return found == tasks.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+void HiddenPeek::fill(const HiddenPeekLook* was)
 {
     auto* scroll = static_cast<QScrollArea*>(list_);
-    cardIds_.clear();
     // A live change refills the lists in place: a card or line whose Task is as it was stays, with
     // the pointer's hover and the keyboard on it; what goes is deleted later, as it may still be
     // delivering the event that led here.
@@ -348,100 +367,112 @@ void HiddenPeek::fill()
     if (!refills) {
         body_ = new QWidget;
         body_->setAutoFillBackground(false);
+        auto* lists = new QVBoxLayout(body_);
+        lists->setContentsMargins(12, 12, 12, 12);
+        lists->setSpacing(6);
+        lists->addStretch(1);
+        rows_ = new KeyedRows(*lists);
     }
-    delete body_->layout();
-    auto* lists = new QVBoxLayout(body_);
-    lists->setContentsMargins(12, 12, 12, 12);
-    lists->setSpacing(6);
-    std::set<QWidget*> kept;
-    const auto keepOrMake = [&](std::map<std::int64_t, PeekShown>& shown, std::map<std::int64_t, PeekShown>& next,
-                                const TaskSummary& task, const std::function<QWidget*()>& make) -> QWidget* {
-        QWidget* widget = nullptr;
-        if (const auto found = shown.find(task.id); found != shown.end() && found->second.widget &&
-                                                  found->second.task == task)
-            widget = found->second.widget;
-        else
-            widget = make();
-        if (widget != nullptr) {
-            kept.insert(widget);
-            next[task.id] = {widget, task};
-        }
-        return widget;
-    };
-    // A label of the lists by its name, its words set anew.
-    const auto label = [&](const char* name, const std::string& text, ThemedColor colour, const QFont& font,
-                           bool capitals) {
-        auto* shown = body_->findChild<ThemedLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-        if (shown == nullptr || kept.contains(shown)) {
-            shown = hiddenLabel({}, colour, font, body_);
-            shown->setObjectName(QLatin1String(name));
-        }
-        if (capitals)
-            setCapitalsText(*shown, text);
-        else
-            shown->setText(qt(text));
-        kept.insert(shown);
-        lists->addWidget(shown);
-        return shown;
-    };
+    auto* lists = static_cast<QVBoxLayout*>(body_->layout());
     const QFont sectionFont = hiddenSpacedFont(11, QFont::DemiBold, 0.9);
-    std::map<std::int64_t, PeekShown> cards;
-    std::map<std::int64_t, PeekShown> lines;
-    if (look_.waitingLabel) {
-        label("peekWaitingLabel", *look_.waitingLabel, ViewColor::accentInk, sectionFont, true)
-            ->setContentsMargins(4, 0, 0, 2);
-        QWidget* last = nullptr;
-        for (const auto& task : look_.waiting) {
-            QWidget* made = keepOrMake(shownCards_, cards, task, [&]() -> QWidget* {
-                QWidget* card = card_ ? card_(task, body_) : nullptr;
-                if (card == nullptr) return nullptr;
-                card->setObjectName(QStringLiteral("peekCard"));
-                card->installEventFilter(this);
-                card->setCursor(Qt::PointingHandCursor);
-                // Opened from the keyboard and by assistive technologies as by a click.
-                card->setFocusPolicy(Qt::TabFocus);
-                // A card's edge lies a little inside its view: the mark rounds about it.
-                new FocusMarkOver(*card, 12);
-                AccessibleActions::on(*card).pressable([this, id = task.id] {
-                    if (open_) open_(id);
-                });
-                return card;
-            });
-            if (made == nullptr) continue;
-            cardIds_[made] = task.id;
-            lists->addWidget(made);
-            last = made;
-        }
-        if (last != nullptr) lists->addSpacing(6);
+    // A label of the lists: made once, its words set anew.
+    struct PeekLabel {
+        std::string text;
+        ThemedColor colour;
+        QFont font;
+        bool capitals;
+        QMargins margins;
+        int height = 0;
+    };
+    std::map<std::string, PeekLabel> labels;
+    std::vector<RowKey> keys;
+    const auto addLabel = [&](const char* name, const std::optional<std::string>& text, ThemedColor colour,
+                              const QFont& font, bool capitals, QMargins margins, int height = 0) {
+        if (!text) return;
+        labels[name] = {*text, colour, font, capitals, margins, height};
+        keys.emplace_back(std::string(name));
+    };
+    addLabel("peekWaitingLabel", look_.waitingLabel, ViewColor::accentInk, sectionFont, true, {4, 0, 0, 2});
+    if (look_.waitingLabel && card_) {
+        for (const auto& task : look_.waiting) keys.emplace_back(task.id);
+        // A little more room after the cards.
+        if (!look_.waiting.empty()) keys.emplace_back(std::string("peekWaitingGap"));
     }
-    if (look_.restLabel)
-        label("peekRestLabel", *look_.restLabel, ViewColor::text3, sectionFont, true)->setContentsMargins(4, 4, 0, 2);
-    for (const auto& task : look_.lines) {
-        lists->addWidget(keepOrMake(shownLines_, lines, task, [&]() -> QWidget* {
-            auto* line = new PeekLine(task, body_);
-            connect(line, &QAbstractButton::clicked, this, [this, id = task.id] {
+    addLabel("peekRestLabel", look_.restLabel, ViewColor::text3, sectionFont, true, {4, 4, 0, 2});
+    for (const auto& task : look_.lines) keys.push_back(peekLineKey(task.id));
+    addLabel("peekMore", look_.more, ViewColor::text3, systemFont(12), false, {58, 0, 0, 0}, 28);
+    addLabel("peekEmpty", look_.empty, ViewColor::text3, systemFont(12), false, {});
+
+    const auto setLabelText = [](ThemedLabel& label, const PeekLabel& shown) {
+        if (shown.capitals)
+            setCapitalsText(label, shown.text);
+        else
+            label.setText(qt(shown.text));
+    };
+    const auto cardTask = [this](const RowKey& key) -> const TaskSummary* {
+        const auto* id = std::get_if<std::int64_t>(&key);
+        return id ? peekTaskIn(look_.waiting, *id) : nullptr;
+    };
+    const auto lineTask = [](const std::vector<TaskSummary>& lines, const RowKey& key) -> const TaskSummary* {
+        for (const auto& task : lines)
+            if (peekLineKey(task.id) == key) return &task;
+        return nullptr;
+    };
+    const auto make = [&](const RowKey& key, std::size_t) -> QWidget* {
+        if (const TaskSummary* task = cardTask(key)) {
+            QWidget* card = card_(*task, body_);
+            card->setObjectName(QStringLiteral("peekCard"));
+            card->installEventFilter(this);
+            card->setCursor(Qt::PointingHandCursor);
+            // Opened from the keyboard and by assistive technologies as by a click.
+            card->setFocusPolicy(Qt::TabFocus);
+            // A card's edge lies a little inside its view: the mark rounds about it.
+            new FocusMarkOver(*card, 12);
+            AccessibleActions::on(*card).pressable([this, id = task->id] {
+                if (open_) open_(id);
+            });
+            return card;
+        }
+        if (const TaskSummary* task = lineTask(look_.lines, key)) {
+            auto* line = new PeekLine(*task, body_);
+            connect(line, &QAbstractButton::clicked, this, [this, id = task->id] {
                 if (open_) open_(id);
             });
             return line;
-        }));
-    }
-    if (look_.more) {
-        auto* more = label("peekMore", *look_.more, ViewColor::text3, systemFont(12), false);
-        more->setContentsMargins(58, 0, 0, 0);
-        more->setFixedHeight(28);
-    }
-    if (look_.empty) label("peekEmpty", *look_.empty, ViewColor::text3, systemFont(12), false);
-    lists->addStretch(1);
-    shownCards_ = std::move(cards);
-    shownLines_ = std::move(lines);
-    for (auto* child : body_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (kept.contains(child)) {
-            child->show();
-            continue;
         }
-        child->hide();
-        child->deleteLater();
-    }
+        const auto& name = std::get<std::string>(key);
+        if (const auto found = labels.find(name); found != labels.end()) {
+            const PeekLabel& shown = found->second;
+            auto* label = hiddenLabel({}, shown.colour, shown.font, body_);
+            label->setObjectName(qt(name));
+            label->setContentsMargins(shown.margins);
+            if (shown.height > 0) label->setFixedHeight(shown.height);
+            setLabelText(*label, shown);
+            return label;
+        }
+        // The gap after the cards: with the list's spacing on each side of it.
+        auto* gap = new QWidget(body_);
+        gap->setFixedHeight(0);
+        return gap;
+    };
+    // A card or a line shows its Task as it was, else it is made again; a label takes its new words.
+    const auto update = [&](const RowKey& key, QWidget& row, std::size_t) {
+        if (const TaskSummary* task = cardTask(key)) {
+            const TaskSummary* before = was ? peekTaskIn(was->waiting, task->id) : nullptr;
+            return before && *before == *task;
+        }
+        if (const TaskSummary* task = lineTask(look_.lines, key)) {
+            const TaskSummary* before = was ? lineTask(was->lines, key) : nullptr;
+            return before && *before == *task;
+        }
+        if (const auto found = labels.find(std::get<std::string>(key)); found != labels.end())
+            setLabelText(static_cast<ThemedLabel&>(row), found->second);
+        return true;
+    };
+    rows_->setRows(keys, make, update, false);
+    cardIds_.clear();
+    for (const auto& task : look_.waiting)
+        if (QWidget* card = rows_->row(task.id)) cardIds_[card] = task.id;
     // The peek's own background shows through.
     if (!refills) setScrolledContent(*scroll, body_, qt(Copy::ProjectBoard::columnCards));
     // As high as its content, at most 460 points.

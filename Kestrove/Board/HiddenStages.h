@@ -35,6 +35,7 @@ class Executor;
 
 namespace kestrove::app {
 
+class KeyedRows;
 class ThemedLabel;
 template <class K> class KeyedTask;
 
@@ -207,7 +208,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fill();
+    // Lists the look's cards and lines; `was`, the look shown before, tells which of them stay.
+    void fill(const HiddenPeekLook* was = nullptr);
 
     HiddenPeekLook look_;
     std::function<QWidget*(const TaskSummary&, QWidget*)> card_;
@@ -217,15 +219,10 @@ private:
     ThemedLabel* countLine_ = nullptr;
     QWidget* list_ = nullptr;
     QWidget* body_ = nullptr;
+    // The labels, cards and lines of the lists: a refill keeps the view of a Task that is as it was.
+    KeyedRows* rows_ = nullptr;
     // The waiting cards, by Task id.
     std::map<QObject*, std::int64_t> cardIds_;
-    // What the lists show of each Task: a refill keeps the view of a Task that is as it was.
-    struct PeekShown {
-        QPointer<QWidget> widget;
-        TaskSummary task;
-    };
-    std::map<std::int64_t, PeekShown> shownCards_;
-    std::map<std::int64_t, PeekShown> shownLines_;
 };
 
 // One hidden stage; a click opens its peek.

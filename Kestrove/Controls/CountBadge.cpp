@@ -107,7 +107,7 @@ void CountBadge::runTurn()
     back->setStartValue(90.0);
     back->setEndValue(0.0);
     back->setDuration(halfTurnMs);
-    back->setEasingCurve(bezier(0, 0, 0.58, 1));
+    back->setEasingCurve(easingCurve(Tokens::Motion::easeOutSystem));
     const auto follow = [this](const QVariant& value) {
         angle_ = value.toDouble();
         update();

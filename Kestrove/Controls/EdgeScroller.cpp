@@ -17,13 +17,6 @@
 
 namespace kestrove::app {
 
-namespace {
-
-// The system's ease-out, a column's scroll to its top or its end runs on it.
-constexpr Tokens::Motion::Curve edgeScrollEaseOut{0, 0, 0.58, 1};
-
-} // namespace
-
 std::shared_ptr<EdgeScroller> EdgeScroller::make(std::shared_ptr<Executor> executor,
                                                  std::function<bool()> leftButtonDown)
 {
@@ -143,7 +136,8 @@ void EdgeScroller::scroll(bool top, StageId stage, bool animated)
     }
     auto* animation = new QPropertyAnimation(bar, "value", bar);
     animation->setDuration(320);
-    animation->setEasingCurve(easingCurve(edgeScrollEaseOut));
+    // A column's scroll to its top or its end runs on the system's ease-out.
+    animation->setEasingCurve(easingCurve(Tokens::Motion::easeOutSystem));
     animation->setStartValue(bar->value());
     animation->setEndValue(target);
     animation->start(QAbstractAnimation::DeleteWhenStopped);

@@ -8,6 +8,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QChildEvent>
 #include <QLabel>
@@ -882,6 +883,37 @@ void LayoutMotion::endTurn()
     turnGone_.clear();
 }
 
+namespace {
+
+// A scroll area that a shrinking box stretches to its far edge keeps the room it had there until
+// the box has shrunk: the box cuts off what it gives up, so its far edge shows the scrolled page
+// all the way instead of a strip of the box's own ground. Its layout, held meanwhile, gives it its
+// new size at the end.
+template <class Boxes> void layoutMotionKeepScrolledRoom(const Boxes& boxes)
+{
+    for (const auto& box : boxes) {
+        QLayout* layout = box.widget ? box.widget->layout() : nullptr;
+        if (!layout) continue;
+        const int narrower = box.from.width() - box.to.width();
+        const int lower = box.from.height() - box.to.height();
+        if (narrower <= 0 && lower <= 0) continue;
+        const QMargins margins = layout->contentsMargins();
+        for (auto* area : box.widget->template findChildren<QAbstractScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (area->isHidden() || layout->indexOf(area) < 0) continue;
+            const bool followed = std::any_of(boxes.begin(), boxes.end(), [area](const auto& other) {
+                return other.widget == area;
+            });
+            if (followed) continue;
+            QRect kept = area->geometry();
+            if (lower > 0 && kept.bottom() + 1 >= box.to.height() - margins.bottom()) kept.setHeight(kept.height() + lower);
+            if (narrower > 0 && kept.right() + 1 >= box.to.width() - margins.right()) kept.setWidth(kept.width() + narrower);
+            if (kept != area->geometry()) area->setGeometry(kept);
+        }
+    }
+}
+
+} // namespace
+
 void LayoutMotion::holdBoxes(std::vector<Box> boxes)
 {
     boxes_ = std::move(boxes);
@@ -903,6 +935,7 @@ void LayoutMotion::holdBoxes(std::vector<Box> boxes)
         }
     }
     hold(container_);
+    layoutMotionKeepScrolledRoom(boxes_);
     sizeBoxes(0);
 }
 

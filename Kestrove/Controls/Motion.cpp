@@ -59,7 +59,7 @@ QEasingCurve revealEasing(RevealEase ease)
         return curve;
     }
     // The system's own ease-out and ease-in-out, as every other change of the kit takes them.
-    case RevealEase::easeOut: return easingCurve(TM::Curve{0, 0, 0.58, 1});
+    case RevealEase::easeOut: return easingCurve(TM::easeOutSystem);
     case RevealEase::easeInOut: return easingCurve(easeInOut);
     }
     return {};

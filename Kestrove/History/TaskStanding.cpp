@@ -211,6 +211,9 @@ ConfidenceLine::ConfidenceLine(AppModel& model, StandingSurface surface, QWidget
     level_ = new ThemedLabel(QString(), P::text1, this);
     level_->setObjectName(QStringLiteral("confidenceLevel"));
     level_->setFont(systemFont(12, QFont::DemiBold));
+    // One line: in a column narrower than its words (the last stop's) it is cut with an ellipsis,
+    // its words still heard whole in the line's name.
+    level_->setElided(true);
     row->addWidget(level_, 0, Qt::AlignVCenter);
     auto* time = new StandingTimeButton(surface_ == StandingSurface::board ? signInk(0.55) : P::text3, this);
     time->setObjectName(QStringLiteral("confidenceTime"));

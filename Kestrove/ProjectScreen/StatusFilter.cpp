@@ -91,8 +91,8 @@ ChipButton* StatusFilter::chipButton(StageCategory category) const
 
 void StatusFilter::refresh()
 {
-    // On the toggle's curve: "Show every status" fades in or out with its room.
-    motion_->play(Animation::brisk(), [this] { change(); });
+    // With the filter's own change: "Show every status" fades in or out with its room.
+    motion_->play(Animation::standard(), [this] { change(); });
 }
 
 void StatusFilter::change()

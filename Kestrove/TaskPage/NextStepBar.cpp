@@ -22,6 +22,7 @@
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ConfirmKey.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/Copy.h"
 #include "KestroveKit/Copy/CopyAgents.h"
@@ -32,7 +33,6 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -476,12 +476,7 @@ public:
     }
     ClientShareControl* share() const { return share_; }
 
-    // Whether the keyboard is in it, and on which of its buttons.
-    bool holdsKeyboard() const
-    {
-        const QWidget* focus = QApplication::focusWidget();
-        return focus && isAncestorOf(focus);
-    }
+    // Which of its buttons the keyboard is on.
     std::optional<Role> keyboardRole() const
     {
         for (const auto& [role, button] : buttons_)
@@ -654,7 +649,7 @@ void NextStepBar::refresh()
         return;
     }
     QPointer<Face> leaving = face_;
-    const bool keyboardHere = leaving && leaving->holdsKeyboard();
+    const bool keyboardHere = leaving && holdsFocus(*leaving);
     const std::optional<Button::Role> keyboardOn = leaving ? leaving->keyboardRole() : std::nullopt;
     face_ = new Face(*this);
     face_->apply(look_);

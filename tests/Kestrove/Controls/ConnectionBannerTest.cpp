@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -195,6 +196,62 @@ TEST_F(ConnectionBannerTest, OpensItsRoomOnTheStandardMotionAsThePageBelowGlides
         EXPECT_EQ(host.pageTop(), step.offline ? shown : 0);
         EXPECT_EQ(banner->isVisible(), step.offline);
         EXPECT_EQ(app::motionLookOf(*banner), app::MotionLook{});
+    }
+}
+
+// Where the page below is a screen that scrolls to the column's foot (the dashboard), the foot
+// shows the scrolled page all the way as the strip's room opens or closes: the scroll area keeps
+// the room it had until its screen has shrunk, never laid out again on the way, and takes its new
+// height at the end.
+TEST_F(ConnectionBannerTest, ThePageBelowShowsAtTheFootAllTheWayAsTheRoomOpensAndCloses)
+{
+    using namespace std::chrono_literals;
+    model->store()->setConnection(ConnectionState::online(wall->now()));
+    ConnectionBannerHost host(*banner);
+    auto* pageColumn = new QVBoxLayout(host.page);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    auto* screen = new QWidget(host.page);
+    pageColumn->addWidget(screen);
+    auto* screenColumn = new QVBoxLayout(screen);
+    screenColumn->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(screen);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget;
+    body->setMinimumHeight(900);
+    scroll->setWidget(body);
+    screenColumn->addWidget(scroll);
+    host.column.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.column));
+    AnimationClock animations{*executor};
+    // Where a widget's foot is drawn in the column, the motion offsets of it and its boxes included.
+    const auto drawnFoot = [&host](const QWidget& widget) {
+        double foot = widget.height();
+        for (const QWidget* at = &widget; at && at != &host.column; at = at->parentWidget())
+            foot += at->y() + app::motionLookOf(*at).offset.y();
+        return foot;
+    };
+    for (const bool offline : {true, false}) {
+        SCOPED_TRACE(offline ? "opens" : "closes");
+        model->store()->setConnection(offline ? ConnectionState::offline(std::nullopt)
+                                              : ConnectionState::online(wall->now()));
+        QApplication::processEvents();
+        const int heldHeight = scroll->height();
+        std::vector<double> feet;
+        for (int frame = 0; frame < 8; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            ASSERT_TRUE(app::LayoutMotion::roomOf(*banner)->playing()) << frame;
+            EXPECT_EQ(scroll->height(), heldHeight) << "not laid out again on the way, frame " << frame;
+            // The page's foot as seen: the scroll area, cut off where its boxes end.
+            feet.push_back(std::min({drawnFoot(*scroll), drawnFoot(*screen), drawnFoot(*host.page)}));
+        }
+        // Within a point: the glide places by fractions, its boxes by whole points.
+        EXPECT_TRUE(std::all_of(feet.begin(), feet.end(), [&host](double foot) { return foot > host.column.height() - 1; }))
+            << ::testing::PrintToString(feet);
+        stepMotions(host.column, 1);
+        QApplication::processEvents();
+        EXPECT_EQ(scroll->geometry(), screen->rect()) << "at its new height at the end";
+        EXPECT_EQ(drawnFoot(*scroll), host.column.height());
     }
 }
 

@@ -361,6 +361,42 @@ TEST_F(TaskStandingTest, TheConfidenceLineHangsBesideTheCurrentStopExceptAtTheLa
     }
 }
 
+// In a last column narrower than its words, the level is cut with an ellipsis, drawn as a label of
+// the cut words is, and still heard whole.
+TEST_F(TaskStandingTest, TheLevelIsCutWithAnEllipsisInANarrowLastColumn)
+{
+    enterWorkspace();
+    TaskDetail task = standingTask(5);
+    task.confidence.level = ConfidenceLevel::humanReported;
+    task.confidence.lastConfirmedAt.reset();
+    app::TaskStanding page(*model, task, standingProject());
+    page.resize(400, 300);
+    page.show();
+    QApplication::sendPostedEvents();
+    auto* level = page.confidence()->findChild<app::ThemedLabel*>(QStringLiteral("confidenceLevel"));
+    ASSERT_NE(level, nullptr);
+    page.confidence()->layout()->activate();
+    const QString words = QString::fromStdString(page.confidence()->content().levelText);
+    ASSERT_EQ(level->text(), words);
+    const QFontMetrics metrics(level->font());
+    ASSERT_LT(level->contentsRect().width(), metrics.horizontalAdvance(words)) << "the column is narrower than its words";
+    const QString cut = metrics.elidedText(words, Qt::ElideRight, level->contentsRect().width());
+    ASSERT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+
+    app::ThemedLabel shown(cut, level->colour(), &page);
+    shown.setFont(level->font());
+    shown.setGeometry(level->geometry());
+    shown.show();
+    const auto picture = [](QWidget& label) {
+        QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    EXPECT_EQ(picture(*level), picture(shown)) << "drawn cut with an ellipsis";
+    EXPECT_EQ(accessibleRead(*page.confidence()).name, words);
+}
+
 // Another level of confidence shows its symbol on the line that stays, in both views: the same
 // symbol, shown, where it stood before the level text.
 TEST_F(TaskStandingTest, TheConfidenceLineShowsAnotherLevelsSymbolWhereItStands)

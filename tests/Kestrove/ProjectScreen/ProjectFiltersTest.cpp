@@ -189,7 +189,7 @@ TEST_F(FilterMenuModelTest, TheStatusChipsGlideAsACountWidensOneAndTheEveryStatu
     model->setTaskViewFilter(filter);
     ASSERT_TRUE(chips.everyStatusButton()->isVisible());
     EXPECT_EQ(app::motionLookOf(*chips.everyStatusButton()).opacity, 0) << "it fades in";
-    for (const int length : runningDurations(chips)) EXPECT_EQ(length, 160) << "on the toggle's curve";
+    EXPECT_EQ(runningDurations(*chips.everyStatusButton()), std::vector<int>{180}) << "with the filter's standard change";
     stepMotions(chips, 1);
     model->setTaskViewFilter({});
     EXPECT_FALSE(chips.everyStatusButton()->isVisible());

@@ -67,10 +67,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          true},
         {"jumps", "kestrove::app::BriefSignNote#briefSignNote > kestrove::app::SignNote", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
          "the note's text takes another state's words at once, as a text does; the note glides to its new place"},
-        {"jumps", "kestrove::app::CompanyDashboard#companyDashboard > QScrollArea#companyDashboardScroll", false, "ConnectionBannerGallery.TheOfflineBannerComesAndGoesOverTheWorkspace",
-         "as the banner's room opens or closes the page below glides by its offset and its box follows the height on the "
-         "curve with nothing inside laid out again, so the dashboard's scroll area stands at its new height from the "
-         "start: the change is at the window's bottom edge, a strip of the page's ground that the box closes on the way"},
         {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
          "the day label narrows and widens with the scroll bar that comes and goes, its words wrapping"},
         {"jumps", "kestrove::app::OverviewHeading#overviewHeading > QWidget#overviewHeadingTitle", false, "ProjectOverviewGallery.AServerWithoutAHub",

@@ -263,6 +263,7 @@ MotionWatch::Frame MotionWatch::record() const
         // Out of the scrolled view is not unseen; cut off by a box that shrank is.
         const bool scrolledAway = (drawn & at.scrollClip).isEmpty();
         seen.visible = scrolledAway ? QRectF() : (drawn & at.scrollClip & at.boxClip);
+        seen.boxed = drawn & at.boxClip;
         const double own = ownOpacity(widget);
         seen.own = own;
         seen.offset = app::motionLookOf(widget).offset;
@@ -409,8 +410,13 @@ void MotionWatch::judgeJumps()
             }
         }
         if (whole >= shortestWatchedPath && longest > whole / 2) {
-            // A box that draws nothing of its own and only takes another size is not seen to jump.
-            const bool unseen = run_[at].at(address).bare && path[at - 1].topLeft() == path[at].topLeft();
+            // A box that draws nothing of its own and only takes another size is not seen to jump,
+            // nor is a scroll area that takes another size wholly where the boxes around it cut it
+            // off (held at its room in a box that follows the curve, or given its new one there).
+            const bool placeKept = path[at - 1].topLeft() == path[at].topLeft();
+            const bool cutOff = qobject_cast<const QAbstractScrollArea*>(seen.widget.data()) &&
+                                stepLength(run_[at - 1].at(address).boxed, run_[at].at(address).boxed) <= 1;
+            const bool unseen = placeKept && (run_[at].at(address).bare || cutOff);
             jumps.emplace(address, Jump{&seen, at, path[at - 1], path[at], unseen, run_[at - 1].at(address).drawn,
                                         run_[at].at(address).drawn, run_[at - 1].at(address).opacity});
         }

@@ -97,8 +97,10 @@ private:
         // Where it is drawn in its parent (its own motion offset included) and in its window.
         QRectF local;
         QRectF drawn;
-        // The part of it its ancestors leave visible.
+        // The part of it its ancestors leave visible, and the part the boxes among them leave,
+        // whatever is scrolled.
         QRectF visible;
+        QRectF boxed;
         double opacity = 1;
         // Its own opacity and motion offset, apart from its ancestors'.
         double own = 1;
