@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -589,10 +590,16 @@ TEST(MotionWatchTest, AFieldsBlinkingCursorIsNotAFrozenFade)
         SCOPED_TRACE(late);
         WatchedWindow shown;
         auto* view = fadingViewOnAGreyPage(shown);
+        // A small view with a tall cursor: its blink is more of the view than the screen's own
+        // rounding the watch lets pass.
+        view->setGeometry(0, 0, 120, 60);
+        auto* field = new QLineEdit(QStringLiteral("Ef"), view);
+        QFont large = field->font();
+        large.setPixelSize(44);
+        field->setFont(large);
+        field->setGeometry(0, 0, 120, 60);
         auto* square = new MotionWatchTestSquare(view);
-        square->setGeometry(0, 0, 300, 20);
-        auto* field = new QLineEdit(QStringLiteral("Effort"), view);
-        field->setGeometry(0, 20, 300, 20);
+        square->setGeometry(0, 0, 120, 20);
         shown.window->show();
         QApplication::setActiveWindow(shown.window.get());
         field->setFocus();
@@ -603,14 +610,22 @@ TEST(MotionWatchTest, AFieldsBlinkingCursorIsNotAFrozenFade)
             shown.startMotion();
             for (int frame = 1; frame <= 12; ++frame) {
                 app::setMotionLook(*view, {0.3 + frame / 30.0, {}});
-                square->place(20 * frame, true);
+                square->place(8 * frame, true);
                 QApplication::processEvents();
                 QApplication::processEvents();
-                // The real clock runs on past the cursor's next blink, which the event loop hears.
+                // The real clock runs on past the cursor's next blink: the frame is seen from a
+                // timer due after it, as the galleries' frames are, before its paint has come.
                 QThread::msleep(6);
-                QApplication::processEvents();
-                if (late) square->place(20 * frame + 10, true);
-                watch.frame("change");
+                bool seen = false;
+                QTimer next;
+                next.setSingleShot(true);
+                QObject::connect(&next, &QTimer::timeout, [&] {
+                    if (late) square->place(8 * frame + 4, true);
+                    watch.frame("change");
+                    seen = true;
+                });
+                next.start(0);
+                while (!seen) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             }
             shown.motion->stop();
             watch.frame("after");
