@@ -972,6 +972,13 @@ void ProjectBoard::applyColumns()
 
         std::vector<QWidget*> content;
         std::vector<QPointer<QWidget>> arrivingCaptures;
+        // Cards that took a new height in a pass that slides nothing else.
+        struct Regrown {
+            QPointer<BoardCardSlot> slot;
+            int grew = 0;
+            const Animation* animation = nullptr;
+        };
+        std::vector<Regrown> regrown;
         const auto addCaptures = [&](bool newestFirst) {
             std::vector<const Capture*> order;
             for (const auto& capture : shown.captures) order.push_back(&capture);
@@ -1081,7 +1088,12 @@ void ProjectBoard::applyColumns()
                     taskCard->setInputs(model_, cardInputs(task, CardUse::column), clock, change);
                     taskCard->setSelected(selected);
                 }
-                card.slot->cardChanged(change, slides);
+                // Passes that slide nothing else (the board arriving, cards built for a scroll)
+                // still let the frame change on its curve, the cards below following it.
+                const int heightBefore = card.slot->minimumHeight();
+                card.slot->cardChanged(change, slides || !resizing_);
+                if (!slides && !resizing_ && card.slot->minimumHeight() != heightBefore)
+                    regrown.push_back({QPointer<BoardCardSlot>(card.slot), card.slot->minimumHeight() - heightBefore, &change});
                 card.key = BoardCardKey{task, std::move(marks)};
             } else {
                 if (!wanted) --extraCards;
@@ -1253,18 +1265,38 @@ void ProjectBoard::applyColumns()
             if (anchor->y() - anchorOffset != list.verticalScrollBar()->value())
                 list.verticalScrollBar()->setValue(anchor->y() - anchorOffset);
         }
-        if (slides && !before.empty()) {
-            QWidget* list = column.view->list().widget();
-            // Measured where the list lays them out once it has the height they need now (a card
-            // that grew, its notice come): squeezed into its old height they would glide nowhere
-            // and jump once it grows.
-            list->layout()->activate();
+        // Cards are measured where the list lays them out once it has the height they need now (a
+        // card that grew, its notice come): squeezed into its old height they would glide nowhere
+        // and jump once it grows.
+        const auto layOutAtNeededHeight = [&column](QWidget& list) {
+            list.layout()->activate();
             QEvent relayout(QEvent::LayoutRequest);
             QApplication::sendEvent(&column.view->list(), &relayout);
-            list->layout()->activate();
+            list.layout()->activate();
+        };
+        if (slides && !before.empty()) {
+            QWidget* list = column.view->list().widget();
+            layOutAtNeededHeight(*list);
             for (const auto& [held, pos] : before)
                 if (held && held->parentWidget() == list && held->pos() != pos)
                     slideFrom(*held, QPointF(pos - held->pos()), slide);
+        }
+        if (!regrown.empty()) {
+            layOutAtNeededHeight(*column.view->list().widget());
+            // Only what a card's new height pushes moves: the rest of such a pass keeps the view still
+            // (room once guessed, a view held in place above a card that changed).
+            for (QWidget* held : column.view->cards()) {
+                if (!held->isVisible() || comesIn(*held)) continue;
+                int pushed = 0;
+                const Animation* curve = nullptr;
+                for (const auto& grown : regrown)
+                    if (grown.slot && grown.slot != held && grown.slot->y() < held->y() &&
+                        (!anchor || grown.slot->y() >= anchor->y())) {
+                        pushed += grown.grew;
+                        curve = grown.animation;
+                    }
+                if (pushed != 0 && curve) slideFrom(*held, QPointF(0, -pushed), *curve);
+            }
         }
         // A new capture fades in where it lands.
         for (const auto& card : arrivingCaptures)

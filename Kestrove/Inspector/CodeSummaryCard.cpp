@@ -291,6 +291,15 @@ public:
         return {fontMetrics().horizontalAdvance(qt(link_.label)) + 4 + 9, std::max(28, fontMetrics().height())};
     }
     const CodeLinkFacts& link() const noexcept { return link_; }
+    void setLink(const CodeLinkFacts& link)
+    {
+        if (link == link_) return;
+        link_ = link;
+        setToolTip(qt(link.tooltip));
+        setAccessibleName(qt(link.spoken));
+        updateGeometry();
+        update();
+    }
 
 protected:
     void activate() override { openLink(link_.url); }
@@ -411,38 +420,32 @@ QWidget* codeCommitDetail(const CodeCommitFacts& commit, QWidget* parent)
     return open;
 }
 
-// The card's rows without what they show while open.
-CodeSummaryFacts codeFrame(CodeSummaryFacts facts)
-{
-    for (auto& area : facts.areas) {
-        area.open = false;
-        area.detail.clear();
-        area.commits.clear();
-    }
-    for (auto& commit : facts.commits) {
-        commit.open = false;
-        commit.files.clear();
-        commit.link.reset();
-    }
-    return facts;
-}
-
-// Whether `now` differs from `was` only in what is open, or, in the commit list, in the rows that
-// Show more adds after the kept ones and in what stands under them.
+// Whether `now` can be taken into the widgets drawn for `was`: the same card with the same blocks,
+// whatever their words and rows.
 bool codeTakesInPlace(const CodeSummaryFacts& was, const CodeSummaryFacts& now)
 {
     if (was.face != CodeFace::card || now.face != CodeFace::card) return false;
-    CodeSummaryFacts before = codeFrame(was);
-    CodeSummaryFacts after = codeFrame(now);
-    if (!before.body && !after.body) {
-        if (after.commits.size() < before.commits.size() ||
-            !std::equal(before.commits.begin(), before.commits.end(), after.commits.begin()))
-            return false;
-        after.commits.resize(before.commits.size());
-        after.showMore = before.showMore;
-        after.moreOnGitHub = before.moreOnGitHub;
-    }
-    return before == after;
+    return was.body.has_value() == now.body.has_value() && was.areasBlock == now.areasBlock &&
+           (!now.body || was.moreOnGitHub.has_value() == now.moreOnGitHub.has_value()) &&
+           was.status.symbol.has_value() == now.status.symbol.has_value() &&
+           was.pullRequest.has_value() == now.pullRequest.has_value();
+}
+
+// What an open area or commit shows under its header, without the header's own words.
+bool codeSameDetail(const CodeAreaFacts& was, const CodeAreaFacts& now)
+{
+    return was.detail == now.detail && was.commits == now.commits;
+}
+bool codeSameDetail(const CodeCommitFacts& was, const CodeCommitFacts& now)
+{
+    return was.files == now.files && was.link == now.link && was.time == now.time;
+}
+
+// Gives the label named `name` under `root` new words, leaving it be when they are the same.
+void codeRetext(QWidget* root, const char* name, const std::string& text)
+{
+    auto* label = root ? dynamic_cast<ThemedLabel*>(root->findChild<QWidget*>(QLatin1String(name))) : nullptr;
+    if (label && label->text() != qt(text)) label->setText(qt(text));
 }
 
 } // namespace
@@ -524,7 +527,7 @@ void CodeSummaryCard::refresh()
 
 void CodeSummaryCard::rebuild()
 {
-    // An answer that changes more than what is open draws the card anew: the focus goes to the
+    // An answer of another shape draws the card anew: the focus goes to the
     // header that had it.
     QVariant focusKey;
     if (QWidget* focused = QApplication::focusWidget(); focused && body_ && body_->isAncestorOf(focused))
@@ -534,6 +537,7 @@ void CodeSummaryCard::rebuild()
     parts_.clear();
     partsColumn_ = nullptr;
     tail_ = nullptr;
+    areasMore_ = nullptr;
     QWidget* old = std::exchange(body_, nullptr);
     // A card that comes stays hidden until its body is built: it then comes in as a whole.
     const bool comes = built_ && !wasShown && facts_.face != CodeFace::none && parentWidget() &&
@@ -624,11 +628,16 @@ QWidget* CodeSummaryCard::commitHeader(const CodeCommitFacts& commit, QWidget* p
     auto* line = new QHBoxLayout(header);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
-    line->addWidget(codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, header));
+    auto* sha = codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, header);
+    sha->setObjectName(QStringLiteral("codeRowSha"));
+    line->addWidget(sha);
     auto* title = codeText(commit.title, P::text1, brandFont(BrandFace::roman, 14), header, false);
+    title->setObjectName(QStringLiteral("codeRowTitle"));
     title->setElided(true);
     line->addWidget(title, 1);
-    line->addWidget(codeColumn(commit.fileCount, P::text3, codeMono(12), 64, Qt::AlignRight, header));
+    auto* count = codeColumn(commit.fileCount, P::text3, codeMono(12), 64, Qt::AlignRight, header);
+    count->setObjectName(QStringLiteral("codeRowCount"));
+    line->addWidget(count);
     line->addWidget(codeChevron(commit.open, header));
     parts_[header->property(codeFocusKey).toString()].header = header;
     return header;
@@ -646,10 +655,16 @@ QWidget* CodeSummaryCard::areaHeader(std::size_t position, const CodeAreaFacts& 
     line->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(codeText(area.title, P::text1, brandFont(BrandFace::medium, 14), header));
-    texts->addWidget(codeText(area.line, P::text2, brandFont(BrandFace::roman, 13), header));
+    auto* title = codeText(area.title, P::text1, brandFont(BrandFace::medium, 14), header);
+    title->setObjectName(QStringLiteral("codeRowTitle"));
+    texts->addWidget(title);
+    auto* words = codeText(area.line, P::text2, brandFont(BrandFace::roman, 13), header);
+    words->setObjectName(QStringLiteral("codeRowLine"));
+    texts->addWidget(words);
     line->addLayout(texts, 1);
-    line->addWidget(codeColumn(area.fileCount, P::text3, codeMono(12), 64, Qt::AlignRight, header));
+    auto* count = codeColumn(area.fileCount, P::text3, codeMono(12), 64, Qt::AlignRight, header);
+    count->setObjectName(QStringLiteral("codeRowCount"));
+    line->addWidget(count);
     line->addWidget(codeChevron(area.open, header));
     parts_[header->property(codeFocusKey).toString()].header = header;
     return header;
@@ -700,6 +715,20 @@ void CodeSummaryCard::dropDetail(const QString& key)
     detail->deleteLater();
 }
 
+void CodeSummaryCard::dropHeader(const QString& key)
+{
+    dropDetail(key);
+    const auto found = parts_.find(key);
+    if (found == parts_.end()) return;
+    if (QWidget* header = found->second.header) {
+        partsColumn_->removeWidget(header);
+        if (header->hasFocus() || header->isAncestorOf(QApplication::focusWidget())) passFocusOn(*header, {});
+        header->hide();
+        header->deleteLater();
+    }
+    parts_.erase(found);
+}
+
 void CodeSummaryCard::takeInPlace(const CodeSummaryFacts& before)
 {
     const Animation& toggle = motion(Animation::standard(), reducesMotion());
@@ -707,29 +736,87 @@ void CodeSummaryCard::takeInPlace(const CodeSummaryFacts& before)
         const auto turn = [&](const QString& key, bool open) {
             static_cast<CodeRowHeader*>(parts_[key].header)->setOpen(open, toggle);
         };
+        if (auto* title = dynamic_cast<ThemedLabel*>(body_->findChild<QWidget*>(QStringLiteral("codeTitle"))); title && facts_.title != before.title)
+            setCapitalsText(*title, facts_.title);
+        codeRetext(body_, "codeCounts", facts_.counts);
+        if (auto* summary = dynamic_cast<ThemedLabel*>(body_->findChild<QWidget*>(QStringLiteral("codeSummaryBody"))); summary && facts_.body) {
+            if (summary->text() != qt(*facts_.body)) summary->setText(qt(*facts_.body));
+            summary->setColour(facts_.bodyDimmed ? P::text2 : P::text1);
+        }
+        codeRetext(body_, "codeStatusText", facts_.status.text);
+        if (auto* symbol = dynamic_cast<SymbolView*>(body_->findChild<QWidget*>(QStringLiteral("codeStatusSymbol"))); symbol && facts_.status.symbol) {
+            symbol->setName(*facts_.status.symbol);
+            symbol->setColour(facts_.status.tint);
+        }
+        if (auto* link = dynamic_cast<CodeLinkButton*>(body_->findChild<QWidget*>(QStringLiteral("codePullRequest"))); link && facts_.pullRequest)
+            link->setLink(*facts_.pullRequest);
+        if (auto* more = dynamic_cast<CodeLinkButton*>(areasMore_); more && facts_.moreOnGitHub)
+            more->setLink(*facts_.moreOnGitHub);
+        if (!partsColumn_) return;
+        auto* list = partsColumn_->parentWidget();
+
+        // Areas go by their position: new ones come after the last, the ones past the new count go.
+        for (std::size_t position = facts_.areas.size(); position < before.areas.size(); ++position)
+            dropHeader(QStringLiteral("area:") + QString::number(position));
+        int at = 0;
         for (std::size_t position = 0; position < facts_.areas.size(); ++position) {
             const auto& area = facts_.areas[position];
             const QString key = QStringLiteral("area:") + QString::number(position);
-            turn(key, area.open);
-            if (!area.open || area != before.areas[position]) dropDetail(key);
-            if (area.open && !parts_[key].detail) placeDetail(key, codeAreaDetail(area, partsColumn_->parentWidget()));
+            if (position < before.areas.size()) {
+                QWidget* header = parts_[key].header;
+                codeRetext(header, "codeRowTitle", area.title);
+                codeRetext(header, "codeRowLine", area.line);
+                codeRetext(header, "codeRowCount", area.fileCount);
+                turn(key, area.open);
+                if (!area.open || !codeSameDetail(area, before.areas[position])) dropDetail(key);
+            } else {
+                partsColumn_->insertWidget(at, areaHeader(position, area, list));
+            }
+            if (area.open && !parts_[key].detail) placeDetail(key, codeAreaDetail(area, list));
+            at = partsColumn_->indexOf(parts_[key].detail ? parts_[key].detail : parts_[key].header) + 1;
         }
         if (facts_.body) return;
-        auto* list = partsColumn_->parentWidget();
+
+        // Commits go by their SHA: the ones that stay keep their widgets, in the answer's order.
+        std::map<std::string, const CodeCommitFacts*> was;
+        for (const auto& commit : before.commits) was[commit.sha] = &commit;
+        std::set<std::string> stays;
+        for (const auto& commit : facts_.commits) stays.insert(commit.sha);
+        for (const auto& commit : before.commits)
+            if (!stays.contains(commit.sha)) dropHeader(QStringLiteral("commit:") + qt(commit.sha));
+        at = 0;
         for (const auto& commit : facts_.commits) {
             const QString key = QStringLiteral("commit:") + qt(commit.sha);
-            const auto was = std::find_if(before.commits.begin(), before.commits.end(),
-                                          [&commit](const CodeCommitFacts& row) { return row.sha == commit.sha; });
-            if (was == before.commits.end()) {
-                const int at = tail_ ? partsColumn_->indexOf(tail_) : partsColumn_->count();
-                partsColumn_->insertWidget(at, commitHeader(commit, list));
-            } else {
+            if (const auto found = was.find(commit.sha); found != was.end()) {
+                Part& part = parts_[key];
+                codeRetext(part.header, "codeRowSha", commit.shortSha);
+                codeRetext(part.header, "codeRowTitle", commit.title);
+                codeRetext(part.header, "codeRowCount", commit.fileCount);
                 turn(key, commit.open);
-                if (!commit.open || commit != *was) dropDetail(key);
+                if (!commit.open || !codeSameDetail(commit, *found->second)) dropDetail(key);
+                if (partsColumn_->indexOf(part.header) != at) {
+                    partsColumn_->removeWidget(part.header);
+                    partsColumn_->insertWidget(at, part.header);
+                    if (part.detail) {
+                        partsColumn_->removeWidget(part.detail);
+                        partsColumn_->insertWidget(at + 1, part.detail);
+                    }
+                }
+            } else {
+                partsColumn_->insertWidget(at, commitHeader(commit, list));
             }
             if (commit.open && !parts_[key].detail) placeDetail(key, codeCommitDetail(commit, list));
+            at = partsColumn_->indexOf(parts_[key].detail ? parts_[key].detail : parts_[key].header) + 1;
         }
         if (facts_.showMore == before.showMore && facts_.moreOnGitHub == before.moreOnGitHub) return;
+        if (tail_ && facts_.showMore && before.showMore) {
+            static_cast<QPushButton*>(tail_)->setText(qt(*facts_.showMore));
+            return;
+        }
+        if (tail_ && facts_.moreOnGitHub && before.moreOnGitHub && !facts_.showMore && !before.showMore) {
+            if (auto* link = dynamic_cast<CodeLinkButton*>(tail_->findChild<QWidget*>(QStringLiteral("codeLink")))) link->setLink(*facts_.moreOnGitHub);
+            return;
+        }
         if (QWidget* gone = std::exchange(tail_, nullptr)) {
             partsColumn_->removeWidget(gone);
             gone->hide();
@@ -773,7 +860,8 @@ void CodeSummaryCard::buildCard()
             if (facts_.moreOnGitHub) {
                 auto* more = new QHBoxLayout;
                 more->setContentsMargins(12, 0, 12, 0);
-                more->addWidget(new CodeLinkButton(*facts_.moreOnGitHub, P::text2, areas));
+                areasMore_ = new CodeLinkButton(*facts_.moreOnGitHub, P::text2, areas);
+                more->addWidget(areasMore_);
                 more->addStretch(1);
                 partsColumn_->addLayout(more);
             }

@@ -43,8 +43,10 @@ private:
     void moveOn(QWidget& old);
     void buildCard();
     void buildNotice();
-    // A toggle, or an answer that changes only what is open, moves the rows the card shows.
+    // A toggle, or an answer of the same shape, takes the new texts and rows into the widgets that
+    // stand, adding or removing only the rows that come or go.
     void takeInPlace(const CodeSummaryFacts& before);
+    void dropHeader(const QString& key);
     QWidget* areaHeader(std::size_t position, const CodeAreaFacts& area, QWidget* parent);
     QWidget* commitHeader(const CodeCommitFacts& commit, QWidget* parent);
     QWidget* listTail(QWidget* parent);
@@ -71,6 +73,8 @@ private:
     QVBoxLayout* partsColumn_ = nullptr;
     // Under the commit rows: "Show n more" or the link to the rest on GitHub.
     QWidget* tail_ = nullptr;
+    // Under the areas: the link to the rest on GitHub.
+    QWidget* areasMore_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -1174,6 +1174,49 @@ TEST_F(ProjectBoardTest, OnItsArrivalTheBoardBuildsItsFirstScreenAFewCardsOfEach
     board.reset();
 }
 
+TEST_F(ProjectBoardTest, ACardThatChangesHeightWhileTheBoardArrivesGrowsOnItsCurveAndTheCardsBelowGlide)
+{
+    auto many = showLongBacklog();
+    run();
+    QApplication::processEvents();
+    // Arriving anew, on a motion clock that stays within its arrival.
+    QWidget host;
+    host.resize(1400, 700);
+    app::setMotionExecutor(host, executor);
+    board = std::make_unique<app::ProjectBoard>(*model, project, many, app::ProjectBoard::Actions{}, &host);
+    board->resize(1400, 700);
+    host.show();
+    run();
+    QApplication::processEvents();
+    // The first cards' entrances are over; the board still arrives.
+    stepMotions(*board, 1);
+    const QPointer<app::TaskCard> card = dynamic_cast<app::TaskCard*>(board->cardView(1));
+    ASSERT_TRUE(card);
+    QWidget* below = board->cardView(2)->parentWidget();
+    ASSERT_EQ(below->graphicsEffect(), nullptr);
+    const int restHeight = card->parentWidget()->height();
+    const int belowTop = below->y();
+
+    many[0].processing = true;
+    board->setInputs(project, many);
+    ASSERT_EQ(board->cardView(1), card.data());
+    const int grownHeight = card->parentWidget()->minimumHeight();
+    ASSERT_GT(grownHeight, restHeight);
+    stepMotions(*board, 0.5);
+    ASSERT_TRUE(card->shownHeight()) << "the frame grows rather than jumping";
+    EXPECT_GT(*card->shownHeight(), restHeight);
+    EXPECT_LT(*card->shownHeight(), grownHeight);
+    // The card below is laid out at its new place and drawn on its way there from its old one.
+    ASSERT_NE(below->graphicsEffect(), nullptr) << "the card below glides down with it";
+    const double drawnTop = below->y() + app::motionLookOf(*below).offset.y();
+    EXPECT_GT(drawnTop, belowTop);
+    EXPECT_LT(drawnTop, belowTop + (grownHeight - restHeight));
+    stepMotions(*board, 1);
+    EXPECT_FALSE(card->shownHeight());
+    EXPECT_EQ(below->y(), belowTop + (grownHeight - restHeight));
+    board.reset();
+}
+
 TEST_F(ProjectBoardTest, ScrollingBackOverCardsNeverBuiltKeepsTheCardsInViewStill)
 {
     // Cards of two heights: the room kept for one not built yet is only a guess.

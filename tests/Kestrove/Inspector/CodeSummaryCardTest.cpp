@@ -419,6 +419,99 @@ TEST_F(CodeSummaryCardTest, ATogglesRowsGlideWhileItsPartOpensOrClosesInPlace)
     EXPECT_LT(halfway, after - 5);
 }
 
+TEST_F(CodeSummaryCardTest, ANewRecordIsTakenIntoTheWidgetsThatStand)
+{
+    auto written = codeCardAnswer(CodeState::written, 2);
+    written.summary = CodeSummary{"Adds retries.", written.commits[1].sha, *platform::parseISO8601("2026-03-02T10:00:00Z"),
+                                  {{"Retries", "Backs off.", "Detail", {written.commits[0].sha}},
+                                   {"Docs", "Explains.", "More", {written.commits[1].sha}}}};
+    hold(4, written);
+    auto listed = codeCardAnswer(CodeState::writing, 3);
+    hold(5, listed);
+
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto& areas = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &window);
+    auto& commits = *new app::CodeSummaryCard(*model, 5, "Orchard", "acme/app", 0, &window);
+    column->addWidget(&areas);
+    column->addWidget(&commits);
+    column->addStretch(1);
+    window.resize(640, 1400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto widgetsOf = [](QWidget& card) {
+        std::vector<QPointer<QWidget>> all;
+        for (auto* widget : card.findChildren<QWidget*>()) all.emplace_back(widget);
+        return all;
+    };
+    const auto label = [](QWidget* root, const char* name) {
+        auto* found = root->findChild<QLabel*>(QString::fromLatin1(name));
+        return found ? found->text().toStdString() : std::string("(none)");
+    };
+    const auto change = [&](std::int64_t taskId, const TaskCommits& answer) {
+        EXPECT_EQ(watchChange(window, *executor, [&] { hold(taskId, answer); }), std::vector<std::string>{});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    // New words only: every widget of the card stands, the focused row keeps the focus, and the
+    // words shown are the new ones.
+    QPointer<QWidget> focused = areas.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[1];
+    focused->setFocus(Qt::TabFocusReason);
+    const auto before = widgetsOf(areas);
+    auto reworded = written;
+    reworded.summary->body = "Adds retries with backoff.";
+    reworded.summary->areas[0].title = "Retry policy";
+    reworded.summary->areas[1].line = "Explains the policy.";
+    change(4, reworded);
+    for (const auto& widget : before) ASSERT_TRUE(widget) << "a widget of the card was drawn anew";
+    EXPECT_EQ(widgetsOf(areas).size(), before.size());
+    EXPECT_EQ(QApplication::focusWidget(), focused.data());
+    EXPECT_EQ(label(&areas, "codeSummaryBody"), "Adds retries with backoff.");
+    const auto areaRows = areas.findChildren<QWidget*>(QStringLiteral("codeAreaRow"));
+    EXPECT_EQ(label(areaRows[0], "codeRowTitle"), "Retry policy");
+    EXPECT_EQ(label(areaRows[1], "codeRowLine"), "Explains the policy.");
+
+    // An area that comes is added under the ones that stand.
+    auto grown = reworded;
+    grown.summary->areas.push_back({"Tests", "Covers.", "Cases", {written.commits[0].sha}});
+    change(4, grown);
+    auto nowAreas = areas.findChildren<QWidget*>(QStringLiteral("codeAreaRow"));
+    ASSERT_EQ(nowAreas.size(), 3);
+    EXPECT_TRUE(areaRows[0] && areaRows[1]);
+    EXPECT_TRUE(std::find(nowAreas.begin(), nowAreas.end(), areaRows[0]) != nowAreas.end());
+    EXPECT_EQ(QApplication::focusWidget(), focused.data());
+
+    // In the commit list a commit that comes and one that goes touch only their own rows; the rows
+    // that stay keep their widgets, take their new words, and stand in the record's order.
+    const auto commitRows = commits.findChildren<QWidget*>(QStringLiteral("codeCommitRow"));
+    ASSERT_EQ(commitRows.size(), 3);
+    const std::vector<QPointer<QWidget>> kept{commitRows[0], commitRows[1]};
+    QPointer<QWidget> gone = commitRows[2];
+    kept[1]->setFocus(Qt::TabFocusReason);
+    auto moved = listed;
+    moved.commits.pop_back();
+    moved.commits[0].title = "Commit zero, reworded";
+    auto fresh = codeCardAnswer(CodeState::writing, 4).commits[3];
+    moved.commits.insert(moved.commits.begin(), fresh);
+    change(5, moved);
+    stepMotions(window, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(gone);
+    ASSERT_TRUE(kept[0] && kept[1]);
+    EXPECT_EQ(QApplication::focusWidget(), kept[1].data());
+    EXPECT_EQ(label(kept[0], "codeRowTitle"), "Commit zero, reworded");
+    std::vector<QWidget*> shown;
+    for (auto* row : commits.findChildren<QWidget*>(QStringLiteral("codeCommitRow")))
+        if (row->isVisible()) shown.push_back(row);
+    std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(label(shown[0], "codeRowSha"), fresh.shortSha);
+    EXPECT_EQ(shown[1], kept[0].data());
+    EXPECT_EQ(shown[2], kept[1].data());
+}
+
 TEST_F(CodeSummaryCardTest, TheKeyboardAndAScreenReaderOpenAreasAndFollowLinks)
 {
     auto answer = codeCardAnswer(CodeState::written, 2);
