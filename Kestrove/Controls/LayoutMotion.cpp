@@ -256,10 +256,11 @@ int layoutMotionLevel(const QWidget& widget, const QWidget& container)
     return level;
 }
 
-// A widget another motion draws (a transition of its own): it is left to it.
+// A widget another motion draws (a transition of its own): it is left to it. One that is only
+// see-through while a look around it draws it is drawn as it is.
 bool layoutMotionLeavesTo(const QWidget& widget)
 {
-    return !drawnPlain(widget) && motionLookOf(widget) == MotionLook{};
+    return !drawnPlain(widget) && !markedSeeThrough(widget) && motionLookOf(widget) == MotionLook{};
 }
 
 // A bound that is not the one pinned last was set by the container's owner on the way (a height it

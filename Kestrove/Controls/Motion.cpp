@@ -655,6 +655,8 @@ MotionLook motionLookOf(const QWidget& view)
     return effect ? effect->look() : MotionLook{};
 }
 
+bool markedSeeThrough(const QWidget& widget) { return SeeThrough::on(widget); }
+
 bool drawnFading(const QWidget& view)
 {
     for (const QWidget* at = &view; at; at = at->isWindow() ? nullptr : at->parentWidget())

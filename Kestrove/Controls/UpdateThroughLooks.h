@@ -16,4 +16,8 @@ void updateThroughLooks(QWidget& widget, const QRect& area);
 // as a whole, where a size on its way is not seen and every change of a size draws it all again.
 bool drawnFading(const QWidget& view);
 
+// Whether `widget` wears only the mark a look drawn around it gives an opaque widget, which keeps
+// it see-through to Qt meanwhile: it is drawn as it is, and a motion may move it as any other.
+bool markedSeeThrough(const QWidget& widget);
+
 } // namespace kestrove::app

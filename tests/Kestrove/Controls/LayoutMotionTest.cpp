@@ -679,6 +679,70 @@ TEST(LayoutMotionDepthTest, ABoxInsideShrinksWithWhatGlidesInItSoNothingIsCutOff
     EXPECT_EQ(box->height(), 2 * layoutMotionRow);
 }
 
+// A card that fills its own ground, inside a page drawn faded (a page fading in as its content
+// changes): the page keeps it see-through to Qt meanwhile, and it glides to its new place and
+// follows its new size as any other, see-through again at its end until the page rests.
+TEST(LayoutMotionDepthTest, AnOpaqueCardInAFadingPageGlidesAndFollowsItsSize)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    auto* page = new QWidget(&window);
+    page->setGeometry(0, 0, 200, 300);
+    auto* box = new QWidget(page);
+    box->setGeometry(0, 0, 200, 200);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* above = new QWidget(box);
+    above->setFixedHeight(layoutMotionRow);
+    column->addWidget(above);
+    auto* card = new QWidget(box);
+    card->setAutoFillBackground(true);
+    QPalette ground = card->palette();
+    ground.setColor(QPalette::Window, Qt::white);
+    card->setPalette(ground);
+    auto* lines = new QVBoxLayout(card);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    std::vector<QWidget*> line;
+    for (int i = 0; i < 2; ++i) {
+        line.push_back(new QWidget(card));
+        line.back()->setFixedHeight(layoutMotionRow);
+        lines->addWidget(line.back());
+    }
+    line.back()->hide();
+    column->addWidget(card);
+    column->addStretch(1);
+    LayoutMotion motion(*box);
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::sendPostedEvents();
+    app::setMotionLook(*page, {0.5, {}});
+    ASSERT_TRUE(card->graphicsEffect()) << "see-through while the page is drawn faded";
+
+    motion.play(app::Animation::gentle(), [&] {
+        above->hide();
+        line.back()->show();
+    });
+    test::stepMotions(window, 0.5);
+    QApplication::sendPostedEvents();
+    const double top = card->y() + app::motionLookOf(*card).offset.y();
+    EXPECT_GT(top, 0) << "it glides up";
+    EXPECT_LT(top, layoutMotionRow);
+    EXPECT_GT(card->height(), layoutMotionRow) << "it grows on the curve";
+    EXPECT_LT(card->height(), 2 * layoutMotionRow);
+    EXPECT_TRUE(card->graphicsEffect()) << "still drawn through on the way";
+
+    test::stepMotions(window, 1);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(card->geometry(), QRect(0, 0, 200, 2 * layoutMotionRow));
+    EXPECT_EQ(app::motionLookOf(*card), MotionLook{});
+    EXPECT_TRUE(card->graphicsEffect()) << "see-through again while the page fades on";
+    app::setMotionLook(*page, {});
+    EXPECT_FALSE(card->graphicsEffect()) << "plain once the page rests";
+}
+
 // A window as tall as what it holds (a sheet that takes its content's height) grows with a box
 // inside it that makes a new row's room, on the box's curve, instead of taking the end's height at
 // once and leaving the box to grow inside it.

@@ -553,14 +553,9 @@ TEST_F(LabelsCardTest, TheBoxMakesAndGivesBackRoomOnTheCurve)
         {"a label comes while it is open",
          [&] { labels->setLabels({labelled[0], labelled[1], labelled[2], polish}, {}, true); }},
     };
-    for (const auto& [name, change] : changes) {
-        // What stays moves on the curve and what goes is seen going; a fade's own drawing of what
-        // changes inside it (a field's focus ring) is the fade's matter, not the box's.
-        std::vector<std::string> moved;
-        for (const auto& finding : watchChange(*sheet, *executor, change))
-            if (!finding.starts_with("frozen")) moved.push_back(finding);
-        EXPECT_EQ(moved, std::vector<std::string>{}) << name;
-    }
+    // What stays moves on the curve and what goes is seen going.
+    for (const auto& [name, change] : changes)
+        EXPECT_EQ(watchChange(*sheet, *executor, change), std::vector<std::string>{}) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LabelsCardMotionTest, ::testing::Bool(),

@@ -200,10 +200,13 @@ std::string widgetPath(const QWidget& widget)
 }
 
 MotionWatch::MotionWatch(std::vector<QWidget*> windows, Excused excused, bool reduceMotion)
-    : excused_(std::move(excused)), reduceMotion_(reduceMotion)
+    : cursorFlashTime_(QApplication::cursorFlashTime()), excused_(std::move(excused)), reduceMotion_(reduceMotion)
 {
     for (QWidget* window : windows) windows_.emplace_back(window);
+    QApplication::setCursorFlashTime(0);
 }
+
+MotionWatch::~MotionWatch() { QApplication::setCursorFlashTime(cursorFlashTime_); }
 
 std::vector<QWidget*> MotionWatch::watched() const
 {

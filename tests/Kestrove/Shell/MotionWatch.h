@@ -72,6 +72,9 @@ public:
     // as the change is made or as a fade of what comes or goes starts or ends (or in the two frames
     // after, as the layouts around it take the new size), but not while the fades run.
     explicit MotionWatch(std::vector<QWidget*> windows, Excused excused = {}, bool reduceMotion = false);
+    ~MotionWatch();
+    MotionWatch(const MotionWatch&) = delete;
+    MotionWatch& operator=(const MotionWatch&) = delete;
 
     // Records what the windows show now, after the views laid out and painted; `scene` names the
     // screen for the findings. A frame recorded as a window is about to paint (`painted` false)
@@ -152,6 +155,9 @@ private:
     void add(MotionFinding finding);
 
     std::vector<QPointer<QWidget>> windows_;
+    // A focused field's cursor blinks on the real clock, between the frames, a paint ahead of the
+    // screen: it stands still while the watch runs, and blinks as it did once the watch has gone.
+    int cursorFlashTime_ = 0;
     Excused excused_;
     bool reduceMotion_ = false;
     std::string scene_;

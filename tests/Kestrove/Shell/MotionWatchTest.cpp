@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -573,6 +576,66 @@ TEST(MotionWatchTest, AFrameSeenBeforeItsPaintLeavesTheScreensComparisonToTheNex
         watch.finish();
         EXPECT_EQ(rules(watch.findings()), late ? std::vector<std::string>{"frozen QWidget#fading"} : std::vector<std::string>{});
     }
+}
+
+// A focused field's cursor blinks on the real clock, between the frames: the watch holds it still,
+// so a fade around the field is not told frozen by the blink, while one that keeps an earlier
+// picture of a child still is. The blink comes back once the watch has gone.
+TEST(MotionWatchTest, AFieldsBlinkingCursorIsNotAFrozenFade)
+{
+    const int flashTime = QApplication::cursorFlashTime();
+    // Quick enough to blink in every pause between the frames below.
+    QApplication::setCursorFlashTime(4);
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late);
+        WatchedWindow shown;
+        auto* view = fadingViewOnAGreyPage(shown);
+        // A small view with a tall cursor: its blink is more of the view than the screen's own
+        // rounding the watch lets pass.
+        view->setGeometry(0, 0, 120, 60);
+        auto* field = new QLineEdit(QStringLiteral("Ef"), view);
+        QFont large = field->font();
+        large.setPixelSize(44);
+        field->setFont(large);
+        field->setGeometry(0, 0, 120, 60);
+        auto* square = new MotionWatchTestSquare(view);
+        square->setGeometry(0, 0, 120, 20);
+        shown.window->show();
+        QApplication::setActiveWindow(shown.window.get());
+        field->setFocus();
+        std::vector<MotionFinding> findings;
+        {
+            MotionWatch watch({shown.window.get()});
+            watch.frame("before");
+            shown.startMotion();
+            for (int frame = 1; frame <= 12; ++frame) {
+                app::setMotionLook(*view, {0.3 + frame / 30.0, {}});
+                square->place(8 * frame, true);
+                QApplication::processEvents();
+                QApplication::processEvents();
+                // The real clock runs on past the cursor's next blink: the frame is seen from a
+                // timer due after it, as the galleries' frames are, before its paint has come.
+                QThread::msleep(6);
+                bool seen = false;
+                QTimer next;
+                next.setSingleShot(true);
+                QObject::connect(&next, &QTimer::timeout, [&] {
+                    if (late) square->place(8 * frame + 4, true);
+                    watch.frame("change");
+                    seen = true;
+                });
+                next.start(0);
+                while (!seen) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
+            shown.motion->stop();
+            watch.frame("after");
+            watch.finish();
+            findings = watch.findings();
+        }
+        EXPECT_EQ(rules(findings), late ? std::vector<std::string>{"frozen QWidget#fading"} : std::vector<std::string>{});
+        EXPECT_EQ(QApplication::cursorFlashTime(), 4);
+    }
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 // A widget deleted from the middle of a fade of the view around it vanishes there: lost, or
