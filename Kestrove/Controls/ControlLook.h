@@ -58,7 +58,7 @@ inline constexpr ControlTransition standard{Tokens::Motion::ms180, Tokens::Motio
 inline constexpr ControlTransition hover{Tokens::Motion::ms120, Tokens::Motion::easeOutGentle};
 inline constexpr ControlTransition quick{Tokens::Motion::ms160, Tokens::Motion::easeOutStrong};
 // The ease-in-out that stands in for the quick one under Reduce Motion.
-inline constexpr ControlTransition reduced{Tokens::Motion::ms120, Tokens::Motion::Curve{0.42, 0, 0.58, 1}};
+inline constexpr ControlTransition reduced{Tokens::Motion::ms120, Tokens::Motion::easeInOutSystem};
 } // namespace ControlTransitions
 
 // What changed on a control.

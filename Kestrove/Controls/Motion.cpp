@@ -38,8 +38,6 @@ namespace {
 
 namespace TM = Tokens::Motion;
 
-constexpr TM::Curve easeInOut{0.42, 0, 0.58, 1};
-
 int milliseconds(double seconds)
 {
     return static_cast<int>(std::lround(std::max(0.0, seconds) * 1000));
@@ -60,7 +58,7 @@ QEasingCurve revealEasing(RevealEase ease)
     }
     // The system's own ease-out and ease-in-out, as every other change of the kit takes them.
     case RevealEase::easeOut: return easingCurve(TM::easeOutSystem);
-    case RevealEase::easeInOut: return easingCurve(easeInOut);
+    case RevealEase::easeInOut: return easingCurve(TM::easeInOutSystem);
     }
     return {};
 }
@@ -730,7 +728,7 @@ const Animation& Animation::travel()
 
 const Animation& Animation::reducedMotion()
 {
-    static const Animation animation{easeInOut, TM::ms120};
+    static const Animation animation{TM::easeInOutSystem, TM::ms120};
     return animation;
 }
 

@@ -209,6 +209,8 @@ inline constexpr Curve easeOutStrong{0.16, 1, 0.3, 1};
 inline constexpr Curve easeOutGentle{0.25, 1, 0.5, 1};
 // The system's own ease-out.
 inline constexpr Curve easeOutSystem{0, 0, 0.58, 1};
+// The system's own ease-in-out, the short motion under Reduce Motion.
+inline constexpr Curve easeInOutSystem{0.42, 0, 0.58, 1};
 
 } // namespace Motion
 
