@@ -1217,6 +1217,59 @@ TEST_F(ProjectBoardTest, ACardThatChangesHeightWhileTheBoardArrivesGrowsOnItsCur
     board.reset();
 }
 
+// The card below is still rising in as the one above it grows: it rises on, on its own entrance,
+// and the glide that carries it to its new place is drawn over it, from where it is drawn.
+TEST_F(ProjectBoardTest, ACardStillComingInIsCarriedToItsNewPlaceAsTheCardAboveItGrows)
+{
+    auto many = showLongBacklog();
+    run();
+    QApplication::processEvents();
+    AnimationClock animations{*executor};
+    QWidget host;
+    host.resize(1400, 700);
+    app::setMotionExecutor(host, executor);
+    board = std::make_unique<app::ProjectBoard>(*model, project, many, app::ProjectBoard::Actions{}, &host);
+    board->resize(1400, 700);
+    host.show();
+    run();
+    QApplication::processEvents();
+    const QPointer<app::TaskCard> card = dynamic_cast<app::TaskCard*>(board->cardView(1));
+    ASSERT_TRUE(card);
+    QWidget* below = board->cardView(2)->parentWidget();
+    stepLookChanges(*below, 0.5);
+    ASSERT_TRUE(app::comesIn(*below));
+    const app::MotionLook rising = app::motionLookOf(*below);
+    ASSERT_GT(rising.opacity, 0.05);
+    ASSERT_LT(rising.opacity, 0.95);
+    ASSERT_GT(rising.offset.y(), 0.5) << "it is still rising";
+    const auto drawnTop = [&] { return below->y() + app::motionLookOf(*below).offset.y(); };
+    const double wasDrawnAt = drawnTop();
+    const int belowTop = below->y();
+    const int restHeight = card->parentWidget()->height();
+
+    many[0].processing = true;
+    board->setInputs(project, many);
+    ASSERT_EQ(board->cardView(1), card.data());
+    const int grew = card->parentWidget()->minimumHeight() - restHeight;
+    ASSERT_GT(grew, 4);
+    EXPECT_EQ(below->y(), belowTop + grew) << "it is laid out at its new place";
+    EXPECT_NEAR(drawnTop(), wasDrawnAt, 0.5) << "and drawn where it was";
+    EXPECT_TRUE(app::comesIn(*below)) << "its entrance goes on";
+    EXPECT_NEAR(app::motionLookOf(*below).opacity, rising.opacity, 1e-6);
+    // Frame by frame it goes down with the card above's edge and lands at its place.
+    std::vector<double> tops{wasDrawnAt, drawnTop()};
+    for (int frame = 0; frame < 40; ++frame) {
+        executor->advance(std::chrono::milliseconds(16));
+        animations.advance();
+        QApplication::processEvents();
+        tops.push_back(drawnTop());
+    }
+    EXPECT_TRUE(glidesAlong(tops));
+    EXPECT_EQ(tops.back(), belowTop + grew);
+    EXPECT_EQ(app::motionLookOf(*below), app::MotionLook{});
+    board.reset();
+}
+
 TEST_F(ProjectBoardTest, ScrollingBackOverCardsNeverBuiltKeepsTheCardsInViewStill)
 {
     // Cards of two heights: the room kept for one not built yet is only a guess.
