@@ -806,11 +806,6 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             });
         } else if (comesIn(*widget) && !layoutMotionMoved(offset - now.offset)) {
             // Left where it stands, it rises on by its own entrance.
-        } else if (comesIn(*widget) && !still) {
-            // It rises on by its own entrance all the same, carried from where it is drawn to its
-            // new place.
-            glideOver(*widget, offset - now.offset, moving);
-            moved = true;
         } else if (still) {
             if (!now.offset.isNull()) settleLook(*widget);
         } else if (layoutMotionMoved(offset) || !now.offset.isNull()) {

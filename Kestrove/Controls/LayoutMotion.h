@@ -15,8 +15,8 @@
 // pictures, offsets and the container's size, never laying the container out again. Places are
 // taken in the window, so a container that moves with its change (one kept at the bottom of its
 // owner) glides its widgets from where they were drawn all the same. A widget drawn through an
-// effect of its own (a transition of its own) is left to it, and one that comes with an entrance of
-// its own rises on by it, the glide to its new place drawn over it. Containers inside one another cooperate: a change made in one while a container
+// effect of its own (a transition of its own), or one that comes with an entrance of its own, is
+// left to it. Containers inside one another cooperate: a change made in one while a container
 // around it plays joins that one's motion, which plays on from where everything is drawn to the
 // new end, and a container that plays takes over the changes still playing inside it.
 

@@ -714,9 +714,12 @@ void settleLook(QWidget& view)
 
 bool comesIn(const QWidget& view)
 {
-    for (const auto* running : view.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(motionLookChange),
-                                                                              Qt::FindDirectChildrenOnly))
-        if (running->state() == QAbstractAnimation::Running && running->property(motionLookComesIn).toBool()) return true;
+    // A glide drawn over an entrance is part of it, until it has carried the view to its place.
+    for (const char* name : {motionLookChange, motionGlideOver})
+        for (const auto* running : view.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(name),
+                                                                                  Qt::FindDirectChildrenOnly))
+            if (running->state() == QAbstractAnimation::Running && running->property(motionLookComesIn).toBool())
+                return true;
     return false;
 }
 
@@ -1088,11 +1091,13 @@ void glideOver(QWidget& view, QPointF offset, const Animation& animation)
     auto& effect = MotionEffect::on(view);
     // One still gliding goes on from where it is drawn.
     const QPointF from = effect.glide() + offset;
+    const bool entering = comesIn(view);
     stopGlidesOver(view);
     effect.setGlide(from);
     QPointer<QWidget> guarded(&view);
     auto* group = new QSequentialAnimationGroup(&view);
     group->setObjectName(QString::fromLatin1(motionGlideOver));
+    group->setProperty(motionLookComesIn, entering);
     auto* change = new QVariantAnimation(group);
     change->setStartValue(0.0);
     change->setEndValue(1.0);
