@@ -5,7 +5,6 @@
 #include "Kestrove/Board/Shake.h"
 #include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Controls/DrawnLift.h"
-#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SteadyGeometry.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -13,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <QPointer>
@@ -68,22 +68,28 @@ void BoardCardSlot::setCallout(HoldCallout* callout)
     const bool fades = isVisible();
     const ShiftFade shift{QSizeF(0, -6), QSizeF(0, -6)};
     if (callout_ && !callout && fades) {
-        // Going, it fades where it stood while its room closes on the curve, the cards below
-        // gliding up with the slot's edge.
+        // Going, its picture fades where it stood while its room closes on the curve: the slot
+        // takes its new height at once and the cards below glide up with the picture's edge.
         settleWidth();
-        if (!room_) room_ = new LayoutMotion(*this, {2});
-        HoldCallout* leaving = callout_;
-        LayoutMotion::setTransition(*leaving, shift);
-        room_->play(Animation::standard(), [this, leaving] {
-            callout_ = nullptr;
-            leaving->hide();
-            leaving->deleteLater();
-            fitHeight();
-            place();
-        });
+        const int width = std::max(this->width(), 1);
+        const int top = calloutTop(width);
+        const int from = callout_->height();
+        // Pictured as it is drawn, a change of its words still on its way included.
+        QWidget* picture = fadeOutWhereItStood(*callout_, shift.to, Animation::standard(), this);
+        endCalloutRoom(false);
+        callout_->hide();
+        callout_->deleteLater();
+        callout_ = nullptr;
+        if (auto* label = qobject_cast<QLabel*>(picture)) {
+            // Cut off at its foot as its room closes, not squeezed.
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            playCalloutRoom(*label, top, from, std::max(0, cardHeight(width) - top));
+        }
+        fitHeight();
+        place();
         return;
     }
-    if (room_) room_->finish();
+    endCalloutRoom(true);
     if (callout_) {
         QPointer<QWidget> leaving(callout_);
         QWidget* column = parentWidget();
@@ -121,21 +127,92 @@ void BoardCardSlot::setCallout(HoldCallout* callout)
 
 void BoardCardSlot::changeCallout(const std::function<void()>& change)
 {
-    const auto apply = [this, &change] {
+    if (!callout_ || !isVisible()) {
+        endCalloutRoom(true);
         change();
         if (!callout_) return;
         QCoreApplication::sendPostedEvents(callout_, QEvent::LayoutRequest);
         if (QLayout* layout = callout_->layout()) layout->activate();
         fitHeight();
         place();
-    };
-    if (!callout_ || !isVisible()) {
-        apply();
         return;
     }
     settleWidth();
-    if (!room_) room_ = new LayoutMotion(*this, {2});
-    room_->play(Animation::standard(), apply);
+    // From the height it is drawn at, a change still on its way included.
+    const int from = callout_->height();
+    // What it showed fades where it stood, inside it, as what it shows now fades in.
+    std::vector<QWidget*> showing;
+    // What a change before left fading fades on.
+    const auto fading = [](const QWidget& part) { return part.objectName() == QLatin1String("leavingPicture"); };
+    for (QWidget* part : callout_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part->isVisible() && !fading(*part)) showing.push_back(part);
+    for (QWidget* part : showing) fadeOutWhereItStood(*part, QSizeF(0, 0), Animation::standard(), callout_);
+    endCalloutRoom(false);
+    change();
+    if (!callout_) return;
+    // Laid out once, at the size it takes; its frame follows the curve there without laying it out again.
+    QCoreApplication::sendPostedEvents(callout_, QEvent::LayoutRequest);
+    const int width = std::max(this->width(), 1);
+    const int top = calloutTop(width);
+    const int to = callout_->hasHeightForWidth() ? callout_->heightForWidth(cardWidth(width)) : callout_->sizeHint().height();
+    setGeometryIfChanged(*callout_, QRect(sideRoom, top, cardWidth(width), to));
+    if (QLayout* layout = callout_->layout()) {
+        layout->activate();
+        layout->setEnabled(false);
+    }
+    const bool reduce = reducesMotion();
+    for (QWidget* part : callout_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part->isVisible() && !fading(*part) && std::find(showing.begin(), showing.end(), part) == showing.end())
+            changeLook(*part, {0, {}}, {}, motion(Animation::standard(), reduce));
+    playCalloutRoom(*callout_, top, from, to);
+    fitHeight();
+    place();
+}
+
+void BoardCardSlot::playCalloutRoom(QWidget& shown, int top, int from, int to)
+{
+    const bool reduce = reducesMotion();
+    const bool stands = standsStill(Animation::standard(), reduce);
+    auto* running = new QObject(this);
+    calloutRoom_ = CalloutRoom{&shown, top, from, to, static_cast<double>(stands ? std::max(from, to) : from), stands, running};
+    QPointer<BoardCardSlot> self(this);
+    QPointer<QObject> owner(running);
+    const auto follow = [self, owner](double height) {
+        if (!self || !self->calloutRoom_ || self->calloutRoom_->motion != owner) return;
+        self->calloutRoom_->height = height;
+        self->place();
+    };
+    const auto end = [self, owner] {
+        if (self && self->calloutRoom_ && self->calloutRoom_->motion == owner) self->endCalloutRoom(true);
+    };
+    if (stands) {
+        // The room stands while the notice fades, and closes once it has.
+        animate(running, Animation::reducedMotion(), 0, 0, 1, [](double) {}, end);
+        return;
+    }
+    animate(running, Animation::standard(), 0, from, to, follow, end);
+}
+
+void BoardCardSlot::endCalloutRoom(bool atEnd)
+{
+    if (!calloutRoom_) return;
+    const CalloutRoom room = *calloutRoom_;
+    calloutRoom_.reset();
+    stopAnimations(*room.motion);
+    room.motion->deleteLater();
+    if (room.shown && room.shown == callout_) {
+        if (QLayout* layout = callout_->layout()) {
+            layout->setEnabled(true);
+            layout->invalidate();
+        }
+    } else if (room.shown && atEnd) {
+        // A picture of a notice that went, at its end, is cut off to nothing.
+        room.shown->hide();
+    }
+    fitHeight();
+    place();
+    if (callout_)
+        if (QLayout* layout = callout_->layout()) layout->activate();
 }
 
 int BoardCardSlot::cardWidth(int width) { return std::max(width - 2 * sideRoom, 1); }
@@ -161,8 +238,6 @@ int BoardCardSlot::neededHeight(int width) const
 
 void BoardCardSlot::fitHeight()
 {
-    // The room a leaving notice gave back follows its curve.
-    if (room_ && room_->playing()) return;
     if (widthChange_) {
         const auto& change = *widthChange_;
         const int shown = static_cast<int>(
@@ -174,12 +249,18 @@ void BoardCardSlot::fitHeight()
     const int wanted = neededHeight(width);
     // The list lays the slot out at its minimum (its height policy is fixed); a shrinking card's
     // room beyond it is drawn over the cards below, which glide up as the frame's edge does.
-    const int most = std::max(wanted, reach_);
-    if (minimumHeight() != wanted || maximumHeight() != most) {
-        setMinimumHeight(wanted);
+    int least = wanted;
+    int most = std::max(wanted, reach_);
+    if (calloutRoom_) {
+        const int drawn = calloutRoom_->top + std::max(calloutRoom_->from, calloutRoom_->to);
+        most = std::max(most, drawn);
+        if (calloutRoom_->stands) least = std::max(least, drawn);
+    }
+    if (minimumHeight() != least || maximumHeight() != most) {
+        setMinimumHeight(least);
         setMaximumHeight(most);
     }
-    if (reach_ > 0 && height() != most) resize(this->width(), most);
+    if ((reach_ > 0 || calloutRoom_) && height() != most) resize(this->width(), most);
 }
 
 void BoardCardSlot::place()
@@ -191,13 +272,20 @@ void BoardCardSlot::place()
     }
     const int width = this->width();
     setGeometryIfChanged(*card_, QRect(sideRoom, 0, cardWidth(width), std::max(cardHeight(width), reach_)));
+    const int roomHeight = calloutRoom_ ? static_cast<int>(std::ceil(calloutRoom_->height - 1e-6)) : 0;
     if (callout_)
-        setGeometryIfChanged(*callout_, QRect(sideRoom, calloutTop(width), cardWidth(width), height() - calloutTop(width)));
+        setGeometryIfChanged(*callout_, QRect(sideRoom, calloutTop(width), cardWidth(width),
+                                              calloutRoom_ && calloutRoom_->shown == callout_ ? roomHeight
+                                                                                              : height() - calloutTop(width)));
+    if (calloutRoom_ && calloutRoom_->shown && calloutRoom_->shown != callout_) {
+        QWidget& picture = *calloutRoom_->shown;
+        setGeometryIfChanged(picture, QRect(picture.x(), picture.y(), picture.width(), roomHeight));
+    }
 }
 
 void BoardCardSlot::cardChanged(const Animation& animation, bool animated)
 {
-    if (room_) room_->finish();
+    endCalloutRoom(true);
     settleWidth();
     auto* card = dynamic_cast<TaskCard*>(card_);
     // A change that takes over from one still running starts from the height drawn now.
@@ -238,7 +326,7 @@ void BoardCardSlot::followWidth(int width, const Animation* animation)
     QWidget* focused = QApplication::focusWidget();
     QLayout* layout = card_->layout();
     const bool glides = animation && isVisible() && !reducesMotion() && width > 0 && width != this->width() &&
-                        !callout_ && !(room_ && room_->playing()) && !heightMotion_ && !(focused && isAncestorOf(focused)) && layout &&
+                        !callout_ && !roomChanges() && !heightMotion_ && !(focused && isAncestorOf(focused)) && layout &&
                         drawnPlain(*card_);
     if (!glides) return;
     WidthChange change;

@@ -17,7 +17,6 @@
 namespace kestrove::app {
 
 class HoldCallout;
-class LayoutMotion;
 struct Animation;
 
 class BoardCardSlot final : public QWidget {
@@ -38,7 +37,8 @@ public:
     // Takes `callout` (none removes the one shown).
     void setCallout(HoldCallout* callout);
     // Makes `change` to the callout shown (another notice in it): on screen its words cross-fade
-    // while its room follows on the standard motion, the cards below with the slot's edge.
+    // while its frame follows on the standard motion, the slot taking its new room once, at the
+    // start, for the cards below to glide there.
     void changeCallout(const std::function<void()>& change);
 
     // The height the slot needs at `width`; it keeps itself that high as its width changes, so the
@@ -78,12 +78,31 @@ private:
     void place();
     void fitHeight();
 
+    // The frame of a notice that changes, or the picture of one that goes, following its curve
+    // from the height it had to the one it takes: the callout is laid out once, at its new size,
+    // and cut off at its edge meanwhile. Where it shrinks the slot keeps the room it drew, over the
+    // cards below, which glide up with the edge.
+    struct CalloutRoom {
+        QPointer<QWidget> shown;
+        int top = 0;
+        int from = 0;
+        int to = 0;
+        double height = 0;
+        // Under Reduce Motion the room stands until the fade has ended, and is then given back at once.
+        bool stands = false;
+        // Owns the running change.
+        QObject* motion = nullptr;
+    };
+    void playCalloutRoom(QWidget& shown, int top, int from, int to);
+    // Ends the change of the room where it is (`atEnd`: at its end) and lays the callout out again.
+    void endCalloutRoom(bool atEnd);
+    bool roomChanges() const noexcept { return calloutRoom_.has_value(); }
+
     std::int64_t taskId_;
     QWidget* card_;
     int frameBottomInset_;
     HoldCallout* callout_ = nullptr;
-    // Closes the room of a notice that goes; made with the first.
-    LayoutMotion* room_ = nullptr;
+    std::optional<CalloutRoom> calloutRoom_;
     // The height drawn while the card shrinks; 0 at rest.
     int reach_ = 0;
     // Owns the running change of the card's height.

@@ -1284,9 +1284,10 @@ void ProjectBoard::applyColumns()
         if (!regrown.empty()) {
             layOutAtNeededHeight(*column.view->list().widget());
             // Only what a card's new height pushes moves: the rest of such a pass keeps the view still
-            // (room once guessed, a view held in place above a card that changed).
+            // (room once guessed, a view held in place above a card that changed). A card still
+            // rising in rises on, carried by the glide drawn over its entrance.
             for (QWidget* held : column.view->cards()) {
-                if (!held->isVisible() || comesIn(*held)) continue;
+                if (!held->isVisible()) continue;
                 int pushed = 0;
                 const Animation* curve = nullptr;
                 for (const auto& grown : regrown)

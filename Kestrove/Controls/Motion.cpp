@@ -229,7 +229,23 @@ public:
         return *effect;
     }
 
+    // The look of the change running on the view; a glide added over it (`setGlide`) moves on
+    // by itself, the two drawn together.
     void setLook(const MotionLook& look)
+    {
+        own_ = look;
+        drawWith({own_.opacity, own_.offset + glide_, own_.scale});
+    }
+    void setGlide(QPointF offset)
+    {
+        glide_ = offset;
+        drawWith({own_.opacity, own_.offset + glide_, own_.scale});
+    }
+    QPointF glide() const { return glide_; }
+    // What the view is drawn with: its own look and the glide over it.
+    const MotionLook& look() const { return look_; }
+
+    void drawWith(const MotionLook& look)
     {
         if (look == look_) return;
         const bool leavesRest = look_ == MotionLook{};
@@ -251,7 +267,6 @@ public:
         }
         showChange(boundingRect().toAlignedRect());
     }
-    const MotionLook& look() const { return look_; }
 
     // `widget`, inside the view, is drawn again where it stands, in the view's picture.
     void drawAgain(const QWidget& widget, const QRect& area)
@@ -494,6 +509,8 @@ private:
     }
 
     MotionLook look_;
+    MotionLook own_;
+    QPointF glide_;
     // The offsets the look has reached (from the least to the most) and its largest scale.
     QPointF least_;
     QPointF most_;
@@ -531,11 +548,32 @@ MotionLook between(const MotionLook& a, const MotionLook& b, double progress)
 
 // Animates `view` from one look to another; a plain view again once it rests on the identity.
 
+// On a glide drawn over the look change of its view.
+constexpr const char* motionGlideOver = "kestroveMotionGlideOver";
+
+void stopGlidesOver(QWidget& view)
+{
+    for (auto* running : view.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(motionGlideOver),
+                                                                        Qt::FindDirectChildrenOnly))
+        running->stop();
+}
+
+// A new look is drawn from where it is given: a glide over the last one goes with it.
 void stopLookChanges(QWidget& view)
 {
     for (auto* running : view.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(motionLookChange),
                                                                         Qt::FindDirectChildrenOnly))
         running->stop();
+    stopGlidesOver(view);
+    if (auto* effect = MotionEffect::of(view); effect && !effect->glide().isNull()) effect->setGlide({});
+}
+
+bool changesLook(const QWidget& view)
+{
+    for (const auto* running : view.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(motionLookChange),
+                                                                              Qt::FindDirectChildrenOnly))
+        if (running->state() == QAbstractAnimation::Running) return true;
+    return false;
 }
 
 void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, const Animation& animation,
@@ -676,9 +714,12 @@ void settleLook(QWidget& view)
 
 bool comesIn(const QWidget& view)
 {
-    for (const auto* running : view.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(motionLookChange),
-                                                                              Qt::FindDirectChildrenOnly))
-        if (running->state() == QAbstractAnimation::Running && running->property(motionLookComesIn).toBool()) return true;
+    // A glide drawn over an entrance is part of it, until it has carried the view to its place.
+    for (const char* name : {motionLookChange, motionGlideOver})
+        for (const auto* running : view.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(name),
+                                                                                  Qt::FindDirectChildrenOnly))
+            if (running->state() == QAbstractAnimation::Running && running->property(motionLookComesIn).toBool())
+                return true;
     return false;
 }
 
@@ -1041,7 +1082,38 @@ void slideFrom(QWidget& view, QPointF offset, const Animation& animation)
 {
     const bool reduce = reducesMotion();
     if (reduce || offset.isNull()) return;
-    animateLook(view, {1, offset}, {}, motion(animation, reduce), 0);
+    glideOver(view, offset, motion(animation, reduce));
+}
+
+void glideOver(QWidget& view, QPointF offset, const Animation& animation)
+{
+    if (offset.isNull()) return;
+    auto& effect = MotionEffect::on(view);
+    // One still gliding goes on from where it is drawn.
+    const QPointF from = effect.glide() + offset;
+    const bool entering = comesIn(view);
+    stopGlidesOver(view);
+    effect.setGlide(from);
+    QPointer<QWidget> guarded(&view);
+    auto* group = new QSequentialAnimationGroup(&view);
+    group->setObjectName(QString::fromLatin1(motionGlideOver));
+    group->setProperty(motionLookComesIn, entering);
+    auto* change = new QVariantAnimation(group);
+    change->setStartValue(0.0);
+    change->setEndValue(1.0);
+    change->setDuration(std::max(1, milliseconds(animation.duration)));
+    change->setEasingCurve(easingCurve(animation));
+    QObject::connect(change, &QVariantAnimation::valueChanged, &view, [guarded, from](const QVariant& value) {
+        if (!guarded) return;
+        if (auto* effect = MotionEffect::of(*guarded)) effect->setGlide(from * (1 - value.toDouble()));
+    });
+    QObject::connect(group, &QAbstractAnimation::finished, &view, [guarded] {
+        if (!guarded) return;
+        if (auto* effect = MotionEffect::of(*guarded)) effect->setGlide({});
+        // A look change still running makes it plain at its end.
+        if (!changesLook(*guarded)) plainWhenAtRest(*guarded);
+    });
+    group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 bool glides(bool hasNamespace, bool reduceMotion)

@@ -258,9 +258,15 @@ QWidget* fadeOutWhereItStood(QWidget& view, QSizeF to, const Animation& animatio
 // offset or the delay, on the reduced animation.
 void arriveFrom(QWidget& view, QSizeF from, const Animation& animation, double delay);
 
-// A view the layout just moved slides there from `offset` (its old place less its new one); Reduce
-// Motion leaves the slide out.
+// A view the layout just moved slides there from `offset` (its old place less its new one), from
+// where it is drawn: over an entrance still rising or a slide still on its way (`glideOver`).
+// Reduce Motion leaves the slide out.
 void slideFrom(QWidget& view, QPointF offset, const Animation& animation);
+// Draws `view` `offset` further off its place than it is drawn now, gliding back on `animation`
+// exactly over the look change it may be on: an entrance still rising rises on, on its own curve,
+// carried to the view's new place; a glide still on its way goes on from where it is drawn. A new
+// look given to the view (a change of its own) drops the glide.
+void glideOver(QWidget& view, QPointF offset, const Animation& animation);
 
 // Views under one namespace glide into one another's frame when they share an identity.
 class GlideScope final : public QObject {

@@ -26,6 +26,7 @@
 #include "Kestrove/Views/Clipboard.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
@@ -741,30 +742,36 @@ TEST_F(ProjectBoardTest, TheCardsUnderAHoldNoticeGlideAsItComesAndGoes)
     QApplication::processEvents();
     EXPECT_EQ(drawnTop(), heldTop);
 
-    // Going, the notice fades where it stood while its room closes on the curve: the slot's edge
-    // and the card under it go up together, the notice seen whole until it has faded.
+    // Going, the notice fades where it stood while its room closes on the curve: its foot and the
+    // card under it go up together, the notice seen whole until its room closes on it. The column
+    // is laid out once, as it goes; the frames move pictures and offsets.
     QWidget* slot = board->cardView(1)->parentWidget();
-    const int heldHeight = slot->height();
     const QRect stood(board->holdCallout()->mapTo(board.get(), QPoint(0, 0)), board->holdCallout()->size());
     const int gap = below->y() - (slot->y() + slot->height());
+    EventCount layouts(QEvent::LayoutRequest, {below->parentWidget()});
     board->dismissHold("n1");
     QApplication::processEvents();
     EXPECT_EQ(board->holdCallout(), nullptr);
     QPointer<QWidget> going = leavingPicture(*board);
     ASSERT_TRUE(going) << "the notice fades where it stood";
     EXPECT_EQ(QRect(going->mapTo(board.get(), QPoint(0, 0)), going->size()), stood);
-    EXPECT_EQ(slot->height(), heldHeight) << "its room is still there";
-    EXPECT_EQ(drawnTop(), heldTop);
+    EXPECT_EQ(below->y(), restTop) << "the card below is laid out at its place at once";
+    EXPECT_EQ(drawnTop(), heldTop) << "and drawn where it was";
+    const int laidOut = layouts.count;
     const double room = heldTop - restTop;
     for (const double fraction : {0.1, 0.3}) {
         stepMotions(*board, fraction);
+        QApplication::processEvents();
         ASSERT_TRUE(going);
         const double eased = Tokens::Motion::easeOutStrong.value(fraction);
         EXPECT_NEAR(app::motionLookOf(*going).opacity, 1 - eased, 0.02) << fraction;
         EXPECT_NEAR(app::motionLookOf(*going).offset.y(), -6 * eased, 0.1) << "going back up, " << fraction;
-        EXPECT_NEAR(slot->height(), heldHeight - room * eased, 1) << "the room closes on the curve, " << fraction;
-        EXPECT_EQ(drawnTop(), slot->y() + slot->height() + gap) << "the card below goes with the slot's edge, " << fraction;
+        const int foot = going->mapTo(below->parentWidget(), QPoint(0, going->height())).y();
+        EXPECT_NEAR(foot, stood.height() + going->mapTo(below->parentWidget(), QPoint(0, 0)).y() - room * eased, 1)
+            << "the room closes on the curve, " << fraction;
+        EXPECT_NEAR(drawnTop(), foot + gap, 1) << "the card below goes with the notice's foot, " << fraction;
     }
+    EXPECT_EQ(layouts.count, laidOut) << "no frame lays the column out";
     EXPECT_TRUE(goneAfterMotions(*board, going));
     QApplication::processEvents();
     EXPECT_EQ(drawnTop(), restTop);
@@ -828,14 +835,23 @@ TEST_F(ProjectBoardTest, ANoticeThatTakesAnothersPlaceCrossFadesAsTheCardsBelowG
     notice.id = "n2";
     notice.title = "Approved, still not moved";
     notice.detail = "The readiness is approved, but a prerequisite of this Task is not done yet, so it stays here.";
+    // The column is laid out as the words change, or as their frame has grown, not on each frame.
+    EventCount layouts(QEvent::LayoutRequest, {below->parentWidget()});
     std::vector<double> tops;
-    EXPECT_EQ(watchChange(*board, *executor, [&] { model->setInjectedHold(notice); }, [&] { tops.push_back(drawnTop()); }),
-              std::vector<std::string>{});
+    std::vector<int> laidOut;
+    const auto seen = [&] {
+        tops.push_back(drawnTop());
+        laidOut.push_back(layouts.count);
+    };
+    EXPECT_EQ(watchChange(*board, *executor, [&] { model->setInjectedHold(notice); }, seen), std::vector<std::string>{});
     EXPECT_EQ(board->holdCallout(), callout.data()) << "the same callout shows it";
     const double grownTop = tops.back();
     EXPECT_GT(grownTop, heldTop + 8) << "the card below made room for the longer words";
     EXPECT_TRUE(std::any_of(tops.begin(), tops.end(), [&](double top) { return top > heldTop + 1 && top < grownTop - 1; }))
         << "the card below glides there";
+    ASSERT_GT(laidOut.size(), 6u);
+    EXPECT_LE(laidOut.back() - laidOut[1], 1) << "laid out " << laidOut.back() - laidOut[1] << " times in "
+                                               << laidOut.size() - 2 << " frames";
 }
 
 TEST_F(ProjectBoardTest, ACaptureCardFadesInAndOutAsTheCardsBelowItGlide)
@@ -1214,6 +1230,59 @@ TEST_F(ProjectBoardTest, ACardThatChangesHeightWhileTheBoardArrivesGrowsOnItsCur
     stepMotions(*board, 1);
     EXPECT_FALSE(card->shownHeight());
     EXPECT_EQ(below->y(), belowTop + (grownHeight - restHeight));
+    board.reset();
+}
+
+// The card below is still rising in as the one above it grows: it rises on, on its own entrance,
+// and the glide that carries it to its new place is drawn over it, from where it is drawn.
+TEST_F(ProjectBoardTest, ACardStillComingInIsCarriedToItsNewPlaceAsTheCardAboveItGrows)
+{
+    auto many = showLongBacklog();
+    run();
+    QApplication::processEvents();
+    AnimationClock animations{*executor};
+    QWidget host;
+    host.resize(1400, 700);
+    app::setMotionExecutor(host, executor);
+    board = std::make_unique<app::ProjectBoard>(*model, project, many, app::ProjectBoard::Actions{}, &host);
+    board->resize(1400, 700);
+    host.show();
+    run();
+    QApplication::processEvents();
+    const QPointer<app::TaskCard> card = dynamic_cast<app::TaskCard*>(board->cardView(1));
+    ASSERT_TRUE(card);
+    QWidget* below = board->cardView(2)->parentWidget();
+    stepLookChanges(*below, 0.5);
+    ASSERT_TRUE(app::comesIn(*below));
+    const app::MotionLook rising = app::motionLookOf(*below);
+    ASSERT_GT(rising.opacity, 0.05);
+    ASSERT_LT(rising.opacity, 0.95);
+    ASSERT_GT(rising.offset.y(), 0.5) << "it is still rising";
+    const auto drawnTop = [&] { return below->y() + app::motionLookOf(*below).offset.y(); };
+    const double wasDrawnAt = drawnTop();
+    const int belowTop = below->y();
+    const int restHeight = card->parentWidget()->height();
+
+    many[0].processing = true;
+    board->setInputs(project, many);
+    ASSERT_EQ(board->cardView(1), card.data());
+    const int grew = card->parentWidget()->minimumHeight() - restHeight;
+    ASSERT_GT(grew, 4);
+    EXPECT_EQ(below->y(), belowTop + grew) << "it is laid out at its new place";
+    EXPECT_NEAR(drawnTop(), wasDrawnAt, 0.5) << "and drawn where it was";
+    EXPECT_TRUE(app::comesIn(*below)) << "its entrance goes on";
+    EXPECT_NEAR(app::motionLookOf(*below).opacity, rising.opacity, 1e-6);
+    // Frame by frame it goes down with the card above's edge and lands at its place.
+    std::vector<double> tops{wasDrawnAt, drawnTop()};
+    for (int frame = 0; frame < 40; ++frame) {
+        executor->advance(std::chrono::milliseconds(16));
+        animations.advance();
+        QApplication::processEvents();
+        tops.push_back(drawnTop());
+    }
+    EXPECT_TRUE(glidesAlong(tops));
+    EXPECT_EQ(tops.back(), belowTop + grew);
+    EXPECT_EQ(app::motionLookOf(*below), app::MotionLook{});
     board.reset();
 }
 
