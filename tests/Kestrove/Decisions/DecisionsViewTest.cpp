@@ -1054,6 +1054,51 @@ TEST_F(DecisionsViewTest, ThePillSlidesOnTheCurveOfWhatSwitchedTheBucketAndNoSeg
     }
 }
 
+// The selection highlight slides from row to row on the curve of what moved it: a click's, an
+// arrow's and an item brought forward's briskly, the move on from an item that went on the settle;
+// under Reduce Motion it stands at the new row at once.
+TEST_F(DecisionsViewTest, TheHighlightSlidesToTheNewRowOnTheCurveOfWhatMovedIt)
+{
+    Inbox withoutFirst = threeQuestions();
+    withoutFirst.items.erase(withoutFirst.items.begin());
+    struct Case {
+        const char* cause;
+        std::string lands;
+        std::function<void()> move;
+        int slide;
+    };
+    const std::vector<Case> cases{
+        {"a click", "q3", [this] { view->queueRows().at(2)->button()->click(); },
+         app::durationMs(app::Animation::brisk())},
+        {"the down arrow", "q2", [this] { QTest::keyClick(view->queueColumn(), Qt::Key_Down); },
+         app::durationMs(app::Animation::brisk())},
+        {"an item brought forward", "q3", [this] { model->setFocusedInboxKey("q3"); },
+         app::durationMs(app::Animation::brisk())},
+        {"the selected item settled elsewhere", "q2",
+         [this, &withoutFirst] { model->store()->setReceivedInbox(withoutFirst); },
+         app::durationMs(app::Animation::standard())},
+    };
+    for (const bool reduce : {false, true}) {
+        app::ManualReduceMotion setting(reduce, QApplication::instance());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.cause) + (reduce ? " under Reduce Motion" : ""));
+            showSettledOn(threeQuestions(), "q1");
+            app::GlideNamespace* glide = nullptr;
+            for (QObject* child : view->findChildren<QObject*>())
+                if (auto* space = dynamic_cast<app::GlideNamespace*>(child)) glide = space;
+            ASSERT_NE(glide, nullptr);
+            AnimationClock animations(*executor);
+            c.move();
+            ASSERT_EQ(selected(), c.lands);
+            EXPECT_EQ(runningDurations(*glide), reduce ? std::vector<int>{} : std::vector<int>{c.slide});
+            EXPECT_EQ(glide->sliding().has_value(), !reduce) << "the highlight is drawn between the rows";
+            playFrames(animations, 30);
+            EXPECT_FALSE(glide->sliding().has_value()) << "it rests on the new row";
+            view.reset();
+        }
+    }
+}
+
 // The header's numbers roll, and the Review run entry comes or goes, on the curve of what changed
 // them: a click's, the inbox's own (the queue's), the hand-over of a bucket that emptied; for an
 // item brought forward the count line takes its bucket at once while the entry's room glides with
