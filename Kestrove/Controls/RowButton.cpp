@@ -31,6 +31,16 @@ QRectF GlideNamespace::frameOf(const RowButton& row) const
     return QRectF(QRect(row.mapTo(&space_, QPoint(0, 0)), row.size()));
 }
 
+QPointF GlideNamespace::drawnShiftOf(const QWidget& row) const
+{
+    // A row that glides into its place is drawn off its layout place by its own look or one of
+    // its holders'; the highlight is seen where the row is drawn.
+    QPointF shift;
+    for (const QWidget* at = &row; at != nullptr && at != &space_; at = at->parentWidget())
+        shift += motionLookOf(*at).offset;
+    return shift;
+}
+
 void GlideNamespace::selected(RowButton& row, bool slide)
 {
     const auto previous = last_;
@@ -41,13 +51,17 @@ void GlideNamespace::selected(RowButton& row, bool slide)
         repaintRows();
         return;
     }
-    from_ = sliding_.value_or(frameOf(*previous));
+    // From where the old highlight is seen to where the new row comes to rest, which a change that
+    // moves the rows (one that went above it) gives only once they are laid out again.
+    from_ = sliding_.value_or(frameOf(*previous).translated(drawnShiftOf(*previous)));
+    target_ = &row;
     to_ = frameOf(row);
     if (animation_ == nullptr) {
         animation_ = new QVariantAnimation(this);
         animation_->setStartValue(0.0);
         animation_->setEndValue(1.0);
         connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            if (target_ != nullptr && space_.isAncestorOf(target_)) to_ = frameOf(*target_);
             const double t = value.toDouble();
             const auto between = [t](double a, double b) { return a + (b - a) * t; };
             sliding_ = QRectF(QPointF(between(from_.left(), to_.left()), between(from_.top(), to_.top())),
@@ -191,8 +205,9 @@ void RowButton::paintEvent(QPaintEvent*)
     paintRoundedBody(painter, bounds, style_.radius, *this, fade().current().fill, ControlPalette::clear, 0);
     const auto sliding = style_.glide != nullptr ? style_.glide->sliding() : std::nullopt;
     if (sliding) {
-        // Every row of the list draws its share of the sliding highlight.
-        const QPointF offset = mapTo(&style_.glide->space(), QPoint(0, 0));
+        // Every row of the list draws its share of the sliding highlight, where the row is drawn.
+        const QPointF offset =
+            QPointF(mapTo(&style_.glide->space(), QPoint(0, 0))) + style_.glide->drawnShiftOf(*this);
         paintSelectionHighlight(painter, sliding->translated(-offset), style_.radius, *this);
     } else if (highlight_ > 0) {
         painter.setOpacity(highlight_);

@@ -59,6 +59,14 @@ void expectPartWay(double mid, double was, double is, const char* what)
 
 Inbox viewInbox();
 
+// How far `view` is drawn off its layout place in `space` by its own motion look and its holders'.
+QPointF drawnOffsetIn(const QWidget& view, const QWidget& space)
+{
+    QPointF shift;
+    for (const QWidget* at = &view; at && at != &space; at = at->parentWidget()) shift += app::motionLookOf(*at).offset;
+    return shift;
+}
+
 class DecisionsViewTest : public AppModelTest {
 protected:
     QtMessageGuard qtMessages;
@@ -1097,6 +1105,46 @@ TEST_F(DecisionsViewTest, TheHighlightSlidesToTheNewRowOnTheCurveOfWhatMovedIt)
             view.reset();
         }
     }
+}
+
+// The selected item goes from above the next one: the next one rises into its place, and the
+// highlight waits there for it, drawn wherever the rising row already covers it; it never slides
+// down to where the next row stood.
+TEST_F(DecisionsViewTest, TheHighlightWaitsWhereTheNextRowRisesToWhenTheSelectedItemGoes)
+{
+    app::ManualReduceMotion setting(false, QApplication::instance());
+    showSettledOn(threeQuestions(), "q1");
+    app::GlideNamespace* glide = nullptr;
+    for (QObject* child : view->findChildren<QObject*>())
+        if (auto* space = dynamic_cast<app::GlideNamespace*>(child)) glide = space;
+    ASSERT_NE(glide, nullptr);
+    auto& space = const_cast<QWidget&>(glide->space());
+    const auto frameIn = [&space](const QWidget& row) { return QRectF(QRect(row.mapTo(&space, QPoint()), row.size())); };
+    const QRectF top = frameIn(*view->queueRows().at(0)->button());
+    Inbox withoutFirst = threeQuestions();
+    withoutFirst.items.erase(withoutFirst.items.begin());
+    AnimationClock animations(*executor);
+    model->store()->setReceivedInbox(withoutFirst);
+    ASSERT_EQ(selected(), "q2");
+    QApplication::processEvents();
+    bool risen = false;
+    for (int frame = 0; frame < 12 && glide->sliding(); ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_NEAR(glide->sliding()->top(), top.top(), 1.5) << "the highlight stays at the place the row rises to";
+        // Where the rising row already covers the highlight, it is drawn there.
+        app::QueueRow* next = view->queueRows().at(0);
+        const QRectF drawn = frameIn(*next->button()).translated(drawnOffsetIn(*next->button(), space));
+        const QRectF shared = drawn.intersected(*glide->sliding());
+        if (shared.height() > 8) {
+            risen = true;
+            const QImage shot = space.grab().toImage();
+            const QPoint inside = shared.adjusted(0, 3, -20, -3).bottomRight().toPoint();
+            const QPoint ground(inside.x(), std::min(shot.height() - 2, static_cast<int>(space.height()) - 2));
+            EXPECT_NE(shot.pixel(inside), shot.pixel(ground)) << "tinted at " << inside.x() << "," << inside.y();
+        }
+        playFrames(animations, 1);
+    }
+    EXPECT_TRUE(risen) << "the row reached the highlight while it slid";
 }
 
 // The header's numbers roll, and the Review run entry comes or goes, on the curve of what changed
