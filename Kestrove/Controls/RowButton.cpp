@@ -92,18 +92,27 @@ void GlideNamespace::repaintRows()
     // Only the rows under the highlight change: where it was drawn last and where it is now. A
     // long list (the sidebar) would otherwise be drawn whole on every step of every slide. A step
     // that leaves the highlight where it was drawn (a slide to the same place) changes no row.
-    if (sliding_ && drawn_ && *sliding_ == *drawn_) return;
-    QRectF changed = sliding_.value_or(QRectF());
-    if (drawn_) changed = changed.united(*drawn_);
     // A row not yet placed in the space (still being made) has no frame there; it is drawn whole
     // once it is shown.
     const auto placed = [this](const RowButton* row) { return row != nullptr && space_.isAncestorOf(row); };
+    // A row drawn off its place moves under the highlight, so its share changes even where the
+    // highlight stays.
+    const bool moving = sliding_ && std::any_of(rows_.begin(), rows_.end(), [&](const QPointer<RowButton>& row) {
+        return placed(row) && !drawnShiftOf(*row).isNull();
+    });
+    if (!moving && sliding_ && drawn_ && *sliding_ == *drawn_) return;
+    QRectF changed = sliding_.value_or(QRectF());
+    if (drawn_) changed = changed.united(*drawn_);
     if (!sliding_ && placed(last_)) changed = changed.united(frameOf(*last_));
     drawn_ = sliding_;
     if (changed.isEmpty()) return;
     // The highlight draws inside its frame, so a row it only touches keeps its pixels.
-    for (const auto& row : rows_)
-        if (placed(row) && frameOf(*row).intersects(changed)) updateThroughLooks(*row);
+    for (const auto& row : rows_) {
+        if (!placed(row)) continue;
+        const QRectF frame = frameOf(*row);
+        if (frame.intersects(changed) || frame.translated(drawnShiftOf(*row)).intersects(changed))
+            updateThroughLooks(*row);
+    }
 }
 
 ControlLook rowButtonLook(bool pressed, bool hovered, bool selected)

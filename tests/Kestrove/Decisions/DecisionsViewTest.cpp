@@ -1113,7 +1113,10 @@ TEST_F(DecisionsViewTest, TheHighlightSlidesToTheNewRowOnTheCurveOfWhatMovedIt)
 TEST_F(DecisionsViewTest, TheHighlightWaitsWhereTheNextRowRisesToWhenTheSelectedItemGoes)
 {
     app::ManualReduceMotion setting(false, QApplication::instance());
-    showSettledOn(threeQuestions(), "q1");
+    // Each question its own words, so the pane that takes the next one shows something else.
+    Inbox three = threeQuestions();
+    for (InboxItem& item : three.items) item.question->body = "Which formats for " + item.key + "?";
+    showSettledOn(three, "q1");
     app::GlideNamespace* glide = nullptr;
     for (QObject* child : view->findChildren<QObject*>())
         if (auto* space = dynamic_cast<app::GlideNamespace*>(child)) glide = space;
@@ -1121,30 +1124,41 @@ TEST_F(DecisionsViewTest, TheHighlightWaitsWhereTheNextRowRisesToWhenTheSelected
     auto& space = const_cast<QWidget&>(glide->space());
     const auto frameIn = [&space](const QWidget& row) { return QRectF(QRect(row.mapTo(&space, QPoint()), row.size())); };
     const QRectF top = frameIn(*view->queueRows().at(0)->button());
-    Inbox withoutFirst = threeQuestions();
+    Inbox withoutFirst = three;
     withoutFirst.items.erase(withoutFirst.items.begin());
-    AnimationClock animations(*executor);
-    model->store()->setReceivedInbox(withoutFirst);
-    ASSERT_EQ(selected(), "q2");
-    QApplication::processEvents();
-    bool risen = false;
-    for (int frame = 0; frame < 12 && glide->sliding(); ++frame) {
-        SCOPED_TRACE(frame);
-        EXPECT_NEAR(glide->sliding()->top(), top.top(), 1.5) << "the highlight stays at the place the row rises to";
-        // Where the rising row already covers the highlight, it is drawn there.
-        app::QueueRow* next = view->queueRows().at(0);
-        const QRectF drawn = frameIn(*next->button()).translated(drawnOffsetIn(*next->button(), space));
-        const QRectF shared = drawn.intersected(*glide->sliding());
-        if (shared.height() > 8) {
-            risen = true;
-            const QImage shot = space.grab().toImage();
-            const QPoint inside = shared.adjusted(0, 3, -20, -3).bottomRight().toPoint();
-            const QPoint ground(inside.x(), std::min(shot.height() - 2, static_cast<int>(space.height()) - 2));
-            EXPECT_NE(shot.pixel(inside), shot.pixel(ground)) << "tinted at " << inside.x() << "," << inside.y();
+    {
+        AnimationClock animations(*executor);
+        model->store()->setReceivedInbox(withoutFirst);
+        ASSERT_EQ(selected(), "q2");
+        QApplication::processEvents();
+        bool risen = false;
+        for (int frame = 0; frame < 12 && glide->sliding(); ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_NEAR(glide->sliding()->top(), top.top(), 1.5) << "the highlight stays at the place the row rises to";
+            // Where the rising row already covers the highlight, it is drawn there.
+            app::QueueRow* next = view->queueRows().at(0);
+            const QRectF drawn = frameIn(*next->button()).translated(drawnOffsetIn(*next->button(), space));
+            const QRectF shared = drawn.intersected(*glide->sliding());
+            if (shared.height() > 8) {
+                risen = true;
+                const QImage shot = space.grab().toImage();
+                const QPoint inside = shared.adjusted(0, 3, -20, -3).bottomRight().toPoint();
+                const QPoint ground(inside.x(), std::min(shot.height() - 2, static_cast<int>(space.height()) - 2));
+                EXPECT_NE(shot.pixel(inside), shot.pixel(ground)) << "tinted at " << inside.x() << "," << inside.y();
+            }
+            playFrames(animations, 1);
         }
-        playFrames(animations, 1);
+        EXPECT_TRUE(risen) << "the row reached the highlight while it slid";
     }
-    EXPECT_TRUE(risen) << "the row reached the highlight while it slid";
+
+    // As a user sees it: the rising row's share is drawn anew in every frame, never a picture of
+    // an earlier one. The queue's rows are watched here; the pane's change is another matter.
+    view.reset();
+    showSettledOn(three, "q1");
+    std::vector<std::string> inQueue;
+    for (const auto& finding : watchChange(*view, *executor, [&] { model->store()->setReceivedInbox(withoutFirst); }))
+        if (finding.find("#decisionsQueue") != std::string::npos) inQueue.push_back(finding);
+    EXPECT_EQ(inQueue, std::vector<std::string>{});
 }
 
 // The header's numbers roll, and the Review run entry comes or goes, on the curve of what changed
