@@ -31,6 +31,16 @@ QRectF GlideNamespace::frameOf(const RowButton& row) const
     return QRectF(QRect(row.mapTo(&space_, QPoint(0, 0)), row.size()));
 }
 
+QPointF GlideNamespace::drawnShiftOf(const QWidget& row) const
+{
+    // A row that glides into its place is drawn off its layout place by its own look or one of
+    // its holders'; the highlight is seen where the row is drawn.
+    QPointF shift;
+    for (const QWidget* at = &row; at != nullptr && at != &space_; at = at->parentWidget())
+        shift += motionLookOf(*at).offset;
+    return shift;
+}
+
 void GlideNamespace::selected(RowButton& row, bool slide)
 {
     const auto previous = last_;
@@ -41,13 +51,17 @@ void GlideNamespace::selected(RowButton& row, bool slide)
         repaintRows();
         return;
     }
-    from_ = sliding_.value_or(frameOf(*previous));
+    // From where the old highlight is seen to where the new row comes to rest, which a change that
+    // moves the rows (one that went above it) gives only once they are laid out again.
+    from_ = sliding_.value_or(frameOf(*previous).translated(drawnShiftOf(*previous)));
+    target_ = &row;
     to_ = frameOf(row);
     if (animation_ == nullptr) {
         animation_ = new QVariantAnimation(this);
         animation_->setStartValue(0.0);
         animation_->setEndValue(1.0);
         connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            if (target_ != nullptr && space_.isAncestorOf(target_)) to_ = frameOf(*target_);
             const double t = value.toDouble();
             const auto between = [t](double a, double b) { return a + (b - a) * t; };
             sliding_ = QRectF(QPointF(between(from_.left(), to_.left()), between(from_.top(), to_.top())),
@@ -78,18 +92,27 @@ void GlideNamespace::repaintRows()
     // Only the rows under the highlight change: where it was drawn last and where it is now. A
     // long list (the sidebar) would otherwise be drawn whole on every step of every slide. A step
     // that leaves the highlight where it was drawn (a slide to the same place) changes no row.
-    if (sliding_ && drawn_ && *sliding_ == *drawn_) return;
-    QRectF changed = sliding_.value_or(QRectF());
-    if (drawn_) changed = changed.united(*drawn_);
     // A row not yet placed in the space (still being made) has no frame there; it is drawn whole
     // once it is shown.
     const auto placed = [this](const RowButton* row) { return row != nullptr && space_.isAncestorOf(row); };
+    // A row drawn off its place moves under the highlight, so its share changes even where the
+    // highlight stays.
+    const bool moving = sliding_ && std::any_of(rows_.begin(), rows_.end(), [&](const QPointer<RowButton>& row) {
+        return placed(row) && !drawnShiftOf(*row).isNull();
+    });
+    if (!moving && sliding_ && drawn_ && *sliding_ == *drawn_) return;
+    QRectF changed = sliding_.value_or(QRectF());
+    if (drawn_) changed = changed.united(*drawn_);
     if (!sliding_ && placed(last_)) changed = changed.united(frameOf(*last_));
     drawn_ = sliding_;
     if (changed.isEmpty()) return;
     // The highlight draws inside its frame, so a row it only touches keeps its pixels.
-    for (const auto& row : rows_)
-        if (placed(row) && frameOf(*row).intersects(changed)) updateThroughLooks(*row);
+    for (const auto& row : rows_) {
+        if (!placed(row)) continue;
+        const QRectF frame = frameOf(*row);
+        if (frame.intersects(changed) || frame.translated(drawnShiftOf(*row)).intersects(changed))
+            updateThroughLooks(*row);
+    }
 }
 
 ControlLook rowButtonLook(bool pressed, bool hovered, bool selected)
@@ -191,8 +214,9 @@ void RowButton::paintEvent(QPaintEvent*)
     paintRoundedBody(painter, bounds, style_.radius, *this, fade().current().fill, ControlPalette::clear, 0);
     const auto sliding = style_.glide != nullptr ? style_.glide->sliding() : std::nullopt;
     if (sliding) {
-        // Every row of the list draws its share of the sliding highlight.
-        const QPointF offset = mapTo(&style_.glide->space(), QPoint(0, 0));
+        // Every row of the list draws its share of the sliding highlight, where the row is drawn.
+        const QPointF offset =
+            QPointF(mapTo(&style_.glide->space(), QPoint(0, 0))) + style_.glide->drawnShiftOf(*this);
         paintSelectionHighlight(painter, sliding->translated(-offset), style_.radius, *this);
     } else if (highlight_ > 0) {
         painter.setOpacity(highlight_);

@@ -35,11 +35,15 @@ private:
     // `row` became selected: slide from the last selected row unless `slide` is false.
     void selected(RowButton& row, bool slide);
     QRectF frameOf(const RowButton& row) const;
+    // How far `row` is drawn off its place in the space by the motion looks it and its holders
+    // are drawn with.
+    QPointF drawnShiftOf(const QWidget& row) const;
     void repaintRows();
 
     QWidget& space_;
     std::vector<QPointer<RowButton>> rows_;
     QPointer<RowButton> last_;
+    QPointer<RowButton> target_;
     std::optional<QRectF> sliding_;
     std::optional<QRectF> drawn_;  // the sliding frame the rows were last asked to draw
     QRectF from_;

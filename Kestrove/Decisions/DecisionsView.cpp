@@ -473,7 +473,8 @@ void DecisionsView::focusRequested()
     const auto key = model_.focusedInboxKey();
     const auto next = decisionsFocus(*selection_, queue(), key);
     if (!next) return;
-    // The bucket of an item brought forward is taken at once.
+    // The bucket of an item brought forward is taken at once; the highlight slides to it briskly.
+    glide_->setAnimation(Animation::brisk());
     setSelection(*next, nullptr);
     model_.setFocusedInboxKey(std::nullopt);
     scrollToSelection();
@@ -490,6 +491,8 @@ void DecisionsView::storeChanged()
         if (change.toast) model_.showToast(*change.toast, Tone::neutral, "circle.dashed");
         // A bucket that emptied hands over to the next one waiting on the selection's curve.
         if (change.selection.bucket != selection_->bucket) switched = &Animation::standard();
+        // The selection that moves on from an item that went settles to its next row.
+        glide_->setAnimation(Animation::standard());
         *selection_ = change.selection;
         remembered_->keys = now.keys(selection_->bucket);
         remembered_->shown = rememberShown(now.inbox());
@@ -532,6 +535,8 @@ void DecisionsView::choose(const std::string& key)
 {
     DecisionsSelection next = *selection_;
     next.selectedKey = key;
+    // The highlight slides on the curve of what moved the selection.
+    glide_->setAnimation(Animation::brisk());
     setSelection(next, &Animation::brisk());
 }
 

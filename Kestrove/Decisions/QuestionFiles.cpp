@@ -83,7 +83,7 @@ Task<void> loadQuestionThumbnail(QPointer<QuestionFileThumbnail> view, QPointer<
     if (image)
         view->showImage(std::move(*image));
     else
-        view->showFailure();
+        view->showFailure(true);
 }
 
 void startQuestionFileOpening(AppModel& model, std::int64_t taskId, std::int64_t questionId, const QuestionFile& file,
@@ -221,20 +221,27 @@ QuestionFileThumbnail::QuestionFileThumbnail(AppModel& model, std::int64_t taskI
 void QuestionFileThumbnail::showImage(QImage image)
 {
     image_ = std::move(image);
-    imageOpacity_ = 0;
+    fadePictureIn();
     refresh();
     AccessibleActions::busyChanged(*this);
-    animate(this, motion(Animation::quick(), reducesMotion()), 0, 0, 1, [this](double opacity) {
-        imageOpacity_ = opacity;
-        update();
-    });
 }
 
-void QuestionFileThumbnail::showFailure()
+void QuestionFileThumbnail::showFailure(bool fades)
 {
+    const bool changes = !failed_ && image_.isNull();
     failed_ = true;
+    if (fades && changes) fadePictureIn();
     refresh();
     AccessibleActions::busyChanged(*this);
+}
+
+void QuestionFileThumbnail::fadePictureIn()
+{
+    pictureOpacity_ = 0;
+    animate(this, motion(Animation::quick(), reducesMotion()), 0, 0, 1, [this](double opacity) {
+        pictureOpacity_ = opacity;
+        update();
+    });
 }
 
 void QuestionFileThumbnail::refresh()
@@ -263,7 +270,7 @@ void QuestionFileThumbnail::paintEvent(QPaintEvent*)
     case QuestionThumbnailState::shown: {
         painter.save();
         painter.setClipPath(shape);
-        painter.setOpacity(imageOpacity_);
+        painter.setOpacity(pictureOpacity_);
         const QSizeF fitted = QSizeF(image_.size()).scaled(picture.size(), Qt::KeepAspectRatio);
         QRectF target(QPointF(), fitted);
         target.moveCenter(picture.center());
@@ -274,7 +281,10 @@ void QuestionFileThumbnail::paintEvent(QPaintEvent*)
     case QuestionThumbnailState::failed: {
         QRectF symbol(0, 0, 18, 18);
         symbol.moveCenter(picture.center());
+        painter.save();
+        painter.setOpacity(pictureOpacity_);
         drawSymbol(painter, "photo", symbol, resolve(QfP::text3, *this));
+        painter.restore();
         break;
     }
     case QuestionThumbnailState::loading: break;

@@ -92,7 +92,9 @@ public:
     const QImage& image() const noexcept { return image_; }
     // The load's ends (the loading task calls them).
     void showImage(QImage image);
-    void showFailure();
+    // `fades`: the bytes came but held no picture, and the symbol fades in as a picture would; a
+    // fetch that failed shows it at once.
+    void showFailure(bool fades = false);
 
     QSize sizeHint() const override;
 
@@ -101,6 +103,7 @@ protected:
 
 private:
     void refresh();
+    void fadePictureIn();
 
     AppModel& model_;
     std::int64_t taskId_;
@@ -108,7 +111,8 @@ private:
     QuestionFile file_;
     QImage image_;
     bool failed_ = false;
-    double imageOpacity_ = 1;
+    // How much of the picture, or of the symbol that stands for it, is drawn as it fades in.
+    double pictureOpacity_ = 1;
     ProgressSpinner* spinner_;
 };
 

@@ -59,6 +59,14 @@ void expectPartWay(double mid, double was, double is, const char* what)
 
 Inbox viewInbox();
 
+// How far `view` is drawn off its layout place in `space` by its own motion look and its holders'.
+QPointF drawnOffsetIn(const QWidget& view, const QWidget& space)
+{
+    QPointF shift;
+    for (const QWidget* at = &view; at && at != &space; at = at->parentWidget()) shift += app::motionLookOf(*at).offset;
+    return shift;
+}
+
 class DecisionsViewTest : public AppModelTest {
 protected:
     QtMessageGuard qtMessages;
@@ -1052,6 +1060,105 @@ TEST_F(DecisionsViewTest, ThePillSlidesOnTheCurveOfWhatSwitchedTheBucketAndNoSeg
         EXPECT_EQ(segments(), stood);
         view.reset();
     }
+}
+
+// The selection highlight slides from row to row on the curve of what moved it: a click's, an
+// arrow's and an item brought forward's briskly, the move on from an item that went on the settle;
+// under Reduce Motion it stands at the new row at once.
+TEST_F(DecisionsViewTest, TheHighlightSlidesToTheNewRowOnTheCurveOfWhatMovedIt)
+{
+    Inbox withoutFirst = threeQuestions();
+    withoutFirst.items.erase(withoutFirst.items.begin());
+    struct Case {
+        const char* cause;
+        std::string lands;
+        std::function<void()> move;
+        int slide;
+    };
+    const std::vector<Case> cases{
+        {"a click", "q3", [this] { view->queueRows().at(2)->button()->click(); },
+         app::durationMs(app::Animation::brisk())},
+        {"the down arrow", "q2", [this] { QTest::keyClick(view->queueColumn(), Qt::Key_Down); },
+         app::durationMs(app::Animation::brisk())},
+        {"an item brought forward", "q3", [this] { model->setFocusedInboxKey("q3"); },
+         app::durationMs(app::Animation::brisk())},
+        {"the selected item settled elsewhere", "q2",
+         [this, &withoutFirst] { model->store()->setReceivedInbox(withoutFirst); },
+         app::durationMs(app::Animation::standard())},
+    };
+    for (const bool reduce : {false, true}) {
+        app::ManualReduceMotion setting(reduce, QApplication::instance());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.cause) + (reduce ? " under Reduce Motion" : ""));
+            showSettledOn(threeQuestions(), "q1");
+            app::GlideNamespace* glide = nullptr;
+            for (QObject* child : view->findChildren<QObject*>())
+                if (auto* space = dynamic_cast<app::GlideNamespace*>(child)) glide = space;
+            ASSERT_NE(glide, nullptr);
+            AnimationClock animations(*executor);
+            c.move();
+            ASSERT_EQ(selected(), c.lands);
+            EXPECT_EQ(runningDurations(*glide), reduce ? std::vector<int>{} : std::vector<int>{c.slide});
+            EXPECT_EQ(glide->sliding().has_value(), !reduce) << "the highlight is drawn between the rows";
+            playFrames(animations, 30);
+            EXPECT_FALSE(glide->sliding().has_value()) << "it rests on the new row";
+            view.reset();
+        }
+    }
+}
+
+// The selected item goes from above the next one: the next one rises into its place, and the
+// highlight waits there for it, drawn wherever the rising row already covers it; it never slides
+// down to where the next row stood.
+TEST_F(DecisionsViewTest, TheHighlightWaitsWhereTheNextRowRisesToWhenTheSelectedItemGoes)
+{
+    app::ManualReduceMotion setting(false, QApplication::instance());
+    // Each question its own words, so the pane that takes the next one shows something else.
+    Inbox three = threeQuestions();
+    for (InboxItem& item : three.items) item.question->body = "Which formats for " + item.key + "?";
+    showSettledOn(three, "q1");
+    app::GlideNamespace* glide = nullptr;
+    for (QObject* child : view->findChildren<QObject*>())
+        if (auto* space = dynamic_cast<app::GlideNamespace*>(child)) glide = space;
+    ASSERT_NE(glide, nullptr);
+    auto& space = const_cast<QWidget&>(glide->space());
+    const auto frameIn = [&space](const QWidget& row) { return QRectF(QRect(row.mapTo(&space, QPoint()), row.size())); };
+    const QRectF top = frameIn(*view->queueRows().at(0)->button());
+    Inbox withoutFirst = three;
+    withoutFirst.items.erase(withoutFirst.items.begin());
+    {
+        AnimationClock animations(*executor);
+        model->store()->setReceivedInbox(withoutFirst);
+        ASSERT_EQ(selected(), "q2");
+        QApplication::processEvents();
+        bool risen = false;
+        for (int frame = 0; frame < 12 && glide->sliding(); ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_NEAR(glide->sliding()->top(), top.top(), 1.5) << "the highlight stays at the place the row rises to";
+            // Where the rising row already covers the highlight, it is drawn there.
+            app::QueueRow* next = view->queueRows().at(0);
+            const QRectF drawn = frameIn(*next->button()).translated(drawnOffsetIn(*next->button(), space));
+            const QRectF shared = drawn.intersected(*glide->sliding());
+            if (shared.height() > 8) {
+                risen = true;
+                const QImage shot = space.grab().toImage();
+                const QPoint inside = shared.adjusted(0, 3, -20, -3).bottomRight().toPoint();
+                const QPoint ground(inside.x(), std::min(shot.height() - 2, static_cast<int>(space.height()) - 2));
+                EXPECT_NE(shot.pixel(inside), shot.pixel(ground)) << "tinted at " << inside.x() << "," << inside.y();
+            }
+            playFrames(animations, 1);
+        }
+        EXPECT_TRUE(risen) << "the row reached the highlight while it slid";
+    }
+
+    // As a user sees it: the rising row's share is drawn anew in every frame, never a picture of
+    // an earlier one. The queue's rows are watched here; the pane's change is another matter.
+    view.reset();
+    showSettledOn(three, "q1");
+    std::vector<std::string> inQueue;
+    for (const auto& finding : watchChange(*view, *executor, [&] { model->store()->setReceivedInbox(withoutFirst); }))
+        if (finding.find("#decisionsQueue") != std::string::npos) inQueue.push_back(finding);
+    EXPECT_EQ(inQueue, std::vector<std::string>{});
 }
 
 // The header's numbers roll, and the Review run entry comes or goes, on the curve of what changed

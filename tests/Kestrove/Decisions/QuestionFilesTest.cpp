@@ -4,6 +4,9 @@
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Files.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -266,6 +269,53 @@ TEST_F(QuestionFilesTest, TheFullFormLoadsEachThumbnailAndShowsAFailureQuietly)
     host.show();
     run();
     EXPECT_EQ(transport->requests(HTTPMethod::get, filePath(1)).size(), 1U);
+}
+
+// What takes the spinner's place fades in on the release curve (the short ease-in-out under Reduce
+// Motion) whether a picture or its "photo" symbol; a fetch that failed shows the symbol at once.
+TEST_F(QuestionFilesTest, WhatTakesTheSpinnersPlaceFadesInUnlessTheFetchFailed)
+{
+    struct Case {
+        const char* answer;
+        int status;
+        std::string body;
+        QuestionThumbnailState lands;
+        bool fades;
+    };
+    const std::vector<Case> cases{
+        {"a picture", 200, questionPictureBytes(80, 40), QuestionThumbnailState::shown, true},
+        {"bytes that hold no picture", 200, "not a picture", QuestionThumbnailState::failed, true},
+        {"a fetch that failed", 404, R"({"error":{"code":"not_found","message":"Gone"}})",
+         QuestionThumbnailState::failed, false},
+    };
+    // Each case its own file: the store keeps what it fetched.
+    std::int64_t fileId = 0;
+    for (const bool reduce : {false, true}) {
+        app::ManualReduceMotion setting(reduce, QApplication::instance());
+        const int fade = app::durationMs(reduce ? app::Animation::reducedMotion() : app::Animation::quick());
+        for (const Case& c : cases) {
+            ++fileId;
+            SCOPED_TRACE(std::string(c.answer) + (reduce ? " under Reduce Motion" : ""));
+            AnimationClock clock(*executor);
+            QWidget host;
+            auto* column = new QVBoxLayout(&host);
+            auto* files = new app::QuestionFiles(*model, 17, 88, {questionFileFixture(fileId, "shot.png", true)},
+                                                 false, &host);
+            column->addWidget(files);
+            host.show();
+            QApplication::processEvents();
+            auto* thumbnail = files->thumbnails().at(0);
+            answerFile(fileId, c.status, c.body);
+            ASSERT_TRUE(executor->runUntil([&] { return thumbnail->state() != QuestionThumbnailState::loading; }));
+            EXPECT_EQ(thumbnail->state(), c.lands);
+            std::vector<int> fades;
+            for (auto* animation : thumbnail->findChildren<QAbstractAnimation*>())
+                if (!animation->group() && animation->state() == QAbstractAnimation::Running &&
+                    animation->totalDuration() > 0)
+                    fades.push_back(animation->totalDuration());
+            EXPECT_EQ(fades, c.fades ? std::vector<int>{fade} : std::vector<int>{});
+        }
+    }
 }
 
 TEST_F(QuestionFilesTest, TheCompactFormIsOneLineOfNames)
