@@ -108,22 +108,20 @@ QString joinSpoken(const QStringList& parts, const QString& separator)
     return joined;
 }
 
-namespace {
-
-QString accessibleLabelText(const QLabel& label)
-{
-    return Qt::mightBeRichText(label.text()) ? QTextDocumentFragment::fromHtml(label.text()).toPlainText()
-                                             : label.text();
-}
-
-// A name as heard: the dots drawn between its parts ("Project · KV") are no word, which a screen
-// reader says as "middle dot"; the parts are read as a run ("Project, KV").
 QString withoutDrawnDots(const QString& name)
 {
     static const QRegularExpression dot(QStringLiteral("\\s+\u00B7\\s+"));
     if (!name.contains(QChar(0x00B7))) return name;
     const QStringList parts = name.split(dot, Qt::SkipEmptyParts);
     return parts.size() > 1 ? joinSpoken(parts, QStringLiteral(", ")) : name;
+}
+
+namespace {
+
+QString accessibleLabelText(const QLabel& label)
+{
+    return Qt::mightBeRichText(label.text()) ? QTextDocumentFragment::fromHtml(label.text()).toPlainText()
+                                             : label.text();
 }
 
 // A button's text as read: "&&" is an ampersand, a single '&' marks the shortcut, as Qt reads it.
@@ -1873,6 +1871,13 @@ void promptDrawnOver(QLineEdit& field, QLabel& drawn)
 void describeByLine(QLabel& line, QWidget& control)
 {
     if (control.accessibleDescription().isEmpty()) control.setAccessibleDescription(titleWords(line));
+    hiddenWhileDescribed(line, control);
+}
+
+void describeRefusalByLine(QLabel& line, QWidget& control, bool refused)
+{
+    const QString told = refused ? titleWords(line) : QString();
+    if (control.accessibleDescription() != told) control.setAccessibleDescription(told);
     hiddenWhileDescribed(line, control);
 }
 

@@ -308,7 +308,7 @@ void NewProjectSheet::showCategoryMenu()
     menu->setObjectName(QStringLiteral("categoryMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto add = [this, menu](const std::string& label, std::optional<std::int64_t> id) {
-        auto* action = menu->addAction(literalMenuText(qt(label)));
+        auto* action = addLiteralMenuItem(*menu, qt(label));
         action->setCheckable(true);
         action->setChecked(id == fields_.category);
         connect(action, &QAction::triggered, this, [this, id] { setCategory(id); });

@@ -107,6 +107,9 @@ enum class AuditFault {
     // decisions found", a time's "Mon, Mar 9 · 7:40 AM"): a screen reader says "middle dot" between
     // the parts.
     dotInDescription,
+    // A dot drawn between the parts of a menu item's name ("Larkfield Software · Company admin"):
+    // a screen reader says "middle dot" between the parts as the keyboard reaches the item.
+    dotInMenuItem,
 };
 
 struct AuditFinding {
