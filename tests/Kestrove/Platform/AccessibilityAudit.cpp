@@ -899,12 +899,14 @@ private:
     }
 
     // The items of the menus the window's views hold, shown or not (a filter button's menu, a
-    // submenu), and of the window if it is a menu: each is heard by its name as it opens.
+    // submenu), and of the window if it is a menu: each is heard by its name as it opens. A menu
+    // that fills itself as it opens is filled first, as it would be.
     void walkMenus()
     {
         QList<QMenu*> menus = window_.findChildren<QMenu*>();
         if (auto* self = qobject_cast<QMenu*>(&window_)) menus.push_back(self);
         for (QMenu* menu : menus) {
+            if (!menu->isVisible()) emit menu->aboutToShow();
             QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
             for (int index = 0; read && index < read->childCount(); ++index) {
                 QAccessibleInterface* item = read->child(index);
