@@ -746,11 +746,11 @@ void addBoardMenuEntries(QMenu& menu, const std::vector<BoardMenuEntry>& entries
         switch (entry.kind) {
         case BoardMenuEntry::Kind::divider: menu.addSeparator(); break;
         case BoardMenuEntry::Kind::submenu:
-            addBoardMenuEntries(*menu.addMenu(literalMenuText(qt(entry.title))), entry.entries, board, card, stage);
+            addBoardMenuEntries(*addLiteralSubmenu(menu, qt(entry.title)), entry.entries, board, card, stage);
             break;
         case BoardMenuEntry::Kind::text:
         case BoardMenuEntry::Kind::action: {
-            QAction* action = menu.addAction(literalMenuText(qt(entry.title)));
+            QAction* action = addLiteralMenuItem(menu, qt(entry.title));
             action->setEnabled(entry.enabled && entry.kind == BoardMenuEntry::Kind::action);
             if (!entry.help.empty()) action->setToolTip(literalToolTip(qt(entry.help)));
             if (entry.checked) {

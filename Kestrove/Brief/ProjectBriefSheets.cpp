@@ -305,7 +305,7 @@ QMenu* NewDeliverableSheet::makeOwnerMenu()
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("deliverableOwnerMenu"));
     for (const auto& person : possibleDeliverableOwners(project_)) {
-        auto* action = menu->addAction(literalMenuText(qt(person.name)));
+        auto* action = addLiteralMenuItem(*menu, qt(person.name));
         action->setCheckable(true);
         action->setChecked(draft_.owner == person.id);
         connect(action, &QAction::triggered, this, [this, id = person.id] { chooseOwner(id); });

@@ -229,7 +229,7 @@ QMenu* ClientFormDetails::makeReaderMenu()
     const auto picker = clientReaderPicker(form_.project(), form_.concourse(), form_.state());
     if (!picker) return menu;
     for (const auto& item : picker->items) {
-        auto* action = menu->addAction(literalMenuText(qt(item.text)));
+        auto* action = addLiteralMenuItem(*menu, qt(item.text));
         action->setCheckable(true);
         action->setChecked(item.checked);
         connect(action, &QAction::triggered, this, [this, choice = item.choice] { form_.chooseReader(choice); });

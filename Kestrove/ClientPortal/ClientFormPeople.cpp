@@ -117,7 +117,7 @@ QMenu* ClientFormPeople::makeRowMenu(std::int64_t personId)
     if (person == people.end()) return menu;
     const auto row = std::find_if(face_.rows.begin(), face_.rows.end(), [personId](const auto& r) { return r.id == personId; });
     if (row == face_.rows.end()) return menu;
-    auto* action = menu->addAction(literalMenuText(qt(row->menuText)));
+    auto* action = addLiteralMenuItem(*menu, qt(row->menuText));
     connect(action, &QAction::triggered, this, [this, chosen = *person] { form_.askToRemove(chosen); });
     return menu;
 }

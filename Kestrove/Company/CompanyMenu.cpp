@@ -90,7 +90,7 @@ void fillCompanyMenu(QMenu& menu, AppModel& model, QWidget& origin)
             menu.addSeparator();
             continue;
         }
-        auto* action = menu.addAction(literalMenuText(QString::fromStdString(item.title)));
+        auto* action = addLiteralMenuItem(menu, QString::fromStdString(item.title));
         if (item.kind == CompanyMenuKind::company) {
             action->setCheckable(true);
             action->setChecked(item.checked);

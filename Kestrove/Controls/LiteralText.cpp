@@ -1,10 +1,14 @@
 #include "Kestrove/Controls/LiteralText.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleMenuItem.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QToolTip>
 #include <QVariant>
 #include <QWidget>
@@ -21,6 +25,30 @@ QString literalMenuText(const QString& text)
 {
     QString doubled = text;
     return doubled.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+namespace {
+
+// Qt names the item by its text, the dots drawn between its parts read out as "middle dot".
+void speakLiteralMenuText(QAction& item, const QString& text)
+{
+    if (const QString heard = withoutDrawnDots(text); heard != text) speakMenuItemAs(item, heard);
+}
+
+} // namespace
+
+QAction* addLiteralMenuItem(QMenu& menu, const QString& text)
+{
+    QAction* item = menu.addAction(literalMenuText(text));
+    speakLiteralMenuText(*item, text);
+    return item;
+}
+
+QMenu* addLiteralSubmenu(QMenu& menu, const QString& title)
+{
+    QMenu* submenu = menu.addMenu(literalMenuText(title));
+    speakLiteralMenuText(*submenu->menuAction(), title);
+    return submenu;
 }
 
 namespace {

@@ -6,7 +6,9 @@
 #include <QString>
 
 class QAbstractButton;
+class QAction;
 class QCoreApplication;
+class QMenu;
 
 namespace kestrove::app {
 
@@ -23,6 +25,11 @@ void showToolTipsLiterally(QCoreApplication& application);
 // Qt reads an '&' there as marking the next character as the item's key (and hides it), so a
 // label "R&D" would show as "RD" and answer to D. Doubled, each shows as itself and marks nothing.
 QString literalMenuText(const QString& text);
+// An item of `menu` showing `text` so, and heard as written, the dots drawn between its parts
+// ("A · Board and capture") heard as a run of the parts rather than as "middle dot".
+QAction* addLiteralMenuItem(QMenu& menu, const QString& text);
+// A submenu of `menu` titled `title` so.
+QMenu* addLiteralSubmenu(QMenu& menu, const QString& title);
 
 // Sets a text from outside on a button that paints its own text: the text stays as written, no
 // '&' in it becomes the button's keyboard shortcut, and screen readers are told it as written.

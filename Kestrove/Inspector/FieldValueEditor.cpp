@@ -243,7 +243,7 @@ QMenu* FieldValueEditor::buildMenu(QWidget* parent)
     auto* menu = new QMenu(parent);
     bool first = true;
     for (const OptionMenuItem& item : menu_.items) {
-        QAction* action = menu->addAction(literalMenuText(qt(item.text)));
+        QAction* action = addLiteralMenuItem(*menu, qt(item.text));
         action->setCheckable(true);
         action->setChecked(item.checked);
         QPointer<FieldValueEditor> self(this);

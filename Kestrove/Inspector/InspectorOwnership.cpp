@@ -163,7 +163,7 @@ void OwnerMenuButton::fill()
             items_->addSeparator();
             continue;
         }
-        auto* action = items_->addAction(literalMenuText(qt(item.label)));
+        auto* action = addLiteralMenuItem(*items_, qt(item.label));
         QObject::connect(action, &QAction::triggered, this,
                          [model = QPointer<AppModel>(&model_), taskId = taskId_, choice = *item.choice] {
                              if (model) spawn<void>(model->executor(), chooseTaskOwner(model, taskId, choice));

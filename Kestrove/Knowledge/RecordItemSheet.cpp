@@ -276,7 +276,7 @@ void RecordItemSheet::showScopeMenu()
     menu->setObjectName(QStringLiteral("scopeMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const auto& choice : scopeChoices(context())) {
-        auto* action = menu->addAction(literalMenuText(qt(choice.label)));
+        auto* action = addLiteralMenuItem(*menu, qt(choice.label));
         action->setCheckable(true);
         action->setChecked(choice.taskId == fields_.scope);
         connect(action, &QAction::triggered, this, [this, id = choice.taskId] { setScope(id); });

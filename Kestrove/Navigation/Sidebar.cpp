@@ -114,12 +114,12 @@ void fillSidebarMenu(QMenu& menu, const std::vector<SidebarMenuEntry>& entries,
     for (const auto& entry : entries) {
         switch (entry.kind) {
         case Kind::divider: menu.addSeparator(); break;
-        case Kind::text: menu.addAction(literalMenuText(QString::fromStdString(entry.title)))->setEnabled(false); break;
+        case Kind::text: addLiteralMenuItem(menu, QString::fromStdString(entry.title))->setEnabled(false); break;
         case Kind::submenu:
-            fillSidebarMenu(*menu.addMenu(literalMenuText(QString::fromStdString(entry.title))), entry.entries, run);
+            fillSidebarMenu(*addLiteralSubmenu(menu, QString::fromStdString(entry.title)), entry.entries, run);
             break;
         case Kind::action: {
-            auto* action = menu.addAction(literalMenuText(QString::fromStdString(entry.title)));
+            auto* action = addLiteralMenuItem(menu, QString::fromStdString(entry.title));
             action->setEnabled(entry.enabled);
             if (entry.checked) {
                 action->setCheckable(true);

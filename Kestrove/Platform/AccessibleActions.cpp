@@ -1876,6 +1876,13 @@ void describeByLine(QLabel& line, QWidget& control)
     hiddenWhileDescribed(line, control);
 }
 
+void describeRefusalByLine(QLabel& line, QWidget& control, bool refused)
+{
+    const QString told = refused ? titleWords(line) : QString();
+    if (control.accessibleDescription() != told) control.setAccessibleDescription(told);
+    hiddenWhileDescribed(line, control);
+}
+
 void describeByRow(QWidget& control, QLabel& title)
 {
     describeByRow(control, titleWords(title));

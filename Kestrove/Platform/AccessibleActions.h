@@ -163,9 +163,9 @@ private:
 // "work. With", not "work., With".
 QString joinSpoken(const QStringList& parts, const QString& separator);
 
-// A name, a cell's text or an action's name as heard: the dots drawn between its parts ("Acme ·
-// 2 people") are no word, which a screen reader says as "middle dot"; the parts are read as a run
-// ("Acme, 2 people").
+// A name, a cell's text, an action's or a menu item's name as heard: the dots drawn between its
+// parts ("Acme · 2 people") are no word, which a screen reader says as "middle dot"; the parts
+// are read as a run ("Acme, 2 people").
 QString withoutDrawnDots(const QString& name);
 
 // What a screen reader hears as the name of a view whose `value` AT-SPI does not carry (one with
@@ -232,6 +232,12 @@ void tellFieldKey(QLineEdit& field, const QString& name, const QKeySequence& key
 // Gives `control` the help line shown beside it (a switch's note) as its description, and hides
 // the line while the control tells it: the help is heard once, with the control it is about.
 void describeByLine(QLabel& line, QWidget& control);
+// Of a note beside `control` that only turns to a warning while what was typed breaks its rule
+// (a key's hint, whose words stay as they were): the control tells the note's words as its
+// description while `refused`, and none otherwise, as a refused field tells why. A screen reader
+// speaks a description that comes to the control it is on, so the refusal is heard as it is
+// typed; the note is read in its place while the control does not tell it.
+void describeRefusalByLine(QLabel& line, QWidget& control, bool refused);
 
 // The views inside `container` that its box layouts line up, directly or through the layouts
 // inside them, or a split view's panes, in the order the screen shows them; none where another

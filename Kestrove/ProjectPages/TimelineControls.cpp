@@ -65,7 +65,7 @@ void TimelineMenuButton::rebuildMenu()
 {
     menu_->clear();
     for (Item& item : itemsNow_()) {
-        auto* action = menu_->addAction(literalMenuText(qt(item.title)));
+        auto* action = addLiteralMenuItem(*menu_, qt(item.title));
         action->setCheckable(true);
         action->setChecked(item.on);
         // Chosen again while on, it stays chosen.

@@ -196,7 +196,7 @@ void NewTaskSheet::build()
             menu->setAttribute(Qt::WA_DeleteOnClose);
             const auto choices = face().deliverableChoices;
             for (const auto& choice : choices) {
-                auto* action = menu->addAction(literalMenuText(qt(choice.text)));
+                auto* action = addLiteralMenuItem(*menu, qt(choice.text));
                 action->setCheckable(true);
                 action->setChecked(choice.id == fields_.deliverable);
                 connect(action, &QAction::triggered, this, [this, id = choice.id] { chooseDeliverable(id); });

@@ -758,7 +758,7 @@ void ProjectList::fillMenu(QMenu& menu, std::int64_t taskId)
     if (!shown) return;
     const TaskSummary task = locate(taskId).entry->task;
     QPointer<ProjectList> self(this);
-    menu.addAction(literalMenuText(qt(shown->openTitle)), this, [self, taskId] {
+    connect(addLiteralMenuItem(menu, qt(shown->openTitle)), &QAction::triggered, this, [self, taskId] {
         if (self) self->model_.openTask(taskId);
     });
     if (shown->offersLabels) {
@@ -770,7 +770,8 @@ void ProjectList::fillMenu(QMenu& menu, std::int64_t taskId)
     if (!shown->moves.empty()) {
         menu.addSeparator();
         for (const auto& move : shown->moves) {
-            QAction* action = menu.addAction(literalMenuText(qt(move.title)), this, [self, task, place = move.place] {
+            QAction* action = addLiteralMenuItem(menu, qt(move.title));
+            connect(action, &QAction::triggered, this, [self, task, place = move.place] {
                 if (self) self->place(task, place);
             });
             action->setEnabled(move.place.has_value());

@@ -251,7 +251,7 @@ void TaskFilterMenu::rebuildMenu()
         case FilterMenuItem::Kind::divider: menu_->addSeparator(); break;
         case FilterMenuItem::Kind::toggle:
         case FilterMenuItem::Kind::button: {
-            auto* action = menu_->addAction(literalMenuText(QString::fromStdString(item.title)));
+            auto* action = addLiteralMenuItem(*menu_, QString::fromStdString(item.title));
             if (item.kind == FilterMenuItem::Kind::toggle) {
                 action->setCheckable(true);
                 action->setChecked(item.ticked);

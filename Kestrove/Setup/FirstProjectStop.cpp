@@ -574,6 +574,8 @@ void FirstProjectStop::refresh()
     if (keyHint_) {
         keyHint_->setText(qt(firstProjectCopy::keyHint(fields_.key)));
         keyHint_->setColour(keyHintWarns(fields_.key) ? firstProjectPalette::attention : firstProjectPalette::text3);
+        // Only its colour tells the eye the key breaks the rule; the ear hears the hint as it does.
+        if (key_) describeRefusalByLine(*keyHint_, *key_->lineEdit(), keyHintWarns(fields_.key));
     }
     if (primary_) {
         primary_->setText(

@@ -107,6 +107,7 @@ public:
     BoardPreview* preview() const noexcept { return preview_; }
     StyledButton* primaryButton() const noexcept { return primary_; }
     KestroveTextField* nameField() const noexcept { return name_; }
+    KestroveTextField* keyField() const noexcept { return key_; }
     ThemedLabel* keyHint() const noexcept { return keyHint_; }
     // Everything under the heading: the form and the tiles give way to the created Project in it.
     QWidget* content() const noexcept { return content_; }

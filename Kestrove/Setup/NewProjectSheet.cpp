@@ -162,7 +162,8 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
     infoSymbol_ = new SymbolView("info.circle", 11.5, P::text3, this);
     warningSymbol_ = new SymbolView("exclamationmark.circle", 11.5, P::attention, this);
     for (auto* symbol : {infoSymbol_, warningSymbol_}) hint->addWidget(symbol, 0, Qt::AlignVCenter);
-    hint->addWidget(sheetLabel(NewProjectWords::keyRule, "keyHint", systemFont(11.5), P::text3, this, true), 1);
+    keyHint_ = sheetLabel(NewProjectWords::keyRule, "keyHint", systemFont(11.5), P::text3, this, true);
+    hint->addWidget(keyHint_, 1);
     fieldsBlock->addLayout(hint);
     column_->addLayout(fieldsBlock);
 
@@ -308,7 +309,7 @@ void NewProjectSheet::showCategoryMenu()
     menu->setObjectName(QStringLiteral("categoryMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto add = [this, menu](const std::string& label, std::optional<std::int64_t> id) {
-        auto* action = menu->addAction(literalMenuText(qt(label)));
+        auto* action = addLiteralMenuItem(*menu, qt(label));
         action->setCheckable(true);
         action->setChecked(id == fields_.category);
         connect(action, &QAction::triggered, this, [this, id] { setCategory(id); });
@@ -330,6 +331,8 @@ void NewProjectSheet::showFields()
     const bool warns = keyHintWarns(fields_.key);
     infoSymbol_->setVisible(!warns);
     warningSymbol_->setVisible(warns);
+    // The eye sees the hint turn to a warning; the ear hears the rule as the key breaks it.
+    describeRefusalByLine(*keyHint_, *key_->lineEdit(), warns);
     if (categoryPicker_) categoryPicker_->setText(qt(categoryLabel()));
     create_->setText(qt(fields_.creating ? NewProjectWords::creating : NewProjectWords::create));
     create_->setEnabled(canCreateProject(fields_));

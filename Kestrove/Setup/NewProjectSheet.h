@@ -93,6 +93,7 @@ private:
     KestroveTextField* key_ = nullptr;
     SymbolView* infoSymbol_ = nullptr;
     SymbolView* warningSymbol_ = nullptr;
+    ThemedLabel* keyHint_ = nullptr;
     RouteColourPicker* picker_ = nullptr;
     WorkPlaceTiles* tiles_ = nullptr;
     StyledButton* categoryPicker_ = nullptr;

@@ -42,7 +42,7 @@ KestroveCommands::KestroveCommands(AppModel& model, AppUpdater& updater, QMenuBa
     for (const auto& item : menuItems(inputs())) {
         QMenu* menu = menus_.at(item.group);
         if (item.separatorBefore) menu->addSeparator();
-        auto* action = menu->addAction(literalMenuText(QString::fromStdString(item.text)));
+        auto* action = addLiteralMenuItem(*menu, QString::fromStdString(item.text));
         if (!item.shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
         const auto command = item.command;
         connect(action, &QAction::triggered, this, [this, command] { perform(command); });

@@ -1242,7 +1242,7 @@ void TaskDetailView::fillStageMenu()
     if (!stageMenu_) return;
     stageMenu_->clear();
     for (const auto& entry : toolbar_.stages) {
-        auto* action = stageMenu_->addAction(literalMenuText(qt(entry.stage.name)));
+        auto* action = addLiteralMenuItem(*stageMenu_, qt(entry.stage.name));
         action->setObjectName(QStringLiteral("stage-%1").arg(entry.stage.id));
         if (entry.current) {
             action->setCheckable(true);

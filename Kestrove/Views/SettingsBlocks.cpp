@@ -265,7 +265,7 @@ void SettingsMenuPicker::openMenu()
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (std::size_t i = 0; i < choices_.size(); ++i) {
-        auto* action = menu->addAction(literalMenuText(qt(choices_[i])));
+        auto* action = addLiteralMenuItem(*menu, qt(choices_[i]));
         action->setCheckable(true);
         action->setChecked(static_cast<int>(i) == chosen_);
         connect(action, &QAction::triggered, this, [this, i] { pick(static_cast<int>(i)); });

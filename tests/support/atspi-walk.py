@@ -2,7 +2,8 @@
 """What a screen reader is told of one window of a running application, read over the AT-SPI bus.
 
 atspi-walk.py --pid PID --window TITLE [--extents X Y WIDTH HEIGHT] [--notification WORDS]
-              [--state-change STATE --source NAME] [--patience SECONDS]
+              [--state-change STATE --source NAME] [--property-change PROPERTY --source NAME]
+              [--patience SECONDS]
 atspi-walk.py --pid PID --focus NAME [--patience SECONDS]
 
 Waits (within the patience) for the application of that process to show a window of that name (at
@@ -10,7 +11,9 @@ those extents on the screen, which tell apart windows of one name) on the deskto
 element of the window on a line of JSON, in reading order: its depth, role, name, description,
 states and actions. With --notification it first waits for a notification of those words to come
 on screen, as Orca hears one, and prints that event first; with --state-change, for the element of
-that name to tell that its state changed (expanded, say), as Orca hears the element it is on fold.
+that name to tell that its state changed (expanded, say), as Orca hears the element it is on fold;
+with --property-change, that one of its properties changed (its accessible-description, which Orca
+speaks of the element it is on).
 With --focus it waits for the element of that name to take the focus and prints, instead of a
 window, that element and the elements holding it up to its window, the outermost first: what Orca
 tells as the focus comes into them (a popup, which is no window the application lists, too).
@@ -142,6 +145,10 @@ def heard_state_change(state, name, patience):
     return heard_event('object:state-changed:' + state, lambda event: event.source.get_name() == name, patience)
 
 
+def heard_property_change(prop, name, patience):
+    return heard_event('object:property-change:' + prop, lambda event: event.source.get_name() == name, patience)
+
+
 def heard_focus(name, patience):
     sources = []
     heard = heard_event('object:state-changed:focused', lambda event: event.detail1 == 1 and
@@ -166,6 +173,7 @@ def main():
     parser.add_argument('--extents', type=int, nargs=4)
     parser.add_argument('--notification')
     parser.add_argument('--state-change')
+    parser.add_argument('--property-change')
     parser.add_argument('--source')
     parser.add_argument('--patience', type=float, default=60)
     parser.add_argument('--limit', type=int, default=4000)
@@ -181,6 +189,11 @@ def main():
         heard = heard_notification(arguments.notification, arguments.patience)
         if not heard:
             fail('no notification "%s" came on screen' % arguments.notification)
+        print(json.dumps(heard[0]), flush=True)
+    elif arguments.property_change is not None:
+        heard = heard_property_change(arguments.property_change, arguments.source, arguments.patience)
+        if not heard:
+            fail('"%s" never told that its %s changed' % (arguments.source, arguments.property_change))
         print(json.dumps(heard[0]), flush=True)
     elif arguments.state_change is not None:
         heard = heard_state_change(arguments.state_change, arguments.source, arguments.patience)

@@ -13,6 +13,7 @@
 #include "Kestrove/Navigation/SidebarNameFields.h"
 #include "Kestrove/Navigation/SidebarRow.h"
 #include "Kestrove/Look/Appearance.h"
+#include "KestroveKit/Copy/CopyNames.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Kestrove/Views/DragTypes.h"
 #include "Kestrove/Controls/Motion.h"
@@ -779,6 +780,28 @@ TEST_F(SidebarKeyboardTest, ShiftF10OpensTheMenuOfTheFocusedRow)
         menu->close();
         settle();
     }
+}
+
+// The account menu is heard item by item as it shows, the company line as its parts: the dot drawn
+// between them is no word.
+TEST_F(SidebarKeyboardTest, TheAccountMenuIsHeardWithoutTheDotDrawnInIt)
+{
+    const auto& account = model->store()->account();
+    const auto company = model->store()->currentCompany();
+    ASSERT_TRUE(account && company);
+    named("accountMenuButton")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
+    QStringList heard;
+    for (int index = 0; index < read->childCount(); ++index) heard << read->child(index)->text(QAccessible::Name);
+    EXPECT_EQ(heard, (QStringList{QString::fromStdString(account->emailAddress),
+                                  QString::fromStdString(company->name + ", " +
+                                                         std::string(Copy::companyRoleName(company->role))),
+                                  QString(), QStringLiteral("Settings\u2026"), QStringLiteral("Sign out")}));
+    menu->close();
+    settle();
 }
 
 // Return presses the sidebar's controls Tab reaches, as Space does.

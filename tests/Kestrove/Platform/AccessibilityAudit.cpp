@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRect>
@@ -403,6 +404,7 @@ public:
         walkShownTexts();
         walkSpinners();
         walkOverlays(window_);
+        walkMenus();
         return std::move(findings_);
     }
 
@@ -906,6 +908,25 @@ private:
         }
     }
 
+    // The items of the menus the window's views hold, shown or not (a filter button's menu, a
+    // submenu), and of the window if it is a menu: each is heard by its name as it opens. A menu
+    // that fills itself as it opens is filled first, as it would be.
+    void walkMenus()
+    {
+        QList<QMenu*> menus = window_.findChildren<QMenu*>();
+        if (auto* self = qobject_cast<QMenu*>(&window_)) menus.push_back(self);
+        for (QMenu* menu : menus) {
+            if (!menu->isVisible()) emit menu->aboutToShow();
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
+            for (int index = 0; read && index < read->childCount(); ++index) {
+                QAccessibleInterface* item = read->child(index);
+                if (!item || item->role() != QAccessible::MenuItem) continue;
+                if (const QString name = item->text(QAccessible::Name); name.contains(QChar(0x00B7)))
+                    add(AuditFault::dotInMenuItem, *item, "a menu " + auditWhereMade(menu));
+            }
+        }
+    }
+
     // Each shown text inside an element read as one (a button, a row heard as one element), that
     // element's name or one holding it says: what it shows is heard, its words hidden or not.
     void walkShownTexts()
@@ -1363,6 +1384,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::descriptionNotHeard, "description not heard"},
         {AuditFault::dotInDescription, "dot in description"},
         {AuditFault::dotInName, "dot in name"},
+        {AuditFault::dotInMenuItem, "dot in menu item"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

@@ -110,6 +110,9 @@ enum class AuditFault {
     // A dot drawn between the parts of a table cell's text or of an action's name ("Acme · 2
     // people", "Copy reference KV-3 · v2"): a screen reader says "middle dot" between the parts.
     dotInName,
+    // A dot drawn between the parts of a menu item's name ("Larkfield Software · Company admin"):
+    // a screen reader says "middle dot" between the parts as the keyboard reaches the item.
+    dotInMenuItem,
 };
 
 struct AuditFinding {

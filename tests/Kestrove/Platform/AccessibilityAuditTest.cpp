@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleLink.h"
+#include "Kestrove/Platform/AccessibleMenuItem.h"
 #include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Platform/AccessibleTable.h"
 #include "Kestrove/Platform/NamedInFull.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -654,6 +656,16 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              button->setToolTip(QStringLiteral("Sun, Mar 8 \u00B7 3:30 PM"));
              page.column->addWidget(button);
          }, {{AuditFault::dotInDescription, "QProgressBar"}}},
+        {"a button's menu whose items show parts set apart by a dot, heard by Qt's own name and by one of their own", [](AuditPage& page) {
+             auto* button = new QPushButton(QStringLiteral("Filter"), page.window.get());
+             auto* menu = new QMenu(button);
+             menu->addAction(QStringLiteral("A \u00B7 Board and capture"));
+             app::speakMenuItemAs(*menu->addAction(QStringLiteral("B \u00B7 Signs")), QStringLiteral("B, Signs"));
+             // A submenu's items are the menu's too.
+             menu->addMenu(QStringLiteral("Move to"))->addAction(QStringLiteral("KV \u00B7 Kestrove"));
+             button->setMenu(menu);
+             page.column->addWidget(button);
+         }, {{AuditFault::dotInMenuItem, "QAction"}, {AuditFault::dotInMenuItem, "QAction"}}},
         {"a caption under the button whose name says what it does with it, then hidden while it does", [](AuditPage& page) {
              for (const bool hidden : {false, true}) {
                  // Two pictures, each its own: one name on both would be a verb no row tells.

@@ -6,12 +6,15 @@
 #include "Kestrove/Board/HiddenStages.h"
 #include "Kestrove/ClientPortal/ClientProjects.h"
 #include "Kestrove/Controls/DayCalendar.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Dashboard/RefreshButton.h"
 #include "Kestrove/Navigation/Sidebar.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/ScreenReader.h"
 #include "Kestrove/ReviewRun/ReviewRunEntry.h"
+#include "Kestrove/Setup/NewProjectSheet.h"
 #include "Kestrove/Screenshots/ScreenshotScenes.h"
 #include "Kestrove/Screenshots/ScreenshotSceneChoices.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
@@ -29,6 +32,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -145,9 +150,9 @@ BusElement busElement(const QJsonObject& told)
 }
 
 // Runs the walker over `window` while the event loop answers the bus. With `awaited` (the walker's
-// "--notification WORDS", or "--state-change STATE --source NAME"), the walker first waits for
-// that event, and `act` is run once it listens, again until it is heard: the app learns that
-// someone listens only as the registry's word of it arrives.
+// "--notification WORDS", "--state-change STATE --source NAME" or "--property-change PROPERTY
+// --source NAME"), the walker first waits for that event, and `act` is run once it listens, again
+// until it is heard: the app learns that someone listens only as the registry's word of it arrives.
 BusWindow runWalker(const QStringList& arguments, const std::function<void()>& act)
 {
     BusWindow heard;
@@ -742,6 +747,68 @@ TEST(ScreenshotBus, ACalendarIsHeardAsTheDaysItShows)
     EXPECT_EQ(heard.eventFrom, "Wednesday, 4 March 2026");
     ASSERT_FALSE(heard.elements.empty());
     EXPECT_EQ(heard.elements.back().role, "table cell") << heard.tree();
+}
+
+// A menu item shown with a dot drawn between its parts is heard as its parts as the keyboard comes
+// to it, inside the menu that holds it: what Orca says as it lands there.
+TEST(ScreenshotBus, AMenuItemIsHeardWithoutTheDotDrawnInIt)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Filter"));
+    window.resize(320, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QMenu menu(&window);
+    QAction* all = app::addLiteralMenuItem(menu, QStringLiteral("All Deliverables"));
+    QAction* item = app::addLiteralMenuItem(menu, QStringLiteral("A \u00B7 Board and capture"));
+    item->setCheckable(true);
+    menu.popup(window.mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    // The arrow comes to it afresh each time, until the walker that listens hears it.
+    const BusWindow heard = hearFocusOnBus(QStringLiteral("A, Board and capture"), [&] {
+        menu.setActiveAction(all);
+        QTest::keyClick(&menu, Qt::Key_Down);
+    });
+    ASSERT_EQ(menu.activeAction(), item);
+    menu.hide();
+    ASSERT_EQ(heard.error, "");
+    EXPECT_EQ(heard.eventFrom, "A, Board and capture");
+    ASSERT_GE(heard.elements.size(), 2u) << heard.tree();
+    EXPECT_NE(heard.elements.back().role.find("menu item"), std::string::npos) << heard.tree();
+    EXPECT_EQ(heard.elements.back().name, "A, Board and capture") << heard.tree();
+    EXPECT_EQ(heard.elements[heard.elements.size() - 2].role, "popup menu") << heard.tree();
+}
+
+// A key that breaks the rule is heard as it is typed: Orca is told that the key field's
+// description changed, and hears the rule in it, where the screen only turns a symbol.
+TEST_F(ScreenshotBusTest, AKeyThatBreaksTheRuleIsHeardAsItIsTyped)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    app::NewProjectSheet sheet(*model, std::nullopt);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QLineEdit* key = sheet.keyField()->lineEdit();
+    key->setFocus(Qt::TabFocusReason);
+    // Typed afresh each time, until the walker that listens hears it.
+    const BusWindow heard = hearOnBus(sheet, {QStringLiteral("--property-change"), QStringLiteral("accessible-description"),
+                                              QStringLiteral("--source"), QStringLiteral("Key")},
+                                      [&] {
+                                          key->selectAll();
+                                          QTest::keyClicks(key, QStringLiteral("ab"));
+                                          QTest::keyClick(key, Qt::Key_Backspace);
+                                      });
+    ASSERT_EQ(heard.error, "");
+    EXPECT_EQ(heard.eventFrom, "Key");
+    expectTold(heard, {"a refused key", "text", "Key", {"showing", "focused"}, {}});
+    const auto field = std::find_if(heard.elements.begin(), heard.elements.end(),
+                                    [](const BusElement& element) { return element.name == "Key"; });
+    ASSERT_NE(field, heard.elements.end()) << heard.tree();
+    EXPECT_EQ(field->description, "2 to 6 letters or digits, starting with a letter. Task identifiers start with it.")
+        << *field;
 }
 
 // A screen reader the desktop has on is known from its setting on the bus, the one Qt's bridge

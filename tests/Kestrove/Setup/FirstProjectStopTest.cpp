@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -227,6 +228,36 @@ TEST_F(FirstProjectStopTest, TheFormDecidesWhenAProjectMayBeCreated)
     QTest::keyClick(stop->nameField()->lineEdit(), Qt::Key_Return);
     run();
     EXPECT_TRUE(transport->requests(HTTPMethod::post, "projects").empty());
+}
+
+// A key that breaks the rule only colours the hint beside it: the key field tells the hint as its
+// description while it warns, and the hint is read in its place otherwise.
+TEST_F(FirstProjectStopTest, AKeyThatBreaksTheRuleIsHeardOnTheKeyField)
+{
+    show();
+    QLineEdit* key = stop->keyField()->lineEdit();
+    // Typed at the end of the key; none for Backspace.
+    const struct Step {
+        const char* typed;
+        const char* hint;
+        bool refused;
+    } steps[] = {
+        {"a", "Tasks are numbered A-1, A-2 and on.", true},
+        {"b", "Tasks are numbered AB-1, AB-2 and on.", false},
+        {nullptr, "Tasks are numbered A-1, A-2 and on.", true},
+        {nullptr, "Two to six letters or digits. Tasks are numbered with it.", false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.hint);
+        if (step.typed)
+            QTest::keyClicks(key, QString::fromLatin1(step.typed));
+        else
+            QTest::keyClick(key, Qt::Key_Backspace);
+        EXPECT_EQ(stop->keyHint()->text().toStdString(), step.hint);
+        EXPECT_EQ(accessibleRead(*key).description, step.refused ? QString::fromLatin1(step.hint) : QString());
+        const auto* hintRead = app::AccessibleActions::of(*stop->keyHint());
+        EXPECT_EQ(hintRead && hintRead->isHidden(), step.refused) << "the hint is heard once";
+    }
 }
 
 TEST_F(FirstProjectStopTest, CreatingRemembersTheProjectAnswersAndMovesOn)

@@ -9,6 +9,7 @@
 #include "KestroveKit/Records/ProjectCategory.h"
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -18,6 +19,7 @@
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -196,6 +198,36 @@ TEST_F(NewProjectSheetTest, TheKeyHintWarnsAndCreateWaitsForAValidKey)
     QTest::keyClick(&sheet, Qt::Key_Return);
     run();
     EXPECT_TRUE(transport->requests(HTTPMethod::post, "projects").empty());
+}
+
+// The hint under the key turns to a warning for the eye alone: the key field tells the rule as its
+// description while the key breaks it, which a screen reader speaks as it comes; otherwise the
+// hint is read in its place, and never twice.
+TEST_F(NewProjectSheetTest, AKeyThatBreaksTheRuleIsHeardOnTheKeyField)
+{
+    auto& sheet = open<NewProjectSheet>(std::nullopt);
+    QLineEdit* key = sheet.keyField()->lineEdit();
+    auto* hint = sheet.findChild<QLabel*>(QStringLiteral("keyHint"));
+    ASSERT_NE(hint, nullptr);
+    const QString rule = QStringLiteral("2 to 6 letters or digits, starting with a letter. Task identifiers start with it.");
+    const struct Step {
+        const char* what;
+        std::function<void()> type;
+        bool refused;
+    } steps[] = {
+        {"one letter", [&] { QTest::keyClicks(key, QStringLiteral("a")); }, true},
+        {"a second", [&] { QTest::keyClicks(key, QStringLiteral("b")); }, false},
+        {"a digit first", [&] { key->selectAll(); QTest::keyClicks(key, QStringLiteral("9lives")); }, true},
+        {"cleared", [&] { key->selectAll(); QTest::keyClick(key, Qt::Key_Backspace); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.type();
+        EXPECT_EQ(sheet.keyHintSymbol(), step.refused ? "exclamationmark.circle" : "info.circle");
+        EXPECT_EQ(accessibleRead(*key).description, step.refused ? rule : QString());
+        const auto* hintRead = app::AccessibleActions::of(*hint);
+        EXPECT_EQ(hintRead && hintRead->isHidden(), step.refused) << "the hint is heard once, on the field or in its place";
+    }
 }
 
 TEST_F(NewProjectSheetTest, ClosedWhileCreatingTheProjectStillOpens)
