@@ -18,12 +18,39 @@ GlideNamespace::GlideNamespace(QWidget& space)
     : QObject(&space)
     , space_(space)
 {
+    space_.installEventFilter(this);
 }
 
-void GlideNamespace::join(RowButton& row)
+void GlideNamespace::join(RowButton& row, double radius)
 {
     rows_.erase(std::remove(rows_.begin(), rows_.end(), nullptr), rows_.end());
     rows_.emplace_back(&row);
+    radius_ = radius;
+}
+
+void GlideNamespace::leave(RowButton& row)
+{
+    rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
+                               [&row](const QPointer<RowButton>& held) { return held == nullptr || held == &row; }),
+                rows_.end());
+}
+
+bool GlideNamespace::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &space_ || event->type() != QEvent::Paint || !sliding_) return false;
+    // Each row draws its share of the sliding highlight; the space draws what lies between them
+    // (the gaps between rows, the room a leaving row gives back), behind whatever is there, so
+    // the highlight moves as one piece.
+    QRegion between(sliding_->toAlignedRect());
+    for (const auto& row : rows_)
+        if (row != nullptr && space_.isAncestorOf(row) && row->isVisibleTo(&space_))
+            between -= frameOf(*row).translated(drawnShiftOf(*row)).toRect();
+    between &= static_cast<QPaintEvent*>(event)->region();
+    if (between.isEmpty()) return false;
+    QPainter painter(&space_);
+    painter.setClipRegion(between);
+    paintSelectionHighlight(painter, *sliding_, radius_, space_);
+    return false;
 }
 
 QRectF GlideNamespace::frameOf(const RowButton& row) const
@@ -104,6 +131,11 @@ void GlideNamespace::repaintRows()
     QRectF changed = sliding_.value_or(QRectF());
     if (drawn_) changed = changed.united(*drawn_);
     if (!sliding_ && placed(last_)) changed = changed.united(frameOf(*last_));
+    // The space draws the highlight between the rows, where it was and where it is.
+    QRegion between;
+    if (sliding_) between += sliding_->toAlignedRect();
+    if (drawn_) between += drawn_->toAlignedRect();
+    if (!between.isEmpty()) space_.update(between);
     drawn_ = sliding_;
     if (changed.isEmpty()) return;
     // The highlight draws inside its frame, so a row it only touches keeps its pixels.
@@ -134,7 +166,7 @@ RowButton::RowButton(RowButtonStyle style, QWidget* parent)
     if (style_.choice) readAsSelectable(*this, [this] { return selected(); });
     followState();
     if (style_.glide != nullptr) {
-        style_.glide->join(*this);
+        style_.glide->join(*this, style_.radius);
         if (style_.selected) style_.glide->selected(*this, false);
     }
 }
@@ -183,6 +215,7 @@ void RowButton::setSelected(bool selected, const Animation* change)
 
 void RowButton::leaveGlide()
 {
+    if (style_.glide != nullptr) style_.glide->leave(*this);
     style_.glide = nullptr;
     update();
 }

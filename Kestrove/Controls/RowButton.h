@@ -29,9 +29,13 @@ public:
     // The highlight slides on `animation` instead of the standard state change.
     void setAnimation(const Animation& animation) { choice_ = &animation; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class RowButton;
-    void join(RowButton& row);
+    void join(RowButton& row, double radius);
+    void leave(RowButton& row);
     // `row` became selected: slide from the last selected row unless `slide` is false.
     void selected(RowButton& row, bool slide);
     QRectF frameOf(const RowButton& row) const;
@@ -50,6 +54,7 @@ private:
     QRectF to_;
     QVariantAnimation* animation_ = nullptr;
     const Animation* choice_ = nullptr;
+    double radius_ = 7;
 };
 
 struct RowButtonStyle {

@@ -708,6 +708,22 @@ void DecisionsView::buildRows()
     if (hasTranscripts) sectionIds.emplace_back(std::string("transcripts"));
     for (const DecisionsSection& group : page_->sections)
         sectionIds.emplace_back(std::string("day-") + std::to_string(static_cast<int>(group.day)));
+    // A row that goes leaves the selection highlight to the rows that stay, so its fading picture
+    // carries none while the highlight waits where the next row rises to.
+    std::set<std::string> staying;
+    for (const CallTranscript& transcript : page_->transcripts) staying.insert(transcriptInboxKey(transcript.id));
+    for (const DecisionsSection& group : page_->sections)
+        for (const InboxEntry& entry : group.entries) {
+            if (const auto* item = std::get_if<InboxItem>(&entry.value))
+                staying.insert(item->key);
+            else
+                for (const InboxItem& item : std::get<InboxBatch>(entry.value).items) staying.insert(item.key);
+        }
+    for (const auto& [key, place] : remembered_->places)
+        if (RowButton* row = rowButtonAt(remembered_->places, key); row != nullptr && !staying.contains(key)) {
+            row->leaveGlide();
+            row->setSelected(false);
+        }
 
     // The focus stays on the queue while the arrows move the selection: the selected row is read
     // as where the keyboard is.

@@ -163,6 +163,54 @@ TEST_F(GlideTest, UnderReduceMotionTheHighlightJumps)
     EXPECT_TRUE(second->selected());
 }
 
+// The highlight moves as one piece: between rows that stand apart, and behind a row that has
+// left the list's highlight (one on its way out), the list draws it where the rows do not.
+TEST(GlideBetweenRows, TheHighlightIsWholeAcrossGapsAndWhereALeavingRowStands)
+{
+    for (const bool leaving : {false, true}) {
+        SCOPED_TRACE(leaving ? "the first row leaving" : "every row staying");
+        QWidget list;
+        list.setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(&list);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(6);
+        auto* glide = new GlideNamespace(list);
+        std::vector<RowButton*> rows;
+        for (int i = 0; i < 3; ++i) {
+            rows.push_back(new RowButton(RowButtonStyle{i == 0, 9, glide}, &list));
+            rows.back()->setFixedHeight(28);
+            layout->addWidget(rows.back());
+        }
+        list.resize(200, 3 * 28 + 2 * 6);
+        list.show();
+        QCoreApplication::processEvents();
+        if (leaving) rows[0]->leaveGlide();
+        rows[0]->setSelected(false);
+        rows[1]->setSelected(true);
+        auto* slide = glide->findChild<QVariantAnimation*>();
+        ASSERT_NE(slide, nullptr);
+        slide->pause();
+        // A frame where the highlight lies over both rows: the first (or the gap after it) and the
+        // one it slides to.
+        const int x = 100;
+        QRect inner;
+        int open = -1;
+        for (int at = 0; at <= slide->duration() && open < 0; at += 8) {
+            slide->setCurrentTime(at);
+            inner = glide->sliding().value_or(QRectF()).toAlignedRect().adjusted(0, 3, 0, -3);
+            const int candidate = leaving ? rows[0]->geometry().bottom() - 3 : rows[0]->geometry().bottom() + 3;
+            if (inner.contains(x, candidate) && inner.bottom() > rows[1]->y() + 6) open = candidate;
+        }
+        ASSERT_GE(open, 0) << "the highlight lay over both rows";
+        QCoreApplication::processEvents();
+        const QImage shot = list.grab().toImage();
+        const QRgb ground = shot.pixel(x, list.height() - 1);
+        const QRgb under = shot.pixel(x, rows[1]->y() + 3);
+        EXPECT_NE(under, ground) << "the staying row draws its share";
+        EXPECT_EQ(shot.pixel(x, open), under) << "drawn at " << open << " as under the staying row";
+    }
+}
+
 // Counts the paints each watched row receives.
 struct RowPaints : QObject {
     std::map<QObject*, int> paints;

@@ -1145,6 +1145,11 @@ TEST_F(DecisionsViewTest, TheHighlightWaitsWhereTheNextRowRisesToWhenTheSelected
                 const QPoint inside = shared.adjusted(0, 3, -20, -3).bottomRight().toPoint();
                 const QPoint ground(inside.x(), std::min(shot.height() - 2, static_cast<int>(space.height()) - 2));
                 EXPECT_NE(shot.pixel(inside), shot.pixel(ground)) << "tinted at " << inside.x() << "," << inside.y();
+                // Where the row has yet to rise, the highlight is drawn whole all the same: the
+                // fading picture of the item that went carries none of it.
+                const int above = static_cast<int>(glide->sliding()->top()) + 4;
+                if (drawn.top() > above + 4)
+                    EXPECT_EQ(shot.pixel(inside.x(), above), shot.pixel(inside)) << "whole at " << above;
             }
             playFrames(animations, 1);
         }

@@ -497,10 +497,13 @@ private:
         if (const QString description = face->text(QAccessible::Description).simplified();
             description.contains(QStringLiteral(" \u00B7 ")))
             add(AuditFault::dotInDescription, *face, "its description says \"" + description.toStdString() + "\"");
-        // A cell is heard by its text, an action by its name, as a heading or a row is.
-        if (face->tableCellInterface() || role == QAccessible::Cell || role == QAccessible::ColumnHeader)
-            if (const QString cell = face->text(QAccessible::Name).simplified(); cell.contains(QStringLiteral(" \u00B7 ")))
-                add(AuditFault::dotInName, *face, "its cell says \"" + cell.toStdString() + "\"");
+        // Every name is heard without the dots drawn between its parts: a cell's text, an action's
+        // name, a row's or a heading's words.
+        if (const QString said = face->text(QAccessible::Name).simplified(); said.contains(QStringLiteral(" \u00B7 ")))
+            add(AuditFault::dotInName, *face,
+                (face->tableCellInterface() || role == QAccessible::Cell || role == QAccessible::ColumnHeader ? "its cell says \""
+                                                                                                           : "its name says \"") +
+                    said.toStdString() + "\"");
         if (QAccessibleActionInterface* acting = face->actionInterface())
             for (const QString& action : acting->actionNames())
                 if (action.simplified().contains(QStringLiteral(" \u00B7 "))) {

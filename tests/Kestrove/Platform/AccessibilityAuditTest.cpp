@@ -788,6 +788,10 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
                            {.name = QStringLiteral("Passage KV-3 v2"),
                             .actions = {QStringLiteral("Copy reference KV-3 \u00B7 v2")}});
          }, {{AuditFault::dotInName, "OwnWayView"}, {AuditFault::dotInName, "OwnWayView"}}},
+        {"a line whose name is drawn with dots", [](AuditPage& page) {
+             addOwnWayView(*page.column, *page.window,
+                           {.role = QAccessible::StaticText, .name = QStringLiteral("Stop 1 of 3: KV-18 \u00B7 Review")});
+         }, {{AuditFault::dotInName, "OwnWayView"}}},
         {"the same cell in a table and the same action on a row, read as the app reads them", [](AuditPage& page) {
              addTable(page, {{"Acme \u00B7 2 people", "Open Ticket hall"}, {"Brightline \u00B7 not open", "Open Wayfinding"}},
                       false);
