@@ -16,6 +16,8 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyWeekSign.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -121,6 +123,26 @@ IconButton* arrow(const char* name, std::string_view symbol, std::string_view la
         painter.drawRoundedRect(QRectF(button->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
     });
     return button;
+}
+
+// Both arrows wait while a week loads, but the one the keyboard pressed keeps it, so that walking
+// on through the weeks needs no walk back to it; an arrow with no more weeks its way hands the
+// keyboard to the other. The one that stays enabled is settled first, so that it can take it.
+void settleWeekArrows(QWidget& earlier, QWidget& later, bool loading, bool earlierOn, bool laterOn)
+{
+    if (loading) {
+        setBusy(earlier, true);
+        setBusy(later, true);
+        return;
+    }
+    const std::pair<QWidget*, bool> arrows[] = {{&earlier, earlierOn}, {&later, laterOn}};
+    for (const auto& [arrow, on] : arrows)
+        if (on) setBusy(*arrow, false, true);
+    for (const auto& [arrow, on] : arrows) {
+        if (on) continue;
+        if (holdsFocus(*arrow)) passFocusOn(*arrow, {arrow == &earlier ? &later : &earlier});
+        setBusy(*arrow, false, false);
+    }
 }
 
 StyledButton* secondaryButton(std::string_view text, const char* name, ControlSize size, QWidget* parent)
@@ -476,6 +498,9 @@ void WeekSignSheet::update(WeekSignSheetState state)
 void WeekSignSheet::showFace()
 {
     face_ = weekSignSheetFace(state_);
+    // Try again goes with the placeholder once it brought the week: the keyboard moves on to the
+    // stepper, rather than to wherever Qt would throw it.
+    const bool retried = face_.content && preview_->currentWidget() == placeholder_ && letGoOfFocus(*placeholder_);
     if (face_.content) {
         if (!sign_) {
             sign_ = new WeekSignView(*face_.content, false, previewScale, preview_);
@@ -502,9 +527,12 @@ void WeekSignSheet::showFace()
     warning_->setVisible(face_.noteWarns);
     // Its toggle comes back to setShowNames with the value the state already holds.
     if (showNames_->isChecked() != state_.showNames) showNames_->setChecked(state_.showNames);
-    earlier_->setEnabled(face_.earlierEnabled);
-    later_->setEnabled(face_.laterEnabled);
+    WeekSignSheetState rested = state_;
+    rested.loading = false;
+    const WeekSignSheetFace ruled = weekSignSheetFace(rested);
+    settleWeekArrows(*earlier_, *later_, state_.loading, ruled.earlierEnabled, ruled.laterEnabled);
     exports_->setEnabled(face_.exportEnabled);
+    if (retried) passFocusOn(*placeholder_, {earlier_, later_, exports_});
     crossFadeLabel(*copy_, qt(face_.copyLabel), motion(Animation::quick(), reducesMotion()));
     copy_->setAccessibleName(qt(face_.copyLabel));
 }
