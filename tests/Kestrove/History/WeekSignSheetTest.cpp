@@ -238,6 +238,9 @@ TEST_F(WeekSignSheetTest, TheKeyboardStaysOnTheStepperWhileWeeksLoad)
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(earlier)->state().busy);
     EXPECT_FALSE(app::looksEnabled(*earlier));
     EXPECT_FALSE(later->isEnabled());
+    // The week shown stays exportable meanwhile: Return still copies it.
+    QTest::keyClick(earlier, Qt::Key_Return);
+    EXPECT_TRUE(sheet->state().copied);
     WeekFixture last;
     last.from = "2026-02-23";
     last.to = "2026-03-01";
