@@ -137,12 +137,12 @@ void settleWeekArrows(QWidget& earlier, QWidget& later, bool loading, bool earli
         return;
     }
     const std::pair<QWidget*, bool> arrows[] = {{&earlier, earlierOn}, {&later, laterOn}};
-    for (const auto& [arrow, on] : arrows)
-        if (on) setBusy(*arrow, false, true);
-    for (const auto& [arrow, on] : arrows) {
+    for (const auto& [held, on] : arrows)
+        if (on) setBusy(*held, false, true);
+    for (const auto& [held, on] : arrows) {
         if (on) continue;
-        if (holdsFocus(*arrow)) passFocusOn(*arrow, {arrow == &earlier ? &later : &earlier});
-        setBusy(*arrow, false, false);
+        if (holdsFocus(*held)) passFocusOn(*held, {held == &earlier ? &later : &earlier});
+        setBusy(*held, false, false);
     }
 }
 
@@ -533,9 +533,9 @@ void WeekSignSheet::showFace()
     const WeekSignSheetFace ruled = weekSignSheetFace(rested);
     settleWeekArrows(*earlier_, *later_, state_.loading, ruled.earlierEnabled, ruled.laterEnabled);
     // Put again, the sheet's look at an arrow's keys comes before the hold's, which drops them all.
-    for (QWidget* arrow : {static_cast<QWidget*>(earlier_), static_cast<QWidget*>(later_)}) {
-        arrow->removeEventFilter(this);
-        if (state_.loading) arrow->installEventFilter(this);
+    for (QWidget* stepper : {static_cast<QWidget*>(earlier_), static_cast<QWidget*>(later_)}) {
+        stepper->removeEventFilter(this);
+        if (state_.loading) stepper->installEventFilter(this);
     }
     exports_->setEnabled(face_.exportEnabled);
     if (retried) passFocusOn(*placeholder_, {earlier_, later_, exports_});
