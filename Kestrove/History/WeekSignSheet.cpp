@@ -16,6 +16,8 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyWeekSign.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -24,6 +26,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -121,6 +124,26 @@ IconButton* arrow(const char* name, std::string_view symbol, std::string_view la
         painter.drawRoundedRect(QRectF(button->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
     });
     return button;
+}
+
+// Both arrows wait while a week loads, but the one the keyboard pressed keeps it, so that walking
+// on through the weeks needs no walk back to it; an arrow with no more weeks its way hands the
+// keyboard to the other. The one that stays enabled is settled first, so that it can take it.
+void settleWeekArrows(QWidget& earlier, QWidget& later, bool loading, bool earlierOn, bool laterOn)
+{
+    if (loading) {
+        setBusy(earlier, true);
+        setBusy(later, true);
+        return;
+    }
+    const std::pair<QWidget*, bool> arrows[] = {{&earlier, earlierOn}, {&later, laterOn}};
+    for (const auto& [held, on] : arrows)
+        if (on) setBusy(*held, false, true);
+    for (const auto& [held, on] : arrows) {
+        if (on) continue;
+        if (holdsFocus(*held)) passFocusOn(*held, {held == &earlier ? &later : &earlier});
+        setBusy(*held, false, false);
+    }
 }
 
 StyledButton* secondaryButton(std::string_view text, const char* name, ControlSize size, QWidget* parent)
@@ -476,6 +499,9 @@ void WeekSignSheet::update(WeekSignSheetState state)
 void WeekSignSheet::showFace()
 {
     face_ = weekSignSheetFace(state_);
+    // Try again goes with the placeholder once it brought the week: the keyboard moves on to the
+    // stepper, rather than to wherever Qt would throw it.
+    const bool retried = face_.content && preview_->currentWidget() == placeholder_ && letGoOfFocus(*placeholder_);
     if (face_.content) {
         if (!sign_) {
             sign_ = new WeekSignView(*face_.content, false, previewScale, preview_);
@@ -502,11 +528,34 @@ void WeekSignSheet::showFace()
     warning_->setVisible(face_.noteWarns);
     // Its toggle comes back to setShowNames with the value the state already holds.
     if (showNames_->isChecked() != state_.showNames) showNames_->setChecked(state_.showNames);
-    earlier_->setEnabled(face_.earlierEnabled);
-    later_->setEnabled(face_.laterEnabled);
+    WeekSignSheetState rested = state_;
+    rested.loading = false;
+    const WeekSignSheetFace ruled = weekSignSheetFace(rested);
+    settleWeekArrows(*earlier_, *later_, state_.loading, ruled.earlierEnabled, ruled.laterEnabled);
+    // Put again, the sheet's look at an arrow's keys comes before the hold's, which drops them all.
+    for (QWidget* stepper : {static_cast<QWidget*>(earlier_), static_cast<QWidget*>(later_)}) {
+        stepper->removeEventFilter(this);
+        if (state_.loading) stepper->installEventFilter(this);
+    }
     exports_->setEnabled(face_.exportEnabled);
+    if (retried) passFocusOn(*placeholder_, {earlier_, later_, exports_});
     crossFadeLabel(*copy_, qt(face_.copyLabel), motion(Animation::quick(), reducesMotion()));
     copy_->setAccessibleName(qt(face_.copyLabel));
+}
+
+bool WeekSignSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    // An arrow held while its week loads takes no press, but Return and Enter are the sheet's: the
+    // week shown stays exportable meanwhile, so they still copy it.
+    if (event->type() == QEvent::KeyPress && (watched == earlier_ || watched == later_) &&
+        heldBusy(*static_cast<QWidget*>(watched))) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void WeekSignSheet::paintEvent(QPaintEvent*)

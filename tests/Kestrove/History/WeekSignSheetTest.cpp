@@ -6,6 +6,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/History/WeekSignView.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -208,6 +209,53 @@ TEST_F(WeekSignSheetTest, StepsBackAndForwardThroughTheWeeksAndKeepsTheWeekWhenA
     sheet->stepLater();
     run();
     EXPECT_NE(lastWeekURL().find("on=2026-03-02"), std::string::npos);
+}
+
+// Stepping from the keyboard, the keyboard stays on the stepper: Try again that brings the week
+// hands it to the arrows, a pressed arrow keeps it (heard busy) while its week loads, and one with
+// no more weeks its way hands it to the other.
+TEST_F(WeekSignSheetTest, TheKeyboardStaysOnTheStepperWhileWeeksLoad)
+{
+    open();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    refuse();
+    auto* tryAgain = child<QAbstractButton>("tryAgain");
+    auto* earlier = child<QAbstractButton>("earlier");
+    auto* later = child<QAbstractButton>("later");
+    const auto press = [this](QAbstractButton* button) {
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Space);
+        run();
+    };
+    press(tryAgain);
+    answer({});
+    EXPECT_EQ(QApplication::focusWidget(), earlier);
+
+    press(earlier);
+    EXPECT_EQ(QApplication::focusWidget(), earlier);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(earlier)->state().busy);
+    EXPECT_FALSE(app::looksEnabled(*earlier));
+    EXPECT_FALSE(later->isEnabled());
+    // The week shown stays exportable meanwhile: Return still copies it.
+    QTest::keyClick(earlier, Qt::Key_Return);
+    EXPECT_TRUE(sheet->state().copied);
+    WeekFixture last;
+    last.from = "2026-02-23";
+    last.to = "2026-03-01";
+    last.weeksAgo = 1;
+    answer(last);
+    EXPECT_EQ(QApplication::focusWidget(), earlier);
+    EXPECT_TRUE(app::looksEnabled(*earlier));
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(earlier)->state().busy);
+
+    press(later);
+    EXPECT_EQ(QApplication::focusWidget(), later);
+    answer({});
+    EXPECT_FALSE(later->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), earlier);
+    EXPECT_EQ(transport->requests(HTTPMethod::get, "week").size(), 4u);
 }
 
 // The header is one heading that says its label and both its lines; none is read again alone.
