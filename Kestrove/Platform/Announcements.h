@@ -19,6 +19,11 @@ namespace kestrove::app {
 // Announces `text` in the window of `context` (nothing without one, or with empty text).
 void announce(QWidget* context, const QString& text);
 
+// Takes back `text`, announced in the window of `context`, once it no longer holds (a refusal
+// mended while the keyboard stayed in its field): the words leave the window's reading at once,
+// where they would stay until the focus moves. The words of a later announcement stay.
+void withdrawAnnouncement(QWidget* context, const QString& text);
+
 using Announcer = std::function<void(QWidget* context, const QString& text)>;
 
 // What a field that keeps the focus finds as the user types (a search, a filter): new results

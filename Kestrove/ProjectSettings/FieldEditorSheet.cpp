@@ -353,6 +353,13 @@ void FieldEditorSheet::showFace(bool wordsFade)
     };
     tells(*problem_, *problem_, face.problem);
     tells(*losingLine_, *losing_, face.losing);
+    // A line that goes takes its words back: the window would go on telling what the screen no
+    // longer says until the keyboard moved.
+    const auto goes = [this](const QWidget& line, const QLabel& text, const std::optional<std::string>& says) {
+        if (!says && !line.isHidden()) withdrawAnnouncement(this, text.text());
+    };
+    goes(*problem_, *problem_, face.problem);
+    goes(*losingLine_, *losing_, face.losing);
     problem_->setVisible(face.problem.has_value());
     problem_->setText(qt(face.problem.value_or(std::string())));
     problem_->setColour(face.problemWarns ? P::attention : P::text3);

@@ -88,8 +88,11 @@ void RefusalLine::setVisible(bool visible)
     // Only a line that comes onto a screen already shown: a page that opens with a refusal standing
     // reads it in its place.
     const bool comesOnScreen = visible && !isVisible() && parentWidget() && parentWidget()->isVisible();
+    const bool leaves = !visible && isVisible();
     QWidget::setVisible(visible);
     if (comesOnScreen) tellMessage();
+    // Gone from the screen, the refusal is no longer heard there either.
+    if (leaves) withdrawAnnouncement(this, message());
 }
 
 void RefusalLine::tellMessage()

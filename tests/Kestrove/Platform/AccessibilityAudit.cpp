@@ -4,6 +4,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Platform/TabOrder.h"
+#include "Kestrove/Views/RefusalLine.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -403,6 +404,7 @@ public:
         walkFocusSeen(reached);
         walkShownTexts();
         walkSpinners();
+        walkToldRefusals();
         walkOverlays(window_);
         walkMenus();
         return std::move(findings_);
@@ -966,6 +968,30 @@ private:
         }
     }
 
+    // The window's announcement, while it is still heard, tells no refusal its line has left:
+    // one whose place is still shown and that no other line shows.
+    void walkToldRefusals()
+    {
+        const auto* told = window_.findChild<QLabel*>(QStringLiteral("kestroveAnnouncements"), Qt::FindDirectChildrenOnly);
+        if (!told || !told->isVisible()) return;
+        // It declares no type of its own to Qt: found by the C++ type.
+        std::vector<const app::RefusalLine*> lines;
+        for (const QWidget* view : window_.findChildren<QWidget*>())
+            if (const auto* line = dynamic_cast<const app::RefusalLine*>(view)) lines.push_back(line);
+        for (const app::RefusalLine* line : lines) {
+            const QString message = line->message();
+            if (message.isEmpty() || line->isVisibleTo(&window_) || !line->parentWidget() ||
+                !line->parentWidget()->isVisibleTo(&window_) || !told->accessibleName().contains(message))
+                continue;
+            const bool standing = std::any_of(lines.begin(), lines.end(), [this, &message](const app::RefusalLine* other) {
+                return other->isVisibleTo(&window_) && other->message() == message;
+            });
+            if (!standing)
+                findings_.push_back({AuditFault::refusalToldAfterItWent, auditTypeName(*line), message.toStdString(),
+                                     "its line is gone, the window's announcement still tells it"});
+        }
+    }
+
     // A button, or a view read as one element: the views inside it are its words, not read apart.
     static bool auditReadsAsOne(const QWidget& view)
     {
@@ -1388,6 +1414,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::dotInDescription, "dot in description"},
         {AuditFault::dotInName, "dot in name"},
         {AuditFault::dotInMenuItem, "dot in menu item"},
+        {AuditFault::refusalToldAfterItWent, "refusal told after it went"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

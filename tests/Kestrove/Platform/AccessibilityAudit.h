@@ -113,6 +113,10 @@ enum class AuditFault {
     // A dot drawn between the parts of a menu item's name ("Larkfield Software · Company admin"):
     // a screen reader says "middle dot" between the parts as the keyboard reaches the item.
     dotInMenuItem,
+    // A refusal the screen took away (mended while the keyboard stayed in its field), still told by
+    // the window's announcement: a screen reader going over the window hears a refusal that no
+    // longer holds.
+    refusalToldAfterItWent,
 };
 
 struct AuditFinding {

@@ -4,12 +4,14 @@
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Platform/AccessibleMenuItem.h"
 #include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Platform/AccessibleTable.h"
 #include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Platform/TabOrder.h"
+#include "Kestrove/Views/RefusalLine.h"
 
 #include <QAccessibleWidget>
 #include <QButtonGroup>
@@ -1072,6 +1074,28 @@ TEST(AccessibilityAudit, FindsASheetShownModalThatIsNotToldModal)
     };
     EXPECT_EQ(heardAs(nullptr), (std::vector<std::pair<AuditFault, std::string>>{}));
     EXPECT_EQ(heardAs(unmodalReadings), (std::vector<std::pair<AuditFault, std::string>>{{AuditFault::stateNotTold, "QDialog"}}));
+}
+
+// A refusal the window's announcement still tells once its line has left the screen is found; one
+// still standing under its field is not.
+TEST(AccessibilityAudit, FindsARefusalStillToldOnceItsLineIsGone)
+{
+    for (const bool standing : {false, true}) {
+        AuditPage page;
+        auto* field = new QLineEdit(page.window.get());
+        field->setAccessibleName(QStringLiteral("Email address"));
+        page.column->addWidget(field);
+        auto* line = new app::RefusalLine("Use a whole email address.", page.window.get());
+        page.column->addWidget(line);
+        line->setVisible(standing);
+        page.show();
+        field->setFocus();
+        app::announce(field, QStringLiteral("Use a whole email address."));
+        const auto found = standing ? std::vector<std::pair<AuditFault, std::string>>{}
+                                    : std::vector<std::pair<AuditFault, std::string>>{
+                                          {AuditFault::refusalToldAfterItWent, "RefusalLine"}};
+        EXPECT_EQ(auditedFaults(*page.window), found) << (standing ? "standing" : "gone");
+    }
 }
 
 // The toggle check holds the owners' signals: the screen is left as it was and nobody heard a thing.

@@ -100,5 +100,25 @@ TEST(Announcements, TheLabelComesOnScreenAsANotificationWithTheWordsAndLeavesAsT
     EXPECT_TRUE(test::accessibleRead(*label).hidden) << "the words stay told once the user has moved on";
 }
 
+TEST(Announcements, WithdrawnWordsLeaveTheReadingAndOthersStay)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    window.resize(300, 200);
+    window.show();
+    announce(field, QStringLiteral("Give it a title. Pick a colour."));
+    auto* label = window.findChild<QLabel*>("kestroveAnnouncements");
+    ASSERT_NE(label, nullptr);
+
+    withdrawAnnouncement(field, QStringLiteral("Use a whole email address."));
+    EXPECT_FALSE(test::accessibleRead(*label).hidden) << "words never told are no reason to take others back";
+    withdrawAnnouncement(field, QStringLiteral("Pick a colour."));
+    EXPECT_TRUE(test::accessibleRead(*label).hidden);
+
+    announce(field, QStringLiteral("Copied"));
+    EXPECT_FALSE(test::accessibleRead(*label).hidden) << "a later announcement is told again";
+    EXPECT_EQ(label->accessibleName(), QStringLiteral("Copied"));
+}
+
 } // namespace
 } // namespace kestrove::app

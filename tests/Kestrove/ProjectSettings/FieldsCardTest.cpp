@@ -444,6 +444,26 @@ TEST_F(FieldsCardTest, WhatTheOptionsLackOrCostIsToldAsItComes)
     EXPECT_EQ(heard, (std::vector<std::string>{"Tasks with L lose their value.", "Tasks with M or L lose their value."}));
 }
 
+// A line that goes takes its words back from the window's announcement, the keyboard still in the
+// option: what the draft lacked is no longer heard once the screen no longer says it.
+TEST_F(FieldsCardTest, WhatTheOptionsNoLongerLackIsNoLongerTold)
+{
+    auto* adding = openNewField(ProjectRole::admin);
+    ASSERT_TRUE(adding);
+    adding->chooseKind(TaskFieldKind::select);
+    QTest::keyClicks(adding->optionFields().at(0), QStringLiteral("Low"));
+    QTest::keyClick(adding->optionFields().at(0), Qt::Key_Return);
+    QTest::keyClicks(adding->optionFields().at(1), QStringLiteral("low"));
+    auto* told = adding->window()->findChild<QLabel*>("kestroveAnnouncements");
+    ASSERT_NE(told, nullptr);
+    ASSERT_TRUE(told->isVisible());
+    EXPECT_EQ(told->accessibleName(), QStringLiteral("Two options have the same name."));
+
+    QTest::keyClicks(adding->optionFields().at(1), QStringLiteral("er"));
+    EXPECT_FALSE(adding->problemText() && adding->problemText()->isVisibleTo(adding));
+    EXPECT_FALSE(told->isVisible()) << "the window still tells a problem the options no longer have";
+}
+
 // Add field pressed from the keyboard waits with the keyboard on it; a failed save leaves it there.
 TEST_F(FieldsCardTest, SavePressedFromTheKeyboardKeepsTheKeyboardWhileItGoes)
 {

@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/Announcements.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -141,6 +142,36 @@ TEST(RefusalLine, TheRefusalsOfOneTurnAreHeardTogetherInTheOrderTheyStand)
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].text, QStringLiteral("Pick a darker colour."));
     EXPECT_EQ(heard[1].text, QStringLiteral("That address is taken."));
+}
+
+// A refusal mended while the keyboard stays in its field leaves the window's reading with the line:
+// told once, it would otherwise be heard there until the focus moves, though the screen no longer
+// shows it.
+TEST(RefusalLine, ARefusalGoneFromTheScreenIsNoLongerHeard)
+{
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* field = new QLineEdit(&form);
+    column->addWidget(field);
+    auto* line = new app::RefusalLine({}, &form);
+    line->hide();
+    column->addWidget(line);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    field->setFocus();
+
+    line->setMessage("Use a whole email address.");
+    line->show();
+    QApplication::sendPostedEvents();
+    auto* told = form.findChild<QLabel*>("kestroveAnnouncements");
+    ASSERT_NE(told, nullptr);
+    ASSERT_TRUE(told->isVisible());
+    EXPECT_EQ(told->accessibleName(), QStringLiteral("Use a whole email address."));
+
+    line->hide();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_FALSE(told->isVisible()) << "the mended refusal is still among what the window tells";
 }
 
 } // namespace
