@@ -3,6 +3,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/InlineValueField.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -220,6 +221,11 @@ FieldsCard::FieldsCard(ProjectSettingsSheet& sheet, QWidget* parent) : QWidget(p
     holder_ = new QWidget(this);
     auto* holderColumn = new QVBoxLayout(holder_);
     holderColumn->setContentsMargins(0, 0, 0, 0);
+    // The first field's box rises in as the empty row fades where it stood, and the other way
+    // round, the card's room following on the list's curve.
+    holderMotion_ = new LayoutMotion(*holder_, {1, [](const QWidget&) -> std::optional<ShiftFade> {
+        return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
+    }});
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(settingsGroup(std::string(Copy::ProjectSettings::fields), addButton_, holder_, {}, this));
@@ -235,12 +241,20 @@ void FieldsCard::setFields(const std::vector<TaskField>& fields,
     if (shown_ && sorted == fields_ && counts == counts_ && canEdit == canEdit_) return;
     // Rows are kept by field while the list stays a list and who may edit stays the same.
     const bool fresh = !shown_ || canEdit != canEdit_ || fields_.empty() != sorted.empty();
+    const bool swapsList = shown_ && canEdit == canEdit_ && fields_.empty() != sorted.empty();
     shown_ = true;
     fields_ = std::move(sorted);
     counts_ = std::move(counts);
     canEdit_ = canEdit;
-    if (fresh) rebuild();
-    placeRows();
+    if (swapsList) {
+        holderMotion_->play(Animation::gentle(), [this] {
+            rebuild();
+            placeRows();
+        });
+    } else {
+        if (fresh) rebuild();
+        placeRows();
+    }
     const auto face = fieldsAddFace(canEdit_, fields_.size());
     addButton_->setVisible(face.shown);
     addButton_->setEnabled(face.enabled);

@@ -23,6 +23,7 @@ namespace kestrove::app {
 class FieldsCard;
 class InlineValueField;
 class KeyedRows;
+class LayoutMotion;
 class ProjectSettingsSheet;
 class StyledButton;
 class ThemedLabel;
@@ -93,6 +94,8 @@ private:
     QWidget* holder_ = nullptr;
     QWidget* box_ = nullptr;
     KeyedRows* rows_ = nullptr;
+    // Plays the swap between the empty row and the box of rows.
+    LayoutMotion* holderMotion_ = nullptr;
     QPointer<QWidget> confirmation_;
 };
 

@@ -282,7 +282,15 @@ void RequestDetail::place(const ConcourseRequest* was, const std::optional<Perso
                               was->state == request_.state && was->clientStatus == request_.clientStatus &&
                               was->task == request_.task && requesterFirstName(*was) == firstName &&
                               (wasReader ? wasReader->name : std::string()) == (reader_ ? reader_->name : std::string());
-    if (!sameDecision) placeDecision(area, firstName);
+    // A request that stays open keeps its buttons' row (their hover and focus with it) as the
+    // buttons it offers change.
+    const bool keepsButtons = was && decision_ && area == RequestDecisionArea::buttons &&
+                              requestDecisionArea(*was, wasReader.has_value()) == area &&
+                              requesterFirstName(*was) == firstName;
+    if (keepsButtons)
+        matchDecisionButtons(firstName);
+    else if (!sameDecision)
+        placeDecision(area, firstName);
 
     for (QWidget* part : {header_, words_, similar_, messages_, decision_, decideNote_})
         if (part) column_->removeWidget(part);
@@ -341,6 +349,64 @@ void RequestDetail::placeMessages()
     for (const MessageRow& row : messageRows_) messagesColumn_->addWidget(row.row);
 }
 
+StyledButton* RequestDetail::decisionButton(RequestAction action, const std::string& firstName, QWidget* row)
+{
+    StyledButton* button = nullptr;
+    switch (action) {
+    case RequestAction::accept:
+        button = new StyledButton(PrimaryButtonStyle{}, row);
+        button->setText(qt(RdC::acceptIntoBacklog));
+        QObject::connect(button, &QAbstractButton::clicked, this, [this] { accept(); });
+        break;
+    case RequestAction::join:
+        button = new StyledButton(SecondaryButtonStyle{}, row);
+        button->setText(qt(RdC::joinWithTaskMenu));
+        break;
+    case RequestAction::ask:
+        button = new StyledButton(SecondaryButtonStyle{}, row);
+        button->setText(qt(RdC::askQuestion(firstName)));
+        break;
+    case RequestAction::decline:
+        button = new StyledButton(GhostButtonStyle{}, row);
+        button->setText(qt(RdC::declineMenu));
+        break;
+    }
+    if (action != RequestAction::accept)
+        QObject::connect(button, &QAbstractButton::clicked, this, [this, action] { decide(action); });
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
+}
+
+void RequestDetail::matchDecisionButtons(const std::string& firstName)
+{
+    const auto offered = requestActions(request_.state);
+    auto* line = static_cast<QHBoxLayout*>(decision_->layout());
+    for (auto shown = buttons_.begin(); shown != buttons_.end();) {
+        if (std::ranges::find(offered, shown->first) != offered.end()) {
+            ++shown;
+            continue;
+        }
+        QWidget* gone = shown->second;
+        line->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+        shown = buttons_.erase(shown);
+    }
+    // Each offered button after the one before it; the decline button, always offered, keeps the
+    // space before it.
+    int next = 0;
+    for (RequestAction action : offered) {
+        auto found = buttons_.find(action);
+        if (found == buttons_.end()) {
+            StyledButton* button = decisionButton(action, firstName, decision_);
+            line->insertWidget(next, button);
+            showWith(button, *decision_);
+            found = buttons_.emplace(action, button).first;
+        }
+        next = line->indexOf(found->second) + 1;
+    }
+}
+
 void RequestDetail::placeDecision(RequestDecisionArea area, const std::string& firstName)
 {
     buttons_.clear();
@@ -386,31 +452,11 @@ void RequestDetail::placeDecision(RequestDecisionArea area, const std::string& f
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
         for (RequestAction action : requestActions(request_.state)) {
-            StyledButton* button = nullptr;
-            switch (action) {
-            case RequestAction::accept:
-                button = new StyledButton(PrimaryButtonStyle{}, row);
-                button->setText(qt(RdC::acceptIntoBacklog));
-                QObject::connect(button, &QAbstractButton::clicked, this, [this] { accept(); });
-                break;
-            case RequestAction::join:
-                button = new StyledButton(SecondaryButtonStyle{}, row);
-                button->setText(qt(RdC::joinWithTaskMenu));
-                break;
-            case RequestAction::ask:
-                button = new StyledButton(SecondaryButtonStyle{}, row);
-                button->setText(qt(RdC::askQuestion(firstName)));
-                break;
-            case RequestAction::decline:
+            if (action == RequestAction::decline) {
                 line->addSpacing(8);
                 line->addStretch(1);
-                button = new StyledButton(GhostButtonStyle{}, row);
-                button->setText(qt(RdC::declineMenu));
-                break;
             }
-            if (action != RequestAction::accept)
-                QObject::connect(button, &QAbstractButton::clicked, this, [this, action] { decide(action); });
-            button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            StyledButton* button = decisionButton(action, firstName, row);
             buttons_[action] = button;
             line->addWidget(button);
         }

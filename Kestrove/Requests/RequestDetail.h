@@ -24,6 +24,7 @@ namespace kestrove::app {
 
 class AppModel;
 class LayoutMotion;
+class StyledButton;
 class ThemedLabel;
 
 class RequestDetail final : public QWidget {
@@ -56,6 +57,10 @@ private:
     void place(const ConcourseRequest* was, const std::optional<Person>& wasReader);
     void placeMessages();
     void placeDecision(RequestDecisionArea area, const std::string& firstName);
+    // The decision buttons the state offers now, in the row that stays: what it no longer offers
+    // fades where it stood, what it offers again comes in its place.
+    void matchDecisionButtons(const std::string& firstName);
+    StyledButton* decisionButton(RequestAction action, const std::string& firstName, QWidget* row);
     QWidget* section(QWidget* content);
 
     struct MessageRow {

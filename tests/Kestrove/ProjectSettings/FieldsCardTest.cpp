@@ -505,6 +505,28 @@ TEST_F(FieldsCardTest, ANameBeingTypedStaysInItsRowWhenTheCountsArrive)
     EXPECT_EQ(sent(HTTPMethod::patch, "projects/17/fields/2"), 0U) << "nothing is sent half-typed";
 }
 
+// The first field's box comes in as the empty row fades, and the last field's goes the same way:
+// the card's room follows on the list's curve rather than jumping.
+TEST_F(FieldsCardTest, TheFirstFieldAndTheLastOneSwapTheEmptyRowOnTheCurve)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    openBoard(ProjectRole::lead, {boardCardsLabel(1, "Bug", RouteColour::red)}, {});
+    auto* fields = card();
+    ASSERT_TRUE(fields);
+    app::setMotionExecutor(*sheet, executor);
+    const auto size = boardCardsField(1, "Size", TaskFieldKind::number);
+    const std::vector<std::pair<const char*, std::vector<TaskField>>> cases{{"the first comes", {size}},
+                                                                            {"the last goes", {}}};
+    for (const auto& [what, list] : cases) {
+        std::vector<double> heights;
+        const auto findings = watchChange(*sheet, *executor, [&, &list = list] { fields->setFields(list, {}, true); },
+                                          [&] { heights.push_back(fields->height()); });
+        EXPECT_EQ(findings, std::vector<std::string>{}) << what;
+        EXPECT_TRUE(glidesAlong(heights)) << what << ::testing::PrintToString(heights);
+        EXPECT_EQ(fields->rows().size(), list.size()) << what;
+    }
+}
+
 TEST_F(FieldsCardTest, AMemberSeesNamesWithoutControls)
 {
     auto* fields = open(ProjectRole::member);

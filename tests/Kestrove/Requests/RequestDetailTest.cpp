@@ -16,6 +16,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Requests/RequestsTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -179,6 +180,46 @@ TEST_F(RequestDetailTest, ANewerRecordIsTakenInPlaceUnderTheKeyboard)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(join.isNull());
     EXPECT_EQ(app::motionLookOf(*outcome), app::MotionLook{});
+}
+
+// A request that goes to the client and back stays open: its row of buttons stays, with the
+// keyboard on Join, and only the question's button goes and comes back in its place.
+TEST_F(RequestDetailTest, AnOpenRequestKeepsItsButtonsAsTheQuestionsButtonGoesAndComes)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    const auto reader = std::optional(requestPerson(1, "Maya Okafor"));
+    const auto toRead = requestFixture(1, DetailState::toRead, "2026-03-05T09:00:00Z");
+    auto* detail = showDetail(toRead);
+    QApplication::setActiveWindow(&host);
+    QApplication::processEvents();
+    const QPointer<QAbstractButton> accept = detail->button(RequestAction::accept);
+    const QPointer<QAbstractButton> join = detail->button(RequestAction::join);
+    const QPointer<QAbstractButton> decline = detail->button(RequestAction::decline);
+    ASSERT_TRUE(accept && join && decline);
+    join->setFocus(Qt::TabFocusReason);
+    auto asked = toRead;
+    asked.state = DetailState::asked;
+    struct Case {
+        const char* what;
+        const ConcourseRequest* request;
+        bool asks;
+    };
+    for (const Case& played : {Case{"asked", &asked, false}, Case{"to read again", &toRead, true}}) {
+        const auto found =
+            watchChange(host, *executor, [&] { detail->setRequest(*played.request, requestsProject(), reader); });
+        EXPECT_EQ(found, std::vector<std::string>{}) << played.what;
+        EXPECT_EQ(detail->button(RequestAction::accept), accept.data()) << played.what;
+        EXPECT_EQ(detail->button(RequestAction::join), join.data()) << played.what;
+        EXPECT_EQ(detail->button(RequestAction::decline), decline.data()) << played.what;
+        EXPECT_TRUE(join && join->hasFocus()) << played.what;
+        QAbstractButton* ask = detail->button(RequestAction::ask);
+        ASSERT_EQ(ask != nullptr, played.asks) << played.what;
+        if (ask) {
+            EXPECT_TRUE(ask->isVisibleTo(detail));
+            EXPECT_LT(join->x(), ask->x()) << "it comes back after Join";
+            EXPECT_LT(ask->x(), decline->x());
+        }
+    }
 }
 
 // What a user sees of the rule above each section while a newer record plays in: the rule of a
