@@ -37,9 +37,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <string_view>
-
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
@@ -202,16 +199,7 @@ AddPeopleSheet::AddPeopleSheet(AppModel& model, std::int64_t projectId, QWidget*
     invite_->setObjectName(QStringLiteral("inviteButton"));
     invite_->setAutoDefault(false);
     connect(invite_, &QAbstractButton::clicked, this, [this] { sendInvitation(); });
-    // Its words follow what it does ("Invite", "Inviting"): it keeps the widest one's width, so
-    // neither it nor the field beside it moves as they change.
-    int widest = 0;
-    for (const std::string_view words : {Copy::Company::invite, Copy::Company::inviting}) {
-        StyledButton measured(SecondaryButtonStyle{ControlSize::regular});
-        measured.setFont(invite_->font());
-        measured.setText(qt(words));
-        widest = std::max(widest, measured.sizeHint().width());
-    }
-    invite_->setMinimumWidth(widest);
+    keepWidestWordsWidth(*invite_, {Copy::Company::invite, Copy::Company::inviting});
     fieldRow->addWidget(invite_, 0, Qt::AlignBottom);
     invite->addLayout(fieldRow);
     inviteNote_ = sheetLabel("", "inviteNote", systemFont(12), P::text2, inviteSection_, true);

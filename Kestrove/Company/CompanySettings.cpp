@@ -360,6 +360,7 @@ void CompanyForm::build()
         invite_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, row);
         invite_->setObjectName(QStringLiteral("inviteButton"));
         connect(invite_, &QAbstractButton::clicked, this, [this] { sendInvitation(); });
+        keepWidestWordsWidth(*invite_, {CC::invite, CC::inviting});
         line->addWidget(invite_, 0, Qt::AlignBottom);
         panel->addRow(row);
 

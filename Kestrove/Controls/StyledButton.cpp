@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrove::app {
@@ -316,6 +317,20 @@ StyledButton* sheetActionButton(QDialog& sheet, const char* name)
     action->setAutoDefault(false);
     action->setDefault(true);
     return action;
+}
+
+void keepWidestWordsWidth(StyledButton& button, std::initializer_list<std::string_view> words)
+{
+    int widest = 0;
+    for (const std::string_view said : words) {
+        StyledButton measured(button.body(), nullptr);
+        measured.setFont(button.font());
+        measured.setLeadingSymbol(button.leadingSymbol());
+        measured.setTrailingSymbol(button.trailingSymbol());
+        measured.setText(QString::fromUtf8(said.data(), static_cast<qsizetype>(said.size())));
+        widest = std::max(widest, measured.sizeHint().width());
+    }
+    button.setMinimumWidth(widest);
 }
 
 } // namespace kestrove::app

@@ -7,7 +7,9 @@
 #include <QFont>
 #include <QPushButton>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 class QDialog;
 
@@ -136,5 +138,8 @@ private:
 StyledButton* sheetCancelButton(QDialog& sheet, const StyledButtonBody& body, const QString& text);
 // A sheet's primary action, pressed by Return while it is enabled.
 StyledButton* sheetActionButton(QDialog& sheet, const char* name);
+// A button whose words follow what it does ("Invite", "Inviting") keeps the width of the widest,
+// so neither it nor what stands beside it moves as they change.
+void keepWidestWordsWidth(StyledButton& button, std::initializer_list<std::string_view> words);
 
 } // namespace kestrove::app

@@ -271,9 +271,16 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     QApplication::sendPostedEvents();
     EXPECT_FALSE(form->inviteButton()->isEnabled());
     QTest::keyClicks(form->emailField()->lineEdit(), QStringLiteral("  ana@example.com "));
+    // The button keeps its width through "Inviting" and back, so the field beside it stays.
+    const auto widths = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return std::pair(form->inviteButton()->width(), form->emailField()->width());
+    };
+    const auto before = widths();
     QTest::keyClick(form->emailField()->lineEdit(), Qt::Key_Return);
     run();
     EXPECT_EQ(form->inviteButton()->text(), QStringLiteral("Inviting"));
+    EXPECT_EQ(widths(), before);
     ASSERT_EQ(sent(HTTPMethod::post, "companies/3/invitations"), 1u);
     EXPECT_EQ(*transport->requests(HTTPMethod::post, "companies/3/invitations")[0].body,
               R"({"email_address":"ana@example.com"})");
@@ -299,6 +306,7 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     EXPECT_EQ(form->issued()->id, 40);
     EXPECT_TRUE(form->emailField()->text().isEmpty());
     EXPECT_EQ(form->inviteButton()->text(), QStringLiteral("Invite"));
+    EXPECT_EQ(widths(), before);
     EXPECT_TRUE(form->findChild<QWidget*>("plateSlot")->isVisibleTo(&host));
     EXPECT_EQ(form->findChildren<QWidget*>("pendingInvitation").size(), 1u);
 
