@@ -252,6 +252,7 @@ void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, cons
         return rowKeys(ids);
     };
 
+    const Animation list = Animation::standard().keepingCurve();
     cardRows_->setRows(
         idsOf(cards),
         [this, &cards](const RowKey&, std::size_t index) -> QWidget* {
@@ -283,8 +284,12 @@ void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, cons
             if (first) StaggeredAppear::apply(*row, static_cast<int>(index));
             return row;
         },
-        [this, &rows, unchanged](const RowKey&, QWidget&, std::size_t index) {
-            return unchanged(shown_->rows, rows[index]);
+        [this, &rows, unchanged, list](const RowKey&, QWidget& row, std::size_t index) {
+            if (unchanged(shown_->rows, rows[index])) return true;
+            // New counts, or a new date, read in the row that stands, which keeps the pointer's wash
+            // and the keyboard.
+            const auto& [source, proposals, cited] = rows[index];
+            return static_cast<SourceRow&>(row).showFacts(source, cited, proposals, list);
         });
     cards_.clear();
     for (QWidget* card : cardRows_->rows()) cards_.push_back(static_cast<InFlightSourceCard*>(card));

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Knowledge/AddSourceSheet.h"
 #include "Kestrove/Knowledge/DecisionPopover.h"
@@ -39,6 +40,7 @@
 #include <QBoxLayout>
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -214,6 +216,36 @@ TEST_F(ProjectKnowledgeViewTest, ASourceReadingInJoinsAsACardAndTheListedRowsSta
     EXPECT_EQ(column->rows()[0], brief.data()) << "an unchanged source keeps its row";
     EXPECT_NE(column->rows()[1], glossary.data()) << "a renamed one is drawn again in its place";
     EXPECT_EQ(column->rows()[1]->source().title, "Word list");
+}
+
+// A source cited anew reads its new facts in the row that stands, under the pointer, the old words
+// fading out as the new ones come.
+TEST_F(ProjectKnowledgeViewTest, ARowWhoseFactsChangeTakesThemInPlaceUnderThePointer)
+{
+    QWidget host;
+    auto* column = new app::KnowledgeSourcesColumn({}, &host);
+    host.resize(400, 600);
+    host.show();
+    const Instant now = at("2026-01-06T10:00:00Z");
+    column->setSources({readSource(1, "Brief"), readSource(2, "Glossary")}, {}, now);
+    run();
+    ASSERT_EQ(column->rows().size(), 2u);
+    const QPointer<app::SourceRow> glossary(column->rows()[1]);
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), glossary->mapToGlobal(QPointF(4, 4)));
+    QApplication::sendEvent(glossary, &enter);
+    const std::string facts = glossary->content().facts;
+
+    auto citing = knowledgeTestItem(7, "D-1", KnowledgeItemStatus::accepted);
+    citing.citations = {knowledgeTestCitation("D-1", 2, "Glossary")};
+    const auto found = watchChange(host, *executor, [&] {
+        column->setSources({readSource(1, "Brief"), readSource(2, "Glossary")}, {citing}, now);
+    });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    ASSERT_EQ(column->rows().size(), 2u);
+    EXPECT_EQ(column->rows()[1], glossary.data());
+    EXPECT_TRUE(glossary->hovered());
+    EXPECT_NE(glossary->content().facts, facts);
+    EXPECT_EQ(glossary->detail()->text(), QString::fromStdString(glossary->content().facts));
 }
 
 // A card that comes or goes, the first or the last: the row below glides to its new place frame by
