@@ -13,6 +13,7 @@
 #include "Kestrove/Knowledge/KnowledgeHeading.h"
 #include "Kestrove/Knowledge/OpenQuestionRow.h"
 #include "Kestrove/Knowledge/PendingSourceFile.h"
+#include "Kestrove/Knowledge/ProposalsWaitingLine.h"
 #include "Kestrove/Knowledge/RailDropZone.h"
 #include "Kestrove/Knowledge/RecordItemSheet.h"
 #include "Kestrove/Knowledge/SourceReader.h"
@@ -216,6 +217,34 @@ TEST_F(ProjectKnowledgeViewTest, ASourceReadingInJoinsAsACardAndTheListedRowsSta
     EXPECT_EQ(column->rows()[0], brief.data()) << "an unchanged source keeps its row";
     EXPECT_NE(column->rows()[1], glossary.data()) << "a renamed one is drawn again in its place";
     EXPECT_EQ(column->rows()[1]->source().title, "Word list");
+}
+
+// Another proposal is counted in the waiting line that stands, under the pointer.
+TEST_F(ProjectKnowledgeViewTest, ANewProposalIsCountedInTheWaitingLineThatStands)
+{
+    const auto first = knowledgeTestItem(1, "D-1", KnowledgeItemStatus::proposed);
+    hold({readSource(6, "Board review notes")}, {first});
+    show();
+    QApplication::processEvents();
+    stepMotions(*window, 1);
+    const auto waitingLine = [this] {
+        return static_cast<app::ProposalsWaitingLine*>(page->findChild<QWidget*>(QStringLiteral("proposalsWaitingLine")));
+    };
+    const QPointer<app::ProposalsWaitingLine> line = waitingLine();
+    ASSERT_TRUE(line);
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), line->mapToGlobal(QPointF(4, 4)));
+    QApplication::sendEvent(line, &enter);
+    const std::string waiting = line->waitingText();
+
+    const auto found = watchChange(*window, *executor, [&] {
+        model->store()->editKnowledgeItems([&](auto& table) {
+            table[7] = {first, knowledgeTestItem(2, "D-2", KnowledgeItemStatus::proposed)};
+        });
+    });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    ASSERT_EQ(waitingLine(), line.data());
+    EXPECT_TRUE(line->hovered());
+    EXPECT_NE(line->waitingText(), waiting);
 }
 
 // A source cited anew reads its new facts in the row that stands, under the pointer, the old words
