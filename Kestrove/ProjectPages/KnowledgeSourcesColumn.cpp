@@ -268,8 +268,11 @@ void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, cons
                 },
                 cardList_);
         },
-        [this, &cards, unchanged](const RowKey&, QWidget&, std::size_t index) {
-            return unchanged(shown_->cards, cards[index]);
+        [this, &cards, unchanged, list](const RowKey&, QWidget& card, std::size_t index) {
+            if (unchanged(shown_->cards, cards[index])) return true;
+            // A source read through, or with more proposals, shows it in the card that stands.
+            const auto& [source, proposals, cited] = cards[index];
+            return static_cast<InFlightSourceCard&>(card).takeSource(source, proposals, list);
         });
     auto* rowList = static_cast<QWidget*>(sourceRows_->parent());
     sourceRows_->setRows(

@@ -247,6 +247,47 @@ TEST_F(ProjectKnowledgeViewTest, ANewProposalIsCountedInTheWaitingLineThatStands
     EXPECT_NE(line->waitingText(), waiting);
 }
 
+// A source read through keeps its card, the bar fading into the review link while the keyboard
+// stays on it; another proposal is counted in the same card.
+TEST_F(ProjectKnowledgeViewTest, ASourceReadThroughKeepsItsCardAndCountsItsProposalsInIt)
+{
+    QWidget host;
+    auto* column = new app::KnowledgeSourcesColumn({}, &host);
+    auto* hostColumn = new QVBoxLayout(&host);
+    hostColumn->addWidget(column);
+    hostColumn->addStretch(1);
+    host.resize(400, 600);
+    host.show();
+    const Instant now = at("2026-01-05T12:00:00Z");
+    auto source = readSource(3, "Workshop notes");
+    source.reading = SourceReading::reading;
+    column->setSources({source, readSource(1, "Brief")}, {}, now);
+    run();
+    ASSERT_EQ(column->cards().size(), 1u);
+    const QPointer<app::InFlightSourceCard> card = column->cards()[0];
+    card->openButton()->setFocus();
+    ASSERT_NE(card->progressBar(), nullptr);
+
+    const auto proposal = [](std::int64_t id) {
+        auto item = knowledgeTestItem(id, "P-" + std::to_string(id), KnowledgeItemStatus::proposed);
+        item.citations = {knowledgeTestCitation("P", 3, "Workshop notes")};
+        return item;
+    };
+    source.reading = SourceReading::read;
+    const auto found = watchChange(host, *executor, [&] { column->setSources({source, readSource(1, "Brief")}, {proposal(21)}, now); });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    ASSERT_EQ(column->cards().size(), 1u);
+    ASSERT_EQ(column->cards()[0], card.data());
+    EXPECT_EQ(card->progressBar(), nullptr);
+    ASSERT_NE(card->reviewButton(), nullptr);
+    EXPECT_EQ(host.focusWidget(), card->openButton());
+
+    column->setSources({source, readSource(1, "Brief")}, {proposal(21), proposal(22)}, now);
+    run();
+    ASSERT_EQ(column->cards()[0], card.data());
+    EXPECT_EQ(card->reviewButton()->text().toStdString(), "Review 2 proposals");
+}
+
 // A source cited anew reads its new facts in the row that stands, under the pointer, the old words
 // fading out as the new ones come.
 TEST_F(ProjectKnowledgeViewTest, ARowWhoseFactsChangeTakesThemInPlaceUnderThePointer)
