@@ -4,6 +4,9 @@
 #include "Kestrove/Controls/ActivityBar.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/LimitedLines.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/SourceButton.h"
@@ -18,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -114,6 +118,37 @@ void InFlightSourceCard::setProposals(int proposals)
     if (wasReading != content_.reading) AccessibleActions::busyChanged(*face_);
     showLook();
     update();
+}
+
+bool InFlightSourceCard::takeSource(KnowledgeSource source, int proposals, const Animation& animation)
+{
+    InFlightCardContent next = inFlightCardContent(source, proposals);
+    if (next.badge != content_.badge || next.title != content_.title) return false;
+    source_ = std::move(source);
+    if (next == content_) return true;
+    const InFlightCardContent before = std::exchange(content_, std::move(next));
+    if (before.status != content_.status || before.reading != content_.reading)
+        crossFadeWords(*face_->detail(), [this] { face_->setDetail(content_.status, statusColour(content_.reading)); },
+                       animation);
+    if (before.reading != content_.reading) {
+        AccessibleActions::busyChanged(*face_);
+        if (QWidget* going = progress_ ? static_cast<QWidget*>(progress_) : reviewRow_)
+            fadeOutWhereItStood(*going, {}, animation, this);
+        showLook();
+        if (QWidget* coming = progress_ ? static_cast<QWidget*>(progress_) : reviewRow_) {
+            coming->show();
+            ShiftFade{}.insert(*coming, animation);
+        }
+    } else if (reviewButton_ && before.reviewLabel != content_.reviewLabel) {
+        QAbstractButton& link = *reviewButton_;
+        crossFadeWords(link, [&] {
+            setLiteralText(link, qt(content_.reviewLabel.value_or(std::string())));
+            link.setAccessibleName(link.text());
+            link.updateGeometry();
+        }, animation);
+    }
+    update();
+    return true;
 }
 
 void InFlightSourceCard::showLook()

@@ -15,6 +15,7 @@ class QAbstractButton;
 
 namespace kestrove::app {
 
+struct Animation;
 class ActivityBar;
 class SourceButton;
 
@@ -26,6 +27,10 @@ public:
 
     // The card takes the look of the new count.
     void setProposals(int proposals);
+    // Takes the source's new state and count in place on `animation`: the words cross-fade and the
+    // reading bar and the review link fade into each other's place. False where the tile or the
+    // title read otherwise and the card is to be made again.
+    bool takeSource(KnowledgeSource source, int proposals, const Animation& animation);
 
     const KnowledgeSource& source() const noexcept { return source_; }
     const InFlightCardContent& content() const noexcept { return content_; }

@@ -26,18 +26,26 @@ QFont linkFont() { return systemFont(13, QFont::Medium); }
 } // namespace
 
 ProposalsWaitingLine::ProposalsWaitingLine(int count, std::function<void()> open, QWidget* parent)
-    : ControlButton(parent), waiting_(K::proposalsWaiting(count))
+    : ControlButton(parent)
 {
     setObjectName(QStringLiteral("proposalsWaitingLine"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setText(qt(waiting_));
-    setAccessibleName(qt(waiting_ + ". " + std::string(K::reviewInWaitingOnYou)));
+    setCount(count);
     connect(this, &QAbstractButton::clicked, this, [open = std::move(open)] {
         if (open) open();
     });
     followState();
+}
+
+void ProposalsWaitingLine::setCount(int count)
+{
+    waiting_ = K::proposalsWaiting(count);
+    setText(qt(waiting_));
+    setAccessibleName(qt(waiting_ + ". " + std::string(K::reviewInWaitingOnYou)));
+    updateGeometry();
+    update();
 }
 
 ControlLook ProposalsWaitingLine::lookNow() const

@@ -15,6 +15,8 @@ class ProposalsWaitingLine final : public ControlButton<QAbstractButton> {
 public:
     ProposalsWaitingLine(int count, std::function<void()> open, QWidget* parent = nullptr);
 
+    // Another count, in the line that stands.
+    void setCount(int count);
     const std::string& waitingText() const noexcept { return waiting_; }
 
     QSize sizeHint() const override;

@@ -1,7 +1,9 @@
 #include "Kestrove/Knowledge/SourceRow.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/DateFormatting.h"
 
@@ -34,6 +36,19 @@ SourceRow::SourceRow(KnowledgeSource source, SourceRowContent content, std::func
     connect(this, &QAbstractButton::clicked, this, [open = std::move(open)] {
         if (open) open();
     });
+}
+
+bool SourceRow::showFacts(KnowledgeSource source, int cited, int waiting, const Animation& animation)
+{
+    SourceRowContent next = userSourceRowContent(source, cited, waiting);
+    if (next.badge != content_.badge || next.title != content_.title || next.locked != content_.locked) return false;
+    source_ = std::move(source);
+    if (next.facts != content_.facts)
+        crossFadeWords(*detail(), [&] { setDetail(next.facts, Tokens::Palette::text3); }, animation);
+    setAccessibleName(qt(next.accessibleName));
+    setAccessibleDescription(qt(next.accessibleDescription));
+    content_ = std::move(next);
+    return true;
 }
 
 bool SourceRow::hovered() const noexcept { return highlight_->hovered(); }

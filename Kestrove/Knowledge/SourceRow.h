@@ -12,12 +12,17 @@
 
 namespace kestrove::app {
 
+struct Animation;
 class HoverHighlight;
 
 class SourceRow final : public SourceButton {
 public:
     // `cited`: the agreed and open items citing the source; `waiting`: the proposals citing it.
     SourceRow(KnowledgeSource source, int cited, int waiting, std::function<void()> open, QWidget* parent = nullptr);
+
+    // Takes the source's new facts in place, their words cross-fading on `animation`, where its
+    // tile, title and lock stay; false where it reads otherwise and is to be made again.
+    bool showFacts(KnowledgeSource source, int cited, int waiting, const Animation& animation);
 
     const KnowledgeSource& source() const noexcept { return source_; }
     const SourceRowContent& content() const noexcept { return content_; }

@@ -252,6 +252,7 @@ void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, cons
         return rowKeys(ids);
     };
 
+    const Animation list = Animation::standard().keepingCurve();
     cardRows_->setRows(
         idsOf(cards),
         [this, &cards](const RowKey&, std::size_t index) -> QWidget* {
@@ -267,8 +268,11 @@ void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, cons
                 },
                 cardList_);
         },
-        [this, &cards, unchanged](const RowKey&, QWidget&, std::size_t index) {
-            return unchanged(shown_->cards, cards[index]);
+        [this, &cards, unchanged, list](const RowKey&, QWidget& card, std::size_t index) {
+            if (unchanged(shown_->cards, cards[index])) return true;
+            // A source read through, or with more proposals, shows it in the card that stands.
+            const auto& [source, proposals, cited] = cards[index];
+            return static_cast<InFlightSourceCard&>(card).takeSource(source, proposals, list);
         });
     auto* rowList = static_cast<QWidget*>(sourceRows_->parent());
     sourceRows_->setRows(
@@ -283,8 +287,12 @@ void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, cons
             if (first) StaggeredAppear::apply(*row, static_cast<int>(index));
             return row;
         },
-        [this, &rows, unchanged](const RowKey&, QWidget&, std::size_t index) {
-            return unchanged(shown_->rows, rows[index]);
+        [this, &rows, unchanged, list](const RowKey&, QWidget& row, std::size_t index) {
+            if (unchanged(shown_->rows, rows[index])) return true;
+            // New counts, or a new date, read in the row that stands, which keeps the pointer's wash
+            // and the keyboard.
+            const auto& [source, proposals, cited] = rows[index];
+            return static_cast<SourceRow&>(row).showFacts(source, cited, proposals, list);
         });
     cards_.clear();
     for (QWidget* card : cardRows_->rows()) cards_.push_back(static_cast<InFlightSourceCard*>(card));

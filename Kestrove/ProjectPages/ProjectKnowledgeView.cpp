@@ -15,6 +15,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Knowledge/AddSourceSheet.h"
 #include "Kestrove/Knowledge/KnowledgeHeading.h"
 #include "Kestrove/Knowledge/OpenQuestionRow.h"
@@ -973,6 +974,12 @@ void ProjectKnowledgeView::renderHeading(const KnowledgeRecordLists& lists)
     auto* line = static_cast<ProposalsWaitingLine*>(proposalsLine_);
     const bool same = line ? line->property("count").toInt() == proposals : proposals == 0;
     if (same) return;
+    // Another count reads in the line that stands, keeping the pointer's wash and the keyboard.
+    if (line && proposals > 0) {
+        crossFadeWords(*line, [&] { line->setCount(proposals); }, Animation::standard());
+        line->setProperty("count", proposals);
+        return;
+    }
     if (line) {
         // The spacing above the line goes with it.
         delete headingColumn_->takeAt(headingColumn_->indexOf(line) - 1);

@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/CodeCardTurn.h"
 #include "Kestrove/ProjectPages/InView.h"
@@ -569,9 +570,10 @@ void TimelineCodeCard::apply()
 {
     const TimelineCodeCardContent content = timelineCodeCardContent(inputs_.entry, inputs_.code);
     const bool countsChanged = !built_ || content.counts != content_->counts;
-    // The link's words are set once: only a new link, or none, makes the row again.
-    const bool moreChanged = !built_ || content.more.has_value() != content_->more.has_value() ||
-                             (content.more && content.more->link != content_->more->link);
+    // The row comes or goes with the files beyond the table; new counts read in the row that stands,
+    // so the link keeps the pointer and the keyboard.
+    const bool moreChanged = !built_ || content.more.has_value() != content_->more.has_value();
+    const std::optional<CodeMoreFacts> moreBefore = content_->more;
     *content_ = content;
     built_ = true;
 
@@ -593,7 +595,11 @@ void TimelineCodeCard::apply()
     if (moreChanged) {
         buildMore();
     } else if (content.more) {
-        moreSentence_->setText(qt(content.more->sentence));
+        const Animation& words = motion(Animation::standard(), reducesMotion());
+        if (content.more->sentence != moreBefore->sentence)
+            crossFadeText(*moreSentence_, qt(content.more->sentence), words);
+        if (content.more->link != moreBefore->link)
+            crossFadeWords(*link_, [&] { link_->setLabel(content.more->link); }, words);
         link_->setToolTip(qt(content.more->help));
         link_->setAccessibleName(qt(content.more->spoken));
     }

@@ -159,7 +159,9 @@ void TimelineComingNext::toggle()
     risen_.clear();
     // The two states replace each other with a fade, the strip's height and what follows it
     // moving on the same curve.
+    carried_ = animates && standsStill(animation, reduce);
     motion_->play(animation, [this] { rebuild(); }, animates);
+    carried_ = false;
     // The keyboard goes on to the control that folds or unfolds it again.
     if (hadFocus) {
         if (QWidget* next = open_ ? static_cast<QWidget*>(hideLink_) : foldedLine_) next->setFocus(Qt::OtherFocusReason);
@@ -264,7 +266,7 @@ void TimelineComingNext::rise(QWidget& block, const std::string& key, int index)
 {
     auto& entrance = RiseInTurn::apply(block, index);
     // Made by a change while unfolded, it comes as the kept list brings it.
-    if (!risen_.insert(key).second || !fresh_) entrance.settle();
+    if (!risen_.insert(key).second || !fresh_ || carried_) entrance.settle();
 }
 
 void TimelineComingNext::tellFold(QWidget& toggle)
@@ -496,7 +498,7 @@ QWidget* TimelineComingNext::buildRow(const ComingNextItem& item, int turn, QWid
     auto* row = new ComingNextRow(item, turn, inputs_.now, marks_, std::move(open), &list);
     // A row shown before keeps its place without rising again, and one a change brings comes as the
     // kept list brings it.
-    if (!risen_.insert("row-" + std::to_string(item.taskId)).second || !fresh_) {
+    if (!risen_.insert("row-" + std::to_string(item.taskId)).second || !fresh_ || carried_) {
         for (auto* part : {row->textColumn(), row->trailingColumn()})
             if (auto* entrance = RiseInTurn::of(*part)) entrance->settle();
     }

@@ -109,6 +109,9 @@ private:
     KeyedRows* sections_ = nullptr;
     // While the content is made afresh on unfolding: its blocks rise in turn.
     bool fresh_ = false;
+    // While an unfolding stands still under Reduce Motion: the new content fades in as one once the
+    // line has faded, and its blocks, which would fade unseen behind the line meanwhile, come with it.
+    bool carried_ = false;
     // The blocks of the unfolded content shown so far; cleared when it folds.
     std::set<std::string> risen_;
 };

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Knowledge/AddSourceSheet.h"
 #include "Kestrove/Knowledge/DecisionPopover.h"
@@ -12,6 +13,7 @@
 #include "Kestrove/Knowledge/KnowledgeHeading.h"
 #include "Kestrove/Knowledge/OpenQuestionRow.h"
 #include "Kestrove/Knowledge/PendingSourceFile.h"
+#include "Kestrove/Knowledge/ProposalsWaitingLine.h"
 #include "Kestrove/Knowledge/RailDropZone.h"
 #include "Kestrove/Knowledge/RecordItemSheet.h"
 #include "Kestrove/Knowledge/SourceReader.h"
@@ -39,6 +41,7 @@
 #include <QBoxLayout>
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -214,6 +217,105 @@ TEST_F(ProjectKnowledgeViewTest, ASourceReadingInJoinsAsACardAndTheListedRowsSta
     EXPECT_EQ(column->rows()[0], brief.data()) << "an unchanged source keeps its row";
     EXPECT_NE(column->rows()[1], glossary.data()) << "a renamed one is drawn again in its place";
     EXPECT_EQ(column->rows()[1]->source().title, "Word list");
+}
+
+// Another proposal is counted in the waiting line that stands, under the pointer.
+TEST_F(ProjectKnowledgeViewTest, ANewProposalIsCountedInTheWaitingLineThatStands)
+{
+    const auto first = knowledgeTestItem(1, "D-1", KnowledgeItemStatus::proposed);
+    hold({readSource(6, "Board review notes")}, {first});
+    show();
+    QApplication::processEvents();
+    stepMotions(*window, 1);
+    const auto waitingLine = [this] {
+        return static_cast<app::ProposalsWaitingLine*>(page->findChild<QWidget*>(QStringLiteral("proposalsWaitingLine")));
+    };
+    const QPointer<app::ProposalsWaitingLine> line = waitingLine();
+    ASSERT_TRUE(line);
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), line->mapToGlobal(QPointF(4, 4)));
+    QApplication::sendEvent(line, &enter);
+    const std::string waiting = line->waitingText();
+
+    const auto found = watchChange(*window, *executor, [&] {
+        model->store()->editKnowledgeItems([&](auto& table) {
+            table[7] = {first, knowledgeTestItem(2, "D-2", KnowledgeItemStatus::proposed)};
+        });
+    });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    ASSERT_EQ(waitingLine(), line.data());
+    EXPECT_TRUE(line->hovered());
+    EXPECT_NE(line->waitingText(), waiting);
+}
+
+// A source read through keeps its card, the bar fading into the review link while the keyboard
+// stays on it; another proposal is counted in the same card.
+TEST_F(ProjectKnowledgeViewTest, ASourceReadThroughKeepsItsCardAndCountsItsProposalsInIt)
+{
+    QWidget host;
+    auto* column = new app::KnowledgeSourcesColumn({}, &host);
+    auto* hostColumn = new QVBoxLayout(&host);
+    hostColumn->addWidget(column);
+    hostColumn->addStretch(1);
+    host.resize(400, 600);
+    host.show();
+    const Instant now = at("2026-01-05T12:00:00Z");
+    auto source = readSource(3, "Workshop notes");
+    source.reading = SourceReading::reading;
+    column->setSources({source, readSource(1, "Brief")}, {}, now);
+    run();
+    ASSERT_EQ(column->cards().size(), 1u);
+    const QPointer<app::InFlightSourceCard> card = column->cards()[0];
+    card->openButton()->setFocus();
+    ASSERT_NE(card->progressBar(), nullptr);
+
+    const auto proposal = [](std::int64_t id) {
+        auto item = knowledgeTestItem(id, "P-" + std::to_string(id), KnowledgeItemStatus::proposed);
+        item.citations = {knowledgeTestCitation("P", 3, "Workshop notes")};
+        return item;
+    };
+    source.reading = SourceReading::read;
+    const auto found = watchChange(host, *executor, [&] { column->setSources({source, readSource(1, "Brief")}, {proposal(21)}, now); });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    ASSERT_EQ(column->cards().size(), 1u);
+    ASSERT_EQ(column->cards()[0], card.data());
+    EXPECT_EQ(card->progressBar(), nullptr);
+    ASSERT_NE(card->reviewButton(), nullptr);
+    EXPECT_EQ(host.focusWidget(), card->openButton());
+
+    column->setSources({source, readSource(1, "Brief")}, {proposal(21), proposal(22)}, now);
+    run();
+    ASSERT_EQ(column->cards()[0], card.data());
+    EXPECT_EQ(card->reviewButton()->text().toStdString(), "Review 2 proposals");
+}
+
+// A source cited anew reads its new facts in the row that stands, under the pointer, the old words
+// fading out as the new ones come.
+TEST_F(ProjectKnowledgeViewTest, ARowWhoseFactsChangeTakesThemInPlaceUnderThePointer)
+{
+    QWidget host;
+    auto* column = new app::KnowledgeSourcesColumn({}, &host);
+    host.resize(400, 600);
+    host.show();
+    const Instant now = at("2026-01-06T10:00:00Z");
+    column->setSources({readSource(1, "Brief"), readSource(2, "Glossary")}, {}, now);
+    run();
+    ASSERT_EQ(column->rows().size(), 2u);
+    const QPointer<app::SourceRow> glossary(column->rows()[1]);
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), glossary->mapToGlobal(QPointF(4, 4)));
+    QApplication::sendEvent(glossary, &enter);
+    const std::string facts = glossary->content().facts;
+
+    auto citing = knowledgeTestItem(7, "D-1", KnowledgeItemStatus::accepted);
+    citing.citations = {knowledgeTestCitation("D-1", 2, "Glossary")};
+    const auto found = watchChange(host, *executor, [&] {
+        column->setSources({readSource(1, "Brief"), readSource(2, "Glossary")}, {citing}, now);
+    });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    ASSERT_EQ(column->rows().size(), 2u);
+    EXPECT_EQ(column->rows()[1], glossary.data());
+    EXPECT_TRUE(glossary->hovered());
+    EXPECT_NE(glossary->content().facts, facts);
+    EXPECT_EQ(glossary->detail()->text(), QString::fromStdString(glossary->content().facts));
 }
 
 // A card that comes or goes, the first or the last: the row below glides to its new place frame by

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -148,6 +149,16 @@ TEST_F(TimelineCodeCardTest, NewInputsKeepTheLinkAndTheRowsThatStay)
     EXPECT_EQ(app::motionLookOf(*added).opacity, 0);
     stepMotions(card, 1);
     EXPECT_EQ(app::motionLookOf(*added), app::MotionLook{});
+
+    // A file more beyond the table: the link under the pointer stays and reads the new count.
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(link, &enter);
+    changed.code.files = 13;
+    card.setInputs(changed);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(card.allFilesLink(), link.data());
+    EXPECT_TRUE(link->hovering());
+    EXPECT_NE(link->label().find("13"), std::string::npos) << link->label();
 }
 
 TEST_F(TimelineCodeCardTest, ANewCardOnAPageWaitsBlankUntilInViewThenTurnsUntilTappedOnce)

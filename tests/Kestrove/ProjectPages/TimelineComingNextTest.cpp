@@ -14,6 +14,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/ProjectPages/ComingNextTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
@@ -395,21 +396,26 @@ TEST_F(TimelineComingNextTest, TheFoldedLineTakesNewItemsInPlaceWithACrossFade)
 
 TEST_F(TimelineComingNextTest, ReducedMotionFadesEverythingAtOnceAndNothingGlides)
 {
-    AnimationClock clock{*executor};
     app::ManualReduceMotion reduce(true, QCoreApplication::instance());
     auto strip = shown(inputs());
-    strip->toggle();
-    for (auto* row : strip->rows()) EXPECT_EQ(app::motionLookOf(*row->mark()), app::MotionLook{});
-    EXPECT_TRUE(gliding(*strip).empty());
-    playFrame(*executor, clock, 60ms);
-    const auto first = entrance(*byName(*strip, "comingNextSummary")).lookNow();
-    EXPECT_GT(first.opacity, 0);
-    for (auto* block : risers(*strip)) {
-        EXPECT_EQ(entrance(*block).lookNow(), first);
-        EXPECT_EQ(entrance(*block).lookNow().offset, QPointF());
-    }
-    playFrame(*executor, clock, 60ms);
-    for (auto* block : risers(*strip)) EXPECT_TRUE(entrance(*block).shown());
+    QApplication::processEvents();
+    std::vector<double> contentOpacities;
+    // The unfolded content comes in one fade, every block with it: none fades on its own behind the
+    // line that is still fading out, and nothing moves or glides.
+    const auto found = watchChange(
+        *strip, *executor,
+        [&] {
+            strip->toggle();
+            for (auto* row : strip->rows()) EXPECT_EQ(app::motionLookOf(*row->mark()), app::MotionLook{});
+            EXPECT_TRUE(gliding(*strip).empty());
+            for (auto* block : risers(*strip)) EXPECT_EQ(entrance(*block).lookNow(), app::MotionLook{});
+        },
+        [&] {
+            if (strip->content()) contentOpacities.push_back(app::motionLookOf(*strip->content()).opacity);
+        },
+        true);
+    EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_TRUE(std::ranges::any_of(contentOpacities, [](double at) { return at > 0 && at < 1; }));
 }
 
 TEST_F(TimelineComingNextTest, MarksGlideBetweenTheLineAndTheirRows)
