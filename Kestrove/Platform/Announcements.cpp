@@ -51,6 +51,13 @@ void announce(QWidget* context, const QString& text)
     currentAnnouncer()(context, text);
 }
 
+void withdrawAnnouncement(QWidget* context, const QString& text)
+{
+    if (!context || text.isEmpty()) return;
+    auto* label = context->window()->findChild<QLabel*>(QLatin1String(liveLabelName), Qt::FindDirectChildrenOnly);
+    if (label && label->isVisible() && label->accessibleName().contains(text)) label->hide();
+}
+
 ScopedAnnouncer::ScopedAnnouncer(Announcer announcer) : previous_(std::exchange(currentAnnouncer(), std::move(announcer))) {}
 
 ScopedAnnouncer::~ScopedAnnouncer() { currentAnnouncer() = std::move(previous_); }

@@ -19,6 +19,11 @@ namespace kestrove::app {
 // Announces `text` in the window of `context` (nothing without one, or with empty text).
 void announce(QWidget* context, const QString& text);
 
+// Takes back words announced in the window of `context` that no longer stand (a refusal cleared
+// while the user types on in its field): the window stops telling them, as it does once the focus
+// moves. Words announced since, which do not say `text`, stay.
+void withdrawAnnouncement(QWidget* context, const QString& text);
+
 using Announcer = std::function<void(QWidget* context, const QString& text)>;
 
 // What a field that keeps the focus finds as the user types (a search, a filter): new results

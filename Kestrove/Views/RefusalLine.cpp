@@ -88,8 +88,12 @@ void RefusalLine::setVisible(bool visible)
     // Only a line that comes onto a screen already shown: a page that opens with a refusal standing
     // reads it in its place.
     const bool comesOnScreen = visible && !isVisible() && parentWidget() && parentWidget()->isVisible();
+    const bool leavesScreen = !visible && isVisible();
     QWidget::setVisible(visible);
     if (comesOnScreen) tellMessage();
+    // A refusal cleared is no longer told: the words would stand in the window's reading, where the
+    // user goes on typing, for a refusal no longer there.
+    if (leavesScreen) withdrawAnnouncement(this, message());
 }
 
 void RefusalLine::tellMessage()

@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/Announcements.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -141,6 +142,44 @@ TEST(RefusalLine, TheRefusalsOfOneTurnAreHeardTogetherInTheOrderTheyStand)
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].text, QStringLiteral("Pick a darker colour."));
     EXPECT_EQ(heard[1].text, QStringLiteral("That address is taken."));
+}
+
+// A refusal cleared while the user types on in its field (the focus staying there) is no longer
+// among what the window tells; words told since it was stay told.
+TEST(RefusalLine, ARefusalThatGoesIsNoLongerTold)
+{
+    struct Case {
+        const char* what;
+        const char* toldAfter;
+        bool stillTold;
+    };
+    const std::vector<Case> cases{
+        {"nothing told since", nullptr, false},
+        {"other words told since", "Copied", true},
+    };
+    for (const auto& c : cases) {
+        QWidget form;
+        auto* column = new QVBoxLayout(&form);
+        auto* field = new QLineEdit(&form);
+        column->addWidget(field);
+        auto* line = new app::RefusalLine({}, &form);
+        line->hide();
+        column->addWidget(line);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        field->setFocus();
+        line->setMessage("Give it a title.");
+        line->show();
+        QApplication::sendPostedEvents();
+        auto* told = form.findChild<QLabel*>(QStringLiteral("kestroveAnnouncements"));
+        ASSERT_NE(told, nullptr) << c.what;
+        ASSERT_TRUE(told->isVisible()) << c.what;
+        if (c.toldAfter) app::announce(field, QString::fromUtf8(c.toldAfter));
+        line->hide();
+        EXPECT_EQ(told->isVisible(), c.stillTold) << c.what;
+        EXPECT_EQ(QApplication::focusWidget(), field) << c.what;
+    }
 }
 
 } // namespace
