@@ -541,6 +541,29 @@ TEST_F(ConcourseSettingsTest, AMalformedLogoLeavesTheLetterWithoutACrash)
     EXPECT_TRUE(toastTexts().empty());
 }
 
+// A logo chosen from the keyboard on the drop zone, which then gives way to the logo's line, leaves
+// the keyboard on that line's "Replace…", not on the field of the row below.
+TEST_F(ConcourseSettingsTest, ALogoChosenFromTheDropZoneLeavesTheKeyboardOnReplace)
+{
+    showLoadedPane();
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    app::LogoRow& row = *pane->brandCard()->logoRow();
+    row.dropZone()->setFocus();
+    ASSERT_TRUE(row.dropZone()->hasFocus());
+    QTemporaryDir folder;
+    row.upload(writeFile(folder, "harbour.png", "png bytes"));
+    finishReads();
+    EXPECT_TRUE(row.dropZone()->hasFocus()) << "the zone keeps the keyboard while the upload is out";
+    auto answer = concourseJSON(true);
+    answer["brand"]["logo_url"] = "https://cdn.example/logo.png";
+    answer["brand"]["logo_filename"] = "harbour.png";
+    ASSERT_TRUE(transport->respond(HTTPMethod::put, "companies/3/concourse/logo", 200, answer.dump()));
+    run();
+    ASSERT_TRUE(row.logoLine()->isVisibleTo(&row));
+    EXPECT_EQ(QApplication::focusWidget(), row.replaceButton());
+}
+
 TEST_F(ConcourseSettingsTest, TheBrandCardReadsItsControlsAndNotItsPictures)
 {
     auto settings = concourseJSON(true);
