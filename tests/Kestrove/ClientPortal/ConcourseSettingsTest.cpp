@@ -8,6 +8,7 @@
 #include "Kestrove/ClientPortal/ColourRow.h"
 #include "Kestrove/ClientPortal/ColourWheel.h"
 #include "Kestrove/ClientPortal/ConcoursePreview.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/ClientPortal/Swatch.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Controls/IconButton.h"
@@ -718,6 +719,29 @@ TEST_F(ConcourseSettingsTest, OpeningAProjectShowsTheNewValueAtOnceAndTheStoredO
     EXPECT_TRUE(row.openSwitch()->isChecked());
     EXPECT_TRUE(row.openSwitch()->isEnabled());
     EXPECT_EQ(toastTexts().size(), 1U);
+}
+
+// A Project's switch turned from the keyboard keeps the keyboard while its change is out: it looks
+// and acts disabled, where a disabled switch threw the focus on to the next row's.
+TEST_F(ConcourseSettingsTest, AProjectsSwitchTurnedFromTheKeyboardKeepsIt)
+{
+    showLoadedPane();
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    QAbstractButton* toggle = pane->clientProjects()->row(1)->openSwitch();
+    toggle->setFocus();
+    QTest::keyClick(toggle, Qt::Key_Space);
+    run();
+    ASSERT_EQ(sent(HTTPMethod::patch, "projects/1/concourse"), 1U);
+    EXPECT_TRUE(toggle->hasFocus());
+    EXPECT_FALSE(app::looksEnabled(*toggle)) << "busy while the change is out";
+    QTest::keyClick(toggle, Qt::Key_Space);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, "projects/1/concourse"), 1U) << "a busy switch takes no press";
+    transport->respond(HTTPMethod::patch, "projects/1/concourse", 503, refusalJSON("unavailable", "Try later."));
+    run();
+    EXPECT_TRUE(toggle->hasFocus());
+    EXPECT_TRUE(app::looksEnabled(*toggle));
 }
 
 // The Projects are heard as the table they show: a screen reader moves by cell, says the heading
