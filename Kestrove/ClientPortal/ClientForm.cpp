@@ -6,6 +6,8 @@
 #include "Kestrove/ClientPortal/ClientFormPeople.h"
 #include "Kestrove/ClientPortal/InviteClientSheet.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/ClientPortal/ConcourseSent.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
@@ -434,11 +436,24 @@ void ClientForm::placeParts()
         QWidget* widget = parts[static_cast<int>(part)];
         column_->insertWidget(index++, widget);
     }
-    for (int i = 0; i < 5; ++i) {
-        const bool shown = std::find(frame_.order.begin(), frame_.order.end(), static_cast<ClientFormPart>(i)) !=
-                           frame_.order.end();
-        parts[i]->setVisible(shown);
+    const auto shown = [this](int part) {
+        return std::find(frame_.order.begin(), frame_.order.end(), static_cast<ClientFormPart>(part)) !=
+               frame_.order.end();
+    };
+    for (int i = 0; i < 5; ++i)
+        if (shown(i)) parts[i]->setVisible(true);
+    // Opened or closed from the keyboard, the row that goes hands it to the one that takes its place.
+    // The heir takes the keyboard as it is, then holds it busy while the change is still out.
+    if (!shown(static_cast<int>(ClientFormPart::openRow)) && holdsFocus(*openRow_)) {
+        setBusy(*closeButton_, false);
+        handOnFocus(*openRow_, {}, closeButton_);
     }
+    if (!shown(static_cast<int>(ClientFormPart::closeRow)) && holdsFocus(*closeRow_)) {
+        setBusy(*openSwitch_, false);
+        handOnFocus(*closeRow_, {}, openSwitch_);
+    }
+    for (int i = 0; i < 5; ++i)
+        if (!shown(i)) parts[i]->setVisible(false);
     placed_ = frame_.order;
 }
 
@@ -460,7 +475,6 @@ void ClientForm::showFrame()
     openExplanation_->setColour(open.named ? P::text2 : P::text3);
     openSwitch_->setAccessibleName(qt(open.title));
     openSwitch_->setChecked(open.switchOn);
-    openSwitch_->setEnabled(open.switchEnabled);
     openRefusal_->setVisible(open.under == ClientOpenRow::Under::refusal);
     openNote_->setVisible(open.under == ClientOpenRow::Under::note);
     nameHint_->setVisible(open.under == ClientOpenRow::Under::nameCompany);
@@ -470,8 +484,12 @@ void ClientForm::showFrame()
     seeInConcourse_->setVisible(frame_.seeInConcourse);
     closingNote_->setText(qt(frame_.closeRow.note));
     closeButton_->setText(qt(frame_.closeRow.button));
-    closeButton_->setEnabled(frame_.closeRow.enabled);
     placeParts();
+    // Busy while the opening or closing is out, keeping the keyboard of a switch or button pressed
+    // from it.
+    const bool sendingOpen = state_.sendingOpen.has_value();
+    setBusy(*openSwitch_, sendingOpen, open.switchEnabled);
+    setBusy(*closeButton_, sendingOpen, frame_.closeRow.enabled);
 }
 
 } // namespace kestrove::app

@@ -12,6 +12,8 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleRow.h"
+#include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Copy/CopyConcoursePreview.h"
@@ -24,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace kestrove::app {
 
@@ -174,7 +177,6 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
         toggle->setObjectName(QStringLiteral("clientWeeklySwitch"));
         toggle->setShowsOwnerValue(true);
         toggle->setChecked(shown.weeklyOn);
-        toggle->setEnabled(shown.weeklyEnabled);
         // Every person has one: it tells whose it is.
         describeByRow(*toggle, qt(shown.name));
         connect(toggle, &QAbstractButton::clicked, this,
@@ -196,7 +198,6 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
         menu->setObjectName(QStringLiteral("clientPersonMenu"));
         menu->setToolTip(qt(shown.menuText));
         menu->setAccessibleName(qt(shown.menuText));
-        menu->setEnabled(shown.menuEnabled);
         describeByRow(*menu, qt(shown.name));
         menu->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
             const double side = 12;
@@ -210,7 +211,16 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
         });
         line->addWidget(menu, 0, Qt::AlignVCenter);
     }
+    showRowBusy(*row, shown);
     return row;
+}
+
+void ClientFormPeople::showRowBusy(QWidget& row, const ClientPersonRow& shown)
+{
+    if (auto* toggle = row.findChild<QWidget*>(QStringLiteral("clientWeeklySwitch")))
+        setBusy(*toggle, form_.state().sendingWeekly.contains(shown.id), shown.weeklyEnabled);
+    if (auto* menu = row.findChild<QWidget*>(QStringLiteral("clientPersonMenu")))
+        setBusy(*menu, form_.state().removingId == shown.id, shown.menuEnabled);
 }
 
 void ClientFormPeople::refresh()
@@ -232,6 +242,14 @@ void ClientFormPeople::refresh()
         return;
     }
     face_ = face;
+    // The row's control that holds the keyboard (a weekly switch just turned) takes it back in the
+    // row made anew: Qt would throw it on as the old row goes.
+    std::optional<std::pair<qlonglong, QString>> held;
+    for (QWidget* row : rows_)
+        if (QWidget* focus = row->window()->focusWidget(); focus && row->isAncestorOf(focus)) {
+            held.emplace(row->property(personIdProperty).toLongLong(), focus->objectName());
+            letGoOfFocus(*row);
+        }
     // Later: a row may be the one whose switch or menu is reporting this change.
     for (QWidget* row : rows_) {
         row->hide();
@@ -243,6 +261,12 @@ void ClientFormPeople::refresh()
         QWidget* row = buildRow(shown);
         section->addRow(row);
         rows_.push_back(row);
+        if (!held || held->first != shown.id || held->second.isEmpty()) continue;
+        if (auto* control = row->findChild<QWidget*>(held->second)) {
+            setBusy(*control, false);
+            control->setFocus(Qt::OtherFocusReason);
+            showRowBusy(*row, shown);
+        }
     }
 }
 

@@ -40,6 +40,8 @@ public:
 
 private:
     QWidget* buildRow(const ClientPersonRow& row);
+    // A row's switch and menu busy while their change is out, holding the keyboard if they have it.
+    void showRowBusy(QWidget& row, const ClientPersonRow& shown);
 
     ClientForm& form_;
     ClientPeopleFace face_;

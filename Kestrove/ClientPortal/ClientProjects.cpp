@@ -14,6 +14,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Platform/AccessibleTable.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -219,7 +220,8 @@ void ClientProjectRow::refresh()
     waiting_->setText(qt(face.waiting));
     waiting_->setColour(face.waitingHighlighted ? P::accentInk : P::text3);
     switch_->setChecked(face.open);
-    switch_->setEnabled(face.switchEnabled);
+    // Busy while its change is out: a switch pressed from the keyboard keeps the keyboard.
+    setBusy(*switch_, !face.switchEnabled);
     switch_->setAccessibleName(qt(face.switchLabel));
     // Every row's chevron is "Client": told apart by the Project it opens.
     describeByRow(*chevron_, qt(face.name));

@@ -13,6 +13,7 @@
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/Async/OffMain.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Copy/CopyTaskTransfer.h"
@@ -278,8 +279,18 @@ void LogoRow::setLogo(const std::optional<QImage>& logo)
 void LogoRow::refresh()
 {
     const bool hasLogo = brand_.hasLogo();
-    dropZone_->setVisible(!hasLogo);
-    logoLine_->setVisible(hasLogo);
+    // What takes the other's place takes the keyboard too: a logo chosen from the drop zone leaves
+    // it on "Replace…", where Qt would throw it on to the next row's field.
+    QWidget* coming = hasLogo ? logoLine_ : static_cast<QWidget*>(dropZone_);
+    QWidget* going = hasLogo ? static_cast<QWidget*>(dropZone_) : logoLine_;
+    coming->setVisible(true);
+    if (!going->isHidden() && holdsFocus(*going)) {
+        // The upload may still be out: the heir takes the keyboard first, then holds it busy.
+        setBusy(*dropZone_, false);
+        setBusy(*replace_, false);
+        handOnFocus(*going, {coming});
+    }
+    going->setVisible(false);
     setLead(hasLogo ? 36 : 64);
     setPadding(logoRowPadding(hasLogo, refusal_.has_value()));
     tile_->setLogo(logo_, brand_.name);

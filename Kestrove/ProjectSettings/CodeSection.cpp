@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Platform/Announcements.h"
@@ -227,9 +228,13 @@ void CodeSection::replaceRemoteControls()
     QWidget* shown = remoteTrailing_;
     remoteTrailing_ = remoteTrailing(row);
     delete row->layout()->replaceWidget(shown, remoteTrailing_);
+    remoteTrailing_->show();
+    // What stands in the old controls' place takes the keyboard from them: the field as it opens,
+    // the remote's menu as the field closes, where Qt would throw it on to another row.
+    QWidget* heir = field_ ? static_cast<QWidget*>(field_) : menuButton_;
+    handOnFocus(*shown, {}, heir);
     shown->hide();
     shown->deleteLater();
-    remoteTrailing_->show();
     if (auto* title = row->findChild<QLabel*>(QStringLiteral("settingsRowLabel")); title && field_)
         nameByTitle(*title, *field_);
     describeBySetting(*row, menuButton_);

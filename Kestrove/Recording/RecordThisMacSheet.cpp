@@ -15,6 +15,7 @@
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Recording/RecordingLook.h"
@@ -433,8 +434,8 @@ void RecordThisMacSheet::showRows(bool animated)
         scroller_->setVisible(layout == RecordingRowsLayout::scrolling);
         rowsBox_->setVisible(layout == RecordingRowsLayout::stack);
     }
-    rowsBox_->setEnabled(!running_);
-    scroller_->widget()->setEnabled(!running_);
+    setBusy(*rowsBox_, running_);
+    setBusy(*scroller_->widget(), running_);
 }
 
 void RecordThisMacSheet::showNote(bool settles)
@@ -458,11 +459,13 @@ void RecordThisMacSheet::showNote(bool settles)
 void RecordThisMacSheet::setRunning(bool running)
 {
     running_ = running;
-    rowsBox_->setEnabled(!running);
-    scroller_->widget()->setEnabled(!running);
-    clones_->setEnabled(!running);
-    cancel_->setEnabled(!running);
-    done_->setEnabled(!running);
+    // Busy, not disabled, while the run goes: Done or a row's Choose pressed from the keyboard keeps
+    // the keyboard, where a disabled control threw it on.
+    setBusy(*rowsBox_, running);
+    setBusy(*scroller_->widget(), running);
+    setBusy(*clones_, running);
+    setBusy(*cancel_, running);
+    setBusy(*done_, running);
     spinner_->setVisible(running);
 }
 

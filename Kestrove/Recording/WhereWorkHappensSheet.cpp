@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Recording/RecordingLook.h"
 #include "Kestrove/Recording/RepositoryLink.h"
@@ -296,7 +297,7 @@ void WhereWorkHappensSheet::refresh()
     if (section_ && found) {
         section_->setInputs(inputs);
         section_->setPick(pick_);
-        section_->setEnabled(!running_);
+        setBusy(*section_, running_);
         if (remote_) {
             const auto remote = shownRemote(pick_, found->repositoryRemote);
             remote_->setVisible(remote.has_value());
@@ -306,12 +307,13 @@ void WhereWorkHappensSheet::refresh()
         showOptionalControls(*found);
         if (designSwitch_) {
             designSwitch_->setChecked(design_);
-            designSwitch_->setEnabled(!running_);
+            setBusy(*designSwitch_, running_);
         }
-        if (nothing_) nothing_->setEnabled(!running_);
+        if (nothing_) setBusy(*nothing_, running_);
         spinner_->setVisible(running_);
-        cancel_->setEnabled(!running_);
-        start_->setEnabled(canStart());
+        // Busy, not disabled, while the start runs: pressed from the keyboard, it keeps the keyboard.
+        setBusy(*cancel_, running_);
+        setBusy(*start_, running_, canStart());
         return;
     }
     delete body_->layout();

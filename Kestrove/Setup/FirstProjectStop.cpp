@@ -13,6 +13,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/LabelFade.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Recording/RepositoryLink.h"
@@ -580,7 +581,8 @@ void FirstProjectStop::refresh()
     if (primary_) {
         primary_->setText(
             qt(fields_.creating ? firstProjectCopy::creatingProject : firstProjectCopy::createProject));
-        primary_->setEnabled(canCreate());
+        // Busy while the creation is out: pressed from the keyboard, it keeps the keyboard.
+        setBusy(*primary_, fields_.creating, canCreate());
     }
 }
 

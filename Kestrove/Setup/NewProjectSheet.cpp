@@ -1,6 +1,7 @@
 #include "Kestrove/Setup/NewProjectSheet.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -335,7 +336,8 @@ void NewProjectSheet::showFields()
     describeRefusalByLine(*keyHint_, *key_->lineEdit(), warns);
     if (categoryPicker_) categoryPicker_->setText(qt(categoryLabel()));
     create_->setText(qt(fields_.creating ? NewProjectWords::creating : NewProjectWords::create));
-    create_->setEnabled(canCreateProject(fields_));
+    // Busy while the creation is out: pressed from the keyboard, it keeps the keyboard for another try.
+    setBusy(*create_, fields_.creating, canCreateProject(fields_));
 }
 
 void NewProjectSheet::paintEvent(QPaintEvent*)

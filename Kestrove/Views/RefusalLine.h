@@ -3,7 +3,8 @@
 // Why the server or a local check refused an input: an octagon and the message, in the error
 // colour, the message wrapping onto as many lines as it needs. The caller places it under the
 // field concerned and shows it only while there is a refusal. A message that comes on screen is
-// told to a screen reader too: the eye sees it appear, the ear would hear nothing.
+// told to a screen reader too: the eye sees it appear, the ear would hear nothing; and no longer
+// told once it goes.
 
 #include "KestroveKit/Design/Tokens.h"
 

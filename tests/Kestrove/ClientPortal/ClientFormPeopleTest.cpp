@@ -8,7 +8,9 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "Kestrove/Platform/BusyHold.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -58,6 +60,28 @@ TEST_F(ClientFormPeopleTest, TheWeeklySwitchShowsTheValueSentOnceAndThenTheStore
     toggle = people()->weeklySwitch(41);
     EXPECT_FALSE(toggle->isChecked());
     EXPECT_TRUE(toggle->isEnabled());
+}
+
+// A weekly switch turned from the keyboard keeps the keyboard as its row is made anew, busy while
+// the change is out and free once the stored value is back.
+TEST_F(ClientFormPeopleTest, AWeeklySwitchTurnedFromTheKeyboardKeepsIt)
+{
+    showPane(ProjectRole::lead, withPeople());
+    people()->weeklySwitch(41)->setFocus();
+    QTest::keyClick(people()->weeklySwitch(41), Qt::Key_Space);
+    run();
+    ASSERT_EQ(transport->requests(HTTPMethod::patch, "projects/12/client_people/41").size(), 1U);
+    EXPECT_EQ(QApplication::focusWidget(), people()->weeklySwitch(41));
+    EXPECT_FALSE(app::looksEnabled(*people()->weeklySwitch(41))) << "busy while the change is out";
+
+    transport->respond(HTTPMethod::patch, "projects/12/client_people/41", 200,
+                       R"({"client_person":{"id":41,"name":"Ann Lee","email_address":"a@l.example","weekly_email":false}})");
+    run();
+    auto stored = withPeople();
+    stored.clientPeople[0].weeklyEmail = false;
+    answer(HTTPMethod::get, settingsPath, stored);
+    EXPECT_EQ(QApplication::focusWidget(), people()->weeklySwitch(41));
+    EXPECT_TRUE(app::looksEnabled(*people()->weeklySwitch(41)));
 }
 
 TEST_F(ClientFormPeopleTest, AStopByTheClientIsReloadedBeforeItIsReported)

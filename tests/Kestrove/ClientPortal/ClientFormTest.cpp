@@ -83,6 +83,23 @@ TEST_F(ClientFormTest, OpeningSendsTheNameAndOpenAndTheAnswerChangesTheLayout)
     EXPECT_TRUE(toastTexts().empty());
 }
 
+// Opening from the keyboard: the switch keeps the keyboard while the opening is out, and once the
+// Project is open the close button that takes the row's place has it, where Qt threw it on.
+TEST_F(ClientFormTest, OpeningFromTheKeyboardKeepsItThenLeavesItOnClose)
+{
+    showPane(ProjectRole::lead, clientTestConcourse());
+    QAbstractButton* toggle = form()->openSwitch();
+    ASSERT_TRUE(toggle->isEnabled());
+    toggle->setFocus();
+    QTest::keyClick(toggle, Qt::Key_Space);
+    run();
+    ASSERT_EQ(transport->requests(HTTPMethod::patch, settingsPath).size(), 1U);
+    EXPECT_TRUE(toggle->hasFocus()) << "busy, holding the keyboard";
+    answer(HTTPMethod::patch, settingsPath, clientTestConcourse(true));
+    ASSERT_TRUE(form()->closeRow()->isVisibleTo(form()));
+    EXPECT_EQ(QApplication::focusWidget(), form()->closeButton());
+}
+
 TEST_F(ClientFormTest, ARefusalOfTheOpeningShowsUnderItsRowWithTheSwitchUnchanged)
 {
     showPane(ProjectRole::lead, clientTestConcourse());

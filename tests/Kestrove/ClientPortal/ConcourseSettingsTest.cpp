@@ -8,6 +8,7 @@
 #include "Kestrove/ClientPortal/ColourRow.h"
 #include "Kestrove/ClientPortal/ColourWheel.h"
 #include "Kestrove/ClientPortal/ConcoursePreview.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/ClientPortal/Swatch.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Controls/IconButton.h"
@@ -541,6 +542,29 @@ TEST_F(ConcourseSettingsTest, AMalformedLogoLeavesTheLetterWithoutACrash)
     EXPECT_TRUE(toastTexts().empty());
 }
 
+// A logo chosen from the keyboard on the drop zone, which then gives way to the logo's line, leaves
+// the keyboard on that line's "Replace…", not on the field of the row below.
+TEST_F(ConcourseSettingsTest, ALogoChosenFromTheDropZoneLeavesTheKeyboardOnReplace)
+{
+    showLoadedPane();
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    app::LogoRow& row = *pane->brandCard()->logoRow();
+    row.dropZone()->setFocus();
+    ASSERT_TRUE(row.dropZone()->hasFocus());
+    QTemporaryDir folder;
+    row.upload(writeFile(folder, "harbour.png", "png bytes"));
+    finishReads();
+    EXPECT_TRUE(row.dropZone()->hasFocus()) << "the zone keeps the keyboard while the upload is out";
+    auto answer = concourseJSON(true);
+    answer["brand"]["logo_url"] = "https://cdn.example/logo.png";
+    answer["brand"]["logo_filename"] = "harbour.png";
+    ASSERT_TRUE(transport->respond(HTTPMethod::put, "companies/3/concourse/logo", 200, answer.dump()));
+    run();
+    ASSERT_TRUE(row.logoLine()->isVisibleTo(&row));
+    EXPECT_EQ(QApplication::focusWidget(), row.replaceButton());
+}
+
 TEST_F(ConcourseSettingsTest, TheBrandCardReadsItsControlsAndNotItsPictures)
 {
     auto settings = concourseJSON(true);
@@ -695,6 +719,29 @@ TEST_F(ConcourseSettingsTest, OpeningAProjectShowsTheNewValueAtOnceAndTheStoredO
     EXPECT_TRUE(row.openSwitch()->isChecked());
     EXPECT_TRUE(row.openSwitch()->isEnabled());
     EXPECT_EQ(toastTexts().size(), 1U);
+}
+
+// A Project's switch turned from the keyboard keeps the keyboard while its change is out: it looks
+// and acts disabled, where a disabled switch threw the focus on to the next row's.
+TEST_F(ConcourseSettingsTest, AProjectsSwitchTurnedFromTheKeyboardKeepsIt)
+{
+    showLoadedPane();
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    QAbstractButton* toggle = pane->clientProjects()->row(1)->openSwitch();
+    toggle->setFocus();
+    QTest::keyClick(toggle, Qt::Key_Space);
+    run();
+    ASSERT_EQ(sent(HTTPMethod::patch, "projects/1/concourse"), 1U);
+    EXPECT_TRUE(toggle->hasFocus());
+    EXPECT_FALSE(app::looksEnabled(*toggle)) << "busy while the change is out";
+    QTest::keyClick(toggle, Qt::Key_Space);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, "projects/1/concourse"), 1U) << "a busy switch takes no press";
+    transport->respond(HTTPMethod::patch, "projects/1/concourse", 503, refusalJSON("unavailable", "Try later."));
+    run();
+    EXPECT_TRUE(toggle->hasFocus());
+    EXPECT_TRUE(app::looksEnabled(*toggle));
 }
 
 // The Projects are heard as the table they show: a screen reader moves by cell, says the heading

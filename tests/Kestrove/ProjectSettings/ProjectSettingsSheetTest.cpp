@@ -389,6 +389,34 @@ TEST_F(ProjectSettingsSheetTest, TheRemotesFieldOpensAndClosesInTheRowThatStays)
               QStringLiteral("git@github.com:tovra/kv.git"));
 }
 
+// Closing the remote's field from the keyboard, by Escape or by Return with nothing changed, leaves
+// the keyboard on the remote's menu that stands in its place, not on the next row's button.
+TEST_F(ProjectSettingsSheetTest, ClosingTheRemotesFieldLeavesTheKeyboardOnItsMenu)
+{
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        auto project = stored(ProjectRole::lead);
+        project.repositoryRemote = "git@github.com:tovra/kv.git";
+        open(project, app::ProjectSettingsSection::code);
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+        auto* code = body<app::CodeSection>();
+        ASSERT_TRUE(code);
+        ASSERT_TRUE(code->remoteMenuButton());
+        code->remoteMenuButton()->setFocus();
+        code->chooseMenuItem(app::RemoteMenuItem::typeRemote);
+        QApplication::processEvents();
+        ASSERT_TRUE(code->remoteField());
+        ASSERT_TRUE(code->remoteField()->hasFocus()) << key;
+        QTest::keyClick(code->remoteField(), key);
+        run();
+        ASSERT_FALSE(code->remoteField()) << key;
+        EXPECT_EQ(QApplication::focusWidget(), code->remoteMenuButton()) << key;
+        EXPECT_EQ(sent(HTTPMethod::patch, "projects/17"), 0U) << key;
+        sheet->close();
+        run();
+    }
+}
+
 // The keys the remote's field takes itself are told as its actions, as a sheet's buttons tell
 // theirs: Return saves, Escape closes it unsaved, and a screen reader's "Cancel" does as Escape does.
 TEST_F(ProjectSettingsSheetTest, TheRemotesFieldTellsItsReturnAndEscape)

@@ -11,9 +11,15 @@
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "Kestrove/Platform/BusyHold.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QTest>
+
+#include <functional>
 
 namespace kestrove::test {
 namespace {
@@ -43,6 +49,34 @@ bool answerQuestion(QWidget& owner, bool confirm)
     if (confirm) question->accept();
     else question->reject();
     return true;
+}
+
+// The shown button of `sheet` that reads `text`.
+QAbstractButton* recordingSheetButton(QWidget& sheet, const QString& text)
+{
+    for (auto* button : sheet.findChildren<QAbstractButton*>())
+        if (button->text() == text && button->isVisibleTo(&sheet)) return button;
+    return nullptr;
+}
+
+// Pressed from the keyboard, the sheet's button keeps the keyboard while the work it starts runs:
+// busy, taking no press, where a disabled button threw the focus on to the next control.
+void expectKeepsTheKeyboardWhileItRuns(QDialog& sheet, const QString& text, const std::function<void()>& begin,
+                                       const std::function<bool()>& running, const std::function<void()>& finish)
+{
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QAbstractButton* button = recordingSheetButton(sheet, text);
+    ASSERT_NE(button, nullptr) << text.toStdString();
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    begin();
+    ASSERT_TRUE(running()) << text.toStdString();
+    EXPECT_TRUE(button->hasFocus()) << text.toStdString();
+    EXPECT_FALSE(app::looksEnabled(*button)) << text.toStdString();
+    finish();
+    EXPECT_FALSE(running()) << text.toStdString();
+    EXPECT_TRUE(button->hasFocus()) << text.toStdString();
 }
 
 class RecordThisMacSheetTest : public RecordingFlowTest {
@@ -230,6 +264,15 @@ TEST_F(RecordThisMacSheetTest, AManualOutcomeOrACloneNoteKeepsTheSheetOpen)
     EXPECT_EQ(told, std::vector<std::string>{"Kestrel, Add one line. " + *sheet->newClonesNote()});
 }
 
+TEST_F(RecordThisMacSheetTest, DonePressedFromTheKeyboardKeepsItWhileItRuns)
+{
+    answerManualOutcomeFailedTemplate();
+    open({{listed(1, "KV", "Kestrel"), RecordingRowState::ready("/home/ada/kv")}});
+    expectKeepsTheKeyboardWhileItRuns(*sheet, QStringLiteral("Done"), [] {}, [this] { return sheet->running(); },
+                                      [this] { run(); });
+    EXPECT_TRUE(sheet->isVisible()) << "a manual outcome keeps the sheet open";
+}
+
 TEST_F(RecordThisMacSheetTest, RecordingElsewhereAsksToMoveFirst)
 {
     model->recordingCLIServer() = "https://old.example.test";
@@ -333,6 +376,20 @@ TEST_F(WhereWorkHappensSheetTest, DesignAloneSendsEveryAppAndARefusalKeepsTheShe
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_FALSE(sheet->running());
     EXPECT_EQ(tool->count("setup"), 0u);
+}
+
+TEST_F(WhereWorkHappensSheetTest, StartRecordingPressedFromTheKeyboardKeepsItWhileItRuns)
+{
+    open(project("git@github.com:tovra/kestrel-vista.git"));
+    sheet->setDesign(true);
+    expectKeepsTheKeyboardWhileItRuns(
+        *sheet, QStringLiteral("Start recording"), [this] { run(); }, [this] { return sheet->running(); },
+        [this] {
+            ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 422,
+                                           R"({"error":{"code":"invalid","message":"Not now."}})"));
+            run();
+        });
+    EXPECT_TRUE(sheet->isVisible());
 }
 
 TEST_F(WhereWorkHappensSheetTest, HiddenAndShownAgainItStillClosesOnceSaved)

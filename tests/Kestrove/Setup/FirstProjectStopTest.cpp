@@ -17,6 +17,7 @@
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
+#include "Kestrove/Platform/BusyHold.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -404,6 +405,27 @@ TEST_F(FirstProjectStopTest, TheCardOpensAndClosesTheRepositoryLinesRoomAsTheFol
     EXPECT_EQ(watchChange(*stop, *executor, [&] { stop->setWork({}, std::nullopt); }), std::vector<std::string>{});
     EXPECT_EQ(stop->preview()->height(), bare);
     EXPECT_EQ(stop->findChild<QWidget*>(QStringLiteral("boardPreviewName")), name) << "the card keeps its parts";
+}
+
+// Create Project pressed from the keyboard keeps the keyboard while the creation is out and after a
+// refusal, for another try.
+TEST_F(FirstProjectStopTest, CreatePressedFromTheKeyboardKeepsIt)
+{
+    show();
+    type(QStringLiteral("Apollo"));
+    stop->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(stop.get()));
+    stop->primaryButton()->setFocus();
+    QTest::keyClick(stop->primaryButton(), Qt::Key_Space);
+    run();
+    ASSERT_TRUE(stop->fields().creating);
+    EXPECT_TRUE(stop->primaryButton()->hasFocus());
+    EXPECT_FALSE(app::looksEnabled(*stop->primaryButton()));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects", 422,
+                                   R"({"error":{"code":"invalid","message":"Key APOLLO is taken."}})"));
+    run();
+    EXPECT_TRUE(stop->primaryButton()->hasFocus());
+    EXPECT_TRUE(app::looksEnabled(*stop->primaryButton()));
 }
 
 TEST_F(FirstProjectStopTest, ARefusalKeepsTheFormAndSkipCreatesNothing)

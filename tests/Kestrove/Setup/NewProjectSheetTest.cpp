@@ -17,6 +17,7 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
+#include "Kestrove/Platform/BusyHold.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -163,6 +164,27 @@ TEST_F(NewProjectSheetTest, ARefusalKeepsEverythingTypedForAnotherTry)
     run();
     ASSERT_EQ(transport->requests(HTTPMethod::post, "projects").size(), 2u);
     EXPECT_EQ(sentBody(HTTPMethod::post, "projects", 1)["project"]["key"], "AP2");
+}
+
+// Create pressed from the keyboard keeps the keyboard while the creation is out (busy, taking no
+// press) and after a refusal, for another try.
+TEST_F(NewProjectSheetTest, CreatePressedFromTheKeyboardKeepsIt)
+{
+    auto& sheet = open<NewProjectSheet>(std::nullopt);
+    typeName(sheet, QStringLiteral("Apollo"));
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    sheet.createButton()->setFocus();
+    QTest::keyClick(sheet.createButton(), Qt::Key_Space);
+    run();
+    ASSERT_TRUE(sheet.fields().creating);
+    EXPECT_TRUE(sheet.createButton()->hasFocus());
+    EXPECT_FALSE(app::looksEnabled(*sheet.createButton()));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects", 422,
+                                   R"({"error":{"code":"invalid","message":"Key APO is taken."}})"));
+    run();
+    EXPECT_TRUE(sheet.createButton()->hasFocus());
+    EXPECT_TRUE(app::looksEnabled(*sheet.createButton()));
 }
 
 TEST_F(NewProjectSheetTest, TheKeyHintWarnsAndCreateWaitsForAValidKey)
