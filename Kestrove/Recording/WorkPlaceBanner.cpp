@@ -254,7 +254,7 @@ void WorkPlaceBanner::refresh(bool fades)
     // In a column that plays its layout changes the banner makes and gives back its room as it
     // fades, what stands below it gliding.
     if (LayoutMotion* room = fades ? LayoutMotion::roomOf(*this) : nullptr; room && parentWidget()->isVisible()) {
-        room->play(fade.keepingAll(), [this] { place(); });
+        room->play(fade.keepingAll(), [this, &fade] { place(nullptr, &fade); });
         return;
     }
     auto* leaving = banner_ ? nullptr : view_;
@@ -272,11 +272,27 @@ void WorkPlaceBanner::refresh(bool fades)
     if (fades) changeLook(*view_, {0, {}}, {}, fade);
 }
 
-void WorkPlaceBanner::place(QWidget* leaving)
+void WorkPlaceBanner::place(QWidget* leaving, const Animation* roomFade)
 {
-    // A banner still fading out gives way to the next one at once.
+    // A banner still fading out gives way to the next one at once. In a column that plays, one
+    // that goes is seen fading where it stood: hidden first, it would leave an empty picture.
     for (auto* shown : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!dynamic_cast<WorkPlaceBannerView*>(shown) || shown == leaving) continue;
+        if (QWidget* room = parentWidget(); roomFade && room && shown->isVisible()) {
+            // It fades by itself where it stood, beneath what takes its room, the host free to
+            // hold the next one or to hide.
+            const QRect stood(shown->mapTo(room, QPoint()), shown->size());
+            shown->setParent(room);
+            shown->setAttribute(Qt::WA_TransparentForMouseEvents);
+            shown->setGeometry(stood);
+            shown->lower();
+            shown->show();
+            QPointer<QWidget> gone(shown);
+            changeLook(*shown, {}, {0, {}}, *roomFade, [gone] {
+                if (gone) gone->deleteLater();
+            });
+            continue;
+        }
         shown->hide();
         shown->deleteLater();
     }

@@ -15,6 +15,7 @@
 namespace kestrove::app {
 
 class AppModel;
+struct Animation;
 
 // Draws one banner; its buttons run the actions given.
 class WorkPlaceBannerView final : public QWidget {
@@ -49,7 +50,8 @@ private:
     // The banner the view is made with shows at once; later changes fade.
     void refresh(bool fades = true);
     // Shows the banner there is, if any, in place of the one shown; `leaving` stays to fade out.
-    void place(QWidget* leaving = nullptr);
+    // `roomFade`: made in a column that plays the change, whose fade the banner that goes follows.
+    void place(QWidget* leaving = nullptr, const Animation* roomFade = nullptr);
     // A first-arrival banner that leaves is celebrated.
     void leave();
 

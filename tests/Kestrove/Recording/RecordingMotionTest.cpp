@@ -1,3 +1,4 @@
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Model/AppModel.h"
@@ -8,6 +9,7 @@
 #include "Kestrove/Recording/WorkPlaceBanner.h"
 #include "Kestrove/Recording/WorkPlaceTiles.h"
 #include "KestroveKit/Records/ProjectDetail.h"
+#include "tests/Kestrove/Controls/PicturedPart.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
@@ -196,6 +198,54 @@ struct AboveFooter {
         EXPECT_EQ(footerTop(), closed);
     }
 };
+
+// In a column that plays its layout changes, as the Project screen's header does, a banner that
+// goes, or gives way to another, is seen fading where it stood, not as an empty box.
+TEST_F(RecordingMotionTest, ABannerThatGoesFadesWhereItStoodInAColumnThatPlays)
+{
+    const auto asking = kestrelProject(WorkAnswer::notAsked, std::nullopt, ProjectRole::member);
+    const auto notHere = kestrelProject(WorkAnswer::linked, std::string("git@github.com:tovra/kestrel.git"),
+                                        ProjectRole::member);
+    const auto nothing = kestrelProject(WorkAnswer::nothingToRecord, std::nullopt, ProjectRole::member);
+    const struct {
+        const char* name;
+        ProjectDetail from;
+        std::function<void(app::WorkPlaceBanner&)> change;
+    } changes[] = {
+        {"the question no longer asked", asking, [](app::WorkPlaceBanner& banner) { banner.setAsks(false); }},
+        {"the question answered, this computer not recording", asking,
+         [&notHere](app::WorkPlaceBanner& banner) { banner.setProject(notHere); }},
+        {"this computer's banner, nothing to record", notHere,
+         [&nothing](app::WorkPlaceBanner& banner) { banner.setProject(nothing); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        QWidget window;
+        auto* banner = new app::WorkPlaceBanner(*model, change.from, true);
+        withNeighbourBelow(window, *banner, 40);
+        new app::LayoutMotion(window, {2});
+        window.resize(900, 400);
+        window.show();
+        QApplication::processEvents();
+        stepMotions(window, 1);
+        QApplication::processEvents();
+        const auto views = placedUnder<app::WorkPlaceBannerView>(*banner);
+        ASSERT_EQ(views.size(), 1u);
+        const QImage was = app::shownPicture(*views.front()).toImage();
+        const QRect stood(views.front()->mapTo(&window, QPoint()), views.front()->size());
+        const QPointer<QWidget> going(views.front());
+
+        change.change(*banner);
+        AboveFooter::settle();
+        EXPECT_EQ(opacitySeenGoing(window, going, was, stood), 1);
+        stepMotions(window, 0.5);
+        AboveFooter::settle();
+        const double seen = opacitySeenGoing(window, going, was, stood);
+        EXPECT_GT(seen, 0);
+        EXPECT_LT(seen, 1);
+        stepMotions(window, 1);
+    }
+}
 
 TEST_F(RecordingMotionTest, TheFolderPanelsRoomOpensAndClosesWithItsFade)
 {
