@@ -542,6 +542,39 @@ TEST_F(OverviewPanelsTest, TheCellsChangeOnTheCurveAndKeepWhoTheyAre)
     EXPECT_EQ(tiles->content().value, "5");
 }
 
+// A count that crosses zero, either way, as a user sees it: the tiles and the empty slot fade into
+// each other, the button fades where it stood or in at its place, and the titles beside them glide
+// to their new place, under Reduce Motion only fading.
+TEST_F(OverviewPanelsTest, ACountThatCrossesZeroFadesItsTilesIntoTheEmptySlot)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "with motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        QWidget host;
+        app::setMotionExecutor(host, executor);
+        app::OverviewNumbers::Inputs inputs;
+        inputs.project = overviewProject();
+        inputs.now = at("2026-03-05T10:00:00Z");
+        inputs.content.waitingItems = {inboxItem("q1", InboxKind::question, "2026-03-02T10:00:00Z")};
+        inputs.content.blocked = 2;
+        auto* numbers = new app::OverviewNumbers(*model, inputs, &host);
+        withNeighbourBelow(host, *numbers, 40);
+        host.resize(1200, 400);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        QApplication::sendPostedEvents();
+        const QPointer<app::NumberCell> blocked = numbers->cells().back();
+        for (const std::int64_t count : {0, 4}) {
+            SCOPED_TRACE(count);
+            inputs.content.blocked = count;
+            EXPECT_EQ(watchChange(host, *executor, [&] { numbers->setInputs(inputs); }, {}, reduced),
+                      std::vector<std::string>{});
+            EXPECT_EQ(numbers->cells().back(), blocked.data());
+            EXPECT_EQ(blocked->display() != nullptr, count > 0);
+        }
+    }
+}
+
 // The quiet line and the cells take each other's place in the panel's change, both ways: the cells
 // that go fade where they stood as the line fades in (and the other way round), the panel's height
 // follows the curve with what stands below it, and the panel itself is never drawn faded whole.
