@@ -224,6 +224,63 @@ TEST_F(OverviewPanelsTest, WhatMovedKeepsTheRowsOfTheLinesThatStay)
     EXPECT_EQ(moved->rows()[1], last.data());
 }
 
+// A newer record of a line under the pointer, or a hub that turns to the latest moves, is told by
+// the row that stands: it keeps its hover, takes the new words in place and opens what the line
+// names now.
+TEST_F(OverviewPanelsTest, ARowUnderThePointerTakesANewerRecordOfItsLineInPlace)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    const platform::Instant now = at("2026-03-05T10:00:00Z");
+    HubLine line = hubLine(HubLineKind::review, "2026-03-05T09:00:00Z", 4);
+    line.task->title = "Gate screens follow the arrivals feed";
+    const auto hub = [now](const HubLine& shown, bool latest) {
+        return ProjectHub(now, at("2026-03-05T06:00:00Z"), 1, latest, {shown}, {}, std::nullopt, std::nullopt);
+    };
+    app::OverviewMoved::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.hub = hub(line, false);
+    inputs.now = now;
+    inputs.clock = [now] { return now; };
+    QWidget host;
+    auto* moved = new app::OverviewMoved(*model, inputs, &host);
+    withNeighbourBelow(host, *moved, 40);
+    host.resize(900, 400);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QPointer<app::MovedRow> row = moved->rows()[0];
+    QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), row->mapToGlobal(QPointF(6, 6)));
+    QApplication::sendEvent(row, &enter);
+    ASSERT_TRUE(row->hovered());
+
+    HubLine renamed = line;
+    renamed.task->title = "Gate screens follow the arrivals feed at every gate";
+    const struct {
+        const char* change;
+        HubLine line;
+        bool latest;
+    } changes[] = {
+        {"the Task is renamed", renamed, false},
+        {"the hub holds the latest moves", renamed, true},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        inputs.hub = hub(change.line, change.latest);
+        // The heading takes its other words at once, as a text does; the rows are what is watched.
+        std::vector<std::string> rowFindings;
+        for (const auto& finding : watchChange(host, *executor, [&] { moved->setInputs(inputs); }))
+            if (finding.find("overviewHeading") == std::string::npos) rowFindings.push_back(finding);
+        EXPECT_EQ(rowFindings, std::vector<std::string>{});
+        ASSERT_EQ(moved->rows().size(), 1u);
+        EXPECT_EQ(moved->rows()[0], row.data());
+        EXPECT_TRUE(row->hovered());
+        EXPECT_EQ(row->quiet(), change.latest);
+        EXPECT_EQ(shownTexts(*row, "movedHeadline"), std::vector<std::string>{change.line.task->title});
+    }
+    row->click();
+    ASSERT_EQ(model->path().size(), 1u);
+    EXPECT_EQ(model->path().front().id, 4);
+}
+
 TEST_F(OverviewPanelsTest, WhatMovedTimesAreReadFromTheClockWhenDrawn)
 {
     platform::Instant now = at("2026-03-05T10:00:30Z");
