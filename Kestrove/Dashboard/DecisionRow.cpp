@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SwapPart.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -100,10 +101,14 @@ void DecisionRow::showItem(InboxItem item, bool primary, platform::Instant now)
     const bool actionKept = content.action == content_.action;
     content_ = std::move(content);
     // The row and what it shows stay, with the pointer over them and their hover: a newer record
-    // takes its words in place. Only another kind of action is another control, the one it follows
-    // fading where it stood; a row taken for another item shows its own at once.
-    if (crossFade && actionKept) {
-        bodyMotion_->play(*crossFade, [this] { showContent(); });
+    // takes its words in place. Only another kind of action is another control, fading in as the
+    // one it follows fades where it stood, the words beside it gliding to the room it leaves them
+    // (under Reduce Motion taking it at once); a row taken for another item shows its own at once.
+    if (crossFade && (actionKept || !reducesMotion())) {
+        bodyMotion_->play(*crossFade, [this, actionKept, crossFade] {
+            showContent();
+            if (!actionKept) swapPart(*bodyRow_, action_, makeAction(), crossFade);
+        });
     } else {
         showContent();
         if (!actionKept) swapPart(*bodyRow_, action_, makeAction(), crossFade);
@@ -126,6 +131,8 @@ QWidget* DecisionRow::makeBody()
     texts->setSpacing(5);
     title_ = rowText({}, P::text1, systemFont(15, QFont::DemiBold), body);
     title_->setElided(true);
+    // The words beside an action of another width give or take its room on the row's curve.
+    LayoutMotion::setSizeFollows(*title_);
     texts->addWidget(title_);
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
@@ -140,6 +147,7 @@ QWidget* DecisionRow::makeBody()
     line->addWidget(rowText("\u00B7", P::text3, systemFont(12), body));
     detail_ = rowText({}, P::text3, systemFont(12), body);
     detail_->setElided(true);
+    LayoutMotion::setSizeFollows(*detail_);
     line->addWidget(detail_, 1);
     texts->addLayout(line);
     bodyRow_->addLayout(texts, 1);

@@ -9,6 +9,8 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Dashboard/OverviewHeading.h"
 #include "KestroveKit/Copy/CopyProjectOverview.h"
@@ -49,32 +51,29 @@ MovedRow::MovedRow(const HubLine& line, bool quiet, platform::Instant now, std::
     , line_(line)
     , quiet_(quiet)
     , content_(movedRowContent(line, quiet, now, platform::userLocale()))
+    , open_(std::move(open))
 {
     setObjectName(QStringLiteral("movedRow"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(rowHeight);
-    setAccessibleName(qt(content_.spoken));
-    setEnabled(content_.enabled);
-    connect(this, &QAbstractButton::clicked, this, [open = std::move(open)] {
-        if (open) open();
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (open_) open_();
     });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(bleed, 0, bleed, 0);
     row->setSpacing(12);
 
-    const ThemedColor badgeColour = quiet ? P::text3 : content_.badge.colour;
     auto* badge = new QWidget(this);
     badge->setFixedWidth(108);
     auto* badgeRow = new QHBoxLayout(badge);
     badgeRow->setContentsMargins(0, 0, 0, 0);
     badgeRow->setSpacing(8);
-    auto* symbol = new SymbolView(content_.badge.symbol, 13, badgeColour, badge);
-    symbol->setFixedSize(15, 15);
-    badgeRow->addWidget(symbol, 0, Qt::AlignVCenter);
-    auto* kind = new ThemedLabel(QString(), badgeColour, badge);
-    setCapitalsText(*kind, content_.badge.label);
+    symbol_ = new SymbolView(content_.badge.symbol, 13, P::text3, badge);
+    symbol_->setFixedSize(15, 15);
+    badgeRow->addWidget(symbol_, 0, Qt::AlignVCenter);
+    auto* kind = kind_ = new ThemedLabel(QString(), P::text3, badge);
     kind->setObjectName(QStringLiteral("movedKind"));
     kind->setFont(movedCapsFont(QFont::Medium));
     badgeRow->addWidget(kind, 0, Qt::AlignVCenter);
@@ -85,22 +84,20 @@ MovedRow::MovedRow(const HubLine& line, bool quiet, platform::Instant now, std::
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(3);
     texts->addStretch(1);
-    auto* headline = new ThemedLabel(qt(content_.headline), quiet ? P::text2 : P::text1, this);
+    auto* headline = headline_ = new ThemedLabel(QString(), P::text1, this);
     headline->setObjectName(QStringLiteral("movedHeadline"));
     headline->setFont(systemFont(14, QFont::Medium));
     headline->setElided(true);
     texts->addWidget(headline);
-    auto* detail = new ThemedLabel(qt(content_.detail), P::text3, this);
+    auto* detail = detail_ = new ThemedLabel(QString(), P::text3, this);
     detail->setObjectName(QStringLiteral("movedDetail"));
     detail->setFont(systemFont(12));
     detail->setElided(true);
-    detail->setVisible(!content_.detail.empty());
     texts->addWidget(detail);
     texts->addStretch(1);
     row->addLayout(texts, 1);
 
     auto* time = new ThemedLabel(QString(), P::text3, this);
-    setCapitalsText(*time, content_.timeText);
     time->setObjectName(QStringLiteral("movedTime"));
     time->setFont(movedCapsFont(QFont::Normal));
     // At least the column's width; a longer relative date widens it rather than being cut.
@@ -110,7 +107,37 @@ MovedRow::MovedRow(const HubLine& line, bool quiet, platform::Instant now, std::
     time_ = time;
 
     for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    showContent();
     followState();
+}
+
+void MovedRow::setLine(const HubLine& line, bool quiet, platform::Instant now, std::function<void()> open)
+{
+    open_ = std::move(open);
+    auto content = movedRowContent(line, quiet, clock_ ? clock_() : now, platform::userLocale());
+    line_ = line;
+    quiet_ = quiet;
+    if (content == content_) return;
+    content_ = std::move(content);
+    // The row stays, with the pointer over it and its hover: its words cross-fade in place on the
+    // row's own short animation.
+    crossFadeWords(*this, [this] { showContent(); }, motion(Animation::quick(), reducesMotion()));
+}
+
+void MovedRow::showContent()
+{
+    const ThemedColor badgeColour = quiet_ ? P::text3 : content_.badge.colour;
+    symbol_->setName(content_.badge.symbol);
+    symbol_->setColour(badgeColour);
+    kind_->setColour(badgeColour);
+    setCapitalsText(*kind_, content_.badge.label);
+    headline_->setText(qt(content_.headline));
+    headline_->setColour(quiet_ ? P::text2 : P::text1);
+    detail_->setText(qt(content_.detail));
+    detail_->setVisible(!content_.detail.empty());
+    setCapitalsText(*time_, content_.timeText);
+    setAccessibleName(qt(content_.spoken));
+    setEnabled(content_.enabled);
 }
 
 void MovedRow::setClock(std::function<platform::Instant()> clock)
@@ -294,11 +321,9 @@ void OverviewMoved::rebuild(bool animated)
         [this, &lines, quiet](const RowKey&, QWidget& shownRow, std::size_t index) {
             auto& row = static_cast<MovedRow&>(shownRow);
             const HubLine& line = lines[index];
-            // A line that says something else is made again; without a clock its time is `now`'s.
-            if (row.quiet() != quiet || encodeJSON(row.line()) != encodeJSON(line)) return false;
-            if (!inputs_.clock &&
-                row.content() != movedRowContent(line, quiet, inputs_.now, platform::userLocale()))
-                return false;
+            // A line that says something else is told by the row that stands; without a clock its
+            // time is `now`'s.
+            row.setLine(line, quiet, inputs_.now, [this, line] { openLine(line); });
             row.setShowsHairline(index + 1 < lines.size());
             return true;
         },

@@ -30,6 +30,8 @@ class KeyedRows;
 
 class AppModel;
 class OverviewHeading;
+class SymbolView;
+class ThemedLabel;
 
 // One move: the kind's badge, the headline with its detail, and how long ago. A click opens what
 // the line names; a line that names nothing is drawn disabled.
@@ -51,6 +53,8 @@ public:
     void setClock(std::function<platform::Instant()> clock);
     // Reads the clock now rather than at the next drawing.
     void refreshTime();
+    // Another record of the row's line (its identity the same): the row takes its words in place.
+    void setLine(const HubLine& line, bool quiet, platform::Instant now, std::function<void()> open);
     void setShowsHairline(bool shows);
     bool showsHairline() const noexcept { return hairline_; }
 
@@ -63,11 +67,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showContent();
+
     HubLine line_;
     bool quiet_ = false;
     std::function<platform::Instant()> clock_;
+    SymbolView* symbol_ = nullptr;
+    ThemedLabel* kind_ = nullptr;
+    ThemedLabel* headline_ = nullptr;
+    ThemedLabel* detail_ = nullptr;
     QLabel* time_ = nullptr;
     MovedRowContent content_;
+    std::function<void()> open_;
     bool hairline_ = false;
 };
 

@@ -231,8 +231,9 @@ OverviewNumbers::OverviewNumbers(AppModel& model, Inputs inputs, QWidget* parent
     cells_ = new KeyedRows(*layout_, 1);
     layout_->addStretch(0);
     // Which cells stand, their widths and whether they stand in a row or a column change on one
-    // curve, the rules and the room around them with them.
-    motion_ = new LayoutMotion(*this, {2});
+    // curve, the rules and the room around them with them; inside a cell, the tiles and the empty
+    // slot fade into each other as its count crosses zero, the titles beside them gliding over.
+    motion_ = new LayoutMotion(*this, {3});
     rebuild(false);
 }
 

@@ -235,8 +235,12 @@ void SignalCell::paintEvent(QPaintEvent*)
     painter.setClipPath(board_.outlineFor(*this));
     const double wash = 0.05 * selectedWash_ + 0.03 * hover_ * (1 - selectedWash_);
     if (wash > 0) painter.fillRect(rect(), inkAt(wash));
-    const QRectF bar = board_.shownBar().translated(-QPointF(pos())).intersected(QRectF(rect()));
-    if (!bar.isEmpty()) painter.fillRect(bar, QColor(0xF2, 0xC4, 0x3A, static_cast<int>(std::lround(255 * board_.barOpacity()))));
+    const auto paintBar = [this, &painter](const QRectF& where, double opacity) {
+        const QRectF bar = where.translated(-QPointF(pos())).intersected(QRectF(rect()));
+        if (!bar.isEmpty()) painter.fillRect(bar, QColor(0xF2, 0xC4, 0x3A, static_cast<int>(std::lround(255 * opacity))));
+    };
+    if (const auto leaving = board_.leavingBar()) paintBar(*leaving, 1 - board_.barOpacity());
+    paintBar(board_.shownBar(), board_.barOpacity());
     painter.setClipping(false);
 
     const QSize flap = display_->sizeHint();
@@ -340,6 +344,7 @@ void SignalBoard::setFocusSignal(OverviewSignal signal, bool animated)
     // The washes fade from where they stand, a change in the middle of another included.
     std::array<double, 4> washes{};
     for (std::size_t index = 0; index < cells_.size(); ++index) washes[index] = cells_[index]->selectedWash();
+    leavingBar_.reset();
     if (!animated || !isVisible()) {
         stopAnimations(*this);
         bar_.reset();
@@ -350,9 +355,12 @@ void SignalBoard::setFocusSignal(OverviewSignal signal, bool animated)
     }
     stopAnimations(*this);
     if (reducesMotion()) {
+        // The bar that stood fades out where it was drawn as the new one fades in, with the washes.
         bar_.reset();
+        leavingBar_ = from;
         animate(this, Animation::reducedMotion(), 0, 0, 1, [this, washes](double opacity) {
             barOpacity_ = opacity;
+            if (opacity >= 1) leavingBar_.reset();
             fadeWashes(washes, opacity);
             updateCells();
         });
@@ -376,6 +384,7 @@ void SignalBoard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     bar_.reset();
+    leavingBar_.reset();
 }
 
 void SignalBoard::paintEvent(QPaintEvent*)

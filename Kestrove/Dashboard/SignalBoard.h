@@ -108,8 +108,10 @@ public:
     AgentsCell* agentsCell() const noexcept { return agents_; }
     // The selection bar where it is drawn now, in the board's coordinates.
     QRectF shownBar() const;
-    // Under Reduce Motion the bar does not glide: it fades in at its new place.
+    // Under Reduce Motion the bar does not glide: it fades in at its new place as it fades out
+    // where it stood (`leavingBar`, drawn at the rest of the opacity).
     double barOpacity() const noexcept { return barOpacity_; }
+    std::optional<QRectF> leavingBar() const noexcept { return leavingBar_; }
     // The board's rounded outline in `child`'s coordinates: cells clip their washes to it.
     QPainterPath outlineFor(const QWidget& child) const;
 
@@ -131,6 +133,7 @@ private:
     OverviewSignal focus_ = OverviewSignal::decisions;
     std::optional<QRectF> bar_; // while gliding
     double barOpacity_ = 1;
+    std::optional<QRectF> leavingBar_; // while fading under Reduce Motion
 };
 
 } // namespace kestrove::app

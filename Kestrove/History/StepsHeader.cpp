@@ -193,24 +193,30 @@ StepsHeader::StepsHeader(AppModel& model, const TaskHistoryStory& story, bool op
     headline_->setElided(true);
     subject_->addWidget(headline_, 1, Qt::AlignVCenter);
     line_->addLayout(subject_, 1);
+    // The headline gives or takes the room the fold button's new words want on the same curve.
+    LayoutMotion::setSizeFollows(*headline_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // The fold button takes the width of its new words on the fold's curve, its words cross-fading,
     // and the route stops fade in as the steps fold and out where they stood as they open.
     motion_ = new LayoutMotion(*this, {2, {}, true, false, true});
-    setStory(story, open, route, false);
+    setStory(story, open, route, nullptr);
 }
 
-void StepsHeader::setStory(const TaskHistoryStory& story, bool open, RouteColour route, bool animated)
+void StepsHeader::setStory(const TaskHistoryStory& story, bool open, RouteColour route, const Animation* change)
 {
-    showMark(story);
-    headline_->setText(qt(Copy::History::peopleAndAgents(story.people, story.agents, signedInId(model_))));
     motion_->play(
-        Animation::standard(),
+        change ? *change : Animation::standard(),
         [&] {
-            showFold(story, open, animated);
-            showStops(story, open, route, animated);
+            showMark(story, change != nullptr);
+            const QString headline = qt(Copy::History::peopleAndAgents(story.people, story.agents, signedInId(model_)));
+            if (change && headline != headline_->text())
+                crossFadeText(*headline_, headline, motion(*change, reducesMotion()));
+            else
+                headline_->setText(headline);
+            showFold(story, open, change);
+            showStops(story, open, route, change);
         },
-        animated);
+        change != nullptr);
     const bool refolded = open_.has_value() && *open_ != open;
     open_ = open;
     // The button stays under the keyboard as the steps fold or open: a screen reader on it is
@@ -218,12 +224,19 @@ void StepsHeader::setStory(const TaskHistoryStory& story, bool open, RouteColour
     if (refolded && fold_) AccessibleActions::foldChanged(*fold_);
 }
 
-void StepsHeader::showMark(const TaskHistoryStory& story)
+void StepsHeader::showMark(const TaskHistoryStory& story, bool animated)
 {
     std::optional<std::pair<std::optional<std::int64_t>, std::string>> person;
     if (!story.people.empty()) person.emplace(story.people.front().id, story.people.front().name);
     if (mark_ && person == markPerson_) return;
-    delete mark_;
+    // Another lead: the header's motion leaves the old mark's picture fading where it stood as
+    // the new one fades in.
+    if (mark_ && animated) {
+        mark_->hide();
+        mark_->deleteLater();
+    } else {
+        delete mark_;
+    }
     markPerson_ = person;
     mark_ = story.people.empty() ? static_cast<QWidget*>(new KBullet(20, std::nullopt, this))
                                  : new HistoryAvatar(story.people.front(), 22, this);
@@ -232,7 +245,7 @@ void StepsHeader::showMark(const TaskHistoryStory& story)
     mark_->setVisible(true);
 }
 
-void StepsHeader::showFold(const TaskHistoryStory& story, bool open, bool animated)
+void StepsHeader::showFold(const TaskHistoryStory& story, bool open, const Animation* change)
 {
     if (story.steps.empty()) {
         delete fold_;
@@ -264,13 +277,14 @@ void StepsHeader::showFold(const TaskHistoryStory& story, bool open, bool animat
         fold->setVisible(true);
         fold_ = fold;
         LayoutMotion::setSizeFollows(*fold_);
+        LayoutMotion::setSizeFollows(*foldWords_);
         chevron_->turnTo(open ? 1 : 0, false);
     } else {
-        if (animated)
-            crossFadeText(*foldWords_, qt(text), motion(Animation::standard(), reducesMotion()));
+        if (change)
+            crossFadeText(*foldWords_, qt(text), motion(*change, reducesMotion()));
         else
             foldWords_->setText(qt(text));
-        if (open_ != open) chevron_->turnTo(open ? 1 : 0, animated);
+        if (open_ != open) chevron_->turnTo(open ? 1 : 0, change != nullptr);
     }
     fold_->setFixedSize(fold_->layout()->sizeHint());
     fold_->setAccessibleName(qt(text));
@@ -279,11 +293,10 @@ void StepsHeader::showFold(const TaskHistoryStory& story, bool open, bool animat
 
 double StepsHeader::chevronTurn() const noexcept { return chevron_ ? chevron_->turn() : 0; }
 
-void StepsHeader::showStops(const TaskHistoryStory& story, bool open, RouteColour route, bool animated)
+void StepsHeader::showStops(const TaskHistoryStory& story, bool open, RouteColour route, const Animation* change)
 {
     const bool wanted = !open && !story.stops.empty();
     if (stops_ && wanted && story.stops == shownStops_) return;
-    const auto& change = motion(Animation::standard(), reducesMotion());
     if (stops_) {
         // The header's motion leaves their picture fading where they stood.
         stops_->hide();
@@ -297,7 +310,7 @@ void StepsHeader::showStops(const TaskHistoryStory& story, bool open, RouteColou
     stops_->setContentsMargins(30, 0, 0, 0);
     column_->addWidget(stops_);
     stops_->setVisible(true);
-    if (animated) ShiftFade{}.insert(*stops_, change);
+    if (change) ShiftFade{}.insert(*stops_, motion(*change, reducesMotion()));
 }
 
 } // namespace kestrove::app

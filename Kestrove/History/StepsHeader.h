@@ -39,6 +39,7 @@ class FoldChevron;
 class HistoryAvatar;
 class LayoutMotion;
 class ThemedLabel;
+struct Animation;
 
 class StepsHeader final : public QWidget {
 public:
@@ -47,7 +48,8 @@ public:
 
     // Shows the story and fold in place: the fold button stays (and keeps the focus), its chevron
     // turns, and the route stops fade in as the steps fold and out where they stood as they open.
-    void setStory(const TaskHistoryStory& story, bool open, RouteColour route, bool animated);
+    // Played on `change` (Reduce Motion read now), or at once without one.
+    void setStory(const TaskHistoryStory& story, bool open, RouteColour route, const Animation* change);
 
     // None when the story has no steps.
     QAbstractButton* foldButton() const noexcept { return fold_; }
@@ -57,9 +59,9 @@ public:
     RouteStops* routeStops() const noexcept { return stops_; }
 
 private:
-    void showMark(const TaskHistoryStory& story);
-    void showFold(const TaskHistoryStory& story, bool open, bool animated);
-    void showStops(const TaskHistoryStory& story, bool open, RouteColour route, bool animated);
+    void showMark(const TaskHistoryStory& story, bool animated);
+    void showFold(const TaskHistoryStory& story, bool open, const Animation* change);
+    void showStops(const TaskHistoryStory& story, bool open, RouteColour route, const Animation* change);
 
     AppModel& model_;
     std::function<void()> toggle_;

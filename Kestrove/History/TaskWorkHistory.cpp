@@ -255,7 +255,7 @@ void TaskWorkHistory::rebuild(bool foldChanged, bool entriesChanged)
         column_->addWidget(content_);
         // What comes and goes fades, the hand-off card and the steps list included, and the lines
         // inside the blocks glide with them.
-        contentMotion_ = new LayoutMotion(*content_, {2});
+        contentMotion_ = new LayoutMotion(*content_, {3});
         connect(contentMotion_, &LayoutMotion::resized, this, [this] { updateGeometry(); });
     }
     // The whole history moves with a change: what stays glides from where it was drawn, what
@@ -456,7 +456,12 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool ent
     if (quiet_) ++at;
     // The folded line of route stops fades in as the steps fold, and out where it stood as they open.
     if (header_) {
-        header_->setStory(story, frame_.open, inputs_.route, foldChanged);
+        // The header takes a new lead, count or people on the change that brought them.
+        static const Animation entriesChange = Animation::gentle().keepingCurve();
+        header_->setStory(story, frame_.open, inputs_.route,
+                          foldChanged      ? &Animation::standard()
+                          : entriesChanged ? &entriesChange
+                                           : nullptr);
     } else {
         header_ = new StepsHeader(model_, story, frame_.open, inputs_.route, [this] { toggleSteps(); }, stepsSection_);
         stack.insertWidget(at, header_);

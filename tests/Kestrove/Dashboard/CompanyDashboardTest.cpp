@@ -287,6 +287,13 @@ TEST_F(CompanyDashboardTest, TheFocusBarAndItsWashGlideOrUnderReduceMotionFadeIn
     EXPECT_GT(board->barOpacity(), 0);
     EXPECT_LT(board->barOpacity(), 1);
     washHalfway();
+    // Both bars are seen halfway: the one that stood fading out, the new one fading in.
+    const QImage halfway = board->grab().toImage();
+    for (const QRectF& bar : {decisions, inReview}) {
+        const QColor seen = halfway.pixelColor(bar.center().toPoint());
+        EXPECT_GT(seen.red(), 0x50) << "a yellow bar halfway at " << bar.left();
+        EXPECT_LT(seen.red(), 0xE0) << "not yet, or no longer, whole at " << bar.left();
+    }
     stepMotions(*board, 1);
     EXPECT_EQ(board->barOpacity(), 1);
     EXPECT_EQ(board->cell(OverviewSignal::inReview)->selectedWash(), 1);

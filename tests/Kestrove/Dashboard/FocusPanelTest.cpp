@@ -373,6 +373,27 @@ TEST_F(FocusPanelView, ANewRecordsOtherPartsCrossFadeInTheRowThatShowsIt)
     }
 }
 
+// Answering the first decision makes the next row the first: its primary button, wider than the
+// plain words it follows, takes its room as the words beside it make way on the curve, so nothing
+// in the row jumps.
+TEST_F(FocusPanelView, TheRowThatBecomesTheFirstMakesRoomForItsButtonOnTheCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    app::setMotionExecutor(*window, executor);
+    waiting(3);
+    Inbox inbox = *model->store()->receivedInbox();
+    for (auto& item : inbox.items) item.actionLabel = "Read the request";
+    model->store()->setReceivedInbox(inbox);
+    auto* shown = panel(OverviewSignal::decisions);
+    QApplication::sendPostedEvents();
+    const QPointer<app::DecisionRow> next = shown->decisionRows().at(1);
+    inbox.items.erase(inbox.items.begin());
+    EXPECT_EQ(watchChange(*window, *executor, [&] { model->store()->setReceivedInbox(inbox); }),
+              std::vector<std::string>{});
+    ASSERT_EQ(shown->decisionRows().front(), next.data());
+    EXPECT_TRUE(next->primary());
+}
+
 // What a user sees as the focus moves: the title's words cross-fade, the count beside them glides to
 // its new place, and the panel's height and what follows it move on the change's curve.
 TEST_F(FocusPanelView, AChangeOfFocusCrossFadesTheTitleAndMovesWhatFollowsOnTheCurve)

@@ -224,6 +224,63 @@ TEST_F(OverviewPanelsTest, WhatMovedKeepsTheRowsOfTheLinesThatStay)
     EXPECT_EQ(moved->rows()[1], last.data());
 }
 
+// A newer record of a line under the pointer, or a hub that turns to the latest moves, is told by
+// the row that stands: it keeps its hover, takes the new words in place and opens what the line
+// names now.
+TEST_F(OverviewPanelsTest, ARowUnderThePointerTakesANewerRecordOfItsLineInPlace)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    const platform::Instant now = at("2026-03-05T10:00:00Z");
+    HubLine line = hubLine(HubLineKind::review, "2026-03-05T09:00:00Z", 4);
+    line.task->title = "Gate screens follow the arrivals feed";
+    const auto hub = [now](const HubLine& shown, bool latest) {
+        return ProjectHub(now, at("2026-03-05T06:00:00Z"), 1, latest, {shown}, {}, std::nullopt, std::nullopt);
+    };
+    app::OverviewMoved::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.hub = hub(line, false);
+    inputs.now = now;
+    inputs.clock = [now] { return now; };
+    QWidget host;
+    auto* moved = new app::OverviewMoved(*model, inputs, &host);
+    withNeighbourBelow(host, *moved, 40);
+    host.resize(900, 400);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QPointer<app::MovedRow> row = moved->rows()[0];
+    QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), row->mapToGlobal(QPointF(6, 6)));
+    QApplication::sendEvent(row, &enter);
+    ASSERT_TRUE(row->hovered());
+
+    HubLine renamed = line;
+    renamed.task->title = "Gate screens follow the arrivals feed at every gate";
+    const struct {
+        const char* change;
+        HubLine line;
+        bool latest;
+    } changes[] = {
+        {"the Task is renamed", renamed, false},
+        {"the hub holds the latest moves", renamed, true},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        inputs.hub = hub(change.line, change.latest);
+        // The heading takes its other words at once, as a text does; the rows are what is watched.
+        std::vector<std::string> rowFindings;
+        for (const auto& finding : watchChange(host, *executor, [&] { moved->setInputs(inputs); }))
+            if (finding.find("overviewHeading") == std::string::npos) rowFindings.push_back(finding);
+        EXPECT_EQ(rowFindings, std::vector<std::string>{});
+        ASSERT_EQ(moved->rows().size(), 1u);
+        EXPECT_EQ(moved->rows()[0], row.data());
+        EXPECT_TRUE(row->hovered());
+        EXPECT_EQ(row->quiet(), change.latest);
+        EXPECT_EQ(shownTexts(*row, "movedHeadline"), std::vector<std::string>{change.line.task->title});
+    }
+    row->click();
+    ASSERT_EQ(model->path().size(), 1u);
+    EXPECT_EQ(model->path().front().id, 4);
+}
+
 TEST_F(OverviewPanelsTest, WhatMovedTimesAreReadFromTheClockWhenDrawn)
 {
     platform::Instant now = at("2026-03-05T10:00:30Z");
@@ -540,6 +597,39 @@ TEST_F(OverviewPanelsTest, TheCellsChangeOnTheCurveAndKeepWhoTheyAre)
         EXPECT_EQ(kept[1]->display(), tiles.data()) << "the tiles are not made again";
     }
     EXPECT_EQ(tiles->content().value, "5");
+}
+
+// A count that crosses zero, either way, as a user sees it: the tiles and the empty slot fade into
+// each other, the button fades where it stood or in at its place, and the titles beside them glide
+// to their new place, under Reduce Motion only fading.
+TEST_F(OverviewPanelsTest, ACountThatCrossesZeroFadesItsTilesIntoTheEmptySlot)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "with motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        QWidget host;
+        app::setMotionExecutor(host, executor);
+        app::OverviewNumbers::Inputs inputs;
+        inputs.project = overviewProject();
+        inputs.now = at("2026-03-05T10:00:00Z");
+        inputs.content.waitingItems = {inboxItem("q1", InboxKind::question, "2026-03-02T10:00:00Z")};
+        inputs.content.blocked = 2;
+        auto* numbers = new app::OverviewNumbers(*model, inputs, &host);
+        withNeighbourBelow(host, *numbers, 40);
+        host.resize(1200, 400);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        QApplication::sendPostedEvents();
+        const QPointer<app::NumberCell> blocked = numbers->cells().back();
+        for (const std::int64_t count : {0, 4}) {
+            SCOPED_TRACE(count);
+            inputs.content.blocked = count;
+            EXPECT_EQ(watchChange(host, *executor, [&] { numbers->setInputs(inputs); }, {}, reduced),
+                      std::vector<std::string>{});
+            EXPECT_EQ(numbers->cells().back(), blocked.data());
+            EXPECT_EQ(blocked->display() != nullptr, count > 0);
+        }
+    }
 }
 
 // The quiet line and the cells take each other's place in the panel's change, both ways: the cells

@@ -11,6 +11,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Copy/CopyHistory.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
@@ -19,6 +20,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -879,6 +881,62 @@ TEST_F(TaskWorkHistoryTest, AnotherFirstPersonGivesTheStepsThatStoodTheirChipsIn
                   before[at]->clock() + ", You, Changed the title.")
             << "the step is heard with its chip";
     }
+}
+
+// The steps' header tells what a page brings in place, as a user sees it: another lead's mark
+// fades in over the one that goes, the fold button takes its new count and width on the curve
+// (and keeps the keyboard), the people beside it make way, and the header glides up as the quiet
+// note above it goes.
+TEST_F(TaskWorkHistoryTest, TheStepsHeaderTakesWhatAPageBringsInPlace)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto& history = *new TaskWorkHistory(
+        *model, TaskWorkHistory::Inputs{18, StageCategory::review, "Kestrove", std::nullopt, RouteColour::blue}, &host);
+    column->addWidget(&history);
+    column->addStretch(1);
+    host.resize(760, 900);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    run();
+    wall->set(at("2026-03-06T12:00:00Z"));
+    std::vector<WorkHistoryEntry> entries{entry(28, "2026-03-05T08:40:00Z", maya), entry(27, "2026-03-04T10:00:00Z", lee)};
+    answer(page(entries, 26));
+    settleLayouts();
+    stepMotions(history, 1);
+    ASSERT_NE(history.quietStretch(), nullptr);
+    const QPointer<QAbstractButton> fold = history.stepsHeader()->foldButton();
+    ASSERT_NE(fold, nullptr);
+    host.activateWindow();
+    fold->setFocus(Qt::TabFocusReason);
+
+    const struct {
+        const char* change;
+        WorkHistoryEntry arriving;
+        bool earlier;
+    } changes[] = {
+        {"an older entry brings another lead and another count", entry(26, "2026-03-03T09:00:00Z", maya), true},
+        {"a newer entry ends the quiet stretch", entry(29, "2026-03-06T11:50:00Z", lee), false},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        if (change.earlier)
+            entries.push_back(change.arriving);
+        else
+            entries.insert(entries.begin(), change.arriving);
+        EXPECT_EQ(watchChange(host, *executor,
+                              [&] {
+                                  model->store()->storeHistoryPage(HistoryPage{entries, std::nullopt}, false,
+                                                                   std::nullopt, HistoryScope::task(18));
+                              }),
+                  std::vector<std::string>{});
+        EXPECT_EQ(history.stepsHeader()->foldButton(), fold.data());
+        EXPECT_TRUE(fold->hasFocus());
+        EXPECT_EQ(fold->accessibleName().toStdString(),
+                  Copy::History::stepsToggle(static_cast<std::int64_t>(entries.size()), true));
+    }
+    EXPECT_EQ(history.quietStretch(), nullptr);
 }
 
 // The code card that arrives above the history opens its room as it fades in: the steps below
