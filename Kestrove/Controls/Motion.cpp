@@ -349,8 +349,12 @@ protected:
             painter->translate(-centre);
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
         }
+        // Qt draws a view cut by a mask from where the cut begins, not from the view's corner.
+        QPoint cutAt;
+        if (const auto* view = qobject_cast<const QWidget*>(parent()); view && !view->mask().isEmpty())
+            cutAt = (view->mask().boundingRect() & view->rect()).topLeft();
         // A hover's lift goes on under the look, between pixels as it rises.
-        drawLifted(*painter, QPointF(pictureOrigin_) + onWholePixels(look_.offset, *painter), picture_);
+        drawLifted(*painter, QPointF(pictureOrigin_ + cutAt) + onWholePixels(look_.offset, *painter), picture_);
         painter->restore();
     }
 

@@ -60,6 +60,33 @@ TEST(Motion, StandardAnimationsAndTheirReducedStandIn)
     }
 }
 
+// A view cut to part of its room (a leaving picture its closing box cuts) is drawn where it stands
+// as it fades: what the cut leaves shows in its place, not moved by where the cut begins.
+TEST(Motion, AFadingViewCutToPartOfItsRoomIsDrawnInPlace)
+{
+    struct Bar final : QWidget {
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(20, 0, 3, height()), Qt::black); }
+    };
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette ground = host.palette();
+    ground.setColor(QPalette::Window, Qt::white);
+    host.setPalette(ground);
+    host.resize(80, 20);
+    auto* bar = new Bar(&host);
+    bar->setGeometry(0, 0, 60, 20);
+    host.show();
+    bar->setMask(QRect(13, 0, 30, 20));
+    for (const double opacity : {1.0, 0.5}) {
+        SCOPED_TRACE(opacity);
+        app::setMotionLook(*bar, {opacity, {}});
+        const QImage shot = host.grab().toImage();
+        EXPECT_NE(shot.pixelColor(21, 10), QColor(Qt::white)) << "the bar stands where it is drawn";
+        for (const int x : {8, 30, 50}) EXPECT_EQ(shot.pixelColor(x, 10), QColor(Qt::white)) << "nothing at " << x;
+    }
+}
+
 TEST(Motion, CurvesAreSharedByPairsOfAnimations)
 {
     EXPECT_EQ(Animation::standard().curve, Animation::measured().curve);
