@@ -282,6 +282,7 @@ void ClientForm::askToClose()
     state_.confirmingClose = true;
     auto* sheet = showConfirmationSheet(this, frame_.closeRow.question, frame_.closeRow.warning,
                                         SheetChoice{std::string(ClientText::close), true});
+    sheet->returnFocusTo(*closeButton_);
     confirmation_ = sheet;
     connect(sheet, &QDialog::finished, this, [this](int result) {
         state_.confirmingClose = false;

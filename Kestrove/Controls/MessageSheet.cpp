@@ -70,6 +70,19 @@ MessageSheet::MessageSheet(const std::string& title, const std::string& message,
     column->addLayout(buttons);
 }
 
+void MessageSheet::returnFocusTo(QWidget& control)
+{
+    returnTo_ = &control;
+}
+
+void MessageSheet::done(int result)
+{
+    // Its window is not the active one yet: the control is what it gives the keyboard to once it is.
+    if (returnTo_ && returnTo_->isEnabled() && returnTo_->isVisibleTo(returnTo_->window()))
+        returnTo_->setFocus(Qt::OtherFocusReason);
+    QDialog::done(result);
+}
+
 void MessageSheet::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), resolve(Tokens::Palette::surface, *this));

@@ -5,6 +5,7 @@
 // loop: it opens, and deletes itself once closed.
 
 #include <QDialog>
+#include <QPointer>
 
 #include <optional>
 #include <string>
@@ -28,8 +29,18 @@ public:
     MessageSheet(const std::string& title, const std::string& message, const std::optional<SheetChoice>& choice,
                  QWidget* parent);
 
+    // The control the sheet was opened from, where the keyboard comes back as the sheet closes,
+    // before `finished` is told: a press by a screen reader or the pointer leaves the keyboard
+    // elsewhere, and a control the answer makes busy keeps it only when it has it.
+    void returnFocusTo(QWidget& control);
+
+    void done(int result) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<QWidget> returnTo_;
 };
 
 // Opens a MessageSheet over `parent` (a window of its own without one) and returns it.

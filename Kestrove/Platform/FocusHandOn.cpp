@@ -17,8 +17,14 @@ std::vector<QWidget*> focusablesIn(QWidget& view)
 {
     std::vector<QWidget*> found;
     if (takesFocus(view)) found.push_back(&view);
-    for (QWidget* at = view.nextInFocusChain(); at && at != &view && view.isAncestorOf(at); at = at->nextInFocusChain())
-        if (takesFocus(*at)) found.push_back(at);
+    const QList<QObject*>& children = view.children();
+    if (std::none_of(children.begin(), children.end(), [](const QObject* child) { return child->isWidgetType(); }))
+        return found;
+    // The window's chain is ordered as its views are read, but a view that takes no focus keeps the
+    // place it was made at: the views inside it need not follow it, so the whole ring is read.
+    QWidget* window = view.window();
+    for (QWidget* at = window->nextInFocusChain(); at && at != window; at = at->nextInFocusChain())
+        if (at != &view && view.isAncestorOf(at) && takesFocus(*at)) found.push_back(at);
     return found;
 }
 

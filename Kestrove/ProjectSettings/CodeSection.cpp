@@ -231,8 +231,7 @@ void CodeSection::replaceRemoteControls()
     remoteTrailing_->show();
     // What stands in the old controls' place takes the keyboard from them: the field as it opens,
     // the remote's menu as the field closes, where Qt would throw it on to another row.
-    QWidget* heir = field_ ? static_cast<QWidget*>(field_) : menuButton_;
-    handOnFocus(*shown, {}, heir);
+    handOnFocus(*shown, {remoteTrailing_});
     shown->hide();
     shown->deleteLater();
     if (auto* title = row->findChild<QLabel*>(QStringLiteral("settingsRowLabel")); title && field_)

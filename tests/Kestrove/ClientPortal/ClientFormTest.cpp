@@ -8,8 +8,10 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QLineEdit>
@@ -151,11 +153,47 @@ TEST_F(ClientFormTest, ClosingAsksFirstAndSendsOnlyTheClosing)
     EXPECT_EQ(form()->confirmation()->windowTitle(), QStringLiteral("Close to Larkfield?"));
     confirm(true);
     EXPECT_EQ(lastBody(HTTPMethod::patch, settingsPath), json({{"open", false}}));
-    EXPECT_FALSE(form()->closeButton()->isEnabled());
+    EXPECT_FALSE(app::looksEnabled(*form()->closeButton()));
     answer(HTTPMethod::patch, settingsPath, clientTestConcourse(false));
     EXPECT_TRUE(form()->openRow()->isVisibleTo(form()));
     EXPECT_FALSE(form()->closeRow()->isVisibleTo(form()));
     EXPECT_EQ(field(ClientFormField::company)->text(), QStringLiteral("Larkfield")) << "the names stay";
+}
+
+// The close button pressed by a screen reader, whose press leaves the keyboard where it was (in the
+// company field): as the sheet goes the keyboard comes back to the button, held busy while the
+// closing is out, and once the Project is closed the open switch that takes the row's place has it.
+// Cancelled, the button has it and takes presses as before.
+TEST_F(ClientFormTest, TheKeyboardComesBackFromTheCloseSheetToTheCloseButtonThenTheSwitch)
+{
+    showPane(ProjectRole::lead, clientTestConcourse(true));
+    for (const bool yes : {false, true}) {
+        QAbstractButton* close = form()->closeButton();
+        field(ClientFormField::company)->setFocus();
+        accessiblePress(*close);
+        run();
+        auto* sheet = form()->confirmation();
+        ASSERT_TRUE(sheet);
+        QApplication::setActiveWindow(sheet);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        auto* answerButton =
+            sheet->findChild<QAbstractButton*>(yes ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton"));
+        ASSERT_TRUE(answerButton);
+        answerButton->setFocus();
+        QTest::keyClick(answerButton, Qt::Key_Space);
+        run();
+        // The window under the sheet is active again, as the system makes it once the sheet goes.
+        QApplication::setActiveWindow(pane.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+        EXPECT_EQ(QApplication::focusWidget(), close) << yes;
+        EXPECT_EQ(app::heldBusy(*close), yes);
+        EXPECT_TRUE(close->isEnabled()) << yes;
+        EXPECT_EQ(transport->requests(HTTPMethod::patch, settingsPath).size(), yes ? 1U : 0U);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    answer(HTTPMethod::patch, settingsPath, clientTestConcourse(false));
+    ASSERT_TRUE(form()->openRow()->isVisibleTo(form()));
+    EXPECT_EQ(QApplication::focusWidget(), form()->openSwitch());
 }
 
 TEST_F(ClientFormTest, AFieldSavesWhenFocusLeavesAndShowsTheStoredAnswer)
