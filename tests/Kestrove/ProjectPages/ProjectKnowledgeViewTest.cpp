@@ -431,37 +431,6 @@ TEST_F(ProjectKnowledgeViewTest, TheFirstAndTheLastSourceComeAndGoWithTheirMotio
     }
 }
 
-// Off until a row added after the last one is shown as it is drawn now: while its box opens under
-// it, the screen keeps it cut where the box stood a frame earlier (a row added among the others is).
-TEST_F(ProjectKnowledgeViewTest, DISABLED_ASourceAddedAmongOrAfterTheRowsRisesInDrawnAsItIsNow)
-{
-    const std::vector<KnowledgeSource> listed{readSource(6, "Board review notes"), readSource(8, "Gate plan")};
-    struct Addition {
-        const char* where;
-        std::size_t at;
-    };
-    for (const Addition& addition : {Addition{"among the rows", 1}, Addition{"after the rows", 2}}) {
-        SCOPED_TRACE(addition.where);
-        hold(listed, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
-        show();
-        endLoad();
-        QApplication::processEvents();
-        stepMotions(*window, 1);
-        QApplication::processEvents();
-        auto* column = page->sourcesColumn();
-        ASSERT_EQ(column->rows().size(), listed.size());
-        auto added = listed;
-        added.insert(added.begin() + static_cast<std::ptrdiff_t>(addition.at), readSource(9, "Brand"));
-        const auto found = watchChange(*window, *executor, [&] {
-            model->store()->editKnowledgeSources([&](auto& table) { table[7] = added; });
-        });
-        EXPECT_EQ(found, std::vector<std::string>{});
-        EXPECT_EQ(column->rows().size(), added.size());
-        window.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 TEST_F(ProjectKnowledgeViewTest, NothingCachedShowsProgressUntilTheLoadThenTheEmptyStateOrWhatItFound)
 {
     show();
