@@ -83,7 +83,11 @@ TimelineDayGroup::TimelineDayGroup(AppModel& model, TimelineDayGroupInputs input
     entriesColumn_ = new QVBoxLayout(entries);
     entriesColumn_->setContentsMargins(0, 0, 0, 0);
     entriesColumn_->setSpacing(64);
-    entries_ = new KeyedRows(*entriesColumn_);
+    // An entry takes what arrives in place: its parts glide within it as the entry grows, with
+    // the days below.
+    KeyedRows::Motion motion;
+    motion.depth = 4;
+    entries_ = new KeyedRows(*entriesColumn_, 0, motion);
     row->addWidget(entries, 1, Qt::AlignTop);
     row->addStretch(0);
     apply();

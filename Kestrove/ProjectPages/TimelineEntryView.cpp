@@ -33,6 +33,9 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <initializer_list>
+#include <tuple>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -157,6 +160,29 @@ QFont clockFont()
     return font;
 }
 
+// A part the entry no longer shows as it was: it goes from the screen now, and from memory once
+// the motion around has taken its picture.
+template <class Part> void timelineEntryLetGo(Part*& part)
+{
+    if (!part) return;
+    part->hide();
+    part->deleteLater();
+    part = nullptr;
+}
+
+// `layout` holds `parts`, those shown, in this order.
+void timelineEntryPlace(QVBoxLayout& layout, std::initializer_list<QWidget*> parts)
+{
+    std::vector<QWidget*> wanted;
+    for (QWidget* part : parts)
+        if (part) wanted.push_back(part);
+    std::vector<QWidget*> laid;
+    for (int at = 0; at < layout.count(); ++at) laid.push_back(layout.itemAt(at)->widget());
+    if (laid == wanted) return;
+    while (QLayoutItem* item = layout.takeAt(0)) delete item;
+    for (QWidget* part : wanted) layout.addWidget(part);
+}
+
 } // namespace
 
 TimelineEntryView::TimelineEntryView(AppModel& model, TimelineEntryInputs inputs, QWidget* parent)
@@ -167,7 +193,7 @@ TimelineEntryView::TimelineEntryView(AppModel& model, TimelineEntryInputs inputs
     layout->setSpacing(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     look_ = std::make_unique<TimelineEntryLook>(timelineEntryLook(inputs_, stopping_, platform::userLocale()));
-    rebuild();
+    rebuild(nullptr);
 }
 
 TimelineEntryView::~TimelineEntryView() = default;
@@ -191,14 +217,14 @@ void TimelineEntryView::refresh()
     withoutShare.share = look_->share;
     const bool onlyShareChanged = withoutShare == *look_;
     const bool shareKept = look_->share.has_value() == next.share.has_value();
-    *look_ = std::move(next);
+    const TimelineEntryLook was = std::exchange(*look_, std::move(next));
     if (picture_ && inputs_.entry.picture) picture_->setPicture(inputs_.entry, *inputs_.entry.picture);
     if (codeCard_ && inputs_.entry.code) codeCard_->setInputs({inputs_.entry, *inputs_.entry.code, inputs_.isNew, {}});
     if (onlyShareChanged && shareKept) {
         if (share_) share_->setLook(*look_->share, inputs_.now, inputs_.calendar);
         return;
     }
-    rebuild();
+    rebuild(&was);
 }
 
 void TimelineEntryView::openTask() { model_.openTask(inputs_.entry.taskId); }
@@ -227,77 +253,105 @@ void TimelineEntryView::stopEnded()
     refresh();
 }
 
-void TimelineEntryView::clearParts()
+void TimelineEntryView::rebuild(const TimelineEntryLook* was)
 {
-    tag_ = nullptr;
-    clock_ = nullptr;
-    waiting_ = nullptr;
-    review_ = nullptr;
-    headlineButton_ = nullptr;
-    headlineLabel_ = nullptr;
-    writing_ = nullptr;
-    body_ = nullptr;
-    worthKnowing_ = nullptr;
-    facts_.clear();
-    howToTry_ = nullptr;
-    credit_ = nullptr;
-    avatarCount_ = 0;
-    names_ = nullptr;
-    record_ = nullptr;
-    share_ = nullptr;
-    openTask_ = nullptr;
-}
+    const bool first = !content_;
+    if (first) {
+        content_ = new QWidget(this);
+        contentColumn_ = new QVBoxLayout(content_);
+        contentColumn_->setContentsMargins(0, 0, 0, 0);
+        contentColumn_->setSpacing(20);
+        layout()->addWidget(content_);
+        header_ = new QWidget(content_);
+        headerColumn_ = new QVBoxLayout(header_);
+        headerColumn_->setContentsMargins(0, 0, 0, 0);
+        headerColumn_->setSpacing(12);
+    }
+    const TimelineEntryLook& now = *look_;
+    // Only the parts whose words changed are made again: the rest stand, with their hover and focus.
+    const auto changed = [&](auto part) { return first || part(*was) != part(now); };
+    std::vector<QWidget*> made;
+    const auto remake = [&made](auto& part, const auto& make) {
+        timelineEntryLetGo(part);
+        part = make();
+        if (part) made.push_back(part);
+    };
 
-void TimelineEntryView::rebuild()
-{
-    auto* content = new QWidget(this);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(20);
-    clearParts();
-    column->addWidget(makeHeader(content));
-    if (QWidget* visual = makeVisual(content)) column->addWidget(visual);
-    if (!look_->worthKnowing.empty()) column->addWidget(makeWorthKnowing(content));
-    if (look_->howToTry) {
-        howToTry_ = new TimelineHowToTry(*inputs_.entry.share, [this] { requestShare(); }, content);
-        // "Edit" stands in every shared entry's box: it tells the Task it is for.
-        describeByRow(*howToTry_->editLink(), qt(inputs_.entry.identifier));
-        column->addWidget(howToTry_);
+    if (changed([](const TimelineEntryLook& look) {
+            return std::tie(look.tag, look.clock, look.waitsOnYou, look.reviewSpoken);
+        })) {
+        tag_ = nullptr;
+        clock_ = nullptr;
+        waiting_ = nullptr;
+        review_ = nullptr;
+        remake(statusLine_, [this] { return makeStatusLine(header_); });
     }
-    if (look_->showsCredit) column->addWidget(makeCredit(content));
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
+    if (changed([](const TimelineEntryLook& look) {
+            return std::tie(look.headline, look.headlineOpensTask, look.openTaskSpoken);
+        })) {
+        headlineButton_ = nullptr;
+        headlineLabel_ = nullptr;
+        remake(headline_, [this] { return makeHeadline(header_); });
     }
-    layout()->addWidget(content);
-    content_ = content;
+    if (changed([](const TimelineEntryLook& look) { return look.writing; }))
+        remake(writing_, [this] { return look_->writing ? makeWritingNote(header_) : nullptr; });
+    if (changed([](const TimelineEntryLook& look) { return look.body; }))
+        remake(body_, [this] { return look_->body ? makeBody(header_) : nullptr; });
+    timelineEntryPlace(*headerColumn_, {statusLine_, headline_, writing_, body_});
+
+    QWidget* visual = makeVisual(content_);
+    if (changed([](const TimelineEntryLook& look) { return look.worthKnowing; })) {
+        facts_.clear();
+        remake(worthKnowing_, [this] { return look_->worthKnowing.empty() ? nullptr : makeWorthKnowing(content_); });
+    }
+    if (changed([](const TimelineEntryLook& look) { return look.howToTry; }))
+        remake(howToTry_, [this] { return look_->howToTry ? makeHowToTry(content_) : nullptr; });
+    const auto creditWords = [](const TimelineEntryLook& look) {
+        return std::tie(look.showsCredit, look.avatars, look.creditNames, look.creditRecord, look.openTaskSpoken);
+    };
+    const bool shareKept = !first && was->share.has_value() == now.share.has_value();
+    if (changed(creditWords) || !shareKept) {
+        avatarCount_ = 0;
+        names_ = nullptr;
+        record_ = nullptr;
+        share_ = nullptr;
+        openTask_ = nullptr;
+        remake(credit_, [this] { return look_->showsCredit ? makeCredit(content_) : nullptr; });
+    } else if (share_ && now.share && was->share != now.share) {
+        share_->setLook(*now.share, inputs_.now, inputs_.calendar);
+    }
+    timelineEntryPlace(*contentColumn_, {header_, visual, worthKnowing_, howToTry_, credit_});
+    // Shown now, not on the next turn as a layout would: the change that brought them measures the
+    // entry with them, so what follows moves with it from the first frame.
+    if (first) {
+        header_->show();
+        content_->show();
+    }
+    for (QWidget* part : made) part->show();
     updateGeometry();
 }
 
-QWidget* TimelineEntryView::makeHeader(QWidget* parent)
+QWidget* TimelineEntryView::makeStatusLine(QWidget* parent)
 {
-    auto* header = new QWidget(parent);
-    auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-
-    auto* status = new QHBoxLayout;
+    auto* line = new QWidget(parent);
+    auto* status = new QHBoxLayout(line);
+    status->setContentsMargins(0, 0, 0, 0);
     status->setSpacing(10);
     if (look_->tag) {
-        tag_ = new StatusTag(look_->tag->text, look_->tag->ink, header);
+        tag_ = new StatusTag(look_->tag->text, look_->tag->ink, line);
         status->addWidget(tag_, 0, Qt::AlignVCenter);
     }
-    auto* clock = new ThemedLabel(qt(look_->clock), P::text3, header);
+    auto* clock = new ThemedLabel(qt(look_->clock), P::text3, line);
     clock->setFont(clockFont());
     clock_ = clock;
     status->addWidget(clock_, 0, Qt::AlignVCenter);
     if (look_->waitsOnYou) {
-        auto* waiting = new ThemedLabel(qt(T::waitingOnYou), P::accentInk, header);
+        auto* waiting = new ThemedLabel(qt(T::waitingOnYou), P::accentInk, line);
         waiting->setFont(systemFont(12, QFont::Medium));
         waiting_ = waiting;
         status->addWidget(waiting_, 0, Qt::AlignVCenter);
         status->addItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        review_ = new StyledButton(PrimaryButtonStyle{ControlSize::small, false}, header);
+        review_ = new StyledButton(PrimaryButtonStyle{ControlSize::small, false}, line);
         review_->setText(qt(T::review));
         review_->setAccessibleName(qt(look_->reviewSpoken));
         review_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -306,53 +360,63 @@ QWidget* TimelineEntryView::makeHeader(QWidget* parent)
     } else {
         status->addStretch(1);
     }
-    column->addLayout(status);
+    return line;
+}
 
+QWidget* TimelineEntryView::makeHeadline(QWidget* parent)
+{
     if (look_->headlineOpensTask) {
-        headlineButton_ = new TimelineHeadline(inputs_.entry.headline, [this] { openTask(); }, header);
+        headlineButton_ = new TimelineHeadline(inputs_.entry.headline, [this] { openTask(); }, parent);
         headlineButton_->setToolTip(qt(look_->openTaskSpoken));
         headlineButton_->setAccessibleDescription(qt(look_->openTaskSpoken));
         AccessibleActions::on(*headlineButton_).heading().pressable([this] { openTask(); });
-        column->addWidget(headlineButton_);
-    } else {
-        auto* headline = new ThemedLabel(qt(inputs_.entry.headline), P::text1, header);
-        headline->setFont(timelineHeadlineFont());
-        headline->setWordWrap(true);
-        headline->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        headline->setTextFormat(Qt::PlainText);
-        AccessibleActions::on(*headline).heading();
-        headline->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        headlineLabel_ = headline;
-        column->addWidget(headlineLabel_);
+        return headlineButton_;
     }
+    auto* headline = new ThemedLabel(qt(inputs_.entry.headline), P::text1, parent);
+    headline->setFont(timelineHeadlineFont());
+    headline->setWordWrap(true);
+    headline->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    headline->setTextFormat(Qt::PlainText);
+    AccessibleActions::on(*headline).heading();
+    headline->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    headlineLabel_ = headline;
+    return headlineLabel_;
+}
 
-    if (look_->writing) {
-        writing_ = new QWidget(header);
-        auto* row = new QHBoxLayout(writing_);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        auto* spinner = new ProgressSpinner(12, writing_);
-        row->addWidget(spinner, 0, Qt::AlignVCenter);
-        auto* note = new ThemedLabel(qt(T::beingWrittenUp), P::text3, writing_);
-        spinner->saidBy(*note);
-        note->setFont(systemFont(13));
-        row->addWidget(note, 0, Qt::AlignVCenter);
-        row->addStretch(1);
-        column->addWidget(writing_);
-    }
+QWidget* TimelineEntryView::makeWritingNote(QWidget* parent)
+{
+    auto* writing = new QWidget(parent);
+    auto* row = new QHBoxLayout(writing);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* spinner = new ProgressSpinner(12, writing);
+    row->addWidget(spinner, 0, Qt::AlignVCenter);
+    auto* note = new ThemedLabel(qt(T::beingWrittenUp), P::text3, writing);
+    spinner->saidBy(*note);
+    note->setFont(systemFont(13));
+    row->addWidget(note, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    return writing;
+}
 
-    if (look_->body) {
-        auto* body = new TimelineBodyText(header);
-        body->setFont(systemFont(16));
-        setLineSpacedText(*body, *look_->body, 6);
-        body->setWordWrap(true);
-        body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        body->setMaximumWidth(640);
-        body_ = body;
-        column->addWidget(body_);
-    }
-    return header;
+QLabel* TimelineEntryView::makeBody(QWidget* parent)
+{
+    auto* body = new TimelineBodyText(parent);
+    body->setFont(systemFont(16));
+    setLineSpacedText(*body, *look_->body, 6);
+    body->setWordWrap(true);
+    body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    body->setMaximumWidth(640);
+    return body;
+}
+
+TimelineHowToTry* TimelineEntryView::makeHowToTry(QWidget* parent)
+{
+    auto* box = new TimelineHowToTry(*inputs_.entry.share, [this] { requestShare(); }, parent);
+    // "Edit" stands in every shared entry's box: it tells the Task it is for.
+    describeByRow(*box->editLink(), qt(inputs_.entry.identifier));
+    return box;
 }
 
 QWidget* TimelineEntryView::makeVisual(QWidget* parent)
@@ -363,12 +427,12 @@ QWidget* TimelineEntryView::makeVisual(QWidget* parent)
     switch (look_->visual) {
     case TimelineVisual::picture:
         if (!picture_) picture_ = new TimelinePictureView(model_, entry, *entry.picture, parent);
-        picture_->setParent(parent);
+        if (picture_->parentWidget() != parent) picture_->setParent(parent);
         picture_->setVisible(true);
         return picture_;
     case TimelineVisual::code:
         if (!codeCard_) codeCard_ = new TimelineCodeCard(model_, {entry, *entry.code, inputs_.isNew, {}}, parent);
-        codeCard_->setParent(parent);
+        if (codeCard_->parentWidget() != parent) codeCard_->setParent(parent);
         codeCard_->setVisible(true);
         return codeCard_;
     case TimelineVisual::none:

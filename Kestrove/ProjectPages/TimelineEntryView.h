@@ -19,6 +19,7 @@
 #include <vector>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace kestrove::app {
 
@@ -88,19 +89,29 @@ public:
 
 private:
     void refresh();
-    void rebuild();
-    QWidget* makeHeader(QWidget* parent);
+    // Makes again the parts whose look differs from `was` (all of them without one).
+    void rebuild(const TimelineEntryLook* was);
+    QWidget* makeStatusLine(QWidget* parent);
+    QWidget* makeHeadline(QWidget* parent);
+    QWidget* makeWritingNote(QWidget* parent);
+    QLabel* makeBody(QWidget* parent);
     QWidget* makeVisual(QWidget* parent);
     QWidget* makeWorthKnowing(QWidget* parent);
+    TimelineHowToTry* makeHowToTry(QWidget* parent);
     QWidget* makeCredit(QWidget* parent);
-    void clearParts();
 
     AppModel& model_;
     TimelineEntryInputs inputs_;
     bool stopping_ = false;
     std::unique_ptr<TimelineEntryLook> look_;
 
-    QPointer<QWidget> content_;
+    QWidget* content_ = nullptr;
+    QVBoxLayout* contentColumn_ = nullptr;
+    QWidget* header_ = nullptr;
+    QVBoxLayout* headerColumn_ = nullptr;
+    QWidget* statusLine_ = nullptr;
+    // The headline's button or its label.
+    QWidget* headline_ = nullptr;
     StatusTag* tag_ = nullptr;
     QLabel* clock_ = nullptr;
     QLabel* waiting_ = nullptr;

@@ -6,6 +6,7 @@
 #include "Kestrove/ProjectPages/TimelineDayGroup.h"
 #include "Kestrove/ProjectPages/TimelineEmpty.h"
 #include "Kestrove/ProjectPages/TimelineEntryView.h"
+#include "Kestrove/ProjectPages/TimelineHeadline.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/ProjectPages/TimelineMarkerRow.h"
 #include "Kestrove/ProjectPages/TimelinePill.h"
@@ -17,6 +18,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/KestroveKit/Records/TimelineFixtures.h"
 
 #include <QAbstractButton>
@@ -331,6 +333,68 @@ TEST_F(ProjectTimelineViewTest, TheEntriesBelowGlideWithTheStripsHeight)
     // On the strip's curve: the entries stand as far below the strip's top as the strip is tall.
     for (std::size_t at = 0; at < tops.size(); ++at)
         EXPECT_NEAR(tops[at] - tops.front(), heights[at] - heights.front(), 1.5) << at;
+}
+
+TEST_F(ProjectTimelineViewTest, AnEntryThatGrowsInPlaceCarriesTheDaysBelowAlongWithIt)
+{
+    struct Growth {
+        const char* what;
+        std::function<void(TimelineEntry&)> before;
+        std::function<void(TimelineEntry&)> after;
+    };
+    const std::vector<Growth> growths{
+        {"its write-up arrives",
+         [](TimelineEntry& entry) {
+             entry.written = false;
+             entry.writing = true;
+         },
+         [](TimelineEntry& entry) {
+             entry.body = "The gate screens now show the boarding group, and the next flight once the gate "
+                          "closes, in the airline's own colours, so nobody waits at the wrong desk.";
+         }},
+        {"its review ends", {}, [](TimelineEntry& entry) { entry.status = Status::complete; }},
+    };
+    for (const bool reduced : {false, true}) {
+        for (const Growth& growth : growths) {
+            SCOPED_TRACE(std::string(growth.what) + (reduced ? ", Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QCoreApplication::instance());
+            auto timeline = twoPages();
+            if (growth.before) growth.before(timeline.entries.front());
+            hold(timeline);
+            show();
+            app::setMotionExecutor(*page, executor);
+            QWidget* day = page->row("day-1772668800-new");
+            QWidget* below = page->row("day-1772582400-new");
+            ASSERT_NE(day, nullptr);
+            ASSERT_NE(below, nullptr);
+            auto* entry = static_cast<app::TimelineDayGroup*>(day)->entries().front();
+            const QWidget* content = entry->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            const QWidget* headline = entry->headlineButton();
+            ASSERT_NE(headline, nullptr);
+            std::vector<double> tops;
+            std::vector<double> heights;
+            growth.after(timeline.entries.front());
+            const auto found = watchChange(
+                *page, *executor, [&] { hold(timeline); },
+                [&] {
+                    tops.push_back(below->mapTo(page.get(), QPointF(0, 0)).y() + app::motionLookOf(*below).offset.y());
+                    heights.push_back(day->height());
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(static_cast<app::TimelineDayGroup*>(day)->entries().front(), entry);
+            EXPECT_EQ(entry->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly), content)
+                << "the entry takes its new parts in the box that stands";
+            EXPECT_EQ(static_cast<const QWidget*>(entry->headlineButton()), headline) << "what did not change stands";
+            // The day and what follows it move as one: the room the entry takes is the room below.
+            for (std::size_t at = 0; at < tops.size(); ++at)
+                EXPECT_NEAR(tops[at] - tops.front(), heights[at] - heights.front(), 1.5) << at;
+            if (!reduced && std::abs(heights.back() - heights.front()) > 4)
+                EXPECT_TRUE(glidesAlong(heights)) << ::testing::PrintToString(heights);
+            page.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 TEST_F(ProjectTimelineViewTest, AnotherProjectLoadsAnewAndMidnightRewordsTheDays)
