@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QEasingCurve>
@@ -50,6 +51,10 @@ CountBadge::CountBadge(int count, bool prominent, bool flips, QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(QString::number(count));
+    // Its value is the count it is going to, not the digits half-way through a turn.
+    AccessibleActions::on(*this)
+        .oneElement(QAccessible::StaticText)
+        .valued([this] { return QString::number(turn_.count()); });
 }
 
 void CountBadge::setCount(int count)

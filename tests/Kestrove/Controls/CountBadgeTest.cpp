@@ -5,6 +5,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QVariantAnimation>
@@ -123,6 +124,21 @@ TEST(CountBadge, ShowsEveryDigitInAtLeastItsMinimumCapsule)
     image.fill(Qt::transparent);
     prominent.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     EXPECT_EQ(image.pixelColor(4, prominent.height() / 2), toQColor(Tokens::Palette::accent.dark));
+}
+
+// A screen reader hears the count as the badge's value, the new one as soon as it changes, while
+// the digits still turn or roll towards it, and is said once, not as a name and a value alike.
+TEST(CountBadge, IsHeardWithItsCurrentCountAsItsValue)
+{
+    CountBadge badge(12, false, true);
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&badge);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->role(), QAccessible::StaticText);
+    EXPECT_EQ(heard->text(QAccessible::Value), "12");
+    EXPECT_EQ(heard->text(QAccessible::Name), "12");
+    badge.setCount(3);
+    EXPECT_EQ(heard->text(QAccessible::Value), "3");
+    EXPECT_EQ(heard->text(QAccessible::Name), "3");
 }
 
 } // namespace
