@@ -11,6 +11,7 @@
 #include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QImage>
 #include <QMenu>
@@ -256,11 +257,19 @@ NewTaskAddImageTile::NewTaskAddImageTile(std::function<void()> choose, std::func
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (choose_) choose_();
     });
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        auto* menu = makeMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(mapToGlobal(at));
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { popUpMenu(at); });
+    // A screen reader reaches the menu's two items as the pointer's right click does.
+    AccessibleActions::attach(*this, [this] {
+        return std::vector<AccessibleAction>{
+            {QAccessibleActionInterface::showMenuAction(), [this] { popUpMenu(QPoint(0, height())); }}};
     });
+}
+
+void NewTaskAddImageTile::popUpMenu(const QPoint& at)
+{
+    auto* menu = makeMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(mapToGlobal(at));
 }
 
 void NewTaskAddImageTile::setShowsWord(bool shows)

@@ -109,6 +109,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void popUpMenu(const QPoint& at);
+
     std::function<void()> choose_;
     std::function<void()> paste_;
     bool showsWord_ = true;

@@ -592,6 +592,16 @@ void ProjectList::attachRow(ListRow& row)
             named.push_back({qt(move.title), [self, task, place = move.place] {
                                  if (self) self->place(task, place);
                              }});
+        // Its Label and Delete are within a screen reader's reach as the pointer's right click
+        // reaches them; a guest's menu only opens, as the press does.
+        if (!self->project_.isGuest())
+            named.push_back({QAccessibleActionInterface::showMenuAction(), [guarded] {
+                                 if (!guarded) return;
+                                 const QPoint middle = guarded->rect().center();
+                                 QContextMenuEvent request(QContextMenuEvent::Keyboard, middle,
+                                                           guarded->mapToGlobal(middle));
+                                 QApplication::sendEvent(guarded, &request);
+                             }});
         return named;
     });
 

@@ -17,6 +17,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -419,6 +420,25 @@ TEST_F(NewTaskSheetTest, PastingPrefersFilesOverAPictureAndAPictureArrivesAsPNG)
     EXPECT_EQ(sheet->state().images.size(), 2u);
     delete menu;
     awaitUploads(2);
+}
+
+TEST_F(NewTaskSheetTest, AScreenReaderOpensTheAddTilesMenuAsTheRightClickDoes)
+{
+    auto sheet = open();
+    QWidget* add = sheet->addTile();
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(add)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QStringList names = actions->actionNames();
+    EXPECT_TRUE(names.contains(QAccessibleActionInterface::pressAction())) << names.join(',').toStdString();
+    ASSERT_TRUE(names.contains(QAccessibleActionInterface::showMenuAction())) << names.join(',').toStdString();
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    auto* menu = add->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    QStringList items;
+    for (const QAction* item : menu->actions()) items << item->text();
+    EXPECT_EQ(items, QStringList({QStringLiteral("Choose images"), QStringLiteral("Paste image")}));
+    menu->close();
 }
 
 TEST_F(NewTaskSheetTest, AGuestSheetHasNoPickerNorCriteriaAndNeverSendsThem)

@@ -198,7 +198,7 @@ TEST_F(ProjectListTest, ScrollingReusesTheRowsThatLeaveAndAJumpBuildsTheViewFirs
     for (const auto& move : menu->moves)
         if (move.place) possible << app::qt(move.title);
     EXPECT_LT(possible.size(), static_cast<qsizetype>(menu->moves.size()));
-    EXPECT_EQ(actions->names(), possible);
+    EXPECT_EQ(actions->names(), possible << QAccessibleActionInterface::showMenuAction());
 }
 
 // The rows that were painted while it watched them.
@@ -687,9 +687,10 @@ TEST_F(ProjectListTest, TheMenuOffersWhatTheRoleAllowsAndItsMovesGoToTheStoreWit
     list->fillMenu(only, 4);
     EXPECT_EQ(menuTitles(only), (std::vector<std::string>{"Open KV-4", "Label>", "---", "[Move to Top]", "[Move Up]",
                                                           "[Move Down]", "[Move to Bottom]", "---", "Delete Task\u2026"}));
-    EXPECT_TRUE(app::AccessibleActions::of(*list->rowView(4))->names().isEmpty());
+    const QString showMenu = QAccessibleActionInterface::showMenuAction();
+    EXPECT_EQ(app::AccessibleActions::of(*list->rowView(4))->names(), QStringList{showMenu});
     EXPECT_EQ(app::AccessibleActions::of(*list->rowView(2))->names(),
-              (QStringList{"Move to Top", "Move Up", "Move Down", "Move to Bottom"}));
+              (QStringList{"Move to Top", "Move Up", "Move Down", "Move to Bottom", showMenu}));
 
     menuAction(menu, "Move Down")->trigger();
     run();
@@ -754,6 +755,16 @@ TEST_F(ProjectListTest, TheMenuKeyAndShiftF10OpenTheSelectedRowsMenuByTheRow)
         menus.front()->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // A screen reader opens the menu of the row it reads, selected or not.
+    ASSERT_TRUE(app::AccessibleActions::of(*list->rowView(1))->run(QAccessibleActionInterface::showMenuAction()));
+    const auto menus = openMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menuTitles(*menus.front()).front(), "Open KV-1");
+    const QRect row(list->rowView(1)->mapToGlobal(QPoint(0, 0)), list->rowView(1)->size());
+    EXPECT_TRUE(row.contains(menus.front()->pos()));
+    menus.front()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ProjectListTest, PickingALabelAssignsItThroughTheModel)
