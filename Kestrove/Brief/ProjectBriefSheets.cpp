@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -176,6 +177,9 @@ BriefTextSheet::BriefTextSheet(AppModel& model, std::string title, std::string n
     options.autofocus = true;
     field_ = new KestroveTextField(options, this);
     field_->setObjectName(QStringLiteral("briefText"));
+    // The field has no title of its own: it is the text the sheet is named for, and its prompt is
+    // only an example of what to write.
+    field_->textEdit()->setAccessibleName(qt(title));
     connect(field_, &KestroveTextField::textEdited, this, [this] { refresh(); });
     column()->addWidget(field_);
     addButtonRow();

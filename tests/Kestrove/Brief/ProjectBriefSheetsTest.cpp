@@ -218,6 +218,22 @@ TEST_F(ProjectBriefSheetsTest, ATextThatWrapsTakesTheFormsHeightOnTheCurve)
     run();
 }
 
+// The prompt is an example of what to write: the field is heard by what it holds, the sheet's
+// title, and the example follows while the field is empty.
+TEST_F(ProjectBriefSheetsTest, TheTextSheetsFieldIsHeardByTheSheetsTitle)
+{
+    auto* sheet = new app::BriefTextSheet(
+        *model, "Completion criteria", "One condition per line.", "- One condition per line", "",
+        [](std::string) -> Task<void> { co_return; }, &host);
+    present(sheet);
+    auto* field = sheet->textField()->textEdit();
+    EXPECT_EQ(field->accessibleName(), QStringLiteral("Completion criteria"));
+    EXPECT_TRUE(field->accessibleDescription().contains(QStringLiteral("One condition per line")))
+        << field->accessibleDescription().toStdString();
+    sheet->reject();
+    run();
+}
+
 TEST_F(ProjectBriefSheetsTest, CancelClosesTheTextSheetWithoutSaving)
 {
     auto saved = std::make_shared<SavedTexts>();
