@@ -41,6 +41,7 @@ ProposalsWaitingLine::ProposalsWaitingLine(int count, std::function<void()> open
 
 void ProposalsWaitingLine::setCount(int count)
 {
+    count_ = count;
     waiting_ = K::proposalsWaiting(count);
     setText(qt(waiting_));
     setAccessibleName(qt(waiting_ + ". " + std::string(K::reviewInWaitingOnYou)));

@@ -17,6 +17,7 @@ public:
 
     // Another count, in the line that stands.
     void setCount(int count);
+    int count() const noexcept { return count_; }
     const std::string& waitingText() const noexcept { return waiting_; }
 
     QSize sizeHint() const override;
@@ -40,6 +41,7 @@ protected:
 private:
     double linkWidth() const;
 
+    int count_ = 0;
     std::string waiting_;
 };
 

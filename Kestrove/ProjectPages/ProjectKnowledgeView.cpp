@@ -972,12 +972,11 @@ void ProjectKnowledgeView::renderHeading(const KnowledgeRecordLists& lists)
     static_cast<Headline*>(headline_)->setRuns(knowledgeHeadline(lists));
     const int proposals = static_cast<int>(lists.proposals.size());
     auto* line = static_cast<ProposalsWaitingLine*>(proposalsLine_);
-    const bool same = line ? line->property("count").toInt() == proposals : proposals == 0;
+    const bool same = line ? line->count() == proposals : proposals == 0;
     if (same) return;
     // Another count reads in the line that stands, keeping the pointer's wash and the keyboard.
     if (line && proposals > 0) {
         crossFadeWords(*line, [&] { line->setCount(proposals); }, Animation::standard());
-        line->setProperty("count", proposals);
         return;
     }
     if (line) {
@@ -992,7 +991,6 @@ void ProjectKnowledgeView::renderHeading(const KnowledgeRecordLists& lists)
     auto* block = headingColumn_->parentWidget();
     headingColumn_->addSpacing(10);
     auto* fresh = new ProposalsWaitingLine(proposals, [this] { reviewProposals(); }, block);
-    fresh->setProperty("count", proposals);
     proposalsLine_ = fresh;
     headingColumn_->addWidget(fresh);
 }
