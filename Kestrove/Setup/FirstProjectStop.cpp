@@ -239,8 +239,11 @@ void BoardPreview::showValues()
     // A line that goes keeps its last words while its picture fades.
     if (values_.repository) repository_->setText(qt(*values_.repository));
     repositoryRow_->setVisible(values_.repository.has_value());
-    // The key's bullet is skipped, as its "–" is while no key is typed: the name names the Project.
-    setAccessibleName(joinSpoken({qt(values_.name), qt(firstProjectCopy::noTasksYet(values_.lead)),
+    // Heard in the order the card shows it, the key's bullet first; its "–" while no key is typed
+    // stands for nothing and is not said.
+    const bool keyTyped = !values_.key.empty() && values_.key != "\u2013";
+    setAccessibleName(joinSpoken({keyTyped ? qt(values_.key) : QString(), qt(values_.name),
+                                  qt(firstProjectCopy::noTasksYet(values_.lead)),
                                   values_.repository ? qt(*values_.repository) : QString()},
                                  QStringLiteral(", ")));
 }

@@ -94,7 +94,7 @@ TEST(FirstProjectPreview, ThePreviewIsHeardAsOneLineWhateverItShows)
         preview.setValues({"Website relaunch", "WR", RouteColour::blue, "Ada", repository});
         const auto heard = accessibleRead(preview);
         EXPECT_EQ(heard.children, 0);
-        EXPECT_TRUE(heard.name.startsWith(QStringLiteral("Website relaunch, "))) << heard;
+        EXPECT_TRUE(heard.name.startsWith(QStringLiteral("WR, Website relaunch, "))) << "the key its bullet shows" << heard;
         EXPECT_EQ(heard.name.endsWith(QStringLiteral(", tovra/site")), repository.has_value()) << heard;
     }
     // Nor is the dash that stands for a key not typed yet.
