@@ -63,6 +63,14 @@ namespace {
 
 const ShiftFade entryMotion{QSizeF(0, -6), QSizeF(24, 0)};
 const ShiftFade historyMotion{QSizeF(0, 6), QSizeF(0, 0)};
+// The history's note is the first of its rows, so that it comes and goes with them: under Reduce
+// Motion too, nothing below it moves up by its room while they fade.
+constexpr std::string_view knowledgeHistoryNoteKey = "history-note";
+
+bool isKnowledgeHistoryNote(const RowKey& key)
+{
+    return key == RowKey(std::string(knowledgeHistoryNoteKey));
+}
 
 constexpr int pageMaxWidth = 1080;
 
@@ -852,12 +860,13 @@ void ProjectKnowledgeView::placeRecord(const KnowledgeRecordLists& lists, bool i
     // The lists' rows come and go on the column's curve.
     const Animation& settle = Animation::standard();
     const Animation rowsChange = itemsChanged ? settle.keepingCurve() : settle;
-    const auto follow = [&rowsChange](KeyedRows* rows, const ShiftFade& transition) {
-        if (rows) rows->setMotion({transition, rowsChange});
+    const auto follow = [&rowsChange](KeyedRows* rows, const ShiftFade& transition,
+                                      std::function<bool(const RowKey&)> fadesOnly = {}) {
+        if (rows) rows->setMotion({transition, rowsChange, std::move(fadesOnly)});
     };
     follow(agreedRows_, entryMotion);
     follow(openRows_, entryMotion);
-    follow(closedRows_, historyMotion);
+    follow(closedRows_, historyMotion, isKnowledgeHistoryNote);
     renderAgreed(lists, routeChanged);
     if (lists.open.empty() != !openSection_) {
         if (openSection_) {
@@ -874,7 +883,6 @@ void ProjectKnowledgeView::placeRecord(const KnowledgeRecordLists& lists, bool i
             dropKnowledgeSection(closedSection_);
             closedRows_ = nullptr;
             historyToggle_ = nullptr;
-            historyNote_ = nullptr;
         } else {
             closedSection_ = buildClosed(record_);
             column->addWidget(closedSection_);
@@ -904,7 +912,9 @@ std::vector<RecordEntryRow*> ProjectKnowledgeView::closedRows() const
 {
     std::vector<RecordEntryRow*> rows;
     if (closedRows_)
-        for (auto* row : closedRows_->rows()) rows.push_back(static_cast<RecordEntryRow*>(row));
+        for (std::size_t at = 0; at < closedRows_->rows().size(); ++at)
+            if (!isKnowledgeHistoryNote(closedRows_->ids()[at]))
+                rows.push_back(static_cast<RecordEntryRow*>(closedRows_->rows()[at]));
     return rows;
 }
 
@@ -1069,12 +1079,8 @@ QWidget* ProjectKnowledgeView::buildClosed(QWidget* parent)
     connect(toggle, &QAbstractButton::clicked, this, [this] { toggleHistory(); });
     historyToggle_ = toggle;
     column->addWidget(toggle);
-    auto* note = pageText(K::pastNote, systemFont(12), P::text3, section, true);
-    note->setObjectName(QStringLiteral("historyNote"));
-    note->setContentsMargins(0, 4, 0, 0);
-    historyNote_ = note;
-    column->addWidget(note);
-    closedRows_ = new KeyedRows(*column, 2, KeyedRows::Motion{historyMotion, Animation::standard()});
+    closedRows_ =
+        new KeyedRows(*column, 1, KeyedRows::Motion{historyMotion, Animation::standard(), isKnowledgeHistoryNote});
     return section;
 }
 
@@ -1083,12 +1089,25 @@ void ProjectKnowledgeView::renderClosed(const KnowledgeRecordLists& lists, bool 
     auto* toggle = static_cast<HistoryToggle*>(historyToggle_);
     toggle->setCount(static_cast<int>(lists.closed.size()));
     toggle->setUnfolded(showsHistory_);
-    historyNote_->setVisible(showsHistory_);
+    std::vector<RowKey> keys;
+    if (showsHistory_) {
+        keys.emplace_back(std::string(knowledgeHistoryNoteKey));
+        const auto items = knowledgeRowKeys(lists.closed);
+        keys.insert(keys.end(), items.begin(), items.end());
+    }
     closedRows_->setRows(
-        showsHistory_ ? knowledgeRowKeys(lists.closed) : std::vector<RowKey>{},
-        [&](const RowKey&, std::size_t index) -> QWidget* { return entryRow(lists.closed[index], closedSection_); },
-        [&](const RowKey&, QWidget& row, std::size_t index) {
-            return !routeChanged && static_cast<RecordEntryRow&>(row).item() == lists.closed[index];
+        keys,
+        [&](const RowKey&, std::size_t at) -> QWidget* {
+            if (at == 0) {
+                auto* note = pageText(K::pastNote, systemFont(12), P::text3, closedSection_, true);
+                note->setObjectName(QStringLiteral("historyNote"));
+                note->setContentsMargins(0, 4, 0, 0);
+                return note;
+            }
+            return entryRow(lists.closed[at - 1], closedSection_);
+        },
+        [&](const RowKey&, QWidget& row, std::size_t at) {
+            return at == 0 || (!routeChanged && static_cast<RecordEntryRow&>(row).item() == lists.closed[at - 1]);
         });
 }
 

@@ -193,7 +193,6 @@ private:
     QVBoxLayout* headingColumn_ = nullptr;
     KnowledgeHeading* agreedHeading_ = nullptr;
     KnowledgeHeading* openHeading_ = nullptr;
-    QLabel* historyNote_ = nullptr;
     KeyedRows* agreedRows_ = nullptr;
     KeyedRows* openRows_ = nullptr;
     KeyedRows* closedRows_ = nullptr;

@@ -46,6 +46,10 @@ protected:
     void paintEvent(QPaintEvent*) override { paintTimelineTopRule(*this, 3, Tokens::Palette::text1); }
 };
 
+// The list's row that holds the message, apart from the sections' ids.
+constexpr std::string_view timelineMessageKey = "list-message";
+constexpr const char* timelineMessageTitle = "timelineMessageTitle";
+
 void retire(QWidget*& widget)
 {
     if (!widget) return;
@@ -97,7 +101,11 @@ ProjectTimelineView::ProjectTimelineView(AppModel& model, ProjectDetail project,
     head_->setContentsMargins(0, 0, 0, 0);
     head_->setSpacing(0);
     column_->addWidget(head);
-    sections_ = new KeyedRows(*column_, 1);
+    // The note that says why the list is empty is the list's first row: it comes and goes with the
+    // days it stands for, what follows gliding with them, and only fades.
+    KeyedRows::Motion listMotion;
+    listMotion.fadesOnly = [](const RowKey& key) { return key == RowKey(std::string(timelineMessageKey)); };
+    sections_ = new KeyedRows(*column_, 1, std::move(listMotion));
     column_->addStretch(1);
     leading->addWidget(content_, 1);
     leading->addStretch(0);
@@ -306,28 +314,11 @@ void ProjectTimelineView::recompute()
     std::vector<TimelineSection> sections;
     if (listed) {
         auto all = held->sections(calendar, chosen.person, chosen.status);
-        const auto message = timelineListMessage(all, chosen.status);
-        if (message != messageShown_) retire(message_);
-        messageShown_ = message;
-        if (message) {
-            if (!message_) {
-                message_ = new QWidget(content_);
-                message_->setObjectName(QStringLiteral("timelineListMessage"));
-                auto* lines = new QVBoxLayout(message_);
-                lines->setContentsMargins(0, 24, 0, 24);
-                lines->setSpacing(6);
-                lines->addWidget(sheetLabel(message->title, "messageTitle", systemFont(13, QFont::DemiBold),
-                                            Tokens::Palette::text1, message_, true));
-                lines->addWidget(sheetLabel(message->detail, "messageDetail", systemFont(13), Tokens::Palette::text3,
-                                            message_, true));
-            }
-            order.push_back(message_);
-        }
+        messageShown_ = timelineListMessage(all, chosen.status);
         // A marker shows only against the time the timeline was read.
         for (TimelineSection& section : all)
             if (section.asDay() || held->readAt) sections.push_back(std::move(section));
     } else {
-        retire(message_);
         messageShown_.reset();
     }
     // The head keeps its items while they change: emptied first, it would be laid out without them
@@ -350,15 +341,23 @@ void ProjectTimelineView::recompute()
     const auto markerInputs = [&](const TimelineSection& section) {
         return TimelineMarkerInputs{*section.asMarker(), *held->readAt, now_, calendar, reference};
     };
-    std::vector<RowKey> ids(rowIds_.begin(), rowIds_.end());
+    std::vector<RowKey> ids;
+    const std::size_t first = messageShown_ ? 1 : 0;
+    if (messageShown_) ids.emplace_back(std::string(timelineMessageKey));
+    ids.insert(ids.end(), rowIds_.begin(), rowIds_.end());
     sections_->setRows(
         ids,
-        [&](const RowKey&, std::size_t index) -> QWidget* {
+        [&](const RowKey&, std::size_t at) -> QWidget* {
+            if (at < first) return makeMessage(*messageShown_);
+            const std::size_t index = at - first;
             if (const TimelineDay* day = sections[index].asDay())
                 return new TimelineDayGroup(model_, dayInputs(*day), content_);
             return new TimelineMarkerRow(markerInputs(sections[index]), content_);
         },
-        [&](const RowKey&, QWidget& row, std::size_t index) {
+        [&](const RowKey&, QWidget& row, std::size_t at) {
+            // Another message is another row, which fades in as the one before fades out.
+            if (at < first) return row.property(timelineMessageTitle).toString() == qt(messageShown_->title);
+            const std::size_t index = at - first;
             if (const TimelineDay* day = sections[index].asDay()) {
                 auto* group = qobject_cast<TimelineDayGroup*>(&row);
                 if (group) group->setInputs(dayInputs(*day));
@@ -398,7 +397,22 @@ QWidget* ProjectTimelineView::failedRow() const
 
 QWidget* ProjectTimelineView::listMessage() const
 {
-    return message_;
+    return messageShown_ ? sections_->row(RowKey(std::string(timelineMessageKey))) : nullptr;
+}
+
+QWidget* ProjectTimelineView::makeMessage(const TimelineListMessage& message)
+{
+    auto* shown = new QWidget(content_);
+    shown->setObjectName(QStringLiteral("timelineListMessage"));
+    shown->setProperty(timelineMessageTitle, qt(message.title));
+    auto* lines = new QVBoxLayout(shown);
+    lines->setContentsMargins(0, 24, 0, 24);
+    lines->setSpacing(6);
+    lines->addWidget(sheetLabel(message.title, "messageTitle", systemFont(13, QFont::DemiBold), Tokens::Palette::text1,
+                                shown, true));
+    lines->addWidget(
+        sheetLabel(message.detail, "messageDetail", systemFont(13), Tokens::Palette::text3, shown, true));
+    return shown;
 }
 
 QWidget* ProjectTimelineView::foot() const

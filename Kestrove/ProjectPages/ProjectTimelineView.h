@@ -84,6 +84,7 @@ private:
     void earlierEnded();
     void scheduleMinute();
     QWidget* makeStateRow(bool failedRow);
+    QWidget* makeMessage(const TimelineListMessage& message);
     void buildFoot();
 
     // The page may be gone when the store answers.
@@ -108,7 +109,6 @@ private:
     QWidget* failedRow_ = nullptr;
     TimelineComingNext* comingNext_ = nullptr;
     TimelineEmpty* empty_ = nullptr;
-    QWidget* message_ = nullptr;
     std::optional<TimelineListMessage> messageShown_;
     QVBoxLayout* head_ = nullptr;
     KeyedRows* sections_ = nullptr;

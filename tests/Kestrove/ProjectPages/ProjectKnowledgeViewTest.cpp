@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Knowledge/AddSourceSheet.h"
+#include "Kestrove/Knowledge/RecordEntryRow.h"
 #include "Kestrove/Knowledge/DecisionPopover.h"
 #include "Kestrove/Knowledge/InFlightSourceCard.h"
 #include "Kestrove/Knowledge/KnowledgeHeading.h"
@@ -621,6 +622,49 @@ TEST_F(ProjectKnowledgeViewTest, ASecondClickTurnsTheHistoryChevronBackFromWhere
     stepMotions(*window, 1);
     EXPECT_EQ(page->historyTurn(), 0);
     EXPECT_FALSE(page->showsHistory());
+}
+
+// Folding the history, its note and rows fade where they stand, with or without Reduce Motion:
+// none is moved up by the note's room while it fades.
+TEST_F(ProjectKnowledgeViewTest, FoldingTheHistoryFadesItsNoteAndRowsWhereTheyStand)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        AnimationClock animations{*executor};
+        hold({readSource(6, "Board review notes")}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted),
+                                                      knowledgeTestItem(3, "D-2", KnowledgeItemStatus::rejected),
+                                                      knowledgeTestItem(4, "D-3", KnowledgeItemStatus::superseded)});
+        show();
+        stepMotions(*window, 1);
+        QTest::mouseClick(page->historyToggle(), Qt::LeftButton);
+        run();
+        stepMotions(*window, 1);
+        std::vector<QPointer<QWidget>> going;
+        for (QWidget* row : page->closedRows()) going.push_back(QPointer<QWidget>(row));
+        going.push_back(QPointer<QWidget>(page->closedSection()->findChild<QWidget*>(QStringLiteral("historyNote"))));
+        ASSERT_EQ(going.size(), 3u);
+        std::vector<int> stood;
+        for (const auto& view : going) stood.push_back(view->mapTo(window.get(), QPoint()).y());
+
+        QTest::mouseClick(page->historyToggle(), Qt::LeftButton);
+        run();
+        bool faded = false;
+        for (int frame = 0; frame < 30; ++frame) {
+            for (std::size_t at = 0; at < going.size(); ++at) {
+                if (!going[at] || !going[at]->isVisible()) continue;
+                const double opacity = app::motionLookOf(*going[at]).opacity;
+                faded = faded || (opacity > 0 && opacity < 1);
+                EXPECT_EQ(going[at]->mapTo(window.get(), QPoint()).y() + app::motionLookOf(*going[at]).offset.y(), stood[at])
+                    << "frame " << frame << ", view " << at;
+            }
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+        }
+        EXPECT_TRUE(faded);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(page->closedRows().empty());
+        EXPECT_EQ(page->closedSection()->findChild<QWidget*>(QStringLiteral("historyNote")), nullptr);
+    }
 }
 
 TEST_F(ProjectKnowledgeViewTest, EachButtonOpensItsSheetAndClosingItEndsThatState)

@@ -335,6 +335,58 @@ TEST_F(ProjectTimelineViewTest, TheEntriesBelowGlideWithTheStripsHeight)
         EXPECT_NEAR(tops[at] - tops.front(), heights[at] - heights.front(), 1.5) << at;
 }
 
+// A filter that leaves no day brings the note that says so in over the days that fade where they
+// stood, the marker gliding up to stand under it; choosing everything again takes the note away the
+// same way. Nothing is pushed down by the note's room first.
+TEST_F(ProjectTimelineViewTest, TheEmptiedListsNoteFadesInAsTheDaysGoAndTheMarkerGlides)
+{
+    AnimationClock animations{*executor};
+    hold(twoPages());
+    show();
+    playFrame(*executor, animations, std::chrono::seconds(1));
+    const auto drawnTop = [&](const QWidget* view) {
+        double top = 0;
+        for (const QWidget* at = view; at && at != page.get(); at = at->parentWidget())
+            top += at->y() + app::motionLookOf(*at).offset.y();
+        return top;
+    };
+    const auto seenOpacity = [&](const QWidget* view) {
+        double opacity = 1;
+        for (const QWidget* at = view; at && at != page.get(); at = at->parentWidget())
+            opacity *= app::motionLookOf(*at).opacity;
+        return opacity;
+    };
+    for (const TimelineFilters chosen : {TimelineFilters{6, TimelineStatusFilter::inReview}, TimelineFilters{}}) {
+        SCOPED_TRACE(chosen.person ? "nothing left" : "everything again");
+        const QPointer<QWidget> marker = page->row("marker");
+        ASSERT_TRUE(marker);
+        const QPointer<QWidget> noteBefore = page->listMessage();
+        const QPointer<QWidget> dayBefore = page->row("day-1772668800-new");
+        const double dayStood = dayBefore ? drawnTop(dayBefore) : 0;
+        std::vector<double> markerTops{drawnTop(marker)};
+        choices->value = chosen;
+        page->choicesChanged();
+        QWidget* note = page->listMessage();
+        EXPECT_EQ(note != nullptr, chosen.person.has_value());
+        if (note) EXPECT_LT(seenOpacity(note), 1) << "the note fades in";
+        std::vector<double> noteOpacities;
+        for (int frame = 0; frame < 40; ++frame) {
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            markerTops.push_back(drawnTop(marker));
+            if (note) noteOpacities.push_back(seenOpacity(note));
+            if (noteBefore) noteOpacities.push_back(seenOpacity(noteBefore));
+            if (dayBefore && dayBefore->isVisible() && seenOpacity(dayBefore) > 0)
+                EXPECT_EQ(drawnTop(dayBefore), dayStood) << "a leaving day fades where it stood, frame " << frame;
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(glidesAlong(markerTops)) << ::testing::PrintToString(markerTops);
+        EXPECT_NE(markerTops.front(), markerTops.back());
+        EXPECT_TRUE(std::ranges::any_of(noteOpacities, [](double at) { return at > 0 && at < 1; }))
+            << ::testing::PrintToString(noteOpacities);
+    }
+    EXPECT_EQ(page->listMessage(), nullptr);
+}
+
 TEST_F(ProjectTimelineViewTest, AnEntryThatGrowsInPlaceCarriesTheDaysBelowAlongWithIt)
 {
     struct Growth {

@@ -53,8 +53,8 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "the signal board's cells share out the width the page takes at once as the scroll bar goes when the focus "
          "list gets shorter, as the platform's own scroll bars give their room"},
         {"jumps", "kestrove::app::RuledLabel#ruledLabel > kestrove::app::RollingLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
-         "the total stands after the header's title on its ruled line: the title takes another bucket's words at once, "
-         "as a text does, and the total its place after them"},
+         "the total stands at the trailing end of the queue's header, which narrows and widens at once by the scroll "
+         "bar that comes and goes as another bucket's rows take their room, as the platform's own scroll bars do"},
         {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > kestrove::app::KestroveSign#setupSign", true, "SetupJourneyGallery.EachStopBesideTheRail",
          "the connect stop's page grows past the view as an agent's steps open: the sign narrows at once by the scroll "
          "bar that comes, as the platform's own scroll bars take their room; whether it grows past in the frames "
