@@ -968,8 +968,8 @@ private:
         }
     }
 
-    // The window's announcement, while it is still heard, tells no refusal its line has left:
-    // one whose place is still shown and that no other line shows.
+    // The window's announcement, while it is still heard, tells no refusal its line has left, by
+    // itself or with the page around it, and that no other line shows.
     void walkToldRefusals()
     {
         const auto* told = window_.findChild<QLabel*>(QStringLiteral("kestroveAnnouncements"), Qt::FindDirectChildrenOnly);
@@ -980,8 +980,7 @@ private:
             if (const auto* line = dynamic_cast<const app::RefusalLine*>(view)) lines.push_back(line);
         for (const app::RefusalLine* line : lines) {
             const QString message = line->message();
-            if (message.isEmpty() || line->isVisibleTo(&window_) || !line->parentWidget() ||
-                !line->parentWidget()->isVisibleTo(&window_) || !told->accessibleName().contains(message))
+            if (message.isEmpty() || line->isVisibleTo(&window_) || !told->accessibleName().contains(message))
                 continue;
             const bool standing = std::any_of(lines.begin(), lines.end(), [this, &message](const app::RefusalLine* other) {
                 return other->isVisibleTo(&window_) && other->message() == message;
