@@ -463,6 +463,14 @@ private:
         if (role == QAccessible::StaticText && !name.isEmpty() &&
             std::none_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); }))
             add(AuditFault::symbolRead, *face);
+        // A mark drawn where a letter or a value is still missing ("Deliverable ?", "Owner \u2014"),
+        // heard at the end of a name, is read by its character's name; a sign within a sentence
+        // ("Type @ to choose") or closing a code ("{ \"project\": \"KV\" }") is read as meant.
+        const auto marksMissing = [](QChar c) { return QStringLiteral("?-\u2013\u2014\u2026").contains(c); };
+        if (const QString last = name.section(QLatin1Char(' '), -1);
+            last.size() < name.size() && !last.isEmpty() && std::all_of(last.begin(), last.end(), marksMissing))
+            add(AuditFault::symbolRead, *face,
+                "ends in \"" + last.toStdString() + "\" where a letter or value is missing");
         if (role == QAccessible::Client && !name.isEmpty() && !control && holdsShownChild(*face))
             add(AuditFault::nameNotHeard, *face, "read as a filler");
         if (role == QAccessible::Client && name.isEmpty() && !control)

@@ -368,6 +368,17 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              row->addWidget(new QLabel(QStringLiteral("Review"), line));
              page.column->addWidget(line);
          }, {{AuditFault::symbolRead, "QLabel"}}},
+        {"a mark whose name ends in a sign standing for the letter it lacks, beside signs within sentences",
+         [](AuditPage& page) {
+             auto* bullet = new QWidget(page.window.get());
+             bullet->setAccessibleName(QStringLiteral("Deliverable ?"));
+             page.column->addWidget(bullet);
+             page.column->addWidget(new QLabel(QStringLiteral("Ask a question. Type @ to choose who should answer."),
+                                               page.window.get()));
+             page.column->addWidget(new QLabel(QStringLiteral("Show this to Larkfield?"), page.window.get()));
+             page.column->addWidget(new QLabel(QStringLiteral("Mon 2 \u2013 Fri 6 March"), page.window.get()));
+             page.column->addWidget(new QLabel(QStringLiteral("{ \"project\": \"KV\" }"), page.window.get()));
+         }, {{AuditFault::symbolRead, "QWidget"}}},
         {"a person's mark beside the person's name", [](AuditPage& page) {
              auto* card = new QWidget(page.window.get());
              auto* line = new QWidget(card);
