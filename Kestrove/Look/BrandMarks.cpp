@@ -268,6 +268,12 @@ LineBullet::LineBullet(std::string letter, RouteColour route, double size, QWidg
 {
     setFixedSize(sizeHint());
     setAccessibleName(QStringLiteral("Deliverable ") + qt(letter_));
+    // A disc that shows a mark where no letter is chosen yet ("?") says nothing: the mark is no
+    // letter to hear, and the field that takes the letter says what it holds.
+    AccessibleActions::on(*this).readAs(QAccessible::StaticText).hiddenWhile([this] {
+        const QString letter = qt(letter_);
+        return std::none_of(letter.begin(), letter.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    });
 }
 
 void LineBullet::setLetter(std::string letter)

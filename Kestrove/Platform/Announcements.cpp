@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 
 #include <utility>
@@ -37,6 +38,26 @@ void announceThroughLiveLabel(QWidget* context, const QString& text)
     QAccessible::updateAccessibility(&alert);
 }
 
+// Hears the line it watches leave the screen, whoever hid it.
+class AnnouncedLineWatch final : public QObject {
+public:
+    AnnouncedLineWatch(QWidget& line, std::function<QString()> words) : QObject(&line), words_(std::move(words))
+    {
+        line.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A window put away by the system (minimised) still says what it shows.
+        if (event->type() == QEvent::Hide && !event->spontaneous() && words_)
+            withdrawAnnouncement(static_cast<QWidget*>(watched), words_());
+        return false;
+    }
+
+private:
+    std::function<QString()> words_;
+};
+
 Announcer& currentAnnouncer()
 {
     static Announcer announcer = announceThroughLiveLabel;
@@ -57,7 +78,13 @@ void withdrawAnnouncement(QWidget* context, const QString& text)
     auto* label = context->window()->findChild<QLabel*>(QLatin1String(liveLabelName), Qt::FindDirectChildrenOnly);
     // Refusals of one turn are told as one announcement, taken back whole: those still standing are
     // heard where they stand.
-    if (label && label->isVisible() && label->accessibleName().contains(text)) label->hide();
+    // Hidden for good, not only while its window is: a sheet shown again would tell them anew.
+    if (label && !label->isHidden() && label->accessibleName().contains(text)) label->hide();
+}
+
+void withdrawnOnLeaving(QWidget& line, std::function<QString()> words)
+{
+    new AnnouncedLineWatch(line, std::move(words));
 }
 
 ScopedAnnouncer::ScopedAnnouncer(Announcer announcer) : previous_(std::exchange(currentAnnouncer(), std::move(announcer))) {}

@@ -24,6 +24,11 @@ void announce(QWidget* context, const QString& text);
 // where they would stay until the focus moves. The words of a later announcement stay.
 void withdrawAnnouncement(QWidget* context, const QString& text);
 
+// Takes back the words `line` told (what `words` gives then) whenever it leaves the screen, by
+// itself or with the page or sheet around it: the window would go on telling a refusal no longer
+// shown, and a sheet shown again would bring it back.
+void withdrawnOnLeaving(QWidget& line, std::function<QString()> words);
+
 using Announcer = std::function<void(QWidget* context, const QString& text)>;
 
 // What a field that keeps the focus finds as the user types (a search, a filter): new results

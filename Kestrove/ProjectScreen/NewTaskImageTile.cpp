@@ -37,7 +37,7 @@ NewTaskImageTileFace newTaskImageTileFace(const NewTaskImage& image, bool reache
     face.failedEdge = failed;
     face.showsRemove = reached || failed;
     face.help = failed ? Copy::Images::didNotUpload(image.filename) : image.filename;
-    face.name = isUploading(image) ? Copy::Images::uploadingNamed(image.filename) : image.filename;
+    face.name = image.filename;
     face.removeHelp = Copy::Images::removeNamed(image.filename);
     face.removeState = isUploading(image) ? std::string(Copy::Images::uploading) : failed ? face.help : std::string();
     return face;
@@ -99,6 +99,8 @@ NewTaskImageTile::NewTaskImageTile(NewTaskImage image, std::function<void()> rem
         spinAngle_ = value.toDouble();
         update();
     });
+    // The ring says the upload goes on: the tile is told busy meanwhile, its name saying what it is.
+    AccessibleActions::on(*this).group().busyWhile([this] { return isUploading(image_); });
     refresh();
     built_ = true;
     // The first look is the settled one: nothing fades in on a tile just built.
@@ -130,8 +132,10 @@ QAbstractButton* NewTaskImageTile::removeButton() const noexcept
 void NewTaskImageTile::setImage(NewTaskImage image)
 {
     if (image == image_) return;
+    const bool wasUploading = isUploading(image_);
     image_ = std::move(image);
     refresh();
+    if (wasUploading != isUploading(image_)) AccessibleActions::busyChanged(*this);
 }
 
 NewTaskImageTileFace NewTaskImageTile::face() const
@@ -156,7 +160,6 @@ void NewTaskImageTile::refresh()
     const auto current = face();
     setToolTip(qt(current.help));
     setAccessibleName(qt(current.name));
-    AccessibleActions::on(*this).group();
     remove_->setToolTip(qt(current.removeHelp));
     remove_->setAccessibleName(qt(current.removeHelp));
     remove_->setAccessibleDescription(qt(current.removeState));

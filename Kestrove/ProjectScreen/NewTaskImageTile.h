@@ -29,7 +29,7 @@ struct NewTaskImageTileFace {
     // Under the pointer or the keyboard, and always once the upload failed.
     bool showsRemove = false;
     std::string help;
-    // What a screen reader hears of the tile, "<file>, Uploading" while it uploads; and with its
+    // What a screen reader hears of the tile, its file (told busy while it uploads); and with its
     // remove button, the one stop Tab makes on the tile, how the upload stands.
     std::string name;
     std::string removeHelp;

@@ -87,6 +87,8 @@ public:
         count_->setFont(systemFont(11, QFont::Medium));
         layout->addWidget(count_);
         AccessibleActions::on(*title_).countedBy(*count_);
+        // One line on screen, heard as one heading: "Deliverable A, Board and capture, 9".
+        AccessibleActions::on(*this).oneElement(QAccessible::Heading);
         layout->addStretch(1);
         look_ = look;
     }

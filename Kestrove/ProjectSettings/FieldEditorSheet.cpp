@@ -167,6 +167,10 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
     losingLine->addWidget(losing_, 1);
     optionsColumn->addWidget(losingLine_);
     column->addWidget(optionsSection_);
+    // A line that goes, itself or with the options around it, takes its words back: the window
+    // would go on telling what the screen no longer says until the keyboard moved.
+    withdrawnOnLeaving(*problem_, [problem = problem_] { return problem->text(); });
+    withdrawnOnLeaving(*losingLine_, [losing = losing_] { return losing->text(); });
 
     auto* buttons = new QWidget(this);
     auto* buttonLine = new QHBoxLayout(buttons);
@@ -353,13 +357,6 @@ void FieldEditorSheet::showFace(bool wordsFade)
     };
     tells(*problem_, *problem_, face.problem);
     tells(*losingLine_, *losing_, face.losing);
-    // A line that goes takes its words back: the window would go on telling what the screen no
-    // longer says until the keyboard moved.
-    const auto goes = [this](const QWidget& line, const QLabel& text, const std::optional<std::string>& says) {
-        if (!says && !line.isHidden()) withdrawAnnouncement(this, text.text());
-    };
-    goes(*problem_, *problem_, face.problem);
-    goes(*losingLine_, *losing_, face.losing);
     problem_->setVisible(face.problem.has_value());
     problem_->setText(qt(face.problem.value_or(std::string())));
     problem_->setColour(face.problemWarns ? P::attention : P::text3);

@@ -5,11 +5,13 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Requests/SheetTextEditor.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Copy/CopyConcourseShare.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Text.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -24,6 +26,13 @@ namespace kestrove::app {
 namespace {
 
 namespace SP = Tokens::Palette;
+
+// What the thumbnail is heard as: the picture by its caption, or its file's name without one (a
+// caption of blanks is none).
+QString shareThumbnailSpokenName(const TimelinePicture& picture)
+{
+    return qt(platform::trimmedOrNone(picture.caption).value_or(picture.filename));
+}
 
 Task<void> loadShareThumbnail(QPointer<ShareThumbnail> view, std::weak_ptr<WorkspaceStore> store, std::string scope,
                               std::int64_t taskId, std::int64_t pictureId)
@@ -84,7 +93,9 @@ ShareThumbnail::ShareThumbnail(AppModel& model, std::int64_t taskId, TimelinePic
     : QWidget(parent), model_(model), taskId_(taskId), picture_(std::move(picture))
 {
     setFixedSize(44, 28);
-    setAccessibleName(qt(picture_.caption.value_or(picture_.filename)));
+    // Heard as the picture it shows, not as a text: its caption would read as a stray line.
+    AccessibleActions::on(*this).oneElement(QAccessible::Graphic);
+    setAccessibleName(shareThumbnailSpokenName(picture_));
     const std::weak_ptr<WorkspaceStore> store = model.store();
     const std::string scope = model.store() ? TaskImageCache::scopeOf(*model.store()) : std::string();
     load_ = new KeyedTask<std::int64_t>(
@@ -100,7 +111,7 @@ void ShareThumbnail::setPicture(TimelinePicture picture)
 {
     if (picture.id == picture_.id) return;
     picture_ = std::move(picture);
-    setAccessibleName(qt(picture_.caption.value_or(picture_.filename)));
+    setAccessibleName(shareThumbnailSpokenName(picture_));
     image_.reset();
     load_->setKey(picture_.id);
 }

@@ -73,6 +73,8 @@ RefusalLine::RefusalLine(const RefusalLook& look, const std::string& message, QW
     policy.setHeightForWidth(true);
     message_->setSizePolicy(policy);
     row->addWidget(message_, 1, Qt::AlignTop);
+    // Gone from the screen, itself or with what holds it, the refusal is no longer heard there either.
+    withdrawnOnLeaving(*this, [this] { return this->message(); });
 }
 
 void RefusalLine::setMessage(const std::string& message)
@@ -88,11 +90,8 @@ void RefusalLine::setVisible(bool visible)
     // Only a line that comes onto a screen already shown: a page that opens with a refusal standing
     // reads it in its place.
     const bool comesOnScreen = visible && !isVisible() && parentWidget() && parentWidget()->isVisible();
-    const bool leaves = !visible && isVisible();
     QWidget::setVisible(visible);
     if (comesOnScreen) tellMessage();
-    // Gone from the screen, the refusal is no longer heard there either.
-    if (leaves) withdrawAnnouncement(this, message());
 }
 
 void RefusalLine::tellMessage()

@@ -71,6 +71,13 @@ TEST(BrandMarks, LineBulletIsReadAsItsDeliverable)
     LineBullet bullet("B", RouteColour::yellow, 22);
     EXPECT_EQ(bullet.accessibleName(), QStringLiteral("Deliverable B"));
     EXPECT_EQ(renderedAtItsSize(bullet).pixelColor(2 + 11 - 8, 11), QColor(0xF2, 0xC4, 0x3A)) << "the disc in its route's colour";
+    // The mark shown while no letter is chosen is no letter: the disc is not read until one is.
+    bullet.show();
+    for (const auto& [letter, heard] : std::vector<std::pair<std::string, std::string>>{
+             {"?", "hidden"}, {"", "hidden"}, {"B3", "text: Deliverable B3"}, {"\u00C9", "text: Deliverable \u00C9"}}) {
+        bullet.setLetter(letter);
+        EXPECT_EQ(test::accessibleReading(bullet), heard) << letter;
+    }
 }
 
 // In every layout the title and its statement are heard once, as one heading.

@@ -463,6 +463,14 @@ private:
         if (role == QAccessible::StaticText && !name.isEmpty() &&
             std::none_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); }))
             add(AuditFault::symbolRead, *face);
+        // A mark drawn where a letter or a value is still missing ("Deliverable ?", "Owner \u2014"),
+        // heard at the end of a name, is read by its character's name; a sign within a sentence
+        // ("Type @ to choose") or closing a code ("{ \"project\": \"KV\" }") is read as meant.
+        const auto marksMissing = [](QChar c) { return QStringLiteral("?-\u2013\u2014\u2026").contains(c); };
+        if (const QString last = name.section(QLatin1Char(' '), -1);
+            last.size() < name.size() && !last.isEmpty() && std::all_of(last.begin(), last.end(), marksMissing))
+            add(AuditFault::symbolRead, *face,
+                "ends in \"" + last.toStdString() + "\" where a letter or value is missing");
         if (role == QAccessible::Client && !name.isEmpty() && !control && holdsShownChild(*face))
             add(AuditFault::nameNotHeard, *face, "read as a filler");
         if (role == QAccessible::Client && name.isEmpty() && !control)
@@ -968,8 +976,8 @@ private:
         }
     }
 
-    // The window's announcement, while it is still heard, tells no refusal its line has left:
-    // one whose place is still shown and that no other line shows.
+    // The window's announcement, while it is still heard, tells no refusal its line has left, by
+    // itself or with the page around it, and that no other line shows.
     void walkToldRefusals()
     {
         const auto* told = window_.findChild<QLabel*>(QStringLiteral("kestroveAnnouncements"), Qt::FindDirectChildrenOnly);
@@ -980,8 +988,7 @@ private:
             if (const auto* line = dynamic_cast<const app::RefusalLine*>(view)) lines.push_back(line);
         for (const app::RefusalLine* line : lines) {
             const QString message = line->message();
-            if (message.isEmpty() || line->isVisibleTo(&window_) || !line->parentWidget() ||
-                !line->parentWidget()->isVisibleTo(&window_) || !told->accessibleName().contains(message))
+            if (message.isEmpty() || line->isVisibleTo(&window_) || !told->accessibleName().contains(message))
                 continue;
             const bool standing = std::any_of(lines.begin(), lines.end(), [this, &message](const app::RefusalLine* other) {
                 return other->isVisibleTo(&window_) && other->message() == message;

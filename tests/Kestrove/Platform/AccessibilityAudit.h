@@ -53,7 +53,8 @@ enum class AuditFault {
     // is heard without its number, the number without its item.
     figureHeardApart,
     // A text of no words (a separating dot, a drawn symbol's character) read aloud as its
-    // character's name.
+    // character's name; or a name ending in the mark drawn where a letter or a value is missing
+    // ("Deliverable ?").
     symbolRead,
     // A mark (a person's avatar, a count's tiles) named by the words of a text beside it, both read.
     markReadTwice,

@@ -368,6 +368,17 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              row->addWidget(new QLabel(QStringLiteral("Review"), line));
              page.column->addWidget(line);
          }, {{AuditFault::symbolRead, "QLabel"}}},
+        {"a mark whose name ends in a sign standing for the letter it lacks, beside signs within sentences",
+         [](AuditPage& page) {
+             auto* bullet = new QWidget(page.window.get());
+             bullet->setAccessibleName(QStringLiteral("Deliverable ?"));
+             page.column->addWidget(bullet);
+             page.column->addWidget(new QLabel(QStringLiteral("Ask a question. Type @ to choose who should answer."),
+                                               page.window.get()));
+             page.column->addWidget(new QLabel(QStringLiteral("Show this to Larkfield?"), page.window.get()));
+             page.column->addWidget(new QLabel(QStringLiteral("Mon 2 \u2013 Fri 6 March"), page.window.get()));
+             page.column->addWidget(new QLabel(QStringLiteral("{ \"project\": \"KV\" }"), page.window.get()));
+         }, {{AuditFault::symbolRead, "QWidget"}}},
         {"a person's mark beside the person's name", [](AuditPage& page) {
              auto* card = new QWidget(page.window.get());
              auto* line = new QWidget(card);
@@ -1076,25 +1087,29 @@ TEST(AccessibilityAudit, FindsASheetShownModalThatIsNotToldModal)
     EXPECT_EQ(heardAs(unmodalReadings), (std::vector<std::pair<AuditFault, std::string>>{{AuditFault::stateNotTold, "QDialog"}}));
 }
 
-// A refusal the window's announcement still tells once its line has left the screen is found; one
-// still standing under its field is not.
+// A refusal the window's announcement still tells once its line has left the screen, by itself or
+// with the page around it, is found; one still standing under its field is not.
 TEST(AccessibilityAudit, FindsARefusalStillToldOnceItsLineIsGone)
 {
-    for (const bool standing : {false, true}) {
+    enum class Line { standing, gone, pageGone };
+    for (const Line state : {Line::standing, Line::gone, Line::pageGone}) {
         AuditPage page;
         auto* field = new QLineEdit(page.window.get());
         field->setAccessibleName(QStringLiteral("Email address"));
         page.column->addWidget(field);
-        auto* line = new app::RefusalLine("Use a whole email address.", page.window.get());
-        page.column->addWidget(line);
-        line->setVisible(standing);
+        auto* holder = new QWidget(page.window.get());
+        auto* line = new app::RefusalLine("Use a whole email address.", holder);
+        (new QVBoxLayout(holder))->addWidget(line);
+        page.column->addWidget(holder);
+        line->setVisible(state != Line::gone);
+        holder->setVisible(state != Line::pageGone);
         page.show();
         field->setFocus();
         app::announce(field, QStringLiteral("Use a whole email address."));
-        const auto found = standing ? std::vector<std::pair<AuditFault, std::string>>{}
-                                    : std::vector<std::pair<AuditFault, std::string>>{
-                                          {AuditFault::refusalToldAfterItWent, "RefusalLine"}};
-        EXPECT_EQ(auditedFaults(*page.window), found) << (standing ? "standing" : "gone");
+        const auto found = state == Line::standing ? std::vector<std::pair<AuditFault, std::string>>{}
+                                                   : std::vector<std::pair<AuditFault, std::string>>{
+                                                         {AuditFault::refusalToldAfterItWent, "RefusalLine"}};
+        EXPECT_EQ(auditedFaults(*page.window), found) << int(state);
     }
 }
 

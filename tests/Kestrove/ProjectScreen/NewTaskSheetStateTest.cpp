@@ -282,9 +282,9 @@ TEST(NewTaskImageTileFace, StatesShowTheirMarkEdgeAndRemoveButton)
     };
     const std::string didNotUpload = "shot.png didn't upload. Remove it or add it again.";
     const std::vector<Case> cases{
-        {NewTaskImage::State::uploading(), false, 0.5, Mark::progress, false, false, "shot.png", "shot.png, Uploading",
+        {NewTaskImage::State::uploading(), false, 0.5, Mark::progress, false, false, "shot.png", "shot.png",
          "Uploading"},
-        {NewTaskImage::State::uploading(), true, 0.5, Mark::progress, false, true, "shot.png", "shot.png, Uploading",
+        {NewTaskImage::State::uploading(), true, 0.5, Mark::progress, false, true, "shot.png", "shot.png",
          "Uploading"},
         {NewTaskImage::State::uploaded("s"), false, 1, Mark::none, false, false, "shot.png", "shot.png", ""},
         {NewTaskImage::State::uploaded("s"), true, 1, Mark::none, false, true, "shot.png", "shot.png", ""},

@@ -9,6 +9,7 @@
 #include "Kestrove/ProjectScreen/NewTaskImageUploads.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -217,15 +218,23 @@ TEST_F(NewTaskSheetTest, AFailedUploadIsReportedWhileListedAndSilentOnceRemoved)
     type(*sheet, "Lobby board");
     sheet->addImages({{"kept.png", sheetPngBytes()}, {"removed.png", sheetPngBytes()}});
     awaitUploads(2);
-    // The spinner is heard in the tile's name, and the state with the remove button Tab reaches.
-    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]).name, QStringLiteral("kept.png, Uploading"));
+    // The spinner is heard as the tile's busy state, the tile named by its file alone; the remove
+    // button Tab reaches tells how the upload stands.
+    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]).name, QStringLiteral("kept.png"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(sheet->tiles()[0])->state().busy);
     EXPECT_EQ(accessibleRead(*sheet->tiles()[0]->removeButton()).description, QStringLiteral("Uploading"));
     const auto removedId = sheet->state().images[1].id;
     sheet->removeImage(removedId);
     ASSERT_EQ(sheet->state().images.size(), 1u);
 
     answerUpload("removed.png", {422, R"({"error":{"code":"invalid","message":"Also refused."}})"});
-    answerUpload("kept.png", {422, R"({"error":{"code":"invalid","message":"That file is not an image."}})"});
+    std::vector<QObject*> toldBusy;
+    {
+        const app::ScopedStateListener listening([&toldBusy](QWidget& view, const QAccessible::State& changed) {
+            if (changed.busy) toldBusy.push_back(&view);
+        });
+        answerUpload("kept.png", {422, R"({"error":{"code":"invalid","message":"That file is not an image."}})"});
+    }
     EXPECT_EQ(toastTexts(), (std::vector<std::string>{"That file is not an image."}));
     ASSERT_EQ(sheet->tiles().size(), 1u);
     const auto tile = sheet->tiles()[0]->face();
@@ -234,6 +243,8 @@ TEST_F(NewTaskSheetTest, AFailedUploadIsReportedWhileListedAndSilentOnceRemoved)
     EXPECT_EQ(sheet->footerStatus()->text(), "An image didn't upload. Remove it or add it again.");
     EXPECT_FALSE(sheet->captureButton()->isEnabled());
     EXPECT_EQ(accessibleRead(*sheet->tiles()[0]).name, QStringLiteral("kept.png"));
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(sheet->tiles()[0])->state().busy);
+    EXPECT_EQ(toldBusy, std::vector<QObject*>{sheet->tiles()[0]}) << "the end of the work is told on the tile";
     EXPECT_EQ(accessibleRead(*sheet->tiles()[0]->removeButton()).description,
               QStringLiteral("kept.png didn't upload. Remove it or add it again."));
 
@@ -320,13 +331,14 @@ TEST_F(NewTaskSheetTest, TenImagesAtMostWithTheLimitToastAndNoAddTile)
     EXPECT_EQ(toastTexts(), (std::vector<std::string>{"A Task can carry up to 10 images."}));
     EXPECT_FALSE(sheet->addTile()->isVisibleTo(sheet));
     EXPECT_FALSE(sheet->findChild<QWidget*>("dropHint")->isVisibleTo(sheet));
-    // The section's title is a heading; a tile is named by its file and how its upload stands, and
-    // holds its remove button.
+    // The section's title is a heading; a tile is named by its file, told busy while it uploads,
+    // and holds its remove button.
     const auto title = accessibleRead(*sheet->findChild<QWidget*>(QStringLiteral("imagesTitle")));
     EXPECT_EQ(title.role, QAccessible::Heading);
     EXPECT_EQ(title.name, QStringLiteral("Images"));
     const auto tile = accessibleRead(*sheet->tiles().back());
-    EXPECT_EQ(tile.name, QStringLiteral("b.png, Uploading"));
+    EXPECT_EQ(tile.name, QStringLiteral("b.png"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(sheet->tiles().back())->state().busy);
     EXPECT_GE(tile.children, 1);
     // Not read until it shows, under the pointer or the keyboard, by its file.
     EXPECT_EQ(sheet->tiles().back()->removeButton()->accessibleName(), QStringLiteral("Remove b.png"));

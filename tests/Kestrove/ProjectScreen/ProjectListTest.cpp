@@ -267,16 +267,24 @@ TEST_F(ProjectListTest, EachSectionIsReadHeaderFirstThenItsRows)
     QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(list->canvas());
     ASSERT_NE(canvas, nullptr);
     std::string read;
+    QStringList headers;
     for (int index = 0; index < canvas->childCount(); ++index) {
         QAccessibleInterface* child = canvas->child(index);
         if (!child || child->state().invisible) continue;
-        if (qobject_cast<app::ListRow*>(child->object()))
+        if (qobject_cast<app::ListRow*>(child->object())) {
             read += 'R';
-        else if (child->childCount() > 0)
+        } else if (child->object()->objectName() == QStringLiteral("listSectionHeader")) {
             read += 'H';
+            // The header's line is one heading: bullet, title and count heard together.
+            EXPECT_EQ(child->role(), QAccessible::Heading);
+            EXPECT_EQ(child->childCount(), 0);
+            headers << child->text(QAccessible::Name);
+        }
         EXPECT_EQ(canvas->indexOfChild(child), index);
     }
     EXPECT_EQ(read, "HRHRRHR");
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("Deliverable B, Wayfinding, 1"),
+                                    QStringLiteral("Deliverable A, Ticket hall, 2"), QStringLiteral("Project Tasks, 1")}));
 
     // The Tab stop that takes the list's keys is heard by what it holds, not as a bare filler.
     QAccessibleInterface* stop = QAccessible::queryAccessibleInterface(list->findChild<QScrollArea*>());

@@ -432,6 +432,27 @@ TEST_F(ShareWithClientSheetTest, AThumbnailUsesTheCacheBeforeTheStoreAndKeepsThe
     EXPECT_TRUE(transport->requests(HTTPMethod::get, "tasks/60/images/92").empty());
 }
 
+// The thumbnail is heard as the picture it is, by its caption, or by its file's name where it has
+// none: read as a text, its caption would be a stray line before the caption's own field.
+TEST_F(ShareWithClientSheetTest, AThumbnailIsHeardAsAPictureByItsCaptionElseItsFile)
+{
+    for (const auto& [caption, heard] : std::vector<std::pair<std::optional<std::string>, QString>>{
+             {std::nullopt, QStringLiteral("board.png")},
+             {"", QStringLiteral("board.png")},
+             {"  ", QStringLiteral("board.png")},
+             {"The board after a gate change", QStringLiteral("The board after a gate change")}}) {
+        TimelinePicture picture;
+        picture.id = 95;
+        picture.filename = "board.png";
+        picture.caption = caption;
+        app::ShareThumbnail thumbnail(*model, 60, picture);
+        thumbnail.show();
+        const auto read = accessibleRead(thumbnail);
+        EXPECT_EQ(read.role, QAccessible::Graphic) << caption.value_or("none");
+        EXPECT_EQ(read.name, heard) << caption.value_or("none");
+    }
+}
+
 TEST_F(ShareWithClientSheetTest, AThumbnailsPictureFadesOutWhenItGoesBackToNone)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());

@@ -144,34 +144,41 @@ TEST(RefusalLine, TheRefusalsOfOneTurnAreHeardTogetherInTheOrderTheyStand)
     EXPECT_EQ(heard[1].text, QStringLiteral("That address is taken."));
 }
 
-// A refusal mended while the keyboard stays in its field leaves the window's reading with the line:
-// told once, it would otherwise be heard there until the focus moves, though the screen no longer
-// shows it.
+// A refusal mended while the keyboard stays in its field leaves the window's reading with the line,
+// also when the page holding the line goes and the keyboard stays outside it: told once, it would
+// otherwise be heard there until the focus moves, though the screen no longer shows it.
 TEST(RefusalLine, ARefusalGoneFromTheScreenIsNoLongerHeard)
 {
-    QWidget form;
-    auto* column = new QVBoxLayout(&form);
-    auto* field = new QLineEdit(&form);
-    column->addWidget(field);
-    auto* line = new app::RefusalLine({}, &form);
-    line->hide();
-    column->addWidget(line);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    field->setFocus();
+    for (const bool pageGoes : {false, true}) {
+        SCOPED_TRACE(pageGoes ? "its page goes" : "the line goes");
+        QWidget form;
+        auto* column = new QVBoxLayout(&form);
+        auto* field = new QLineEdit(&form);
+        column->addWidget(field);
+        auto* page = new QWidget(&form);
+        auto* line = new app::RefusalLine({}, page);
+        (new QVBoxLayout(page))->addWidget(line);
+        line->hide();
+        column->addWidget(page);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        field->setFocus();
 
-    line->setMessage("Use a whole email address.");
-    line->show();
-    QApplication::sendPostedEvents();
-    auto* told = form.findChild<QLabel*>("kestroveAnnouncements");
-    ASSERT_NE(told, nullptr);
-    ASSERT_TRUE(told->isVisible());
-    EXPECT_EQ(told->accessibleName(), QStringLiteral("Use a whole email address."));
+        line->setMessage("Use a whole email address.");
+        line->show();
+        QApplication::sendPostedEvents();
+        auto* told = form.findChild<QLabel*>("kestroveAnnouncements");
+        ASSERT_NE(told, nullptr);
+        ASSERT_TRUE(told->isVisible());
+        EXPECT_EQ(told->accessibleName(), QStringLiteral("Use a whole email address."));
 
-    line->hide();
-    EXPECT_EQ(QApplication::focusWidget(), field);
-    EXPECT_FALSE(told->isVisible()) << "the mended refusal is still among what the window tells";
+        (pageGoes ? static_cast<QWidget*>(page) : line)->hide();
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_FALSE(told->isVisible()) << "the mended refusal is still among what the window tells";
+        page->show();
+        EXPECT_FALSE(told->isVisible()) << "the page shown again brings the mended refusal back";
+    }
 }
 
 } // namespace
