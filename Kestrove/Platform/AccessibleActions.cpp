@@ -1,4 +1,5 @@
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AnswersReturn.h"
 #include "Kestrove/Platform/ScreenReaderPress.h"
 #include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Platform/AccessibleCurrent.h"
@@ -94,7 +95,6 @@ public:
 private:
     QPointer<QWidget> popupBefore_;
 };
-
 
 // A checkable button reads as Qt reads it: one choice of several when its check is shared
 // exclusively, a check box otherwise.
@@ -1135,6 +1135,8 @@ FieldKey& giveFieldKey(QLineEdit& field, std::function<QString()> name, const QK
     for (QObject* child : field.children())
         if (auto* held = dynamic_cast<FieldKey*>(child); held && held->key() == key) given.push_back(held);
     for (FieldKey* held : given) delete held;
+    // A field that takes Return keeps it while busy, rather than letting it on to its sheet.
+    if (key == QKeySequence(Qt::Key_Return) || key == QKeySequence(Qt::Key_Enter)) answersReturnItself(field);
     return *new FieldKey(field, std::move(name), key, std::move(run));
 }
 

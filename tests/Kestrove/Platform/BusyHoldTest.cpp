@@ -3,11 +3,13 @@
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -137,6 +139,13 @@ TEST(BusyHoldInASheet, ReturnGoesOnToTheDefaultButtonUnlessThatIsTheBusyOne)
          [](QDialog& sheet, QPushButton&, int& submits) {
              auto* field = new QLineEdit(QStringLiteral("Harbour"), &sheet);
              submitOnReturn(*field, [&submits] { ++submits; });
+             return field;
+         },
+         0},
+        {"a field that tells Return as its own key",
+         [](QDialog& sheet, QPushButton&, int& submits) {
+             auto* field = new QLineEdit(QStringLiteral("Harbour"), &sheet);
+             tellFieldKey(*field, QStringLiteral("Save"), QKeySequence(Qt::Key_Return), [&submits] { ++submits; });
              return field;
          },
          0},
