@@ -245,34 +245,47 @@ TEST_F(GuestsSheetTest, ASharedCodeIsListedAsSuchAndCancelledAtOnce)
 
 // A guest's Remove pressed by a screen reader, the keyboard left in the email field: however the
 // sheet that asks first is answered, and once the removal is refused, the keyboard is on that
-// guest's Remove, held busy while the removal is out.
+// guest's Remove, held busy while the removal is out; once the guest is gone the Remove of the row
+// above has it.
 TEST_F(GuestsSheetTest, TheKeyboardComesBackFromTheRemovalSheetToTheGuestsRemove)
 {
-    auto& sheet = openWith({guestMembership(7, "Gil")}, {});
+    auto& sheet = openWith({guestMembership(1, "Ana"), guestMembership(7, "Gil")}, {});
     QApplication::setActiveWindow(&sheet);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     const std::string removal = "projects/5/memberships/7";
-    for (const auto answer : {SheetAnswer::cancel, SheetAnswer::escape, SheetAnswer::confirm}) {
+    for (const auto answer : {SheetAnswer::cancel, SheetAnswer::escape, SheetAnswer::confirm, SheetAnswer::confirm}) {
         SCOPED_TRACE(sheetAnswerName(answer));
+        const std::size_t sent = transport->requests(HTTPMethod::delete_, removal).size();
         sheet.emailField()->lineEdit()->setFocus();
         accessiblePress(*sheet.rowButton(GuestsRecord::guest, 7));
         run();
         ASSERT_TRUE(sheet.confirmation());
         answerSheet(*sheet.confirmation(), answer, sheet);
         run();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QAbstractButton* remove = sheet.rowButton(GuestsRecord::guest, 7);
         ASSERT_TRUE(remove);
         EXPECT_EQ(QApplication::focusWidget(), remove);
         EXPECT_EQ(app::heldBusy(*remove), answer == SheetAnswer::confirm);
-        EXPECT_EQ(transport->requests(HTTPMethod::delete_, removal).size(), answer == SheetAnswer::confirm ? 1U : 0U);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(transport->requests(HTTPMethod::delete_, removal).size(), sent + (answer == SheetAnswer::confirm ? 1U : 0U));
+        if (answer != SheetAnswer::confirm || sent > 0) continue;
+        ASSERT_TRUE(transport->respond(HTTPMethod::delete_, removal, 422,
+                                       R"({"error":{"code":"forbidden","message":"Not now.","details":{}}})"));
+        run();
+        ASSERT_TRUE(sheet.rowButton(GuestsRecord::guest, 7));
+        EXPECT_EQ(QApplication::focusWidget(), sheet.rowButton(GuestsRecord::guest, 7));
+        EXPECT_TRUE(app::looksEnabled(*sheet.rowButton(GuestsRecord::guest, 7)));
     }
-    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, removal, 422,
-                                   R"({"error":{"code":"forbidden","message":"Not now.","details":{}}})"));
+    IdTable<ProjectDetail> details;
+    details[5] = guestsProject({guestMembership(1, "Ana")});
+    model->store()->setProjectDetails(details);
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, removal, 204));
     run();
-    ASSERT_TRUE(sheet.rowButton(GuestsRecord::guest, 7));
-    EXPECT_EQ(QApplication::focusWidget(), sheet.rowButton(GuestsRecord::guest, 7));
-    EXPECT_TRUE(app::looksEnabled(*sheet.rowButton(GuestsRecord::guest, 7)));
+    answerReloads();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(sheet.rowButton(GuestsRecord::guest, 7));
+    ASSERT_TRUE(sheet.rowButton(GuestsRecord::guest, 1));
+    EXPECT_EQ(QApplication::focusWidget(), sheet.rowButton(GuestsRecord::guest, 1));
 }
 
 // A membership and an invitation are records of two tables: the same id in both is two rows, each
