@@ -23,10 +23,12 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace kestrove::app {
 
@@ -245,10 +247,14 @@ void ClientFormPeople::refresh()
     // The row's control that holds the keyboard (a weekly switch just turned) takes it back in the
     // row made anew: Qt would throw it on as the old row goes.
     std::optional<std::pair<qlonglong, QString>> held;
-    for (QWidget* row : rows_)
-        if (QWidget* focus = row->window()->focusWidget(); focus && row->isAncestorOf(focus)) {
-            held.emplace(row->property(personIdProperty).toLongLong(), focus->objectName());
-            letGoOfFocus(*row);
+    QPointer<QWidget> heldRow;
+    std::size_t heldAt = 0;
+    for (std::size_t at = 0; at < rows_.size(); ++at)
+        if (QWidget* focus = rows_[at]->window()->focusWidget(); focus && rows_[at]->isAncestorOf(focus)) {
+            held.emplace(rows_[at]->property(personIdProperty).toLongLong(), focus->objectName());
+            heldRow = rows_[at];
+            heldAt = at;
+            letGoOfFocus(*rows_[at]);
         }
     // Later: a row may be the one whose switch or menu is reporting this change.
     for (QWidget* row : rows_) {
@@ -266,7 +272,21 @@ void ClientFormPeople::refresh()
             setBusy(*control, false);
             control->setFocus(Qt::OtherFocusReason);
             showRowBusy(*row, shown);
+            held.reset();
         }
+    }
+    // The person whose row held the keyboard is gone: the same control of the row now in its place
+    // takes it, else of the one above (rows just made are not shown yet, so found by name), else
+    // what the hand-on finds.
+    if (held && heldRow) {
+        for (const std::size_t at : {heldAt, heldAt - 1}) {
+            if (at >= rows_.size() || held->second.isEmpty()) continue;
+            auto* same = rows_[at]->findChild<QWidget*>(held->second);
+            if (!same || !same->isEnabled()) continue;
+            same->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        passFocusOn(*heldRow, {invite_});
     }
 }
 

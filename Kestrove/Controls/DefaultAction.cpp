@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AnswersReturn.h"
 #include "Kestrove/Platform/BusyHold.h"
 
 #include <QAbstractButton>
@@ -75,6 +76,7 @@ bool isDefaultAction(const QAbstractButton& button)
 void submitOnReturn(QWidget& field, std::function<void()> submit)
 {
     field.installEventFilter(new ReturnSubmits(std::move(submit), &field));
+    answersReturnItself(field);
 }
 
 } // namespace kestrove::app

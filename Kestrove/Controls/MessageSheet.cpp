@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Platform/ScreenReaderPress.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
@@ -22,6 +23,9 @@ MessageSheet::MessageSheet(const std::string& title, const std::string& message,
                            const std::optional<SheetChoice>& choice, QWidget* parent)
     : QDialog(parent)
 {
+    // Opened by a screen reader's press, the keyboard was never on the control pressed.
+    if (QWidget* pressed = controlScreenReaderPresses(); pressed && parent && pressed->window() == parent->window())
+        returnTo_ = pressed;
     namespace P = Tokens::Palette;
     setObjectName(QStringLiteral("messageSheet"));
     setWindowModality(Qt::WindowModal);

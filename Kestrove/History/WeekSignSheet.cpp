@@ -532,30 +532,10 @@ void WeekSignSheet::showFace()
     rested.loading = false;
     const WeekSignSheetFace ruled = weekSignSheetFace(rested);
     settleWeekArrows(*earlier_, *later_, state_.loading, ruled.earlierEnabled, ruled.laterEnabled);
-    // Put again, the sheet's look at an arrow's keys comes before the hold's, which drops them all.
-    for (QWidget* stepper : {static_cast<QWidget*>(earlier_), static_cast<QWidget*>(later_)}) {
-        stepper->removeEventFilter(this);
-        if (state_.loading) stepper->installEventFilter(this);
-    }
     exports_->setEnabled(face_.exportEnabled);
     if (retried) passFocusOn(*placeholder_, {earlier_, later_, exports_});
     crossFadeLabel(*copy_, qt(face_.copyLabel), motion(Animation::quick(), reducesMotion()));
     copy_->setAccessibleName(qt(face_.copyLabel));
-}
-
-bool WeekSignSheet::eventFilter(QObject* watched, QEvent* event)
-{
-    // An arrow held while its week loads takes no press, but Return and Enter are the sheet's: the
-    // week shown stays exportable meanwhile, so they still copy it.
-    if (event->type() == QEvent::KeyPress && (watched == earlier_ || watched == later_) &&
-        heldBusy(*static_cast<QWidget*>(watched))) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void WeekSignSheet::paintEvent(QPaintEvent*)

@@ -1,4 +1,6 @@
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AnswersReturn.h"
+#include "Kestrove/Platform/ScreenReaderPress.h"
 #include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Platform/AccessibleCurrent.h"
 #include "Kestrove/Platform/AccessibleRow.h"
@@ -52,6 +54,47 @@
 
 namespace kestrove::app {
 namespace {
+
+// The controls screen readers are pressing, innermost last: a menu a press shows runs its own
+// loop, in which the item chosen opens what the press leads to.
+std::vector<QPointer<QWidget>>& controlsBeingPressed()
+{
+    static std::vector<QPointer<QWidget>> pressed;
+    return pressed;
+}
+
+// The menu a screen reader's press showed, open while its items are chosen one press later, and
+// the control it was shown from.
+struct MenuPressedOpen {
+    QPointer<QWidget> menu;
+    QPointer<QWidget> from;
+};
+
+MenuPressedOpen& menuPressedOpen()
+{
+    static MenuPressedOpen shown;
+    return shown;
+}
+
+class ScreenReaderPress final {
+public:
+    explicit ScreenReaderPress(QWidget& control) : popupBefore_(QApplication::activePopupWidget())
+    {
+        controlsBeingPressed().emplace_back(&control);
+    }
+    ~ScreenReaderPress()
+    {
+        QPointer<QWidget> control = controlsBeingPressed().back();
+        controlsBeingPressed().pop_back();
+        if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != popupBefore_ && control)
+            menuPressedOpen() = {popup, control};
+    }
+    ScreenReaderPress(const ScreenReaderPress&) = delete;
+    ScreenReaderPress& operator=(const ScreenReaderPress&) = delete;
+
+private:
+    QPointer<QWidget> popupBefore_;
+};
 
 // A checkable button reads as Qt reads it: one choice of several when its check is shared
 // exclusively, a check box otherwise.
@@ -785,6 +828,7 @@ public:
 
     void doAction(const QString& name) override
     {
+        const ScreenReaderPress pressing(*widget());
         const auto* extra = traits();
         // A toggle is a click: the owner that hears the click decides what the button shows.
         const bool press = name == (opensMenu() ? showMenuAction() : pressAction());
@@ -800,6 +844,7 @@ public:
         if (!readsChildren())
             for (const auto& [inner, button] : innerButtons(*widget()))
                 if (inner == name) {
+                    const ScreenReaderPress pressingInner(*button);
                     button->click();
                     return;
                 }
@@ -936,6 +981,7 @@ public:
     }
     void doAction(const QString& name) override
     {
+        const ScreenReaderPress pressing(button());
         // A toggle does what a click does, so that the button's owner hears it.
         if (name == pressAction() || (name == toggleAction() && button().isCheckable()) ||
             (name == showMenuAction() && menu())) {
@@ -952,6 +998,7 @@ public:
         }
         for (const auto& [inner, innerButton] : innerButtons(button()))
             if (inner == name) {
+                const ScreenReaderPress pressingInner(*innerButton);
                 innerButton->click();
                 return;
             }
@@ -1088,6 +1135,8 @@ FieldKey& giveFieldKey(QLineEdit& field, std::function<QString()> name, const QK
     for (QObject* child : field.children())
         if (auto* held = dynamic_cast<FieldKey*>(child); held && held->key() == key) given.push_back(held);
     for (FieldKey* held : given) delete held;
+    // A field that takes Return keeps it while busy, rather than letting it on to its sheet.
+    if (key == QKeySequence(Qt::Key_Return) || key == QKeySequence(Qt::Key_Enter)) answersReturnItself(field);
     return *new FieldKey(field, std::move(name), key, std::move(run));
 }
 
@@ -1602,6 +1651,15 @@ void AccessibleActions::busyChanged(QWidget& view)
     changed.busy = true;
     tellStateChanged(view, changed);
     tellStateOnBus(view, QStringLiteral("busy"), [](const QAccessible::State& state) { return bool(state.busy); });
+}
+
+QWidget* controlScreenReaderPresses()
+{
+    const auto& pressed = controlsBeingPressed();
+    if (!pressed.empty()) return pressed.back().data();
+    const MenuPressedOpen& shown = menuPressedOpen();
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup && popup == shown.menu ? shown.from.data() : nullptr;
 }
 
 void readAsCurrentWhileSelected(QWidget& row, QWidget& list, std::function<bool()> selected)

@@ -1,13 +1,16 @@
 #include "Kestrove/Platform/BusyHold.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AnswersReturn.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,6 +20,8 @@
 namespace kestrove::app {
 
 namespace {
+
+constexpr const char* answersReturnProperty = "kestroveAnswersReturn";
 
 // The controls held busy now: nearly always none, asked of every view a screen reader reads.
 std::set<const QWidget*>& heldControls()
@@ -75,9 +80,15 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
+            auto* key = static_cast<QKeyEvent*>(event);
             // Tab and Escape still go where they go: out of the control, or closing what holds it.
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape;
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape)
+                return false;
+            // Return is the window's as well: the control does not take it, but it goes on, as a
+            // key the control ignores would, to the default button of its sheet.
+            if (event->type() == QEvent::KeyPress && busyHoldPassesReturn(*key, *static_cast<QWidget*>(watched)))
+                event->ignore();
+            return true;
         }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -109,6 +120,23 @@ private:
         bool own;
         QPalette palette;
     };
+    bool busyHoldPassesReturn(const QKeyEvent& key, QWidget& watched) const
+    {
+        const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
+        if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || modifiers != Qt::NoModifier) return false;
+        // A view that answers Return itself is busy with that answer.
+        for (QWidget* at = &watched; at; at = at == &control_ ? nullptr : at->parentWidget())
+            if (at->property(answersReturnProperty).toBool()) return false;
+        // The sheet's default button would be pressed while it is enabled, held busy or not: a busy
+        // one is not pressed again.
+        if (auto* sheet = qobject_cast<QDialog*>(control_.window())) {
+            const QList<QPushButton*> buttons = sheet->findChildren<QPushButton*>();
+            for (QPushButton* button : buttons)
+                if (button->isDefault() && button->isVisible()) return !heldBusy(*button);
+        }
+        return !control_.isWindow();
+    }
+
     QWidget& control_;
     std::vector<QPointer<QWidget>> watched_;
     std::vector<Kept> saved_;
@@ -163,5 +191,7 @@ bool heldBusy(const QWidget& view)
 }
 
 bool looksEnabled(const QWidget& view) { return view.isEnabled() && !heldBusy(view); }
+
+void answersReturnItself(QWidget& view) { view.setProperty(answersReturnProperty, true); }
 
 } // namespace kestrove::app

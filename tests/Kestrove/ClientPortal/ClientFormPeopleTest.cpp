@@ -1,4 +1,5 @@
 #include "Kestrove/ClientPortal/ClientForm.h"
+#include "Kestrove/ClientPortal/ClientFormDetails.h"
 #include "Kestrove/ClientPortal/ClientFormPeople.h"
 #include "Kestrove/ClientPortal/InviteClientSheet.h"
 #include "Kestrove/Views/RefusalLine.h"
@@ -7,6 +8,7 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
+#include "tests/Kestrove/Controls/ConfirmationSheetSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "Kestrove/Platform/BusyHold.h"
 
@@ -126,6 +128,47 @@ TEST_F(ClientFormPeopleTest, RemovingAsksFirstThenTheReloadTakesTheRowAway)
     answer(HTTPMethod::get, settingsPath, stored);
     EXPECT_EQ(people()->rows().size(), 1U);
     EXPECT_FALSE(people()->rowMenuButton(42));
+}
+
+// A person's menu chosen from by a screen reader, the keyboard left in the company field: however
+// the removal's sheet is answered the keyboard comes back to the menu's button, held busy while the
+// removal is out and free again once it is refused; once the person is gone the same button of the
+// row above has it.
+TEST_F(ClientFormPeopleTest, TheKeyboardComesBackFromTheRemovalSheetToThePersonsMenu)
+{
+    showPane(ProjectRole::lead, withPeople());
+    const std::string removal = "projects/12/client_people/42";
+    for (const auto answer : {SheetAnswer::cancel, SheetAnswer::escape, SheetAnswer::confirm, SheetAnswer::confirm}) {
+        SCOPED_TRACE(sheetAnswerName(answer));
+        const std::size_t sent = transport->requests(HTTPMethod::delete_, removal).size();
+        form()->details()->field(app::ClientFormField::company)->setFocus();
+        accessibleChoose(*people()->rowMenuButton(42), QStringLiteral("Remove"));
+        run();
+        ASSERT_TRUE(form()->confirmation());
+        answerSheet(*form()->confirmation(), answer, *pane);
+        run();
+        QWidget* menu = people()->rowMenuButton(42);
+        EXPECT_EQ(QApplication::focusWidget(), menu);
+        if (answer != SheetAnswer::confirm) {
+            EXPECT_TRUE(app::looksEnabled(*menu));
+            continue;
+        }
+        ASSERT_EQ(transport->requests(HTTPMethod::delete_, removal).size(), sent + 1);
+        EXPECT_TRUE(app::heldBusy(*menu));
+        if (sent == 0) {
+            refuse(HTTPMethod::delete_, removal, "forbidden", "Only a lead may remove people.");
+            EXPECT_EQ(QApplication::focusWidget(), people()->rowMenuButton(42));
+            EXPECT_TRUE(app::looksEnabled(*people()->rowMenuButton(42)));
+        }
+    }
+    transport->respond(HTTPMethod::delete_, removal, 204);
+    run();
+    auto stored = withPeople();
+    stored.clientPeople.pop_back();
+    answer(HTTPMethod::get, settingsPath, stored);
+    ASSERT_FALSE(people()->rowMenuButton(42));
+    EXPECT_EQ(QApplication::focusWidget(), people()->rowMenuButton(41))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
 TEST_F(ClientFormPeopleTest, TheFormReadsItsSwitchesAndMenusOnceAndNotItsMarks)

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/ConfirmationSheetSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -229,6 +230,32 @@ TEST_F(CompanySettingsTest, AdminsChangeRolesAndTheirOwnChangeReloadsTheWorkspac
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form->findChildren<app::StyledButton*>("rolePicker").empty());
     EXPECT_TRUE(form->section("people")->isVisibleTo(&host));
+}
+
+// A person's Remove pressed by a screen reader, the keyboard left in the company's name: however the
+// sheet that asks first is answered, the keyboard is on that Remove once it has gone.
+TEST_F(CompanySettingsTest, TheKeyboardComesBackFromTheRemovalSheetToThePersonsRemove)
+{
+    auto& page = show(CompanyRole::admin);
+    auto* form = page.form();
+    answerMembers();
+    answerHeldReads(200);
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    for (const auto answer : {SheetAnswer::cancel, SheetAnswer::escape, SheetAnswer::confirm}) {
+        SCOPED_TRACE(sheetAnswerName(answer));
+        auto* remove = form->findChild<QAbstractButton*>(QStringLiteral("removeMember"));
+        ASSERT_TRUE(remove);
+        form->findChild<QLineEdit*>()->setFocus();
+        accessiblePress(*remove);
+        auto* sheet = form->findChild<app::MessageSheet*>(QStringLiteral("removeConfirmation"));
+        ASSERT_TRUE(sheet);
+        answerSheet(*sheet, answer, host);
+        run();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(QApplication::focusWidget(), remove);
+    }
+    EXPECT_EQ(sent(HTTPMethod::delete_, "companies/3/memberships/2"), 1u);
 }
 
 TEST_F(CompanySettingsTest, RemovingAndLeavingAskFirst)

@@ -4,10 +4,13 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
+#include "tests/Kestrove/Controls/ConfirmationSheetSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
@@ -238,6 +241,51 @@ TEST_F(GuestsSheetTest, ASharedCodeIsListedAsSuchAndCancelledAtOnce)
     run();
     answerReloads();
     EXPECT_EQ(toastTexts().back(), "The shared code is cancelled. It no longer works.");
+}
+
+// A guest's Remove pressed by a screen reader, the keyboard left in the email field: however the
+// sheet that asks first is answered, and once the removal is refused, the keyboard is on that
+// guest's Remove, held busy while the removal is out; once the guest is gone the Remove of the row
+// above has it.
+TEST_F(GuestsSheetTest, TheKeyboardComesBackFromTheRemovalSheetToTheGuestsRemove)
+{
+    auto& sheet = openWith({guestMembership(1, "Ana"), guestMembership(7, "Gil")}, {});
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    const std::string removal = "projects/5/memberships/7";
+    for (const auto answer : {SheetAnswer::cancel, SheetAnswer::escape, SheetAnswer::confirm, SheetAnswer::confirm}) {
+        SCOPED_TRACE(sheetAnswerName(answer));
+        const std::size_t sent = transport->requests(HTTPMethod::delete_, removal).size();
+        sheet.emailField()->lineEdit()->setFocus();
+        accessiblePress(*sheet.rowButton(GuestsRecord::guest, 7));
+        run();
+        ASSERT_TRUE(sheet.confirmation());
+        answerSheet(*sheet.confirmation(), answer, sheet);
+        run();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QAbstractButton* remove = sheet.rowButton(GuestsRecord::guest, 7);
+        ASSERT_TRUE(remove);
+        EXPECT_EQ(QApplication::focusWidget(), remove);
+        EXPECT_EQ(app::heldBusy(*remove), answer == SheetAnswer::confirm);
+        EXPECT_EQ(transport->requests(HTTPMethod::delete_, removal).size(), sent + (answer == SheetAnswer::confirm ? 1U : 0U));
+        if (answer != SheetAnswer::confirm || sent > 0) continue;
+        ASSERT_TRUE(transport->respond(HTTPMethod::delete_, removal, 422,
+                                       R"({"error":{"code":"forbidden","message":"Not now.","details":{}}})"));
+        run();
+        ASSERT_TRUE(sheet.rowButton(GuestsRecord::guest, 7));
+        EXPECT_EQ(QApplication::focusWidget(), sheet.rowButton(GuestsRecord::guest, 7));
+        EXPECT_TRUE(app::looksEnabled(*sheet.rowButton(GuestsRecord::guest, 7)));
+    }
+    IdTable<ProjectDetail> details;
+    details[5] = guestsProject({guestMembership(1, "Ana")});
+    model->store()->setProjectDetails(details);
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, removal, 204));
+    run();
+    answerReloads();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(sheet.rowButton(GuestsRecord::guest, 7));
+    ASSERT_TRUE(sheet.rowButton(GuestsRecord::guest, 1));
+    EXPECT_EQ(QApplication::focusWidget(), sheet.rowButton(GuestsRecord::guest, 1));
 }
 
 // A membership and an invitation are records of two tables: the same id in both is two rows, each

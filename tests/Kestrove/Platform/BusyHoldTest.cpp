@@ -1,11 +1,15 @@
 #include "Kestrove/Platform/BusyHold.h"
 
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -115,6 +119,64 @@ TEST_P(BusyHoldTest, TabLeavesABusyControlThatIsThenDisabled)
     setBusy(*control, true);
     EXPECT_FALSE(control->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), next);
+}
+
+// Return is the sheet's from anywhere in it: a control only held busy does not take it, and the
+// sheet's default button still does, once. A default button held busy itself is not pressed again,
+// and a field that answers Return itself, busy with that answer, keeps it from the sheet.
+TEST(BusyHoldInASheet, ReturnGoesOnToTheDefaultButtonUnlessThatIsTheBusyOne)
+{
+    struct Held {
+        const char* name;
+        std::function<QWidget*(QDialog&, QPushButton& action, int& submits)> make;
+        int defaultPresses;
+    };
+    const Held cases[] = {
+        {"a switch", [](QDialog& sheet, QPushButton&, int&) { return counted(new KestroveSwitch(QStringLiteral("Weekly"), &sheet)); },
+         1},
+        {"a field", [](QDialog& sheet, QPushButton&, int&) { return new QLineEdit(QStringLiteral("Harbour"), &sheet); }, 1},
+        {"a field that submits",
+         [](QDialog& sheet, QPushButton&, int& submits) {
+             auto* field = new QLineEdit(QStringLiteral("Harbour"), &sheet);
+             submitOnReturn(*field, [&submits] { ++submits; });
+             return field;
+         },
+         0},
+        {"a field that tells Return as its own key",
+         [](QDialog& sheet, QPushButton&, int& submits) {
+             auto* field = new QLineEdit(QStringLiteral("Harbour"), &sheet);
+             tellFieldKey(*field, QStringLiteral("Save"), QKeySequence(Qt::Key_Return), [&submits] { ++submits; });
+             return field;
+         },
+         0},
+        {"the default button", [](QDialog&, QPushButton& action, int&) { return &action; }, 0},
+    };
+    for (const Held& held : cases) {
+        SCOPED_TRACE(held.name);
+        QDialog sheet;
+        auto* column = new QVBoxLayout(&sheet);
+        auto* action = sheetActionButton(sheet, "save");
+        action->setText(QStringLiteral("Save"));
+        counted(action);
+        int submits = 0;
+        QWidget* control = held.make(sheet, *action, submits);
+        if (control != action) column->addWidget(control);
+        column->addWidget(action);
+        sheet.show();
+        QApplication::setActiveWindow(&sheet);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        setBusy(*control, true);
+        ASSERT_TRUE(heldBusy(*control));
+
+        for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(control, key);
+        EXPECT_EQ(clicksOf(*action), 2 * held.defaultPresses);
+        EXPECT_EQ(submits, 0);
+        if (control != action) EXPECT_EQ(clicksOf(*control), 0);
+        EXPECT_TRUE(heldBusy(*control));
+        EXPECT_EQ(QApplication::focusWidget(), control);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, BusyHoldTest, ::testing::ValuesIn(busyCases),

@@ -11,6 +11,8 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/ProjectSettings/BoardSection.h"
 #include "Kestrove/ProjectSettings/BriefSection.h"
 #include "Kestrove/ProjectSettings/ClientSection.h"
@@ -23,6 +25,7 @@
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/SampleTransport.h"
+#include "tests/Kestrove/Controls/ConfirmationSheetSupport.h"
 #include "tests/Kestrove/Controls/IconInkSupport.h"
 #include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
@@ -282,6 +285,75 @@ TEST_F(ProjectSettingsSheetTest, RemovingAMemberAsksThenSendsTheMembershipAndToa
     answerEveryHeldRequest(*transport, *executor);
     run();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Grace Hopper no longer has access to Kestrel Vista."});
+}
+
+// A screen reader chooses from a menu of the sheet, the keyboard left elsewhere in it, what a
+// confirmation asks first: however that is answered, and once what it sent is refused, the keyboard
+// is back on the menu's button.
+TEST_F(ProjectSettingsSheetTest, TheKeyboardComesBackFromAConfirmationToTheMenuItWasChosenFrom)
+{
+    struct Confirmed {
+        const char* name;
+        app::ProjectSettingsSection section;
+        std::function<QWidget*()> control;
+        QString item;
+        HTTPMethod method;
+        const char* path;
+    };
+    const Confirmed cases[] = {
+        {"a person's removal", app::ProjectSettingsSection::people,
+         [this]() -> QWidget* {
+             auto* people = body<app::PeopleSection>();
+             QWidget* row = people ? people->memberRows()->row(app::RowKey(std::int64_t(3))) : nullptr;
+             return row ? row->findChild<QToolButton*>(QStringLiteral("moreForPerson")) : nullptr;
+         },
+         QStringLiteral("Remove"), HTTPMethod::delete_, "projects/17/memberships/3"},
+        {"unlinking the repository", app::ProjectSettingsSection::code,
+         [this]() -> QWidget* {
+             auto* code = body<app::CodeSection>();
+             return code ? code->remoteMenuButton() : nullptr;
+         },
+         QStringLiteral("Unlink"), HTTPMethod::patch, "projects/17"},
+    };
+    for (const Confirmed& confirmed : cases) {
+        SCOPED_TRACE(confirmed.name);
+        auto project = stored(ProjectRole::admin);
+        project.githubRepository = "tovra/kv";
+        open(project, confirmed.section);
+        QApplication::setActiveWindow(sheet);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        const std::size_t sentBefore = transport->requests(confirmed.method, confirmed.path).size();
+        for (const auto answer : {SheetAnswer::cancel, SheetAnswer::escape, SheetAnswer::confirm}) {
+            SCOPED_TRACE(sheetAnswerName(answer));
+            QWidget* control = confirmed.control();
+            ASSERT_TRUE(control);
+            for (QWidget* stop : app::focusablesIn(*sheet))
+                if (stop != control) {
+                    stop->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            ASSERT_NE(QApplication::focusWidget(), control);
+            accessibleChoose(*control, confirmed.item);
+            run();
+            auto* asked = sheet->findChild<app::MessageSheet*>();
+            ASSERT_TRUE(asked && asked->isVisible());
+            answerSheet(*asked, answer, *sheet);
+            run();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(QApplication::focusWidget(), confirmed.control());
+            EXPECT_EQ(transport->requests(confirmed.method, confirmed.path).size(),
+                      sentBefore + (answer == SheetAnswer::confirm ? 1U : 0U));
+        }
+        ASSERT_TRUE(transport->respond(confirmed.method, confirmed.path, 422,
+                                       R"({"error":{"code":"forbidden","message":"Not now.","details":{}}})"));
+        run();
+        QWidget* control = confirmed.control();
+        ASSERT_TRUE(control);
+        EXPECT_EQ(QApplication::focusWidget(), control);
+        EXPECT_TRUE(app::looksEnabled(*control));
+        sheet->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ProjectSettingsSheetTest, AReloadKeepsEachPersonsRowAndRedrawsOnlyARowWhoseControlChanged)
