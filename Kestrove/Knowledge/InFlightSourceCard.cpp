@@ -72,10 +72,13 @@ protected:
         const double words = metrics.horizontalAdvance(text());
         painter.setFont(font);
         painter.setPen(ink);
-        painter.drawText(QRectF(0, 0, words + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-        // At the trailing edge, so that it glides with the width new words take.
-        const QRectF arrow(std::max(words + reviewArrowSpacing, width() - reviewArrowSize),
-                           (height() - reviewArrowSize) / 2, reviewArrowSize, reviewArrowSize);
+        // The arrow keeps to the trailing edge, gliding with the width new words take; the words
+        // show as far as it lets them.
+        const double natural = words + reviewArrowSpacing + reviewArrowSize;
+        const double arrowAt = std::max(0.0, width() - (std::ceil(natural) - natural) - reviewArrowSize);
+        const double room = std::max(0.0, arrowAt - reviewArrowSpacing);
+        painter.drawText(QRectF(0, 0, std::min(words + 1, room + 1), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        const QRectF arrow(arrowAt, (height() - reviewArrowSize) / 2, reviewArrowSize, reviewArrowSize);
         drawSymbol(painter, "arrow.right", arrow, ink, 1.6);
     }
 };
