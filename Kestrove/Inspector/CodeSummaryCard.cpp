@@ -547,11 +547,11 @@ void CodeSummaryCard::refresh(bool byUser)
         takeInPlace(before, byUser);
         return;
     }
-    rebuild();
+    rebuild(before.face);
     built_ = true;
 }
 
-void CodeSummaryCard::rebuild()
+void CodeSummaryCard::rebuild(CodeFace was)
 {
     // An answer of another shape draws the card anew: the focus goes to the
     // header that had it.
@@ -570,21 +570,37 @@ void CodeSummaryCard::rebuild()
     // A card that comes stays hidden until its body is built: it then comes in as a whole.
     const bool comes = built_ && !wasShown && facts_.face != CodeFace::none && parentWidget() &&
                        parentWidget()->isVisible();
-    setVisible(facts_.face != CodeFace::none && !comes);
-    if (facts_.face != CodeFace::none) {
-        body_ = new QWidget(this);
-        body_->setObjectName(QStringLiteral("codeCardBody"));
-        outer_->addWidget(body_);
-        if (facts_.face == CodeFace::notice) {
-            buildNotice();
-        } else {
-            buildCard();
+    // The notice and the card take each other's place in one that stands: the old body fades where
+    // it stood as the new one fades in, the card's room and ground following. Under Reduce Motion a
+    // new answer changes it at once, as the card itself comes in at once.
+    const bool swaps = old && wasShown && built_ && was != CodeFace::none && facts_.face != CodeFace::none;
+    const auto change = [&] {
+        setVisible(facts_.face != CodeFace::none && !comes);
+        if (facts_.face != CodeFace::none) {
+            body_ = new QWidget(this);
+            body_->setObjectName(QStringLiteral("codeCardBody"));
+            outer_->addWidget(body_);
+            if (facts_.face == CodeFace::notice) {
+                buildNotice();
+            } else {
+                buildCard();
+            }
         }
+        if (old) {
+            if (wasShown && isVisible() && !swaps) moveOn(*old);
+            // A row of the old body may be running its own click: it leaves the card now, goes later.
+            outer_->removeWidget(old);
+            old->hide();
+        }
+    };
+    if (swaps) {
+        const bool animated = !reducesMotion();
+        motion_->play(Animation::standard(), change, animated);
+        if (animated) fadeGround(was, Animation::standard());
+    } else {
+        change();
     }
     if (old) {
-        if (wasShown && isVisible()) moveOn(*old);
-        // A row of the old body may be running its own click: it leaves the card now, goes later.
-        old->hide();
         old->setParent(nullptr);
         old->deleteLater();
     }
@@ -993,22 +1009,42 @@ void CodeSummaryCard::buildCard()
     shape(CodeSummaryFacts{});
 }
 
+void CodeSummaryCard::fadeGround(CodeFace from, const Animation& animation)
+{
+    stopAnimations(groundFade_);
+    groundFrom_ = from;
+    groundLevel_ = 0;
+    QPointer<CodeSummaryCard> self(this);
+    animate(&groundFade_, animation, 0, 0, 1, [self](double level) {
+        if (!self) return;
+        self->groundLevel_ = level;
+        self->update();
+    });
+}
+
 void CodeSummaryCard::paintEvent(QPaintEvent*)
 {
     if (facts_.face == CodeFace::none) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect().adjusted(0, topInset_, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPen pen(resolve(P::line, *this), 1);
-    if (facts_.face == CodeFace::notice) {
-        pen.setDashPattern({4, 3});
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-    } else {
-        painter.setPen(pen);
-        painter.setBrush(resolve(P::surface, *this));
-    }
-    painter.drawRoundedRect(box, 8, 8);
+    const auto ground = [&](CodeFace face, double opacity) {
+        if (face == CodeFace::none || opacity <= 0) return;
+        painter.setOpacity(opacity);
+        QPen pen(resolve(P::line, *this), 1);
+        if (face == CodeFace::notice) {
+            pen.setDashPattern({4, 3});
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+        } else {
+            painter.setPen(pen);
+            painter.setBrush(resolve(P::surface, *this));
+        }
+        painter.drawRoundedRect(box, 8, 8);
+    };
+    // A notice and a card taking each other's place cross-fade their grounds.
+    if (groundLevel_ < 1) ground(groundFrom_, 1 - groundLevel_);
+    ground(facts_.face, groundLevel_);
 }
 
 } // namespace kestrove::app

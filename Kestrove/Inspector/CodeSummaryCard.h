@@ -22,6 +22,7 @@ namespace kestrove::app {
 
 class AppModel;
 class LayoutMotion;
+struct Animation;
 
 class CodeSummaryCard final : public QWidget {
 public:
@@ -41,7 +42,10 @@ protected:
 private:
     // `byUser`: a toggle, which eases under Reduce Motion where a new answer changes at once.
     void refresh(bool byUser = false);
-    void rebuild();
+    // `was`: the face drawn before.
+    void rebuild(CodeFace was);
+    // The ground of `from` fades into the current face's on `animation`.
+    void fadeGround(CodeFace from, const Animation& animation);
     void moveOn(QWidget& old);
     void buildCard();
     void buildNotice();
@@ -94,6 +98,10 @@ private:
     QWidget* tail_ = nullptr;
     // Under the areas: the link to the rest on GitHub.
     QWidget* areasMore_ = nullptr;
+    // The ground a swap of faces fades from, and how far the current one has come in.
+    QObject groundFade_;
+    CodeFace groundFrom_ = CodeFace::none;
+    double groundLevel_ = 1;
 };
 
 } // namespace kestrove::app

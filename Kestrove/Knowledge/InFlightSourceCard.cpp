@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/ActivityBar.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/TextFade.h"
@@ -20,6 +21,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -70,9 +72,13 @@ protected:
         const double words = metrics.horizontalAdvance(text());
         painter.setFont(font);
         painter.setPen(ink);
-        painter.drawText(QRectF(0, 0, words + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-        const QRectF arrow(words + reviewArrowSpacing, (height() - reviewArrowSize) / 2, reviewArrowSize,
-                           reviewArrowSize);
+        // The arrow keeps to the trailing edge, gliding with the width new words take; the words
+        // show as far as it lets them.
+        const double natural = words + reviewArrowSpacing + reviewArrowSize;
+        const double arrowAt = std::max(0.0, width() - (std::ceil(natural) - natural) - reviewArrowSize);
+        const double room = std::max(0.0, arrowAt - reviewArrowSpacing);
+        painter.drawText(QRectF(0, 0, std::min(words + 1, room + 1), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        const QRectF arrow(arrowAt, (height() - reviewArrowSize) / 2, reviewArrowSize, reviewArrowSize);
         drawSymbol(painter, "arrow.right", arrow, ink, 1.6);
     }
 };
@@ -141,11 +147,14 @@ bool InFlightSourceCard::takeSource(KnowledgeSource source, int proposals, const
         }
     } else if (reviewButton_ && before.reviewLabel != content_.reviewLabel) {
         QAbstractButton& link = *reviewButton_;
-        crossFadeWords(link, [&] {
-            setLiteralText(link, qt(content_.reviewLabel.value_or(std::string())));
-            link.setAccessibleName(link.text());
-            link.updateGeometry();
-        }, animation);
+        // The link takes the new words' width on the same curve, its arrow gliding with its edge.
+        reviewMotion_->play(animation, [&] {
+            crossFadeWords(link, [&] {
+                setLiteralText(link, qt(content_.reviewLabel.value_or(std::string())));
+                link.setAccessibleName(link.text());
+                link.updateGeometry();
+            }, animation);
+        });
     }
     update();
     return true;
@@ -156,6 +165,7 @@ void InFlightSourceCard::showLook()
     delete reviewRow_;
     reviewRow_ = nullptr;
     reviewButton_ = nullptr;
+    reviewMotion_ = nullptr;
     delete progress_;
     progress_ = nullptr;
     auto* column = static_cast<QVBoxLayout*>(layout());
@@ -176,6 +186,8 @@ void InFlightSourceCard::showLook()
     row->addWidget(link);
     row->addStretch(1);
     reviewButton_ = link;
+    LayoutMotion::setSizeFollows(*link);
+    reviewMotion_ = new LayoutMotion(*reviewRow_);
     column->addWidget(reviewRow_);
 }
 

@@ -17,6 +17,7 @@ namespace kestrove::app {
 
 struct Animation;
 class ActivityBar;
+class LayoutMotion;
 class SourceButton;
 
 class InFlightSourceCard final : public QWidget {
@@ -58,6 +59,7 @@ private:
     SourceButton* face_ = nullptr;
     QWidget* reviewRow_ = nullptr;
     QAbstractButton* reviewButton_ = nullptr;
+    LayoutMotion* reviewMotion_ = nullptr;
     ActivityBar* progress_ = nullptr;
 };
 

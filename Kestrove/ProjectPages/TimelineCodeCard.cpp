@@ -7,6 +7,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
@@ -505,6 +506,7 @@ TimelineCodeCard::TimelineCodeCard(AppModel& model, TimelineCodeCardInputs input
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     build();
+    moreMotion_ = new LayoutMotion(*this, {2});
     apply();
 }
 
@@ -574,11 +576,16 @@ void TimelineCodeCard::apply()
     // so the link keeps the pointer and the keyboard.
     const bool moreChanged = !built_ || content.more.has_value() != content_->more.has_value();
     const std::optional<CodeMoreFacts> moreBefore = content_->more;
+    // The row comes or goes fading as the panel's room follows it, what stands below gliding.
+    const bool moreMoves = built_ && moreChanged && isVisible();
     *content_ = content;
     built_ = true;
 
-    inner_->setContentsMargins(static_cast<int>(CCM::sideInset), 24, static_cast<int>(CCM::sideInset),
-                               static_cast<int>(content.bottomInset));
+    const auto inset = [this] {
+        inner_->setContentsMargins(static_cast<int>(CCM::sideInset), 24, static_cast<int>(CCM::sideInset),
+                                   static_cast<int>(content_->bottomInset));
+    };
+    if (!moreMoves) inset();
     header_->setAccessibleName(qt(content.headerSpoken));
     setCapitalsText(*title_, content.title);
     setCapitalsText(*commits_, content.commits);
@@ -592,7 +599,12 @@ void TimelineCodeCard::apply()
             static_cast<CodeTableRow&>(row).setFacts(content_->rows[index]);
             return true;
         });
-    if (moreChanged) {
+    if (moreMoves) {
+        moreMotion_->play(Animation::standard(), [&] {
+            inset();
+            buildMore();
+        });
+    } else if (moreChanged) {
         buildMore();
     } else if (content.more) {
         const Animation& words = motion(Animation::standard(), reducesMotion());

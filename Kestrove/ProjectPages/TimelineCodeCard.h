@@ -24,6 +24,7 @@ class AppModel;
 class CodeCardTurn;
 class CodeCountsRow;
 class KeyedRows;
+class LayoutMotion;
 class TimelineLink;
 struct TimelineCodeCardContent;
 struct CodeTilesLayout;
@@ -94,6 +95,8 @@ private:
     QLabel* moreSentence_ = nullptr;
     QLabel* caption_ = nullptr;
     TimelineLink* link_ = nullptr;
+    // Plays the more-files row coming and going.
+    LayoutMotion* moreMotion_ = nullptr;
 };
 
 } // namespace kestrove::app

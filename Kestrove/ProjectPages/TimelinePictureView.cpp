@@ -62,6 +62,28 @@ public:
         opacity_ = opacity;
         update();
     }
+    double opacity() const { return opacity_; }
+    // What the box showed fades out where it stood on `animation` while what comes takes its place.
+    void letGo(TaskImageCache::Picture image, bool failed, const Animation& animation)
+    {
+        stopAnimations(leaving_);
+        leavingImage_ = std::move(image);
+        leavingFailed_ = failed;
+        leavingOpacity_ = opacity_;
+        QPointer<TimelinePictureBox> self(this);
+        animate(&leaving_, animation, 0, leavingOpacity_, 0, [self](double level) {
+            if (!self) return;
+            self->leavingOpacity_ = level;
+            self->update();
+        }, [self] {
+            if (!self) return;
+            self->leavingImage_.reset();
+            self->leavingFailed_ = false;
+            self->update();
+        });
+    }
+    // Whether a picture that was replaced still fades out.
+    bool leaving() const { return leavingImage_ != nullptr || leavingFailed_; }
     bool outlined() const { return hovering_ && view_.image(); }
     void refreshOutline() { fade_->setOn(outlined()); }
 
@@ -93,21 +115,8 @@ protected:
         painter.save();
         painter.setClipPath(shape);
         painter.fillRect(box, resolve(P::sunken, *this));
-        if (const auto& image = view_.image()) {
-            const QSizeF natural = QSizeF(image->size()) / std::max(1.0, image->devicePixelRatio());
-            const auto fit = TimelinePictureView::fit(natural, box.size());
-            const QRectF frame((box.width() - fit.width) / 2, fit.topInset, fit.width, fit.height);
-            painter.setClipPath(shape.intersected(pictureShape(frame, r, fit.overflows ? 0 : r)));
-            painter.setOpacity(opacity_);
-            painter.drawImage(frame, *image);
-            painter.setOpacity(1);
-        } else if (view_.failed()) {
-            const QPointF centre = box.center();
-            painter.setOpacity(opacity_);
-            drawSymbol(painter, "photo", QRectF(centre.x() - 10, centre.y() - 10, 20, 20),
-                       resolve(P::text4, *this));
-            painter.setOpacity(1);
-        }
+        if (leaving()) paintLayer(painter, shape, leavingImage_, leavingFailed_, leavingOpacity_);
+        paintLayer(painter, shape, view_.image(), view_.failed(), opacity_);
         painter.restore();
         const QColor edge = mixedColour(resolve(P::line, *this), resolve(P::lineStrong, *this), fade_->level());
         painter.setPen(QPen(edge, 1));
@@ -116,10 +125,36 @@ protected:
     }
 
 private:
+    // The picture fitted in the box, or the "photo" mark after a failure.
+    void paintLayer(QPainter& painter, const QPainterPath& shape, const TaskImageCache::Picture& image, bool failed,
+                    double opacity) const
+    {
+        constexpr double r = TimelinePictureView::radius;
+        const QRectF box(rect());
+        painter.save();
+        painter.setOpacity(opacity);
+        if (image) {
+            const QSizeF natural = QSizeF(image->size()) / std::max(1.0, image->devicePixelRatio());
+            const auto fit = TimelinePictureView::fit(natural, box.size());
+            const QRectF frame((box.width() - fit.width) / 2, fit.topInset, fit.width, fit.height);
+            painter.setClipPath(shape.intersected(pictureShape(frame, r, fit.overflows ? 0 : r)));
+            painter.drawImage(frame, *image);
+        } else if (failed) {
+            const QPointF centre = box.center();
+            drawSymbol(painter, "photo", QRectF(centre.x() - 10, centre.y() - 10, 20, 20), resolve(P::text4, *this));
+        }
+        painter.restore();
+    }
+
     TimelinePictureView& view_;
     HoverFade* fade_ = nullptr;
     bool hovering_ = false;
     double opacity_ = 1;
+    // Owns the fade of what was replaced, apart from the fade of what comes.
+    QObject leaving_;
+    TaskImageCache::Picture leavingImage_;
+    bool leavingFailed_ = false;
+    double leavingOpacity_ = 0;
 };
 
 } // namespace
@@ -192,10 +227,23 @@ void TimelinePictureView::setPicture(TimelineEntry entry, TimelinePicture pictur
     picture_ = std::move(picture);
     applyPicture();
     if (!other) return;
+    auto* box = static_cast<TimelinePictureBox*>(button_);
+    // The picture replaced fades out as the new one fades in, or as the box waits for it.
+    const Animation& fade = motion(Animation::quick(), reducesMotion());
+    const bool shown = box->isVisible() && (image_ || failed_);
+    if (shown) box->letGo(image_, failed_, fade);
     image_ = TaskImageCache::cached(scope(), picture_.id, size);
     failed_ = false;
     button_->setEnabled(image_ != nullptr);
-    static_cast<TimelinePictureBox*>(button_)->refreshOutline();
+    box->refreshOutline();
+    if (shown && image_) {
+        stopAnimations(*box);
+        box->setOpacity(0);
+        QPointer<TimelinePictureBox> target(box);
+        animate(box, fade, 0, 0, 1, [target](double level) {
+            if (target) target->setOpacity(level);
+        });
+    }
     button_->update();
     load_->setKey(picture_.id);
 }

@@ -756,9 +756,11 @@ TEST_F(TaskWorkHistoryTest, TheHandOffCardFadesInAndOutWithItsRoom)
         code.summary = CodeSummary{};
         setCode(code);
         EXPECT_EQ(history.handOffCard(), nullptr);
-        QPointer<QWidget> leaving = leavingPicture(*history.window());
-        ASSERT_TRUE(leaving);
-        EXPECT_EQ(QRect(leaving->mapTo(&history, QPoint(0, 0)), leaving->size()), stood) << "where it stood";
+        // The code card above takes its new face fading too: the card's picture is the one where it stood.
+        QPointer<QWidget> leaving;
+        for (auto* picture : history.window()->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+            if (QRect(picture->mapTo(&history, QPoint(0, 0)), picture->size()) == stood) leaving = picture;
+        ASSERT_TRUE(leaving) << "a picture of the card fading where it stood";
         stepMotions(history, 0.5);
         ASSERT_TRUE(leaving);
         EXPECT_TRUE(leaving->isVisibleTo(&history));

@@ -645,6 +645,52 @@ TEST_F(CodeSummaryCardTest, ABlockThatComesOrGoesLeavesTheRestOfTheCardStanding)
     }
 }
 
+// The dashed notice and the card take each other's place fading, the card's room following on the
+// curve and what follows it gliding, where the body was drawn anew whole at once.
+TEST_F(CodeSummaryCardTest, TheNoticeAndTheCardTakeEachOthersPlaceFading)
+{
+    const CodeCardShapes shapes;
+    const TaskCommits notice = codeCardAnswer(CodeState::noPushes, 0);
+    const struct {
+        const char* change;
+        const TaskCommits& from;
+        const TaskCommits& to;
+        const char* comes;
+    } changes[] = {
+        {"the code host sees the pushes", notice, shapes.summarised, "codeSummaryBody"},
+        {"the code host no longer sees them", shapes.summarised, notice, "codeNoticeLine"},
+    };
+    for (const auto& step : changes) {
+        SCOPED_TRACE(step.change);
+        hold(4, step.from);
+        QWidget window;
+        auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &window);
+        QWidget* follows = withNeighbourBelow(window, card, 40);
+        window.resize(640, 1000);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        stepMotions(window, 1);
+        const double followsFrom = codeCardDrawnTop(*follows);
+
+        std::vector<double> followsPath;
+        std::vector<double> comingOpacity;
+        EXPECT_EQ(watchChange(window, *executor, [&] { hold(4, step.to); },
+                              [&] {
+                                  followsPath.push_back(codeCardDrawnTop(*follows));
+                                  if (auto* came = card.findChild<QWidget*>(QLatin1String(step.comes)))
+                                      comingOpacity.push_back(drawnOpacity(*came));
+                              }),
+                  std::vector<std::string>{});
+        ASSERT_NE(card.findChild<QWidget*>(QLatin1String(step.comes)), nullptr);
+        EXPECT_GE(comingOpacity.size(), 3u);
+        EXPECT_TRUE(std::any_of(comingOpacity.begin(), comingOpacity.end(), [](double level) { return level < 1; }))
+            << "what comes fades in";
+        EXPECT_EQ(comingOpacity.back(), 1);
+        EXPECT_NE(followsPath.back(), followsFrom);
+        EXPECT_TRUE(glidesAlong(followsPath)) << "what follows the card glides with it";
+    }
+}
+
 // Under Reduce Motion a new answer changes the card at once, as the card itself comes at once,
 // keeping its widgets; a toggle eases.
 TEST_F(CodeSummaryCardTest, UnderReduceMotionABlockThatComesStandsAtOnceAndAToggleEases)

@@ -283,10 +283,19 @@ TEST_F(ProjectKnowledgeViewTest, ASourceReadThroughKeepsItsCardAndCountsItsPropo
     ASSERT_NE(card->reviewButton(), nullptr);
     EXPECT_EQ(host.focusWidget(), card->openButton());
 
-    column->setSources({source, readSource(1, "Brief")}, {proposal(21), proposal(22)}, now);
-    run();
-    ASSERT_EQ(column->cards()[0], card.data());
-    EXPECT_EQ(card->reviewButton()->text().toStdString(), "Review 2 proposals");
+    // The review link takes its new words' width on the list's curve, its arrow gliding with it.
+    const struct {
+        std::vector<KnowledgeItem> items;
+        const char* reads;
+    } counts[] = {{{proposal(21), proposal(22)}, "Review 2 proposals"}, {{proposal(21)}, "Review 1 proposal"}};
+    for (const auto& count : counts) {
+        SCOPED_TRACE(count.reads);
+        EXPECT_EQ(watchChange(host, *executor, [&] { column->setSources({source, readSource(1, "Brief")}, count.items, now); }),
+                  std::vector<std::string>{});
+        ASSERT_EQ(column->cards()[0], card.data());
+        EXPECT_EQ(card->reviewButton()->text().toStdString(), count.reads);
+        EXPECT_EQ(card->reviewButton()->size(), card->reviewButton()->sizeHint());
+    }
 }
 
 // A source cited anew reads its new facts in the row that stands, under the pointer, the old words

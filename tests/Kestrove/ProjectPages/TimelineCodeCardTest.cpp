@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -159,6 +160,46 @@ TEST_F(TimelineCodeCardTest, NewInputsKeepTheLinkAndTheRowsThatStay)
     ASSERT_EQ(card.allFilesLink(), link.data());
     EXPECT_TRUE(link->hovering());
     EXPECT_NE(link->label().find("13"), std::string::npos) << link->label();
+}
+
+// The more-files row comes and goes fading while the panel's room follows on the curve and what
+// follows the card glides, where the row and the panel's new height came at once.
+TEST_F(TimelineCodeCardTest, TheMoreFilesRowComesAndGoesFadingAsThePanelFollows)
+{
+    const struct {
+        const char* change;
+        std::int64_t from;
+        std::int64_t to;
+    } changes[] = {{"every file listed", 3, 2}, {"files beyond the table", 2, 3}};
+    for (const auto& step : changes) {
+        SCOPED_TRACE(step.change);
+        QWidget window;
+        auto* card = new app::TimelineCodeCard(*model, cardInputs(18, false, step.from), &window);
+        QWidget* below = withNeighbourBelow(window, *card, 40);
+        window.resize(760, 900);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        stepMotions(window, 1);
+        const bool comes = step.to > step.from;
+        ASSERT_EQ(card->allFilesLink() != nullptr, !comes);
+
+        std::vector<double> belowPath;
+        std::vector<double> linkOpacity;
+        EXPECT_EQ(watchChange(window, *executor, [&] { card->setInputs(cardInputs(18, false, step.to)); },
+                              [&] {
+                                  belowPath.push_back(drawnPart(*below).drawn.top());
+                                  if (auto* link = card->allFilesLink()) linkOpacity.push_back(drawnOpacity(*link));
+                              }),
+                  std::vector<std::string>{});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(card->allFilesLink() != nullptr, comes);
+        EXPECT_TRUE(glidesAlong(belowPath)) << "what follows the card glides with its room";
+        if (comes) {
+            ASSERT_GE(linkOpacity.size(), 3u);
+            EXPECT_LT(*std::min_element(linkOpacity.begin(), linkOpacity.end()), 1) << "the row fades in";
+            EXPECT_EQ(linkOpacity.back(), 1);
+        }
+    }
 }
 
 TEST_F(TimelineCodeCardTest, ANewCardOnAPageWaitsBlankUntilInViewThenTurnsUntilTappedOnce)

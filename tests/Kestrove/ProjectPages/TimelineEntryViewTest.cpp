@@ -452,5 +452,45 @@ TEST_F(TimelinePictureViewTest, WhatTheLoadBringsFadesIn)
     }
 }
 
+// A picture that another takes the place of fades out as the new one fades in, or as the box
+// waits for it, where it went at once.
+TEST_F(TimelinePictureViewTest, APictureReplacedFadesOutAsTheNextComes)
+{
+    AnimationClock animations{*executor};
+    const auto solid = [](Qt::GlobalColor colour) {
+        QImage image(800, 400, QImage::Format_RGB32);
+        image.fill(colour);
+        return std::make_shared<const QImage>(std::move(image));
+    };
+    TaskImageCache::store(scope(), 5710, TimelinePictureView::size, solid(Qt::darkCyan));
+    TaskImageCache::store(scope(), 5711, TimelinePictureView::size, solid(Qt::darkRed));
+    const struct {
+        std::int64_t next;
+        bool kept;
+    } replacements[] = {{5711, true}, {5712, false}};
+    for (const auto& replacement : replacements) {
+        SCOPED_TRACE(replacement.next);
+        auto entry = bareTimelineEntry();
+        entry.picture = TimelinePicture(5710, "backlog.png", std::nullopt);
+        auto* view = shown(inputsFor(entry));
+        TimelinePictureView* picture = view->pictureView();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->image(), nullptr);
+        const auto drawn = [picture] { return picture->button()->grab().toImage(); };
+        const QImage before = drawn();
+
+        entry.picture = TimelinePicture(replacement.next, "board.png", std::nullopt);
+        view->setInputs(inputsFor(entry));
+        ASSERT_EQ(picture->image() != nullptr, replacement.kept);
+        for (int frame = 0; frame < 3; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+        const QImage midway = drawn();
+        for (int frame = 0; frame < 20; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+        const QImage settled = drawn();
+        EXPECT_NE(settled, before);
+        EXPECT_NE(midway, before) << "the old picture still whole";
+        EXPECT_NE(midway, settled) << "the old picture gone at once";
+    }
+}
+
 } // namespace
 } // namespace kestrove::test
