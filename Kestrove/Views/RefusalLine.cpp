@@ -74,7 +74,9 @@ RefusalLine::RefusalLine(const RefusalLook& look, const std::string& message, QW
     message_->setSizePolicy(policy);
     row->addWidget(message_, 1, Qt::AlignTop);
     // Gone from the screen, itself or with what holds it, the refusal is no longer heard there either.
-    withdrawnOnLeaving(*this, [this] { return this->message(); });
+    // Read from the words' own label: a line made a window is hidden again as it is destroyed, when
+    // it is no longer a refusal line.
+    withdrawnOnLeaving(*this, [words = QPointer<ThemedLabel>(message_)] { return words ? words->text() : QString(); });
 }
 
 void RefusalLine::setMessage(const std::string& message)
