@@ -993,6 +993,7 @@ void LayoutMotion::sizeBoxes(double progress)
 
 void LayoutMotion::pin(QSize size)
 {
+    const QSize was = container_.size();
     if (!pinned_) {
         pinned_ = true;
         minimum_ = container_.minimumSize();
@@ -1029,12 +1030,35 @@ void LayoutMotion::pin(QSize size)
         resizeIfChanged(container_, size);
     } else {
         layoutMotionPlaceUp(*parent);
+        drawUncovered(was);
     }
     emit resized();
 }
 
+// Its bounds take the container to its new size at once, before a box above that is placed by hand
+// (a page's columns) gives room to what holds it, which it does in a layout pass after the frame's
+// paint: Qt, drawing only the strip a still container uncovers, found the strip outside that box,
+// and the box, taking its size later, leaves the container's room to it. The strip stayed undrawn.
+void LayoutMotion::drawUncovered(QSize was)
+{
+    const QRect now = container_.rect();
+    if (now.width() > was.width() || now.height() > was.height())
+        uncovered_ += QRegion(now) - QRegion(QRect(QPoint(0, 0), was));
+    uncovered_ -= container_.visibleRegion();
+    if (uncovered_.isEmpty()) return;
+    // The boxes above take their sizes before the frame paints, not in the pass after it, and what
+    // they uncover of the container is drawn in it.
+    for (QWidget* at = container_.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
+        QCoreApplication::sendPostedEvents(at, QEvent::LayoutRequest);
+    const QRegion shown = uncovered_ & container_.visibleRegion();
+    if (shown.isEmpty()) return;
+    container_.update(shown);
+    uncovered_ -= shown;
+}
+
 void LayoutMotion::release()
 {
+    uncovered_ = {};
     for (const Box& box : std::exchange(boxes_, {})) {
         if (!box.widget) continue;
         if (box.bounded) {

@@ -28,6 +28,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 
 #include <functional>
@@ -127,6 +128,8 @@ private:
     void holdBoxes(std::vector<Box> boxes);
     void sizeBoxes(double progress);
     void release();
+    // Draws what the container uncovers as it grows from `was` once the boxes above give it room.
+    void drawUncovered(QSize was);
     // Whether a window's contents grew while its size is held (a line whose words wrap anew): let
     // go, its layout would take it past the change's end at once.
     bool outgrown() const;
@@ -170,6 +173,8 @@ private:
     // The boxes inside whose size follows the change, deepest last, and the layouts held meanwhile.
     std::vector<Box> boxes_;
     std::vector<QPointer<QWidget>> held_;
+    // What the container uncovered as it grew that the boxes above did not let be seen yet.
+    QRegion uncovered_;
     std::vector<QPointer<QWidget>> waiting_;
     // The pictures of what went that have not yet faded.
     std::vector<QPointer<QWidget>> fading_;
