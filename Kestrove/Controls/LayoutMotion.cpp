@@ -1035,6 +1035,24 @@ void LayoutMotion::pin(QSize size)
     emit resized();
 }
 
+namespace {
+
+// What of `widget` the boxes above leave in sight, in its own frame: what lies beyond one's edge
+// is cut off, whatever covers it.
+QRect layoutMotionInSight(const QWidget& widget)
+{
+    QRect seen = widget.rect();
+    QPoint at;
+    for (const QWidget* step = &widget; step && !step->isWindow(); step = step->parentWidget()) {
+        at += step->pos();
+        const QWidget* above = step->parentWidget();
+        if (above) seen &= above->rect().translated(-at);
+    }
+    return seen;
+}
+
+} // namespace
+
 // Its bounds take the container to its new size at once, before a box above that is placed by hand
 // (a page's columns) gives room to what holds it, which it does in a layout pass after the frame's
 // paint: Qt, drawing only the strip a still container uncovers, found the strip outside that box,
@@ -1044,13 +1062,12 @@ void LayoutMotion::drawUncovered(QSize was)
     const QRect now = container_.rect();
     if (now.width() > was.width() || now.height() > was.height())
         uncovered_ += QRegion(now) - QRegion(QRect(QPoint(0, 0), was));
-    uncovered_ -= container_.visibleRegion();
     if (uncovered_.isEmpty()) return;
     // The boxes above take their sizes before the frame paints, not in the pass after it, and what
-    // they uncover of the container is drawn in it.
+    // they let be seen of the strip is drawn in it; the rest once they do.
     for (QWidget* at = container_.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
         QCoreApplication::sendPostedEvents(at, QEvent::LayoutRequest);
-    const QRegion shown = uncovered_ & container_.visibleRegion();
+    const QRegion shown = uncovered_ & layoutMotionInSight(container_);
     if (shown.isEmpty()) return;
     container_.update(shown);
     uncovered_ -= shown;
