@@ -479,6 +479,24 @@ LayoutMotion* LayoutMotion::runningAround() const
     return nullptr;
 }
 
+QWidget* LayoutMotion::followedFrameOf(QWidget& inner) const
+{
+    std::vector<QWidget*> chain;
+    for (QWidget* at = &inner; at && at != &container_; at = at->isWindow() ? nullptr : at->parentWidget())
+        chain.push_back(at);
+    if (chain.empty() || chain.back()->parentWidget() != &container_) return nullptr;
+    // Followed down to the depth, and below it through the holders.
+    QWidget* followed = nullptr;
+    const QWidget* above = &container_;
+    int left = depth();
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at, --left) {
+        if (left < 1 && !changeHolders_.count(above)) break;
+        followed = *at;
+        above = *at;
+    }
+    return followed;
+}
+
 void LayoutMotion::play(const Animation& animation, const std::function<void()>& change, bool animated)
 {
     if (changing_) {
@@ -517,6 +535,17 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     QWidget* const window = container_.window();
     const QSize windowWas = window->size();
     const QPointF containerWas = again ? turnAt_ : layoutMotionDrawnAt(container_, &container_, container_);
+    // Made inside the change of a container around, which glides what it follows from where it was
+    // drawn, what this one holds glides within the nearest widget so moved: measured in the window,
+    // its glide would be added to that one's, and what is inside drawn off by that one's path.
+    QWidget* frame = options_.ownFrame ? &container_ : nullptr;
+    if (moves && !frame)
+        for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at && !frame;
+             at = at->isWindow() ? nullptr : at->parentWidget())
+            for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+                if (other->changing_ && !frame) frame = other->followedFrameOf(container_);
+    const QPointF frameWas =
+        frame == &container_ ? containerWas : frame ? layoutMotionDrawnAt(*frame, frame, *frame) : QPointF();
     const LayoutMotionPlaces placesWere = moves ? layoutMotionPlacesUp(container_) : LayoutMotionPlaces{};
     // The containers inside that still play, and the one whose change joins this one: what stands
     // beside them on the way down moves with this change too.
@@ -580,7 +609,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // not seen: it is taken at once.
     enclosed = enclosed || drawnFading(container_);
     changing_ = true;
+    changeHolders_ = holders;
     change();
+    changeHolders_.clear();
     changing_ = false;
 
     std::vector<QWidget*> after;
@@ -752,7 +783,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
 
     bool moved = false;
     std::map<QWidget*, QPointF> shifts;
-    if (options_.ownFrame) shifts.emplace(&container_, containerWas - origin);
+    if (frame) shifts.emplace(&container_, frameWas - (frame == &container_ ? origin : layoutMotionDrawnAt(*frame, frame, *frame)));
     for (QWidget* widget : after) {
         QWidget* parent = widget->parentWidget();
         if (layoutMotionLeavesTo(*widget)) {
@@ -962,6 +993,7 @@ void LayoutMotion::sizeBoxes(double progress)
 
 void LayoutMotion::pin(QSize size)
 {
+    const QSize was = container_.size();
     if (!pinned_) {
         pinned_ = true;
         minimum_ = container_.minimumSize();
@@ -998,12 +1030,52 @@ void LayoutMotion::pin(QSize size)
         resizeIfChanged(container_, size);
     } else {
         layoutMotionPlaceUp(*parent);
+        drawUncovered(was);
     }
     emit resized();
 }
 
+namespace {
+
+// What of `widget` the boxes above leave in sight, in its own frame: what lies beyond one's edge
+// is cut off, whatever covers it.
+QRect layoutMotionInSight(const QWidget& widget)
+{
+    QRect seen = widget.rect();
+    QPoint at;
+    for (const QWidget* step = &widget; step && !step->isWindow(); step = step->parentWidget()) {
+        at += step->pos();
+        const QWidget* above = step->parentWidget();
+        if (above) seen &= above->rect().translated(-at);
+    }
+    return seen;
+}
+
+} // namespace
+
+// Its bounds take the container to its new size at once, before a box above that is placed by hand
+// (a page's columns) gives room to what holds it, which it does in a layout pass after the frame's
+// paint: Qt, drawing only the strip a still container uncovers, found the strip outside that box,
+// and the box, taking its size later, leaves the container's room to it. The strip stayed undrawn.
+void LayoutMotion::drawUncovered(QSize was)
+{
+    const QRect now = container_.rect();
+    if (now.width() > was.width() || now.height() > was.height())
+        uncovered_ += QRegion(now) - QRegion(QRect(QPoint(0, 0), was));
+    if (uncovered_.isEmpty()) return;
+    // The boxes above take their sizes before the frame paints, not in the pass after it, and what
+    // they let be seen of the strip is drawn in it; the rest once they do.
+    for (QWidget* at = container_.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
+        QCoreApplication::sendPostedEvents(at, QEvent::LayoutRequest);
+    const QRegion shown = uncovered_ & layoutMotionInSight(container_);
+    if (shown.isEmpty()) return;
+    container_.update(shown);
+    uncovered_ -= shown;
+}
+
 void LayoutMotion::release()
 {
+    uncovered_ = {};
     for (const Box& box : std::exchange(boxes_, {})) {
         if (!box.widget) continue;
         if (box.bounded) {

@@ -18,7 +18,9 @@
 // effect of its own (a transition of its own), or one that comes with an entrance of its own, is
 // left to it. Containers inside one another cooperate: a change made in one while a container
 // around it plays joins that one's motion, which plays on from where everything is drawn to the
-// new end, and a container that plays takes over the changes still playing inside it.
+// new end, and a container that plays takes over the changes still playing inside it. What a
+// container changed inside another's change holds glides within what that one moves, however deep
+// that one follows.
 
 #include "Kestrove/Controls/Motion.h"
 
@@ -26,6 +28,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 
 #include <functional>
@@ -118,10 +121,15 @@ private:
 
     std::optional<ShiftFade> transitionOf(const QWidget& widget) const;
     LayoutMotion* runningAround() const;
+    // The widget a change made inside this one's change glides in the frame of: the deepest of
+    // those from `inner` up that this one follows, and so moves itself.
+    QWidget* followedFrameOf(QWidget& inner) const;
     void pin(QSize size);
     void holdBoxes(std::vector<Box> boxes);
     void sizeBoxes(double progress);
     void release();
+    // Draws what the container uncovers as it grows from `was` once the boxes above give it room.
+    void drawUncovered(QSize was);
     // Whether a window's contents grew while its size is held (a line whose words wrap anew): let
     // go, its layout would take it past the change's end at once.
     bool outgrown() const;
@@ -146,6 +154,8 @@ private:
     // The widgets between the container and those inside that played as the turn began.
     std::set<const QWidget*> turnHolders_;
     std::set<QWidget*> turnGone_;
+    // What the change being made follows below its depth: the widgets down to the containers inside.
+    std::set<const QWidget*> changeHolders_;
     QSize turnSize_;
     QPointF turnAt_;
     bool justShown_ = false;
@@ -163,6 +173,8 @@ private:
     // The boxes inside whose size follows the change, deepest last, and the layouts held meanwhile.
     std::vector<Box> boxes_;
     std::vector<QPointer<QWidget>> held_;
+    // What the container uncovered as it grew that the boxes above did not let be seen yet.
+    QRegion uncovered_;
     std::vector<QPointer<QWidget>> waiting_;
     // The pictures of what went that have not yet faded.
     std::vector<QPointer<QWidget>> fading_;

@@ -5,9 +5,11 @@
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <set>
 #include <vector>
 
 namespace kestrove {
@@ -852,6 +855,79 @@ TEST_P(KeyedRowsReducedTest, AListThatKeepsItsCurveFadesItsRowsOnItAndOpensAndCl
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, KeyedRowsReducedTest, ::testing::Values(true));
+
+// Rows that come among a list's rows and after them a few frames into the entrance of the page that
+// shows it (fading in, rising or sliding in) play their own rise inside it as a user sees it: drawn
+// as they are in every frame, never a still picture of the list, and the page's entrance plays on.
+TEST(KeyedRowsEntranceTest, RowsThatComeDuringThePagesEntrancePlayTheirOwnMotionInIt)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    const struct {
+        const char* entrance;
+        MotionLook from;
+    } entrances[] = {
+        {"fades in", {0, {}}},
+        {"rises as it fades in", {0, {0, 16}}},
+        {"slides in", {1, {40, 0}}},
+    };
+    for (const auto& entrance : entrances) {
+        SCOPED_TRACE(entrance.entrance);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* page = new QWidget(&window);
+        auto* stack = new QVBoxLayout(page);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        auto* heading = new QLabel(QStringLiteral("Sources"), page);
+        stack->addWidget(heading);
+        auto* box = new QWidget(page);
+        auto* rowsLayout = new QVBoxLayout(box);
+        rowsLayout->setContentsMargins(0, 0, 0, 0);
+        rowsLayout->setSpacing(0);
+        stack->addWidget(box);
+        column->addWidget(page);
+        column->addStretch(1);
+        KeyedRows rows(*rowsLayout, 0, app::KeyedRowsMotion{{QSizeF(0, 6), QSizeF(0, 0)}, app::Animation::standard()});
+        const auto listIn = [&](const std::vector<std::string>& names) {
+            rows.setRows(std::vector<RowKey>(names.begin(), names.end()), [box](const RowKey& id, std::size_t) -> QWidget* {
+                auto* row = new QLabel(QString::fromStdString(std::get<std::string>(id)), box);
+                row->setFixedHeight(keyedRowsTestHeight);
+                return row;
+            });
+        };
+        listIn({"Brief", "Glossary"});
+        page->hide();
+        window.resize(240, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+
+        ManualExecutor executor;
+        std::vector<double> comingSeen;
+        std::vector<double> pageSeen;
+        int frames = 0;
+        const auto found = test::watchChange(
+            window, executor,
+            [&] {
+                page->show();
+                app::changeLook(*page, entrance.from, {}, app::Animation::gentle());
+            },
+            [&] {
+                if (++frames == 4) listIn({"Brief", "Board notes", "Glossary", "Gate plan"});
+                for (const char* name : {"Board notes", "Gate plan"})
+                    if (QWidget* coming = rows.row(RowKey{std::string(name)}))
+                        comingSeen.push_back(app::motionLookOf(*coming).opacity);
+                pageSeen.push_back(app::motionLookOf(*page).opacity * (1 + app::motionLookOf(*page).offset.manhattanLength()));
+            });
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_TRUE(std::any_of(comingSeen.begin(), comingSeen.end(), [](double seen) { return seen > 0.05 && seen < 0.95; }))
+            << "the rows rise in on their own: " << ::testing::PrintToString(comingSeen);
+        EXPECT_GT(std::set<double>(pageSeen.begin(), pageSeen.end()).size(), 2U) << "the page enters meanwhile";
+        EXPECT_EQ(app::motionLookOf(*page), MotionLook{});
+        ASSERT_EQ(rows.rows().size(), 4U);
+        for (QWidget* row : rows.rows()) EXPECT_EQ(app::motionLookOf(*row), MotionLook{});
+    }
+}
 
 } // namespace
 } // namespace kestrove

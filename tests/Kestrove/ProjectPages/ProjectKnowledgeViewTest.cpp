@@ -441,6 +441,37 @@ TEST_F(ProjectKnowledgeViewTest, TheFirstAndTheLastSourceComeAndGoWithTheirMotio
     }
 }
 
+// A source added among the listed rows or after the last one rises in drawn as it is now in every
+// frame: the screen never keeps it cut where the list ended a frame earlier.
+TEST_F(ProjectKnowledgeViewTest, ASourceAddedAmongOrAfterTheRowsRisesInDrawnAsItIsNow)
+{
+    const std::vector<KnowledgeSource> listed{readSource(6, "Board review notes"), readSource(8, "Gate plan")};
+    struct Addition {
+        const char* where;
+        std::size_t at;
+    };
+    for (const Addition& addition : {Addition{"among the rows", 1}, Addition{"after the rows", 2}}) {
+        SCOPED_TRACE(addition.where);
+        hold(listed, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+        show();
+        endLoad();
+        QApplication::processEvents();
+        stepMotions(*window, 1);
+        QApplication::processEvents();
+        auto* column = page->sourcesColumn();
+        ASSERT_EQ(column->rows().size(), listed.size());
+        auto added = listed;
+        added.insert(added.begin() + static_cast<std::ptrdiff_t>(addition.at), readSource(9, "Brand"));
+        const auto found = watchChange(*window, *executor, [&] {
+            model->store()->editKnowledgeSources([&](auto& table) { table[7] = added; });
+        });
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_EQ(column->rows().size(), added.size());
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ProjectKnowledgeViewTest, NothingCachedShowsProgressUntilTheLoadThenTheEmptyStateOrWhatItFound)
 {
     show();
