@@ -227,8 +227,10 @@ public:
     void apply(const BoardColumnModel& column, bool showsAll)
     {
         const QString toggleText = qt(column.completeToggle.value_or(std::string()));
+        const std::string symbol = showsAll ? "chevron.up" : "chevron.right";
         const bool changes = empty_->isHidden() == column.emptyWeekText.has_value() ||
-                             toggle_->isHidden() == column.completeToggle.has_value() || toggle_->text() != toggleText;
+                             toggle_->isHidden() == column.completeToggle.has_value() || toggle_->text() != toggleText ||
+                             toggle_->trailingSymbol() != symbol;
         if (!changes) return;
         const bool animated = isVisible() && !toggle_->isHidden() && column.completeToggle.has_value();
         motion_->play(Animation::standard(), [&] {
@@ -239,7 +241,7 @@ public:
                 crossFadeLabel(*toggle_, toggleText, motion(Animation::standard(), reducesMotion()));
             else
                 toggle_->setText(toggleText);
-            toggle_->setTrailingSymbol(showsAll ? "chevron.up" : "chevron.right");
+            toggle_->setTrailingSymbol(symbol);
         }, animated);
     }
 
