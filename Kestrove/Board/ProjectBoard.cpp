@@ -27,6 +27,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SteadyGeometry.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Route/RouteLine.h"
@@ -217,15 +218,31 @@ public:
         });
         // Its label starts where the cards' text does.
         stack->addWidget(toggle_, 0, Qt::AlignLeft);
+        // A toggle glides to its other label's width as the words cross-fade, and the week's empty
+        // line fades where it stands, with the cards the toggle brings or takes away.
+        motion_ = new LayoutMotion(*this, {.depth = 1, .ownFrame = true});
+        LayoutMotion::setSizeFollows(*toggle_);
     }
 
     void apply(const BoardColumnModel& column, bool showsAll)
     {
-        empty_->setVisible(column.emptyWeekText.has_value());
-        empty_->setText(qt(column.emptyWeekText.value_or(std::string())));
-        toggle_->setVisible(column.completeToggle.has_value());
-        toggle_->setText(qt(column.completeToggle.value_or(std::string())));
-        toggle_->setTrailingSymbol(showsAll ? "chevron.up" : "chevron.right");
+        const QString toggleText = qt(column.completeToggle.value_or(std::string()));
+        const std::string symbol = showsAll ? "chevron.up" : "chevron.right";
+        const bool changes = empty_->isHidden() == column.emptyWeekText.has_value() ||
+                             toggle_->isHidden() == column.completeToggle.has_value() || toggle_->text() != toggleText ||
+                             toggle_->trailingSymbol() != symbol;
+        if (!changes) return;
+        const bool animated = isVisible() && !toggle_->isHidden() && column.completeToggle.has_value();
+        motion_->play(Animation::standard(), [&] {
+            empty_->setVisible(column.emptyWeekText.has_value());
+            empty_->setText(qt(column.emptyWeekText.value_or(std::string())));
+            toggle_->setVisible(column.completeToggle.has_value());
+            if (animated)
+                crossFadeLabel(*toggle_, toggleText, motion(Animation::standard(), reducesMotion()));
+            else
+                toggle_->setText(toggleText);
+            toggle_->setTrailingSymbol(symbol);
+        }, animated);
     }
 
     QAbstractButton& toggle() const { return *toggle_; }
@@ -233,6 +250,7 @@ public:
 private:
     ThemedLabel* empty_ = nullptr;
     StyledButton* toggle_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 Task<void> boardNoHoldWork()

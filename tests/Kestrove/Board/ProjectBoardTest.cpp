@@ -3,6 +3,8 @@
 #include "Kestrove/Board/AgentStepSlot.h"
 #include "Kestrove/Controls/CascadingTiles.h"
 #include "Kestrove/Controls/DrawnLift.h"
+#include "Kestrove/Controls/LabelFade.h"
+#include "Kestrove/Controls/StyledButton.h"
 
 #include "Kestrove/Board/BoardCardSlot.h"
 #include "Kestrove/Board/BoardColumn.h"
@@ -551,6 +553,54 @@ TEST_F(ProjectBoardTest, EveryCompleteCardComesAndGoesOnTheStandardMotion)
     stepMotions(*slot, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(slot);
+}
+
+TEST_F(ProjectBoardTest, TheCompleteTogglesLabelCrossFadesAsItGlidesToItsOtherWidth)
+{
+    TaskSummary old = boardCard(7, boardDone, 1);
+    old.completedAt = at("2025-01-01T09:00:00Z");
+    struct Case {
+        const char* name;
+        bool keepsThisWeeksCard;
+    };
+    for (const Case& column : {Case{"with a card this week", true}, Case{"with none this week", false}}) {
+        SCOPED_TRACE(column.name);
+        auto shown = tasks;
+        if (!column.keepsThisWeeksCard)
+            shown.erase(std::remove_if(shown.begin(), shown.end(), [](const TaskSummary& task) { return task.id == 6; }),
+                        shown.end());
+        shown.push_back(old);
+        model->store()->storeServerList(shown, 17);
+        // On the test's clock, long after the board arrived, when what changes in it moves.
+        QWidget host;
+        host.resize(1400, 700);
+        app::setMotionExecutor(host, executor);
+        board = std::make_unique<app::ProjectBoard>(*model, project, shown, app::ProjectBoard::Actions{}, &host);
+        board->resize(1400, 700);
+        host.show();
+        advance(2s);
+        QApplication::processEvents();
+        stepMotions(*board, 1);
+        auto* toggle = board->findChild<app::StyledButton*>(QStringLiteral("completeToggle"));
+        ASSERT_NE(toggle, nullptr);
+        for (int turn = 0; turn < 2; ++turn) {
+            const int from = toggle->width();
+            std::vector<int> widths;
+            bool crossFaded = false;
+            EXPECT_EQ(watchChange(host, *executor, [&] { board->toggleShowsAllComplete(); run(); },
+                                  [&] {
+                                      widths.push_back(toggle->width());
+                                      crossFaded = crossFaded || app::labelFadeOf(*toggle).has_value();
+                                  }),
+                      std::vector<std::string>{});
+            const int to = toggle->width();
+            ASSERT_NE(from, to);
+            EXPECT_TRUE(std::any_of(widths.begin(), widths.end(),
+                                    [&](int width) { return width > std::min(from, to) && width < std::max(from, to); }));
+            EXPECT_TRUE(crossFaded);
+        }
+        board.reset();
+    }
 }
 
 TEST_F(ProjectBoardTest, AColumnHiddenOrShownFadesWhereItStands)
