@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPointer>
 
+#include <set>
 #include <utility>
 
 namespace kestrove::app {
@@ -38,24 +40,62 @@ void announceThroughLiveLabel(QWidget* context, const QString& text)
     QAccessible::updateAccessibility(&alert);
 }
 
-// Hears the line it watches leave the screen, whoever hid it.
+class AnnouncedLineWatch;
+
+std::set<AnnouncedLineWatch*>& announcedLineWatches()
+{
+    static std::set<AnnouncedLineWatch*> watches;
+    return watches;
+}
+
+// Hears the line it watches leave the screen, whoever hid it, or go while shown.
 class AnnouncedLineWatch final : public QObject {
 public:
-    AnnouncedLineWatch(QWidget& line, std::function<QString()> words) : QObject(&line), words_(std::move(words))
+    AnnouncedLineWatch(QWidget& line, std::function<QString()> words)
+        : QObject(&line), line_(line), words_(std::move(words))
     {
         line.installEventFilter(this);
+        announcedLineWatches().insert(this);
+    }
+
+    ~AnnouncedLineWatch() override
+    {
+        announcedLineWatches().erase(this);
+        // Deleted while shown (a page deleted without being hidden first): what the line is made of
+        // is gone by now, so its words and window were kept while it stood whole. A line that is its
+        // own window takes the notice with it.
+        if (window_ && window_.data() != &line_) withdrawAnnouncement(window_.data(), told_);
+    }
+
+    // What the line says on screen now, while it stands whole.
+    void keep(const QWidget* inWindow = nullptr)
+    {
+        if (!words_ || !line_.isVisible()) return;
+        QWidget* window = line_.window();
+        if (inWindow && window != inWindow) return;
+        window_ = window;
+        told_ = words_();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A window put away by the system (minimised) still says what it shows.
-        if (event->type() == QEvent::Hide && !event->spontaneous() && words_)
+        if (event->spontaneous()) return false;
+        if (event->type() == QEvent::Show) {
+            keep();
+        } else if (event->type() == QEvent::Hide && words_) {
+            // A window put away by the system (minimised) still says what it shows.
             withdrawAnnouncement(static_cast<QWidget*>(watched), words_());
+            window_ = nullptr;
+            told_.clear();
+        }
         return false;
     }
 
 private:
+    QWidget& line_;
     std::function<QString()> words_;
+    QPointer<QWidget> window_;
+    QString told_;
 };
 
 Announcer& currentAnnouncer()
@@ -70,6 +110,9 @@ void announce(QWidget* context, const QString& text)
 {
     if (!context || text.isEmpty()) return;
     currentAnnouncer()(context, text);
+    // What the lines of that window say now is what the window tells.
+    const QWidget* window = context->window();
+    for (AnnouncedLineWatch* watch : announcedLineWatches()) watch->keep(window);
 }
 
 void withdrawAnnouncement(QWidget* context, const QString& text)

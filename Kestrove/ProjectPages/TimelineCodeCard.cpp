@@ -321,15 +321,23 @@ public:
         , size_(layout.size)
         , font_(systemFont(codeCountFontSize(layout.size), QFont::DemiBold, FontDesign::monospaced))
     {
-        const std::vector<double> offsets = codeTileOffsets(count, layout.measure);
-        const auto& tile = measures(layout.size);
-        for (std::size_t i = 0; i < faces.size() && i < offsets.size(); ++i) {
-            auto* cell = new FlapCell(faces[i].character, options(faces[i]), this);
-            cell->move(static_cast<int>(std::lround(offsets[i])), 0);
-            cells_.push_back(cell);
+        place(count, layout, faces);
+    }
+
+    // The count takes other places (a digit more or less): the tiles that stand turn to their new
+    // faces as they would in place, flipping unless `atOnce`; those beyond come or go.
+    void reshape(const CountRiffle::Count& count, const CodeTilesLayout& layout,
+                 const std::vector<CodeTileFace>& faces, bool atOnce)
+    {
+        const std::size_t wanted = std::min(faces.size(), codeTileOffsets(count, layout.measure).size());
+        while (cells_.size() > wanted) {
+            FlapCell* gone = cells_.back();
+            cells_.pop_back();
+            gone->hide();
+            gone->deleteLater();
         }
-        const double width = offsets.empty() ? 0 : offsets.back() + layout.measure.width;
-        setFixedSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(tile.tileHeight)) + 1);
+        setFaces(faces, atOnce);
+        place(count, layout, faces);
     }
 
     // `atOnce`: the tiles rest on the faces without a flip.
@@ -358,6 +366,22 @@ public:
     }
 
 private:
+    // Each tile at its offset, those still missing made on their faces.
+    void place(const CountRiffle::Count& count, const CodeTilesLayout& layout, const std::vector<CodeTileFace>& faces)
+    {
+        const std::vector<double> offsets = codeTileOffsets(count, layout.measure);
+        for (std::size_t i = 0; i < faces.size() && i < offsets.size(); ++i) {
+            if (i == cells_.size()) {
+                cells_.push_back(new FlapCell(faces[i].character, options(faces[i]), this));
+                if (isVisible()) cells_.back()->show();
+            }
+            cells_[i]->move(static_cast<int>(std::lround(offsets[i])), 0);
+        }
+        const double width = offsets.empty() ? 0 : offsets.back() + layout.measure.width;
+        setFixedSize(static_cast<int>(std::ceil(width)),
+                     static_cast<int>(std::ceil(measures(layout.size).tileHeight)) + 1);
+    }
+
     FlapCell::Options options(const CodeTileFace& face) const
     {
         FlapCell::Options options;
@@ -386,10 +410,13 @@ public:
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         box_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
         box_->setContentsMargins(0, 0, 0, 0);
+        // Down to the tiles: a count that gains or loses a digit keeps the tiles that stay.
+        motion_ = new LayoutMotion(*this, {3});
     }
 
     // Shows the counts. Tiles that stand as they stood take the new faces, flipping to them unless
-    // `atOnce`; a count that takes other tiles or places has them built anew, resting on their faces.
+    // `atOnce`; a count that gains or loses tiles keeps those that stay, the one that comes or goes
+    // fading as the row follows its new width. Other tiles or arrangements are built anew.
     void show(const std::vector<CodeCountFacts>& counts, const CodeTilesLayout& layout,
               const std::vector<std::vector<CodeTileFace>>& faces, bool atOnce)
     {
@@ -398,20 +425,31 @@ public:
             places.push_back(codeTileOffsets(counts[c].count, layout.measure));
             places.back().resize(std::min(places.back().size(), faces[c].size()));
         }
-        if (!built_ || layout != layout_ || places != places_) {
+        if (!built_ || layout != layout_ || places.size() != places_.size()) {
             build(counts, layout, faces);
             built_ = true;
             layout_ = layout;
             places_ = std::move(places);
             return;
         }
-        const QLocale locale;
-        for (std::size_t c = 0; c < columns_.size(); ++c) {
-            columns_[c].column->setAccessibleName(qt(counts[c].spoken));
-            readAsOneElement(*columns_[c].column, qt(spokenCountValue(counts[c].count.value, locale)));
-            setCapitalsText(*columns_[c].caption, counts[c].caption);
-            columns_[c].tiles->setFaces(faces[c], atOnce);
-        }
+        const bool reshaped = places != places_;
+        const auto change = [&] {
+            const QLocale locale;
+            for (std::size_t c = 0; c < columns_.size(); ++c) {
+                columns_[c].column->setAccessibleName(qt(counts[c].spoken));
+                readAsOneElement(*columns_[c].column, qt(spokenCountValue(counts[c].count.value, locale)));
+                setCapitalsText(*columns_[c].caption, counts[c].caption);
+                if (places[c] != places_[c])
+                    columns_[c].tiles->reshape(counts[c].count, layout, faces[c], atOnce);
+                else
+                    columns_[c].tiles->setFaces(faces[c], atOnce);
+            }
+            places_ = places;
+        };
+        if (reshaped)
+            motion_->play(Animation::standard(), change, !atOnce);
+        else
+            change();
     }
 
     void setFaces(const std::vector<std::vector<CodeTileFace>>& faces)
@@ -465,6 +503,7 @@ private:
     }
 
     QBoxLayout* box_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     std::vector<Column> columns_;
     bool built_ = false;
     CodeTilesLayout layout_;
@@ -610,8 +649,11 @@ void TimelineCodeCard::apply()
         const Animation& words = motion(Animation::standard(), reducesMotion());
         if (content.more->sentence != moreBefore->sentence)
             crossFadeText(*moreSentence_, qt(content.more->sentence), words);
+        // A count with a digit more or less widens or narrows the link: it follows on the curve.
         if (content.more->link != moreBefore->link)
-            crossFadeWords(*link_, [&] { link_->setLabel(content.more->link); }, words);
+            moreRowMotion_->play(Animation::standard(), [&] {
+                crossFadeWords(*link_, [&] { link_->setLabel(content.more->link); }, words);
+            });
         link_->setToolTip(qt(content.more->help));
         link_->setAccessibleName(qt(content.more->spoken));
     }
@@ -639,6 +681,7 @@ void TimelineCodeCard::buildMore()
     }
     link_ = nullptr;
     moreSentence_ = nullptr;
+    moreRowMotion_ = nullptr;
     if (!content_->more) return;
     const CodeMoreFacts& facts = *content_->more;
     more_ = new CodeMoreRow(panel_);
@@ -658,6 +701,8 @@ void TimelineCodeCard::buildMore()
     connect(link_, &QAbstractButton::pressed, turn_, &CodeCardTurn::tapped);
     connect(link_, &QAbstractButton::clicked, this, [this] { model_.openTask(inputs_.entry.taskId); });
     moreRow->addWidget(link_, 0, Qt::AlignVCenter);
+    LayoutMotion::setSizeFollows(*link_);
+    moreRowMotion_ = new LayoutMotion(*more_);
     inner_->addWidget(more_);
     more_->show();
 }

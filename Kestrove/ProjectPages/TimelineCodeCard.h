@@ -97,6 +97,8 @@ private:
     TimelineLink* link_ = nullptr;
     // Plays the more-files row coming and going.
     LayoutMotion* moreMotion_ = nullptr;
+    // Plays the more-files row's own changes: its link taking another width.
+    LayoutMotion* moreRowMotion_ = nullptr;
 };
 
 } // namespace kestrove::app

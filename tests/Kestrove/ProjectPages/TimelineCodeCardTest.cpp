@@ -242,6 +242,101 @@ TEST_F(TimelineCodeCardTest, ANewCardOnAPageWaitsBlankUntilInViewThenTurnsUntilT
     EXPECT_EQ(card->turn().turnedAt(), std::nullopt) << "it turns once";
 }
 
+// The column of the count spoken as `label`, and its tiles in order.
+QWidget* countColumn(QWidget& card, const char* label)
+{
+    for (QWidget* widget : card.findChildren<QWidget*>())
+        if (widget->accessibleName() == QLatin1String(label)) return widget;
+    return nullptr;
+}
+std::vector<app::FlapCell*> countTiles(QWidget& column)
+{
+    const QList<app::FlapCell*> found = column.findChildren<app::FlapCell*>();
+    std::vector<app::FlapCell*> tiles(found.begin(), found.end());
+    std::erase_if(tiles, [](const app::FlapCell* tile) { return tile->isHidden(); });
+    std::sort(tiles.begin(), tiles.end(), [](const app::FlapCell* one, const app::FlapCell* other) {
+        return one->mapTo(one->window(), QPoint()).x() < other->mapTo(other->window(), QPoint()).x();
+    });
+    return tiles;
+}
+
+// A count that gains or loses a digit keeps the tiles that stay, turning them as it would in place:
+// only the tile that comes or goes fades, and the counts after it glide with the row's new width.
+TEST_F(TimelineCodeCardTest, ACountThatGainsOrLosesADigitKeepsTheTilesThatStay)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    const struct {
+        const char* change;
+        const char* count;
+        std::int64_t addedFrom, filesFrom, addedTo, filesTo;
+        // A tile that stays shows another digit; the counts after the changed one move.
+        bool turns, followersMove;
+    } changes[] = {
+        {"the files lose a digit", "Files changed", 120, 12, 120, 2, true, false},
+        {"the lines added gain a digit", "Lines added", 120, 12, 1200, 12, false, true},
+        {"the lines added lose a digit", "Lines added", 1200, 12, 120, 12, false, true},
+        {"the files gain a digit", "Files changed", 120, 9, 120, 10, true, false},
+    };
+    for (const auto& step : changes) {
+        SCOPED_TRACE(step.change);
+        const auto inputs = [](std::int64_t added, std::int64_t files) {
+            auto made = cardInputs(18, false, files);
+            made.code.added = added;
+            return made;
+        };
+        QWidget window;
+        auto* card = new app::TimelineCodeCard(*model, inputs(step.addedFrom, step.filesFrom), &window);
+        withNeighbourBelow(window, *card, 40);
+        window.resize(760, 900);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        stepMotions(window, 1);
+        // Found afresh each time: a count built anew has other columns.
+        const auto column = [&] { return countColumn(*card, step.count); };
+        ASSERT_NE(column(), nullptr);
+        const std::vector<app::FlapCell*> was = countTiles(*column());
+        const std::size_t before = was.size();
+
+        std::vector<QPointer<app::FlapCell>> tiles;
+        std::vector<double> filesPath;
+        std::vector<double> comingOpacity;
+        bool turned = false;
+        bool leftPicture = false;
+        EXPECT_EQ(watchChange(window, *executor, [&] { card->setInputs(inputs(step.addedTo, step.filesTo)); },
+                              [&] {
+                                  if (tiles.empty())
+                                      for (app::FlapCell* tile : was) tiles.emplace_back(tile);
+                                  const std::vector<app::FlapCell*> now = countTiles(*column());
+                                  if (now.size() > before) comingOpacity.push_back(drawnOpacity(*now.back()));
+                                  for (const auto& tile : tiles)
+                                      turned = turned || (tile && !tile->isHidden() && tile->isFlipping());
+                                  leftPicture = leftPicture || leavingPicture(*card) != nullptr;
+                                  filesPath.push_back(drawnPart(*countColumn(*card, "Files changed")).drawn.left());
+                              }),
+                  std::vector<std::string>{});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const std::vector<app::FlapCell*> after = countTiles(*column());
+        ASSERT_NE(after.size(), before);
+        for (std::size_t i = 0; i < std::min(before, after.size()); ++i) {
+            ASSERT_TRUE(tiles[i]) << "tile " << i << " is made anew";
+            EXPECT_EQ(after[i], tiles[i].data()) << "tile " << i << " stands in its place";
+        }
+        EXPECT_EQ(turned, step.turns) << "the tiles that stay turn as they would in place";
+        if (after.size() > before) {
+            ASSERT_GE(comingOpacity.size(), 3u);
+            EXPECT_LT(*std::min_element(comingOpacity.begin(), comingOpacity.end()), 1) << "the tile comes fading";
+            EXPECT_EQ(comingOpacity.back(), 1);
+        } else {
+            EXPECT_TRUE(leftPicture) << "the tile that goes fades where it stood";
+        }
+        if (step.followersMove)
+            EXPECT_TRUE(glidesAlong(filesPath)) << "the counts after it follow the row's new width";
+        EXPECT_EQ(shown(card->tileCharacters()),
+                  "+" + std::to_string(step.addedTo) + "|\u22128|" + std::to_string(step.filesTo) + "|");
+    }
+}
+
 // The brightest ink in a tile's lower half, which shows the face it turns from until the landing
 // flap comes down over it.
 int lowerHalfInk(app::FlapCell& cell)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -145,17 +146,32 @@ TEST(RefusalLine, TheRefusalsOfOneTurnAreHeardTogetherInTheOrderTheyStand)
 }
 
 // A refusal mended while the keyboard stays in its field leaves the window's reading with the line,
-// also when the page holding the line goes and the keyboard stays outside it: told once, it would
-// otherwise be heard there until the focus moves, though the screen no longer shows it.
+// also when the page holding the line goes, or is deleted while shown, and the keyboard stays
+// outside it: told once, it would otherwise be heard there until the focus moves, though the screen
+// no longer shows it.
 TEST(RefusalLine, ARefusalGoneFromTheScreenIsNoLongerHeard)
 {
-    for (const bool pageGoes : {false, true}) {
-        SCOPED_TRACE(pageGoes ? "its page goes" : "the line goes");
+    const struct {
+        const char* name;
+        std::function<void(QPointer<QWidget>& page, app::RefusalLine& line)> leave;
+    } cases[] = {
+        {"the line goes", [](QPointer<QWidget>&, app::RefusalLine& line) { line.hide(); }},
+        {"its page goes", [](QPointer<QWidget>& page, app::RefusalLine&) { page->hide(); }},
+        {"its page is deleted", [](QPointer<QWidget>& page, app::RefusalLine&) { delete page.data(); }},
+        {"its page is deleted once the refusal changed",
+         [](QPointer<QWidget>& page, app::RefusalLine& line) {
+             line.setMessage("Type the address again.");
+             QApplication::sendPostedEvents();
+             delete page.data();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         QWidget form;
         auto* column = new QVBoxLayout(&form);
         auto* field = new QLineEdit(&form);
         column->addWidget(field);
-        auto* page = new QWidget(&form);
+        QPointer<QWidget> page = new QWidget(&form);
         auto* line = new app::RefusalLine({}, page);
         (new QVBoxLayout(page))->addWidget(line);
         line->hide();
@@ -173,9 +189,10 @@ TEST(RefusalLine, ARefusalGoneFromTheScreenIsNoLongerHeard)
         ASSERT_TRUE(told->isVisible());
         EXPECT_EQ(told->accessibleName(), QStringLiteral("Use a whole email address."));
 
-        (pageGoes ? static_cast<QWidget*>(page) : line)->hide();
+        c.leave(page, *line);
         EXPECT_EQ(QApplication::focusWidget(), field);
         EXPECT_FALSE(told->isVisible()) << "the mended refusal is still among what the window tells";
+        if (!page) continue;
         page->show();
         EXPECT_FALSE(told->isVisible()) << "the page shown again brings the mended refusal back";
     }
