@@ -18,9 +18,7 @@
 // effect of its own (a transition of its own), or one that comes with an entrance of its own, is
 // left to it. Containers inside one another cooperate: a change made in one while a container
 // around it plays joins that one's motion, which plays on from where everything is drawn to the
-// new end, and a container that plays takes over the changes still playing inside it. What a
-// container changed inside another's change holds glides within what that one moves, however deep
-// that one follows.
+// new end, and a container that plays takes over the changes still playing inside it.
 
 #include "Kestrove/Controls/Motion.h"
 
@@ -121,9 +119,6 @@ private:
 
     std::optional<ShiftFade> transitionOf(const QWidget& widget) const;
     LayoutMotion* runningAround() const;
-    // The widget a change made inside this one's change glides in the frame of: the deepest of
-    // those from `inner` up that this one follows, and so moves itself.
-    QWidget* followedFrameOf(QWidget& inner) const;
     void pin(QSize size);
     void holdBoxes(std::vector<Box> boxes);
     void sizeBoxes(double progress);
@@ -154,8 +149,6 @@ private:
     // The widgets between the container and those inside that played as the turn began.
     std::set<const QWidget*> turnHolders_;
     std::set<QWidget*> turnGone_;
-    // What the change being made follows below its depth: the widgets down to the containers inside.
-    std::set<const QWidget*> changeHolders_;
     QSize turnSize_;
     QPointF turnAt_;
     bool justShown_ = false;
