@@ -324,7 +324,8 @@ TEST_F(FlapCellTest, TheRiffleLettersTheValueReplacesFallAsDimAsTheyStood)
 
     auto done = loading;
     done.loading = false;
-    done.value = "1234";
+    // A value none of whose characters the riffle shows now, whenever the test runs.
+    for (const auto& shown : display->shown()) done.value += shown == Character("7") ? "8" : "7";
     display->setContent(done);
     for (int frame = 0; frame < 6; ++frame) {
         for (std::size_t i = 0; i < before.size(); ++i) {
