@@ -341,8 +341,8 @@ void FlapDisplay::refresh()
             options.accent = content_.accentCells.contains(i);
             options.dimmed = tiles.dimmed;
             if (i < cells_.size()) {
-                cells_[i]->setOptions(options);
-                cells_[i]->setCharacter(tiles.characters[i]);
+                // A riffle letter that ends the loading falls as dim as it stood.
+                cells_[i]->setCharacter(tiles.characters[i], options);
             } else {
                 auto* cell = new FlapCell(tiles.characters[i], options, this);
                 row->addWidget(cell);

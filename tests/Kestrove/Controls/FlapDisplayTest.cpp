@@ -305,6 +305,40 @@ TEST_F(FlapCellTest, LoadingDisplayRedrawsEveryPeriodOnItsClockWhileShown)
     host.hide();
 }
 
+// The value that ends the loading lands bright, while the dim riffle letters it turns from fall as
+// dim as they stood: no tile brightens before its new face shows.
+TEST_F(FlapCellTest, TheRiffleLettersTheValueReplacesFallAsDimAsTheyStood)
+{
+    FlapDisplayContent loading;
+    loading.length = 4;
+    loading.loading = true;
+    loading.size = app::FlapSize::large;
+    auto* display = new FlapDisplay(loading, &host);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const auto lowerHalf = [](const QImage& image) {
+        return image.copy(0, image.height() / 2 + 1, image.width(), image.height() / 2 - 1);
+    };
+    std::vector<QImage> before;
+    for (auto* cell : display->cells()) before.push_back(lowerHalf(cell->grab().toImage()));
+
+    auto done = loading;
+    done.loading = false;
+    // A value none of whose characters the riffle shows now, whenever the test runs.
+    for (const auto& shown : display->shown()) done.value += shown == Character("7") ? "8" : "7";
+    display->setContent(done);
+    for (int frame = 0; frame < 6; ++frame) {
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            auto* cell = display->cells()[i];
+            ASSERT_TRUE(cell->isFlipping()) << i;
+            EXPECT_FALSE(cell->options().dimmed) << i;
+            // Within the first half flip of every tile, below its falling upper flap.
+            EXPECT_EQ(lowerHalf(cell->grab().toImage()), before[i]) << "tile " << i << " frame " << frame;
+        }
+        play(16ms);
+    }
+}
+
 TEST_F(FlapCellTest, TheLoadingRiffleAsksForNoLayoutUnlessItsSizeChanges)
 {
     FlapDisplayContent loading;
