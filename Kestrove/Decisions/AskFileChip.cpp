@@ -135,7 +135,9 @@ int AskFileChip::bodyWidth() const
 
 QRect AskFileChip::body() const
 {
-    return QRect(0, overhang, bodyWidth(), chipHeight);
+    // As wide as the chip is now: one growing to a new look draws and places its parts on the way.
+    const int drawn = testAttribute(Qt::WA_Resized) ? width() - overhang : bodyWidth();
+    return QRect(0, overhang, std::max(drawn, 0), chipHeight);
 }
 
 QSize AskFileChip::sizeHint() const

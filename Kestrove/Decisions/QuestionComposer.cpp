@@ -11,6 +11,7 @@
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/MentionPicker.h"
 #include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -347,13 +348,18 @@ void QuestionComposer::buildEditor()
                                                    return ShiftFade{};
                                                }});
 
-    auto* bar = new QHBoxLayout;
+    // The action bar is a box of its own: its status plays on the release curve, and what fades
+    // out of it glides with the bar as the files' room opens or closes above.
+    bar_ = new QWidget(editor_);
+    bar_->setObjectName(QStringLiteral("questionComposerBar"));
+    auto* bar = new QHBoxLayout(bar_);
+    bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(8);
-    editorAttach_->setParent(editor_);
+    editorAttach_->setParent(bar_);
     bar->addWidget(editorAttach_, 0, Qt::AlignVCenter);
     bar->addStretch(1);
     bar->addSpacing(8);
-    status_ = new ThemedLabel(QString(), P::text3, editor_);
+    status_ = new ThemedLabel(QString(), P::text3, bar_);
     status_->setObjectName(QStringLiteral("questionComposerStatus"));
     status_->setFont(systemFont(12));
     status_->setWordWrap(true);
@@ -361,19 +367,26 @@ void QuestionComposer::buildEditor()
     status_->setMaximumHeight(QFontMetrics(status_->font()).lineSpacing() * 2 + 2);
     status_->hide();
     bar->addWidget(status_, 0, Qt::AlignVCenter);
-    cancel_ = new StyledButton(GhostButtonStyle{ControlSize::small}, editor_);
+    cancel_ = new StyledButton(GhostButtonStyle{ControlSize::small}, bar_);
     cancel_->setText(qt(Copy::AskFiles::cancel));
     connect(cancel_, &QAbstractButton::clicked, this, [this] { cancel(); });
     bar->addWidget(cancel_, 0, Qt::AlignVCenter);
-    auto* sendKeys = new KeyHint("\u2318\u21A9", editor_);
+    auto* sendKeys = new KeyHint("\u2318\u21A9", bar_);
     bar->addWidget(sendKeys, 0, Qt::AlignVCenter);
-    send_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, editor_);
+    send_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, bar_);
     send_->setObjectName(QStringLiteral("questionComposerSend"));
     tellKeysOf(*sendKeys, *send_);
     send_->setText(qt(editing_ ? Copy::AskFiles::save : Copy::AskFiles::ask));
     connect(send_, &QAbstractButton::clicked, this, [this] { send(); });
     bar->addWidget(send_, 0, Qt::AlignVCenter);
-    column->addLayout(bar);
+    column->addWidget(bar_);
+    // The status fades by itself, so that its fades keep to the release curve even when the bar
+    // is moved by a change already playing around it.
+    barMotion_ = new LayoutMotion(*bar_, {1, [this](const QWidget& widget) -> std::optional<ShiftFade> {
+                                              if (&widget == status_) return std::nullopt;
+                                              return ShiftFade{};
+                                          }});
+    LayoutMotion::setSizeFollows(*status_);
 }
 
 QWidget* QuestionComposer::promptRow() const noexcept
@@ -562,16 +575,8 @@ void QuestionComposer::showLook(const QuestionComposerLook& shown)
     promptAttach_->setVisible(shown.showsAttach);
     send_->setText(qt(shown.sendTitle));
     setBusy(*send_, state_->sending, shown.sendEnabled);
-    // The status text fades as it comes and goes.
-    const bool statusShown = status_->isVisibleTo(editor_);
-    const bool statusFades = isVisible() && editor_->isVisible() && shown.status.has_value() != statusShown;
-    const Animation& statusFade = motion(Animation::quick(), reducesMotion());
-    if (statusFades && !shown.status) fadeOutWhereItStood(*status_, QSizeF(0, 0), statusFade);
-    status_->setVisible(shown.status.has_value());
-    status_->setText(shown.status ? qt(*shown.status) : QString());
-    if (statusFades && shown.status) ShiftFade{}.insert(*status_, statusFade);
     refreshProblem(shown.problem);
-    refreshFiles();
+    refreshFiles(shown.status);
     refreshPicker();
 }
 
@@ -635,11 +640,40 @@ void QuestionComposer::refreshAvatars()
     avatarColumn_->setVisible(person.has_value());
 }
 
-void QuestionComposer::refreshFiles()
+void QuestionComposer::refreshFiles(const std::optional<std::string>& status)
 {
     // The row of files comes and goes with what is under it gliding and the editor's height
-    // following.
-    filesMotion_->play(Animation::standard(), [this] { placeFiles(); });
+    // following; the status its files give changes within that, so that the bar it plays in is
+    // moved by it.
+    filesMotion_->play(Animation::standard(), [this, &status] {
+        placeFiles();
+        refreshStatus(status);
+    });
+}
+
+void QuestionComposer::refreshStatus(const std::optional<std::string>& status)
+{
+    // The status plays the action bar on the release curve: it fades in and out, and new words
+    // cross-fade as the label takes their size.
+    const QString text = status ? qt(*status) : QString();
+    const bool was = !status_->isHidden();
+    if (was == status.has_value() && (!status || status_->text() == text)) return;
+    const bool animated = isVisible() && editor_->isVisible();
+    const Animation& release = motion(Animation::quick(), reducesMotion());
+    // Going, its picture stands in the bar, gliding with it.
+    if (animated && was && !status) fadeOutWhereItStood(*status_, QSizeF(0, 0), release, bar_);
+    barMotion_->play(
+        Animation::quick(),
+        [&] {
+            status_->setVisible(status.has_value());
+            if (!status) return;
+            if (animated && was)
+                crossFadeText(*status_, text, release);
+            else
+                status_->setText(text);
+        },
+        animated);
+    if (animated && !was && status) ShiftFade{}.insert(*status_, release);
 }
 
 void QuestionComposer::placeFiles()
@@ -659,12 +693,15 @@ void QuestionComposer::placeFiles()
     fileChips_->setRows(
         ids,
         [this, &files](const RowKey&, std::size_t index) -> QWidget* {
-            return new AskFileChip(
+            auto* chip = new AskFileChip(
                 files[index],
                 [self = QPointer<QuestionComposer>(this), id = files[index].id] {
                     if (self) self->removeFile(id);
                 },
                 filesRow_);
+            // A chip whose file changes state grows or shrinks to its new look on the curve.
+            LayoutMotion::setSizeFollows(*chip);
+            return chip;
         },
         [&files](const RowKey&, QWidget& chip, std::size_t index) {
             static_cast<AskFileChip&>(chip).setFile(files[index]);

@@ -134,7 +134,8 @@ private:
     void showLook(const QuestionComposerLook& shown);
     void refreshAvatars();
     void refreshProblem(const std::optional<std::string>& problem);
-    void refreshFiles();
+    void refreshFiles(const std::optional<std::string>& status);
+    void refreshStatus(const std::optional<std::string>& status);
     void placeFiles();
     void fitFilesRow();
     void refreshPicker();
@@ -175,6 +176,9 @@ private:
     LayoutMotion* filesMotion_ = nullptr;
     // Plays the change of face.
     LayoutMotion* faceMotion_ = nullptr;
+    QWidget* bar_ = nullptr;
+    // Plays the status's changes in the action bar.
+    LayoutMotion* barMotion_ = nullptr;
     std::vector<AskFileChip*> chips_;
     QAbstractButton* editorAttach_ = nullptr;
     QLabel* status_ = nullptr;

@@ -13,6 +13,8 @@
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "Kestrove/Controls/TextFade.h"
 
 #include <QPointer>
 #include <QApplication>
@@ -589,13 +591,20 @@ TEST_F(QuestionComposerTest, TheRowOfFilesTakesAndGivesBackItsRoomOverTheMotion)
     auto* send = view->findChild<QWidget*>(QStringLiteral("questionComposerSend"));
     ASSERT_TRUE(send);
     QWidget* editor = view->editor();
-    const auto drawnTop = [](const QWidget& widget) { return widget.y() + app::motionLookOf(widget).offset.y(); };
+    // Where it is drawn in the editor, the glides of the boxes holding it included.
+    const auto drawnTop = [editor](const QWidget& widget) {
+        double top = 0;
+        for (const QWidget* at = &widget; at && at != editor; at = at->parentWidget())
+            top += at->y() + app::motionLookOf(*at).offset.y();
+        return top;
+    };
+    const auto laidTop = [editor](const QWidget& widget) { return widget.mapTo(editor, QPoint()).y(); };
     const double without = drawnTop(*send);
     const int low = editor->height();
 
     view->addFiles({file("a.txt", "a")});
     settleFiles(*view, 1);
-    const double with = send->y();
+    const double with = laidTop(*send);
     ASSERT_GT(with, without);
     stepMotions(*view, 0.1);
     settleLayouts();
@@ -621,6 +630,72 @@ TEST_F(QuestionComposerTest, TheRowOfFilesTakesAndGivesBackItsRoomOverTheMotion)
     settleLayouts();
     EXPECT_EQ(drawnTop(*send), without);
     EXPECT_EQ(editor->height(), low);
+}
+
+// An upload that fails gives the status other words: they cross-fade as the label grows to them
+// on the release motion, the bar and the editor following along.
+TEST_F(QuestionComposerTest, TheStatusGrowsToItsNewWordsAsTheyCrossFade)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    app::setMotionExecutor(window, executor);
+    auto* view = composer();
+    view->addFiles({file("a.txt", "a")});
+    settleFiles(*view, 1);
+    stepMotions(*view, 1);
+    settleLayouts();
+    QLabel* status = view->statusLabel();
+    ASSERT_EQ(status->text(), "Ask waits for the upload");
+    const int from = status->height();
+    std::vector<int> heights;
+    bool crossFaded = false;
+    EXPECT_EQ(watchChange(window, *executor,
+                          [&] { EXPECT_TRUE(answerUpload("a.txt", 422, R"({"error":{"code":"invalid","message":"Broken"}})")); },
+                          [&] {
+                              heights.push_back(status->height());
+                              crossFaded = crossFaded || app::fadingTextOf(*status);
+                          }),
+              std::vector<std::string>{});
+    EXPECT_EQ(status->text(), "A file didn't upload. Remove it or attach it again.");
+    const int to = status->height();
+    ASSERT_GT(to, from);
+    EXPECT_TRUE(std::any_of(heights.begin(), heights.end(), [&](int height) { return height > from && height < to; }));
+    EXPECT_TRUE(crossFaded);
+}
+
+// Removing the last file takes the status away with the row of files: it fades as the bar glides
+// up, seen to its end, however the file stood.
+TEST_F(QuestionComposerTest, TheStatusFadesWithTheBarAsTheLastFileGoes)
+{
+    struct Case {
+        const char* name;
+        bool failed;
+        bool reduceMotion;
+    };
+    for (const Case& c : {Case{"uploading", false, false}, Case{"failed", true, false},
+                          Case{"failed, Reduce Motion", true, true}}) {
+        SCOPED_TRACE(c.name);
+        app::ManualReduceMotion reduce(c.reduceMotion, QApplication::instance());
+        app::setMotionExecutor(window, executor);
+        auto* view = composer();
+        view->addFiles({file("a.txt", "a")});
+        settleFiles(*view, 1);
+        stepMotions(*view, 1);
+        settleLayouts();
+        // The failure's own change played to its end first, as a user sees it.
+        if (c.failed)
+            EXPECT_EQ(watchChange(
+                          window, *executor,
+                          [&] { EXPECT_TRUE(answerUpload("a.txt", 422, R"({"error":{"code":"invalid","message":"Broken"}})")); },
+                          {}, c.reduceMotion),
+                      std::vector<std::string>{});
+        ASSERT_TRUE(view->statusLabel()->isVisible());
+        EXPECT_EQ(watchChange(window, *executor, [&] { view->removeFile(view->state().files.at(0).id); }, {},
+                              c.reduceMotion),
+                  std::vector<std::string>{});
+        EXPECT_FALSE(view->statusLabel()->isVisible());
+        delete view;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(QuestionComposerTest, AFailedUploadBlocksTheSendUntilRemovedAndARemovedFileIsForgotten)
