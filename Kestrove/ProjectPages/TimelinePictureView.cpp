@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Copy/CopyTimeline.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -234,7 +235,8 @@ void TimelinePictureView::setPicture(TimelineEntry entry, TimelinePicture pictur
     if (shown) box->letGo(image_, failed_, fade);
     image_ = TaskImageCache::cached(scope(), picture_.id, size);
     failed_ = false;
-    button_->setEnabled(image_ != nullptr);
+    // Under the keyboard it stays there, busy, while the new picture loads.
+    setBusy(*button_, image_ == nullptr);
     box->refreshOutline();
     if (shown && image_) {
         stopAnimations(*box);
@@ -257,7 +259,7 @@ void TimelinePictureView::loaded(std::int64_t imageId, TaskImageCache::Picture i
     // The placeholder of a picture that could not be had fades in as a picture does.
     const bool animated = fade && (image != image_ || failed_ != wasFailed);
     image_ = std::move(image);
-    button_->setEnabled(image_ != nullptr);
+    setBusy(*button_, false, image_ != nullptr);
     box->refreshOutline();
     if (animated && (image_ || failed_)) {
         stopAnimations(*box);

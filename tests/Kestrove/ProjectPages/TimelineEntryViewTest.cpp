@@ -492,5 +492,44 @@ TEST_F(TimelinePictureViewTest, APictureReplacedFadesOutAsTheNextComes)
     }
 }
 
+// The keyboard on a picture that another takes the place of stays on it while the new one loads,
+// the button told busy rather than disabled, and opens the new one once it has come.
+TEST_F(TimelinePictureViewTest, APictureReplacedUnderTheKeyboardKeepsItWhileTheNextLoads)
+{
+    QImage first(800, 400, QImage::Format_RGB32);
+    first.fill(Qt::darkCyan);
+    TaskImageCache::store(scope(), 5730, TimelinePictureView::size, std::make_shared<const QImage>(std::move(first)));
+    auto entry = bareTimelineEntry();
+    entry.picture = TimelinePicture(5730, "backlog.png", std::nullopt);
+    auto* view = shown(inputsFor(entry));
+    TimelinePictureView* picture = view->pictureView();
+    ASSERT_NE(picture, nullptr);
+    QAbstractButton* button = picture->button();
+    ASSERT_TRUE(button->isEnabled());
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+
+    entry.picture = TimelinePicture(5731, "board.png", std::nullopt);
+    view->setInputs(inputsFor(entry));
+    run();
+    ASSERT_EQ(picture->image(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), button) << "the keyboard moved on while the next picture loads";
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(button)->state().busy);
+    EXPECT_EQ(button->accessibleName(), "Open the picture larger: board.png");
+    button->click();
+    EXPECT_FALSE(model->imageViewing()) << "a press opens nothing before the picture has come";
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(5731), 200, pngBytes(2000, 1000)));
+    ASSERT_TRUE(executor->runUntil([&] { return picture->image() != nullptr; }));
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    EXPECT_FALSE(heldBusy(*button));
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    ASSERT_TRUE(model->imageViewing());
+    EXPECT_EQ(model->imageViewing()->images.at(0).id, 5731);
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -33,6 +33,7 @@
 #include <QSequentialAnimationGroup>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -641,6 +642,30 @@ TEST_F(ProjectListTest, ATaskThatJoinsASectionMovesTheSectionsBelowAlongTheLists
     stepMotions(host, 1);
     EXPECT_EQ(drawnTop(*below), placed);
     EXPECT_EQ(app::motionLookOf(*list->rowView(3)), app::MotionLook{});
+}
+
+// A header kept while its count changes is heard by its new words, and a screen reader that keeps
+// what it read is told they changed.
+TEST_F(ScreenshotBusProjectList, AHeaderWhoseCountChangesInPlaceTellsItsNewName)
+{
+    show({listTask(1, 2), listTask(2, 1)});
+    QPointer<QWidget> header = list->headerView("d2");
+    ASSERT_TRUE(header);
+    static std::vector<QObject*>* renamed = nullptr;
+    std::vector<QObject*> told;
+    renamed = &told;
+    const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (renamed && event->type() == QAccessible::NameChanged) renamed->push_back(event->object());
+    });
+    auto more = tasks;
+    more.push_back(listTask(3, 2));
+    list->setInputs(project, more);
+    QAccessible::installUpdateHandler(bridge);
+    renamed = nullptr;
+    ASSERT_EQ(list->headerView("d2"), header.data());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(header)->text(QAccessible::Name).toStdString(),
+              "Deliverable B, Wayfinding, 2");
+    EXPECT_NE(std::find(told.begin(), told.end(), header.data()), told.end()) << "the header's new name untold";
 }
 
 TEST_F(ProjectListTest, TheHeaderOfASectionWhoseLastTaskLeavesFadesWhereItStoodAsTheNextGlidesUp)
