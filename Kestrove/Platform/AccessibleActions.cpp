@@ -188,7 +188,13 @@ QString nameWithValue(const QString& name, const QString& value)
     const QString said = value.simplified();
     if (said.isEmpty() || saysWords(name, said)) return name;
     if (name.simplified().isEmpty()) return said;
-    return joinSpoken({name, said}, QStringLiteral(", "));
+    // A value set apart by dots that leads with what the name says already (the "KV-18" of a stop
+    // titled "KV-18 Record work") is heard from its next part. Only its lead: a later part the name
+    // happens to hold as a word (a Project named Harbour beside "Harbour login") is another thing.
+    static const QRegularExpression drawnDot(QStringLiteral("\\s+\u00B7\\s+"));
+    QStringList parts = said.split(drawnDot, Qt::SkipEmptyParts);
+    if (parts.size() > 1 && saysWords(name, parts.front())) parts.removeFirst();
+    return joinSpoken({name, parts.join(QStringLiteral(" \u00B7 "))}, QStringLiteral(", "));
 }
 
 bool saysWords(const QString& name, const QString& words)

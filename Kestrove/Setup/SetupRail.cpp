@@ -170,7 +170,11 @@ void RailRow::setRow(RailKestrove row, const Animation* animation)
 
 void RailRow::showRow()
 {
-    setEnabled(row_.canOpen);
+    // The stop on screen cannot be opened again, yet it is no unavailable choice: a screen reader
+    // hears it as the one chosen. Only the keyboard passes it by, as it passes the rows it cannot open.
+    setEnabled(row_.canOpen || row_.isCurrent);
+    setFocusPolicy(row_.isCurrent ? Qt::NoFocus : Qt::StrongFocus);
+    if (row_.isCurrent && window()->focusWidget() == this && !focusNextChild()) clearFocus();
     setCursor(row_.canOpen ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAccessibleName(qt(railRowLabel(row_)));
     AccessibleActions::on(*this)
@@ -330,7 +334,9 @@ void SetupRail::rebuild(bool animated)
         [this, &wanted](const RowKey&, std::size_t index) -> QWidget* {
             auto* row = new RailRow(wanted[index], this);
             const SetupStop stop = wanted[index].stop;
-            connect(row, &QAbstractButton::clicked, this, [this, stop] { model_.openSetup(stop); });
+            connect(row, &QAbstractButton::clicked, this, [this, stop, row] {
+                if (row->row().canOpen) model_.openSetup(stop);
+            });
             return row;
         },
         [&wanted, animation](const RowKey&, QWidget& row, std::size_t index) {

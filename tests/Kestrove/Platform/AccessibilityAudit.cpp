@@ -157,9 +157,12 @@ bool auditIsListFigure(const QString& text)
 // Whether `name` says `value`, a count of one figure ("3") as well.
 bool auditSaysValue(const QString& name, const QString& value)
 {
-    // The dots drawn between a value's parts are read in a name as a run of its parts.
-    if (value.contains(QStringLiteral(" \u00B7 ")))
-        return auditSaysValue(name, QString(value).replace(QStringLiteral(" \u00B7 "), QStringLiteral(", ")));
+    // The dots drawn between a value's parts are read in a name as a run of its parts, a part the
+    // name says already ("KV-18" of a stop titled "KV-18 Record work") heard there once.
+    if (value.contains(QStringLiteral(" \u00B7 "))) {
+        const QStringList parts = value.split(QStringLiteral(" \u00B7 "), Qt::SkipEmptyParts);
+        return std::all_of(parts.begin(), parts.end(), [&name](const QString& part) { return auditSaysValue(name, part); });
+    }
     if (value.size() >= 2) return auditSaysWithin(name, value);
     QString word;
     for (const QChar c : name + QLatin1Char(' ')) {

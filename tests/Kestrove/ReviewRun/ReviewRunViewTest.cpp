@@ -888,5 +888,35 @@ TEST(ReviewRunRouteRow, AStopIsOneElementWithItsValueAndTheCurrentOneIsReadSelec
     }
 }
 
+TEST(ReviewRunRouteRow, APartOfTheValueTheTitleSaysIsHeardOnce)
+{
+    // An Inbox item's title leads with its Task's identifier, which the value names too.
+    const struct {
+        const char* title;
+        const char* value;
+        const char* heard;
+    } cases[] = {
+        {"HB-1 Harbour login", "HB-1 \u00B7 Outpost \u00B7 Review", "Stop 1 of 3: HB-1 Harbour login, Outpost, Review"},
+        {"HB-1 Harbour login", "HB-1 \u00B7 Approved", "Stop 1 of 3: HB-1 Harbour login, Approved"},
+        // Another identifier that only begins alike is still said, and so is a Project whose name
+        // is a word of the title.
+        {"HB-10 Harbour login", "HB-1 \u00B7 Harbour \u00B7 Review", "Stop 1 of 3: HB-10 Harbour login, HB-1, Harbour, Review"},
+        {"HB-1 Harbour login", "HB-1 \u00B7 Harbour \u00B7 Review", "Stop 1 of 3: HB-1 Harbour login, Harbour, Review"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        app::RouteStopRow facts;
+        facts.key = "k";
+        facts.title = c.title;
+        facts.accessibleLabel = std::string("Stop 1 of 3: ") + c.title;
+        facts.accessibleValue = c.value;
+        app::ReviewRunStopRow row(facts);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&row);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(QAccessible::Name).toStdString(), c.heard);
+        EXPECT_EQ(read->text(QAccessible::Value).toStdString(), c.value) << "the value stays whole";
+    }
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -77,15 +77,21 @@ TEST(SetupRail, RowsFollowTheProgressAndTheStopOnScreen)
     EXPECT_EQ(app::railRowValue(app::railRows(skippedFirst, connectAI)[0]), "Skipped");
     EXPECT_FALSE(app::railRows(skippedFirst, connectAI)[0].note);
     EXPECT_EQ(app::railRowValue(rows[2]), "Not answered yet");
-    // A row is heard as one element: its state is its value, and the current row is selected.
+    // A row is heard as one element: its state is its value, and the current row is selected. The
+    // current row is the stop chosen, not one unavailable as a stop not open yet is, though the
+    // keyboard passes it by.
+    const bool heardUnavailable[] = {false, false, true};
     for (std::size_t i = 0; i < 3; ++i) {
         app::RailRow view(rows[i], nullptr);
         auto* read = QAccessible::queryAccessibleInterface(&view);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->text(QAccessible::Value).toStdString(), app::railRowValue(rows[i])) << i;
         EXPECT_EQ(read->state().selected, rows[i].isCurrent) << i;
+        EXPECT_EQ(read->state().disabled, heardUnavailable[i]) << i;
         EXPECT_EQ(read->childCount(), 0) << i;
     }
+    app::RailRow current(rows[1], nullptr);
+    EXPECT_FALSE(current.focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(app::railCompanyLine("Tovra", true), "Tovra \u00B7 Company admin");
     EXPECT_EQ(app::railCompanyLine("Tovra", false), "Tovra \u00B7 Member");
 }
