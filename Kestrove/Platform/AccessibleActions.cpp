@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <typeinfo>
 #include <utility>
@@ -1493,12 +1494,76 @@ AccessibleActions& AccessibleActions::pressable(std::function<void()> press)
     return *this;
 }
 
+namespace {
+
+// A one element named by what it shows is composed each time it is read: the labels inside tell
+// their new words, which are not read, so the element tells its own when it paints them. Only
+// while a screen reader listens, and only a name compared where it repaints anyway.
+class ShownWordsTeller final : public QObject {
+public:
+    explicit ShownWordsTeller(QWidget& element) : QObject(&element), element_(element)
+    {
+        setObjectName(QStringLiteral("shownWordsTeller"));
+        element.installEventFilter(this);
+    }
+
+    static void watch(QWidget& element)
+    {
+        for (QObject* child : element.children())
+            if (dynamic_cast<ShownWordsTeller*>(child)) return;
+        new ShownWordsTeller(element);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Heard from when it shows: words changed before its first paint are told then.
+        if (watched == &element_ && (event->type() == QEvent::Paint || event->type() == QEvent::Show))
+            tellIfReworded();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void tellIfReworded()
+    {
+        // A name of its own tells its change itself.
+        if (!QAccessible::isActive() || !element_.accessibleName().isEmpty()) {
+            said_.reset();
+            return;
+        }
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&element_);
+        if (!face) return;
+        std::pair<QString, QString> now{face->text(QAccessible::Name), face->text(QAccessible::Value)};
+        if (!said_) {
+            said_ = std::move(now);
+            return;
+        }
+        const bool renamed = now.first != said_->first;
+        const bool revalued = now.second != said_->second;
+        said_ = std::move(now);
+        if (renamed) {
+            QAccessibleEvent event(&element_, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+        if (revalued) {
+            QAccessibleValueChangeEvent event(&element_, said_->second);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+
+    QWidget& element_;
+    std::optional<std::pair<QString, QString>> said_;
+};
+
+} // namespace
+
 AccessibleActions& AccessibleActions::oneElement(QAccessible::Role role, QString value)
 {
     role_ = role;
     readsChildren_ = false;
     value_ = std::move(value);
     remake();
+    ShownWordsTeller::watch(view_);
     return *this;
 }
 

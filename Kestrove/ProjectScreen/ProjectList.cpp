@@ -98,15 +98,9 @@ public:
     bool takes(const ProjectListHeaderLook& look) const { return look.letter == look_.letter && look.route == look_.route; }
     void setWords(const ProjectListHeaderLook& look)
     {
-        const bool renamed = look.title != look_.title || look.count != look_.count;
         title_->setText(qt(look.title));
         count_->setText(qt(look.count));
         look_ = look;
-        // Its labels tell their own new words, which are not read: the heading that says them is told.
-        if (renamed && QAccessible::isActive()) {
-            QAccessibleEvent event(this, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&event);
-        }
     }
 
 protected:

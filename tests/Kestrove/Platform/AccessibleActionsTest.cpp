@@ -25,10 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -548,6 +550,54 @@ TEST(ScreenshotBusOneElement, TheFocusOfAViewInsideOneElementIsToldAsTheElements
 
 // A picker says its own name and the choice it shows, whenever it changes; a painted
 // text is read where it is drawn.
+// An element read as one says what its labels show, composed each time it is read: when their
+// words change, it tells its new name once, as it shows them; an element named of its own does not.
+TEST(ScreenshotBusOneElement, AnElementNamedByWhatItShowsTellsItsNewWordsOnce)
+{
+    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    struct Case {
+        const char* what;
+        QString ownName;
+        QString newWords;
+        int told;
+    };
+    const Case cases[] = {
+        {"new words", {}, QStringLiteral("Wayfinding, 3"), 1},
+        {"the same words", {}, QStringLiteral("Wayfinding, 2"), 0},
+        {"a name of its own", QStringLiteral("Section"), QStringLiteral("Wayfinding, 3"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget element;
+        auto* line = new QHBoxLayout(&element);
+        auto* label = new QLabel(QStringLiteral("Wayfinding, 2"), &element);
+        line->addWidget(label);
+        auto* other = new QLabel(QStringLiteral("Deliverable B"), &element);
+        line->addWidget(other);
+        if (!c.ownName.isEmpty()) element.setAccessibleName(c.ownName);
+        AccessibleActions::on(element).oneElement(QAccessible::Heading);
+        element.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&element));
+        element.repaint();
+        static std::vector<QObject*>* renamed = nullptr;
+        std::vector<QObject*> told;
+        renamed = &told;
+        const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (renamed && event->type() == QAccessible::NameChanged) renamed->push_back(event->object());
+        });
+        label->setText(c.newWords);
+        element.repaint();
+        // A paint with nothing new says nothing again.
+        element.repaint();
+        QAccessible::installUpdateHandler(bridge);
+        renamed = nullptr;
+        EXPECT_EQ(std::count(told.begin(), told.end(), &element), c.told);
+        if (c.ownName.isEmpty())
+            EXPECT_TRUE(traitsReadOf(element)->text(QAccessible::Name).contains(c.newWords));
+    }
+}
+
 TEST(AccessibleTraits, APickerTellsItsChoiceAndAPaintedTextIsRead)
 {
     QPushButton picker(QStringLiteral("Member"));

@@ -649,6 +649,10 @@ TEST_F(ProjectListTest, ATaskThatJoinsASectionMovesTheSectionsBelowAlongTheLists
 TEST_F(ScreenshotBusProjectList, AHeaderWhoseCountChangesInPlaceTellsItsNewName)
 {
     show({listTask(1, 2), listTask(2, 1)});
+    // Once the list's entrance has played, the header shows its words itself.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    stepMotions(host, 1);
+    QApplication::processEvents();
     QPointer<QWidget> header = list->headerView("d2");
     ASSERT_TRUE(header);
     static std::vector<QObject*>* renamed = nullptr;
@@ -660,6 +664,8 @@ TEST_F(ScreenshotBusProjectList, AHeaderWhoseCountChangesInPlaceTellsItsNewName)
     auto more = tasks;
     more.push_back(listTask(3, 2));
     list->setInputs(project, more);
+    // Told as it shows the new words.
+    header->repaint();
     QAccessible::installUpdateHandler(bridge);
     renamed = nullptr;
     ASSERT_EQ(list->headerView("d2"), header.data());
