@@ -548,8 +548,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // Made inside the change of a container around, which glides what it follows from where it was
     // drawn, what this one holds glides within the nearest widget so moved: measured in the window,
     // its glide would be added to that one's, and what is inside drawn off by that one's path.
-    // Only where that one glides it, as seen once the change is made: left where it stands, what
-    // this one holds glides from where it was drawn in the window.
+    // Whether that one glides it is seen once the change is made: where it leaves it standing,
+    // what this one holds glides from where it was drawn in the window.
     QWidget* frame = options_.ownFrame ? &container_ : nullptr;
     const LayoutMotion* frameMover = nullptr;
     if (moves && !frame)

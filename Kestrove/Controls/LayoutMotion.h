@@ -20,7 +20,7 @@
 // around it plays joins that one's motion, which plays on from where everything is drawn to the
 // new end, and a container that plays takes over the changes still playing inside it. What a
 // container changed inside another's change holds glides within what that one moves, however deep
-// that one follows.
+// that one follows, and in the window where that one leaves it standing.
 
 #include "Kestrove/Controls/Motion.h"
 
