@@ -479,6 +479,34 @@ LayoutMotion* LayoutMotion::runningAround() const
     return nullptr;
 }
 
+QWidget* LayoutMotion::followedFrameOf(QWidget& inner) const
+{
+    std::vector<QWidget*> chain;
+    for (QWidget* at = &inner; at && at != &container_; at = at->isWindow() ? nullptr : at->parentWidget())
+        chain.push_back(at);
+    if (chain.empty() || chain.back()->parentWidget() != &container_) return nullptr;
+    // Followed down to the depth, and below it through the holders.
+    QWidget* followed = nullptr;
+    const QWidget* above = &container_;
+    int left = depth();
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at, --left) {
+        if (left < 1 && !changeHolders_.count(above)) break;
+        followed = *at;
+        above = *at;
+    }
+    return followed;
+}
+
+bool LayoutMotion::glidesFollowed(QWidget& widget) const
+{
+    // It glides from where it was drawn as the turn began: where that is its place still, it is
+    // left where it stands.
+    if (!changeBefore_) return false;
+    const auto drawn = changeBefore_->find(&widget);
+    return drawn != changeBefore_->end() && drawn->second.widget == &widget &&
+           layoutMotionMoved(drawn->second.frame.topLeft() - layoutMotionDrawnAt(widget, nullptr, container_));
+}
+
 void LayoutMotion::play(const Animation& animation, const std::function<void()>& change, bool animated)
 {
     if (changing_) {
@@ -517,6 +545,20 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     QWidget* const window = container_.window();
     const QSize windowWas = window->size();
     const QPointF containerWas = again ? turnAt_ : layoutMotionDrawnAt(container_, &container_, container_);
+    // Made inside the change of a container around, which glides what it follows from where it was
+    // drawn, what this one holds glides within the nearest widget so moved: measured in the window,
+    // its glide would be added to that one's, and what is inside drawn off by that one's path.
+    // Whether that one glides it is seen once the change is made: where it leaves it standing,
+    // what this one holds glides from where it was drawn in the window.
+    QWidget* frame = options_.ownFrame ? &container_ : nullptr;
+    const LayoutMotion* frameMover = nullptr;
+    if (moves && !frame)
+        for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at && !frame;
+             at = at->isWindow() ? nullptr : at->parentWidget())
+            for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+                if (other->changing_ && !frame && (frame = other->followedFrameOf(container_))) frameMover = other;
+    const QPointF frameWas =
+        frame == &container_ ? containerWas : frame ? layoutMotionDrawnAt(*frame, frame, *frame) : QPointF();
     const LayoutMotionPlaces placesWere = moves ? layoutMotionPlacesUp(container_) : LayoutMotionPlaces{};
     // The containers inside that still play, and the one whose change joins this one: what stands
     // beside them on the way down moves with this change too.
@@ -580,7 +622,11 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // not seen: it is taken at once.
     enclosed = enclosed || drawnFading(container_);
     changing_ = true;
+    changeHolders_ = holders;
+    changeBefore_ = &before;
     change();
+    changeBefore_ = nullptr;
+    changeHolders_.clear();
     changing_ = false;
 
     std::vector<QWidget*> after;
@@ -752,7 +798,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
 
     bool moved = false;
     std::map<QWidget*, QPointF> shifts;
-    if (options_.ownFrame) shifts.emplace(&container_, containerWas - origin);
+    if (frameMover && !frameMover->glidesFollowed(*frame)) frame = nullptr;
+    if (frame) shifts.emplace(&container_, frameWas - (frame == &container_ ? origin : layoutMotionDrawnAt(*frame, frame, *frame)));
     for (QWidget* widget : after) {
         QWidget* parent = widget->parentWidget();
         if (layoutMotionLeavesTo(*widget)) {

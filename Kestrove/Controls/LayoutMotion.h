@@ -18,7 +18,9 @@
 // effect of its own (a transition of its own), or one that comes with an entrance of its own, is
 // left to it. Containers inside one another cooperate: a change made in one while a container
 // around it plays joins that one's motion, which plays on from where everything is drawn to the
-// new end, and a container that plays takes over the changes still playing inside it.
+// new end, and a container that plays takes over the changes still playing inside it. What a
+// container changed inside another's change holds glides within what that one moves, however deep
+// that one follows, and in the window where that one leaves it standing.
 
 #include "Kestrove/Controls/Motion.h"
 
@@ -119,6 +121,11 @@ private:
 
     std::optional<ShiftFade> transitionOf(const QWidget& widget) const;
     LayoutMotion* runningAround() const;
+    // The widget a change made inside this one's change glides in the frame of: the deepest of
+    // those from `inner` up that this one follows, and so moves itself.
+    QWidget* followedFrameOf(QWidget& inner) const;
+    // Whether the change being made glides `widget`, one it follows, from where it was drawn.
+    bool glidesFollowed(QWidget& widget) const;
     void pin(QSize size);
     void holdBoxes(std::vector<Box> boxes);
     void sizeBoxes(double progress);
@@ -149,6 +156,10 @@ private:
     // The widgets between the container and those inside that played as the turn began.
     std::set<const QWidget*> turnHolders_;
     std::set<QWidget*> turnGone_;
+    // What the change being made follows below its depth: the widgets down to the containers inside.
+    std::set<const QWidget*> changeHolders_;
+    // Where the change being made found what it follows drawn.
+    const std::map<QWidget*, Drawn>* changeBefore_ = nullptr;
     QSize turnSize_;
     QPointF turnAt_;
     bool justShown_ = false;

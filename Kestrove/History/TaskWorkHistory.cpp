@@ -255,7 +255,7 @@ void TaskWorkHistory::rebuild(bool foldChanged, bool entriesChanged)
         column_->addWidget(content_);
         // What comes and goes fades, the hand-off card and the steps list included, and the lines
         // inside the blocks glide with them.
-        contentMotion_ = new LayoutMotion(*content_, {3});
+        contentMotion_ = new LayoutMotion(*content_, {2});
         connect(contentMotion_, &LayoutMotion::resized, this, [this] { updateGeometry(); });
     }
     // The whole history moves with a change: what stays glides from where it was drawn, what

@@ -1008,6 +1008,69 @@ TEST(LayoutMotionNestedTest, APartBelowWhatTheChangeAroundItFollowsPlaysItsOwnSi
     EXPECT_EQ(nested.card->height(), 2 * layoutMotionRow);
 }
 
+// A part that plays its own changes (a header whose lines move as its words change), changed inside
+// the change of a box around it that glides it up as a row above goes: what the part holds is drawn
+// where it stood as the change begins and glides on one path to its place, however deep the box
+// follows, the part itself included or not.
+TEST(LayoutMotionNestedTest, WhatAPartHoldsGlidesWithThePartWhereverTheBoxAroundItFollows)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    for (const int depth : {1, 2, 3}) {
+        SCOPED_TRACE(depth);
+        QWidget window;
+        layoutMotionColumn(window);
+        auto* box = new QWidget(&window);
+        QVBoxLayout* rows = layoutMotionColumn(*box);
+        window.layout()->addWidget(box);
+        static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
+        QWidget* above = fixedRow(box, rows);
+        auto* section = new QWidget(box);
+        QVBoxLayout* sectionColumn = layoutMotionColumn(*section);
+        rows->addWidget(section);
+        auto* part = new QWidget(section);
+        QVBoxLayout* partColumn = layoutMotionColumn(*part);
+        sectionColumn->addWidget(part);
+        QWidget* field = fixedRow(part, partColumn);
+        field->setFixedHeight(2 * layoutMotionRow);
+        field->hide();
+        QWidget* line = fixedRow(part, partColumn);
+        LayoutMotion around(*box, {depth});
+        LayoutMotion inside(*part);
+        window.resize(200, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        const auto drawnTop = [&window](const QWidget& widget) {
+            double top = widget.mapTo(&window, QPoint(0, 0)).y();
+            for (const QWidget* at = &widget; at != &window; at = at->parentWidget()) top += app::motionLookOf(*at).offset.y();
+            return top;
+        };
+        ASSERT_EQ(drawnTop(*line), layoutMotionRow);
+
+        // The row above goes as the part opens its field above its line: the line moves down by a row.
+        around.play(app::Animation::gentle(), [&] {
+            above->hide();
+            inside.play(app::Animation::gentle(), [&] { field->show(); });
+        });
+        QApplication::sendPostedEvents();
+        std::vector<double> path;
+        for (const double fraction : {0.0, 0.25, 0.5, 0.75}) {
+            test::stepMotions(window, fraction);
+            QApplication::sendPostedEvents();
+            path.push_back(drawnTop(*line));
+        }
+        const std::string seen = ::testing::PrintToString(path);
+        EXPECT_EQ(path.front(), layoutMotionRow) << "drawn where it stood: " << seen;
+        EXPECT_TRUE(std::is_sorted(path.begin(), path.end())) << seen;
+        EXPECT_GT(path[2], layoutMotionRow) << seen;
+        EXPECT_LT(path[2], 2 * layoutMotionRow) << seen;
+        test::stepMotions(window, 1);
+        QApplication::sendPostedEvents();
+        EXPECT_EQ(drawnTop(*line), 2 * layoutMotionRow);
+        EXPECT_EQ(drawnTop(*field), 0);
+    }
+}
+
 // A sheet whose line comes above a scrolled body as the body's content changes inside (a document
 // in place of a spinner): the body's extent, and so the scroll bar's range, grows frame by frame on
 // the curve of the change around it, not in its first frame.
