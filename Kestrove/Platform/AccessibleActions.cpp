@@ -1545,7 +1545,8 @@ private:
             QAccessibleEvent event(&element_, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
         }
-        if (revalued) {
+        // Without a value of its own to read, its value is heard in the name, told above.
+        if (revalued && face->valueInterface()) {
             QAccessibleValueChangeEvent event(&element_, said_->second);
             QAccessible::updateAccessibility(&event);
         }
