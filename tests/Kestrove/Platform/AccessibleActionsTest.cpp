@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -654,6 +656,31 @@ TEST(ScreenshotBusOneElement, AnElementNotPaintedTellsItsNewWordsInTheTurnTheyCh
             if (object == &element) heard.push_back(name.toStdString());
         EXPECT_EQ(heard, c.heard.isEmpty() ? std::vector<std::string>{} : std::vector{c.heard.toStdString()});
     }
+}
+
+// Hearing what Qt tells for those elements keeps what Qt does with it: a row inserted into a table
+// moves the headings a screen reader already read by one row, not more.
+TEST(ScreenshotBusOneElement, ATableWhoseRowsChangeKeepsItsHeadingsInPlace)
+{
+    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    QStandardItemModel model(3, 1);
+    QTableView table;
+    table.setModel(&model);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&table);
+    ASSERT_TRUE(read);
+    QAccessibleInterface* firstHeading = nullptr;
+    for (int i = 0; i < read->childCount() && !firstHeading; ++i)
+        if (QAccessibleInterface* child = read->child(i); child && child->role() == QAccessible::RowHeader) firstHeading = child;
+    ASSERT_TRUE(firstHeading);
+    ASSERT_EQ(firstHeading->text(QAccessible::Name).toStdString(), "1");
+    const QAccessible::Id heard = QAccessible::uniqueId(firstHeading);
+    model.insertRow(0);
+    QAccessibleInterface* moved = QAccessible::accessibleInterface(heard);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->text(QAccessible::Name).toStdString(), "2");
 }
 
 TEST(AccessibleTraits, APickerTellsItsChoiceAndAPaintedTextIsRead)
