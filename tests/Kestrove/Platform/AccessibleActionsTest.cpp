@@ -597,8 +597,9 @@ TEST(ScreenshotBusOneElement, AnElementNamedByWhatItShowsTellsItsNewWordsOnce)
         QAccessible::installUpdateHandler(bridge);
         renamed = nullptr;
         EXPECT_EQ(std::count(told.begin(), told.end(), &element), c.told);
-        if (c.ownName.isEmpty())
+        if (c.ownName.isEmpty()) {
             EXPECT_TRUE(traitsReadOf(element)->text(QAccessible::Name).contains(c.newWords));
+        }
     }
 }
 
