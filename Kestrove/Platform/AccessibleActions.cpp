@@ -1392,6 +1392,10 @@ void tellFocusOfElements()
     });
 }
 
+// Hears what Qt tells, for the elements read as one that say what the views inside them show.
+void hearChangesForShownWords(QAccessibleEvent* event);
+QAccessible::UpdateHandler& handlerBeforeShownWords();
+
 } // namespace
 
 void AccessibleActions::install()
@@ -1399,6 +1403,7 @@ void AccessibleActions::install()
     // After the application's own factories, so that it is asked first.
     static const bool installed = [] {
         QAccessible::installFactory(traitsFactory);
+        handlerBeforeShownWords() = QAccessible::installUpdateHandler(hearChangesForShownWords);
         return true;
     }();
     (void)installed;
@@ -1497,21 +1502,39 @@ AccessibleActions& AccessibleActions::pressable(std::function<void()> press)
 namespace {
 
 // A one element named by what it shows is composed each time it is read: the labels inside tell
-// their new words, which are not read, so the element tells its own when it paints them. Only
-// while a screen reader listens, and only a name compared where it repaints anyway.
+// their new words, which are not read, so the element tells its own. A screen reader keeps the
+// name it was told, and the element may not paint while its words change (a picture of it is
+// drawn while a motion plays, or it is covered), so it compares its words in the turn a view
+// inside it tells a change, and when it paints or shows for words nothing inside tells (a name
+// asked of its owner). Only while a screen reader listens.
 class ShownWordsTeller final : public QObject {
 public:
     explicit ShownWordsTeller(QWidget& element) : QObject(&element), element_(element)
     {
         setObjectName(QStringLiteral("shownWordsTeller"));
         element.installEventFilter(this);
+        tellersByElement().insert(&element, this);
     }
+
+    ~ShownWordsTeller() override { tellersByElement().remove(&element_); }
 
     static void watch(QWidget& element)
     {
-        for (QObject* child : element.children())
-            if (dynamic_cast<ShownWordsTeller*>(child)) return;
+        if (tellersByElement().contains(&element)) return;
         new ShownWordsTeller(element);
+    }
+
+    // Told before Qt hands `event` on: the elements read as one that hold the view it is about
+    // compare their words once this turn's changes are done.
+    static void heard(const QAccessibleEvent& event)
+    {
+        if (!mayReword(event.type()) || tellersByElement().isEmpty()) return;
+        const QObject* object = event.object();
+        if (!object || !object->isWidgetType()) return;
+        const auto* view = static_cast<const QWidget*>(object);
+        for (QWidget* up = view->isWindow() ? nullptr : view->parentWidget(); up;
+             up = up->isWindow() ? nullptr : up->parentWidget())
+            if (ShownWordsTeller* teller = tellersByElement().value(up)) teller->tellSoon();
     }
 
 protected:
@@ -1524,6 +1547,42 @@ protected:
     }
 
 private:
+    static QHash<const QWidget*, ShownWordsTeller*>& tellersByElement()
+    {
+        static auto* const byElement = new QHash<const QWidget*, ShownWordsTeller*>;
+        return *byElement;
+    }
+
+    static bool mayReword(QAccessible::Event type)
+    {
+        switch (type) {
+        case QAccessible::NameChanged:
+        case QAccessible::ValueChanged:
+        case QAccessible::TextUpdated:
+        case QAccessible::TextInserted:
+        case QAccessible::TextRemoved:
+        case QAccessible::ObjectShow:
+        case QAccessible::ObjectHide:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Several labels change together (a title and its count): the element tells its words once.
+    void tellSoon()
+    {
+        if (pending_) return;
+        pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pending_ = false;
+                tellIfReworded();
+            },
+            Qt::QueuedConnection);
+    }
+
     void tellIfReworded()
     {
         // A name of its own tells its change itself.
@@ -1554,7 +1613,63 @@ private:
 
     QWidget& element_;
     std::optional<std::pair<QString, QString>> said_;
+    bool pending_ = false;
 };
+
+// A change of a table's rows handed to the platform once more: Qt brings the table's own reading
+// up to date with it before any handler, which was done when it was first told and would move
+// the headings' places twice. Qt asks the event for what it is about first to decide that, and
+// hears nothing there; the platform, asking next, hears it.
+class TableChangePassedOn final : public QAccessibleTableModelChangeEvent {
+public:
+    TableChangePassedOn(QAccessibleInterface* table, const QAccessibleTableModelChangeEvent& told)
+        : QAccessibleTableModelChangeEvent(table, told.modelChangeType())
+    {
+        setFirstRow(told.firstRow());
+        setLastRow(told.lastRow());
+        setFirstColumn(told.firstColumn());
+        setLastColumn(told.lastColumn());
+    }
+
+    QAccessibleInterface* accessibleInterface() const override
+    {
+        if (!askedOnce_) {
+            askedOnce_ = true;
+            return nullptr;
+        }
+        return QAccessibleTableModelChangeEvent::accessibleInterface();
+    }
+
+private:
+    mutable bool askedOnce_ = false;
+};
+
+QAccessible::UpdateHandler& handlerBeforeShownWords()
+{
+    static QAccessible::UpdateHandler before = nullptr;
+    return before;
+}
+
+// Sees every change Qt tells while a screen reader listens, then hands it on as Qt would have:
+// to the handler installed before, or to the platform, which Qt tells itself while none is.
+void hearChangesForShownWords(QAccessibleEvent* event)
+{
+    ShownWordsTeller::heard(*event);
+    if (const QAccessible::UpdateHandler before = handlerBeforeShownWords()) {
+        before(event);
+        return;
+    }
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(nullptr);
+    if (event->type() == QAccessible::TableModelChanged) {
+        if (QAccessibleInterface* table = event->accessibleInterface()) {
+            TableChangePassedOn again(table, *static_cast<QAccessibleTableModelChangeEvent*>(event));
+            QAccessible::updateAccessibility(&again);
+        }
+    } else {
+        QAccessible::updateAccessibility(event);
+    }
+    QAccessible::installUpdateHandler(current);
+}
 
 } // namespace
 

@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -27,8 +29,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -593,9 +597,91 @@ TEST(ScreenshotBusOneElement, AnElementNamedByWhatItShowsTellsItsNewWordsOnce)
         QAccessible::installUpdateHandler(bridge);
         renamed = nullptr;
         EXPECT_EQ(std::count(told.begin(), told.end(), &element), c.told);
-        if (c.ownName.isEmpty())
+        if (c.ownName.isEmpty()) {
             EXPECT_TRUE(traitsReadOf(element)->text(QAccessible::Name).contains(c.newWords));
+        }
     }
+}
+
+// An element that is not painted while its words change (drawn as a picture while a motion plays,
+// or covered) tells its new name in the turn they change, once, not at its next paint.
+TEST(ScreenshotBusOneElement, AnElementNotPaintedTellsItsNewWordsInTheTurnTheyChange)
+{
+    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    struct Case {
+        const char* what;
+        std::function<void(QLabel& title, QLabel& count)> change;
+        QString heard;
+    };
+    const Case cases[] = {
+        {"a label's new words",
+         [](QLabel& title, QLabel& count) {
+             title.setText(QStringLiteral("Wayfinding"));
+             count.setText(QStringLiteral("3"));
+         },
+         QStringLiteral("Wayfinding, 3")},
+        {"a label hidden", [](QLabel&, QLabel& count) { count.hide(); }, QStringLiteral("Deliverable B")},
+        {"the same words", [](QLabel& title, QLabel&) { title.setText(QStringLiteral("Deliverable B")); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget element;
+        auto* line = new QHBoxLayout(&element);
+        auto* title = new QLabel(QStringLiteral("Deliverable B"), &element);
+        auto* count = new QLabel(QStringLiteral("2"), &element);
+        line->addWidget(title);
+        line->addWidget(count);
+        AccessibleActions::on(element).oneElement(QAccessible::StaticText);
+        element.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&element));
+        element.repaint();
+        ASSERT_EQ(traitsReadOf(element)->text(QAccessible::Name), "Deliverable B, 2");
+        // Nothing paints it from here on, as when a picture of it is drawn in its place.
+        element.setUpdatesEnabled(false);
+        static std::vector<std::pair<QObject*, QString>>* renamed = nullptr;
+        static QAccessible::UpdateHandler passedOn = nullptr;
+        std::vector<std::pair<QObject*, QString>> told;
+        renamed = &told;
+        passedOn = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (renamed && event->type() == QAccessible::NameChanged)
+                renamed->emplace_back(event->object(), event->accessibleInterface()->text(QAccessible::Name));
+            if (passedOn) passedOn(event);
+        });
+        c.change(*title, *count);
+        QCoreApplication::processEvents();
+        QAccessible::installUpdateHandler(passedOn);
+        renamed = nullptr;
+        std::vector<std::string> heard;
+        for (const auto& [object, name] : told)
+            if (object == &element) heard.push_back(name.toStdString());
+        EXPECT_EQ(heard, c.heard.isEmpty() ? std::vector<std::string>{} : std::vector{c.heard.toStdString()});
+    }
+}
+
+// Hearing what Qt tells for those elements keeps what Qt does with it: a row inserted into a table
+// moves the headings a screen reader already read by one row, not more.
+TEST(ScreenshotBusOneElement, ATableWhoseRowsChangeKeepsItsHeadingsInPlace)
+{
+    if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    QStandardItemModel model(3, 1);
+    QTableView table;
+    table.setModel(&model);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&table);
+    ASSERT_TRUE(read);
+    QAccessibleInterface* firstHeading = nullptr;
+    for (int i = 0; i < read->childCount() && !firstHeading; ++i)
+        if (QAccessibleInterface* child = read->child(i); child && child->role() == QAccessible::RowHeader) firstHeading = child;
+    ASSERT_TRUE(firstHeading);
+    ASSERT_EQ(firstHeading->text(QAccessible::Name).toStdString(), "1");
+    const QAccessible::Id heard = QAccessible::uniqueId(firstHeading);
+    model.insertRow(0);
+    QAccessibleInterface* moved = QAccessible::accessibleInterface(heard);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->text(QAccessible::Name).toStdString(), "2");
 }
 
 TEST(AccessibleTraits, APickerTellsItsChoiceAndAPaintedTextIsRead)
