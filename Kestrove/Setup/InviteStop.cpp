@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleRow.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/BusyHold.h"
 
 #include "Kestrove/Company/InviteRequests.h"
@@ -648,8 +649,11 @@ void InviteStop::placeCode()
     note->setWordWrap(true);
     words->addWidget(note);
     row->addLayout(words, 1);
-    row->addWidget(new SetupCopyButton(code, std::string(InviteStopCopy::copyCode), panel));
+    auto* copy = new SetupCopyButton(code, std::string(InviteStopCopy::copyCode), panel);
+    row->addWidget(copy);
     codePlate_ = panel;
+    // The keyboard that made the code goes on to its Copy, not past the plate to the footer.
+    const bool heldFocus = button && letGoOfFocus(*button);
     const ShiftFade rising{QSizeF(0, 6), QSizeF(0, 0)};
     const auto dropButton = [this, &button] {
         if (!button) return;
@@ -665,6 +669,7 @@ void InviteStop::placeCode()
         codeSlot_->addWidget(panel);
         panel->show();
     });
+    if (heldFocus) copy->setFocus(Qt::OtherFocusReason);
 }
 
 void InviteStop::placeButtons()

@@ -521,6 +521,14 @@ TEST_F(InviteStopTest, WhatIsPressedFromTheKeyboardKeepsTheKeyboardWhileItWaits)
     EXPECT_EQ(code->text(), QStringLiteral("Making a code"));
     EXPECT_EQ(QApplication::focusWidget(), code);
     EXPECT_FALSE(app::looksEnabled(*code));
+    // The plate that takes the button's place takes the keyboard on its Copy.
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteStopPath, 201,
+                                   invitationAnswer(sentInvitation(40, std::nullopt, "ABCD-EFGH", false))));
+    run();
+    answerEveryHeldRequest(*transport, *executor);
+    run();
+    ASSERT_NE(stop->codePlate(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), stop->codePlate()->findChild<QWidget*>(QStringLiteral("setupCopy")));
 }
 
 TEST_F(InviteStopTest, ThePrimaryButtonIsKeptAsItTurnsIntoContinue)
