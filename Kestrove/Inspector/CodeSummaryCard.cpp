@@ -587,15 +587,13 @@ void CodeSummaryCard::refresh(bool byUser)
 void CodeSummaryCard::rebuild(CodeFace was)
 {
     // An answer of another shape draws the card anew: the focus goes to the header that had it, else
-    // to the first control of the new shape (the notice's link for the card's rows, and the other
-    // way round), else to the card. It is let go of first, so that Qt does not throw it on to what
+    // to the control now in its place (the notice's link for the card's rows, and the other way
+    // round), else to the card. It is let go of first, so that Qt does not throw it on to what
     // follows the card as the old body goes, where a screen reader would hear that instead.
-    QVariant focusKey;
-    if (QWidget* focused = QApplication::focusWidget(); focused && body_ && body_->isAncestorOf(focused))
-        focusKey = focused->property(codeFocusKey);
     QWidget* focused = body_ && holdsFocus(*body_) ? window()->focusWidget() : nullptr;
+    const QVariant focusKey = focused ? focused->property(codeFocusKey) : QVariant();
     const std::vector<QWidget*> controls = focused ? codeControlsIn(*body_) : std::vector<QWidget*>{};
-    const bool heldFocus = body_ && letGoOfFocus(*body_);
+    if (focused) letGoOfFocus(*body_);
     const bool wasShown = isVisible();
     motion_->finish();
     parts_.clear();
@@ -638,7 +636,7 @@ void CodeSummaryCard::rebuild(CodeFace was)
     } else {
         change();
     }
-    if (heldFocus) {
+    if (focused) {
         QWidget* heir = nullptr;
         if (body_ && focusKey.isValid())
             for (auto* header : body_->findChildren<QWidget*>())
