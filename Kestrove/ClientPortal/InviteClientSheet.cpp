@@ -19,6 +19,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/SheetHeading.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyConcourseShare.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -153,6 +154,8 @@ private:
                                  .arg(ink, qt(Copy::Concourse::Invite::inviteYourClient).toHtmlEscaped(), quiet,
                                       qt(subtitle_).toHtmlEscaped());
         if (text() != html) setText(html);
+        // The sheet is named by the title: the heading is heard from what it tells after it.
+        nameSheetHeading(*this, qt(Copy::Concourse::Invite::inviteYourClient) + QLatin1Char(' ') + qt(subtitle_));
     }
 
     std::string subtitle_;

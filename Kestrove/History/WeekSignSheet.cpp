@@ -17,6 +17,7 @@
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/SheetHeading.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyWeekSign.h"
@@ -292,7 +293,7 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("header"));
-    header->setAccessibleName(qt(std::string(WeekCopy::title) + ". " + std::string(WeekCopy::subtitle) + " " +
+    nameSheetHeading(*header, qt(std::string(WeekCopy::title) + ". " + std::string(WeekCopy::subtitle) + " " +
                                  std::string(WeekCopy::onlyYou)));
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);

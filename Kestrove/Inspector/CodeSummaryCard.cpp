@@ -7,6 +7,7 @@
 #include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/NamedInFull.h"
+#include "Kestrove/Platform/TabOrder.h"
 #include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/HoverFade.h"
@@ -40,6 +41,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace kestrove::app {
 
@@ -448,14 +450,45 @@ void codeRetext(QWidget* root, const char* name, const std::string& text)
 }
 
 // Takes `widget` out of `from` as it goes: the card's motion leaves its picture fading where it
-// stood, and the focus it held goes on to what follows it.
+// stood. The focus it held is let go of, for the card to give on once its new shape stands.
 void codeLetGo(QWidget* widget, QLayout* from)
 {
     if (!widget) return;
     if (from) from->removeWidget(widget);
-    if (holdsFocus(*widget)) passFocusOn(*widget, {});
+    letGoOfFocus(*widget);
     widget->hide();
     widget->deleteLater();
+}
+
+// The controls Tab reaches in `body`, in its order, those made now and not yet on screen as well.
+std::vector<QWidget*> codeControlsIn(QWidget& body)
+{
+    QWidget* window = body.window();
+    orderTabAsPressed(*window);
+    const auto standing = [&body](QWidget& view) {
+        for (QWidget* up = &view; up && up != &body; up = up->parentWidget())
+            if (up->isHidden() && up->testAttribute(Qt::WA_WState_ExplicitShowHide)) return false;
+        return true;
+    };
+    std::vector<QWidget*> found;
+    for (QWidget* at = window->nextInFocusChain(); at && at != window; at = at->nextInFocusChain())
+        if (body.isAncestorOf(at) && (at->focusPolicy() & Qt::TabFocus) && at->isEnabled() && standing(*at))
+            found.push_back(at);
+    return found;
+}
+
+// The control that now stands where `gone` stood among `before`, the controls as the focus left
+// it: the one after the last of those before it that stays, else the first.
+QWidget* codeHeirOf(const std::vector<QWidget*>& before, const QWidget* gone, const std::vector<QWidget*>& now)
+{
+    if (now.empty()) return nullptr;
+    const auto stays = [&now](QWidget* control) { return std::find(now.begin(), now.end(), control) != now.end(); };
+    QWidget* previous = nullptr;
+    for (auto at = before.begin(); at != before.end() && *at != gone; ++at)
+        if (stays(*at)) previous = *at;
+    if (!previous) return now.front();
+    const auto next = std::next(std::find(now.begin(), now.end(), previous));
+    return next != now.end() ? *next : previous;
 }
 
 // The column a row of the card stands in.
@@ -553,11 +586,14 @@ void CodeSummaryCard::refresh(bool byUser)
 
 void CodeSummaryCard::rebuild(CodeFace was)
 {
-    // An answer of another shape draws the card anew: the focus goes to the
-    // header that had it.
-    QVariant focusKey;
-    if (QWidget* focused = QApplication::focusWidget(); focused && body_ && body_->isAncestorOf(focused))
-        focusKey = focused->property(codeFocusKey);
+    // An answer of another shape draws the card anew: the focus goes to the header that had it, else
+    // to the control now in its place (the notice's link for the card's rows, and the other way
+    // round), else to the card. It is let go of first, so that Qt does not throw it on to what
+    // follows the card as the old body goes, where a screen reader would hear that instead.
+    QWidget* focused = body_ && holdsFocus(*body_) ? window()->focusWidget() : nullptr;
+    const QVariant focusKey = focused ? focused->property(codeFocusKey) : QVariant();
+    const std::vector<QWidget*> controls = focused ? codeControlsIn(*body_) : std::vector<QWidget*>{};
+    if (focused) letGoOfFocus(*body_);
     const bool wasShown = isVisible();
     motion_->finish();
     parts_.clear();
@@ -600,6 +636,20 @@ void CodeSummaryCard::rebuild(CodeFace was)
     } else {
         change();
     }
+    if (focused) {
+        QWidget* heir = nullptr;
+        if (body_ && focusKey.isValid())
+            for (auto* header : body_->findChildren<QWidget*>())
+                if (header->property(codeFocusKey) == focusKey) {
+                    heir = header;
+                    break;
+                }
+        if (!heir && body_) heir = codeHeirOf(controls, focused, codeControlsIn(*body_));
+        if (heir)
+            heir->setFocus(Qt::OtherFocusReason);
+        else if (old)
+            passFocusOn(*old, {}, 0, body_ ? this : nullptr);
+    }
     if (old) {
         old->setParent(nullptr);
         old->deleteLater();
@@ -611,12 +661,6 @@ void CodeSummaryCard::rebuild(CodeFace was)
         show();
     else if (comes)
         ShiftFade{}.insert(*this, Animation::standard());
-    if (focusKey.isValid())
-        for (auto* header : body_->findChildren<QWidget*>())
-            if (header->property(codeFocusKey) == focusKey) {
-                header->setFocus(Qt::OtherFocusReason);
-                break;
-            }
     update();
 }
 
@@ -757,6 +801,7 @@ void CodeSummaryCard::dropDetail(const QString& key)
     if (!detail) return;
     // The card's motion leaves its picture fading where it stood.
     codeColumnOf(*detail)->removeWidget(detail);
+    letGoOfFocus(*detail);
     detail->hide();
     detail->deleteLater();
 }
@@ -780,7 +825,16 @@ void CodeSummaryCard::takeInPlace(const CodeSummaryFacts& before, bool byUser)
 {
     // A toggle eases under Reduce Motion; a new answer then changes the card at once, as the card
     // itself comes in at once.
+    QWidget* focused = holdsFocus(*body_) ? window()->focusWidget() : nullptr;
+    const std::vector<QWidget*> controls = focused ? codeControlsIn(*body_) : std::vector<QWidget*>{};
     motion_->play(Animation::standard(), [&] { shape(before); }, byUser || !reducesMotion());
+    // A control that went with the new answer hands the keyboard to the one now in its place.
+    if (focused && !holdsFocus(*this)) {
+        if (QWidget* heir = codeHeirOf(controls, focused, codeControlsIn(*body_)))
+            heir->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+    }
     update();
 }
 

@@ -4,6 +4,7 @@
 #include "Kestrove/Platform/AnswersReturn.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -160,7 +161,40 @@ void tellLookChanged(QWidget& control)
     AccessibleActions::busyChanged(focused && control.isAncestorOf(focused) ? *focused : control);
 }
 
+// What Qt does to a control it disables, short of moving the focus on: each view inside that is
+// not disabled on its own is disabled with it, and each tells it.
+void disableKeepingFocusOf(QWidget& view)
+{
+    view.setAttribute(Qt::WA_Disabled);
+    QEvent changed(QEvent::EnabledChange);
+    QCoreApplication::sendEvent(&view, &changed);
+    view.update();
+    for (QObject* child : view.children())
+        if (auto* inner = qobject_cast<QWidget*>(child); inner && !inner->testAttribute(Qt::WA_ForceDisabled) &&
+                                                        inner->isEnabled())
+            disableKeepingFocusOf(*inner);
+    QAccessible::State state;
+    state.disabled = true;
+    QAccessibleStateChangeEvent told(&view, state);
+    QAccessible::updateAccessibility(&told);
+}
+
 } // namespace
+
+void disableInPlace(QWidget& control)
+{
+    if (BusyHold* hold = holdOf(control)) {
+        hold->release();
+        tellLookChanged(control);
+    }
+    if (!control.isEnabled() || !holdsFocus(control)) {
+        control.setEnabled(false);
+        return;
+    }
+    // Disabled as by itself, so that enabling it, or its window, later is what it always is.
+    control.setAttribute(Qt::WA_ForceDisabled);
+    disableKeepingFocusOf(control);
+}
 
 void setBusy(QWidget& control, bool busy, bool enabled)
 {

@@ -17,4 +17,9 @@ bool heldBusy(const QWidget& view);
 // Whether `view` is drawn as enabled: enabled and not held busy.
 bool looksEnabled(const QWidget& view);
 
+// Disables `control`, busy or not; where the keyboard is on it, it stays there (a picture that
+// could not be had, under the keyboard that waited for it): the control is heard and drawn
+// unavailable and takes no input, and Tab goes on from it, after which it is disabled as any other.
+void disableInPlace(QWidget& control);
+
 } // namespace kestrove::app

@@ -259,7 +259,11 @@ void TimelinePictureView::loaded(std::int64_t imageId, TaskImageCache::Picture i
     // The placeholder of a picture that could not be had fades in as a picture does.
     const bool animated = fade && (image != image_ || failed_ != wasFailed);
     image_ = std::move(image);
-    setBusy(*button_, false, image_ != nullptr);
+    // A picture that could not be had leaves the keyboard that waited for it where it was.
+    if (image_)
+        setBusy(*button_, false);
+    else
+        disableInPlace(*button_);
     box->refreshOutline();
     if (animated && (image_ || failed_)) {
         stopAnimations(*box);

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleRow.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/BusyHold.h"
 
 #include "Kestrove/Company/InviteRequests.h"
@@ -553,9 +554,17 @@ void InviteStop::placeSent()
         auto* email = inviteStopLabel(invitation.emailAddress.value_or(""), 13, QFont::Medium, Tokens::Palette::text1,
                                       line, "sentEmail");
         row->addWidget(email);
-        row->addWidget(inviteStopLabel(inviteStopRoleName(invitation.role.value_or(CompanyRole::member)),
-                                       12, QFont::Normal, Tokens::Palette::text3, line, "sentRole"));
+        auto* role = inviteStopLabel(inviteStopRoleName(invitation.role.value_or(CompanyRole::member)), 12,
+                                     QFont::Normal, Tokens::Palette::text3, line, "sentRole");
+        row->addWidget(role);
         row->addStretch(1);
+        // Heard as the group of whom it invites, as it reads, then what became of it: a Copy on a
+        // line not emailed is then known by the line it stands in, under its own name.
+        QStringList said;
+        if (!email->text().isEmpty()) said << email->text();
+        said << role->text();
+        line->setAccessibleName(joinSpoken(said, QStringLiteral(", ")));
+        AccessibleActions::on(*line).group({email, role});
         if (invitation.emailSent == true) {
             auto* pill = new StatusPill(std::string(InviteStopCopy::emailed), "checkmark", Tone::positive, false, true, line);
             pill->setObjectName(QStringLiteral("emailedPill"));
@@ -568,12 +577,7 @@ void InviteStop::placeSent()
             code->setFont(font);
             code->setTextInteractionFlags(Qt::TextSelectableByMouse);
             row->addWidget(code);
-            auto* copy = new SetupCopyButton(*invitation.code, std::nullopt, line);
-            // Each line not emailed has a Copy of its own: it tells the address its code is for,
-            // or the code itself where the invitation has no address.
-            QLabel& told = email->text().isEmpty() ? static_cast<QLabel&>(*code) : static_cast<QLabel&>(*email);
-            describeByRow(*copy, told);
-            row->addWidget(copy);
+            row->addWidget(new SetupCopyButton(*invitation.code, std::nullopt, line));
         }
         column->addWidget(line);
     }
@@ -645,8 +649,11 @@ void InviteStop::placeCode()
     note->setWordWrap(true);
     words->addWidget(note);
     row->addLayout(words, 1);
-    row->addWidget(new SetupCopyButton(code, std::string(InviteStopCopy::copyCode), panel));
+    auto* copy = new SetupCopyButton(code, std::string(InviteStopCopy::copyCode), panel);
+    row->addWidget(copy);
     codePlate_ = panel;
+    // The keyboard that made the code goes on to its Copy, not past the plate to the footer.
+    const bool heldFocus = button && letGoOfFocus(*button);
     const ShiftFade rising{QSizeF(0, 6), QSizeF(0, 0)};
     const auto dropButton = [this, &button] {
         if (!button) return;
@@ -662,6 +669,7 @@ void InviteStop::placeCode()
         codeSlot_->addWidget(panel);
         panel->show();
     });
+    if (heldFocus) copy->setFocus(Qt::OtherFocusReason);
 }
 
 void InviteStop::placeButtons()

@@ -228,7 +228,10 @@ TEST_F(InviteClientSheetTest, TheTitleIsAHeadingAndTheCardIsReadAsOnePiece)
     auto* title = sheet.findChild<QWidget*>(QStringLiteral("inviteClientTitle"));
     ASSERT_NE(title, nullptr);
     ASSERT_NE(sheet.card(), nullptr);
-    EXPECT_EQ(accessibleReading(*title).rfind("heading: Invite your client. ", 0), 0U) << accessibleReading(*title);
+    // The sheet is named by the title, heard once as it opens: the heading goes on from there.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&sheet)->text(QAccessible::Name),
+              QStringLiteral("Invite your client."));
+    EXPECT_EQ(accessibleReading(*title), "heading: 1 person from Larkfield can see it now.") << accessibleReading(*title);
     const std::string card = accessibleReading(*sheet.card());
     EXPECT_EQ(card, "text: " + sheet.card()->accessibleName().toStdString() + ", children not read");
     EXPECT_NE(card.find("See what we are doing on Beacon."), std::string::npos) << card;
@@ -294,6 +297,7 @@ TEST_F(InviteClientSheetTest, TheHeadingAndTheButtonFollowThePortalAsTheStoreCha
     EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("inviteClientTitle"))
                     ->text()
                     .contains(QStringLiteral("can see it now.")));
+    EXPECT_TRUE(title->accessibleName().endsWith(QStringLiteral("can see it now."))) << "heard as it now reads";
     EXPECT_EQ(sheet.sendButton()->text(), QStringLiteral("Send invite"));
 }
 

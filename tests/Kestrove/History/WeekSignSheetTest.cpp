@@ -258,12 +258,14 @@ TEST_F(WeekSignSheetTest, TheKeyboardStaysOnTheStepperWhileWeeksLoad)
     EXPECT_EQ(transport->requests(HTTPMethod::get, "week").size(), 4u);
 }
 
-// The header is one heading that says its label and both its lines; none is read again alone.
+// The header is one heading that says both its lines after the label the sheet is named by, which
+// is heard once, as the sheet opens; none is read again alone.
 TEST_F(WeekSignSheetTest, TheHeaderIsOneHeading)
 {
     open();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet.get())->text(QAccessible::Name), QStringLiteral("Your week"));
     EXPECT_EQ(accessibleReading(*child("header")),
-              "heading: Your week. Your week, as a sign. Only you can open it., children not read");
+              "heading: Your week, as a sign. Only you can open it., children not read");
 }
 
 TEST_F(WeekSignSheetTest, TurningNamesOffRedrawsThePreviewWithoutARequest)

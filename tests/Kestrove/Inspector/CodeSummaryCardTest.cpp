@@ -691,6 +691,66 @@ TEST_F(CodeSummaryCardTest, TheNoticeAndTheCardTakeEachOthersPlaceFading)
     }
 }
 
+// A control that goes with a new answer hands the keyboard to the one that now stands in its place,
+// the notice's link for the card's rows and the other way round: it never lands past the card.
+TEST_F(CodeSummaryCardTest, TheKeyboardOnAControlThatGoesStaysInTheCardOnTheOneInItsPlace)
+{
+    const CodeCardShapes shapes;
+    const TaskCommits notice = codeCardAnswer(CodeState::noPushes, 0);
+    const TaskCommits folded = codeCardAnswer(CodeState::writing, 5);
+    TaskCommits toGitHub = codeCardAnswer(CodeState::writing, 3);
+    toGitHub.moreOnGithub = 2;
+    toGitHub.compareUrl = URL{"https://github.com/acme/app/compare/a...b"};
+    const struct {
+        const char* change;
+        const TaskCommits& from;
+        const TaskCommits& to;
+        const char* focused;
+        // The first of these gets the keyboard; `within` names what holds it, where it is no row.
+        const char* lands;
+        const char* within;
+    } changes[] = {
+        {"the code host sees the pushes", notice, shapes.summarised, "codeShowMeHow", "codeAreaRow", nullptr},
+        {"the code host no longer sees them", shapes.summarised, notice, "codeAreaRow", "codeShowMeHow", nullptr},
+        {"the summary gives way to the commits", shapes.summarised, shapes.listed, "codeAreaRow", "codeCommitRow",
+         nullptr},
+        {"the rest of the commits go to GitHub", folded, toGitHub, "codeShowMore", "codeLink", "codeListMore"},
+    };
+    for (const auto& step : changes) {
+        SCOPED_TRACE(step.change);
+        hold(4, step.from);
+        QWidget window;
+        auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &window);
+        withNeighbourBelow(window, card, 40);
+        auto* after = new QPushButton(QStringLiteral("After"), &window);
+        window.layout()->addWidget(after);
+        window.resize(640, 1000);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        stepMotions(window, 1);
+        QWidget* focused = card.findChild<QWidget*>(QLatin1String(step.focused));
+        ASSERT_NE(focused, nullptr);
+        focused->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(focused->hasFocus());
+
+        std::vector<std::string> strayed;
+        const auto watch = QObject::connect(qApp, &QApplication::focusChanged, &window, [&](QWidget*, QWidget* now) {
+            if (now && !card.isAncestorOf(now)) strayed.push_back(now->objectName().toStdString());
+        });
+        hold(4, step.to);
+        stepMotions(window, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QObject::disconnect(watch);
+        EXPECT_EQ(strayed, std::vector<std::string>{}) << "the keyboard went past the card";
+        QWidget* root = step.within ? card.findChild<QWidget*>(QLatin1String(step.within)) : &card;
+        ASSERT_NE(root, nullptr);
+        const auto heirs = root->findChildren<QWidget*>(QLatin1String(step.lands));
+        ASSERT_FALSE(heirs.isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), heirs.front());
+    }
+}
+
 // Under Reduce Motion a new answer changes the card at once, as the card itself comes at once,
 // keeping its widgets; a toggle eases.
 TEST_F(CodeSummaryCardTest, UnderReduceMotionABlockThatComesStandsAtOnceAndAToggleEases)

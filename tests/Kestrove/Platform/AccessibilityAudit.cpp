@@ -105,6 +105,17 @@ QString auditSpoken(const QString& text)
     return spoken;
 }
 
+// Whether `text` opens with `lead` as a sentence or a part of its own ("Your week. Your week, as a
+// sign." opens with "Your week"; "Your week, as a sign." does not).
+bool auditOpensWith(const QString& text, const QString& lead)
+{
+    if (lead.isEmpty() || text.size() <= lead.size() || !text.startsWith(lead, Qt::CaseInsensitive)) return false;
+    const QString rest = text.mid(lead.size());
+    const QString stops = QStringLiteral(".?!:;");
+    if (stops.contains(lead.back())) return rest.front().isSpace();
+    return stops.contains(rest.front()) && (rest.size() == 1 || rest.at(1).isSpace());
+}
+
 // Whether `whole` says `part` as words of its own, not inside another word.
 bool auditSaysWithin(const QString& whole, const QString& part, Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive)
 {
@@ -787,13 +798,18 @@ private:
         for (int index = 0; index < face->childCount(); ++index) collectHeadings(face->child(index), into, unread);
     }
 
-    // A text read inside a sheet, short of a sheet inside it, that says the sheet's name.
+    // A text read inside a sheet, short of a sheet inside it, that says the sheet's name, whole or
+    // as the sentence it opens with.
     void findNameReadAgain(QAccessibleInterface* face, const QString& name)
     {
         if (!shown(face) || face->role() == QAccessible::Dialog) return;
-        if ((face->role() == QAccessible::StaticText || face->role() == QAccessible::Heading) &&
-            auditSpoken(face->text(QAccessible::Name)).compare(name, Qt::CaseInsensitive) == 0)
-            add(AuditFault::sheetNameReadAgain, *face, "after the sheet's name");
+        if (face->role() == QAccessible::StaticText || face->role() == QAccessible::Heading) {
+            const QString text = auditSpoken(face->text(QAccessible::Name));
+            if (text.compare(name, Qt::CaseInsensitive) == 0)
+                add(AuditFault::sheetNameReadAgain, *face, "after the sheet's name");
+            else if (auditOpensWith(text, name))
+                add(AuditFault::sheetNameReadAgain, *face, "opening with the sheet's name");
+        }
         for (int index = 0; index < face->childCount(); ++index) findNameReadAgain(face->child(index), name);
     }
 

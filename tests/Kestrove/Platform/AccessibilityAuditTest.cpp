@@ -1007,6 +1007,31 @@ TEST(AccessibilityAudit, FindsASheetsNameReadAgainInsideIt)
     painted->show();
     EXPECT_EQ(auditedFaults(sheet),
               (std::vector<std::pair<AuditFault, std::string>>{{AuditFault::sheetNameReadAgain, "QWidget"}}));
+
+    // A heading that opens with the sheet's name as a sentence of its own says it again as well; one
+    // whose first words only happen to be the same does not.
+    const struct {
+        const char* name;
+        const char* heading;
+        bool readAgain;
+    } leads[] = {{"Invite your client.", "Invite your client. 1 person can see it now.", true},
+                 {"Your week", "Your week. Your week, as a sign.", true},
+                 {"Your week", "Your week, as a sign.", false},
+                 {"Your week", "Your weekly sign.", false}};
+    for (const auto& lead : leads) {
+        SCOPED_TRACE(lead.heading);
+        QDialog opening;
+        opening.setWindowTitle(QString::fromLatin1(lead.name));
+        auto* lines = new QVBoxLayout(&opening);
+        auto* title = new QLabel(QString::fromLatin1(lead.heading), &opening);
+        app::AccessibleActions::on(*title).heading();
+        lines->addWidget(title);
+        lines->addWidget(new QPushButton(QStringLiteral("Done"), &opening));
+        opening.show();
+        std::vector<std::pair<AuditFault, std::string>> expected;
+        if (lead.readAgain) expected.emplace_back(AuditFault::sheetNameReadAgain, "QLabel");
+        EXPECT_EQ(auditedFaults(opening), expected);
+    }
 }
 
 // Drops what was read of every view of `window`, so that each is read again as it is now.

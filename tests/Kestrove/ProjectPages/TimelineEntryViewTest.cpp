@@ -30,6 +30,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -493,42 +494,75 @@ TEST_F(TimelinePictureViewTest, APictureReplacedFadesOutAsTheNextComes)
 }
 
 // The keyboard on a picture that another takes the place of stays on it while the new one loads,
-// the button told busy rather than disabled, and opens the new one once it has come.
+// the button told busy rather than disabled; once the load ends it opens the new picture, or, where
+// it could not be had, stays there heard unavailable, opening nothing, until Tab goes on.
 TEST_F(TimelinePictureViewTest, APictureReplacedUnderTheKeyboardKeepsItWhileTheNextLoads)
 {
-    QImage first(800, 400, QImage::Format_RGB32);
-    first.fill(Qt::darkCyan);
-    TaskImageCache::store(scope(), 5730, TimelinePictureView::size, std::make_shared<const QImage>(std::move(first)));
-    auto entry = bareTimelineEntry();
-    entry.picture = TimelinePicture(5730, "backlog.png", std::nullopt);
-    auto* view = shown(inputsFor(entry));
-    TimelinePictureView* picture = view->pictureView();
-    ASSERT_NE(picture, nullptr);
-    QAbstractButton* button = picture->button();
-    ASSERT_TRUE(button->isEnabled());
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    button->setFocus();
-    ASSERT_TRUE(button->hasFocus());
+    const struct {
+        const char* outcome;
+        int status;
+        std::string body;
+    } outcomes[] = {{"the next picture comes", 200, pngBytes(2000, 1000)},
+                    {"the next picture fails", 503, std::string()},
+                    {"the next bytes are no picture", 200, "not a picture"}};
+    std::int64_t nextId = 5731;
+    for (const auto& step : outcomes) {
+        SCOPED_TRACE(step.outcome);
+        model->setImageViewing(std::nullopt);
+        QImage first(800, 400, QImage::Format_RGB32);
+        first.fill(Qt::darkCyan);
+        TaskImageCache::store(scope(), 5730, TimelinePictureView::size, std::make_shared<const QImage>(std::move(first)));
+        auto entry = bareTimelineEntry();
+        entry.picture = TimelinePicture(5730, "backlog.png", std::nullopt);
+        auto* view = shown(inputsFor(entry));
+        TimelinePictureView* picture = view->pictureView();
+        ASSERT_NE(picture, nullptr);
+        QAbstractButton* button = picture->button();
+        ASSERT_TRUE(button->isEnabled());
+        auto* after = new QPushButton(QStringLiteral("After"), &window);
+        after->show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
 
-    entry.picture = TimelinePicture(5731, "board.png", std::nullopt);
-    view->setInputs(inputsFor(entry));
-    run();
-    ASSERT_EQ(picture->image(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), button) << "the keyboard moved on while the next picture loads";
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(button)->state().busy);
-    EXPECT_EQ(button->accessibleName(), "Open the picture larger: board.png");
-    button->click();
-    EXPECT_FALSE(model->imageViewing()) << "a press opens nothing before the picture has come";
+        const std::int64_t next = nextId++;
+        entry.picture = TimelinePicture(next, "board.png", std::nullopt);
+        view->setInputs(inputsFor(entry));
+        run();
+        ASSERT_EQ(picture->image(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), button) << "the keyboard moved on while the next picture loads";
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(button)->state().busy);
+        EXPECT_EQ(button->accessibleName(), "Open the picture larger: board.png");
+        button->click();
+        EXPECT_FALSE(model->imageViewing()) << "a press opens nothing before the picture has come";
 
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(5731), 200, pngBytes(2000, 1000)));
-    ASSERT_TRUE(executor->runUntil([&] { return picture->image() != nullptr; }));
-    EXPECT_EQ(QApplication::focusWidget(), button);
-    EXPECT_FALSE(heldBusy(*button));
-    ASSERT_TRUE(button->isEnabled());
-    button->click();
-    ASSERT_TRUE(model->imageViewing());
-    EXPECT_EQ(model->imageViewing()->images.at(0).id, 5731);
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(next), step.status, step.body));
+        ASSERT_TRUE(executor->runUntil([&] { return picture->image() != nullptr || picture->failed(); }));
+        EXPECT_EQ(QApplication::focusWidget(), button) << "the keyboard moved on as the load ended";
+        EXPECT_FALSE(heldBusy(*button));
+        const QAccessible::State heard = QAccessible::queryAccessibleInterface(button)->state();
+        EXPECT_FALSE(heard.busy);
+        if (picture->image()) {
+            ASSERT_TRUE(button->isEnabled());
+            button->click();
+            ASSERT_TRUE(model->imageViewing());
+            EXPECT_EQ(model->imageViewing()->images.at(0).id, next);
+        } else {
+            EXPECT_TRUE(heard.disabled) << "heard unavailable";
+            EXPECT_TRUE(heard.focused);
+            button->click();
+            QTest::keyClick(button, Qt::Key_Space);
+            EXPECT_FALSE(model->imageViewing()) << "a picture that could not be had opens nothing";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_NE(QApplication::focusWidget(), button) << "Tab goes on from it";
+            EXPECT_FALSE(button->isEnabled());
+            button->setFocus();
+            EXPECT_NE(QApplication::focusWidget(), button) << "once left it is disabled as any other";
+        }
+        delete after;
+        delete view;
+    }
 }
 
 } // namespace

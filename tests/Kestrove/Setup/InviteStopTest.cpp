@@ -274,9 +274,9 @@ TEST_F(InviteStopTest, EveryRowIsSentAtOnceAndARefusedRowStaysWhileTheOthersAreL
     EXPECT_NE(stop->findChild<QLabel*>(QStringLiteral("notEmailedNote")), nullptr);
 }
 
-// Lines not emailed each show their code with a Copy of its own: the ear tells them apart by the
-// address each is for, heard once, with the button.
-TEST_F(InviteStopTest, EachCopyOfTheSentListTellsWhichInvitationItCopies)
+// A sent line is heard as it shows, each of its words once: a group of whom it invites, then what
+// became of it, the pill or the code with its Copy, which the line it stands in tells apart.
+TEST_F(InviteStopTest, ASentLineIsHeardAsItShowsWithItsCopyUnderItsOwnName)
 {
     auto* stop = showStop();
     type(*stop, 0, QStringLiteral("ana@example.com"));
@@ -285,9 +285,10 @@ TEST_F(InviteStopTest, EachCopyOfTheSentListTellsWhichInvitationItCopies)
     stop->send();
     run();
     ASSERT_TRUE(transport->respondAt(1, HTTPResponse{201, invitationAnswer(sentInvitation(
-                                                                  22, "ben@example.com", "BENN-2222", false))}));
+                                                                  22, "ben@example.com", "BENN-2222", false,
+                                                                  CompanyRole::admin))}));
     ASSERT_TRUE(transport->respondAt(0, HTTPResponse{201, invitationAnswer(sentInvitation(
-                                                                  21, "ana@example.com", "ANAA-1111", false))}));
+                                                                  21, "ana@example.com", std::nullopt, true))}));
     run();
     answerEveryHeldRequest(*transport, *executor);
     run();
@@ -295,15 +296,30 @@ TEST_F(InviteStopTest, EachCopyOfTheSentListTellsWhichInvitationItCopies)
 
     const auto lines = stop->findChildren<QWidget*>(QStringLiteral("sentInvitation"));
     ASSERT_EQ(lines.size(), 2u);
-    for (const auto& [line, address] : {std::pair{lines[0], QStringLiteral("ana@example.com")},
-                                        std::pair{lines[1], QStringLiteral("ben@example.com")}}) {
-        auto* copy = line->findChild<QWidget*>(QStringLiteral("setupCopy"));
-        ASSERT_NE(copy, nullptr) << address.toStdString();
-        const AccessibleRead read = accessibleRead(*copy);
-        EXPECT_EQ(read.name, "Copy");
-        EXPECT_EQ(read.description, address);
-        EXPECT_EQ(accessibleReading(*line->findChild<QLabel*>(QStringLiteral("sentEmail"))), "hidden");
+    const struct {
+        QWidget* line;
+        QString heard;
+        const char* state;
+        QString stateHeard;
+    } expected[] = {{lines[0], QStringLiteral("ana@example.com, Member"), "emailedPill", QStringLiteral("Emailed")},
+                    {lines[1], QStringLiteral("ben@example.com, Admin"), "sentCode", QStringLiteral("BENN-2222")}};
+    for (const auto& each : expected) {
+        SCOPED_TRACE(each.heard.toStdString());
+        const AccessibleRead line = accessibleRead(*each.line);
+        EXPECT_EQ(line.role, QAccessible::Grouping);
+        EXPECT_EQ(line.name, each.heard);
+        for (const char* said : {"sentEmail", "sentRole"})
+            EXPECT_TRUE(accessibleRead(*each.line->findChild<QWidget*>(QLatin1String(said))).hidden) << said;
+        auto* state = each.line->findChild<QWidget*>(QLatin1String(each.state));
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(accessibleRead(*state).name, each.stateHeard);
     }
+    EXPECT_EQ(lines[0]->findChild<QWidget*>(QStringLiteral("setupCopy")), nullptr);
+    auto* copy = lines[1]->findChild<QWidget*>(QStringLiteral("setupCopy"));
+    ASSERT_NE(copy, nullptr);
+    const AccessibleRead read = accessibleRead(*copy);
+    EXPECT_EQ(read.name, "Copy");
+    EXPECT_EQ(read.description, QString()) << "the address is heard once, as the line's";
 }
 
 TEST_F(InviteStopTest, ARowBeingTypedInKeepsItsFocusAndCursorWhenTheAnswersReturn)
@@ -505,6 +521,14 @@ TEST_F(InviteStopTest, WhatIsPressedFromTheKeyboardKeepsTheKeyboardWhileItWaits)
     EXPECT_EQ(code->text(), QStringLiteral("Making a code"));
     EXPECT_EQ(QApplication::focusWidget(), code);
     EXPECT_FALSE(app::looksEnabled(*code));
+    // The plate that takes the button's place takes the keyboard on its Copy.
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteStopPath, 201,
+                                   invitationAnswer(sentInvitation(40, std::nullopt, "ABCD-EFGH", false))));
+    run();
+    answerEveryHeldRequest(*transport, *executor);
+    run();
+    ASSERT_NE(stop->codePlate(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), stop->codePlate()->findChild<QWidget*>(QStringLiteral("setupCopy")));
 }
 
 TEST_F(InviteStopTest, ThePrimaryButtonIsKeptAsItTurnsIntoContinue)
