@@ -18,6 +18,7 @@
 #include "KestroveKit/Copy/CopyProjectBoard.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -244,6 +245,7 @@ BoardColumn::BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScro
     // The column's wash must show through.
     setScrolledContent(*list_, content, qt(Copy::ProjectBoard::columnCards));
     list_->installEventFilter(this);
+    content->installEventFilter(this);
     stack->addWidget(list_, 1);
 
     light_ = new ControlFade(columnLightLook(look_), [this] { update(); }, this);
@@ -441,6 +443,13 @@ void BoardColumn::reportArea()
 bool BoardColumn::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == list_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) reportArea();
+    if (watched == list_->widget() && event->type() == QEvent::LayoutRequest) {
+        // The cards were just laid out in the height the list had: one that grew (as the column
+        // narrows) squeezed those above it up by its growth. The list takes the height they need
+        // now, at once, and lays them out again there, before anything is drawn.
+        QEvent relayout(QEvent::LayoutRequest);
+        QApplication::sendEvent(list_, &relayout);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -102,8 +103,25 @@ AskFileChip::AskFileChip(AskFile file, std::function<void()> remove, QWidget* pa
 void AskFileChip::setFile(AskFile file)
 {
     if (file == file_) return;
+    const AskFileChipLook before = look_;
+    const bool sameFace = before.picture == askFileChipLook(file).picture;
     file_ = std::move(file);
     apply();
+    // A file that changes in place moves on from its old look on the release curve: the preview
+    // brightens, and the overlay and the status line cross-fade.
+    delete fadeChange_;
+    fade_.reset();
+    if (!isVisible() || !sameFace || before == look_) return;
+    fade_ = AskChipFade{before, 0};
+    fadeChange_ = new QObject(this);
+    const Animation& release = motion(Animation::quick(), reducesMotion());
+    animate(fadeChange_, release, 0, 0, 1, [this](double level) {
+        if (fade_) fade_->level = level;
+        update();
+    }, [this] {
+        fade_.reset();
+        update();
+    });
 }
 
 void AskFileChip::apply()
@@ -189,64 +207,87 @@ void AskFileChip::paintEvent(QPaintEvent*)
             QSizeF shown = QSizeF(file_.preview->size()).scaled(room.size(), Qt::KeepAspectRatio);
             QRectF at(QPointF(0, 0), shown);
             at.moveCenter(room.center());
-            painter.setOpacity(look_.previewOpacity);
+            const double from = fade_ ? fade_->was.previewOpacity : look_.previewOpacity;
+            const double level = fade_ ? fade_->level : 1;
+            painter.setOpacity(from + (look_.previewOpacity - from) * level);
             painter.drawImage(at, *file_.preview);
             painter.setOpacity(1);
         }
-        const QColor error = resolve(P::error, *this);
-        switch (look_.overlay) {
-        case AskFileChipLook::Overlay::progress: {
-            painter.setFont(systemFont(10, QFont::Medium));
-            painter.setPen(resolve(P::text1, *this));
-            const QRectF words(chip.left(), spinner_->geometry().bottom() + 4, chip.width(),
-                               QFontMetricsF(painter.font()).height());
-            painter.drawText(words, Qt::AlignHCenter | Qt::AlignTop, qt(Copy::Questions::uploading));
-            break;
+        if (fade_) {
+            painter.setOpacity(1 - fade_->level);
+            paintOverlay(painter, fade_->was, chip);
+            painter.setOpacity(fade_->level);
         }
-        case AskFileChipLook::Overlay::failed: {
-            painter.setFont(systemFont(10, QFont::Medium));
-            const double wordsHeight = QFontMetricsF(painter.font()).height();
-            const double top = chip.top() + (chip.height() - (11 + 3 + wordsHeight)) / 2;
-            drawSymbol(painter, "exclamationmark.triangle", QRectF(chip.center().x() - 6, top, 12, 11), error, 1.3);
-            painter.setPen(error);
-            painter.drawText(QRectF(chip.left(), top + 14, chip.width(), wordsHeight), Qt::AlignHCenter | Qt::AlignTop,
-                             qt(look_.status));
-            break;
-        }
-        case AskFileChipLook::Overlay::photo:
-            drawSymbol(painter, "photo", QRectF(chip.center().x() - 8, chip.center().y() - 8, 16, 16),
-                       resolve(P::text3, *this));
-            break;
-        case AskFileChipLook::Overlay::none: break;
-        }
+        paintOverlay(painter, look_, chip);
+        painter.setOpacity(1);
         painter.restore();
     } else {
         drawSymbol(painter, "doc", QRectF(chip.left() + 10, chip.center().y() - 7, 14, 14), resolve(P::text2, *this));
         const auto lines = askChipLines(chip);
         const QFont nameFont = systemFont(askChipNameSize);
-        const QFont statusFont = systemFont(askChipStatusSize, QFont::Normal, FontDesign::monospaced);
         painter.setFont(nameFont);
         painter.setPen(resolve(P::text1, *this));
         painter.drawText(lines.name, Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(nameFont).elidedText(qt(file_.filename), Qt::ElideMiddle, lines.name.width()));
-        const QRectF statusLine = lines.status;
-        double statusLeft = statusLine.left();
-        if (look_.statusSpins) {
-            statusLeft += askChipSpinner + 5;
-        } else if (look_.statusWarns) {
-            drawSymbol(painter, "exclamationmark.triangle",
-                       QRectF(statusLeft, statusLine.center().y() - 5.5, 11, 11), resolve(P::error, *this));
-            statusLeft += 11 + 5;
+        if (fade_) {
+            painter.setOpacity(1 - fade_->level);
+            paintStatus(painter, fade_->was, lines.status);
+            painter.setOpacity(fade_->level);
         }
-        painter.setFont(statusFont);
-        painter.setPen(resolve(look_.statusColour, *this));
-        painter.drawText(QRectF(statusLeft, statusLine.top(), statusLine.right() - statusLeft, statusLine.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, qt(look_.status));
+        paintStatus(painter, look_, lines.status);
+        painter.setOpacity(1);
     }
     painter.setClipping(false);
     painter.setPen(QPen(resolve(P::line, *this), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(chip.adjusted(0.5, 0.5, -0.5, -0.5), askChipRadius - 0.5, askChipRadius - 0.5);
+}
+
+void AskFileChip::paintOverlay(QPainter& painter, const AskFileChipLook& look, const QRectF& chip) const
+{
+    const QColor error = resolve(P::error, *this);
+    switch (look.overlay) {
+    case AskFileChipLook::Overlay::progress: {
+        painter.setFont(systemFont(10, QFont::Medium));
+        painter.setPen(resolve(P::text1, *this));
+        const QRectF words(chip.left(), spinner_->geometry().bottom() + 4, chip.width(),
+                           QFontMetricsF(painter.font()).height());
+        painter.drawText(words, Qt::AlignHCenter | Qt::AlignTop, qt(Copy::Questions::uploading));
+        break;
+    }
+    case AskFileChipLook::Overlay::failed: {
+        painter.setFont(systemFont(10, QFont::Medium));
+        const double wordsHeight = QFontMetricsF(painter.font()).height();
+        const double top = chip.top() + (chip.height() - (11 + 3 + wordsHeight)) / 2;
+        drawSymbol(painter, "exclamationmark.triangle", QRectF(chip.center().x() - 6, top, 12, 11), error, 1.3);
+        painter.setPen(error);
+        painter.drawText(QRectF(chip.left(), top + 14, chip.width(), wordsHeight), Qt::AlignHCenter | Qt::AlignTop,
+                         qt(look.status));
+        break;
+    }
+    case AskFileChipLook::Overlay::photo:
+        drawSymbol(painter, "photo", QRectF(chip.center().x() - 8, chip.center().y() - 8, 16, 16),
+                   resolve(P::text3, *this));
+        break;
+    case AskFileChipLook::Overlay::none: break;
+    }
+}
+
+void AskFileChip::paintStatus(QPainter& painter, const AskFileChipLook& look, const QRectF& statusLine) const
+{
+    const QFont statusFont = systemFont(askChipStatusSize, QFont::Normal, FontDesign::monospaced);
+    double statusLeft = statusLine.left();
+    if (look.statusSpins) {
+        statusLeft += askChipSpinner + 5;
+    } else if (look.statusWarns) {
+        drawSymbol(painter, "exclamationmark.triangle", QRectF(statusLeft, statusLine.center().y() - 5.5, 11, 11),
+                   resolve(P::error, *this));
+        statusLeft += 11 + 5;
+    }
+    painter.setFont(statusFont);
+    painter.setPen(resolve(look.statusColour, *this));
+    painter.drawText(QRectF(statusLeft, statusLine.top(), statusLine.right() - statusLeft, statusLine.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, qt(look.status));
 }
 
 } // namespace kestrove::app

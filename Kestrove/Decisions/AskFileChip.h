@@ -8,8 +8,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
+class QPainter;
+class QRectF;
 
 namespace kestrove::app {
 
@@ -44,6 +47,16 @@ private:
     void apply();
     void placeParts();
     int bodyWidth() const;
+    void paintOverlay(QPainter& painter, const AskFileChipLook& look, const QRectF& chip) const;
+    void paintStatus(QPainter& painter, const AskFileChipLook& look, const QRectF& statusLine) const;
+
+    // The look a change in place moves on from, and how far it has faded into the new one.
+    struct AskChipFade {
+        AskFileChipLook was;
+        double level = 0;
+    };
+    std::optional<AskChipFade> fade_;
+    QObject* fadeChange_ = nullptr;
 
     AskFile file_;
     AskFileChipLook look_;

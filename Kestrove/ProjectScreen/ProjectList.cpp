@@ -674,8 +674,11 @@ void ProjectList::applyLine()
 void ProjectList::select(std::int64_t taskId, bool scroll)
 {
     selected_ = taskId;
+    // The arrows' change: the highlight glides from the row it leaves, fades in where there was
+    // none, and under Reduce Motion fades from row to row instead. A click opens the Task at once.
+    const Animation* change = scroll ? &motion(Animation::brisk(), reducesMotion()) : nullptr;
     for (auto& [id, row] : views_->rows)
-        if (row.view) row.view->setSelected(id == taskId);
+        if (row.view) row.view->setSelected(id == taskId, change);
     if (scroll) scrollToCentre(taskId);
     tellSelection();
 }

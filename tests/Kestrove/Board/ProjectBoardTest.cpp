@@ -603,6 +603,46 @@ TEST_F(ProjectBoardTest, TheCompleteTogglesLabelCrossFadesAsItGlidesToItsOtherWi
     }
 }
 
+// A column that narrows as another comes back: a card whose words take another line grows on the
+// column's curve, and only the cards below it move; those above stand where they are.
+TEST_F(ProjectBoardTest, ACardThatGrowsAsItsColumnNarrowsMovesOnlyTheCardsBelowIt)
+{
+    AnimationClock animations{*executor};
+    auto cards = tasks;
+    for (auto& card : cards) {
+        // The tallest card stands first, above the one that grows.
+        if (card.id == 1) {
+            card.dueOn = CalendarDate{2026, 3, 13};
+            card.openBlockerCount = 1;
+            card.checklist.done = 1;
+            card.checklist.total = 3;
+        }
+        if (card.id == 3)
+            card.title = "A title that takes another line of words whenever its column is made a little narrower";
+    }
+    model->store()->storeServerList(cards, 17);
+    board->setInputs(project, cards);
+    // Shorter than the backlog's cards, so that its list has no room to spare below them.
+    board->resize(1400, 330);
+    model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardReview.id));
+    for (int frame = 0; frame < 40; ++frame) playFrame(*executor, animations, 16ms);
+    const QRect first = board->cardRect(1);
+    const QRect second = board->cardRect(2);
+    const int grower = board->cardRect(3).height();
+
+    model->setHiddenColumns(project, app::HiddenColumnsChange::show(boardReview.id));
+    bool grew = false;
+    for (int frame = 0; frame < 20; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(board->cardRect(1).top(), first.top());
+        EXPECT_EQ(board->cardRect(2).top(), second.top());
+        EXPECT_GE(board->cardRect(3).top(), board->cardRect(2).bottom());
+        grew = grew || board->cardRect(3).height() > grower;
+    }
+    EXPECT_TRUE(grew) << "the long title takes another line in the narrower column";
+}
+
 TEST_F(ProjectBoardTest, AColumnHiddenOrShownFadesWhereItStands)
 {
     // On the executor's clock: on real time a slow machine can end the fade before it is looked at.

@@ -581,6 +581,45 @@ TEST_F(QuestionComposerTest, AChipStaysWithItsFileAndARemovedOneFadesWhereItStoo
 
 // The row of files takes its room over the motion: the bar under it glides down and the editor
 // grows along, and the row goes as a fading picture while the bar glides back up.
+// A file that changes state moves on from its old look in place on the release motion: the picture
+// brightens from its dimmed preview and the words cross-fade, rather than the chip changing at once.
+TEST(AskFileChipChange, AFilesNewStateFadesInOverItsOldLook)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QImage preview(64, 40, QImage::Format_RGB32);
+    preview.fill(QColor("#0050B5"));
+    AskFile picture{"p", "board.png", true, preview, std::nullopt, AskFile::State::uploading, {}};
+    AskFile document{"d", "notes.txt", false, std::nullopt, std::nullopt, AskFile::State::uploading, {}};
+    struct Case {
+        const char* name;
+        AskFile from;
+        AskFile::State to;
+    };
+    for (const auto& [name, from, to] : {Case{"picture uploaded", picture, AskFile::State::uploaded},
+                                         Case{"document failed", document, AskFile::State::failed}}) {
+        SCOPED_TRACE(name);
+        AskFile now = from;
+        now.state = to;
+        now.byteSize = 2048;
+        QWidget host;
+        auto* chip = new app::AskFileChip(from, {}, &host);
+        auto* settled = new app::AskFileChip(now, {}, &host);
+        settled->move(0, 80);
+        host.resize(300, 160);
+        host.show();
+        QApplication::processEvents();
+        const QImage before = chip->grab().toImage();
+        chip->setFile(now);
+        chip->resize(settled->size());
+        stepMotions(*chip, 0.5);
+        const QImage halfway = chip->grab().toImage();
+        EXPECT_NE(halfway, before);
+        EXPECT_NE(halfway, settled->grab().toImage()) << "the new look is halfway in";
+        stepMotions(*chip, 1);
+        EXPECT_EQ(chip->grab().toImage(), settled->grab().toImage());
+    }
+}
+
 TEST_F(QuestionComposerTest, TheRowOfFilesTakesAndGivesBackItsRoomOverTheMotion)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());

@@ -339,6 +339,39 @@ TEST_F(ProjectListTest, ArrowsWalkTheRowsReturnOpensAndKeysWithNothingToDoAreLef
     EXPECT_EQ(list->selected(), 1);
 }
 
+// The arrows' highlight comes in on their animation: it fades in on the first row chosen, and
+// under Reduce Motion it fades from row to row where it would glide.
+TEST_F(ProjectListTest, TheArrowsHighlightFadesInAndUnderReduceMotionFadesFromRowToRow)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        show({listTask(1), listTask(2), listTask(3)});
+        auto* first = list->rowView(1);
+        auto* second = list->rowView(2);
+        ASSERT_TRUE(first && second);
+        ASSERT_TRUE(press(Qt::Key_Down));
+        stepMotions(*list, 0.5);
+        EXPECT_GT(first->highlightLevel(), 0);
+        EXPECT_LT(first->highlightLevel(), 1);
+        stepMotions(*list, 1);
+        EXPECT_EQ(first->highlightLevel(), 1);
+
+        ASSERT_TRUE(press(Qt::Key_Down));
+        stepMotions(*list, 0.5);
+        if (reduced) {
+            EXPECT_GT(first->highlightLevel(), 0);
+            EXPECT_LT(first->highlightLevel(), 1);
+            EXPECT_GT(second->highlightLevel(), 0);
+            EXPECT_LT(second->highlightLevel(), 1);
+        }
+        stepMotions(*list, 1);
+        EXPECT_EQ(first->highlightLevel(), 0);
+        EXPECT_EQ(second->highlightLevel(), 1);
+        list.reset();
+    }
+}
+
 // The focus stays on the scroll area while the arrows move the selection: each row they reach is
 // read as where the keyboard is, as an item view's current item is, and told to assistive
 // technologies as a view that took the focus.
