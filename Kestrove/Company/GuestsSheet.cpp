@@ -358,6 +358,7 @@ void GuestsSheet::showList()
         listContent_->deleteLater();
         listContent_ = nullptr;
         listRows_ = nullptr;
+        rowButtons_.clear();
     }
     if (!listContent_) {
         switch (face_.list) {

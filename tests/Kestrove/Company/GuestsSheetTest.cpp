@@ -243,6 +243,31 @@ TEST_F(GuestsSheetTest, ASharedCodeIsListedAsSuchAndCancelledAtOnce)
     EXPECT_EQ(toastTexts().back(), "The shared code is cancelled. It no longer works.");
 }
 
+// The last invitation cancelled from the keyboard: the list gives way to its empty state, and the
+// keyboard goes on to the invite field below rather than back to the window's start.
+TEST_F(GuestsSheetTest, CancellingTheLastInvitationFromTheKeyboardGoesOnToTheInviteField)
+{
+    auto& sheet = openWith({}, {sentInvitation(70, std::nullopt, std::nullopt, std::nullopt)});
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QAbstractButton* cancel = sheet.rowButton(GuestsRecord::invitation, 70);
+    ASSERT_TRUE(cancel);
+    cancel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cancel, Qt::Key_Space);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "projects/5/guest_invitations/70", 204));
+    run();
+    IdTable<std::vector<Invitation>> none;
+    none[5] = {};
+    model->store()->setGuestInvitations(none);
+    run();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(sheet.rowButton(GuestsRecord::invitation, 70));
+    EXPECT_EQ(QApplication::focusWidget(), sheet.emailField()->lineEdit())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+}
+
 // A guest's Remove pressed by a screen reader, the keyboard left in the email field: however the
 // sheet that asks first is answered, and once the removal is refused, the keyboard is on that
 // guest's Remove, held busy while the removal is out; once the guest is gone the Remove of the row
