@@ -10,6 +10,7 @@
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyGuests.h"
@@ -187,7 +188,8 @@ void PeopleSection::showInPlace()
     note(guestsGroup_, face.guestsFootnote);
     if (picker_) {
         picker_->setChosen(face.whoAddsOnlyLeads ? 1 : 0);
-        picker_->setEnabled(face.whoAddsEnabled);
+        // Picked from the keyboard, it keeps the keyboard while the choice saves.
+        setBusy(*picker_, sheet().state().saving, face.whoAddsEnabled);
     }
 }
 

@@ -263,6 +263,31 @@ TEST_F(ProjectSettingsSheetTest, WhoAddsPeopleSavesThroughTheSameSave)
     EXPECT_FALSE(sheet->refusalLine()->isVisibleTo(sheet));
 }
 
+// A choice picked from the keyboard keeps the keyboard on the picker while it saves, the picker
+// looking and acting disabled; Qt would throw it on to the next control and a screen reader read that.
+TEST_F(ProjectSettingsSheetTest, WhoAddsPickedFromTheKeyboardKeepsItWhileItSaves)
+{
+    auto project = stored(ProjectRole::lead);
+    project.peopleAddedBy = PeopleAddedBy::leads;
+    open(project, app::ProjectSettingsSection::people);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+    auto* picker = body<app::PeopleSection>()->whoAddsPicker();
+    ASSERT_TRUE(picker);
+    picker->setFocus(Qt::TabFocusReason);
+    body<app::PeopleSection>()->pickWhoAdds(false);
+    run();
+    ASSERT_TRUE(transport->heldRequest(HTTPMethod::patch, "projects/17"));
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    EXPECT_FALSE(app::looksEnabled(*picker));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200,
+                                   projectAnswer(17, {{"people_added_by", "members"}})));
+    run();
+    ASSERT_EQ(body<app::PeopleSection>()->whoAddsPicker(), picker);
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    EXPECT_TRUE(app::looksEnabled(*picker));
+}
+
 TEST_F(ProjectSettingsSheetTest, RemovingAMemberAsksThenSendsTheMembershipAndToasts)
 {
     // A company admin on a Project with one lead.
