@@ -731,6 +731,28 @@ TEST_F(ProjectSettingsSheetTest, AMembersFolderLinkLeavesTheProjectsRemoteAlone)
         ADD_FAILURE() << finding;
 }
 
+// The folder's button pressed from the keyboard: linking redraws the section with the folder's
+// path and the button's new title, and the keyboard is on that button again, not lost with the old one.
+TEST_F(ProjectSettingsSheetTest, LinkingAFolderFromTheKeyboardLeavesTheKeyboardOnTheFoldersButton)
+{
+    const auto root = gitRepository("kv", "git@github.com:tovra/kv.git");
+    panelAnswers = {app::FolderPickResult{readFolder(root)}};
+    open(stored(ProjectRole::member), app::ProjectSettingsSection::code);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+    QAbstractButton* choose = body<app::CodeSection>()->folderButton();
+    ASSERT_TRUE(choose);
+    choose->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(choose, Qt::Key_Space);
+    run();
+    QApplication::processEvents();
+    ASSERT_EQ(sheet->state().linkedFolder, root);
+    ASSERT_TRUE(body<app::CodeSection>()->folderButton());
+    EXPECT_EQ(body<app::CodeSection>()->folderButton()->text(), QStringLiteral("Change\u2026"));
+    EXPECT_EQ(QApplication::focusWidget(), body<app::CodeSection>()->folderButton())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+}
+
 TEST_F(ProjectSettingsSheetTest, TheFolderPanelStartsInTheLinkedFolderOnceThereIsOne)
 {
     const auto root = gitRepository("kv", "git@github.com:tovra/kv.git");
