@@ -77,18 +77,6 @@ private:
     std::function<void()> onEscape_;
 };
 
-// The controls just made are not shown yet (their layout shows them after this turn): the one
-// found by name takes the focus as it is shown.
-void codeSectionTakeBackFocus(QWidget& section, const QString& name)
-{
-    QWidget* control = name.isEmpty() ? nullptr : section.findChild<QWidget*>(name);
-    if (!control || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus)) {
-        const auto reached = focusablesIn(section);
-        control = reached.empty() ? nullptr : reached.front();
-    }
-    if (control) control->setFocus(Qt::OtherFocusReason);
-}
-
 ThemedLabel* codeSectionCode(const std::string& text, QWidget* parent)
 {
     auto* label = new ThemedLabel(qt(text), P::text1, parent);
@@ -215,14 +203,8 @@ void CodeSection::refresh()
     note_ = std::move(note);
     saving_ = state.saving;
     if (reshaped) {
-        // Drawn anew with the keyboard in it (a folder linked from its button): the control made in
-        // the place of the one that held it takes it back, else the section's first.
-        QWidget* focus = window()->focusWidget();
-        const bool held = focus && isAncestorOf(focus);
-        const QString heldName = held ? focus->objectName() : QString();
-        if (held) letGoOfFocus(*this);
-        rebuild(*detail);
-        if (held) codeSectionTakeBackFocus(*this, heldName);
+        // Drawn anew with the keyboard in it: a folder linked from its button.
+        drawAnewKeepingFocus([this, detail] { rebuild(*detail); });
         return;
     }
     if (remoteReshaped) replaceRemoteControls();

@@ -110,8 +110,10 @@ void PeopleSection::refresh()
     if (face_ == face) return;
     const bool reshaped = !face_ || peopleSectionShape(*face_) != peopleSectionShape(face);
     face_ = std::move(face);
+    // Drawn anew with the keyboard in it, or kept for when a sheet over it closes: the guests'
+    // "Manage…" turning into "Invite guest…" as the last guest goes.
     if (reshaped)
-        rebuild();
+        drawAnewKeepingFocus([this] { rebuild(); });
     else
         showInPlace();
     placePeople(memberRows_, face_->members);

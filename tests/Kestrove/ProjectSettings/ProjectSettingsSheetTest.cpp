@@ -381,6 +381,28 @@ TEST_F(ProjectSettingsSheetTest, TheKeyboardComesBackFromAConfirmationToTheMenuI
     }
 }
 
+// The last guest gone, from the guests' sheet over this one or elsewhere: the section is drawn
+// anew with "Invite guest…" in the place of "Manage…", and the keyboard on the one is on the other.
+TEST_F(ProjectSettingsSheetTest, TheKeyboardOnManageGuestsIsOnInviteGuestOnceTheLastGuestGoes)
+{
+    auto project = stored(ProjectRole::lead);
+    open(project, app::ProjectSettingsSection::people);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+    auto* manage = body<app::PeopleSection>()->findChild<QPushButton*>(QStringLiteral("manageGuests"));
+    ASSERT_TRUE(manage);
+    ASSERT_EQ(manage->text(), QStringLiteral("Manage\u2026"));
+    manage->setFocus(Qt::TabFocusReason);
+    std::erase_if(project.members, [](const Membership& member) { return member.role == ProjectRole::guest; });
+    model->store()->storeProjectDetail(project);
+    run();
+    QApplication::processEvents();
+    auto* invite = body<app::PeopleSection>()->findChild<QPushButton*>(QStringLiteral("manageGuests"));
+    ASSERT_TRUE(invite);
+    EXPECT_EQ(invite->text(), QStringLiteral("Invite guest\u2026"));
+    EXPECT_EQ(QApplication::focusWidget(), invite);
+}
+
 TEST_F(ProjectSettingsSheetTest, AReloadKeepsEachPersonsRowAndRedrawsOnlyARowWhoseControlChanged)
 {
     // A company admin on a Project with one lead: Grace's row has the menu, Ada's the placeholder.
