@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
@@ -171,6 +172,10 @@ struct GuestsSheet::Flows {
         }
         sheet->issued_ = std::move(invitation);
         GuestsSheet* shown = sheet.data();
+        // Pressed from the keyboard, the button, which cannot invite the emptied field, passes the
+        // keyboard on to the code the plate shows, so that what the invitation made is heard; to
+        // the field for the next one when there is no code to show.
+        const bool keyboard = letGoOfFocus(*shown->invite_);
         // The field empties and the button takes its title in the same change as the plate.
         shown->plate_ = placeInvitationPlate(*model, *shown->plateSlot_, *shown, shown->plate_, shown->issued_,
                                              *shown->plateRoom_, [shown](bool) {
@@ -179,6 +184,10 @@ struct GuestsSheet::Flows {
                                                  shown->showFace();
                                                  shown->height_->fit();
                                              });
+        if (keyboard && shown->plate_ && shown->plate_->codeLabel())
+            shown->plate_->codeLabel()->setFocus(Qt::OtherFocusReason);
+        else if (keyboard)
+            passFocusOn(*shown->invite_, {shown->email_});
     }
 
     static Task<void> perform(QPointer<GuestsSheet> sheet, QPointer<AppModel> model, GuestsRecordId record,
@@ -358,6 +367,7 @@ void GuestsSheet::showList()
         listContent_->deleteLater();
         listContent_ = nullptr;
         listRows_ = nullptr;
+        rowButtons_.clear();
     }
     if (!listContent_) {
         switch (face_.list) {
@@ -492,7 +502,8 @@ void GuestsSheet::showFace()
     note_->setText(qt(face_.inviteNote));
     setWindowTitle(qt(face_.title));
     invite_->setText(qt(inviting_ ? GuestsCopy::inviting : GuestsCopy::inviteGuest));
-    invite_->setEnabled(guestsSheetCanInvite(emailText_, inviting_, project != nullptr));
+    // Pressed from the keyboard, it keeps the keyboard while the invitation is out.
+    setBusy(*invite_, inviting_, guestsSheetCanInvite(emailText_, inviting_, project != nullptr));
 }
 
 void GuestsSheet::paintEvent(QPaintEvent*)

@@ -378,6 +378,8 @@ void NewTaskSheet::showFace()
     }
     statusFade_->setOn(current.status.has_value());
     tileMotion_->play(Animation::standard(), [this, &current] {
+        // An add tile coming back is there before a tile goes, so the keyboard of its remove button goes on to it.
+        if (current.showsAddTile) addTile_->setVisible(true);
         syncTiles();
         addTile_->setVisible(current.showsAddTile);
         addTile_->setShowsWord(current.showsAddWord);

@@ -203,7 +203,8 @@ void CodeSection::refresh()
     note_ = std::move(note);
     saving_ = state.saving;
     if (reshaped) {
-        rebuild(*detail);
+        // Drawn anew with the keyboard in it: a folder linked from its button.
+        drawAnewKeepingFocus([this, detail] { rebuild(*detail); });
         return;
     }
     if (remoteReshaped) replaceRemoteControls();

@@ -10,6 +10,7 @@
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyGuests.h"
@@ -109,8 +110,10 @@ void PeopleSection::refresh()
     if (face_ == face) return;
     const bool reshaped = !face_ || peopleSectionShape(*face_) != peopleSectionShape(face);
     face_ = std::move(face);
+    // Drawn anew with the keyboard in it, or kept for when a sheet over it closes: the guests'
+    // "Manage…" turning into "Invite guest…" as the last guest goes.
     if (reshaped)
-        rebuild();
+        drawAnewKeepingFocus([this] { rebuild(); });
     else
         showInPlace();
     placePeople(memberRows_, face_->members);
@@ -187,7 +190,8 @@ void PeopleSection::showInPlace()
     note(guestsGroup_, face.guestsFootnote);
     if (picker_) {
         picker_->setChosen(face.whoAddsOnlyLeads ? 1 : 0);
-        picker_->setEnabled(face.whoAddsEnabled);
+        // Picked from the keyboard, it keeps the keyboard while the choice saves.
+        setBusy(*picker_, sheet().state().saving, face.whoAddsEnabled);
     }
 }
 

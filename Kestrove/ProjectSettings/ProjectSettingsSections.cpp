@@ -6,6 +6,7 @@
 #include "Kestrove/ProjectSettings/CodeSection.h"
 #include "Kestrove/ProjectSettings/PeopleSection.h"
 #include "Kestrove/ProjectSettings/ProjectAISection.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 
 #include <QVBoxLayout>
 
@@ -24,6 +25,29 @@ void SettingsSectionBody::clearColumn()
         delete item->widget();
         delete item;
     }
+}
+
+void SettingsSectionBody::drawAnewKeepingFocus(const std::function<void()>& draw)
+{
+    QWidget* focus = window()->focusWidget();
+    const bool held = focus && isAncestorOf(focus);
+    const QString name = held ? focus->objectName() : QString();
+    if (held) letGoOfFocus(*this);
+    draw();
+    if (!held) return;
+    // The controls just made are not shown yet (their layout shows them after this turn): the one
+    // found takes the focus as it is shown.
+    QWidget* control = name.isEmpty() ? nullptr : findChild<QWidget*>(name);
+    if (!control || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus)) {
+        control = nullptr;
+        for (auto* child : findChildren<QWidget*>())
+            if (child->isEnabled() && (child->focusPolicy() & Qt::TabFocus) &&
+                !(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+                control = child;
+                break;
+            }
+    }
+    if (control) control->setFocus(Qt::OtherFocusReason);
 }
 
 bool sectionOffered(ProjectSettingsSection) { return true; }

@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/FieldFrame.h"
@@ -502,6 +503,9 @@ void ShareWithClientSheet::showFace()
 {
     const ConcourseShare* current = share();
     const bool editing = current && draft_ && editor_;
+    // The loading face's Cancel gives the keyboard to the editor's default button as the text comes,
+    // else to the button beside it; no field takes it unasked.
+    const bool loadingHeldKeyboard = editing && letGoOfFocus(*loading_);
     loading_->setVisible(!editing);
     spinner_->parentWidget()->setVisible(!loadFailed_);
     loadRefusal_->setVisible(loadFailed_);
@@ -540,6 +544,7 @@ void ShareWithClientSheet::showFace()
     primary_->setEnabled(!current->writing);
     secondary_->setText(qt(current->shared ? WS::cancel : WS::keepItInternal));
     refreshTitle();
+    if (loadingHeldKeyboard) passFocusOn(*loading_, {primary_, secondary_});
     focusChanged();
 }
 

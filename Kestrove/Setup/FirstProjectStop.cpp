@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/ClientPortal/AfreshMotion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -536,6 +537,15 @@ void FirstProjectStop::showCreated(const ProjectSummary& created)
     // The form gives way to the created Project with the journey's own motion: the form and the
     // tiles fade where they stood while the card glides to its place, and the note fades in.
     const Animation& journey = Animation::standard();
+    // Return in the name field created it: the keyboard goes on to the button that stays, now Continue,
+    // before the note below is told, so that moving it does not cut the note short.
+    bool heldKeyboard = false;
+    for (QWidget* going : {static_cast<QWidget*>(form_), static_cast<QWidget*>(tiles_)})
+        if (going && letGoOfFocus(*going)) heldKeyboard = true;
+    buttonsMotion_->play(journey, [this, heldKeyboard] {
+        placeButtons(true);
+        if (heldKeyboard && primary_) primary_->setFocus(Qt::OtherFocusReason);
+    });
     contentMotion_->play(journey, [&] {
         delete form_;
         form_ = nullptr;
@@ -549,7 +559,6 @@ void FirstProjectStop::showCreated(const ProjectSummary& created)
         page_->setHeading(std::string(firstProjectCopy::heading), firstProjectCopy::onTheBoard(created.name),
                           std::nullopt, &motion(journey, reducesMotion()));
     });
-    buttonsMotion_->play(journey, [this] { placeButtons(true); });
 }
 
 void FirstProjectStop::refresh()

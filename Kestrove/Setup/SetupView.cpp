@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Setup/FirstProjectStop.h"
 #include "Kestrove/Setup/YourProjectsStop.h"
 #include "Kestrove/Setup/ConnectStop.h"
@@ -13,8 +14,11 @@
 #include "Kestrove/Setup/SetupRail.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace kestrove::app {
 
@@ -32,6 +36,22 @@ QWidget* makeSetupStopView(SetupStop stop, AppModel& model, QWidget* parent)
     // Only a value outside the enumeration gets here.
     return new HowItWorksStop(model, parent);
 }
+
+namespace {
+
+// The page's first control; its scrolling pane, which Tab also stops at, only when it has none.
+void setupViewFocusPage(QWidget& page)
+{
+    const std::vector<QWidget*> reached = focusablesIn(page);
+    const auto control = std::find_if(reached.begin(), reached.end(),
+                                      [](const QWidget* widget) { return !qobject_cast<const QAbstractScrollArea*>(widget); });
+    if (control != reached.end())
+        (*control)->setFocus(Qt::OtherFocusReason);
+    else if (!reached.empty())
+        reached.front()->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
 
 SetupView::SetupView(AppModel& model, SetupStop stop, QWidget* parent) : QWidget(parent), model_(model), stop_(stop)
 {
@@ -52,11 +72,16 @@ void SetupView::setStop(SetupStop stop)
 {
     if (stop == stop_ && page_) return;
     stop_ = stop;
+    // A rail row or a page's button pressed from the keyboard: the row, now the current stop, takes
+    // no focus and the old page goes, so the keyboard moves to the page that comes, not to the next
+    // row or nowhere. Let go first, so that nothing is heard on the way.
+    const bool keyboardHere = letGoOfFocus(*rail_) || (page_ && letGoOfFocus(*page_));
     rail_->setCurrent(stop);
     QPointer<QWidget> leaving = page_;
     page_ = makeSetupStopView(stop, model_, pageArea_);
     page_->setGeometry(pageArea_->rect());
     page_->show();
+    if (keyboardHere && !holdsFocus(*page_)) setupViewFocusPage(*page_);
     const auto& animation = motion(Animation::standard(), reducesMotion());
     const ShiftFade entrance{QSizeF(0, 10), QSizeF(0, 0)};
     entrance.insert(*page_, animation);

@@ -243,6 +243,68 @@ TEST_F(GuestsSheetTest, ASharedCodeIsListedAsSuchAndCancelledAtOnce)
     EXPECT_EQ(toastTexts().back(), "The shared code is cancelled. It no longer works.");
 }
 
+// Invite guest pressed from the keyboard keeps the keyboard while the invitation is out; refused,
+// the button is there to try again; made, the keyboard goes on to the code the plate shows, as the
+// button that can no longer invite an empty address goes disabled.
+TEST_F(GuestsSheetTest, InviteGuestPressedFromTheKeyboardKeepsItThenGoesOnToTheCode)
+{
+    auto& sheet = openWith({}, {});
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QTest::keyClicks(sheet.emailField()->lineEdit(), QStringLiteral("gil@example.com"));
+    for (const bool made : {false, true}) {
+        SCOPED_TRACE(made ? "made" : "refused");
+        sheet.inviteButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(sheet.inviteButton(), Qt::Key_Space);
+        run();
+        ASSERT_TRUE(transport->heldRequest(HTTPMethod::post, guestsPath));
+        EXPECT_EQ(QApplication::focusWidget(), sheet.inviteButton());
+        EXPECT_FALSE(app::looksEnabled(*sheet.inviteButton()));
+        if (!made) {
+            ASSERT_TRUE(transport->respond(HTTPMethod::post, guestsPath, 422, refusalAnswer("taken", "Already invited.")));
+            run();
+            EXPECT_EQ(QApplication::focusWidget(), sheet.inviteButton());
+            EXPECT_TRUE(app::looksEnabled(*sheet.inviteButton()));
+            continue;
+        }
+        const auto gil = sentInvitation(61, "gil@example.com", "GUES-T123", true);
+        ASSERT_TRUE(transport->respond(HTTPMethod::post, guestsPath, 201, invitationAnswer(gil)));
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, guestsPath, 200, "{\"invitations\":[" + encodeJSON(gil) + "]}"));
+        run();
+        ASSERT_TRUE(sheet.plate());
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_TRUE(sheet.plate()->isAncestorOf(QApplication::focusWidget()))
+            << QApplication::focusWidget()->metaObject()->className();
+        EXPECT_EQ(accessibleRead(*QApplication::focusWidget()).name, QStringLiteral("Invitation code GUES-T123"));
+    }
+}
+
+// The last invitation cancelled from the keyboard: the list gives way to its empty state, and the
+// keyboard goes on to the invite field below rather than back to the window's start.
+TEST_F(GuestsSheetTest, CancellingTheLastInvitationFromTheKeyboardGoesOnToTheInviteField)
+{
+    auto& sheet = openWith({}, {sentInvitation(70, std::nullopt, std::nullopt, std::nullopt)});
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QAbstractButton* cancel = sheet.rowButton(GuestsRecord::invitation, 70);
+    ASSERT_TRUE(cancel);
+    cancel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cancel, Qt::Key_Space);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "projects/5/guest_invitations/70", 204));
+    run();
+    IdTable<std::vector<Invitation>> none;
+    none[5] = {};
+    model->store()->setGuestInvitations(none);
+    run();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(sheet.rowButton(GuestsRecord::invitation, 70));
+    EXPECT_EQ(QApplication::focusWidget(), sheet.emailField()->lineEdit())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+}
+
 // A guest's Remove pressed by a screen reader, the keyboard left in the email field: however the
 // sheet that asks first is answered, and once the removal is refused, the keyboard is on that
 // guest's Remove, held busy while the removal is out; once the guest is gone the Remove of the row

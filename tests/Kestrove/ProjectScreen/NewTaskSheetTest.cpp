@@ -301,6 +301,26 @@ TEST_F(NewTaskSheetTest, AnUploadedImageIsTakenOffFromTheKeyboardWhereThePointer
     EXPECT_EQ(QApplication::focusWidget(), sheet->addTile());
 }
 
+// With ten images the add tile is away; taking off the last one from the keyboard brings it back,
+// and the keyboard goes on to it rather than past the images.
+TEST_F(NewTaskSheetTest, TakingOffTheLastOfTenImagesFromTheKeyboardLandsOnTheAddTileItBringsBack)
+{
+    auto sheet = open();
+    sheet->addImages(std::vector<app::IncomingImage>(10, {"shot.png", "not decoded"}));
+    stepMotions(*sheet, 1);
+    ASSERT_FALSE(sheet->addTile()->isVisibleTo(sheet.data()));
+    QAbstractButton* remove = sheet->tiles().back()->removeButton();
+    QApplication::setActiveWindow(sheet.data());
+    remove->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), remove);
+    QTest::keyClick(remove, Qt::Key_Space);
+    ASSERT_EQ(sheet->state().images.size(), 9u);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->addTile());
+    stepMotions(*sheet, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->addTile());
+}
+
 TEST_F(NewTaskSheetTest, WithoutAStoreToUploadToAnImageFailsInsteadOfWaiting)
 {
     auto sheet = open();

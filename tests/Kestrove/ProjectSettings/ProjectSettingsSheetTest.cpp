@@ -263,6 +263,31 @@ TEST_F(ProjectSettingsSheetTest, WhoAddsPeopleSavesThroughTheSameSave)
     EXPECT_FALSE(sheet->refusalLine()->isVisibleTo(sheet));
 }
 
+// A choice picked from the keyboard keeps the keyboard on the picker while it saves, the picker
+// looking and acting disabled; Qt would throw it on to the next control and a screen reader read that.
+TEST_F(ProjectSettingsSheetTest, WhoAddsPickedFromTheKeyboardKeepsItWhileItSaves)
+{
+    auto project = stored(ProjectRole::lead);
+    project.peopleAddedBy = PeopleAddedBy::leads;
+    open(project, app::ProjectSettingsSection::people);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+    auto* picker = body<app::PeopleSection>()->whoAddsPicker();
+    ASSERT_TRUE(picker);
+    picker->setFocus(Qt::TabFocusReason);
+    body<app::PeopleSection>()->pickWhoAdds(false);
+    run();
+    ASSERT_TRUE(transport->heldRequest(HTTPMethod::patch, "projects/17"));
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    EXPECT_FALSE(app::looksEnabled(*picker));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200,
+                                   projectAnswer(17, {{"people_added_by", "members"}})));
+    run();
+    ASSERT_EQ(body<app::PeopleSection>()->whoAddsPicker(), picker);
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    EXPECT_TRUE(app::looksEnabled(*picker));
+}
+
 TEST_F(ProjectSettingsSheetTest, RemovingAMemberAsksThenSendsTheMembershipAndToasts)
 {
     // A company admin on a Project with one lead.
@@ -354,6 +379,28 @@ TEST_F(ProjectSettingsSheetTest, TheKeyboardComesBackFromAConfirmationToTheMenuI
         sheet->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The last guest gone, from the guests' sheet over this one or elsewhere: the section is drawn
+// anew with "Invite guest…" in the place of "Manage…", and the keyboard on the one is on the other.
+TEST_F(ProjectSettingsSheetTest, TheKeyboardOnManageGuestsIsOnInviteGuestOnceTheLastGuestGoes)
+{
+    auto project = stored(ProjectRole::lead);
+    open(project, app::ProjectSettingsSection::people);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+    auto* manage = body<app::PeopleSection>()->findChild<QPushButton*>(QStringLiteral("manageGuests"));
+    ASSERT_TRUE(manage);
+    ASSERT_EQ(manage->text(), QStringLiteral("Manage\u2026"));
+    manage->setFocus(Qt::TabFocusReason);
+    std::erase_if(project.members, [](const Membership& member) { return member.role == ProjectRole::guest; });
+    model->store()->storeProjectDetail(project);
+    run();
+    QApplication::processEvents();
+    auto* invite = body<app::PeopleSection>()->findChild<QPushButton*>(QStringLiteral("manageGuests"));
+    ASSERT_TRUE(invite);
+    EXPECT_EQ(invite->text(), QStringLiteral("Invite guest\u2026"));
+    EXPECT_EQ(QApplication::focusWidget(), invite);
 }
 
 TEST_F(ProjectSettingsSheetTest, AReloadKeepsEachPersonsRowAndRedrawsOnlyARowWhoseControlChanged)
@@ -704,6 +751,28 @@ TEST_F(ProjectSettingsSheetTest, AMembersFolderLinkLeavesTheProjectsRemoteAlone)
     EXPECT_EQ(reveal->accessibleName(), QStringLiteral("Show in File Manager"));
     for (const auto& finding : unexcused(auditAccessibility(*sheet), "project-settings-code"))
         ADD_FAILURE() << finding;
+}
+
+// The folder's button pressed from the keyboard: linking redraws the section with the folder's
+// path and the button's new title, and the keyboard is on that button again, not lost with the old one.
+TEST_F(ProjectSettingsSheetTest, LinkingAFolderFromTheKeyboardLeavesTheKeyboardOnTheFoldersButton)
+{
+    const auto root = gitRepository("kv", "git@github.com:tovra/kv.git");
+    panelAnswers = {app::FolderPickResult{readFolder(root)}};
+    open(stored(ProjectRole::member), app::ProjectSettingsSection::code);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+    QAbstractButton* choose = body<app::CodeSection>()->folderButton();
+    ASSERT_TRUE(choose);
+    choose->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(choose, Qt::Key_Space);
+    run();
+    QApplication::processEvents();
+    ASSERT_EQ(sheet->state().linkedFolder, root);
+    ASSERT_TRUE(body<app::CodeSection>()->folderButton());
+    EXPECT_EQ(body<app::CodeSection>()->folderButton()->text(), QStringLiteral("Change\u2026"));
+    EXPECT_EQ(QApplication::focusWidget(), body<app::CodeSection>()->folderButton())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
 }
 
 TEST_F(ProjectSettingsSheetTest, TheFolderPanelStartsInTheLinkedFolderOnceThereIsOne)

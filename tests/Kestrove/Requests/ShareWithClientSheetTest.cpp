@@ -243,6 +243,31 @@ TEST_F(ShareWithClientSheetTest, WhatSentTheShareKeepsTheKeyboardWhileItGoes)
     EXPECT_FALSE(sheet->tryField()->isEnabled()) << "what the keyboard is not in is disabled as it was";
 }
 
+// The keyboard on the loading face's Cancel as the text arrives: that Cancel goes, and the keyboard
+// lands on the editor's default button (on the one beside it while Claude still writes and the
+// default cannot share), not in a field, which takes the focus only after a refusal.
+TEST_F(ShareWithClientSheetTest, TheKeyboardOnTheLoadingCancelLandsOnAButtonAsTheTextArrives)
+{
+    for (const bool writing : {false, true}) {
+        SCOPED_TRACE(writing ? "writing" : "written");
+        model->store()->setConcourseShares({});
+        auto sheet = open(std::nullopt);
+        ASSERT_TRUE(sheet->loading()->isVisibleTo(sheet));
+        QWidget* cancel = sheet->loading()->findChild<QWidget*>(QStringLiteral("shareLoadingCancel"));
+        ASSERT_TRUE(cancel);
+        cancel->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), cancel);
+        auto share = requestSheetShare();
+        share.writing = writing;
+        answerDraft(share);
+        ASSERT_TRUE(sheet->editor() && sheet->editor()->isVisibleTo(sheet));
+        EXPECT_EQ(QApplication::focusWidget(), writing ? sheet->secondaryButton() : sheet->primaryButton())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        sheet->close();
+        run();
+    }
+}
+
 TEST_F(ShareWithClientSheetTest, KeepingItInternalSendsNothingUneditedAndNeverShared)
 {
     auto sheet = open();

@@ -428,6 +428,34 @@ TEST_F(FirstProjectStopTest, CreatePressedFromTheKeyboardKeepsIt)
     EXPECT_TRUE(app::looksEnabled(*stop->primaryButton()));
 }
 
+// Return in the name field creates; the form then gives way to the created Project. A folder that
+// could not be linked keeps the stop, and the keyboard lands on Continue, not back at the window's
+// start, before the note is told: a focus moving after it would cut it short.
+TEST_F(FirstProjectStopTest, ReturnInTheNameFieldLeavesTheKeyboardOnContinueOnceTheFormGoes)
+{
+    std::vector<QWidget*> focusAsTold;
+    app::ScopedAnnouncer announcer(
+        [&focusAsTold](QWidget*, const QString&) { focusAsTold.push_back(QApplication::focusWidget()); });
+    show();
+    listCreated();
+    type(QStringLiteral("Website relaunch"));
+    WorkPlaceChoice code;
+    code.code = true;
+    stop->setWork(code, firstProjectTestFolder(std::nullopt, std::nullopt));
+    stop->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(stop.get()));
+    stop->nameField()->lineEdit()->setFocus();
+    QTest::keyClick(stop->nameField()->lineEdit(), Qt::Key_Return);
+    run();
+    ASSERT_TRUE(stop->fields().creating);
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects", 201, created()));
+    run();
+    ASSERT_EQ(stop->nameField(), nullptr);
+    ASSERT_TRUE(stop->repositoryNote());
+    EXPECT_EQ(QApplication::focusWidget(), stop->primaryButton());
+    EXPECT_EQ(focusAsTold, std::vector<QWidget*>{stop->primaryButton()});
+}
+
 TEST_F(FirstProjectStopTest, ARefusalKeepsTheFormAndSkipCreatesNothing)
 {
     show();

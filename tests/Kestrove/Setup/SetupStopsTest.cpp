@@ -30,6 +30,7 @@
 #include <QEasingCurve>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractScrollArea>
 #include <QTest>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -735,6 +736,42 @@ TEST_F(SetupStopsTest, TheRailsAccountRowIsOneElement)
     ASSERT_NE(footer, heard.end());
     ASSERT_FALSE(rail.rows().empty());
     for (auto* row : rail.rows()) EXPECT_LT(std::find(heard.begin(), heard.end(), row), footer);
+}
+
+// A rail row pressed from the keyboard becomes the current stop, which Tab passes by, and a page's
+// Continue goes with its page: either way the keyboard moves to a control of the page that comes,
+// not on down the rail nor nowhere.
+TEST_F(SetupStopsTest, TheKeyboardThatOpensAStopLandsOnItsPage)
+{
+    model->openSetup();
+    model->skipSetupStop();
+    ASSERT_EQ(model->setupStop(), SetupStop::connectAI);
+    app::SetupView view(*model, *model->setupStop());
+    view.resize(1200, 800);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const struct {
+        const char* how;
+        std::function<QAbstractButton*()> pressed;
+    } presses[] = {
+        {"the rail's first row", [&view] { return static_cast<QAbstractButton*>(view.rail()->rows().front()); }},
+        {"the page's Continue", [&view, this] { return button(*view.page(), "Continue"); }},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.how);
+        QAbstractButton* pressed = press.pressed();
+        ASSERT_TRUE(pressed);
+        pressed->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), pressed);
+        QTest::keyClick(pressed, Qt::Key_Space);
+        view.setStop(*model->setupStop());
+        run();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus) << "the keyboard went nowhere";
+        EXPECT_TRUE(view.page()->isAncestorOf(focus)) << focus->metaObject()->className();
+        EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(focus)) << "a control, not the scrolling pane";
+    }
 }
 
 TEST_F(SetupStopsTest, TheJourneyScreenWalksItsStopsAndTheRailOpensThem)
