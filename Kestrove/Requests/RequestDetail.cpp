@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
@@ -410,6 +411,9 @@ void RequestDetail::matchDecisionButtons(const std::string& firstName)
 void RequestDetail::placeDecision(RequestDecisionArea area, const std::string& firstName)
 {
     buttons_.clear();
+    // Its heir is made below: the keyboard waits for it rather than moving on by itself.
+    const QPointer<QWidget> going = decision_;
+    const bool heldFocus = decision_ && letGoOfFocus(*decision_);
     letGo(decision_);
     letGo(decideNote_);
     switch (area) {
@@ -478,6 +482,13 @@ void RequestDetail::placeDecision(RequestDecisionArea area, const std::string& f
     }
     showWith(decision_, *body_);
     showWith(decideNote_, *body_);
+    if (heldFocus && going) {
+        // What takes the buttons' place: the Task the request became part of, else the outcome or
+        // the line itself, read where the keyboard rests.
+        QWidget* resting = decision_ ? decision_->findChild<StatusPill*>() : nullptr;
+        if (!resting) resting = decision_ ? decision_ : title_;
+        passFocusOn(*going, {decision_}, 0, resting);
+    }
 }
 
 void RequestDetail::accept()

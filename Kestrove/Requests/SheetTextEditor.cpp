@@ -6,6 +6,7 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QResizeEvent>
 #include <QTextBlock>
@@ -45,7 +46,8 @@ SheetTextEditor::SheetTextEditor(const std::string& placeholder, ThemedColor ink
     placeholder_ =
         sheetLabel(placeholder, "sheetEditorPlaceholder", systemFont(13), Tokens::Palette::text4, viewport(), true);
     placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The editor is named; its placeholder is not read a second time.
+    // The placeholder is not read as a text of its own: the editor tells it (see
+    // tellShownPlaceholder), or its name says it already.
     AccessibleActions::on(*placeholder_).hidden();
     placeholder_->move(0, 0);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { followText(); });
@@ -69,6 +71,7 @@ int SheetTextEditor::heightForLines(int lines) const
 void SheetTextEditor::followText()
 {
     placeholder_->setVisible(document()->isEmpty());
+    tellShownPlaceholder();
     placeholder_->setFixedWidth(std::max(0, width() - padding_.left() - padding_.right()));
     placeholder_->adjustSize();
     if (most_ <= 0) return;
@@ -77,6 +80,26 @@ void SheetTextEditor::followText()
         lines += block.layout() ? std::max(1, block.layout()->lineCount()) : 1;
     setFixedHeight(heightForLines(std::clamp(lines, fewest_, most_)));
     setVerticalScrollBarPolicy(lines > most_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+// A placeholder that says more than the editor's name ("Steps to try": one step on each line) is
+// heard as its description while it shows, as a field's own prompt is; not once text hides it.
+void SheetTextEditor::tellShownPlaceholder()
+{
+    const QString prompt = placeholder_->text().simplified();
+    const bool tells = document()->isEmpty() && !prompt.isEmpty() &&
+                       !accessibleName().simplified().contains(prompt, Qt::CaseInsensitive);
+    const QString current = accessibleDescription();
+    if (!current.isEmpty() && current != toldPlaceholder_) return;
+    toldPlaceholder_ = tells ? prompt : QString();
+    if (current != toldPlaceholder_) setAccessibleDescription(toldPlaceholder_);
+}
+
+bool SheetTextEditor::event(QEvent* event)
+{
+    // A name given after the editor was made is seen before it is read.
+    if (event->type() == QEvent::Show || event->type() == QEvent::FocusIn) tellShownPlaceholder();
+    return QPlainTextEdit::event(event);
 }
 
 void SheetTextEditor::paintEvent(QPaintEvent* event)

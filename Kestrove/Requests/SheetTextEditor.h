@@ -27,15 +27,19 @@ public:
     int heightForLines(int lines) const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void followText();
+    void tellShownPlaceholder();
 
     ThemedColor ink_;
     QMargins padding_;
     ThemedLabel* placeholder_ = nullptr;
+    // The description this editor gave itself for its placeholder, so that one given by others stays.
+    QString toldPlaceholder_;
     int fewest_ = 0;
     int most_ = 0;
 };

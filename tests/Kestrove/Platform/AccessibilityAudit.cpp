@@ -380,8 +380,14 @@ QString auditShownPrompt(const QObject* field)
             if (drawn->isVisibleTo(line) && !drawn->text().simplified().isEmpty()) return drawn->text().simplified();
         return {};
     }
-    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(field))
-        return lines->document()->isEmpty() ? lines->placeholderText().simplified() : QString();
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(field)) {
+        if (!lines->document()->isEmpty()) return {};
+        if (!lines->placeholderText().isEmpty()) return lines->placeholderText().simplified();
+        // A prompt a text of its own draws over the empty page, in its place.
+        for (const auto* drawn : lines->viewport()->findChildren<const QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            if (drawn->isVisibleTo(lines) && !drawn->text().simplified().isEmpty()) return drawn->text().simplified();
+        return {};
+    }
     return {};
 }
 

@@ -476,6 +476,13 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              field->setPlaceholderText(QStringLiteral("Context and why it matters"));
              page.column->addWidget(field);
          }, {{AuditFault::shownNotHeard, "QPlainTextEdit"}}},
+        {"a field of several lines with a prompt of its own drawn over it, never heard", [](AuditPage& page) {
+             auto* field = new QPlainTextEdit(page.window.get());
+             field->setAccessibleName(QStringLiteral("Steps to try"));
+             auto* drawn = new QLabel(QStringLiteral("One step on each line."), field->viewport());
+             app::AccessibleActions::on(*drawn).hidden();
+             page.column->addWidget(field);
+         }, {{AuditFault::shownNotHeard, "QPlainTextEdit"}}},
         {"fields whose prompts are heard while they show", [](AuditPage& page) {
              auto* notes = new QPlainTextEdit(page.window.get());
              notes->setAccessibleName(QStringLiteral("Description"));

@@ -14,6 +14,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Requests/RequestsTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
@@ -318,6 +319,53 @@ TEST_F(RequestDetailTest, WhatGoesAsTheRequestIsDecidedFadesWithinTheCardAsItClo
     }
     EXPECT_TRUE(closedOverIt) << "the card closes over the note's room";
     EXPECT_LT(detail->height(), cardWas);
+}
+
+// The decision's reload takes away the buttons the keyboard was on: it goes to what takes their place,
+// the Task the request became part of, else the outcome or the reader's line itself, which a screen
+// reader then reads, not to whatever follows in the window.
+TEST_F(RequestDetailTest, TheKeyboardOnAButtonThatGoesWithTheDecisionLandsOnWhatTakesItsPlace)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    const auto reader = std::optional(requestPerson(1, "Maya Okafor"));
+    const auto listed = requestFixture(1, DetailState::toRead, "2026-03-05T09:00:00Z");
+    auto accepted = listed;
+    accepted.state = DetailState::accepted;
+    accepted.clientStatus = "Being built";
+    accepted.task = ConcourseRequestTaskLink{24, "KV-24", "Check-in", std::nullopt};
+    auto declined = listed;
+    declined.state = DetailState::declined;
+    declined.clientStatus = "Not going ahead";
+    auto handedOver = listed;
+    handedOver.decidable = false;
+    const struct {
+        const char* reload;
+        ConcourseRequest request;
+        const char* heir;
+        std::string heard;
+    } cases[] = {
+        {"accepted into a Task", accepted, "requestTaskLink", "link: KV-24 Check-in, children not read"},
+        {"declined", declined, "requestOutcomePill", "text: Not going ahead"},
+        {"no longer the user's to decide", handedOver, "requestReaderNote",
+         "text: Maya Okafor reads this Project's requests."},
+    };
+    for (const auto& reload : cases) {
+        SCOPED_TRACE(reload.reload);
+        auto* detail = showDetail(listed);
+        detail->show();
+        QApplication::setActiveWindow(&host);
+        QApplication::processEvents();
+        QAbstractButton* accept = detail->button(RequestAction::accept);
+        ASSERT_TRUE(accept);
+        accept->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(accept->hasFocus());
+        detail->setRequest(reload.request, requestsProject(), reader);
+        auto* heir = detail->findChild<QWidget*>(QString::fromLatin1(reload.heir));
+        ASSERT_TRUE(heir);
+        EXPECT_EQ(QApplication::focusWidget(), heir);
+        EXPECT_EQ(accessibleReading(*heir), reload.heard);
+        delete detail;
+    }
 }
 
 TEST_F(RequestDetailTest, AcceptingSendsOnceAndNamesTheTaskTheStoreKnows)

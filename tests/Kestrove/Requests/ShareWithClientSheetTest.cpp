@@ -133,6 +133,8 @@ TEST_F(ShareWithClientSheetTest, TheSheetIsNamedByItsTitleHeardOnceTheCardLabelI
         {sheet->steps()->editor(), "field: Steps to try"},
         {sheet->steps()->editor()->placeholder(), "hidden"},
     });
+    // Named by its placeholder, the body does not tell it again.
+    EXPECT_EQ(accessibleRead(*sheet->bodyField()).description, QString());
 }
 
 TEST_F(ShareWithClientSheetTest, ANewPictureLeavesTheFieldBeingTypedInItsFocusAndCursor)
@@ -422,8 +424,12 @@ TEST_F(ShareWithClientSheetTest, StepsEditorPlaceholderAndRowRule)
               QStringLiteral("One step on each line. Leave it empty if there is nothing to try."));
     steps.setText(QStringLiteral(" "));
     EXPECT_TRUE(steps.editor()->placeholder()->isHidden());
+    EXPECT_EQ(accessibleRead(*steps.editor()).description, QString());
     steps.setText(QString());
     EXPECT_FALSE(steps.editor()->placeholder()->isHidden());
+    // Named "Steps to try", the editor tells the placeholder's words while they show, and only then.
+    EXPECT_EQ(accessibleRead(*steps.editor()).name, QStringLiteral("Steps to try"));
+    EXPECT_EQ(accessibleRead(*steps.editor()).description, steps.editor()->placeholder()->text());
     steps.frame()->setFocused(true);
     EXPECT_FALSE(steps.frame()->refused());
 
