@@ -40,16 +40,6 @@ std::vector<KnownMotion> withKnownCuts(std::vector<KnownMotion> known)
 const std::vector<KnownMotion>& knownGalleryMotion()
 {
     static const std::vector<KnownMotion> known = withKnownCuts({
-        {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > kestrove::app::KestroveSign#setupSign", true, "SetupJourneyGallery.EachStopBesideTheRail",
-         "the connect stop's page grows past the view as an agent's steps open: the sign narrows at once by the scroll "
-         "bar that comes, as the platform's own scroll bars take their room; whether it grows past in the frames "
-         "watched follows when the agents' statuses come in",
-         true},
-        {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > kestrove::app::SetupChoiceCard#agentRow", true, "SetupJourneyGallery.EachStopBesideTheRail",
-         "the agents' cards narrow at once by the scroll bar that comes as the connect stop's page grows past the view, "
-         "as the platform's own scroll bars take their room; whether it grows past in the frames watched follows "
-         "when the agents' statuses come in",
-         true},
         {"jumps", "kestrove::app::BriefSignNote#briefSignNote > kestrove::app::SignNote", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
          "the note's text takes another state's words at once, as a text does; the note glides to its new place"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
@@ -57,7 +47,12 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "loads, goes with the spinner in one frame and the page takes its room as the notice fades in at its place, "
          "so nothing seen moves"},
         {"jumps", "TimelineFoot#timelineFoot > kestrove::app::ThemedLabel", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
-         "the foot's note narrows with the scroll bar that comes"},
+         "the foot's note, its words at its leading edge, narrows at once as the Earlier link comes at its trailing "
+         "end with the older page"},
+        {"frozen", "kestrove::app::TranscriptQueueRow#transcriptQueueRow", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
+         "where the transcript row fades, the screen keeps for a frame the bottom edge of the selected plate of the "
+         "decision row below it that the selection left, one pixel row the rows' motion does not paint again at the "
+         "queue's full width"},
         {"jumps", "kestrove::app::WorkspaceView > QWidget#toastSlot", false, "ToastGallery.ThreeToastsOverTheWorkspaceAndOneDismissed",
          "the toasts' slot draws nothing and shows only where its toasts are drawn: it takes at once the room they "
          "rise through and gives it back once they have gone, while they glide and fade in it, so nothing seen moves"},
