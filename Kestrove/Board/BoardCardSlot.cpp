@@ -249,7 +249,7 @@ void BoardCardSlot::fitHeight()
     const int wanted = neededHeight(width);
     // The list lays the slot out at its minimum (its height policy is fixed); a shrinking card's
     // room beyond it is drawn over the cards below, which glide up as the frame's edge does.
-    int least = wanted;
+    int least = roomStands_ ? std::max(wanted, reach_) : wanted;
     int most = std::max(wanted, reach_);
     if (calloutRoom_) {
         const int drawn = calloutRoom_->top + std::max(calloutRoom_->from, calloutRoom_->to);
@@ -294,29 +294,38 @@ void BoardCardSlot::cardChanged(const Animation& animation, bool animated)
     const int width = std::max(this->width(), 1);
     const double from = card && card->shownHeight() ? *card->shownHeight() : card_->height();
     const int to = cardHeight(width);
-    const bool moves = card && animated && isVisible() && !reducesMotion() && std::lround(from) != to;
-    reach_ = moves ? static_cast<int>(std::ceil(std::max<double>(from, to))) : 0;
-    if (card) card->setShownHeight(moves ? std::optional<double>(from) : std::nullopt);
+    const bool onScreen = card && animated && isVisible();
+    const bool moves = onScreen && !reducesMotion() && std::lround(from) != to;
+    // Under Reduce Motion a part that went fades where it stood: the room stands until the fade
+    // has ended, and is then given back at once.
+    const bool stands = onScreen && reducesMotion() && std::lround(from) > to &&
+                        card->findChild<QWidget*>(QStringLiteral("leavingPicture"));
+    roomStands_ = stands;
+    reach_ = moves || stands ? static_cast<int>(std::ceil(std::max<double>(from, to))) : 0;
+    if (card) card->setShownHeight(moves || stands ? std::optional<double>(from) : std::nullopt);
     fitHeight();
     place();
-    if (!moves) return;
+    if (!moves && !stands) return;
     QPointer<TaskCard> shown(card);
     QPointer<BoardCardSlot> self(this);
     heightMotion_ = new QObject(this);
-    animate(
-        heightMotion_, animation, 0, from, to,
-        [shown](double height) {
-            if (shown) shown->setShownHeight(height);
-        },
-        [self, shown] {
-            if (shown) shown->setShownHeight(std::nullopt);
-            if (!self) return;
-            self->heightMotion_->deleteLater();
-            self->heightMotion_ = nullptr;
-            self->reach_ = 0;
-            self->fitHeight();
-            self->place();
-        });
+    const auto follow = [shown](double height) {
+        if (shown) shown->setShownHeight(height);
+    };
+    const auto end = [self, shown] {
+        if (shown) shown->setShownHeight(std::nullopt);
+        if (!self) return;
+        self->heightMotion_->deleteLater();
+        self->heightMotion_ = nullptr;
+        self->reach_ = 0;
+        self->roomStands_ = false;
+        self->fitHeight();
+        self->place();
+    };
+    if (stands)
+        animate(heightMotion_, motion(animation, true), 0, 0, 1, [](double) {}, end);
+    else
+        animate(heightMotion_, animation, 0, from, to, follow, end);
 }
 
 void BoardCardSlot::followWidth(int width, const Animation* animation)

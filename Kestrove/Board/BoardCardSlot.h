@@ -48,7 +48,8 @@ public:
     // The card took a new record in place: its frame grows or shrinks from the height it had on
     // `animation`, as the cards under it glide. While it shrinks the slot keeps the room it drew
     // below the list's place for it, so that the frame's edge is seen going up; under Reduce
-    // Motion, or off screen, the new height is taken at once.
+    // Motion, or off screen, the new height is taken at once (under Reduce Motion, a shrink once
+    // what went from the card has faded where it stood).
     void cardChanged(const Animation& animation, bool animated);
 
     // Its column gives it `width` on `animation` (none: at once): its width follows the column's
@@ -105,6 +106,8 @@ private:
     std::optional<CalloutRoom> calloutRoom_;
     // The height drawn while the card shrinks; 0 at rest.
     int reach_ = 0;
+    // Under Reduce Motion the list keeps the card's old room until what went has faded.
+    bool roomStands_ = false;
     // Owns the running change of the card's height.
     QObject* heightMotion_ = nullptr;
     // A change of width under way: the heights it goes between and the card's two pictures.

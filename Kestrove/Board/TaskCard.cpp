@@ -38,6 +38,7 @@
 #include "Platform/DateFormatting.h"
 
 #include <QAccessible>
+#include <QRegion>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHash>
@@ -728,10 +729,36 @@ QString TaskCard::spokenNow() const
 
 void TaskCard::setShownHeight(std::optional<double> height)
 {
-    if (shownHeight_ == height) return;
+    const bool changes = shownHeight_ != height;
     shownHeight_ = height;
+    // A part that went just now may fade from a height a change before was drawn at.
+    keepLeavingPartsInFrame();
+    if (!changes) return;
     if (hoverFade_->level() > 0) castHoverShadow();
     face_->update();
+}
+
+void TaskCard::keepLeavingPartsInFrame()
+{
+    // The face stands at the card's whole height while the frame shrinks; what is left of a part
+    // fading there is seen only inside the frame, never over the card gliding up under its edge.
+    const QRectF frame = restingFrameRect().translated(-QPointF(face_->pos()));
+    const QRect inFrame(QPoint(0, 0), QPoint(face_->width() - 1, static_cast<int>(std::floor(frame.bottom())) - 1));
+    for (auto* part : face_->findChildren<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly)) {
+        if (!shownHeight_) {
+            if (!part->mask().isEmpty()) part->clearMask();
+            continue;
+        }
+        const QRect kept = inFrame.translated(-part->pos()) & part->rect();
+        if (kept == part->rect()) {
+            if (!part->mask().isEmpty()) part->clearMask();
+        } else if (kept.isEmpty()) {
+            // An empty mask would show it whole.
+            part->hide();
+        } else if (part->mask() != QRegion(kept)) {
+            part->setMask(kept);
+        }
+    }
 }
 
 int TaskCard::heightForWidth(int width) const

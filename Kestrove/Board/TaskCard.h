@@ -226,6 +226,9 @@ private:
     void applyLift();
     double liftShown() const;
     QRectF restingFrameRect() const;
+    // Cuts the pictures of parts that went off at the frame's shown edge: the card below glides
+    // into the room under it.
+    void keepLeavingPartsInFrame();
     // The host that draws the hover's shadow around the card; none in a drag image or flight.
     ShadowHost* shadowHost() const;
     void castHoverShadow();

@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -1875,6 +1876,76 @@ TEST_F(ProjectBoardTest, ACardTakesANewRecordInPlaceWithItsMarksFadingAndItsFram
     stepMotions(*board, 1);
     EXPECT_EQ(slot->height(), restHeight);
     EXPECT_EQ(board->cardRect(2).top(), belowTop);
+}
+
+// What `list` draws from `card`'s frame edge down to the foot of `below` as it is drawn now, with
+// and without `part` shown.
+std::pair<QImage, QImage> drawnUnderTheFrameWithAndWithoutPart(QWidget& list, const app::TaskCard& card,
+                                                                const QWidget& below, QWidget& part)
+{
+    const int edge = card.mapTo(&list, QPoint(0, static_cast<int>(std::ceil(card.frameRect().bottom())))).y();
+    const int foot = below.y() + static_cast<int>(app::motionLookOf(below).offset.y()) + below.height();
+    const QRect under(0, edge, list.width(), foot - edge);
+    const QImage with = list.grab(under).toImage();
+    part.hide();
+    const QImage without = list.grab(under).toImage();
+    part.show();
+    return {with, without};
+}
+
+TEST_F(ProjectBoardTest, AChangeMarkThatGoesFadesWithinItsOwnCardNeverOverTheCardBelow)
+{
+    QTest::qWait(400);
+    run();
+    stepMotions(*board, 1);
+    const auto feed = [this](std::vector<BoardChange> changes) {
+        model->store()->editBoardChanges([&](IdTable<BoardChanges>& feeds) {
+            feeds.insert_or_assign(17, BoardChanges(at("2026-03-05T00:00:00Z"), at("2026-03-01T00:00:00Z"), changes));
+        });
+        run();
+        QApplication::processEvents();
+    };
+    BoardChange asked;
+    asked.taskId = 1;
+    asked.word = BoardChangeWord::asked;
+    asked.by = BoardChangeActor{"Ada Lovelace", std::nullopt};
+    asked.occurredAt = at("2026-03-04T00:00:00Z");
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "under Reduce Motion" : "in motion");
+        app::ManualReduceMotion reduced(reduce, QApplication::instance());
+        feed({asked});
+        stepMotions(*board, 1);
+        QApplication::processEvents();
+        const QPointer<app::TaskCard> card = dynamic_cast<app::TaskCard*>(board->cardView(1));
+        ASSERT_TRUE(card);
+        ASSERT_NE(card->changeMark(), nullptr);
+        QWidget* below = board->cardView(2)->parentWidget();
+        const int belowTop = below->y();
+
+        // Every mark seen: the mark fades as its card gives back its room.
+        feed({});
+        ASSERT_EQ(card->changeMark(), nullptr);
+        QWidget* leaving = leavingPicture(*card);
+        ASSERT_NE(leaving, nullptr) << "the mark fades out where it stood";
+        stepMotions(*board, 0.2);
+        QApplication::processEvents();
+        ASSERT_GT(app::motionLookOf(*leaving).opacity, 0);
+        const QRegion seen = drawnRegion(*leaving);
+        if (reduce) {
+            EXPECT_EQ(seen, QRegion(drawnPart(*leaving).drawn)) << "the whole mark fades where it stands";
+            EXPECT_EQ(below->y(), belowTop) << "the room stands while the mark fades";
+        } else {
+            EXPECT_TRUE(leaving->isVisible() && !seen.isEmpty()) << "what the frame still holds of it fades with it";
+            EXPECT_LT(below->y() + app::motionLookOf(*below).offset.y(), belowTop) << "the card below glides up";
+        }
+        const auto [with, without] = drawnUnderTheFrameWithAndWithoutPart(*below->parentWidget(), *card, *below, *leaving);
+        EXPECT_EQ(with, without) << "nothing of the fading mark is drawn beyond its card's frame";
+        stepMotions(*board, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(leavingPicture(*card), nullptr);
+        EXPECT_LT(below->y(), belowTop) << "the card below takes the room the mark gave back";
+    }
 }
 
 TEST_F(ProjectBoardTest, ACardsAgentStepRifflesToTheNextWordOnTheSameTiles)
