@@ -60,15 +60,23 @@ void BriefSection::refresh()
     const bool deliverablesReshaped = first || face.addDeliverable != face_->addDeliverable ||
                                       route_ != detail->routeColour || empty != deliverables_.empty() ||
                                       (empty && face.deliverablesNote != face_->deliverablesNote);
-    if (first || face.why != face_->why)
-        place(why_, textGroup(std::string(PB::whyTitle), std::string(Copy::ProjectSettings::purposeNote), face.why,
-                              BriefEdit::why, false));
-    if (first || face.criteria != face_->criteria)
-        place(criteria_, textGroup(std::string(PB::completionTitle), {}, face.criteria, BriefEdit::criteria, true));
+    const bool whyChanged = first || face.why != face_->why;
+    const bool criteriaChanged = first || face.criteria != face_->criteria;
     face_ = std::move(face);
     route_ = detail->routeColour;
     deliverables_ = detail->deliverables;
-    if (deliverablesReshaped) place(deliverablesBlock_, deliverablesGroup(*detail));
+    // A group drawn again takes its Edit or Add button with it: the keyboard goes to the new one.
+    const auto drawGroups = [this, whyChanged, criteriaChanged, deliverablesReshaped, detail] {
+        if (whyChanged)
+            place(why_, textGroup(std::string(PB::whyTitle), std::string(Copy::ProjectSettings::purposeNote),
+                                  face_->why, BriefEdit::why, false));
+        if (criteriaChanged)
+            place(criteria_,
+                  textGroup(std::string(PB::completionTitle), {}, face_->criteria, BriefEdit::criteria, true));
+        if (deliverablesReshaped) place(deliverablesBlock_, deliverablesGroup(*detail));
+    };
+    if (whyChanged || criteriaChanged || deliverablesReshaped)
+        drawAnewKeepingFocus(drawGroups);
     placeDeliverables(*detail);
 }
 
