@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectSettings/BriefSection.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Brief/DeliverableRow.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
@@ -75,8 +76,12 @@ void BriefSection::refresh()
                   textGroup(std::string(PB::completionTitle), {}, face_->criteria, BriefEdit::criteria, true));
         if (deliverablesReshaped) place(deliverablesBlock_, deliverablesGroup(*detail));
     };
-    if (whyChanged || criteriaChanged || deliverablesReshaped)
+    const auto heldIn = [](QWidget* group) { return group && holdsFocus(*group); };
+    if ((whyChanged && heldIn(why_)) || (criteriaChanged && heldIn(criteria_)) ||
+        (deliverablesReshaped && heldIn(deliverablesBlock_)))
         drawAnewKeepingFocus(drawGroups);
+    else
+        drawGroups();
     placeDeliverables(*detail);
 }
 
