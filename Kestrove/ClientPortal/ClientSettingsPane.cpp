@@ -1,5 +1,7 @@
 #include "Kestrove/ClientPortal/ClientSettingsPane.h"
 
+#include "Kestrove/Platform/FocusHandOn.h"
+
 #include "Kestrove/ClientPortal/ClientForm.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -207,6 +209,9 @@ void ClientSettingsPane::refresh()
         if (const auto found = table.find(project_.id); found != table.end()) record = &found->second;
     }
     face_ = clientPaneFace(record, read_);
+    // "Try again" pressed from the keyboard, and what it loaded takes its row away: the keyboard
+    // goes on to what shows in its place, not to whatever follows in the window.
+    const bool failureLeft = face_ != ClientPaneFace::notLoaded && letGoOfFocus(*failure_);
     failure_->setVisible(face_ == ClientPaneFace::notLoaded);
     setBusy(*tryAgain_, retrying_);
     notice_->setVisible(face_ == ClientPaneFace::concourseOff);
@@ -226,6 +231,12 @@ void ClientSettingsPane::refresh()
         form_->hide();
         form_->deleteLater();
         form_ = nullptr;
+    }
+    if (failureLeft) {
+        std::vector<QWidget*> heirs;
+        if (form_) heirs.push_back(form_);
+        if (notice_->isVisible()) heirs.push_back(notice_);
+        passFocusOn(*failure_, heirs);
     }
 }
 

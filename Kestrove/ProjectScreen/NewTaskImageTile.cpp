@@ -39,7 +39,8 @@ NewTaskImageTileFace newTaskImageTileFace(const NewTaskImage& image, bool reache
     face.help = failed ? Copy::Images::didNotUpload(image.filename) : image.filename;
     face.name = image.filename;
     face.removeHelp = Copy::Images::removeNamed(image.filename);
-    face.removeState = isUploading(image) ? std::string(Copy::Images::uploading) : failed ? face.help : std::string();
+    // The failure is the tile's own help, which a screen reader hears with the tile: not again on its button.
+    face.removeState = isUploading(image) ? std::string(Copy::Images::uploading) : std::string();
     return face;
 }
 

@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectSettings/BoardSection.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KeyedRows.h"
@@ -48,7 +49,16 @@ void BoardSection::refresh()
     if (!(face_ == face)) {
         auto before = std::move(face_);
         face_ = std::move(face);
-        rebuild(before);
+        // Only a group drawn again loses what holds the keyboard; a kept one keeps it as it is.
+        bool redrawnHeld = false;
+        if (groups_ && before)
+            for (const BoardBlock block : {BoardBlock::stages, BoardBlock::cards})
+                if (QWidget* group = groups_->row(static_cast<std::int64_t>(block)))
+                    redrawnHeld = redrawnHeld || (!boardBlockKept(block, *before, *face_) && holdsFocus(*group));
+        if (redrawnHeld)
+            drawAnewKeepingFocus([this, &before] { rebuild(before); });
+        else
+            rebuild(before);
     }
     const std::vector<TaskSummary>* tasks = nullptr;
     if (store) {

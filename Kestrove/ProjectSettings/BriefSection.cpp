@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectSettings/BriefSection.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Brief/DeliverableRow.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
@@ -60,15 +61,27 @@ void BriefSection::refresh()
     const bool deliverablesReshaped = first || face.addDeliverable != face_->addDeliverable ||
                                       route_ != detail->routeColour || empty != deliverables_.empty() ||
                                       (empty && face.deliverablesNote != face_->deliverablesNote);
-    if (first || face.why != face_->why)
-        place(why_, textGroup(std::string(PB::whyTitle), std::string(Copy::ProjectSettings::purposeNote), face.why,
-                              BriefEdit::why, false));
-    if (first || face.criteria != face_->criteria)
-        place(criteria_, textGroup(std::string(PB::completionTitle), {}, face.criteria, BriefEdit::criteria, true));
+    const bool whyChanged = first || face.why != face_->why;
+    const bool criteriaChanged = first || face.criteria != face_->criteria;
     face_ = std::move(face);
     route_ = detail->routeColour;
     deliverables_ = detail->deliverables;
-    if (deliverablesReshaped) place(deliverablesBlock_, deliverablesGroup(*detail));
+    // A group drawn again takes its Edit or Add button with it: the keyboard goes to the new one.
+    const auto drawGroups = [this, whyChanged, criteriaChanged, deliverablesReshaped, detail] {
+        if (whyChanged)
+            place(why_, textGroup(std::string(PB::whyTitle), std::string(Copy::ProjectSettings::purposeNote),
+                                  face_->why, BriefEdit::why, false));
+        if (criteriaChanged)
+            place(criteria_,
+                  textGroup(std::string(PB::completionTitle), {}, face_->criteria, BriefEdit::criteria, true));
+        if (deliverablesReshaped) place(deliverablesBlock_, deliverablesGroup(*detail));
+    };
+    const auto heldIn = [](QWidget* group) { return group && holdsFocus(*group); };
+    if ((whyChanged && heldIn(why_)) || (criteriaChanged && heldIn(criteria_)) ||
+        (deliverablesReshaped && heldIn(deliverablesBlock_)))
+        drawAnewKeepingFocus(drawGroups);
+    else
+        drawGroups();
     placeDeliverables(*detail);
 }
 

@@ -1,5 +1,7 @@
 #include "Kestrove/ProjectSettings/ProjectAISection.h"
 
+#include "Kestrove/Platform/FocusHandOn.h"
+
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
@@ -144,8 +146,16 @@ void ProjectAISection::refresh()
 void ProjectAISection::rebuild(const ProjectAISectionFace& face)
 {
     shown_ = face;
+    // Drawn anew with the keyboard in it: the keyboard goes to the control made in the old one's
+    // place, the switch to the switch, rather than on to whatever Qt finds once the old is deleted.
+    const bool onSwitch = switch_ && switch_->hasFocus();
+    const bool held = letGoOfFocus(*this);
     while (auto* item = column_->takeAt(0)) {
-        if (auto* widget = item->widget()) widget->deleteLater();
+        if (auto* widget = item->widget()) {
+            // Deleted later: the card may be telling of the very change that drew it anew.
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     switch_ = nullptr;
@@ -189,6 +199,26 @@ void ProjectAISection::rebuild(const ProjectAISectionFace& face)
             [model, id](ProjectAgentApp app, bool on) { return projectAISetApp(model, id, std::move(app), on); }, now,
             model_->executor(), this);
         column_->addWidget(apps_);
+    }
+    if (!held) return;
+    // What was just made shows after this turn; it takes the focus as it shows.
+    QWidget* heir = onSwitch ? switch_ : nullptr;
+    if (!heir && apps_)
+        for (auto* control : apps_->findChildren<QWidget*>())
+            if (control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) &&
+                !(control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+                heir = control;
+                break;
+            }
+    if (!heir) heir = switch_;
+    if (!heir) return;
+    if (heir == switch_ && face.ai) {
+        // A switch still busy with its change takes the keyboard to keep it while busy.
+        setBusy(*switch_, false);
+        switch_->setFocus(Qt::OtherFocusReason);
+        setBusy(*switch_, face.ai->switchBusy, face.ai->switchEnabled);
+    } else {
+        heir->setFocus(Qt::OtherFocusReason);
     }
 }
 

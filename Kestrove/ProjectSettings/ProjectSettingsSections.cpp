@@ -8,6 +8,7 @@
 #include "Kestrove/ProjectSettings/ProjectAISection.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -32,21 +33,37 @@ void SettingsSectionBody::drawAnewKeepingFocus(const std::function<void()>& draw
     QWidget* focus = window()->focusWidget();
     const bool held = focus && isAncestorOf(focus);
     const QString name = held ? focus->objectName() : QString();
+    const QPointer<QWidget> was(focus);
     if (held) letGoOfFocus(*this);
     draw();
     if (!held) return;
+    // A control the drawing kept takes it back itself.
+    if (was && isAncestorOf(was) && takesFocus(*was)) {
+        was->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // The controls just made are not shown yet (their layout shows them after this turn): the one
-    // found takes the focus as it is shown.
-    QWidget* control = name.isEmpty() ? nullptr : findChild<QWidget*>(name);
-    if (!control || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus)) {
-        control = nullptr;
+    // found takes the focus as it is shown. One going away is hidden, maybe with its group, until
+    // it is deleted.
+    const auto canTake = [this](QWidget* child) {
+        if (!child->isEnabled() || !(child->focusPolicy() & Qt::TabFocus)) return false;
+        for (QWidget* at = child; at && at != this; at = at->parentWidget())
+            if (at->isHidden() && at->testAttribute(Qt::WA_WState_ExplicitShowHide)) return false;
+        return true;
+    };
+    QWidget* control = nullptr;
+    if (!name.isEmpty())
+        for (auto* named : findChildren<QWidget*>(name))
+            if (canTake(named)) {
+                control = named;
+                break;
+            }
+    if (!control)
         for (auto* child : findChildren<QWidget*>())
-            if (child->isEnabled() && (child->focusPolicy() & Qt::TabFocus) &&
-                !(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+            if (canTake(child)) {
                 control = child;
                 break;
             }
-    }
     if (control) control->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,6 +1,7 @@
 #include "Kestrove/ClientPortal/ClientForm.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
@@ -39,6 +40,39 @@ TEST_F(ClientPaneTest, WaitsSilentlyThenOffersTryAgainOnceTheHostHasRead)
     EXPECT_FALSE(pane->failureRow()->isVisibleTo(pane.get()));
     ASSERT_TRUE(form());
     EXPECT_TRUE(form()->isVisibleTo(pane.get()));
+}
+
+// "Try again" pressed from the keyboard: what loads takes its row away, and the keyboard goes on
+// to the first control of what shows in its place, read by name.
+TEST_F(ClientPaneTest, TryAgainFromTheKeyboardHandsTheKeyboardToWhatLoadedInItsPlace)
+{
+    struct Case {
+        const char* name;
+        bool concourseOn;
+    };
+    showPane(ProjectRole::lead, std::nullopt);
+    for (const Case& c : {Case{"the client's form", true}, Case{"Concourse is off", false}}) {
+        SCOPED_TRACE(c.name);
+        QWidget* tryAgain = pane->tryAgainButton();
+        ASSERT_TRUE(tryAgain->isVisible());
+        tryAgain->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tryAgain, Qt::Key_Space);
+        run();
+        auto record = clientTestConcourse();
+        record.concourseOn = c.concourseOn;
+        answer(HTTPMethod::get, settingsPath, record);
+        QApplication::processEvents();
+        ASSERT_FALSE(pane->failureRow()->isVisible());
+        QWidget* shown = c.concourseOn ? static_cast<QWidget*>(form()) : pane->notice();
+        ASSERT_TRUE(shown && shown->isVisible());
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now, app::focusablesIn(*shown).front());
+        EXPECT_FALSE(accessibleRead(*now).name.isEmpty());
+        // The record lost again offers "Try again" for the next case.
+        model->store()->markProjectConcourseUnavailable(12);
+        run();
+    }
 }
 
 TEST_F(ClientPaneTest, ConcourseOffShowsTheNoticeWhateverTheProjectSaysAndSwitchesInPlace)

@@ -245,8 +245,11 @@ TEST_F(NewTaskSheetTest, AFailedUploadIsReportedWhileListedAndSilentOnceRemoved)
     EXPECT_EQ(accessibleRead(*sheet->tiles()[0]).name, QStringLiteral("kept.png"));
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(sheet->tiles()[0])->state().busy);
     EXPECT_EQ(toldBusy, std::vector<QObject*>{sheet->tiles()[0]}) << "the end of the work is told on the tile";
-    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]->removeButton()).description,
+    // The failure is heard once, on the tile, not again on its remove button.
+    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]).description,
               QStringLiteral("kept.png didn't upload. Remove it or add it again."));
+    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]->removeButton()).name, QStringLiteral("Remove kept.png"));
+    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]->removeButton()).description, QString());
 
     // Removing the failed image, from the keyboard too: its remove button, which shows on the
     // failed tile, is a Tab stop that Space presses. The Task then goes without it.

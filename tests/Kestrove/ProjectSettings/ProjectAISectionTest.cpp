@@ -8,10 +8,12 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +217,48 @@ TEST_F(ProjectAISectionTest, OnlyWhatTheRecordCarriesShows)
     EXPECT_EQ(section->appsCard(), nullptr);
     EXPECT_EQ(section->thisMonthValue(), nullptr) << "no provider, no month";
     EXPECT_TRUE(section->aiSwitch()->isEnabled()) << "a lead switches AI on before a provider exists";
+}
+
+// The switch pressed from the keyboard, and the answer brings a row or the apps card the section
+// did not show: it is drawn anew, and the keyboard is on the new switch, read with its state.
+TEST_F(ProjectAISectionTest, TheKeyboardStaysOnTheSwitchWhenTheAnswerRedrawsTheSection)
+{
+    struct Case {
+        const char* name;
+        bool available;
+        bool apps;
+    };
+    for (const Case& c : {Case{"the provider comes and with it the month", false, true},
+                          Case{"the apps card comes", true, false}}) {
+        SCOPED_TRACE(c.name);
+        auto project = projectAITestDetail();
+        project.ai->available = c.available;
+        if (!c.apps) project.agentApps.reset();
+        show(project);
+        QApplication::setActiveWindow(section.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(section.get()));
+        auto* pressed = section->aiSwitch();
+        ASSERT_TRUE(pressed);
+        pressed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pressed, Qt::Key_Space);
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200, answer(false)));
+        run();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        ASSERT_TRUE(section->thisMonthValue());
+        ASSERT_TRUE(section->appsCard());
+        auto* now = section->aiSwitch();
+        ASSERT_TRUE(now);
+        EXPECT_EQ(QApplication::focusWidget(), now);
+        EXPECT_EQ(accessibleRead(*now).name, QStringLiteral("Let AI work on Kestrel Vista"));
+        const QAccessible::State state = QAccessible::queryAccessibleInterface(now)->state();
+        EXPECT_TRUE(state.checkable);
+        EXPECT_FALSE(state.checked);
+        EXPECT_FALSE(state.disabled);
+        section.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // In the settings sheet the section keeps "a change is being saved" in the sheet's state.

@@ -403,6 +403,54 @@ TEST_F(ProjectSettingsSheetTest, TheKeyboardOnManageGuestsIsOnInviteGuestOnceThe
     EXPECT_EQ(QApplication::focusWidget(), invite);
 }
 
+// A change arriving while the keyboard is on a group's button draws the group again: the keyboard
+// is on the button made in its place, read by its name, not thrown to the window's first control.
+TEST_F(ProjectSettingsSheetTest, TheKeyboardOnAGroupsButtonIsOnItsHeirWhenTheGroupIsDrawnAgain)
+{
+    struct Case {
+        const char* name;
+        app::ProjectSettingsSection section;
+        QString button;
+        QString heard;
+        std::function<void(ProjectDetail&)> change;
+    };
+    const std::vector<Case> cases{
+        {"the brief's text written elsewhere", app::ProjectSettingsSection::brief, QStringLiteral("briefEdit-why"),
+         QStringLiteral("Edit"), [](ProjectDetail& project) { project.brief = "Why we build it."; }},
+        {"the first Deliverable added", app::ProjectSettingsSection::brief, QStringLiteral("addDeliverable"), {},
+         [](ProjectDetail& project) { project.deliverables = {projectDeliverable(1, "A", "Launch site")}; }},
+        {"a stage added", app::ProjectSettingsSection::board, QStringLiteral("renameStages"), QStringLiteral("Rename"),
+         [](ProjectDetail& project) { project.stages.push_back(Stage{90, "Polishing", StageCategory::review, 9}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = stored(ProjectRole::lead);
+        project.deliverables.clear();
+        project.brief.reset();
+        open(project, c.section);
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+        const QPointer<QPushButton> pressed(sheet->body()->findChild<QPushButton*>(c.button));
+        ASSERT_TRUE(pressed);
+        const QString heard = c.heard.isEmpty() ? accessibleRead(*pressed).name : c.heard;
+        pressed->setFocus(Qt::TabFocusReason);
+        c.change(project);
+        model->store()->storeProjectDetail(project);
+        run();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->objectName(), c.button);
+        EXPECT_FALSE(pressed) << "the group was drawn again";
+        EXPECT_TRUE(now->isVisible());
+        EXPECT_TRUE(sheet->body()->isAncestorOf(now));
+        EXPECT_EQ(accessibleRead(*now).name, heard);
+        sheet->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ProjectSettingsSheetTest, AReloadKeepsEachPersonsRowAndRedrawsOnlyARowWhoseControlChanged)
 {
     // A company admin on a Project with one lead: Grace's row has the menu, Ada's the placeholder.
