@@ -218,7 +218,7 @@ TEST_F(HoldCalloutTest, ItsButtonKeepsTheKeyboardWhileItsActionRuns)
     EXPECT_EQ(QApplication::focusWidget(), main) << "the keyboard was thrown on as the action began";
     EXPECT_FALSE(looksEnabled(*main));
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(main)->state().busy);
-    main->click();
+    QTest::keyClick(main, Qt::Key_Space);
     executor->runUntilIdle();
     EXPECT_EQ(performed.size(), 1U);
 
