@@ -112,7 +112,8 @@ protected:
                 return false;
             // Return is the window's as well: the control does not take it, but it goes on, as a
             // key the control ignores would, to the default button of its sheet.
-            if (event->type() == QEvent::KeyPress && returnGoesPastHeld(*key, *static_cast<QWidget*>(watched), control_))
+            if (event->type() == QEvent::KeyPress &&
+                returnGoesPastHeld(*key, *static_cast<QWidget*>(watched), control_))
                 event->ignore();
             return true;
         }
