@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -343,7 +344,8 @@ void HoldCallout::refreshLook()
     for (QAbstractButton* main : {mainButton_, stackedMain_}) {
         if (!main) continue;
         setLiteralText(*main, qt(look_.mainLabel));
-        main->setEnabled(look_.mainEnabled);
+        // Working on its own press: the keyboard that pressed it stays on it.
+        setBusy(*main, !look_.mainEnabled);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "Kestrove/Decisions/QuestionDecision.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ConfirmKey.h"
 #include "Kestrove/Settings/RuledLabel.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -581,7 +582,8 @@ void DecisionDetail::refreshHandoverOwner(const TaskDetail* task)
     const bool ownerChanged = !handover_ || handover_->owner != look.owner;
     handover_ = look;
     acknowledge_->setText(qt(look.acknowledgeTitle));
-    acknowledge_->setEnabled(look.acknowledgeEnabled);
+    // Sending what was pressed: the keyboard that pressed it stays on it.
+    setBusy(*acknowledge_, working_, look.acknowledgeEnabled);
     if (!ownerChanged) return;
     delete ownerCard_;
     ownerCard_ = nullptr;
@@ -784,7 +786,7 @@ void DecisionDetail::refresh()
     case DecisionActionBlock::decisionCard: {
         const DecisionCardLook look = decisionCardLook(response(), working_);
         record_->setText(qt(look.buttonTitle));
-        record_->setEnabled(look.buttonEnabled);
+        setBusy(*record_, working_, look.buttonEnabled);
         break;
     }
     case DecisionActionBlock::handover: refreshHandoverOwner(task); break;

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ConfirmKey.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -511,14 +512,15 @@ void KnowledgeDecision::refresh()
     for (CitationChip* chip : chips_) chip->setEnabled(look_.chipsEnabled);
     if (answer_) {
         answer_->setText(qt(look_.answerTitle));
-        answer_->setEnabled(look_.answerEnabled);
+        // Saving what was pressed: the keyboard that pressed it stays on it.
+        setBusy(*answer_, working_, look_.answerEnabled);
         answerKey_->setEnabled(look_.answerEnabled);
     }
     if (reject_) {
         reject_->setText(qt(look_.rejectTitle));
-        reject_->setEnabled(look_.decideEnabled);
+        setBusy(*reject_, !look_.decideEnabled);
         accept_->setText(qt(look_.acceptTitle));
-        accept_->setEnabled(look_.decideEnabled);
+        setBusy(*accept_, !look_.decideEnabled);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -284,7 +285,8 @@ void QuestionDecision::refresh()
 {
     look_ = questionDecisionLook(item_, question_, text(), working_);
     answer_->setText(qt(look_.buttonTitle));
-    answer_->setEnabled(look_.canAnswer);
+    // Sending what was pressed: the keyboard that pressed it stays on it.
+    setBusy(*answer_, working_, look_.canAnswer);
     note_->setText(qt(look_.note));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -107,7 +108,8 @@ AgentAppRowFace agentAppRowFace(const ProjectAgentApp& app, bool isLead, platfor
     row.nameColour = app.enabled ? P::text1 : P::text2;
     row.meta = Copy::AgentApps::meta(app, now, calendar, locale);
     row.metaColour = row.meta.kind == Copy::AgentApps::Meta::Kind::off ? P::text3 : P::text2;
-    row.switchEnabled = isLead && !switching.contains(app.key);
+    row.switching = switching.contains(app.key);
+    row.switchEnabled = isLead && !row.switching;
     return row;
 }
 
@@ -247,7 +249,8 @@ public:
         toggle_->setAccessibleDescription(QString());
         describeByLine(*meta_, *toggle_);
         toggle_->setChecked(face.on);
-        toggle_->setEnabled(face.switchEnabled);
+        // Sending its own change: the keyboard that pressed it stays on it.
+        setBusy(*toggle_, face.switching, face.switchEnabled);
     }
 
     KestroveSwitch* toggle() const noexcept { return toggle_; }

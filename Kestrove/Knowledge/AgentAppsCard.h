@@ -69,6 +69,8 @@ struct AgentAppRowFace {
     ThemedColor metaColour;
     bool on = false;
     bool switchEnabled = false;
+    // Its own change is being sent.
+    bool switching = false;
 
     friend bool operator==(const AgentAppRowFace&, const AgentAppRowFace&) = default;
 };

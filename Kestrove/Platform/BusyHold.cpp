@@ -31,6 +31,31 @@ std::set<const QWidget*>& heldControls()
     return held;
 }
 
+bool heldControlHoldsReturn(const QWidget& watched, const QWidget& control)
+{
+    for (const QWidget* at = &watched; at; at = at == &control ? nullptr : at->parentWidget())
+        if (at->property(answersReturnProperty).toBool()) return true;
+    return false;
+}
+
+// Whether Return pressed in `watched`, in a control held busy or disabled under the keyboard, goes
+// on to what a key the control ignores would reach: the default button of its sheet.
+bool returnGoesPastHeld(const QKeyEvent& key, const QWidget& watched, const QWidget& control)
+{
+    const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || modifiers != Qt::NoModifier) return false;
+    // A view that answers Return itself is busy with that answer, or has none to give.
+    if (heldControlHoldsReturn(watched, control)) return false;
+    // The sheet's default button would be pressed while it is enabled, held busy or not: a busy
+    // one is not pressed again.
+    if (auto* sheet = qobject_cast<QDialog*>(control.window())) {
+        const QList<QPushButton*> buttons = sheet->findChildren<QPushButton*>();
+        for (QPushButton* button : buttons)
+            if (button->isDefault() && button->isVisible()) return !heldBusy(*button);
+    }
+    return !control.isWindow();
+}
+
 // What a busy control that keeps the focus is given: input is dropped before it reaches the control
 // and what is inside it, and it is drawn in the colours of a disabled one.
 class BusyHold final : public QObject {
@@ -87,7 +112,8 @@ protected:
                 return false;
             // Return is the window's as well: the control does not take it, but it goes on, as a
             // key the control ignores would, to the default button of its sheet.
-            if (event->type() == QEvent::KeyPress && busyHoldPassesReturn(*key, *static_cast<QWidget*>(watched)))
+            if (event->type() == QEvent::KeyPress &&
+                returnGoesPastHeld(*key, *static_cast<QWidget*>(watched), control_))
                 event->ignore();
             return true;
         }
@@ -121,27 +147,74 @@ private:
         bool own;
         QPalette palette;
     };
-    bool busyHoldPassesReturn(const QKeyEvent& key, QWidget& watched) const
-    {
-        const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
-        if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || modifiers != Qt::NoModifier) return false;
-        // A view that answers Return itself is busy with that answer.
-        for (QWidget* at = &watched; at; at = at == &control_ ? nullptr : at->parentWidget())
-            if (at->property(answersReturnProperty).toBool()) return false;
-        // The sheet's default button would be pressed while it is enabled, held busy or not: a busy
-        // one is not pressed again.
-        if (auto* sheet = qobject_cast<QDialog*>(control_.window())) {
-            const QList<QPushButton*> buttons = sheet->findChildren<QPushButton*>();
-            for (QPushButton* button : buttons)
-                if (button->isDefault() && button->isVisible()) return !heldBusy(*button);
-        }
-        return !control_.isWindow();
-    }
-
     QWidget& control_;
     std::vector<QPointer<QWidget>> watched_;
     std::vector<Kept> saved_;
     bool released_ = false;
+};
+
+// What a control disabled under the keyboard is given while the keyboard stays on it: Qt keeps
+// input from a disabled control itself, not from what watches it (a field's own Return), so input
+// is dropped before it reaches either. Let go once it is enabled again or the keyboard has left.
+class DisabledInPlaceStop final : public QObject {
+public:
+    explicit DisabledInPlaceStop(QWidget& control) : QObject(&control), control_(control)
+    {
+        watched_.push_back(&control);
+        for (QWidget* inner : control.findChildren<QWidget*>()) watched_.push_back(inner);
+        for (const auto& view : watched_) view->installEventFilter(this);
+    }
+
+    void letGo()
+    {
+        if (done_) return;
+        done_ = true;
+        for (const auto& view : watched_)
+            if (view) view->removeEventFilter(this);
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (done_) return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape)
+                return false;
+            if (event->type() == QEvent::KeyPress &&
+                returnGoesPastHeld(*key, *static_cast<QWidget*>(watched), control_))
+                event->ignore();
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        case QEvent::EnabledChange:
+            if (watched == &control_ && control_.isEnabled()) letGo();
+            return false;
+        case QEvent::FocusOut:
+            QTimer::singleShot(0, this, [this] {
+                if (!holdsFocus(control_)) letGo();
+            });
+            return false;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    QWidget& control_;
+    std::vector<QPointer<QWidget>> watched_;
+    bool done_ = false;
 };
 
 BusyHold* holdOf(const QWidget& control)
@@ -194,6 +267,7 @@ void disableInPlace(QWidget& control)
     // Disabled as by itself, so that enabling it, or its window, later is what it always is.
     control.setAttribute(Qt::WA_ForceDisabled);
     disableKeepingFocusOf(control);
+    new DisabledInPlaceStop(control);
 }
 
 void setBusy(QWidget& control, bool busy, bool enabled)
@@ -208,11 +282,16 @@ void setBusy(QWidget& control, bool busy, bool enabled)
         if (!hold) control.setEnabled(false);
         return;
     }
+    // Left unavailable by the answer, it keeps the keyboard that pressed it.
+    if (!enabled) {
+        disableInPlace(control);
+        return;
+    }
     if (hold) {
         hold->release();
         tellLookChanged(control);
     }
-    control.setEnabled(enabled);
+    control.setEnabled(true);
 }
 
 bool heldBusy(const QWidget& view)

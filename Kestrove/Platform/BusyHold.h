@@ -10,7 +10,8 @@ class QWidget;
 
 namespace kestrove::app {
 
-// Makes `control` busy, or else enabled as `enabled` says.
+// Makes `control` busy, or else enabled as `enabled` says: one the answer leaves unavailable
+// while the keyboard is on it is disabled in place (below), so that the keyboard stays.
 void setBusy(QWidget& control, bool busy, bool enabled = true);
 // Whether `view`, or a view around it, is busy while keeping the focus.
 bool heldBusy(const QWidget& view);
@@ -19,7 +20,8 @@ bool looksEnabled(const QWidget& view);
 
 // Disables `control`, busy or not; where the keyboard is on it, it stays there (a picture that
 // could not be had, under the keyboard that waited for it): the control is heard and drawn
-// unavailable and takes no input, and Tab goes on from it, after which it is disabled as any other.
+// unavailable and takes no input (Return goes on to its sheet's default button as from a busy one),
+// and Tab goes on from it, after which it is disabled as any other.
 void disableInPlace(QWidget& control);
 
 } // namespace kestrove::app

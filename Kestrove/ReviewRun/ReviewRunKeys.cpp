@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Model/ReviewRunActions.h"
@@ -111,7 +112,8 @@ void ReviewRunKeys::setContent(std::optional<std::string> note, bool canUndo)
 {
     note_->setText(note ? qt(*note) : QString());
     note_->setHidden(!note);
-    undo_->setEnabled(canUndo);
+    // Undone back to the first, it stays under the keyboard that pressed it.
+    setBusy(*undo_, false, canUndo);
 }
 
 void ReviewRunKeys::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #include "Kestrove/Board/HoldCallout.h"
 
 #include "Kestrove/Model/HoldNotice.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Records/TaskSummary.h"
@@ -193,6 +194,39 @@ TEST_F(HoldCalloutTest, ItStaysWhileTheKeyboardIsInIt)
     outside->setFocus(Qt::TabFocusReason);
     advance(1s);
     EXPECT_EQ(dismissed, 1);
+}
+
+// Pressed with the keyboard on it, its button keeps the keyboard while the action runs, told busy
+// and taking no press, and takes presses again once the action ends.
+TEST_F(HoldCalloutTest, ItsButtonKeepsTheKeyboardWhileItsActionRuns)
+{
+    QWidget window;
+    auto* callout = new HoldCallout(calloutNotice("readiness_required", true), setup(), executor, &window);
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(callout);
+    column->addWidget(new QPushButton(QStringLiteral("Elsewhere"), &window));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    executor->runUntilIdle();
+    QAbstractButton* main = callout->mainButton();
+    ASSERT_NE(main, nullptr);
+    main->setFocus(Qt::TabFocusReason);
+    main->click();
+    executor->runUntilIdle();
+    ASSERT_TRUE(callout->working());
+    EXPECT_EQ(QApplication::focusWidget(), main) << "the keyboard was thrown on as the action began";
+    EXPECT_FALSE(looksEnabled(*main));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(main)->state().busy);
+    QTest::keyClick(main, Qt::Key_Space);
+    executor->runUntilIdle();
+    EXPECT_EQ(performed.size(), 1U);
+
+    *release = true;
+    advance(100ms);
+    ASSERT_FALSE(callout->working());
+    EXPECT_EQ(QApplication::focusWidget(), main);
+    EXPECT_TRUE(looksEnabled(*main));
 }
 
 TEST_F(HoldCalloutTest, ItStaysWhileItsActionRunsAndSaysItIsWorking)

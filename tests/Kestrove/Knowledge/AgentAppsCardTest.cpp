@@ -75,6 +75,8 @@ TEST(AgentAppsCardFace, RowsFollowTheRecordAndTheDormantOnesFoldAway)
     EXPECT_TRUE(unfolded.dormantShown);
     EXPECT_EQ(unfolded.foldHint, "Hides these apps");
     EXPECT_FALSE(unfolded.rows[0].switchEnabled) << "its action runs";
+    EXPECT_TRUE(unfolded.rows[0].switching);
+    EXPECT_FALSE(unfolded.rows[1].switching);
     EXPECT_TRUE(unfolded.rows[1].switchEnabled) << "the other switches stay usable";
 
     const auto member = app::agentAppsCardFace(sampleApps(), false, appsNow, calendar, "en_US", {}, false);

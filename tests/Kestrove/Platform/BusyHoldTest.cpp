@@ -45,7 +45,7 @@ QWidget* counted(QAbstractButton* button)
 const BusyCase busyCases[] = {
     {"a field", [](QWidget& in) { return new QLineEdit(QStringLiteral("Harbour"), &in); },
      [](QWidget& control) { QTest::keyClicks(&control, QStringLiteral("x")); },
-     [](QWidget& control) { return int(static_cast<QLineEdit&>(control).text().size()) - 7; }},
+     [](QWidget& control) { return int(static_cast<QLineEdit&>(control).text() != QStringLiteral("Harbour")); }},
     {"a button",
      [](QWidget& in) {
          return counted(new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, &in));
@@ -66,12 +66,15 @@ const BusyCase busyCases[] = {
 class BusyHoldTest : public ::testing::TestWithParam<BusyCase> {
 protected:
     QWidget window;
+    QPushButton* before = nullptr;
     QWidget* control = nullptr;
     QPushButton* next = nullptr;
 
     void SetUp() override
     {
         auto* column = new QVBoxLayout(&window);
+        before = new QPushButton(QStringLiteral("Before"), &window);
+        column->addWidget(before);
         control = GetParam().make(window);
         column->addWidget(control);
         next = new QPushButton(QStringLiteral("Next"), &window);
@@ -121,9 +124,85 @@ TEST_P(BusyHoldTest, TabLeavesABusyControlThatIsThenDisabled)
     EXPECT_EQ(QApplication::focusWidget(), next);
 }
 
+// The answer that leaves the control unavailable leaves the keyboard on it, whether it was busy or
+// not: heard unavailable, not busy, taking no press, and Tab and Shift+Tab go on from it, after
+// which it is disabled as any other. Enabled again, by the view or by its window, it is as ever.
+TEST_P(BusyHoldTest, AControlEndedUnavailableKeepsTheKeyboardUntilTabGoesOn)
+{
+    const struct {
+        const char* way;
+        bool busyFirst;
+        Qt::Key leave;
+    } ways[] = {{"after a busy wait, Tab", true, Qt::Key_Tab},
+                {"after a busy wait, Shift+Tab", true, Qt::Key_Backtab},
+                {"at once, Tab", false, Qt::Key_Tab}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        if (way.busyFirst) setBusy(*control, true);
+        setBusy(*control, false, false);
+        EXPECT_EQ(QApplication::focusWidget(), control) << "the keyboard was thrown on";
+        EXPECT_FALSE(control->isEnabled());
+        EXPECT_FALSE(heldBusy(*control));
+        const QAccessible::State heard = QAccessible::queryAccessibleInterface(control)->state();
+        EXPECT_TRUE(heard.disabled);
+        EXPECT_FALSE(heard.busy);
+        EXPECT_TRUE(heard.focused);
+        GetParam().press(*control);
+        EXPECT_EQ(GetParam().pressed(*control), 0);
+
+        QTest::keyClick(control, way.leave);
+        EXPECT_EQ(QApplication::focusWidget(), way.leave == Qt::Key_Tab ? next : before);
+        control->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(QApplication::focusWidget(), control) << "left, it is disabled as any other";
+
+        window.setEnabled(false);
+        window.setEnabled(true);
+        EXPECT_FALSE(control->isEnabled()) << "its window enabled again enabled it too";
+        setBusy(*control, false, true);
+        ASSERT_TRUE(control->isEnabled());
+        EXPECT_TRUE(looksEnabled(*control));
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        GetParam().press(*control);
+        EXPECT_GT(GetParam().pressed(*control), 0);
+        if (auto* field = qobject_cast<QLineEdit*>(control)) field->setText(QStringLiteral("Harbour"));
+        control->setProperty("clicks", 0);
+    }
+
+    // Enabled again while the keyboard is still on it, it takes presses there at once.
+    setBusy(*control, true);
+    setBusy(*control, false, false);
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    control->setEnabled(true);
+    EXPECT_TRUE(looksEnabled(*control));
+    EXPECT_EQ(QApplication::focusWidget(), control);
+    GetParam().press(*control);
+    EXPECT_GT(GetParam().pressed(*control), 0);
+}
+
+// Without the keyboard on it the control ended unavailable is disabled as before, the keyboard
+// left where it is.
+TEST_P(BusyHoldTest, AControlWithoutTheKeyboardEndedUnavailableIsDisabledAsBefore)
+{
+    next->setFocus(Qt::TabFocusReason);
+    for (const bool busyFirst : {true, false}) {
+        if (busyFirst) setBusy(*control, true);
+        setBusy(*control, false, false);
+        EXPECT_FALSE(control->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), next);
+        control->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+        setBusy(*control, false, true);
+        EXPECT_TRUE(control->isEnabled());
+    }
+}
+
 // Return is the sheet's from anywhere in it: a control only held busy does not take it, and the
 // sheet's default button still does, once. A default button held busy itself is not pressed again,
-// and a field that answers Return itself, busy with that answer, keeps it from the sheet.
+// and a field that answers Return itself, busy with that answer, keeps it from the sheet; so too
+// once each is ended unavailable with the keyboard still on it.
 TEST(BusyHoldInASheet, ReturnGoesOnToTheDefaultButtonUnlessThatIsTheBusyOne)
 {
     struct Held {
@@ -175,6 +254,14 @@ TEST(BusyHoldInASheet, ReturnGoesOnToTheDefaultButtonUnlessThatIsTheBusyOne)
         EXPECT_EQ(submits, 0);
         if (control != action) EXPECT_EQ(clicksOf(*control), 0);
         EXPECT_TRUE(heldBusy(*control));
+        EXPECT_EQ(QApplication::focusWidget(), control);
+
+        // Ended unavailable under the keyboard, it lets Return go the same way.
+        setBusy(*control, false, false);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(control, key);
+        EXPECT_EQ(clicksOf(*action), 4 * held.defaultPresses);
+        EXPECT_EQ(submits, 0);
         EXPECT_EQ(QApplication::focusWidget(), control);
     }
 }
