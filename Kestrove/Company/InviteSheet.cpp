@@ -227,6 +227,7 @@ void InviteSheet::placeProjects()
         scroll_->setFrameShape(QFrame::NoFrame);
         scroll_->setWidgetResizable(true);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         scroll_->viewport()->setAutoFillBackground(false);
         scroll_->setAutoFillBackground(false);
         scroll_->setFixedHeight(inviteSheetProjectsHeight);

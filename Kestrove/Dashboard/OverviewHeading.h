@@ -13,8 +13,6 @@ class QHBoxLayout;
 
 namespace kestrove::app {
 
-class LayoutMotion;
-
 class OverviewHeading final : public QWidget {
     Q_OBJECT
 
@@ -53,7 +51,6 @@ private:
     QLabel* title_ = nullptr;
     QLabel* noteLabel_ = nullptr;
     QHBoxLayout* row_ = nullptr;
-    LayoutMotion* noteMotion_ = nullptr;
 };
 
 } // namespace kestrove::app

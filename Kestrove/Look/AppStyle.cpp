@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QScrollBar>
 #include <QStyleOption>
 
 #include <map>
@@ -98,41 +97,6 @@ public:
         if (textRole != QPalette::NoRole) painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
         drawKeptText(*painter, QRectF(rect), alignment, text);
         painter->setPen(saved);
-    }
-
-    // Scroll bars lie over what they scroll, as the desktop's do: a bar that comes or goes as the
-    // content grows past its view or back takes no room from it, so nothing laid out beside it moves.
-    // The base style draws them only while the view scrolls or the pointer is over them, fading
-    // them out after.
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_ScrollBar_Transient) return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-
-    void polish(QWidget* widget) override
-    {
-        QProxyStyle::polish(widget);
-        if (qobject_cast<QScrollBar*>(widget)) widget->installEventFilter(this);
-    }
-    void unpolish(QWidget* widget) override
-    {
-        if (qobject_cast<QScrollBar*>(widget)) widget->removeEventFilter(this);
-        QProxyStyle::unpolish(widget);
-    }
-
-    // The base style hides a scroll area's bar once it has faded out: hidden, it would no longer
-    // show under the pointer, nor be there for a screen reader. It stays, drawn clear until the
-    // pointer comes to it or the view scrolls.
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::HideToParent) {
-            auto* bar = static_cast<QWidget*>(watched);
-            const QWidget* holder = bar->parentWidget();
-            if (holder && holder->objectName().startsWith(QLatin1String("qt_scrollarea_"))) bar->show();
-        }
-        return QProxyStyle::eventFilter(watched, event);
     }
 
 private:

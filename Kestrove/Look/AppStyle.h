@@ -7,9 +7,7 @@ namespace kestrove::app {
 // The desktop's own style, but for the overflow arrows of menu bars and toolbars: every one of
 // them is made with its bar, and seldom drawn, and the first one read made Qt open every image
 // format plugin it has (and the libraries beneath them) to ask which reads PNG. Here they are
-// read the first time one is drawn, once for all the bars of a style. Its scroll bars lie over what
-// they scroll, taking no room, and show while it scrolls or under the pointer. Everything else is
-// the desktop style's.
+// read the first time one is drawn, once for all the bars of a style. Everything else is the desktop style's.
 QStyle* makeAppStyle();
 
 } // namespace kestrove::app

@@ -576,6 +576,8 @@ void ProjectSettingsSheet::refreshBody()
     if (!body_) return;
     bodyColumn_->addWidget(body_);
     body_->refresh();
+    // Another section takes or gives back the scroll bar's room as it shows, not a frame later.
+    if (isVisible()) takeScrollBarsRoomNow(*scroll_);
 }
 
 ProjectSettingsSheet* showProjectSettingsSheet(AppModel& model, std::int64_t projectId,

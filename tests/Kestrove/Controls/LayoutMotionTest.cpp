@@ -1228,6 +1228,8 @@ TEST(LayoutMotionNestedTest, AColumnOnAScrolledPageStaysWhereItStandsAsItsSizeFo
     auto* scroll = new QScrollArea(&window);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Its bar's own room, which it takes at once, is not what is watched.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     window.layout()->addWidget(scroll);
     auto* page = new QWidget;
     auto* pageRow = new QHBoxLayout(page);

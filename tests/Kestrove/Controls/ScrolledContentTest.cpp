@@ -3,7 +3,10 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,36 @@
 
 namespace kestrove::test {
 namespace {
+
+// Content that comes or goes takes or gives back the scroll bar's room in the pass it changes, with
+// no turn of the event loop between: the screen never draws it for a frame at the width it had.
+TEST(ScrolledContentTest, ScrollBarsTakeTheirRoomInThePassTheContentChanges)
+{
+    for (const bool grows : {true, false}) {
+        SCOPED_TRACE(grows ? "taller than the area" : "shorter again");
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* tall = new QWidget(content);
+        tall->setMinimumHeight(grows ? 10 : 900);
+        column->addWidget(tall);
+        app::setScrolledContent(area, content, {});
+        area.resize(300, 200);
+        area.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(area.verticalScrollBar()->isVisible(), !grows);
+        const int width = area.viewport()->width();
+
+        tall->setMinimumHeight(grows ? 900 : 10);
+        app::takeScrollBarsRoomNow(area);
+
+        EXPECT_EQ(area.verticalScrollBar()->isVisible(), grows);
+        EXPECT_EQ(area.viewport()->width() < width, grows);
+        EXPECT_EQ(content->width(), area.viewport()->width()) << "the content is laid out at the width it shows at";
+    }
+}
 
 TEST(ScrolledContentTest, AStopIsHeardAsAPaneNamedForWhatItHoldsWithItsContentInside)
 {

@@ -40,19 +40,44 @@ std::vector<KnownMotion> withKnownCuts(std::vector<KnownMotion> known)
 const std::vector<KnownMotion>& knownGalleryMotion()
 {
     static const std::vector<KnownMotion> known = withKnownCuts({
+        {"jumps", "kestrove::app::FocusPanel#focusPanel > kestrove::app::Hairline", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
+         "the rule under the focus panel's header widens with the scroll bar that goes as the list gets shorter, at once "
+         "as the platform's own scroll bars give their room"},
+        {"jumps", "QWidget#routeStrips > kestrove::app::ProjectRoute", true, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
+         "the route strips widen with the scroll bar that goes as the focus list gets shorter, at once as the platform's "
+         "own scroll bars give their room, and their stops spread with them"},
+        {"jumps", "kestrove::app::KestroveSign#dashboardSign > kestrove::app::(anonymous namespace)::AsOfNote", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
+         "the as-of note at the sign's trailing end moves with the width the page takes at once as the scroll bar goes "
+         "when the focus list gets shorter, as the platform's own scroll bars give their room"},
+        {"jumps", "kestrove::app::SignalBoard#signalBoard", true, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
+         "the signal board's cells share out the width the page takes at once as the scroll bar goes when the focus "
+         "list gets shorter, as the platform's own scroll bars give their room"},
+        {"jumps", "kestrove::app::RuledLabel#ruledLabel > kestrove::app::RollingLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
+         "the total stands at the trailing end of the queue's header, which narrows and widens at once by the scroll "
+         "bar that comes and goes as another bucket's rows take their room, as the platform's own scroll bars do"},
+        {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > kestrove::app::KestroveSign#setupSign", true, "SetupJourneyGallery.EachStopBesideTheRail",
+         "the connect stop's page grows past the view as an agent's steps open: the sign narrows at once by the scroll "
+         "bar that comes, as the platform's own scroll bars take their room; whether it grows past in the frames "
+         "watched follows when the agents' statuses come in",
+         true},
+        {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > kestrove::app::SetupChoiceCard#agentRow", true, "SetupJourneyGallery.EachStopBesideTheRail",
+         "the agents' cards narrow at once by the scroll bar that comes as the connect stop's page grows past the view, "
+         "as the platform's own scroll bars take their room; whether it grows past in the frames watched follows "
+         "when the agents' statuses come in",
+         true},
         {"jumps", "kestrove::app::BriefSignNote#briefSignNote > kestrove::app::SignNote", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
          "the note's text takes another state's words at once, as a text does; the note glides to its new place"},
+        {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
+         "the day label narrows and widens with the scroll bar that comes and goes, its words wrapping"},
+        {"jumps", "kestrove::app::OverviewHeading#overviewHeading > QWidget#overviewHeadingTitle", false, "ProjectOverviewGallery.AServerWithoutAHub",
+         "What moved's heading drops its note of when the user last looked at once, as a text takes other words; the "
+         "heading stands where it is"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
          "the unavailable notice has no toolbar: the toolbar, which holds only the inspector toggle while the Task "
          "loads, goes with the spinner in one frame and the page takes its room as the notice fades in at its place, "
          "so nothing seen moves"},
         {"jumps", "TimelineFoot#timelineFoot > kestrove::app::ThemedLabel", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
-         "the foot's note, its words at its leading edge, narrows at once as the Earlier link comes at its trailing "
-         "end with the older page"},
-        {"frozen", "kestrove::app::TranscriptQueueRow#transcriptQueueRow", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
-         "where the transcript row fades, the screen keeps for a frame the bottom edge of the selected plate of the "
-         "decision row below it that the selection left, one pixel row the rows' motion does not paint again at the "
-         "queue's full width"},
+         "the foot's note narrows with the scroll bar that comes"},
         {"jumps", "kestrove::app::WorkspaceView > QWidget#toastSlot", false, "ToastGallery.ThreeToastsOverTheWorkspaceAndOneDismissed",
          "the toasts' slot draws nothing and shows only where its toasts are drawn: it takes at once the room they "
          "rise through and gives it back once they have gone, while they glide and fade in it, so nothing seen moves"},

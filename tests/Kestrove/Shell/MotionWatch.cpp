@@ -4,7 +4,6 @@
 #include "Kestrove/Controls/ScreenSnapshot.h"
 
 #include <QAbstractAnimation>
-#include <QScrollBar>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGraphicsEffect>
@@ -226,10 +225,8 @@ bool MotionWatch::motionRuns() const
 {
     for (QWidget* window : watched()) {
         for (const auto* animation : window->findChildren<QAbstractAnimation*>())
-            // A scroll bar's fade, which the style plays as it draws the bar over its view, moves
-            // nothing: what changes at once meanwhile is no part of a motion.
             if (!animation->group() && animation->state() == QAbstractAnimation::Running &&
-                animation->totalDuration() >= 0 && !qobject_cast<const QScrollBar*>(animation->parent()))
+                animation->totalDuration() >= 0)
                 return true;
     }
     return false;
