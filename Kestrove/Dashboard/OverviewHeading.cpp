@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/OverviewHeading.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -58,6 +59,9 @@ OverviewHeading::OverviewHeading(std::string text, std::optional<std::string> no
     row_->addStretch(1);
     column->addWidget(rowWidget);
     apply();
+    // The note fades out or in where it stands while the title group takes its new width on the
+    // same curve; under Reduce Motion it only fades.
+    noteMotion_ = new LayoutMotion(*titleGroup_, {.depth = 1, .ownFrame = true});
     setAction(action);
 }
 
@@ -98,9 +102,17 @@ std::string OverviewHeading::spokenLabel(const std::string& text, const std::opt
 
 void OverviewHeading::apply()
 {
-    setCapitalsText(*title_, text_);
-    noteLabel_->setVisible(note_.has_value());
-    setCapitalsText(*noteLabel_, note_.value_or(std::string()));
+    const auto change = [this] {
+        setCapitalsText(*title_, text_);
+        noteLabel_->setVisible(note_.has_value());
+        // A note that goes keeps its words while it fades.
+        if (note_) setCapitalsText(*noteLabel_, *note_);
+    };
+    // The clock changes only the note's words, at once and while the heading paints.
+    if (noteMotion_ && noteLabel_->isHidden() == note_.has_value())
+        noteMotion_->play(Animation::standard(), change);
+    else
+        change();
     titleGroup_->setAccessibleName(qt(spokenLabel(text_, note_)));
 }
 

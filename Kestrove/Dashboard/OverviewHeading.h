@@ -13,6 +13,8 @@ class QHBoxLayout;
 
 namespace kestrove::app {
 
+class LayoutMotion;
+
 class OverviewHeading final : public QWidget {
     Q_OBJECT
 
@@ -51,6 +53,7 @@ private:
     QLabel* title_ = nullptr;
     QLabel* noteLabel_ = nullptr;
     QHBoxLayout* row_ = nullptr;
+    LayoutMotion* noteMotion_ = nullptr;
 };
 
 } // namespace kestrove::app

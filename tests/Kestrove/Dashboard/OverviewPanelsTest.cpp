@@ -333,6 +333,55 @@ TEST_F(OverviewPanelsTest, WhatMovedHeadingFollowsTheClock)
     EXPECT_EQ(moved.heading()->note(), PO::sinceYouLastLooked(since, weekOn, platform::Calendar::utc()));
 }
 
+// The note of when the user last looked fades out where it stands as the hub goes, and in again as
+// it comes back, while the title group takes its new width on the same curve; under Reduce Motion
+// the note only fades.
+TEST_F(OverviewPanelsTest, WhatMovedHeadingsNoteFadesWhereItStandsAsTheTitleTakesItsWidth)
+{
+    const platform::Instant now = at("2026-03-05T10:00:00Z");
+    const ProjectHub hub(now, at("2026-03-05T06:00:00Z"), 1, false,
+                         {hubLine(HubLineKind::review, "2026-03-05T09:00:00Z", 4)}, {}, std::nullopt, std::nullopt);
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "under Reduce Motion" : "in motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        app::OverviewMoved::Inputs inputs;
+        inputs.project = overviewProject();
+        inputs.hub = hub;
+        inputs.now = now;
+        inputs.clock = [now] { return now; };
+        QWidget host;
+        auto* moved = new app::OverviewMoved(*model, inputs, &host);
+        withNeighbourBelow(host, *moved, 40);
+        host.resize(900, 400);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        auto* group = moved->heading()->findChild<QWidget*>(QStringLiteral("overviewHeadingTitle"));
+        auto* note = moved->heading()->findChild<QWidget*>(QStringLiteral("overviewHeadingNote"));
+        ASSERT_NE(group, nullptr);
+        ASSERT_NE(note, nullptr);
+        for (const bool goes : {true, false}) {
+            SCOPED_TRACE(goes ? "the note goes" : "the note comes");
+            inputs.hub = goes ? std::nullopt : std::optional<ProjectHub>(hub);
+            inputs.unavailable = goes;
+            const double from = group->width();
+            std::vector<double> widths{from};
+            bool fadedWhereItStood = false;
+            const auto seen = [&] {
+                widths.push_back(group->width());
+                const QWidget* fading = goes ? leavingPicture(host) : note;
+                const double opacity = fading && fading->isVisible() ? test::drawnOpacity(*fading) : 0;
+                fadedWhereItStood = fadedWhereItStood || (opacity > 0.05 && opacity < 0.95);
+            };
+            EXPECT_EQ(watchChange(host, *executor, [&] { moved->setInputs(inputs); }, seen, reduce),
+                      std::vector<std::string>{});
+            EXPECT_EQ(note->isVisible(), !goes);
+            EXPECT_TRUE(fadedWhereItStood);
+            ASSERT_NE(group->width(), from);
+            if (!reduce) EXPECT_TRUE(glidesAlong(widths));
+        }
+    }
+}
+
 TEST_F(OverviewPanelsTest, StartHereStepsActAndAnswer)
 {
     int newTasks = 0;

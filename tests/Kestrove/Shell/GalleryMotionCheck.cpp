@@ -69,9 +69,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          "the note's text takes another state's words at once, as a text does; the note glides to its new place"},
         {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
          "the day label narrows and widens with the scroll bar that comes and goes, its words wrapping"},
-        {"jumps", "kestrove::app::OverviewHeading#overviewHeading > QWidget#overviewHeadingTitle", false, "ProjectOverviewGallery.AServerWithoutAHub",
-         "What moved's heading drops its note of when the user last looked at once, as a text takes other words; the "
-         "heading stands where it is"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
          "the unavailable notice has no toolbar: the toolbar, which holds only the inspector toggle while the Task "
          "loads, goes with the spinner in one frame and the page takes its room as the notice fades in at its place, "
