@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -54,6 +55,37 @@ bool returnGoesPastHeld(const QKeyEvent& key, const QWidget& watched, const QWid
             if (button->isDefault() && button->isVisible()) return !heldBusy(*button);
     }
     return !control.isWindow();
+}
+
+// What a control held from its input (busy, or disabled under the keyboard) does with `event`:
+// whether it is dropped, or nothing where it is not input. Tab and Escape still go where they go,
+// out of the control or closing what holds it.
+std::optional<bool> heldFromInput(QObject* watched, QEvent* event, const QWidget& control)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape)
+            return false;
+        // Return is the window's as well: the control does not take it, but it goes on, as a
+        // key the control ignores would, to the default button of its sheet.
+        if (event->type() == QEvent::KeyPress && returnGoesPastHeld(*key, *static_cast<QWidget*>(watched), control))
+            event->ignore();
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return std::nullopt;
+    }
 }
 
 // What a busy control that keeps the focus is given: input is dropped before it reaches the control
@@ -103,29 +135,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (const std::optional<bool> dropped = heldFromInput(watched, event, control_)) return *dropped;
         switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            // Tab and Escape still go where they go: out of the control, or closing what holds it.
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape)
-                return false;
-            // Return is the window's as well: the control does not take it, but it goes on, as a
-            // key the control ignores would, to the default button of its sheet.
-            if (event->type() == QEvent::KeyPress &&
-                returnGoesPastHeld(*key, *static_cast<QWidget*>(watched), control_))
-                event->ignore();
-            return true;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::InputMethod:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            return true;
         case QEvent::FocusOut:
             // Once the keyboard has gone elsewhere in the window the control is disabled as any
             // other; a window that only went inactive keeps it.
@@ -178,26 +189,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (done_) return false;
+        if (const std::optional<bool> dropped = heldFromInput(watched, event, control_)) return *dropped;
         switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape)
-                return false;
-            if (event->type() == QEvent::KeyPress &&
-                returnGoesPastHeld(*key, *static_cast<QWidget*>(watched), control_))
-                event->ignore();
-            return true;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::InputMethod:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            return true;
         case QEvent::EnabledChange:
             if (watched == &control_ && control_.isEnabled()) letGo();
             return false;
