@@ -465,15 +465,9 @@ std::vector<QWidget*> codeControlsIn(QWidget& body)
 {
     QWidget* window = body.window();
     orderTabAsPressed(*window);
-    const auto standing = [&body](QWidget& view) {
-        for (QWidget* up = &view; up && up != &body; up = up->parentWidget())
-            if (up->isHidden() && up->testAttribute(Qt::WA_WState_ExplicitShowHide)) return false;
-        return true;
-    };
     std::vector<QWidget*> found;
     for (QWidget* at = window->nextInFocusChain(); at && at != window; at = at->nextInFocusChain())
-        if (body.isAncestorOf(at) && (at->focusPolicy() & Qt::TabFocus) && at->isEnabled() && standing(*at))
-            found.push_back(at);
+        if (body.isAncestorOf(at) && takesFocusOnceShown(*at, body)) found.push_back(at);
     return found;
 }
 

@@ -28,6 +28,21 @@ std::vector<QWidget*> focusablesIn(QWidget& view)
     return found;
 }
 
+bool takesFocusOnceShown(const QWidget& widget, const QWidget& within)
+{
+    if (!widget.isEnabled() || !(widget.focusPolicy() & Qt::TabFocus)) return false;
+    for (const QWidget* at = &widget; at && at != &within; at = at->parentWidget())
+        if (at->isHidden() && at->testAttribute(Qt::WA_WState_ExplicitShowHide)) return false;
+    return true;
+}
+
+QWidget* firstTakingFocusOnceShown(QWidget& within)
+{
+    for (auto* child : within.findChildren<QWidget*>())
+        if (takesFocusOnceShown(*child, within)) return child;
+    return nullptr;
+}
+
 bool holdsFocus(const QWidget& view)
 {
     const QWidget* focused = view.window()->focusWidget();

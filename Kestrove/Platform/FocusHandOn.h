@@ -16,6 +16,11 @@ namespace kestrove::app {
 bool takesFocus(const QWidget& widget);
 // The widgets of `view` that Tab reaches, itself first, in the order it reaches them.
 std::vector<QWidget*> focusablesIn(QWidget& view);
+// Whether Tab will give `widget`, made in `within` and maybe not shown yet (a layout shows what it
+// was given after this turn), the focus once it shows: none of it up to `within` was hidden.
+bool takesFocusOnceShown(const QWidget& widget, const QWidget& within);
+// The first widget made in `within` that takes the focus once shown, as above; none without one.
+QWidget* firstTakingFocusOnceShown(QWidget& within);
 // Whether the focus of `view`'s window is on `view` or within it.
 bool holdsFocus(const QWidget& view);
 

@@ -203,13 +203,7 @@ void ProjectAISection::rebuild(const ProjectAISectionFace& face)
     if (!held) return;
     // What was just made shows after this turn; it takes the focus as it shows.
     QWidget* heir = onSwitch ? switch_ : nullptr;
-    if (!heir && apps_)
-        for (auto* control : apps_->findChildren<QWidget*>())
-            if (control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) &&
-                !(control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
-                heir = control;
-                break;
-            }
+    if (!heir && apps_) heir = firstTakingFocusOnceShown(*apps_);
     if (!heir) heir = switch_;
     if (!heir) return;
     if (heir == switch_ && face.ai) {

@@ -42,28 +42,16 @@ void SettingsSectionBody::drawAnewKeepingFocus(const std::function<void()>& draw
         was->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // The controls just made are not shown yet (their layout shows them after this turn): the one
-    // found takes the focus as it is shown. One going away is hidden, maybe with its group, until
-    // it is deleted.
-    const auto canTake = [this](QWidget* child) {
-        if (!child->isEnabled() || !(child->focusPolicy() & Qt::TabFocus)) return false;
-        for (QWidget* at = child; at && at != this; at = at->parentWidget())
-            if (at->isHidden() && at->testAttribute(Qt::WA_WState_ExplicitShowHide)) return false;
-        return true;
-    };
+    // The controls just made are not shown yet: the one found takes the focus as it is shown. One
+    // going away is hidden, maybe with its group, until it is deleted.
     QWidget* control = nullptr;
     if (!name.isEmpty())
         for (auto* named : findChildren<QWidget*>(name))
-            if (canTake(named)) {
+            if (takesFocusOnceShown(*named, *this)) {
                 control = named;
                 break;
             }
-    if (!control)
-        for (auto* child : findChildren<QWidget*>())
-            if (canTake(child)) {
-                control = child;
-                break;
-            }
+    if (!control) control = firstTakingFocusOnceShown(*this);
     if (control) control->setFocus(Qt::OtherFocusReason);
 }
 
