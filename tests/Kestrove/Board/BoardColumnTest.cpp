@@ -167,6 +167,17 @@ TEST_F(BoardColumnWidgetTest, TheNewTaskButtonAddsAndTheHeaderFollowsEachInput)
     review.arrivals = 0;
     column.apply(review);
     EXPECT_FALSE(column.showsArrivals());
+
+    // An empty Ready column says its help in the list: heard there once, not with the column too.
+    auto ready = boardColumnOf(StageCategory::ready, 0);
+    column.apply(ready);
+    ASSERT_TRUE(column.emptyLabel()->isVisible());
+    EXPECT_EQ(column.emptyLabel()->text(), "Nothing is waiting to start. Approved Tasks wait here.");
+    EXPECT_EQ(column.nameLabel().toolTip(), column.emptyLabel()->text());
+    EXPECT_EQ(description(), QString());
+    ready.count = 1;
+    column.apply(ready);
+    EXPECT_EQ(description(), "Nothing is waiting to start. Approved Tasks wait here.");
 }
 
 TEST_F(BoardColumnWidgetTest, CardsAreKeptInOrderAndThoseLeftOutGo)
