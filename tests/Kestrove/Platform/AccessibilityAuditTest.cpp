@@ -709,6 +709,17 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              QObject::connect(box, &QCheckBox::toggled, [] {});
              page.column->addWidget(box);
          }, {{AuditFault::descriptionRepeats, "QCheckBox"}}},
+        {"a group whose description a text inside it says again, beside one whose text says more", [](AuditPage& page) {
+             for (const bool again : {true, false}) {
+                 auto* group = new QWidget(page.window.get());
+                 auto* column = new QVBoxLayout(group);
+                 group->setAccessibleName(again ? QStringLiteral("Ready, 0 Tasks") : QStringLiteral("Backlog, 0 Tasks"));
+                 group->setAccessibleDescription(QStringLiteral("Approved Tasks wait here."));
+                 app::AccessibleActions::on(*group).group();
+                 column->addWidget(new QLabel(again ? QStringLiteral("Approved Tasks wait here.") : QStringLiteral("No Tasks"), group));
+                 page.column->addWidget(group);
+             }
+         }, {{AuditFault::descriptionRepeats, "QWidget"}}},
         {"a field that tells its refusal, over the refusal's own line under it", [](AuditPage& page) {
              for (const bool toldOnce : {false, true}) {
                  auto* field = new QLineEdit(page.window.get());
