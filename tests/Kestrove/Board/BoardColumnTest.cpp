@@ -154,6 +154,15 @@ TEST_F(BoardColumnWidgetTest, TheNewTaskButtonAddsAndTheHeaderFollowsEachInput)
     EXPECT_EQ(description(), "Tasks wait here until their readiness is approved.");
     EXPECT_EQ(column.space(), "board-column-40");
 
+    // The button's help opens with its name, which was just heard: it is heard from the next words.
+    auto readyWithAdd = boardColumnOf(StageCategory::ready, 1);
+    readyWithAdd.offersAdd = true;
+    column.apply(readyWithAdd);
+    EXPECT_EQ(column.addButton()->toolTip(), "New Task. It starts in Backlog until its readiness is approved.");
+    QAccessibleInterface* add = QAccessible::queryAccessibleInterface(column.addButton());
+    EXPECT_EQ(add->text(QAccessible::Name), "New Task");
+    EXPECT_EQ(add->text(QAccessible::Description), "It starts in Backlog until its readiness is approved.");
+
     // A review column gets no button and no name help; cards take the empty text's place.
     auto review = boardColumnOf(StageCategory::review, 2);
     review.arrivals = 2;

@@ -534,6 +534,8 @@ private:
                                            [&](const QString& part) { return parts.size() > 1 && auditRepeats(name, part); });
             if (auditRepeats(name, description))
                 add(AuditFault::descriptionRepeats, *face, "its description says \"" + description.toStdString() + "\" again");
+            else if (auditOpensWith(description, auditSpoken(name) + QLatin1Char('.')))
+                add(AuditFault::descriptionRepeats, *face, "its description opens with its name again, as a sentence");
             else if (said != parts.end())
                 add(AuditFault::descriptionRepeats, *face, "its description says \"" + said->toStdString() + "\" of its name again");
         }

@@ -652,6 +652,14 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              button->setAccessibleDescription(QStringLiteral("Remove"));
              page.column->addWidget(button);
          }, {{AuditFault::descriptionRepeats, "QPushButton"}}},
+        {"a description that opens with the name as a sentence, beside one that goes on from it", [](AuditPage& page) {
+             for (const bool sentence : {true, false}) {
+                 auto* button = new QPushButton(QStringLiteral("New Task"), page.window.get());
+                 button->setAccessibleDescription(sentence ? QStringLiteral("New Task. It starts in Backlog.")
+                                                           : QStringLiteral("New Task in Backlog"));
+                 page.column->addWidget(button);
+             }
+         }, {{AuditFault::descriptionRepeats, "QPushButton"}}},
         {"a description that says the name's words between other stops", [](AuditPage& page) {
              auto* button = new QPushButton(page.window.get());
              button->setAccessibleName(QStringLiteral("Copy branch name, kes-41-signs"));
