@@ -1129,9 +1129,12 @@ TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
     };
     auto* waiting = filler("Also waiting on Ana Ruiz. Whoever decides first clears it for all of you.");
     auto* away = filler("Ana Ruiz is away until Monday.");
+    // One whose lines tell what of its help matters in words of their own is not told it again.
+    auto* told = filler("Ana Ruiz is away until Monday.");
+    AccessibleActions::on(*told).group().helpToldInside();
     for (QWidget* view :
          std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked, branch, source, chip, age, reading, bar,
-                                         waiting, away})
+                                         waiting, away, told})
         column->addWidget(view);
     page.show();
     EXPECT_EQ(traitsReadOf(*age)->text(QAccessible::Description), "Mon, Mar 9, 7:40 AM");
@@ -1140,7 +1143,7 @@ TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
     EXPECT_EQ(traitsReadOf(*source)->text(QAccessible::Description), "Feb 27");
     EXPECT_EQ(traitsReadOf(*chip)->text(QAccessible::Description), "\u201CShip it weekly\u201D");
 
-    for (QWidget* view : std::initializer_list<QWidget*>{remove, holding, cut, avatar, marked, branch, bar, waiting})
+    for (QWidget* view : std::initializer_list<QWidget*>{remove, holding, cut, avatar, marked, branch, bar, waiting, told})
         EXPECT_EQ(traitsReadOf(*view)->text(QAccessible::Description), "") << traitsReadOf(*view)->text(QAccessible::Name).toStdString();
     EXPECT_EQ(traitsReadOf(*refresh)->text(QAccessible::Description), "Refresh (Ctrl+R)");
     EXPECT_EQ(traitsReadOf(*cut)->role(), QAccessible::StaticText);
