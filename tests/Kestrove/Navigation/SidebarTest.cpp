@@ -938,6 +938,10 @@ TEST_F(SidebarUpdateGallery, AnUpdateReadyShowsItsCardAtTheFoot)
         ASSERT_NE(sidebar->findChild<QWidget*>(QStringLiteral("updateCard")), nullptr);
         saveGalleryShot(sidebar->grab().toImage(), QStringLiteral("sidebar-"), QStringLiteral("update"), appearance);
     }
+    // A later update's version takes the card's line in place.
+    updates_.updateWillInstallOnQuit("2.4.1", [] {});
+    settleGallery(*executor);
+    EXPECT_EQ(sidebar->findChild<QLabel*>(QStringLiteral("version"))->text(), QStringLiteral("Version 2.4.1"));
 }
 
 
