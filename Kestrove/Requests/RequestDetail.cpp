@@ -510,7 +510,7 @@ void RequestDetail::acceptEnded()
     accepting_ = false;
     if (buttons_.empty()) return;
     setBusy(*decision_, false);
-    for (const auto& [action, button] : buttons_) setBusy(*button, false);
+    for (const auto& shown : buttons_) setBusy(*shown.second, false);
 }
 
 void RequestDetail::decide(RequestAction action)
