@@ -541,12 +541,15 @@ TEST(ScreenshotBusOneElement, TheFocusOfAViewInsideOneElementIsToldAsTheElements
     static std::vector<QObject*>* focusTold = nullptr;
     std::vector<QObject*> told;
     focusTold = &told;
-    const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+    // What the app hears goes on to it as before, so the test hears what a user hears.
+    static QAccessible::UpdateHandler passedOn = nullptr;
+    passedOn = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
         if (focusTold && event->type() == QAccessible::Focus) focusTold->push_back(event->object());
+        if (passedOn) passedOn(event);
     });
     chevron->setFocus(Qt::TabFocusReason);
     QTest::qWait(20);
-    QAccessible::installUpdateHandler(bridge);
+    QAccessible::installUpdateHandler(passedOn);
     focusTold = nullptr;
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), row);
@@ -587,14 +590,17 @@ TEST(ScreenshotBusOneElement, AnElementNamedByWhatItShowsTellsItsNewWordsOnce)
         static std::vector<QObject*>* renamed = nullptr;
         std::vector<QObject*> told;
         renamed = &told;
-        const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        // What the app hears goes on to it as before, so the test hears what a user hears.
+        static QAccessible::UpdateHandler passedOn = nullptr;
+        passedOn = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
             if (renamed && event->type() == QAccessible::NameChanged) renamed->push_back(event->object());
+            if (passedOn) passedOn(event);
         });
         label->setText(c.newWords);
         element.repaint();
         // A paint with nothing new says nothing again.
         element.repaint();
-        QAccessible::installUpdateHandler(bridge);
+        QAccessible::installUpdateHandler(passedOn);
         renamed = nullptr;
         EXPECT_EQ(std::count(told.begin(), told.end(), &element), c.told);
         if (c.ownName.isEmpty()) {
