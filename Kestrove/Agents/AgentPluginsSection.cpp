@@ -7,6 +7,8 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Views/CommandBox.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -58,6 +60,7 @@ AgentPluginRowFace agentPluginRowFace(PluginAgent agent, const AgentPluginModel&
         face.status = agentPluginsCopy::progress(run.signingIn);
         face.action = std::string(agentPluginsCopy::installing);
         face.actionEnabled = false;
+        face.actionBusy = true;
         return face;
     }
     if (plugins.turnedOff().contains(agent)) {
@@ -171,6 +174,21 @@ void AgentPluginsSection::refresh()
     auto* box = static_cast<QWidget*>(keyed_->parent());
     std::vector<RowKey> keys;
     for (const auto& face : faces) keys.emplace_back(static_cast<std::int64_t>(face.agent));
+    // The keyboard on an action whose row is made anew with an action again (Try again after a
+    // failed install) goes on to that action, not to whatever comes first in the new row.
+    std::optional<std::size_t> actionKeepsKeyboard;
+    for (std::size_t index = 0; index < faces.size(); ++index) {
+        QWidget* row = keyed_->row(keys[index]);
+        QWidget* action = row ? row->findChild<QWidget*>(QStringLiteral("agentPluginAction")) : nullptr;
+        const auto was = std::find_if(before.begin(), before.end(), [&](const AgentPluginRowFace& shown) {
+            return shown.agent == faces[index].agent;
+        });
+        if (!action || !faces[index].action || !action->hasFocus() || was == before.end() ||
+            agentPluginsSameShape(*was, faces[index]))
+            continue;
+        actionKeepsKeyboard = index;
+        letGoOfFocus(*action);
+    }
     keyed_->setRows(
         keys, [this, &faces, box](const RowKey&, std::size_t index) { return row(faces[index], box); },
         [&faces, &before](const RowKey&, QWidget& row, std::size_t index) {
@@ -183,10 +201,19 @@ void AgentPluginsSection::refresh()
             status->setColour(face.attention ? agentPluginsPalette::attention : agentPluginsPalette::text2);
             if (auto* action = row.findChild<StyledButton*>(QStringLiteral("agentPluginAction"))) {
                 action->setText(qt(*face.action));
-                action->setEnabled(face.actionEnabled);
+                setBusy(*action, face.actionBusy, face.actionEnabled);
             }
             return true;
         });
+    if (!actionKeepsKeyboard) return;
+    QWidget* row = keyed_->row(keys[*actionKeepsKeyboard]);
+    auto* action = row ? row->findChild<QWidget*>(QStringLiteral("agentPluginAction")) : nullptr;
+    if (!action) return;
+    // Made busy (Try again pressed), it is held busy under the keyboard.
+    const AgentPluginRowFace& face = faces[*actionKeepsKeyboard];
+    if (face.actionBusy) action->setEnabled(true);
+    action->setFocus(Qt::OtherFocusReason);
+    setBusy(*action, face.actionBusy, face.actionEnabled);
 }
 
 QWidget* AgentPluginsSection::row(const AgentPluginRowFace& face, QWidget* box)
@@ -225,7 +252,7 @@ QWidget* AgentPluginsSection::row(const AgentPluginRowFace& face, QWidget* box)
         auto* action = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, trailing);
         action->setObjectName(QStringLiteral("agentPluginAction"));
         action->setText(qt(*face.action));
-        action->setEnabled(face.actionEnabled);
+        setBusy(*action, face.actionBusy, face.actionEnabled);
         const PluginAgent agent = face.agent;
         connect(action, &QAbstractButton::clicked, this, [this, agent] { act(agent); });
         buttons->addWidget(action);

@@ -29,6 +29,8 @@ struct AgentPluginRowFace {
     // What the person can do here, and whether it may be pressed now.
     std::optional<std::string> action;
     bool actionEnabled = true;
+    // The action is at work: it keeps the keyboard that pressed it.
+    bool actionBusy = false;
     // Where to get an agent that is not on this computer.
     std::optional<std::string> guide;
     std::optional<std::string> guideAddress;

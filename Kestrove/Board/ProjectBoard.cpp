@@ -32,6 +32,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Route/RouteLine.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleMenuItem.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Views/Clipboard.h"
@@ -770,7 +771,10 @@ void addBoardMenuEntries(QMenu& menu, const std::vector<BoardMenuEntry>& entries
         case BoardMenuEntry::Kind::action: {
             QAction* action = addLiteralMenuItem(menu, qt(entry.title));
             action->setEnabled(entry.enabled && entry.kind == BoardMenuEntry::Kind::action);
-            if (!entry.help.empty()) action->setToolTip(literalToolTip(qt(entry.help)));
+            if (!entry.help.empty()) {
+                action->setToolTip(literalToolTip(qt(entry.help)));
+                describeMenuItem(*action, qt(entry.help));
+            }
             if (entry.checked) {
                 action->setCheckable(true);
                 action->setChecked(*entry.checked);

@@ -186,7 +186,8 @@ TierLabel::TierLabel(std::string text, std::int64_t count, QWidget* parent) : QW
     row->addWidget(text_, 0, Qt::AlignVCenter);
     row->addWidget(count_, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    setAccessibleName(qt(text + " " + std::to_string(count)));
+    // Read as the two it shows, one after the other: "Ready to batch 4" would run on as one phrase.
+    setAccessibleName(joinSpoken({qt(text), QString::number(count)}, QStringLiteral(", ")));
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 

@@ -221,7 +221,7 @@ void ClientProjectRow::refresh()
     waiting_->setColour(face.waitingHighlighted ? P::accentInk : P::text3);
     switch_->setChecked(face.open);
     // Busy while its change is out: a switch pressed from the keyboard keeps the keyboard.
-    setBusy(*switch_, !face.switchEnabled);
+    setBusy(*switch_, face.switchBusy);
     switch_->setAccessibleName(qt(face.switchLabel));
     // Every row's chevron is "Client": told apart by the Project it opens.
     describeByRow(*chevron_, qt(face.name));

@@ -24,7 +24,7 @@ ClientProjectFace clientProjectFace(const ConcourseProject& project, const std::
     face.waiting = C::requestsToRead(waiting);
     face.waitingHighlighted = waiting > 0;
     face.open = sending.value_or(project.open);
-    face.switchEnabled = !sending.has_value();
+    face.switchBusy = sending.has_value();
     face.switchLabel = C::Client::openTo(project.name, client);
     return face;
 }

@@ -21,7 +21,8 @@ struct ClientProjectFace {
     // Amber while something waits.
     bool waitingHighlighted = false;
     bool open = false;
-    bool switchEnabled = true;
+    // The switch's change is out: it waits, busy.
+    bool switchBusy = false;
     std::string switchLabel;
 
     friend bool operator==(const ClientProjectFace&, const ClientProjectFace&) = default;

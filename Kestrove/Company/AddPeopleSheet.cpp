@@ -464,7 +464,8 @@ void AddPeopleSheet::showInvite()
     if (!admin) return;
     inviteNote_->setText(qt(addPeopleInviteNote(company, project)));
     invite_->setText(qt(inviting_ ? Copy::Company::inviting : Copy::Company::invite));
-    invite_->setEnabled(addPeopleInviteAddress(email_, inviting_, project != nullptr).has_value());
+    // The button pressed keeps the keyboard while the invitation goes.
+    setBusy(*invite_, inviting_, addPeopleInviteAddress(email_, false, project != nullptr).has_value());
 
     if (model_)
         plate_ = placeInvitationPlate(*model_, *static_cast<QBoxLayout*>(plateSlot_->layout()), *plateSlot_, plate_,

@@ -13,6 +13,7 @@
 #include "Kestrove/Knowledge/TextEditorBox.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -317,7 +318,8 @@ void AddTranscriptSheet::refresh()
 void AddTranscriptSheet::showState()
 {
     add_->setText(qt(adding_ ? TR::adding : TR::addTranscript));
-    add_->setEnabled(canAddTranscript(content_, adding_));
+    // The button pressed keeps the keyboard while the transcript is added.
+    setBusy(*add_, adding_, canAddTranscript(content_, false));
     fileLabel_->setVisible(fileName_.has_value());
     if (fileName_) fileLabel_->setText(qt(transcriptFileLabel(*fileName_, content_, platform::userLocale())));
 }

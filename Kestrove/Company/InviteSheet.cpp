@@ -12,6 +12,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/SettingsOpener.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -250,7 +251,8 @@ void InviteSheet::refresh()
 {
     if (model_) title_->setText(qt(InviteSheetCopy::sheetTitle(inviteSheetCompanyName(*model_))));
     invite_->setText(qt(inviteSheetButtonTitle(inviting_, issued_.has_value())));
-    invite_->setEnabled(inviteSheetCanInvite(emailText_, inviting_));
+    // The button pressed keeps the keyboard while the invitation is made.
+    setBusy(*invite_, inviting_, inviteSheetCanInvite(emailText_, false));
     dismiss_->setText(qt(inviteSheetDismissTitle(issued_.has_value())));
 }
 

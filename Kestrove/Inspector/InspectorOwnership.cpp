@@ -183,7 +183,7 @@ OwnerRow::OwnerRow(AppModel& model, std::int64_t taskId, OwnerRowModel row, QWid
 {
     setObjectName(QStringLiteral("ownerRow"));
     // Its name, caption and menu are read one by one; a name of its own would say them again.
-    AccessibleActions::on(*this).group();
+    AccessibleActions::on(*this).group().helpToldInside();
     line_ = new QHBoxLayout(this);
     line_->setContentsMargins(0, 0, 0, 0);
     line_->setSpacing(10);
@@ -218,8 +218,9 @@ void OwnerRow::showRow(std::int64_t taskId, const OwnerRowModel& row)
     row_ = row;
     setToolTip(qt(row_.help));
     // The row's help sits on the nameless row, which a screen reader passes over: its caption, the
-    // role the help explains, tells it after its own words.
-    caption_->setAccessibleDescription(qt(row_.help));
+    // role the help explains, tells it after its own words. Only the explanation: the owner line
+    // after it says again the name and agent the row has just read.
+    caption_->setAccessibleDescription(qt(row_.explanation));
     name_->setText(qt(row_.name));
     name_->setColour(row_.assigned ? P::text1 : P::text3);
     caption_->setText(qt(row_.caption));

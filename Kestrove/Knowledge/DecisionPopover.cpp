@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -125,7 +126,8 @@ void DecisionPopover::refresh()
 {
     const DecisionPopoverFace now = face();
     action_->setText(qt(now.actionLabel));
-    action_->setEnabled(now.actionEnabled);
+    // The button pressed keeps the keyboard while the answer is saved.
+    setBusy(*action_, working_, now.actionEnabled);
 }
 
 bool DecisionPopover::eventFilter(QObject* watched, QEvent* event)
@@ -134,7 +136,7 @@ bool DecisionPopover::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            if (action_->isEnabled()) action_->click();
+            if (looksEnabled(*action_)) action_->click();
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #include "Kestrove/Knowledge/RecordItemSheet.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/LiteralText.h"
@@ -319,7 +320,8 @@ void RecordItemSheet::refresh(bool wordsFade)
     setWords(*consequence_, consequence_->text(), consequence, [&] { consequence_->setText(consequence); });
     const QString action = qt(shown.actionTitle);
     setWords(*action_, action_->text(), action, [&] { action_->setText(action); });
-    action_->setEnabled(shown.actionEnabled);
+    // The button pressed keeps the keyboard while the item is sent.
+    setBusy(*action_, fields_.saving, shown.actionEnabled);
 
     // The sheet is 580 points wide and as tall as what it shows.
     height_->fit();

@@ -8,6 +8,7 @@
 #include "Kestrove/Knowledge/TextEditorBox.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Views/AccessibleElement.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -136,7 +137,8 @@ void ReviseSourcePopover::refresh()
 {
     const ReviseSourceFace now = face();
     button_->setText(qt(now.buttonTitle));
-    button_->setEnabled(now.buttonEnabled);
+    // The button pressed keeps the keyboard while the version is added.
+    setBusy(*button_, working_, now.buttonEnabled);
 }
 
 void ReviseSourcePopover::paintEvent(QPaintEvent*)

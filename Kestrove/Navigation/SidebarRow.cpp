@@ -109,7 +109,10 @@ Task<void> SidebarBadge::hold(std::shared_ptr<Memory> memory)
         // A cut-short hold ends all the same.
     }
     memory->hold.holdEnded();
-    if (memory->view) memory->view->settle(true);
+    if (memory->view) {
+        memory->view->settle(true);
+        if (memory->view && memory->view->onHoldEnded_) memory->view->onHoldEnded_();
+    }
 }
 
 bool SidebarBadge::showing() const
@@ -168,6 +171,7 @@ SidebarRow::SidebarRow(const SidebarRowLook& look, GlideNamespace* selection, QW
     title_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(title_, 1);
     badge_ = new SidebarBadge(look.badge.value_or(0), look.badgeFlips, content_);
+    badge_->setOnHoldEnded([this] { tellName(); });
     row->addWidget(badge_);
     trailing_ = new ThemedLabel(QString(), P::text3, content_);
     trailing_->setObjectName(QStringLiteral("rowTrailing"));
@@ -225,15 +229,20 @@ void SidebarRow::apply(const SidebarRowLook& look)
     trailing_->setAccessibleName(trailing ? sidebarText(look.trailingMeaning.value_or(*look.trailingText)) : QString());
 
     setToolTip(look.trailingMeaning ? sidebarText(*look.trailingMeaning) : QString());
-    QString spoken = sidebarText(look.title);
-    if (look.badge && badge_->showing())
-        spoken += QStringLiteral(", ") + QString::number(*look.badge);
-    else if (trailing)
-        spoken += QStringLiteral(", ") + trailing_->accessibleName();
-    setAccessibleName(spoken);
+    tellName();
     setSelected(look.selected);
     placeLeading();
     update();
+}
+
+void SidebarRow::tellName()
+{
+    QString spoken = sidebarText(look_.title);
+    if (look_.badge && badge_->showing())
+        spoken += QStringLiteral(", ") + QString::number(*look_.badge);
+    else if (!look_.badge && look_.trailingText)
+        spoken += QStringLiteral(", ") + trailing_->accessibleName();
+    if (accessibleName() != spoken) setAccessibleName(spoken);
 }
 
 QSize SidebarRow::sizeHint() const

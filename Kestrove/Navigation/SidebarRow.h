@@ -68,6 +68,8 @@ public:
     std::int64_t count() const noexcept { return count_; }
     bool showing() const;
     CountBadge& badge() const noexcept { return *badge_; }
+    // Run once a held zero is let go, so that what the row says leaves its count with it.
+    void setOnHoldEnded(std::function<void()> run) { onHoldEnded_ = std::move(run); }
 
     QSize sizeHint() const override;
 
@@ -81,6 +83,7 @@ private:
     std::int64_t count_;
     bool flips_;
     CountBadge* badge_ = nullptr;
+    std::function<void()> onHoldEnded_;
 };
 
 // ---- Row -----------------------------------------------------------------------------------------
@@ -128,6 +131,8 @@ protected:
 
 private:
     void placeLeading();
+    // Its title, then the count or trailing text as shown now.
+    void tellName();
 
     SidebarRowLook look_;
     std::function<void()> action_;

@@ -2,9 +2,12 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Navigation/AppUpdater.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Copy/CopyUpdates.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -76,6 +79,13 @@ void paintPanel(QWidget& widget, const ThemedColor& fill, const ThemedColor* out
     painter.drawRoundedRect(QRectF(widget.rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
+// A later update's version takes the old one's place on the update's own animation.
+void showUpdateVersion(QLabel& label, const QString& text)
+{
+    if (label.text() == text) return;
+    crossFadeText(label, text, motion(Animation::measured(), reducesMotion()));
+}
+
 } // namespace
 
 UpdateCard::UpdateCard(AppUpdater& updater, const std::string& version, QWidget* parent)
@@ -107,7 +117,7 @@ UpdateCard::UpdateCard(AppUpdater& updater, const std::string& version, QWidget*
 
 void UpdateCard::setVersion(const std::string& version)
 {
-    version_->setText(QString::fromStdString(Copy::Updates::version(version)));
+    showUpdateVersion(*version_, QString::fromStdString(Copy::Updates::version(version)));
     // The title speaks for both lines.
     title_->setAccessibleName(QString::fromStdString(Copy::Updates::updateReadyVersion(version)));
 }
@@ -138,7 +148,7 @@ UpdateRow::UpdateRow(AppUpdater& updater, const std::string& version, QWidget* p
 
 void UpdateRow::setVersion(const std::string& version)
 {
-    version_->setText(QString::fromStdString(Copy::Updates::versionReady(version)));
+    showUpdateVersion(*version_, QString::fromStdString(Copy::Updates::versionReady(version)));
 }
 
 void UpdateRow::paintEvent(QPaintEvent*)

@@ -276,6 +276,7 @@ QString ownDescription(const QWidget& view, const QString& name)
     const QString nameWords = wordsAlone(name);
     const auto saidByName = [&nameWords](const QString& part) { return saysWords(nameWords, wordsAlone(part)); };
     if (!view.accessibleDescription().isEmpty()) return partsLeft(view.accessibleDescription(), saidByName);
+    if (const auto* traits = AccessibleActions::of(view); traits && traits->tellsHelpInside()) return {};
     // The key a tooltip shows in brackets ("Refresh (Ctrl+R)") is told as the view's key.
     const QString key = toldKey(view).toString(QKeySequence::NativeText);
     QString shownTip = view.toolTip();
@@ -1746,6 +1747,12 @@ AccessibleActions& AccessibleActions::group(std::initializer_list<QWidget*> said
     for (QWidget* said : saidInName)
         if (said) on(*said).hidden();
     remake();
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::helpToldInside()
+{
+    helpToldInside_ = true;
     return *this;
 }
 

@@ -84,6 +84,11 @@ public:
     // accessible name (a board column and its cards). `saidInName` are the views inside whose words
     // that name already says (its heading, its count): they are not read again.
     AccessibleActions& group(std::initializer_list<QWidget*> saidInName = {});
+    // Its tooltip is not told as its description: the views inside it tell what of it the screen
+    // does not show them saying, in their own words (an owner row's help, whose role sentence its
+    // caption tells, after the name the row has just read).
+    AccessibleActions& helpToldInside();
+    bool tellsHelpInside() const noexcept { return helpToldInside_; }
     // Not read at all.
     AccessibleActions& hidden();
     // Not read while `hidden` says so (a page under an overlay that covers it).
@@ -147,6 +152,7 @@ private:
     std::optional<QAccessible::Role> role_;
     bool readsChildren_ = true;
     bool hidden_ = false;
+    bool helpToldInside_ = false;
     std::function<bool()> hiddenWhile_;
     std::function<bool()> modalWhile_;
     std::function<bool()> currentWhile_;

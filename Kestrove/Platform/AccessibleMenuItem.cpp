@@ -15,6 +15,30 @@ namespace kestrove::app {
 namespace {
 
 constexpr const char* spokenMenuItemProperty = "kestroveSpokenMenuItem";
+constexpr const char* menuItemHelpProperty = "kestroveMenuItemHelp";
+
+// Whether `item` is read through the reading below: it was given a name or a help of its own.
+bool menuItemReadOwnWay(const QAction& item)
+{
+    return !spokenMenuItemName(item).isEmpty() || !menuItemHelp(item).isEmpty();
+}
+
+// The name Qt gives an item by its text: the first lone '&', the mark of its key, goes, and a
+// doubled one reads as one.
+QString menuItemNameByText(const QString& text)
+{
+    QString read = text;
+    for (qsizetype i = 0; i + 1 < read.size(); ++i) {
+        if (read.at(i) != QLatin1Char('&')) continue;
+        if (read.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        read.remove(i, 1);
+        break;
+    }
+    return read.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
 
 // The menu or menu bar `item` stands in: the one shown, else the first it was put in.
 QWidget* spokenMenuItemOwner(const QAction& item)
@@ -29,7 +53,7 @@ QWidget* spokenMenuItemOwner(const QAction& item)
     return first;
 }
 
-// A menu item read as Qt reads one, under the name it was given.
+// A menu item read as Qt reads one, under the name it was given, telling the help it was given.
 class SpokenMenuItemAccessible final : public QAccessibleObject, public QAccessibleActionInterface {
 public:
     explicit SpokenMenuItemAccessible(QAction* item) : QAccessibleObject(item) {}
@@ -59,7 +83,11 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Name) return spokenMenuItemName(item());
+        if (kind == QAccessible::Name) {
+            const QString spoken = spokenMenuItemName(item());
+            return spoken.isEmpty() ? menuItemNameByText(item().text()) : spoken;
+        }
+        if (kind == QAccessible::Description) return menuItemHelp(item());
         if (kind == QAccessible::Accelerator) {
             const QKeySequence key = item().shortcut().isEmpty() ? QKeySequence::mnemonic(item().text()) : item().shortcut();
             return key.toString(QKeySequence::NativeText);
@@ -144,24 +172,40 @@ private:
 QAccessibleInterface* spokenMenuItemFactory(const QString&, QObject* object)
 {
     auto* item = qobject_cast<QAction*>(object);
-    if (!item || spokenMenuItemName(*item).isEmpty()) return nullptr;
+    if (!item || !menuItemReadOwnWay(*item)) return nullptr;
     return new SpokenMenuItemAccessible(item);
 }
 
-} // namespace
-
-void speakMenuItemAs(QAction& item, const QString& spoken)
+// Sets `property` of `item` to `words`, and has the item read anew where the way it is read
+// changes: Qt keeps the first reading it made of an item.
+void giveMenuItemWords(QAction& item, const char* property, const QString& words)
 {
     static const bool installed = [] {
         QAccessible::installFactory(spokenMenuItemFactory);
         return true;
     }();
     (void)installed;
-    item.setProperty(spokenMenuItemProperty, spoken);
-    // Qt keeps the first reading it made of an item.
+    item.setProperty(property, words);
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&item);
-        made && (dynamic_cast<SpokenMenuItemAccessible*>(made) != nullptr) == spoken.isEmpty())
+        made && (dynamic_cast<SpokenMenuItemAccessible*>(made) != nullptr) != menuItemReadOwnWay(item))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+} // namespace
+
+void speakMenuItemAs(QAction& item, const QString& spoken)
+{
+    giveMenuItemWords(item, spokenMenuItemProperty, spoken);
+}
+
+void describeMenuItem(QAction& item, const QString& help)
+{
+    giveMenuItemWords(item, menuItemHelpProperty, help);
+}
+
+QString menuItemHelp(const QAction& item)
+{
+    return item.property(menuItemHelpProperty).toString();
 }
 
 QString spokenMenuItemName(const QAction& item)

@@ -18,4 +18,12 @@ void speakMenuItemAs(QAction& item, const QString& spoken);
 // The name `item` was given to be heard by; none when it is heard by its text.
 QString spokenMenuItemName(const QAction& item);
 
+// Tells `help`, the note `item` shows as its tooltip (why it is greyed out: "One column always
+// stays in view."), as its description: Qt tells a menu item's tooltip to no one, so a screen
+// reader hears the item greyed out and never why. Given as its menu is built, as a name is.
+void describeMenuItem(QAction& item, const QString& help);
+
+// The help `item` tells; none when it was given none.
+QString menuItemHelp(const QAction& item);
+
 } // namespace kestrove::app

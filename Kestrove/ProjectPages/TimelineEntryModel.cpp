@@ -47,7 +47,7 @@ TimelineShareLook shareLook(const TimelineShare& share, const TimelineSharing& s
     if (share.shared && share.sharedAt) {
         look.form = TimelineShareForm::marker;
         look.sharedAt = *share.sharedAt;
-        look.stopEnabled = !stopping;
+        look.stopBusy = stopping;
         look.title = std::string(Share::stopSharing);
     } else {
         look.form = otherwise;

@@ -54,7 +54,8 @@ struct TimelineShareLook {
     // The marker's.
     Instant sharedAt{};
     std::optional<std::vector<std::string>> seenBy;
-    bool stopEnabled = true;
+    // Its stop-sharing request runs: Stop sharing waits, busy.
+    bool stopBusy = false;
     // The button's or the link's words, and what assistive technologies hear.
     std::string title;
     std::string spokenTitle;

@@ -260,10 +260,7 @@ void TimelinePictureView::loaded(std::int64_t imageId, TaskImageCache::Picture i
     const bool animated = fade && (image != image_ || failed_ != wasFailed);
     image_ = std::move(image);
     // A picture that could not be had leaves the keyboard that waited for it where it was.
-    if (image_)
-        setBusy(*button_, false);
-    else
-        disableInPlace(*button_);
+    setBusy(*button_, false, image_ != nullptr);
     box->refreshOutline();
     if (animated && (image_ || failed_)) {
         stopAnimations(*box);

@@ -39,7 +39,7 @@ void TimelineShareControls::setLook(TimelineShareLook look, platform::Instant no
         return;
     }
     if (marker_) marker_->setInputs({look_.client, look_.sharedAt, look_.seenBy, now, std::move(calendar)});
-    if (stop_) setBusy(*stop_, !look_.stopEnabled);
+    if (stop_) setBusy(*stop_, look_.stopBusy);
 }
 
 void TimelineShareControls::rebuild(platform::Instant now, const platform::Calendar& calendar)
@@ -67,7 +67,7 @@ void TimelineShareControls::rebuild(platform::Instant now, const platform::Calen
         marker_ = new SharedWithClient({look_.client, look_.sharedAt, look_.seenBy, now, calendar}, content);
         row->addWidget(marker_, 1, Qt::AlignTop);
         stop_ = link(actions_.stop);
-        setBusy(*stop_, !look_.stopEnabled);
+        setBusy(*stop_, look_.stopBusy);
         row->addWidget(stop_, 0, Qt::AlignTop);
         break;
     case TimelineShareForm::shareButton:

@@ -12,6 +12,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleMenuItem.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
@@ -225,8 +226,10 @@ LabelRow::LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::si
         menu->addSeparator();
         useForNew_ = menu->addAction(qt(Copy::Labels::useForNewTasks));
         useForNew_->setToolTip(qt(Copy::Labels::preselectedHint));
+        describeMenuItem(*useForNew_, qt(Copy::Labels::preselectedHint));
         useForAgents_ = menu->addAction(qt(Copy::Labels::useForAgentsTasks));
         useForAgents_->setToolTip(qt(Copy::Labels::defaultLabelHint));
+        describeMenuItem(*useForAgents_, qt(Copy::Labels::defaultLabelHint));
         menu->addSeparator();
         delete_ = menu->addAction(qt(Copy::Labels::delete_));
         menu->setToolTipsVisible(true);

@@ -402,6 +402,8 @@ void RequestDetail::matchDecisionButtons(const std::string& firstName)
             StyledButton* button = decisionButton(action, firstName, decision_);
             line->insertWidget(next, button);
             showWith(button, *decision_);
+            // Made while the row waits, it waits with it.
+            if (accepting_) setBusy(*button, true);
             found = buttons_.emplace(action, button).first;
         }
         next = line->indexOf(found->second) + 1;
@@ -464,7 +466,6 @@ void RequestDetail::placeDecision(RequestDecisionArea area, const std::string& f
             buttons_[action] = button;
             line->addWidget(button);
         }
-        row->setEnabled(!accepting_);
         decision_ = row;
         auto* note = requestDetailText(RdC::choiceNote(firstName), systemFont(12), RdP::text3, body_, false);
         note->setObjectName(QStringLiteral("requestDecideNote"));
@@ -485,10 +486,13 @@ void RequestDetail::placeDecision(RequestDecisionArea area, const std::string& f
     if (heldFocus && going) {
         // What takes the buttons' place: the Task the request became part of, else the outcome or
         // the line itself, read where the keyboard rests.
-        QWidget* resting = decision_ ? decision_->findChild<StatusPill*>() : nullptr;
+        QWidget* resting = decision_ ? decision_->findChild<QWidget*>(QStringLiteral("requestOutcomePill")) : nullptr;
         if (!resting) resting = decision_ ? decision_ : title_;
         passFocusOn(*going, {decision_}, 0, resting);
     }
+    // A row made anew while the accept runs waits as the row it took over from did, keeping the
+    // keyboard that came to it.
+    if (accepting_ && !buttons_.empty()) setBusy(*decision_, true);
 }
 
 void RequestDetail::accept()
@@ -504,7 +508,9 @@ void RequestDetail::accept()
 void RequestDetail::acceptEnded()
 {
     accepting_ = false;
-    if (!buttons_.empty()) setBusy(*decision_, false);
+    if (buttons_.empty()) return;
+    setBusy(*decision_, false);
+    for (const auto& shown : buttons_) setBusy(*shown.second, false);
 }
 
 void RequestDetail::decide(RequestAction action)

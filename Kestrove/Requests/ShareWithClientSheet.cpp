@@ -541,7 +541,9 @@ void ShareWithClientSheet::showFace()
     smallNote_->setVisible(current->small);
     setBusy(*buttons_, sending_);
     primary_->setText(qt(current->shared ? std::string(WS::save) : WS::shareWith(current->client.companyName)));
-    primary_->setEnabled(!current->writing);
+    // While Claude writes the text the default waits, busy; under the keyboard it keeps it. While
+    // the share goes, the row waits as one.
+    setBusy(*primary_, current->writing && !sending_);
     secondary_->setText(qt(current->shared ? WS::cancel : WS::keepItInternal));
     refreshTitle();
     if (loadingHeldKeyboard) passFocusOn(*loading_, {primary_, secondary_});

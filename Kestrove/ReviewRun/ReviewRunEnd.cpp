@@ -23,7 +23,6 @@
 #include "Platform/Calendar.h"
 
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -121,21 +120,15 @@ protected:
     }
 };
 
-// Opacity and a rise of 6 points by a progress from 0 to 1.
+// The room a part rises through, kept under it at rest so that nothing below moves.
+constexpr int endPartRise = 6;
+
+// Opacity and a rise of 6 points by a progress from 0 to 1, drawn over the part's place: the page
+// is laid out once, not at every frame.
 void fadeRise(QWidget& part, double progress)
 {
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(part.graphicsEffect());
-    if (progress >= 1) {
-        if (effect) part.setGraphicsEffect(nullptr);
-    } else {
-        if (!effect) {
-            effect = new QGraphicsOpacityEffect(&part);
-            part.setGraphicsEffect(effect);
-        }
-        effect->setOpacity(std::clamp(progress, 0.0, 1.0));
-    }
-    const int drop = static_cast<int>(std::lround(6 * (1 - std::clamp(progress, 0.0, 1.0))));
-    part.setContentsMargins(0, drop, 0, 6 - drop);
+    const double shown = std::clamp(progress, 0.0, 1.0);
+    setMotionLook(part, {shown, QPointF(0, endPartRise * (1 - shown))});
 }
 
 struct TileFace {
@@ -172,7 +165,7 @@ ReviewRunEnd::ReviewRunEnd(AppModel& model, QWidget* parent)
 
     auto* headerPart = new QWidget(signWidget);
     auto* headerLayout = new QVBoxLayout(headerPart);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setContentsMargins(0, 0, 0, endPartRise);
     header_ = new RuledLabel("Waiting on you", true, nullptr, headerPart);
     asOf_ = new ThemedLabel(QString(), Palette::text3, header_);
     asOf_->setObjectName(QStringLiteral("asOf"));
@@ -187,7 +180,7 @@ ReviewRunEnd::ReviewRunEnd(AppModel& model, QWidget* parent)
     boardView_ = new QWidget(signWidget);
     boardView_->setObjectName(QStringLiteral("endBoard"));
     auto* boardOuter = new QHBoxLayout(boardView_);
-    boardOuter->setContentsMargins(0, 0, 0, 0);
+    boardOuter->setContentsMargins(0, 0, 0, endPartRise);
     auto* board = new BoardFace(boardView_);
     boardRows_ = new QVBoxLayout(board);
     boardOuter->addWidget(board, 0);
@@ -202,7 +195,7 @@ ReviewRunEnd::ReviewRunEnd(AppModel& model, QWidget* parent)
     wayOn_ = new QWidget(signWidget);
     wayOn_->setObjectName(QStringLiteral("wayOn"));
     auto* way = new QHBoxLayout(wayOn_);
-    way->setContentsMargins(0, 0, 0, 0);
+    way->setContentsMargins(0, 0, 0, endPartRise);
     way->setSpacing(24);
     nextBrief_ = new ThemedLabel(QString(), Palette::text3, wayOn_);
     nextBrief_->setObjectName(QStringLiteral("nextBrief"));

@@ -14,6 +14,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Setup/FirstTaskModel.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -288,7 +289,9 @@ void FirstTaskStop::rebuild()
         else
             primary_->setText(primaryTitle);
     }, drawn);
-    primary_->setEnabled(!offersAdding_ || (!adding_ && !QString::fromStdString(title_).trimmed().isEmpty()));
+    // The button pressed keeps the keyboard while the Task is added, and as what it does next.
+    setBusy(*primary_, offersAdding_ && adding_,
+            !offersAdding_ || !QString::fromStdString(title_).trimmed().isEmpty());
     if (task && landedFacts_) showLandedFacts(*task, drawn);
     flipInKey();
 }
@@ -305,7 +308,7 @@ QWidget* FirstTaskStop::makeTaskField()
     field->setMaximumWidth(560);
     connect(field, &KestroveTextField::textEdited, this, [this](const QString& text) {
         title_ = text.toStdString();
-        if (offersAdding_) primary_->setEnabled(!adding_ && !text.trimmed().isEmpty());
+        if (offersAdding_) setBusy(*primary_, adding_, !text.trimmed().isEmpty());
     });
     return field;
 }

@@ -61,7 +61,7 @@ AIAdjustmentNoteFace aiAdjustmentNoteFace(const AIAdjustment& adjustment, bool c
         face.typedDescription = adjustment.originalDescription;
     face.toggle = std::string(showsTyped ? Copy::Clarify::hideTyped : Copy::Clarify::showTyped);
     face.showsPutBack = canEdit && adjustment.canRestore;
-    face.putBackEnabled = !restoring;
+    face.putBackBusy = restoring;
     face.showsEditedSince = showsTyped && !adjustment.canRestore;
     return face;
 }
@@ -197,7 +197,7 @@ void AIAdjustmentNote::refresh()
     toggle_->setText(qt(shown.toggle));
     putBack_->setVisible(shown.showsPutBack);
     // Pressed from the keyboard, it keeps the keyboard while the wording is put back.
-    setBusy(*putBack_, !shown.putBackEnabled);
+    setBusy(*putBack_, shown.putBackBusy);
     editedSince_->setVisible(shown.showsEditedSince);
 }
 

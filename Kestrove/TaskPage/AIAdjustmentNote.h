@@ -31,7 +31,8 @@ struct AIAdjustmentNoteFace {
     std::optional<std::string> typedDescription;
     std::string toggle;
     bool showsPutBack = false;
-    bool putBackEnabled = true;
+    // Putting it back runs: the button waits, busy.
+    bool putBackBusy = false;
     bool showsEditedSince = false;
 
     friend bool operator==(const AIAdjustmentNoteFace&, const AIAdjustmentNoteFace&) = default;

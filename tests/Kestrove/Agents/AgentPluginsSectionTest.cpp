@@ -1,6 +1,14 @@
 #include "Kestrove/Agents/AgentPluginsSection.h"
 
+#include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Model/AppModel.h"
 #include "tests/Kestrove/Agents/PluginModelTestSupport.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +73,7 @@ TEST(AgentPluginsSectionFace, InstallRunsTheStepsWithTheAgentsToolAndOffersThemA
     face = agentPluginRowFace(PluginAgent::claudeCode, plugins, std::nullopt);
     EXPECT_EQ(face.status, "Installing\u2026");
     EXPECT_FALSE(face.actionEnabled);
+    EXPECT_TRUE(face.actionBusy);
     rig.finish();
     ASSERT_FALSE(rig.runner->shared()->calls.empty());
     for (const auto& call : rig.runner->shared()->calls)
@@ -90,6 +99,87 @@ TEST(AgentPluginsSectionFace, InstallRunsTheStepsWithTheAgentsToolAndOffersThemA
     rig.finish();
     face = agentPluginRowFace(PluginAgent::claudeCode, plugins, std::string("1.4.0"));
     EXPECT_EQ(face.status, "Installed on this computer. Approve the connection here when Kestrove asks.");
+}
+
+// The section over a home whose ~/.local/bin holds Claude Code, each tool run pausing a second of
+// the virtual clock.
+class AgentPluginsSectionTest : public AppModelTest {
+protected:
+    TempFolder home;
+    std::shared_ptr<PausingToolRunner> runner = std::make_shared<PausingToolRunner>(std::chrono::seconds(1));
+    QWidget window;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        auto made = environment();
+        const std::string bin = (home.path() / ".local/bin/").string();
+        ToolFinder finder{home.path(), std::nullopt, [bin](const std::string& path) { return path == bin + "claude"; }};
+        made.pluginUpdater = std::make_shared<PluginUpdater>(PluginUpdater{finder, runner, std::chrono::seconds(120)});
+        model = std::make_unique<app::AppModel>(std::move(made));
+        model->agentPlugins()->setScanHome(home.path());
+    }
+    void TearDown() override
+    {
+        window.hide();
+        AppModelTest::TearDown();
+    }
+    QPushButton* actionOf(const app::AgentPluginsSection& section, PluginAgent agent) const
+    {
+        QWidget* row = section.rows()->row(app::RowKey(static_cast<std::int64_t>(agent)));
+        return row ? row->findChild<QPushButton*>(QStringLiteral("agentPluginAction")) : nullptr;
+    }
+};
+
+// Install pressed from the keyboard keeps it while the steps run, heard busy and taking no second
+// press; once the steps end, the keyboard is still on the row's action.
+TEST_F(AgentPluginsSectionTest, InstallPressedFromTheKeyboardKeepsItWhileTheStepsRun)
+{
+    runner->shared()->script = [](const ToolCommand& command) {
+        return command.arguments.size() > 1 && command.arguments[1] == "install" ? ToolOutput{1, "Error: offline\n"}
+                                                                                 : ToolOutput{0, {}};
+    };
+    const auto claude = home.path() / ".local/bin/claude";
+    model->agentPlugins()->storePlan(PluginAgent::claudeCode, PluginUpdatePlan{PluginUpdatePlan::Ready{claude}});
+    model->agentPlugins()->storePlan(PluginAgent::codex, PluginUpdatePlan{PluginUpdatePlan::NotFound{}});
+    auto* section = new app::AgentPluginsSection(*model, &window);
+    (new QVBoxLayout(&window))->addWidget(section);
+    window.show();
+    run();
+    QPushButton* install = actionOf(*section, PluginAgent::claudeCode);
+    ASSERT_TRUE(install);
+    ASSERT_TRUE(pressWithKeyboard(*install));
+    run();
+    ASSERT_EQ(actionOf(*section, PluginAgent::claudeCode), install) << "the row is kept while it runs";
+    EXPECT_TRUE(keyboardKeptOn(*install, true));
+    const std::size_t runs = runner->shared()->calls.size();
+    QTest::keyClick(install, Qt::Key_Space);
+    QTest::keyClick(install, Qt::Key_Return);
+    run();
+    EXPECT_EQ(runner->shared()->calls.size(), runs) << "no second install";
+
+    const auto runEnds = [&] {
+        for (int second = 0; second < 20 && model->agentPlugins()->installRun(PluginAgent::claudeCode).running; ++second)
+            advance(std::chrono::seconds(1));
+        QApplication::processEvents();
+        return !model->agentPlugins()->installRun(PluginAgent::claudeCode).running;
+    };
+    ASSERT_TRUE(runEnds());
+    QPushButton* again = actionOf(*section, PluginAgent::claudeCode);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text(), QStringLiteral("Try again"));
+    EXPECT_TRUE(keyboardKeptOn(*again, false));
+
+    // Try again makes the row anew without the failure's words: its action keeps the keyboard, busy.
+    QTest::keyClick(again, Qt::Key_Space);
+    run();
+    QPushButton* retrying = actionOf(*section, PluginAgent::claudeCode);
+    ASSERT_TRUE(retrying);
+    EXPECT_TRUE(keyboardKeptOn(*retrying, true));
+    ASSERT_TRUE(runEnds());
+    again = actionOf(*section, PluginAgent::claudeCode);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(keyboardKeptOn(*again, false));
 }
 
 } // namespace

@@ -309,6 +309,36 @@ TEST_F(ProjectBoardTest, ACardsAndAColumnsMenuOpenFromAScreenReader)
     }
 }
 
+// The last column's "Hide" is greyed out with its reason as the pointer's tooltip: a screen
+// reader hears the reason with the item, not a greyed-out item and nothing more.
+TEST_F(ProjectBoardTest, TheLastColumnsGreyedOutHideTellsWhy)
+{
+    model->setHiddenColumns(project, app::HiddenColumnsChange::replace({boardReady.id, boardDoing.id, boardReview.id,
+                                                                         boardDone.id}));
+    QApplication::processEvents();
+    QWidget* column = board->columnView(boardBacklog.id);
+    ASSERT_NE(column, nullptr);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(column);
+    ASSERT_TRUE(read && read->actionInterface());
+    QString name;
+    QString told;
+    bool greyed = false;
+    read->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(menu)->child(0);
+        name = item->text(QAccessible::Name);
+        told = item->text(QAccessible::Description);
+        greyed = item->state().disabled;
+        menu->close();
+    });
+    for (int turn = 0; turn < 5 && name.isEmpty(); ++turn) QApplication::processEvents();
+    EXPECT_EQ(name, QStringLiteral("Hide \u201CBacklog\u201D"));
+    EXPECT_TRUE(greyed);
+    EXPECT_EQ(told, QStringLiteral("One column always stays in view."));
+}
+
 TEST_F(ProjectBoardTest, ACardAndACompleteRowAreButtonsThatSayWhichIsSelected)
 {
     // Task 2 a card of Backlog, task 6 a row of the complete column.

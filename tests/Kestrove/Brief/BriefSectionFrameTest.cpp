@@ -96,7 +96,7 @@ TEST_F(BriefFrameView, ATierLabelIsUpperCasedWithItsCountAndReadAsOne)
     app::TierLabel label("Ready to batch", 7);
     EXPECT_EQ(label.textLabel()->text(), "READY TO BATCH");
     EXPECT_EQ(label.countLabel()->text(), "7");
-    EXPECT_EQ(label.accessibleName(), "Ready to batch 7");
+    EXPECT_EQ(label.accessibleName(), "Ready to batch, 7");
 }
 
 TEST_F(BriefFrameView, TheLegendLaysItsStopsInTwoColumnsWithTheirSymbols)

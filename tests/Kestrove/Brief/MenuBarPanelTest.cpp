@@ -14,6 +14,7 @@
 #include "KestroveKit/Records/Account.h"
 #include "tests/Kestrove/Brief/MenuBarTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 
 namespace kestrove::test {
 namespace {
@@ -426,6 +428,9 @@ TEST_F(MenuBarPanelTest, AnUpdateArrivingWhileThePanelIsOpenOpensItsRoomAndALate
     ASSERT_TRUE(kept);
     EXPECT_EQ(panel.findChild<app::UpdateRow*>("updateRow"), kept.data());
     EXPECT_EQ(kept->findChild<QLabel*>("version")->text(), "Version 2.1 is ready.");
+    EXPECT_NE(app::fadingTextOf(*kept->findChild<QLabel*>("version")), nullptr) << "the new version cross-fades in";
+    const auto lengths = runningDurations(*kept);
+    EXPECT_EQ(std::set<int>(lengths.begin(), lengths.end()), std::set<int>{220});
 }
 
 TEST_F(MenuBarPanelTest, TheUpdateRowTheFooterAndTheWordmarkInEitherAppearance)

@@ -392,7 +392,7 @@ TEST(ClientProjectsModel, ARowTellsTheClientThePeopleAndWhatWaits)
         EXPECT_EQ(face.waiting, c.waiting);
         EXPECT_EQ(face.waitingHighlighted, c.highlighted);
         EXPECT_EQ(face.open, c.open);
-        EXPECT_EQ(face.switchEnabled, !c.sending.has_value());
+        EXPECT_EQ(face.switchBusy, c.sending.has_value());
         EXPECT_EQ(face.switchLabel, c.label);
         EXPECT_EQ(face.route.has_value(), c.project.id == 2);
     }

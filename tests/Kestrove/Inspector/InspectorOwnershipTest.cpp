@@ -348,9 +348,10 @@ TEST_F(InspectorOwnershipTest, RowsShowTheOwnersHelpAndTheDashedCircleForNobody)
     auto* execution = section->rows()[1];
     EXPECT_EQ(ownerRowName(execution), "Not assigned");
     EXPECT_EQ(execution->toolTip(), QStringLiteral("Execution Owner: does the work. Not assigned"));
-    // Heard once, after the role it explains: not on the nameless row a screen reader passes over.
+    // Heard once, after the role it explains: not on the nameless row a screen reader passes over,
+    // nor the name the row has just read.
     EXPECT_EQ(accessibleRead(*execution->findChild<QWidget*>(QStringLiteral("ownerCaption"))).description,
-              QStringLiteral("Execution Owner: does the work. Not assigned"));
+              QStringLiteral("Execution Owner: does the work."));
     EXPECT_EQ(accessibleRead(*execution).description, QString());
     EXPECT_NE(execution->findChild<QWidget*>(QStringLiteral("emptyAvatar")), nullptr);
     EXPECT_EQ(execution->findChild<QWidget*>(QStringLiteral("agentBadge")), nullptr);
@@ -359,6 +360,10 @@ TEST_F(InspectorOwnershipTest, RowsShowTheOwnersHelpAndTheDashedCircleForNobody)
     EXPECT_NE(execution->findChild<QWidget*>(QStringLiteral("agentBadge")), nullptr);
     EXPECT_EQ(execution->findChild<QLabel*>(QStringLiteral("ownerCaption"))->text(),
               QStringLiteral("Execution Owner \u00B7 Claude Code"));
+    // The owner and agent the help names are the row's name and caption, read just before.
+    EXPECT_TRUE(execution->toolTip().endsWith(QStringLiteral(" via Claude Code"))) << execution->toolTip().toStdString();
+    EXPECT_EQ(accessibleRead(*execution->findChild<QWidget*>(QStringLiteral("ownerCaption"))).description,
+              QStringLiteral("Execution Owner: does the work."));
 }
 
 TEST_F(InspectorOwnershipTest, EachOwnerIsReadOnceAndTheRowsKeepTheirMenusWithinReach)

@@ -7,6 +7,7 @@
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Async/TaskHandle.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAccessible>
@@ -111,7 +112,7 @@ TEST_F(DecisionPopoverTest, AnAnswerWaitsForTextSavesTheTrimmedTextAndKeepsItAft
     QTest::mouseClick(action, Qt::LeftButton);
     EXPECT_TRUE(popover->working());
     EXPECT_EQ(action->text(), QStringLiteral("Saving"));
-    EXPECT_FALSE(action->isEnabled());
+    EXPECT_FALSE(looksEnabled(*action));
     executor->runUntilIdle();
     EXPECT_EQ(log->texts, std::vector<std::string>{"Weekly"});
 
@@ -129,6 +130,28 @@ TEST_F(DecisionPopoverTest, AnAnswerWaitsForTextSavesTheTrimmedTextAndKeepsItAft
     EXPECT_TRUE(action->isEnabled());
     EXPECT_EQ(popover->note(), "   Weekly  ") << "the typed text stays";
     EXPECT_TRUE(popover->isVisible()) << "closing belongs to the creator";
+}
+
+// Pressed from the keyboard, the button keeps it while the answer is saved, heard busy; Return there
+// or in the field starts nothing more, and the keyboard is still on the button once it is saved.
+TEST_F(DecisionPopoverTest, TheButtonPressedFromTheKeyboardKeepsItWhileSaving)
+{
+    auto popover = make(true, true);
+    type(*popover, QStringLiteral("Weekly"));
+    StyledButton* action = popover->actionButton();
+    ASSERT_TRUE(test::pressWithKeyboard(*action));
+    executor->runUntilIdle();
+    ASSERT_TRUE(popover->working());
+    EXPECT_TRUE(test::keyboardKeptOn(*action, true));
+    QTest::keyClick(action, Qt::Key_Return);
+    QTest::keyClick(action, Qt::Key_Space);
+    QTest::keyClick(popover->field()->textEdit(), Qt::Key_Return);
+    executor->advance(1s);
+    EXPECT_EQ(log->texts, std::vector<std::string>{"Weekly"});
+
+    executor->advance(1s);
+    ASSERT_EQ(log->finished, 1);
+    EXPECT_TRUE(test::keyboardKeptOn(*action, false));
 }
 
 TEST_F(DecisionPopoverTest, ASecondaryActionConfirmsAnEmptyNote)

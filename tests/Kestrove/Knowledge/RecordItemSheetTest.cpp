@@ -15,6 +15,7 @@
 #include "KestroveKit/Wire/KestroveJSON.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/KestroveKit/Records/KnowledgeFixtures.h"
 
@@ -330,6 +331,44 @@ TEST_F(RecordItemSheetTest, TheOwnerOfATaskRecordsItAsAgreedAfterARefusal)
     EXPECT_EQ(model->toasts().back().tone, app::Tone::positive);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
+// Pressed from the keyboard, the action keeps it while the item goes, heard busy, and Return sends
+// nothing more; refused, the keyboard is still on it, unavailable where the statement was emptied
+// meanwhile.
+TEST_F(RecordItemSheetTest, TheActionPressedFromTheKeyboardKeepsItUntilTheAnswer)
+{
+    show(ProjectRole::lead);
+    answerHeldReads();
+    for (const bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "statement emptied meanwhile" : "statement kept");
+        QPlainTextEdit* statement = sheet->statementField()->textEdit();
+        statement->selectAll();
+        QTest::keyClicks(statement, QStringLiteral("Boards refresh every twenty seconds"));
+        app::StyledButton* action = sheet->actionButton();
+        const std::size_t before = sentItems().size();
+        ASSERT_TRUE(pressWithKeyboard(*action));
+        run();
+        EXPECT_TRUE(keyboardKeptOn(*action, true));
+        QTest::keyClick(action, Qt::Key_Return);
+        QTest::keyClick(sheet, Qt::Key_Return);
+        run();
+        EXPECT_EQ(sentItems().size(), before + 1);
+        if (emptied) {
+            statement->selectAll();
+            QTest::keyClick(statement, Qt::Key_Delete);
+        }
+        const json refusal = {{"error", {{"code", "forbidden"}, {"message", "Not now."}}}};
+        ASSERT_TRUE(transport->respond(HTTPMethod::post, itemsPath, 403, refusal.dump()));
+        run();
+        ASSERT_TRUE(sheet->isVisible());
+        EXPECT_TRUE(keyboardKeptOn(*action, false, !emptied));
+        QTest::keyClick(action, Qt::Key_Return);
+        run();
+        EXPECT_EQ(sentItems().size(), before + 1 + (emptied ? 0 : 1)) << "Return is the sheet's own once it is back";
+        if (!emptied) ASSERT_TRUE(transport->respond(HTTPMethod::post, itemsPath, 403, refusal.dump()));
+        run();
+    }
 }
 
 TEST_F(RecordItemSheetTest, TheSheetTakesTheKindsHeightOnItsCurveAsTheWordsCrossFade)

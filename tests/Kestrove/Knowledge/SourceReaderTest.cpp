@@ -22,6 +22,7 @@
 #include "tests/Kestrove/Knowledge/SourceReaderTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -431,7 +432,7 @@ TEST_F(SourceReaderTest, AddingAVersionWaitsForANewTextSendsItAsTypedAndClosesOn
 
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_EQ(save->text().toStdString(), "Adding");
-    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(app::looksEnabled(*save));
     run();
     const auto sent = transport->heldRequest(HTTPMethod::post, "knowledge/sources/12/revise");
     ASSERT_TRUE(sent);
@@ -458,6 +459,32 @@ TEST_F(SourceReaderTest, AddingAVersionWaitsForANewTextSendsItAsTypedAndClosesOn
     EXPECT_FALSE(popover) << "a saved version closes the popover";
     EXPECT_FALSE(reader->revising());
     EXPECT_EQ(toastMessages().back(), "Version added. Earlier citations still point at what was read.");
+}
+
+// Pressed from the keyboard, Add version keeps it while the version goes, heard busy, and Return
+// there sends nothing more; refused, the keyboard is still on it, ready to try again.
+TEST_F(SourceReaderTest, AddVersionPressedFromTheKeyboardKeepsItWhileTheVersionGoes)
+{
+    hold(readerDetail());
+    auto reader = open({12, std::nullopt});
+    QTest::mouseClick(reader->settings()->addVersionButton(), Qt::LeftButton);
+    run();
+    QPointer<app::ReviseSourcePopover> popover = reader->revisePopover();
+    ASSERT_TRUE(popover);
+    QTest::keyClicks(popover->editor()->editor(), QStringLiteral(" Gates open at six."));
+    app::StyledButton* save = popover->saveButton();
+    ASSERT_TRUE(pressWithKeyboard(*save));
+    run();
+    EXPECT_TRUE(keyboardKeptOn(*save, true));
+    QTest::keyClick(save, Qt::Key_Return);
+    QTest::keyClick(save, Qt::Key_Space);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::post, "knowledge/sources/12/revise"), 1u);
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/sources/12/revise", refusal("Too long.")));
+    answerReloads();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(keyboardKeptOn(*save, false));
 }
 
 TEST_F(SourceReaderTest, TheOriginalOpensOnlyAsAnHttpLinkAnyOtherAddressIsShownAsText)

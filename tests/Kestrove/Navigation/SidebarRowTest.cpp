@@ -149,6 +149,19 @@ TEST_F(SidebarBadgeTest, AFlippingCountThatFallsToZeroHoldsItForAMoment)
     EXPECT_TRUE(badge.isHidden());
 }
 
+TEST_F(SidebarBadgeTest, ARowSaysItsHeldZeroOnlyWhileTheBadgeShowsIt)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    auto* row = new app::SidebarRow({std::nullopt, "Waiting on you", false, 0, 2, true, std::nullopt, std::nullopt},
+                                    nullptr, nullptr, &screen);
+    EXPECT_EQ(row->accessibleName(), "Waiting on you, 2");
+    row->apply({std::nullopt, "Waiting on you", false, 0, 0, true, std::nullopt, std::nullopt});
+    EXPECT_EQ(row->accessibleName(), "Waiting on you, 0") << "the zero it turns to is on screen";
+    advance(1140ms);
+    EXPECT_FALSE(row->badge()->showing());
+    EXPECT_EQ(row->accessibleName(), "Waiting on you") << "no count is left to read";
+}
+
 TEST_F(SidebarBadgeTest, WithoutMotionZeroGoesAtOnce)
 {
     {

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "Platform/NlohmannJSON.h"
 
@@ -533,7 +534,12 @@ TEST_F(SidebarViewTest, AnUpdateCardComesInOnTheUpdatesAnimation)
         EXPECT_EQ(card()->findChild<QLabel*>(QStringLiteral("version"))->text(), QStringLiteral("Version 2.2"));
         EXPECT_EQ(QApplication::focusWidget(), restart);
         EXPECT_EQ(card()->property("version").toString(), QStringLiteral("2.2"));
-        EXPECT_TRUE(runningDurations(*card()).empty());
+        // The new version cross-fades into the old one's place on the update's animation; the card
+        // itself does not come in again.
+        EXPECT_NE(app::fadingTextOf(*card()->findChild<QLabel*>(QStringLiteral("version"))), nullptr);
+        EXPECT_EQ(app::motionLookOf(*card()), app::MotionLook{});
+        const auto lengths = runningDurations(*card());
+        EXPECT_EQ(std::set<int>(lengths.begin(), lengths.end()), std::set<int>{reduce ? 120 : 220});
     }
 }
 
@@ -932,6 +938,10 @@ TEST_F(SidebarUpdateGallery, AnUpdateReadyShowsItsCardAtTheFoot)
         ASSERT_NE(sidebar->findChild<QWidget*>(QStringLiteral("updateCard")), nullptr);
         saveGalleryShot(sidebar->grab().toImage(), QStringLiteral("sidebar-"), QStringLiteral("update"), appearance);
     }
+    // A later update's version takes the card's line in place.
+    updates_.updateWillInstallOnQuit("2.4.1", [] {});
+    settleGallery(*executor);
+    EXPECT_EQ(sidebar->findChild<QLabel*>(QStringLiteral("version"))->text(), QStringLiteral("Version 2.4.1"));
 }
 
 

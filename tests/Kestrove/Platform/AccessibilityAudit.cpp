@@ -974,8 +974,19 @@ private:
             for (int index = 0; read && index < read->childCount(); ++index) {
                 QAccessibleInterface* item = read->child(index);
                 if (!item || item->role() != QAccessible::MenuItem) continue;
-                if (const QString name = item->text(QAccessible::Name); name.contains(QChar(0x00B7)))
+                const QString name = item->text(QAccessible::Name);
+                if (name.contains(QChar(0x00B7)))
                     add(AuditFault::dotInMenuItem, *item, "a menu " + auditWhereMade(menu));
+                // A tooltip the menu shows over the item is help of its own unless the item's
+                // words say it (Qt's tooltip of an item without one is its text).
+                auto* action = qobject_cast<QAction*>(item->object());
+                if (!action || !menu->toolTipsVisible()) continue;
+                QString tip = action->toolTip();
+                if (Qt::mightBeRichText(tip)) tip = QTextDocumentFragment::fromHtml(tip).toPlainText();
+                tip = auditWordsAlone(tip);
+                if (!tip.isEmpty() && !auditWordsAlone(name).contains(tip, Qt::CaseInsensitive) &&
+                    !auditWordsAlone(item->text(QAccessible::Description)).contains(tip, Qt::CaseInsensitive))
+                    add(AuditFault::menuHelpNotHeard, *item, "\"" + tip.toStdString() + "\", a menu " + auditWhereMade(menu));
             }
         }
     }
@@ -1461,6 +1472,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::dotInDescription, "dot in description"},
         {AuditFault::dotInName, "dot in name"},
         {AuditFault::dotInMenuItem, "dot in menu item"},
+        {AuditFault::menuHelpNotHeard, "menu item's help not heard"},
         {AuditFault::refusalToldAfterItWent, "refusal told after it went"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";

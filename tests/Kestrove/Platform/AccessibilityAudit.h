@@ -114,6 +114,9 @@ enum class AuditFault {
     // A dot drawn between the parts of a menu item's name ("Larkfield Software · Company admin"):
     // a screen reader says "middle dot" between the parts as the keyboard reaches the item.
     dotInMenuItem,
+    // A menu item's help, shown as its tooltip (why it is greyed out), that it does not tell: Qt
+    // tells a menu item's tooltip to no one, so a screen reader hears it greyed out and not why.
+    menuHelpNotHeard,
     // A refusal the screen took away (mended while the keyboard stayed in its field), still told by
     // the window's announcement: a screen reader going over the window hears a refusal that no
     // longer holds.

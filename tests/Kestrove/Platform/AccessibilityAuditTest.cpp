@@ -694,6 +694,21 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              button->setMenu(menu);
              page.column->addWidget(button);
          }, {{AuditFault::dotInMenuItem, "QAction"}, {AuditFault::dotInMenuItem, "QAction"}}},
+        {"a button's menu whose greyed-out item shows why in its tooltip, told and untold", [](AuditPage& page) {
+             auto* button = new QPushButton(QStringLiteral("Columns"), page.window.get());
+             auto* menu = new QMenu(button);
+             for (const bool told : {false, true}) {
+                 QAction* hide = menu->addAction(told ? QStringLiteral("Hide Review") : QStringLiteral("Hide Backlog"));
+                 hide->setEnabled(false);
+                 hide->setToolTip(QStringLiteral("<p>One column always stays in view.</p>"));
+                 if (told) app::describeMenuItem(*hide, QStringLiteral("One column always stays in view."));
+             }
+             // An item's tooltip that only says its text again is no help of its own.
+             menu->addAction(QStringLiteral("Show all columns"));
+             menu->setToolTipsVisible(true);
+             button->setMenu(menu);
+             page.column->addWidget(button);
+         }, {{AuditFault::menuHelpNotHeard, "QAction"}}},
         {"a caption under the button whose name says what it does with it, then hidden while it does", [](AuditPage& page) {
              for (const bool hidden : {false, true}) {
                  // Two pictures, each its own: one name on both would be a verb no row tells.

@@ -541,12 +541,15 @@ TEST(ScreenshotBusOneElement, TheFocusOfAViewInsideOneElementIsToldAsTheElements
     static std::vector<QObject*>* focusTold = nullptr;
     std::vector<QObject*> told;
     focusTold = &told;
-    const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+    // What the app hears goes on to it as before, so the test hears what a user hears.
+    static QAccessible::UpdateHandler passedOn = nullptr;
+    passedOn = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
         if (focusTold && event->type() == QAccessible::Focus) focusTold->push_back(event->object());
+        if (passedOn) passedOn(event);
     });
     chevron->setFocus(Qt::TabFocusReason);
     QTest::qWait(20);
-    QAccessible::installUpdateHandler(bridge);
+    QAccessible::installUpdateHandler(passedOn);
     focusTold = nullptr;
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), row);
@@ -587,14 +590,17 @@ TEST(ScreenshotBusOneElement, AnElementNamedByWhatItShowsTellsItsNewWordsOnce)
         static std::vector<QObject*>* renamed = nullptr;
         std::vector<QObject*> told;
         renamed = &told;
-        const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        // What the app hears goes on to it as before, so the test hears what a user hears.
+        static QAccessible::UpdateHandler passedOn = nullptr;
+        passedOn = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
             if (renamed && event->type() == QAccessible::NameChanged) renamed->push_back(event->object());
+            if (passedOn) passedOn(event);
         });
         label->setText(c.newWords);
         element.repaint();
         // A paint with nothing new says nothing again.
         element.repaint();
-        QAccessible::installUpdateHandler(bridge);
+        QAccessible::installUpdateHandler(passedOn);
         renamed = nullptr;
         EXPECT_EQ(std::count(told.begin(), told.end(), &element), c.told);
         if (c.ownName.isEmpty()) {
@@ -1129,9 +1135,12 @@ TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
     };
     auto* waiting = filler("Also waiting on Ana Ruiz. Whoever decides first clears it for all of you.");
     auto* away = filler("Ana Ruiz is away until Monday.");
+    // One whose lines tell what of its help matters in words of their own is not told it again.
+    auto* told = filler("Ana Ruiz is away until Monday.");
+    AccessibleActions::on(*told).group().helpToldInside();
     for (QWidget* view :
          std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked, branch, source, chip, age, reading, bar,
-                                         waiting, away})
+                                         waiting, away, told})
         column->addWidget(view);
     page.show();
     EXPECT_EQ(traitsReadOf(*age)->text(QAccessible::Description), "Mon, Mar 9, 7:40 AM");
@@ -1140,7 +1149,7 @@ TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
     EXPECT_EQ(traitsReadOf(*source)->text(QAccessible::Description), "Feb 27");
     EXPECT_EQ(traitsReadOf(*chip)->text(QAccessible::Description), "\u201CShip it weekly\u201D");
 
-    for (QWidget* view : std::initializer_list<QWidget*>{remove, holding, cut, avatar, marked, branch, bar, waiting})
+    for (QWidget* view : std::initializer_list<QWidget*>{remove, holding, cut, avatar, marked, branch, bar, waiting, told})
         EXPECT_EQ(traitsReadOf(*view)->text(QAccessible::Description), "") << traitsReadOf(*view)->text(QAccessible::Name).toStdString();
     EXPECT_EQ(traitsReadOf(*refresh)->text(QAccessible::Description), "Refresh (Ctrl+R)");
     EXPECT_EQ(traitsReadOf(*cut)->role(), QAccessible::StaticText);

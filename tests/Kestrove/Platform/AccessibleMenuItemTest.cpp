@@ -140,5 +140,33 @@ TEST(AccessibleMenuItem, OnlyAnItemGivenANameIsReadByIt)
     EXPECT_EQ(menuItemRead(menu, *late)->text(QAccessible::Name), QStringLiteral("KV \u00B7 Kestrove"));
 }
 
+// The help a greyed-out item shows as its tooltip is told as its description; its name stays the
+// one Qt reads from its text, or the one it was given.
+TEST(AccessibleMenuItem, AnItemGivenHelpTellsItAndKeepsItsName)
+{
+    QMenu menu;
+    QAction* twin = menu.addAction(QStringLiteral("Hide &\u201CBacklog\u201D && more"));
+    QAction* ours = menu.addAction(twin->text());
+    QAction* named = menu.addAction(QStringLiteral("KV \u00B7 Kestrove"));
+    for (QAction* item : {twin, ours, named}) item->setEnabled(false);
+    const QString help = QStringLiteral("One column always stays in view.");
+    // Read once before, so the help takes the place of Qt's reading.
+    ASSERT_NE(menuItemRead(menu, *ours), nullptr);
+    describeMenuItem(*ours, help);
+    speakMenuItemAs(*named, QStringLiteral("KV, Kestrove"));
+    describeMenuItem(*named, help);
+    EXPECT_EQ(menuItemHelp(*ours), help);
+    EXPECT_EQ(menuItemRead(menu, *ours)->text(QAccessible::Name), menuItemRead(menu, *twin)->text(QAccessible::Name));
+    EXPECT_EQ(menuItemRead(menu, *ours)->text(QAccessible::Description), help);
+    EXPECT_TRUE(menuItemRead(menu, *ours)->state().disabled);
+    EXPECT_TRUE(menuItemRead(menu, *twin)->text(QAccessible::Description).isEmpty());
+    EXPECT_EQ(menuItemRead(menu, *named)->text(QAccessible::Name), QStringLiteral("KV, Kestrove"));
+    EXPECT_EQ(menuItemRead(menu, *named)->text(QAccessible::Description), help);
+    // Its name taken back, it keeps its help.
+    speakMenuItemAs(*named, QString());
+    EXPECT_EQ(menuItemRead(menu, *named)->text(QAccessible::Name), QStringLiteral("KV \u00B7 Kestrove"));
+    EXPECT_EQ(menuItemRead(menu, *named)->text(QAccessible::Description), help);
+}
+
 } // namespace
 } // namespace kestrove::test

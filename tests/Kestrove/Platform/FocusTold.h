@@ -20,12 +20,15 @@ inline std::vector<QObject*> focusToldWhile(const std::function<void()>& act,
     static std::vector<QObject*>* focusTold = nullptr;
     std::vector<QObject*> told;
     focusTold = &told;
-    const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+    // What the app hears goes on to it as before, so the test hears what a user hears.
+    static QAccessible::UpdateHandler passedOn = nullptr;
+    passedOn = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
         if (focusTold && event->type() == QAccessible::Focus) focusTold->push_back(event->object());
+        if (passedOn) passedOn(event);
     });
     act();
     if (until) (void)QTest::qWaitFor([&] { return until(told); }, 2000);
-    QAccessible::installUpdateHandler(bridge);
+    QAccessible::installUpdateHandler(passedOn);
     focusTold = nullptr;
     return told;
 }

@@ -153,7 +153,7 @@ TEST(TimelineEntryModel, TheSharingControlsFollowTheShare)
         TimelineShareForm smallForm;
         std::string entryTitle;
         bool primary;
-        bool stopEnabled;
+        bool stopBusy;
     };
     auto asked = timelineShare(false);
     asked.askedBy = std::vector<std::string>{"Elena Marsh"};
@@ -163,15 +163,15 @@ TEST(TimelineEntryModel, TheSharingControlsFollowTheShare)
     seen.seenBy = {"Elena Marsh", "Oskar Brandt", "Ines Duarte", "Tom Hale"};
     const std::vector<Case> cases{
         {"not shared", timelineShare(false), false, TimelineShareForm::shareButton, TimelineShareForm::maintenanceLink,
-         "Share with Harbour Hotels", false, true},
+         "Share with Harbour Hotels", false, false},
         {"asked for", asked, false, TimelineShareForm::shareButton, TimelineShareForm::maintenanceLink,
-         "Share with Harbour Hotels", true, true},
+         "Share with Harbour Hotels", true, false},
         {"asked by nobody", askedByNobody, false, TimelineShareForm::shareButton,
-         TimelineShareForm::maintenanceLink, "Share with Harbour Hotels", false, true},
+         TimelineShareForm::maintenanceLink, "Share with Harbour Hotels", false, false},
         {"shared without a date", timelineShare(true), false, TimelineShareForm::shareButton,
-         TimelineShareForm::maintenanceLink, "Share with Harbour Hotels", false, true},
-        {"shared", seen, false, TimelineShareForm::marker, TimelineShareForm::marker, "Stop sharing", false, true},
-        {"stopping", seen, true, TimelineShareForm::marker, TimelineShareForm::marker, "Stop sharing", false, false},
+         TimelineShareForm::maintenanceLink, "Share with Harbour Hotels", false, false},
+        {"shared", seen, false, TimelineShareForm::marker, TimelineShareForm::marker, "Stop sharing", false, false},
+        {"stopping", seen, true, TimelineShareForm::marker, TimelineShareForm::marker, "Stop sharing", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,8 +183,8 @@ TEST(TimelineEntryModel, TheSharingControlsFollowTheShare)
         EXPECT_EQ(entry.spokenTitle, c.entryTitle + " KV-24");
         EXPECT_EQ(entry.primary, c.primary);
         EXPECT_FALSE(small.primary);
-        EXPECT_EQ(entry.stopEnabled, c.stopEnabled);
-        EXPECT_EQ(small.stopEnabled, c.stopEnabled);
+        EXPECT_EQ(entry.stopBusy, c.stopBusy);
+        EXPECT_EQ(small.stopBusy, c.stopBusy);
         EXPECT_EQ(small.seenBy, std::nullopt) << "a small fix never says who has seen it";
         if (c.entryForm == TimelineShareForm::marker) {
             EXPECT_EQ(entry.seenBy, c.share.seenBy);
@@ -267,7 +267,7 @@ TEST(TimelineEntryModel, SmallFixesCountInWordsAndOpenOnlyCreditedTasks)
     EXPECT_EQ(look.rows[0].help, "Open Task KV-60");
     EXPECT_FALSE(look.rows[1].opensTask);
     ASSERT_TRUE(look.rows[0].share && look.rows[1].share);
-    EXPECT_FALSE(look.rows[0].share->stopEnabled) << "Task 60 is stopping";
+    EXPECT_TRUE(look.rows[0].share->stopBusy) << "Task 60 is stopping";
     EXPECT_EQ(look.rows[1].share->form, TimelineShareForm::maintenanceLink);
     EXPECT_FALSE(look.rows[2].share) << "no share, no controls";
 

@@ -691,15 +691,18 @@ TEST_F(ScreenshotBusProjectList, AHeaderWhoseCountChangesInPlaceTellsItsNewName)
     static std::vector<QObject*>* renamed = nullptr;
     std::vector<QObject*> told;
     renamed = &told;
-    const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+    // What the app hears goes on to it as before, so the test hears what a user hears.
+    static QAccessible::UpdateHandler passedOn = nullptr;
+    passedOn = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
         if (renamed && event->type() == QAccessible::NameChanged) renamed->push_back(event->object());
+        if (passedOn) passedOn(event);
     });
     auto more = tasks;
     more.push_back(listTask(3, 2));
     list->setInputs(project, more);
     // Told as it shows the new words.
     header->repaint();
-    QAccessible::installUpdateHandler(bridge);
+    QAccessible::installUpdateHandler(passedOn);
     renamed = nullptr;
     ASSERT_EQ(list->headerView("d2"), header.data());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(header)->text(QAccessible::Name).toStdString(),

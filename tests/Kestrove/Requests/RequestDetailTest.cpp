@@ -410,9 +410,28 @@ TEST_F(RequestDetailTest, AcceptPressedFromTheKeyboardKeepsTheKeyboardWhileItRun
     run();
     EXPECT_EQ(transport->requests(HTTPMethod::post, "concourse_requests/1/accept").size(), 1U);
 
+    // A button offered anew meanwhile waits with the row; a row made anew for another requester
+    // waits too, the keyboard on its Accept.
+    auto asked = requestFixture(1, DetailState::asked, "2026-03-05T09:00:00Z");
+    detail->setRequest(asked, requestsProject(), requestPerson(1, "Maya Okafor"));
+    auto toRead = requestFixture(1, DetailState::toRead, "2026-03-05T09:00:00Z");
+    detail->setRequest(toRead, requestsProject(), requestPerson(1, "Maya Okafor"));
+    ASSERT_TRUE(detail->button(RequestAction::ask));
+    EXPECT_FALSE(app::looksEnabled(*detail->button(RequestAction::ask)));
+    EXPECT_TRUE(keyboardKeptOn(*accept, true));
+    toRead.askedBy = requestPerson(42, "Ana Ruiz");
+    detail->setRequest(toRead, requestsProject(), requestPerson(1, "Maya Okafor"));
+    accept = detail->button(RequestAction::accept);
+    EXPECT_TRUE(keyboardKeptOn(*accept, true));
+    QTest::keyClick(accept, Qt::Key_Return);
+    QTest::keyClick(accept, Qt::Key_Space);
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::post, "concourse_requests/1/accept").size(), 1U);
+
     transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 200, requestJSON(acceptedAnswer("KV-8")));
     for (int round = 0; round < 4; ++round) answerHeldReads();
     EXPECT_FALSE(detail->accepting());
+    accept = detail->button(RequestAction::accept);
     EXPECT_EQ(QApplication::focusWidget(), accept);
     for (const RequestAction action : {RequestAction::accept, RequestAction::join, RequestAction::decline})
         EXPECT_TRUE(app::looksEnabled(*detail->button(action))) << static_cast<int>(action);

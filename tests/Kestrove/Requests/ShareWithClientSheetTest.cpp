@@ -245,6 +245,27 @@ TEST_F(ShareWithClientSheetTest, WhatSentTheShareKeepsTheKeyboardWhileItGoes)
     EXPECT_FALSE(sheet->tryField()->isEnabled()) << "what the keyboard is not in is disabled as it was";
 }
 
+// The keyboard on the default button as Claude starts writing the text again keeps it there, heard
+// busy and taking no press, until the text is written.
+TEST_F(ShareWithClientSheetTest, TheKeyboardOnTheDefaultStaysWhileClaudeWrites)
+{
+    auto sheet = open();
+    sheet->primaryButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), sheet->primaryButton());
+    auto writing = requestSheetShare();
+    writing.writing = true;
+    answerDraft(writing);
+    EXPECT_TRUE(keyboardKeptOn(*sheet->primaryButton(), true));
+    QTest::keyClick(sheet->primaryButton(), Qt::Key_Space);
+    QTest::keyClick(sheet, Qt::Key_Return);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, shareSheetPath), 0u);
+
+    model->store()->storeConcourseShare(requestSheetShare(), 60);
+    run();
+    EXPECT_TRUE(keyboardKeptOn(*sheet->primaryButton(), false));
+}
+
 // The keyboard on the loading face's Cancel as the text arrives: that Cancel goes, and the keyboard
 // lands on the editor's default button (on the one beside it while Claude still writes and the
 // default cannot share), not in a field, which takes the focus only after a refusal.

@@ -765,6 +765,39 @@ TEST_F(ReviewRunViewTest, TheFinishKeepsItsCountsHiddenUntilTheCascadeAndAKeyLan
         for (const auto* cell : row) EXPECT_FALSE(cell->options().dimmed);
 }
 
+TEST_F(ReviewRunViewTest, TheFinishRisesAndFadesItsPartsOverPlacesThatStay)
+{
+    AnimationClock animations{*executor};
+    approveTwoToTheFinish();
+    ASSERT_TRUE(view->end()->animating());
+    const app::ReviewRunEnd& end = *view->end();
+    const QStringList names{QStringLiteral("endBoard"), QStringLiteral("boardFace"), QStringLiteral("statement"),
+                            QStringLiteral("wayOn"), QStringLiteral("backToBrief")};
+    const auto places = [&] {
+        std::vector<QRect> at;
+        for (const auto& name : names) at.push_back(end.findChild<QWidget*>(name)->geometry());
+        return at;
+    };
+    const auto first = places();
+    bool boardRose = false;
+    bool wayOnRose = false;
+    for (int frame = 0; end.animating() && frame < 200; ++frame) {
+        EXPECT_EQ(places(), first) << "frame " << frame << ": the page is laid out again as its parts rise";
+        const auto board = app::motionLookOf(*end.findChild<QWidget*>(QStringLiteral("endBoard")));
+        const auto wayOn = app::motionLookOf(*end.findChild<QWidget*>(QStringLiteral("wayOn")));
+        EXPECT_NEAR(board.opacity, end.frame().board, 1e-9) << "frame " << frame;
+        EXPECT_NEAR(board.offset.y(), 6 * (1 - end.frame().board), 1e-9) << "frame " << frame;
+        EXPECT_NEAR(wayOn.offset.y(), 6 * (1 - end.frame().wayOn), 1e-9) << "frame " << frame;
+        boardRose = boardRose || (board.offset.y() > 0 && board.offset.y() < 6);
+        wayOnRose = wayOnRose || (wayOn.offset.y() > 0 && wayOn.offset.y() < 6);
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+    }
+    EXPECT_FALSE(end.animating());
+    EXPECT_TRUE(boardRose && wayOnRose) << "the board and the way on are seen on their way up";
+    EXPECT_EQ(places(), first);
+    EXPECT_EQ(app::motionLookOf(*end.findChild<QWidget*>(QStringLiteral("wayOn"))), app::MotionLook{});
+}
+
 TEST_F(ReviewRunViewTest, AClickStopsAPlayingFinishAndStillPresses)
 {
     loaded({reviewTask(1, inReview())});

@@ -50,7 +50,7 @@ TEST(AIAdjustmentNoteFace, ButtonsAndTheEditedLineFollowRightsAndState)
     EXPECT_EQ(face.sentence,
               "Claude rewrote the title and description on 3 Mar so anyone on the Project can pick this up.");
     EXPECT_EQ(face.typedDescription, std::nullopt) << "an empty description reads as none typed";
-    EXPECT_FALSE(face.putBackEnabled);
+    EXPECT_TRUE(face.putBackBusy);
 }
 
 class AIAdjustmentNoteTest : public AppModelTest {};

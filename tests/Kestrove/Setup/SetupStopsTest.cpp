@@ -19,6 +19,7 @@
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -311,6 +312,40 @@ TEST_F(SetupStopsTest, FirstTaskAddsToTheBacklogAndKeepsTheTitleWhenRefused)
     EXPECT_FALSE(model->toasts().empty());
     EXPECT_EQ(host.findChild<QLineEdit*>()->text(), "  Send the invoice ");
     EXPECT_TRUE(button(host, "Add to the backlog")->isEnabled());
+}
+
+// Add to the backlog pressed from the keyboard keeps it while the Task is added, heard busy, and
+// Return adds nothing more; refused, the keyboard is still on it, unavailable where the title was
+// emptied meanwhile.
+TEST_F(SetupStopsTest, AddToTheBacklogPressedFromTheKeyboardKeepsItUntilTheAnswer)
+{
+    auto* stop = showFirstTaskStop({});
+    auto* field = host.findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    for (const bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "title emptied meanwhile" : "title kept");
+        field->setText(QString());
+        QTest::keyClicks(field, "Send the invoice");
+        auto* add = button(host, "Add to the backlog");
+        ASSERT_TRUE(add);
+        const std::size_t before = sent(HTTPMethod::post, "projects/5/tasks");
+        ASSERT_TRUE(pressWithKeyboard(*add));
+        run();
+        ASSERT_TRUE(stop->adding());
+        EXPECT_TRUE(keyboardKeptOn(*add, true));
+        QTest::keyClick(add, Qt::Key_Return);
+        QTest::keyClick(add, Qt::Key_Space);
+        run();
+        EXPECT_EQ(sent(HTTPMethod::post, "projects/5/tasks"), before + 1);
+        if (emptied) {
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+        }
+        transport->respond(HTTPMethod::post, "projects/5/tasks", 422, R"({"error":"Title is taken"})");
+        run();
+        ASSERT_FALSE(stop->adding());
+        EXPECT_TRUE(keyboardKeptOn(*add, false, !emptied));
+    }
 }
 
 TEST_F(SetupStopsTest, ConnectStopPollsAndAnswersWhenTheAgentsChange)

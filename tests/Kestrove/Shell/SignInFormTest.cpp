@@ -697,11 +697,14 @@ TEST_F(ScreenshotBusSignInForm, TheCountingResendLinkTellsOnlyTheStepsOfItsWait)
     std::vector<QAccessible::Event> told;
     toldOfLink = &told;
     link = resend;
-    const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+    // What the app hears goes on to it as before, so the test hears what a user hears.
+    static QAccessible::UpdateHandler passedOn = nullptr;
+    passedOn = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
         if (toldOfLink && event->object() == link) toldOfLink->push_back(event->type());
+        if (passedOn) passedOn(event);
     });
     for (int second = 0; second < 60; ++second) wait(1s);
-    QAccessible::installUpdateHandler(bridge);
+    QAccessible::installUpdateHandler(passedOn);
     toldOfLink = nullptr;
     link = nullptr;
 
