@@ -282,8 +282,9 @@ void BoardColumn::apply(const BoardColumnInput& input)
     name_->setText(qt(look_.name));
     name_->setColour(look_.nameColour);
     name_->setToolTip(qt(look_.nameHelp));
-    // The name is heard only in the column's name, so its help is heard with the column.
-    setAccessibleDescription(qt(look_.nameHelp));
+    // The name is heard only in the column's name, so its help is heard with the column, unless
+    // the empty list says the same words (an empty Ready column), which are then heard there once.
+    setAccessibleDescription(look_.emptyText == look_.nameHelp ? QString() : qt(look_.nameHelp));
     note_->setVisible(look_.note.has_value());
     note_->setText(qt(look_.note.value_or(std::string())));
     arrivals_->apply(look_.arrivalsBadge, look_.arrivalsHelp);

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -29,6 +30,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrove::app {
@@ -192,12 +194,9 @@ void HoldCallout::rebuild()
 {
     look_ = HoldCalloutLook::of(notice_, setup_.offersOpenTask, working_);
     setAccessibleName(qt(look_.spoken));
-    if (content_) {
-        // Later: one of its buttons may be the one that led here.
-        column_->removeWidget(content_);
-        content_->hide();
-        content_->deleteLater();
-    }
+    // Which of its buttons the keyboard is on, to be on the one in its place in what is made now.
+    QWidget* was = content_;
+    const auto held = was ? heldButton() : std::nullopt;
     mainButton_ = nullptr;
     openButton_ = nullptr;
     stackedMain_ = nullptr;
@@ -295,10 +294,46 @@ void HoldCallout::rebuild()
         if (!actionsFit_) actions->addStretch(1);
         stack->addLayout(actions);
     }
+    if (was) column_->removeWidget(was);
     column_->addWidget(content_);
     // Shown now, not on the layout's next turn, so that it is measured with what it holds.
     if (isVisible()) content_->show();
+    if (was) {
+        if (held && holdsFocus(*was))
+            if (QAbstractButton* heir = heirOf(*held)) heir->setFocus(Qt::OtherFocusReason);
+        // Later: one of its buttons may be the one that led here.
+        was->hide();
+        was->deleteLater();
+    }
     update();
+}
+
+std::optional<HoldCallout::Held> HoldCallout::heldButton() const
+{
+    const QWidget* focused = window()->focusWidget();
+    if (!focused) return std::nullopt;
+    if (focused == dismissButton_) return Held{Held::Kind::dismiss, 0};
+    if (focused == mainButton_ || focused == stackedMain_) return Held{Held::Kind::offer, 0};
+    if (focused == openButton_ || focused == stackedOpen_) return Held{Held::Kind::open, 0};
+    for (std::size_t i = 0; i < chipButtons_.size(); ++i)
+        if (focused == chipButtons_[i]) return Held{Held::Kind::chip, i};
+    return std::nullopt;
+}
+
+QAbstractButton* HoldCallout::heirOf(const Held& held) const
+{
+    // The same button where the new notice has one, the chip in its place or the last, else Dismiss,
+    // which every notice has.
+    QAbstractButton* heir = nullptr;
+    switch (held.kind) {
+    case Held::Kind::offer: heir = mainButton(); break;
+    case Held::Kind::open: heir = openButton() ? openButton() : mainButton(); break;
+    case Held::Kind::chip:
+        if (!chipButtons_.empty()) heir = chipButtons_[std::min(held.place, chipButtons_.size() - 1)];
+        break;
+    case Held::Kind::dismiss: break;
+    }
+    return heir ? heir : dismissButton_;
 }
 
 QAbstractButton* HoldCallout::offerButton(QWidget* parent)

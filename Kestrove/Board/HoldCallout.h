@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -120,7 +121,15 @@ protected:
 private:
     static Task<void> lifetime(QPointer<HoldCallout> callout, std::chrono::milliseconds lifetime);
     static Task<void> running(QPointer<HoldCallout> callout, Perform perform, HoldNotice::Action action);
+    // A button of the callout the keyboard may be on: its offer, "Open <identifier>", the
+    // prerequisite chip at a place, or Dismiss.
+    struct Held {
+        enum class Kind { offer, open, chip, dismiss } kind;
+        std::size_t place = 0;
+    };
     void rebuild();
+    std::optional<Held> heldButton() const;
+    QAbstractButton* heirOf(const Held& held) const;
     QAbstractButton* offerButton(QWidget* parent);
     QAbstractButton* openTaskButton(QWidget* parent);
     void refreshLook();

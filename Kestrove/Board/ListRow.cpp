@@ -51,8 +51,11 @@ std::optional<ListRowMark> listRowConfidence(const Confidence& confidence)
     case ConfidenceLevel::unconfirmed: symbol = "questionmark.circle", tone = Tone::attention; break;
     case ConfidenceLevel::unknown: symbol = "circle.dashed", tone = Tone::neutral; break;
     }
-    return listRowMark(ListRowMark::Kind::confidence, symbol, {}, toneColor(tone),
-                       confidence.message.value_or(std::string(Copy::confidenceName(confidence.level))));
+    auto mark = listRowMark(ListRowMark::Kind::confidence, symbol, {}, toneColor(tone),
+                            confidence.message.value_or(std::string(Copy::confidenceName(confidence.level))));
+    // Heard as the confidence its symbol shows; a message of its own is its help, heard after.
+    if (confidence.message) mark.spoken = Copy::confidenceName(confidence.level);
+    return mark;
 }
 
 ListRowMark listRowReadiness(ReadinessStatus status)
@@ -300,6 +303,8 @@ void ListRow::presentTitleBlock()
     QStringList helps;
     if (content_.discovered) helps << qt(Copy::Agents::createdByAgent);
     if (content_.processing) helps << qt(Copy::Clarify::readingTask);
+    for (const ListRowMark& mark : content_.marks)
+        if (!mark.spoken.empty() && !mark.help.empty() && mark.help != mark.spoken) helps << qt(mark.help);
     setAccessibleDescription(joinSpoken(helps, QStringLiteral(". ")));
 }
 

@@ -289,6 +289,11 @@ QString ownDescription(const QWidget& view, const QString& name)
     if (std::all_of(tipWords.begin(), tipWords.end(), [&nameWords](const QString& word) { return saysWords(nameWords, word); }))
         return {};
     if (labelBeside(view, [&tip](const QString& text) { return saysWords(spokenWords(text), tip); })) return {};
+    // A tip that opens with the name as a sentence of its own ("New Task. It starts in Backlog …")
+    // is heard from its next sentence: the name was heard just before it.
+    if (const QString lead = spokenWords(name) + QStringLiteral(". ");
+        !nameWords.isEmpty() && tip.size() > lead.size() && tip.startsWith(lead, Qt::CaseInsensitive))
+        return partsLeft(tip.mid(lead.size()), saidByName);
     for (const QWidget* holder = view.parentWidget(); holder; holder = holder->isWindow() ? nullptr : holder->parentWidget())
         if (spokenWords(holder->accessibleDescription()) == tip) return {};
     // A nameless holder is read as a filler: its tooltip is heard through the views it holds, when

@@ -1,7 +1,12 @@
 #include "Kestrove/Views/FirstFit.h"
 
+#include "Kestrove/Platform/FocusHandOn.h"
+
 #include <QEvent>
 #include <QLayout>
+
+#include <algorithm>
+#include <optional>
 
 namespace kestrove::app {
 
@@ -106,11 +111,23 @@ void FirstFit::resizeEvent(QResizeEvent* event)
 void FirstFit::arrange()
 {
     const int chosen = choose(size());
-    for (int i = 0; i < count(); ++i) {
-        QWidget* candidate = arrangement(i);
-        if (i == chosen) candidate->setGeometry(rect());
-        candidate->setVisible(i == chosen);
+    // The arrangements show the same controls laid out otherwise: the keyboard on one in the
+    // arrangement that goes moves to the one in its place in the arrangement that shows, rather
+    // than on to whatever follows.
+    QWidget* leaving = current_ != chosen ? arrangement(current_) : nullptr;
+    std::optional<std::size_t> place;
+    if (leaving && holdsFocus(*leaving)) {
+        const auto held = focusablesIn(*leaving);
+        const auto at = std::find(held.begin(), held.end(), leaving->window()->focusWidget());
+        place = static_cast<std::size_t>(at == held.end() ? 0 : at - held.begin());
     }
+    if (QWidget* shown = arrangement(chosen)) {
+        shown->setGeometry(rect());
+        shown->setVisible(true);
+        if (place) passFocusOn(*leaving, {shown}, *place);
+    }
+    for (int i = 0; i < count(); ++i)
+        if (i != chosen) arrangement(i)->setVisible(false);
     current_ = chosen;
 }
 

@@ -154,6 +154,15 @@ TEST_F(BoardColumnWidgetTest, TheNewTaskButtonAddsAndTheHeaderFollowsEachInput)
     EXPECT_EQ(description(), "Tasks wait here until their readiness is approved.");
     EXPECT_EQ(column.space(), "board-column-40");
 
+    // The button's help opens with its name, which was just heard: it is heard from the next words.
+    auto readyWithAdd = boardColumnOf(StageCategory::ready, 1);
+    readyWithAdd.offersAdd = true;
+    column.apply(readyWithAdd);
+    EXPECT_EQ(column.addButton()->toolTip(), "New Task. It starts in Backlog until its readiness is approved.");
+    QAccessibleInterface* add = QAccessible::queryAccessibleInterface(column.addButton());
+    EXPECT_EQ(add->text(QAccessible::Name), "New Task");
+    EXPECT_EQ(add->text(QAccessible::Description), "It starts in Backlog until its readiness is approved.");
+
     // A review column gets no button and no name help; cards take the empty text's place.
     auto review = boardColumnOf(StageCategory::review, 2);
     review.arrivals = 2;
@@ -167,6 +176,17 @@ TEST_F(BoardColumnWidgetTest, TheNewTaskButtonAddsAndTheHeaderFollowsEachInput)
     review.arrivals = 0;
     column.apply(review);
     EXPECT_FALSE(column.showsArrivals());
+
+    // An empty Ready column says its help in the list: heard there once, not with the column too.
+    auto ready = boardColumnOf(StageCategory::ready, 0);
+    column.apply(ready);
+    ASSERT_TRUE(column.emptyLabel()->isVisible());
+    EXPECT_EQ(column.emptyLabel()->text(), "Nothing is waiting to start. Approved Tasks wait here.");
+    EXPECT_EQ(column.nameLabel().toolTip(), column.emptyLabel()->text());
+    EXPECT_EQ(description(), QString());
+    ready.count = 1;
+    column.apply(ready);
+    EXPECT_EQ(description(), "Nothing is waiting to start. Approved Tasks wait here.");
 }
 
 TEST_F(BoardColumnWidgetTest, CardsAreKeptInOrderAndThoseLeftOutGo)

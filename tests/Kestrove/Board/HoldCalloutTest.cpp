@@ -229,6 +229,51 @@ TEST_F(HoldCalloutTest, ItsButtonKeepsTheKeyboardWhileItsActionRuns)
     EXPECT_TRUE(looksEnabled(*main));
 }
 
+// A notice that takes the place of another (an approval that now offers the move) is made anew
+// under the keyboard: the keyboard stays on the button in the same place, the new offer, or on
+// Dismiss where the new notice has none; it is not thrown on to whatever follows the callout.
+TEST_F(HoldCalloutTest, ANewNoticeKeepsTheKeyboardInTheCallout)
+{
+    HoldNotice approved = calloutNotice("readiness_required", true);
+    approved.id = "approved";
+    approved.tone = Tone::positive;
+    approved.action = Action::move;
+    approved.actionLabel = "Move to Doing";
+    struct Case {
+        const char* from;
+        HoldNotice next;
+        const char* heir;
+    };
+    const std::vector<Case> cases = {{"offer", approved, "Move to Doing"},
+                                     {"open", approved, "Open KV-42"},
+                                     {"offer", calloutNotice("offline", true), "Dismiss"},
+                                     {"dismiss", calloutNotice("blocked", true), "Dismiss"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.heir);
+        QWidget window;
+        auto* callout = new HoldCallout(calloutNotice("readiness_required", true), setup(), executor, &window);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(callout);
+        column->addWidget(new QPushButton(QStringLiteral("Elsewhere"), &window));
+        window.resize(420, 300);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        executor->runUntilIdle();
+        QAbstractButton* from = std::string(c.from) == "offer" ? callout->mainButton()
+                                : std::string(c.from) == "open" ? callout->openButton()
+                                                                : callout->dismissButton();
+        ASSERT_NE(from, nullptr);
+        from->setFocus(Qt::TabFocusReason);
+        callout->setNotice(c.next);
+        QApplication::processEvents();
+        auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(callout->isAncestorOf(focused));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name), c.heir);
+    }
+}
+
 TEST_F(HoldCalloutTest, ItStaysWhileItsActionRunsAndSaysItIsWorking)
 {
     HoldCallout callout(calloutNotice("readiness_required", true), setup(), executor);

@@ -105,7 +105,7 @@ TEST(ListRowContent, IndicatorsShowOnlyWhenTheyHaveSomethingToSayInTheRowsOrder)
          },
          {}, ListMarkKind::confidence,
          mark(ListMarkKind::confidence, "questionmark.circle", "", app::toneColor(app::Tone::attention),
-              "Nobody checked the build.")},
+              "Nobody checked the build.", "Unconfirmed")},
         {"human-reported", [](auto& t) { t.confidence.level = ConfidenceLevel::humanReported; }, {}, ListMarkKind::confidence,
          mark(ListMarkKind::confidence, "person.wave.2", "", app::toneColor(app::Tone::info), "Human-reported")},
         {"unknown confidence", [](auto& t) { t.confidence.level = ConfidenceLevel::unknown; }, {}, ListMarkKind::confidence,
@@ -276,13 +276,19 @@ TEST_F(ListRowTest, TheRowIsReadAsEverythingItShows)
     EXPECT_EQ(read->childCount(), 0) << "one button, its views read in its name";
     EXPECT_EQ(read->text(QAccessible::Description), QString());
 
-    // What a note tells only the pointer is heard after the name.
+    // What a note tells only the pointer is heard after the name; a mark is heard by what it shows
+    // (the confidence its symbol draws), its help after the name.
     task.origin = TaskOrigin::discovered;
     task.processing = true;
+    task.confidence.level = ConfidenceLevel::unconfirmed;
+    task.confidence.message = "Nobody checked the build.";
     row.setInputs({task, 0, std::nullopt, true, false}, clock);
     EXPECT_EQ(read->text(QAccessible::Description).toStdString(),
               "Created by a coding agent from work it found. Not planned by a person. "
-              "Claude is reading this Task to make it clear to anyone who picks it up.");
+              "Claude is reading this Task to make it clear to anyone who picks it up. Nobody checked the build.");
+    EXPECT_TRUE(read->text(QAccessible::Name).contains(QStringLiteral("2 open Blockers, Unconfirmed, Readiness approved")))
+        << read->text(QAccessible::Name).toStdString();
+    EXPECT_FALSE(read->text(QAccessible::Name).contains(QStringLiteral("Nobody")));
 }
 
 TEST_F(ListRowTest, TheRowOpensOnAClickAndAnswersTheHelpOfWhatLiesUnderThePointer)

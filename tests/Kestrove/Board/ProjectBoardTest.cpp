@@ -2026,6 +2026,42 @@ TEST_F(ProjectBoardTest, TheBoardTakesAnInjectedHoldOnlyForATaskItShows)
     EXPECT_FALSE(board->viewState().hold);
 }
 
+// The approval a keyboard pressed brings the notice that offers the move: the keyboard is on that
+// offer once it shows, as the old words fade, not thrown on past the card.
+TEST_F(ProjectBoardTest, ANoticeThatTakesAnothersPlaceUnderTheKeyboardKeepsIt)
+{
+    board->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
+    app::HoldNotice held;
+    held.id = "n1";
+    held.taskId = 1;
+    held.identifier = "KV-1";
+    held.target = boardDoing;
+    held.title = "Waiting for Readiness Approval";
+    held.action = app::HoldNotice::Action::approveReadiness;
+    held.actionLabel = "Approve readiness";
+    model->setInjectedHold(held);
+    run();
+    ASSERT_NE(board->holdCallout(), nullptr);
+    ASSERT_NE(board->holdCallout()->mainButton(), nullptr);
+    board->holdCallout()->mainButton()->setFocus(Qt::TabFocusReason);
+    app::HoldNotice approved = held;
+    approved.id = "n2";
+    approved.title = "Nothing has started yet";
+    approved.action = app::HoldNotice::Action::move;
+    approved.actionLabel = "Move to " + boardDoing.name;
+    model->setInjectedHold(approved);
+    run();
+    stepMotions(*board, 30);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_NE(board->holdCallout(), nullptr);
+    QWidget* focus = board->window()->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus, board->holdCallout()->mainButton()) << focus->metaObject()->className();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).toStdString(), approved.actionLabel);
+}
+
 TEST_F(ProjectBoardTest, ANoticeThatReplacesAnotherOnItsCardStillLeaves)
 {
     app::HoldNotice first;

@@ -435,6 +435,9 @@ private:
         QAccessibleInterface* face;
         QString name;
         bool reported = false;
+        // What it tells after its name, heard as the focus comes into it.
+        QString description = {};
+        bool describedAgain = false;
     };
 
     void add(AuditFault fault, QAccessibleInterface& face, std::string detail = {})
@@ -513,6 +516,16 @@ private:
                         "holds \"" + name.toStdString() + "\" of " +
                             (object ? auditTypeName(*object) : std::string("a part")) + ", read on its own");
                 }
+        // A group's description is heard as the focus comes into it, then again where a text inside
+        // it says the same words.
+        if (!name.isEmpty() && role == QAccessible::StaticText && !control)
+            for (Named& ancestor : ancestors)
+                if (!ancestor.describedAgain && !ancestor.description.isEmpty() &&
+                    auditRepeats(auditSpoken(name), ancestor.description)) {
+                    ancestor.describedAgain = true;
+                    add(AuditFault::descriptionRepeats, *ancestor.face,
+                        "its description says again the text \"" + auditSpoken(name).toStdString() + "\" read inside it");
+                }
         if (const QString description = auditSpoken(face->text(QAccessible::Description));
             !description.isEmpty() && !name.isEmpty()) {
             // A part of a line set apart by dots ("Note · Feb 27") is heard on its own.
@@ -521,6 +534,8 @@ private:
                                            [&](const QString& part) { return parts.size() > 1 && auditRepeats(name, part); });
             if (auditRepeats(name, description))
                 add(AuditFault::descriptionRepeats, *face, "its description says \"" + description.toStdString() + "\" again");
+            else if (auditOpensWith(description, auditSpoken(name) + QLatin1Char('.')))
+                add(AuditFault::descriptionRepeats, *face, "its description opens with its name again, as a sentence");
             else if (said != parts.end())
                 add(AuditFault::descriptionRepeats, *face, "its description says \"" + said->toStdString() + "\" of its name again");
         }
@@ -588,7 +603,7 @@ private:
             add(AuditFault::emptyElement, *face, auditWhereMade(face->object()));
 
         const bool named = !name.isEmpty() && !auditIsWindowRole(role);
-        if (named) ancestors.push_back({face, name});
+        if (named) ancestors.push_back({face, name, false, auditSpoken(face->text(QAccessible::Description))});
         for (int index = 0; index < face->childCount(); ++index) walk(face->child(index), ancestors, depth + 1);
         if (named) ancestors.pop_back();
     }

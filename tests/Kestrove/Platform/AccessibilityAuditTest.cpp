@@ -652,6 +652,14 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              button->setAccessibleDescription(QStringLiteral("Remove"));
              page.column->addWidget(button);
          }, {{AuditFault::descriptionRepeats, "QPushButton"}}},
+        {"a description that opens with the name as a sentence, beside one that goes on from it", [](AuditPage& page) {
+             for (const bool sentence : {true, false}) {
+                 auto* button = new QPushButton(QStringLiteral("New Task"), page.window.get());
+                 button->setAccessibleDescription(sentence ? QStringLiteral("New Task. It starts in Backlog.")
+                                                           : QStringLiteral("New Task in Backlog"));
+                 page.column->addWidget(button);
+             }
+         }, {{AuditFault::descriptionRepeats, "QPushButton"}}},
         {"a description that says the name's words between other stops", [](AuditPage& page) {
              auto* button = new QPushButton(page.window.get());
              button->setAccessibleName(QStringLiteral("Copy branch name, kes-41-signs"));
@@ -724,6 +732,17 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              QObject::connect(box, &QCheckBox::toggled, [] {});
              page.column->addWidget(box);
          }, {{AuditFault::descriptionRepeats, "QCheckBox"}}},
+        {"a group whose description a text inside it says again, beside one whose text says more", [](AuditPage& page) {
+             for (const bool again : {true, false}) {
+                 auto* group = new QWidget(page.window.get());
+                 auto* column = new QVBoxLayout(group);
+                 group->setAccessibleName(again ? QStringLiteral("Ready, 0 Tasks") : QStringLiteral("Backlog, 0 Tasks"));
+                 group->setAccessibleDescription(QStringLiteral("Approved Tasks wait here."));
+                 app::AccessibleActions::on(*group).group();
+                 column->addWidget(new QLabel(again ? QStringLiteral("Approved Tasks wait here.") : QStringLiteral("No Tasks"), group));
+                 page.column->addWidget(group);
+             }
+         }, {{AuditFault::descriptionRepeats, "QWidget"}}},
         {"a field that tells its refusal, over the refusal's own line under it", [](AuditPage& page) {
              for (const bool toldOnce : {false, true}) {
                  auto* field = new QLineEdit(page.window.get());

@@ -2,8 +2,12 @@
 
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +72,45 @@ TEST(FirstFit, ShowsTheFirstArrangementThatFitsItsWidthAndOnlyThatOne)
         const QWidget* shown = fit.arrangement(c.shown);
         EXPECT_EQ(shown->geometry(), QRect(QPoint(0, 0), fit.size().boundedTo(shown->maximumSize())));
     }
+    EXPECT_TRUE(messages.takeMessages().empty());
+}
+
+// The keyboard on a control of the arrangement that gives way stays on the same control of the one
+// that shows, rather than going on to whatever follows.
+TEST(FirstFit, TheKeyboardStaysOnTheControlInItsPlace)
+{
+    test::QtMessageGuard messages;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* fit = new FirstFit(Qt::Horizontal);
+    std::vector<std::vector<QPushButton*>> buttons(2);
+    for (const auto direction : {QBoxLayout::LeftToRight, QBoxLayout::TopToBottom}) {
+        auto* line = new QBoxLayout(direction);
+        auto& made = buttons[direction == QBoxLayout::LeftToRight ? 0 : 1];
+        for (const char* word : {"Approve the readiness", "Open the Task"}) {
+            made.push_back(new QPushButton(QString::fromLatin1(word)));
+            line->addWidget(made.back());
+        }
+        fit->addArrangement(line);
+    }
+    column->addWidget(fit);
+    auto* after = new QPushButton(QStringLiteral("After"));
+    column->addWidget(after);
+    const int wide = fit->sizeHint().width() + 40;
+    window.resize(wide, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(fit->currentIndex(), 0);
+    buttons[0][1]->setFocus(Qt::TabFocusReason);
+    window.resize(wide / 3, 200);
+    QApplication::processEvents();
+    ASSERT_EQ(fit->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), buttons[1][1]);
+    window.resize(wide, 200);
+    QApplication::processEvents();
+    ASSERT_EQ(fit->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), buttons[0][1]);
     EXPECT_TRUE(messages.takeMessages().empty());
 }
 
