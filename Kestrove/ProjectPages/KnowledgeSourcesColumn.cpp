@@ -310,6 +310,10 @@ void KnowledgeSourcesColumn::setSearch(bool shown, const std::string& query,
     search_->setToolTip(qt(face.help));
     // Its key is told as its shortcut, not heard again as words of its name.
     search_->setAccessibleName(qt(helpWithoutKey(face.help)));
+    // Closed from inside, the search gives the keys back to its button: hiding the field that holds
+    // them would send them to the top of the page.
+    if (QWidget* focused = window()->focusWidget(); !shown && focused && searchBody_->isAncestorOf(focused))
+        search_->setFocus(Qt::OtherFocusReason);
     // The search and the list take each other's place fading, the column's height following.
     if (shown != searchBody_->isVisibleTo(this) || shown == listBody_->isVisibleTo(this))
         bodies_->play(Animation::brisk(), [this, shown] {
