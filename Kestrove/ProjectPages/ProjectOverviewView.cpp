@@ -406,6 +406,25 @@ void ProjectOverviewView::applyWhy()
         placeWhyParagraphs(face);
         return;
     }
+    // The keyboard on a button of the block (or left there while its sheet is open) stays with the
+    // block's button that takes its place, not lost with the one that goes. The new buttons show
+    // once their layout has placed them, so the keys move on after that.
+    QWidget* focused = window()->focusWidget();
+    const bool keyboardInside = focused && why_->isAncestorOf(focused);
+    rebuildWhy(face);
+    if (!keyboardInside) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QWidget* heir = editWhy_ ? static_cast<QWidget*>(editWhy_) : writeWhyButton();
+            if (!heir) heir = whyToggle_;
+            if (heir && heir->isVisible()) heir->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+void ProjectOverviewView::rebuildWhy(const WhyBlockFace& face)
+{
     delete why_->layout();
     for (auto* child : why_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         child->hide();
