@@ -18,6 +18,7 @@
 #include "Kestrove/Dashboard/RecordingOffer.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/ProjectPages/ProjectTextSheets.h"
 #include "Kestrove/Views/FirstFit.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -407,10 +408,10 @@ void ProjectOverviewView::applyWhy()
         return;
     }
     // The keyboard on a button of the block (or left there while its sheet is open) stays with the
-    // block's button that takes its place, not lost with the one that goes. The new buttons show
-    // once their layout has placed them, so the keys move on after that.
-    QWidget* focused = window()->focusWidget();
-    const bool keyboardInside = focused && why_->isAncestorOf(focused);
+    // block's button that takes its place, not lost with the one that goes: let go before the old
+    // ones hide, or Qt throws the keys on to whatever follows, and move on once the new ones show,
+    // after their layout has placed them.
+    const bool keyboardInside = letGoOfFocus(*why_);
     rebuildWhy(face);
     if (!keyboardInside) return;
     QMetaObject::invokeMethod(
