@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/KeyNames.h"
@@ -310,6 +311,9 @@ void KnowledgeSourcesColumn::setSearch(bool shown, const std::string& query,
     search_->setToolTip(qt(face.help));
     // Its key is told as its shortcut, not heard again as words of its name.
     search_->setAccessibleName(qt(helpWithoutKey(face.help)));
+    // Closed from inside, the search gives the keys back to its button: hiding the field that holds
+    // them would send them to the top of the page.
+    if (!shown) handOnFocus(*searchBody_, {search_});
     // The search and the list take each other's place fading, the column's height following.
     if (shown != searchBody_->isVisibleTo(this) || shown == listBody_->isVisibleTo(this))
         bodies_->play(Animation::brisk(), [this, shown] {

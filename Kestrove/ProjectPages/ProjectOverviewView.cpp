@@ -18,6 +18,7 @@
 #include "Kestrove/Dashboard/RecordingOffer.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/ProjectPages/ProjectTextSheets.h"
 #include "Kestrove/Views/FirstFit.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -406,6 +407,25 @@ void ProjectOverviewView::applyWhy()
         placeWhyParagraphs(face);
         return;
     }
+    // The keyboard on a button of the block (or left there while its sheet is open) stays with the
+    // block's button that takes its place, not lost with the one that goes: let go before the old
+    // ones hide, or Qt throws the keys on to whatever follows, and move on once the new ones show,
+    // after their layout has placed them.
+    const bool keyboardInside = letGoOfFocus(*why_);
+    rebuildWhy(face);
+    if (!keyboardInside) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QWidget* heir = editWhy_ ? static_cast<QWidget*>(editWhy_) : writeWhyButton();
+            if (!heir) heir = whyToggle_;
+            if (heir && heir->isVisible()) heir->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+void ProjectOverviewView::rebuildWhy(const WhyBlockFace& face)
+{
     delete why_->layout();
     for (auto* child : why_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         child->hide();

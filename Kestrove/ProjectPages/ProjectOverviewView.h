@@ -89,6 +89,8 @@ protected:
 private:
     void recompute();
     void applyWhy();
+    // Makes the block anew for a face of another kind.
+    void rebuildWhy(const WhyBlockFace& face);
     // The paragraphs and the toggle of `face` in the kept text column.
     void placeWhyParagraphs(const WhyBlockFace& face);
     void applyPanels();

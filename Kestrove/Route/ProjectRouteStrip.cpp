@@ -13,6 +13,7 @@
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Route/RouteKestrove.h"
 #include "Kestrove/Route/RouteLine.h"
@@ -457,6 +458,9 @@ ProjectRoute::ProjectRoute(AppModel& model, ProjectOverview project, double colu
         stops_.push_back(new RouteStop(model_, project_, routeStopFace(project_, category, nullptr), row));
     row->setStops(stops_);
     column->addWidget(row);
+    // Several strips stand on one page: each is heard as its Project, so its "Open Project" and
+    // its stops say whose they are; the name it shows is not heard again inside it.
+    AccessibleActions::on(*this).group({name});
 
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::taskLists || property == StoreProperty::connection) refresh();
@@ -476,6 +480,7 @@ void ProjectRoute::setProject(ProjectOverview project)
 void ProjectRoute::refresh()
 {
     static_cast<ThemedLabel*>(name_)->setText(qt(project_.name));
+    setAccessibleName(qt(project_.name));
     static_cast<ThemedLabel*>(key_)->setText(qt(project_.key));
     static_cast<ThemedLabel*>(summary_)->setText(qt(routeSummary(project_)));
     line_->apply(RouteLineInput{5, project_.routeColour, columnSpacing_, 0, 0, false, 0});

@@ -905,6 +905,27 @@ TEST_F(ProjectKnowledgeViewTest, TheSearchFieldAndTheListFadeIntoEachOthersPlace
     }
 }
 
+// Closed from the keyboard, the search hands the keys back to the button that opens it, not to the
+// top of the page the field stood far below.
+TEST_F(ProjectKnowledgeViewTest, ClosingTheSearchFromItsFieldPutsTheFocusOnItsButton)
+{
+    hold({readSource(61, "Lobby workshop notes")}, {});
+    show();
+    endLoad();
+    QApplication::setActiveWindow(window.get());
+    auto* column = page->sourcesColumn();
+    page->searchShortcut()->trigger();
+    run();
+    ASSERT_TRUE(page->showsSearch());
+    ASSERT_EQ(QApplication::focusWidget(), column->searchField()->lineEdit());
+    type("bo");
+    page->searchShortcut()->trigger();
+    run();
+    stepMotions(*window, 1);
+    ASSERT_FALSE(page->showsSearch());
+    EXPECT_EQ(QApplication::focusWidget(), column->searchButton());
+}
+
 TEST_F(ProjectKnowledgeViewTest, TheSearchWaitsForAPauseAndDropsAnAnswerToAnOlderQuery)
 {
     hold({readSource(61, "Lobby workshop notes")}, {});

@@ -400,6 +400,30 @@ TEST_F(ProjectOverviewViewTest, TheWhySheetSendsOnlyTheBriefAndARefusalKeepsItOp
     EXPECT_EQ(model->store()->projectDetails().at(17).brief, "Guests find the lobby.");
 }
 
+// Written from the keyboard, the why comes back with the keys on its pencil, where "Write it",
+// which the brief takes away, held them; emptied, it gives them back to "Write it".
+TEST_F(ProjectOverviewViewTest, TheKeyboardStaysOnTheWhyWhenItsButtonGivesWayToAnother)
+{
+    show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_NE(page->writeWhyButton(), nullptr);
+    page->writeWhyButton()->setFocus();
+    QTest::keyClick(page->writeWhyButton(), Qt::Key_Space);
+    settle();
+    ASSERT_NE(page->whySheet(), nullptr);
+    auto saved = project;
+    saved.brief = "Guests find the lobby.";
+    page->setProject(saved);
+    settle();
+    ASSERT_NE(page->editWhyButton(), nullptr);
+    EXPECT_EQ(window->focusWidget(), page->editWhyButton()) << "where the keys come back as the sheet closes";
+
+    page->setProject(project);
+    settle();
+    ASSERT_NE(page->writeWhyButton(), nullptr);
+    EXPECT_EQ(window->focusWidget(), page->writeWhyButton());
+}
+
 TEST_F(ProjectOverviewViewTest, TheCriteriaSheetStartsFromTheCriteriaAndSendsOnlyThem)
 {
     project.completionCriteria = "- Maps live";

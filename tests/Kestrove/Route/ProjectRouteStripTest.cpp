@@ -9,6 +9,7 @@
 #include "tests/Kestrove/Board/BoardTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAccessible>
@@ -82,6 +83,27 @@ TEST_F(ProjectRouteStripTest, AStopOpensTheBoardAtItsColumnAndOpenProjectFocuses
     EXPECT_FALSE(model->boardFocus().contains(17));
     EXPECT_EQ(model->destination(), app::Destination::project(17));
     EXPECT_EQ(model->projectModes().at(17), app::ProjectMode::board) << "the Project opens in the mode it has";
+}
+
+// One strip stands per Project on the company overview: moving from stop to stop, a screen reader
+// tells whose they are by the group around them, which follows a renamed Project.
+TEST_F(ProjectRouteStripTest, AStripIsHeardAsTheGroupOfItsProjectNamedOnce)
+{
+    enterWorkspace();
+    app::ProjectRoute route(*model, line());
+    route.resize(1000, 240);
+    route.show();
+    auto* name = route.findChild<QWidget*>(QStringLiteral("routeName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(accessibleRead(route).role, QAccessible::Grouping);
+    EXPECT_EQ(accessibleRead(route).name, QStringLiteral("Lobby"));
+    EXPECT_TRUE(accessibleRead(*name).hidden) << "the group says the name it shows";
+    EXPECT_FALSE(accessibleRead(*route.openButton()).hidden);
+
+    auto renamed = line();
+    renamed.name = "Front desk";
+    route.setProject(renamed);
+    EXPECT_EQ(accessibleRead(route).name, QStringLiteral("Front desk"));
 }
 
 // Only the stop whose count changed rolls its digits.
