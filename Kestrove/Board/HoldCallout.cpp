@@ -3,6 +3,7 @@
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -29,6 +30,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrove::app {
@@ -126,7 +128,7 @@ HoldCalloutLook HoldCalloutLook::of(const HoldNotice& notice, bool offersOpenTas
     }
     look.row = Row::offer;
     look.mainLabel = working ? std::string(Copy::Holds::working) : *notice.actionLabel;
-    look.mainEnabled = !working;
+    look.mainBusy = working;
     if (offersOpenTask) look.openLabel = Copy::Holds::open(notice.identifier);
     return look;
 }
@@ -192,12 +194,13 @@ void HoldCallout::rebuild()
 {
     look_ = HoldCalloutLook::of(notice_, setup_.offersOpenTask, working_);
     setAccessibleName(qt(look_.spoken));
-    if (content_) {
-        // Later: one of its buttons may be the one that led here.
-        column_->removeWidget(content_);
-        content_->hide();
-        content_->deleteLater();
-    }
+    // The keyboard on one of the buttons goes to the same one made anew, not on to what follows.
+    QWidget* previous = content_;
+    QWidget* focused = previous && holdsFocus(*previous) ? previous->window()->focusWidget() : nullptr;
+    const QWidget* wasMain = focused && (focused == mainButton_ || focused == stackedMain_) ? focused : nullptr;
+    const QWidget* wasOpen = focused && (focused == openButton_ || focused == stackedOpen_) ? focused : nullptr;
+    const std::vector<QAbstractButton*> previousChips = chipButtons_;
+    if (previous) column_->removeWidget(previous);
     mainButton_ = nullptr;
     openButton_ = nullptr;
     stackedMain_ = nullptr;
@@ -298,14 +301,36 @@ void HoldCallout::rebuild()
     column_->addWidget(content_);
     // Shown now, not on the layout's next turn, so that it is measured with what it holds.
     if (isVisible()) content_->show();
+    if (focused) {
+        QWidget* heir = wasMain ? mainButton() : wasOpen ? openButton() : heirOf(focused, *previous, previousChips);
+        if (!heir) heir = firstTakingFocusOnceShown(*content_);
+        if (heir) heir->setFocus(Qt::OtherFocusReason);
+    }
+    for (QAbstractButton* main : {mainButton_, stackedMain_})
+        if (main) setBusy(*main, look_.mainBusy);
+    if (previous) {
+        // Later: one of its buttons may be the one that led here.
+        previous->hide();
+        previous->deleteLater();
+    }
     update();
+}
+
+QAbstractButton* HoldCallout::heirOf(const QWidget* was, const QWidget& previous,
+                                     const std::vector<QAbstractButton*>& previousChips) const
+{
+    if (!was || !previous.isAncestorOf(was)) return nullptr;
+    for (std::size_t at = 0; at < previousChips.size(); ++at)
+        if (previousChips[at] == was && !chipButtons_.empty())
+            return chipButtons_[std::min(at, chipButtons_.size() - 1)];
+    // The dismiss cross of the content it replaces, or a chip with none left in its place.
+    return dismissButton_;
 }
 
 QAbstractButton* HoldCallout::offerButton(QWidget* parent)
 {
     auto* main = new StyledButton(PrimaryButtonStyle{ControlSize::small, false}, parent);
     main->setText(qt(look_.mainLabel));
-    main->setEnabled(look_.mainEnabled);
     connect(main, &QAbstractButton::clicked, this, [this] {
         if (notice_.action) run(*notice_.action);
     });
@@ -345,7 +370,7 @@ void HoldCallout::refreshLook()
         if (!main) continue;
         setLiteralText(*main, qt(look_.mainLabel));
         // Working on its own press: the keyboard that pressed it stays on it.
-        setBusy(*main, !look_.mainEnabled);
+        setBusy(*main, look_.mainBusy);
     }
 }
 

@@ -56,7 +56,8 @@ struct HoldCalloutLook {
     std::vector<Chip> chips;
     Row row = Row::none;
     std::string mainLabel;
-    bool mainEnabled = true;
+    // The offer runs: its button waits, keeping the keyboard that pressed it.
+    bool mainBusy = false;
     std::optional<std::string> openLabel;
     // What a screen reader names the callout by: its heading and title. The detail is read inside it
     // beside the buttons, whose words it may say ("Approve readiness to confirm…").
@@ -121,6 +122,9 @@ private:
     static Task<void> lifetime(QPointer<HoldCallout> callout, std::chrono::milliseconds lifetime);
     static Task<void> running(QPointer<HoldCallout> callout, Perform perform, HoldNotice::Action action);
     void rebuild();
+    // The button made anew that takes the place of `was`, a button of the content it replaces.
+    QAbstractButton* heirOf(const QWidget* was, const QWidget& previous,
+                            const std::vector<QAbstractButton*>& previousChips) const;
     QAbstractButton* offerButton(QWidget* parent);
     QAbstractButton* openTaskButton(QWidget* parent);
     void refreshLook();
