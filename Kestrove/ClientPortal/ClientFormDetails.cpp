@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/ClientFormDetails.h"
 
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/ClientPortal/ClientForm.h"
@@ -262,7 +263,7 @@ void ClientFormDetails::refresh()
     readerRow_->setVisible(picker.has_value());
     if (picker) {
         reader_->setText(qt(picker->label));
-        reader_->setEnabled(picker->enabled);
+        setBusy(*reader_, picker->busy, picker->enabled);
     }
 }
 

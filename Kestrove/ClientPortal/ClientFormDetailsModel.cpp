@@ -120,7 +120,8 @@ std::optional<ClientReaderPicker> clientReaderPicker(const ProjectDetail& projec
     picker.label = lead.name;
     for (const auto& item : picker.items)
         if (item.checked) picker.label = item.text;
-    picker.enabled = project.isLeadOrAdmin() && !state.sendingReader;
+    picker.enabled = project.isLeadOrAdmin();
+    picker.busy = picker.enabled && state.sendingReader.has_value();
     return picker;
 }
 

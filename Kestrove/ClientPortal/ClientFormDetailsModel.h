@@ -51,6 +51,8 @@ struct ClientReaderPicker {
     std::string label;
     std::vector<ClientReaderItem> items;
     bool enabled = false;
+    // The choice on its way: the picker waits for it, keeping the keyboard that chose it.
+    bool busy = false;
 
     friend bool operator==(const ClientReaderPicker&, const ClientReaderPicker&) = default;
 };

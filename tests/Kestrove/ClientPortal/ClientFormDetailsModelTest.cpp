@@ -135,7 +135,8 @@ TEST(ClientReaderPicker, AChoiceShowsAtOnceAndSendsOnceWithTheLeadAsNull)
     state.sendingReader = RequestReaderChoice::person(22);
     const auto picker = app::clientReaderPicker(clientTestProject(), concourse, state);
     EXPECT_EQ(picker->label, "Omar Ali");
-    EXPECT_FALSE(picker->enabled);
+    EXPECT_TRUE(picker->busy);
+    EXPECT_TRUE(picker->enabled) << "told busy, not unavailable";
 
     app::ClientFormState fresh;
     change = app::clientFormBeginChooseReader(fresh, true, RequestReaderChoice::person(22));

@@ -12,8 +12,10 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -311,6 +313,30 @@ TEST_F(ClientFormTest, ChoosingAReaderShowsItAtOnceAndSendsTheId)
     refuse(HTTPMethod::patch, settingsPath, "forbidden", "Only leads choose.");
     EXPECT_EQ(picker->text(), QStringLiteral("Lena Park, the lead")) << "back to the stored reader";
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Only leads choose."});
+}
+
+// A reader chosen from the picker's menu with the keyboard leaves the keyboard on the picker while
+// the choice is sent, heard busy; refused, the keyboard is still there, the picker available.
+TEST_F(ClientFormTest, TheReaderPickerKeepsTheKeyboardWhileItsChoiceIsSent)
+{
+    showPane(ProjectRole::lead, clientTestConcourse());
+    app::StyledButton& picker = *form()->details()->readerPicker();
+    QWidget* window = picker.window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    picker.setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), &picker);
+    std::unique_ptr<QMenu> menu(form()->details()->makeReaderMenu());
+    ASSERT_EQ(menu->actions().size(), 2);
+    menu->actions()[1]->trigger();
+    run();
+    ASSERT_EQ(transport->requests(HTTPMethod::patch, settingsPath).size(), 1U);
+    EXPECT_TRUE(keyboardKeptOn(picker, true));
+    QTest::keyClick(&picker, Qt::Key_Space);
+    EXPECT_FALSE(QApplication::activePopupWidget()) << "a busy picker opens no menu";
+    refuse(HTTPMethod::patch, settingsPath, "forbidden", "Only leads choose.");
+    EXPECT_TRUE(keyboardKeptOn(picker, false));
 }
 
 } // namespace
