@@ -250,9 +250,9 @@ void ClientFormDetails::refresh()
     showText(*company_, state.companyText);
     showText(*facing_, state.facingText);
     showText(*testSite_, state.testSiteText);
-    company_->setEnabled(face.companyEnabled);
-    facing_->setEnabled(face.facingEnabled);
-    testSite_->setEnabled(face.testSiteEnabled);
+    setBusy(*company_, face.companyBusy, face.editable);
+    setBusy(*facing_, face.facingBusy, face.editable);
+    setBusy(*testSite_, face.testSiteBusy, face.editable);
     companyFrame_->setRefused(face.companyRefused);
     testSiteFrame_->setRefused(face.testSiteRefusal.has_value());
     facingPlaceholder_->setText(qt(face.facingPlaceholder));

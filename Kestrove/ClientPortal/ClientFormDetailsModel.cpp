@@ -48,9 +48,9 @@ ClientDetailsFace clientDetailsFace(const ProjectDetail& project, const ClientFo
 {
     ClientDetailsFace face;
     face.editable = project.isLeadOrAdmin();
-    face.companyEnabled = face.editable && !state.savingCompany;
-    face.facingEnabled = face.editable && !state.savingFacing;
-    face.testSiteEnabled = face.editable && !state.savingTestSite;
+    face.companyBusy = face.editable && state.savingCompany;
+    face.facingBusy = face.editable && state.savingFacing;
+    face.testSiteBusy = face.editable && state.savingTestSite;
     face.facingPlaceholder = project.name;
     face.companyRefused = state.refusal && state.refusal->field == ConcourseRefusal::Field::clientCompany;
     face.testSiteRefusal = state.testSiteRefusal;

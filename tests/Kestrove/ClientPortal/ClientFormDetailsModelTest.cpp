@@ -35,7 +35,7 @@ TEST(ClientFormSave, SendsOnlyAChangedTrimmedFieldOnceAtATime)
         EXPECT_EQ(writeJSON(change->body()), *c.body);
         EXPECT_FALSE(app::clientFormBeginSave(state, c.field, stored, true)) << "its save is in flight";
         if (c.field == ClientFormField::company) {
-            EXPECT_FALSE(app::clientDetailsFace(clientTestProject(), state).companyEnabled);
+            EXPECT_TRUE(app::clientDetailsFace(clientTestProject(), state).companyBusy);
         }
     }
 
