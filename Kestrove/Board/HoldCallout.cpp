@@ -128,7 +128,7 @@ HoldCalloutLook HoldCalloutLook::of(const HoldNotice& notice, bool offersOpenTas
     }
     look.row = Row::offer;
     look.mainLabel = working ? std::string(Copy::Holds::working) : *notice.actionLabel;
-    look.mainEnabled = !working;
+    look.mainBusy = working;
     if (offersOpenTask) look.openLabel = Copy::Holds::open(notice.identifier);
     return look;
 }
@@ -298,9 +298,12 @@ void HoldCallout::rebuild()
     column_->addWidget(content_);
     // Shown now, not on the layout's next turn, so that it is measured with what it holds.
     if (isVisible()) content_->show();
+    if (was && held && holdsFocus(*was))
+        if (QAbstractButton* heir = heirOf(*held)) heir->setFocus(Qt::OtherFocusReason);
+    // Held once the keyboard is on it, which a disabled button could not take.
+    for (QAbstractButton* main : {mainButton_, stackedMain_})
+        if (main) setBusy(*main, look_.mainBusy);
     if (was) {
-        if (held && holdsFocus(*was))
-            if (QAbstractButton* heir = heirOf(*held)) heir->setFocus(Qt::OtherFocusReason);
         // Later: one of its buttons may be the one that led here.
         was->hide();
         was->deleteLater();
@@ -340,7 +343,6 @@ QAbstractButton* HoldCallout::offerButton(QWidget* parent)
 {
     auto* main = new StyledButton(PrimaryButtonStyle{ControlSize::small, false}, parent);
     main->setText(qt(look_.mainLabel));
-    main->setEnabled(look_.mainEnabled);
     connect(main, &QAbstractButton::clicked, this, [this] {
         if (notice_.action) run(*notice_.action);
     });
@@ -380,7 +382,7 @@ void HoldCallout::refreshLook()
         if (!main) continue;
         setLiteralText(*main, qt(look_.mainLabel));
         // Working on its own press: the keyboard that pressed it stays on it.
-        setBusy(*main, !look_.mainEnabled);
+        setBusy(*main, look_.mainBusy);
     }
 }
 

@@ -57,7 +57,8 @@ struct HoldCalloutLook {
     std::vector<Chip> chips;
     Row row = Row::none;
     std::string mainLabel;
-    bool mainEnabled = true;
+    // The offer runs: its button waits, keeping the keyboard that pressed it.
+    bool mainBusy = false;
     std::optional<std::string> openLabel;
     // What a screen reader names the callout by: its heading and title. The detail is read inside it
     // beside the buttons, whose words it may say ("Approve readiness to confirm…").

@@ -230,7 +230,7 @@ void AddressAndEmails::refresh()
     const WeeklyFace face = weeklyFace(emails, sendingWeeklyOn_);
     switch_->setVisible(face.showsSwitch);
     switch_->setChecked(face.on);
-    switch_->setEnabled(face.switchEnabled);
+    setBusy(*switch_, face.switchBusy);
     weeklyNote_->setText(qt(face.note));
     day_->setText(qt(dayPickerText(emails.weeklyDay)));
     time_->setText(qt(timePickerText(emails.weeklyTime)));

@@ -17,7 +17,7 @@ WeeklyFace weeklyFace(const ConcourseEmails& emails, const std::optional<bool>& 
     WeeklyFace face;
     face.showsSwitch = emails.weeklyOn.has_value();
     face.on = sendingWeeklyOn.value_or(emails.weeklyOn.value_or(true));
-    face.switchEnabled = !sendingWeeklyOn.has_value();
+    face.switchBusy = sendingWeeklyOn.has_value();
     face.note = std::string(face.on ? C::weeklyUpdateDetail : C::weeklyUpdateOff);
     return face;
 }

@@ -15,7 +15,8 @@ struct WeeklyFace {
     bool showsSwitch = false;
     // The value on its way, else the stored one; a missing one counts as on.
     bool on = true;
-    bool switchEnabled = true;
+    // A change on its way: the switch waits for it, keeping the keyboard that turned it.
+    bool switchBusy = false;
     std::string note;
 
     friend bool operator==(const WeeklyFace&, const WeeklyFace&) = default;

@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/ClientFormDetails.h"
 
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/ClientPortal/ClientForm.h"
@@ -249,9 +250,9 @@ void ClientFormDetails::refresh()
     showText(*company_, state.companyText);
     showText(*facing_, state.facingText);
     showText(*testSite_, state.testSiteText);
-    company_->setEnabled(face.companyEnabled);
-    facing_->setEnabled(face.facingEnabled);
-    testSite_->setEnabled(face.testSiteEnabled);
+    setBusy(*company_, face.companyBusy, face.editable);
+    setBusy(*facing_, face.facingBusy, face.editable);
+    setBusy(*testSite_, face.testSiteBusy, face.editable);
     companyFrame_->setRefused(face.companyRefused);
     testSiteFrame_->setRefused(face.testSiteRefusal.has_value());
     facingPlaceholder_->setText(qt(face.facingPlaceholder));
@@ -262,7 +263,7 @@ void ClientFormDetails::refresh()
     readerRow_->setVisible(picker.has_value());
     if (picker) {
         reader_->setText(qt(picker->label));
-        reader_->setEnabled(picker->enabled);
+        setBusy(*reader_, picker->busy, picker->enabled);
     }
 }
 

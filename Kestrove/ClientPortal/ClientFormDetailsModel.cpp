@@ -48,9 +48,9 @@ ClientDetailsFace clientDetailsFace(const ProjectDetail& project, const ClientFo
 {
     ClientDetailsFace face;
     face.editable = project.isLeadOrAdmin();
-    face.companyEnabled = face.editable && !state.savingCompany;
-    face.facingEnabled = face.editable && !state.savingFacing;
-    face.testSiteEnabled = face.editable && !state.savingTestSite;
+    face.companyBusy = face.editable && state.savingCompany;
+    face.facingBusy = face.editable && state.savingFacing;
+    face.testSiteBusy = face.editable && state.savingTestSite;
     face.facingPlaceholder = project.name;
     face.companyRefused = state.refusal && state.refusal->field == ConcourseRefusal::Field::clientCompany;
     face.testSiteRefusal = state.testSiteRefusal;
@@ -120,7 +120,8 @@ std::optional<ClientReaderPicker> clientReaderPicker(const ProjectDetail& projec
     picker.label = lead.name;
     for (const auto& item : picker.items)
         if (item.checked) picker.label = item.text;
-    picker.enabled = project.isLeadOrAdmin() && !state.sendingReader;
+    picker.enabled = project.isLeadOrAdmin();
+    picker.busy = picker.enabled && state.sendingReader.has_value();
     return picker;
 }
 

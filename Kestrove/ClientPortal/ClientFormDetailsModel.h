@@ -13,9 +13,10 @@ namespace kestrove::app {
 
 struct ClientDetailsFace {
     bool editable = false;
-    bool companyEnabled = false;
-    bool facingEnabled = false;
-    bool testSiteEnabled = false;
+    // A field's text on its way: the field waits for the answer, keeping the keyboard that sent it.
+    bool companyBusy = false;
+    bool facingBusy = false;
+    bool testSiteBusy = false;
     // The name the client sees falls back to the Project's own name.
     std::string facingPlaceholder;
     bool companyRefused = false;
@@ -51,6 +52,8 @@ struct ClientReaderPicker {
     std::string label;
     std::vector<ClientReaderItem> items;
     bool enabled = false;
+    // The choice on its way: the picker waits for it, keeping the keyboard that chose it.
+    bool busy = false;
 
     friend bool operator==(const ClientReaderPicker&, const ClientReaderPicker&) = default;
 };

@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/AddSourceSheet.h"
 
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlButton.h"
 #include "Kestrove/Controls/ControlLook.h"
@@ -655,7 +656,8 @@ void AddSourceSheet::showFields()
     aiLabel_->setToolTip(help);
 
     add_->setText(qt(addButtonTitle(fields_, files())));
-    add_->setEnabled(canAdd());
+    // Adding, it waits for the answer, keeping the keyboard that pressed it.
+    setBusy(*add_, fields_.saving, addable(fields_, files()));
 
     // The list and its panel, which a row that left at once may not have told, tell it again before
     // the sheet measures.

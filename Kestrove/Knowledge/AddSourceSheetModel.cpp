@@ -47,7 +47,11 @@ std::string_view addSourceModeLabel(AddSourceMode mode)
 
 bool canAdd(const AddSourceFields& fields, const std::vector<PendingSourceFile>& files)
 {
-    if (fields.saving) return false;
+    return !fields.saving && addable(fields, files);
+}
+
+bool addable(const AddSourceFields& fields, const std::vector<PendingSourceFile>& files)
+{
     switch (fields.mode) {
     case AddSourceMode::files: return !files.empty();
     case AddSourceMode::paste: return !isBlank(fields.title) && !isBlank(fields.content);

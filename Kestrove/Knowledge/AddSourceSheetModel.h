@@ -36,7 +36,10 @@ struct AddSourceFields {
     friend bool operator==(const AddSourceFields&, const AddSourceFields&) = default;
 };
 
-// Link mode takes only an address the safe link opener would open: http or https with a host.
+// Whether what is given may be added, an add in flight aside. Link mode takes only an address the
+// safe link opener would open: http or https with a host.
+bool addable(const AddSourceFields& fields, const std::vector<PendingSourceFile>& files);
+// Addable, and no add in flight.
 bool canAdd(const AddSourceFields& fields, const std::vector<PendingSourceFile>& files);
 std::string addLabel(const AddSourceFields& fields, const std::vector<PendingSourceFile>& files);
 // "Adding" while an add is in flight, else addLabel.

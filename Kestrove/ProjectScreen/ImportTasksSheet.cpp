@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
 
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlButton.h"
@@ -97,7 +98,8 @@ ImportTasksFace importTasksFace(const ImportTasksState& state, const ProjectDeta
 
     const auto count = state.preview ? static_cast<std::int64_t>(state.preview->created.size()) : 0;
     face.importTitle = state.importing ? std::string(ImportCopy::importing) : ImportCopy::importButton(count);
-    face.importEnabled = !state.importing && !state.previewing && state.preview && count > 0;
+    face.importBusy = state.importing;
+    face.importEnabled = !state.previewing && state.preview && count > 0;
     return face;
 }
 
@@ -853,7 +855,7 @@ void ImportTasksSheet::showFaceNow()
     if (!shown_ || shown_->reading != face.reading || shown_->preview != face.preview) showResult(face);
 
     importButton_->setText(qt(face.importTitle));
-    importButton_->setEnabled(face.importEnabled);
+    setBusy(*importButton_, face.importBusy, face.importEnabled);
     shown_ = face;
 
     // The result, which a line that left at once may not have told, tells it again before the sheet

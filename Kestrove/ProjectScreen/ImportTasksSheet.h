@@ -93,6 +93,9 @@ struct ImportTasksFace {
     std::optional<ImportPreviewFace> preview;
 
     std::string importTitle;
+    // Importing: the button waits for the answer, keeping the keyboard that pressed it.
+    bool importBusy = false;
+    // Whether there is something to import, the import under way aside.
     bool importEnabled = false;
 
     friend bool operator==(const ImportTasksFace&, const ImportTasksFace&) = default;

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectSettings/BoardSection.h"
 
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Look/ControlText.h"
@@ -98,7 +99,7 @@ void BoardSection::rebuild(const std::optional<BoardSectionFace>& before)
             switch (block) {
             case BoardBlock::placement:
                 placement_->setChosen(face.shownPlacement == NewTaskPlacement::top ? 0 : 1);
-                placement_->setEnabled(face.placementEnabled);
+                setBusy(*placement_, face.placementBusy, face.placementEnabled);
                 placementFootnote_->setText(qt(face.placementFootnote));
                 return true;
             case BoardBlock::stages: return before && boardBlockKept(block, *before, face);
@@ -108,7 +109,7 @@ void BoardSection::rebuild(const std::optional<BoardSectionFace>& before)
                 return true;
             case BoardBlock::timeline:
                 if (!inReview_) return false;
-                timeline_->setEnabled(face.timelineEnabled);
+                setBusy(*timeline_, face.timelineBusy, face.timelineEnabled);
                 timelineFootnote_->setText(qt(face.timelineFootnote));
                 tagged_->setVisible(face.inReview);
                 inReview_->setChecked(face.inReview);
@@ -131,7 +132,7 @@ QWidget* BoardSection::makeGroup(BoardBlock block)
                                             placementBox);
         placement_->setObjectName(QStringLiteral("newTaskPlacement"));
         placement_->setChosen(face.shownPlacement == NewTaskPlacement::top ? 0 : 1);
-        placement_->setEnabled(face.placementEnabled);
+        setBusy(*placement_, face.placementBusy, face.placementEnabled);
         placement_->setOnPick(
             [this](int index) { pickPlacement(index == 0 ? NewTaskPlacement::top : NewTaskPlacement::bottom); });
         placementBox->addRow(
@@ -200,7 +201,7 @@ QWidget* BoardSection::makeGroup(BoardBlock block)
         connect(completed_, &QAbstractButton::clicked, this, [this] { switchCompleted(!completed_->isChecked()); });
         box->addRow(settingsRow(std::string(Copy::Timeline::completedWork), completed_, false, box));
         auto* group = new SettingsGroup(std::string(PS::timelineTells), face.timelineFootnote, nullptr, box, this);
-        group->setEnabled(face.timelineEnabled);
+        setBusy(*group, face.timelineBusy, face.timelineEnabled);
         timeline_ = group;
         timelineFootnote_ = group->footnote();
         return group;

@@ -38,7 +38,8 @@ BoardSectionFace boardSectionFace(const ProjectDetail& detail, bool manages, boo
     const bool leads = detail.isLeadOrAdmin();
     face.placementFootnote = boardFootnote(PS::priorityNote, leads, Copy::Priority::leadsChangeThis);
     face.shownPlacement = shownPlacement(&detail);
-    face.placementEnabled = leads && !saving;
+    face.placementEnabled = leads;
+    face.placementBusy = leads && saving;
     face.rename = manages;
     for (const auto& stage : detail.sortedStages())
         face.stages.push_back({stage.name, std::string(Copy::stageCategoryName(stage.category))});
@@ -49,7 +50,8 @@ BoardSectionFace boardSectionFace(const ProjectDetail& detail, bool manages, boo
     face.timelineFootnote = boardFootnote(PS::reviewSwitchedOffNote, leads, PS::leadsChangeThese);
     face.inReview = detail.timelineInReview.value_or(false);
     face.completed = detail.timelineCompleted.value_or(false);
-    face.timelineEnabled = leads && !saving;
+    face.timelineEnabled = leads;
+    face.timelineBusy = leads && saving;
     return face;
 }
 
@@ -58,12 +60,12 @@ bool boardBlockKept(BoardBlock block, const BoardSectionFace& a, const BoardSect
     switch (block) {
     case BoardBlock::placement:
         return a.placementFootnote == b.placementFootnote && a.shownPlacement == b.shownPlacement &&
-               a.placementEnabled == b.placementEnabled;
+               a.placementEnabled == b.placementEnabled && a.placementBusy == b.placementBusy;
     case BoardBlock::stages: return a.rename == b.rename && a.stages == b.stages;
     case BoardBlock::cards: return a.labelsCard == b.labelsCard && a.fieldsCard == b.fieldsCard;
     case BoardBlock::timeline:
         return a.timelineFootnote == b.timelineFootnote && a.inReview == b.inReview && a.completed == b.completed &&
-               a.timelineEnabled == b.timelineEnabled;
+               a.timelineEnabled == b.timelineEnabled && a.timelineBusy == b.timelineBusy;
     }
     return false;
 }

@@ -27,6 +27,8 @@ struct BoardSectionFace {
     // The picker shows top only for a stored `top`.
     NewTaskPlacement shownPlacement = NewTaskPlacement::bottom;
     bool placementEnabled = false;
+    // A save runs: the controls wait for it, keeping the keyboard that changed one.
+    bool placementBusy = false;
     bool rename = false;
     std::vector<StageRowFace> stages;
     bool labelsCard = false;
@@ -37,6 +39,7 @@ struct BoardSectionFace {
     bool inReview = false;
     bool completed = false;
     bool timelineEnabled = false;
+    bool timelineBusy = false;
     friend bool operator==(const BoardSectionFace&, const BoardSectionFace&) = default;
 };
 

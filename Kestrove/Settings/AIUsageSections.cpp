@@ -889,7 +889,8 @@ void SetUpCard::refresh()
     if (picker_) picker_->setChosen(aiModelIndex(*ai_, chosenModel_));
     description_->setText(qt(Copy::AI::modelOptions(chosenModel_)));
     submit_->setText(qt(saving_ ? Copy::AI::checking : Copy::AI::checkAndSave));
-    submit_->setEnabled(canSubmit());
+    // Checking, it waits for the answer, keeping the keyboard that pressed it.
+    setBusy(*submit_, saving_, aiKeyGiven(key()) && capAmount(capText()).has_value());
 }
 
 Folded::Folded(std::int64_t projects, QWidget* parent) : QWidget(parent)

@@ -1,5 +1,6 @@
 #include "Kestrove/Settings/AccountSettings.h"
 
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Look/ControlText.h"
@@ -88,14 +89,14 @@ AccountSettingsFace accountSettingsFace(const AccountSettingsInputs& inputs)
     const PersonalSettings* settings = hasAccount && (*account)->settings ? &*(*account)->settings : nullptr;
     face.showsClarify = settings && !inputs.isSample;
     face.clarify = inputs.savingClarify ? inputs.askedClarify : settings && settings->clarifyTasks;
-    face.clarifyEnabled = !inputs.savingClarify;
+    face.clarifyBusy = inputs.savingClarify;
     face.showsPlacement = settings && settings->newTaskPlacement && !inputs.isSample;
     const bool storedBottom = settings && settings->newTaskPlacement == NewTaskPlacement::bottom;
     if (inputs.savingPlacement)
         face.placement = inputs.askedPlacement == NewTaskPlacement::bottom ? NewTaskPlacement::bottom : NewTaskPlacement::top;
     else
         face.placement = storedBottom ? NewTaskPlacement::bottom : NewTaskPlacement::top;
-    face.placementEnabled = !inputs.savingPlacement;
+    face.placementBusy = inputs.savingPlacement;
     face.footText = std::string(inputs.isSample ? accountSampleNote : accountServerNote);
     if (inputs.phase == AppPhase::workspace)
         face.button = std::string(inputs.isSample ? Copy::CommandBar::leaveSampleData : Copy::CommandBar::signOut);
@@ -270,12 +271,12 @@ void AccountSettings::refresh(bool pressed)
         clarify_->glideTo(shown.clarify);
     else
         clarify_->setChecked(shown.clarify);
-    clarify_->setEnabled(shown.clarifyEnabled);
+    setBusy(*clarify_, shown.clarifyBusy);
     placementSection_->setVisible(shown.showsPlacement);
     top_->setSelected(shown.placement == NewTaskPlacement::top);
     bottom_->setSelected(shown.placement == NewTaskPlacement::bottom);
-    top_->setEnabled(shown.placementEnabled);
-    bottom_->setEnabled(shown.placementEnabled);
+    setBusy(*top_, shown.placementBusy);
+    setBusy(*bottom_, shown.placementBusy);
     foot_->setText(qt(shown.footText));
     signOut_->setVisible(shown.button.has_value());
     if (shown.button) signOut_->setText(qt(*shown.button));

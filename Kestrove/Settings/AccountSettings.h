@@ -34,11 +34,12 @@ struct AccountSettingsFace {
     std::string server;
     bool showsClarify = false;
     bool clarify = false;
-    bool clarifyEnabled = true;
+    // A change on its way: the control waits for it, keeping the keyboard that changed it.
+    bool clarifyBusy = false;
     bool showsPlacement = false;
     // top or bottom: an unknown placement shows as top.
     NewTaskPlacement placement = NewTaskPlacement::top;
-    bool placementEnabled = true;
+    bool placementBusy = false;
     std::string footText;
     // "Sign out" or "Leave sample data"; none outside the workspace.
     std::optional<std::string> button;

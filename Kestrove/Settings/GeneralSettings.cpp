@@ -1,5 +1,6 @@
 #include "Kestrove/Settings/GeneralSettings.h"
 
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -89,7 +90,7 @@ GeneralSettingsFace generalSettingsFace(AppearancePreference appearance, bool fl
     face.flapMotion = flapMotion;
     face.showsProjectMode = account && account->settings && account->settings->projectTab && !isSample;
     face.projectMode = defaultMode == ProjectMode::requests ? ProjectMode::overview : defaultMode;
-    face.projectModeEnabled = !savingTab;
+    face.projectModeBusy = savingTab;
     return face;
 }
 
@@ -179,7 +180,7 @@ void GeneralSettings::refresh()
     appearance_->setChosen(generalIndexOf(generalAppearanceOptions(), shown.appearance));
     projectModeRow_->setVisible(shown.showsProjectMode);
     projectMode_->setChosen(generalIndexOf(generalProjectModeOptions(), shown.projectMode));
-    projectMode_->setEnabled(shown.projectModeEnabled);
+    setBusy(*projectMode_, shown.projectModeBusy);
     flapMotion_->setChecked(shown.flapMotion);
 }
 

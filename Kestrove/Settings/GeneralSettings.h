@@ -34,7 +34,8 @@ struct GeneralSettingsFace {
     // The "Open Projects on" row: only for a real account whose settings name a Project tab.
     bool showsProjectMode = false;
     ProjectMode projectMode = ProjectMode::overview;
-    bool projectModeEnabled = true;
+    // The choice on its way: the picker waits for it, keeping the keyboard that chose it.
+    bool projectModeBusy = false;
     bool flapMotion = true;
 
     friend bool operator==(const GeneralSettingsFace&, const GeneralSettingsFace&) = default;

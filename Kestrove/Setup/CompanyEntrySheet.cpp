@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopySetupSheets.h"
@@ -108,7 +109,7 @@ void CompanyEntrySheet::refresh()
 {
     const auto face = companyEntryFace(entry_, text_, busy_);
     action_->setText(qt(face.action));
-    action_->setEnabled(face.actionEnabled);
+    setBusy(*action_, face.actionBusy, face.actionEnabled);
 }
 
 void CompanyEntrySheet::paintEvent(QPaintEvent*)

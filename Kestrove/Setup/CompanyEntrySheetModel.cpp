@@ -32,7 +32,7 @@ bool canSubmitCompanyEntry(CompanyEntry entry, std::string_view text, bool busy)
 CompanyEntryFace companyEntryFace(CompanyEntry entry, std::string_view text, bool busy)
 {
     const auto& texts = companyEntryTexts(entry);
-    return {busy ? texts.busyAction : texts.action, canSubmitCompanyEntry(entry, text, busy)};
+    return {busy ? texts.busyAction : texts.action, busy, canSubmitCompanyEntry(entry, text, false)};
 }
 
 } // namespace kestrove::app

@@ -26,6 +26,9 @@ std::string companyEntryTrimmed(CompanyEntry entry, std::string_view text);
 
 struct CompanyEntryFace {
     std::string_view action;
+    // Sending: the button waits for the answer, keeping the keyboard that pressed it.
+    bool actionBusy = false;
+    // Whether the text may be sent, the sending aside.
     bool actionEnabled = false;
 
     friend bool operator==(const CompanyEntryFace&, const CompanyEntryFace&) = default;

@@ -6,6 +6,7 @@
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Records/TaskSummary.h"
 #include "KestroveKit/Store/WorkspaceError.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
@@ -54,7 +55,7 @@ TEST(HoldCalloutLook, TheOfferShowsAsTheScreenAllows)
         bool working;
         Row row;
         std::string mainLabel;
-        bool mainEnabled;
+        bool mainBusy;
         std::optional<std::string> openLabel;
     };
     auto moveOffer = calloutNotice("readiness_required", true);
@@ -63,27 +64,27 @@ TEST(HoldCalloutLook, TheOfferShowsAsTheScreenAllows)
     auto unlabelled = calloutNotice("blocked", true);
     unlabelled.actionLabel.reset();
     const std::vector<Case> cases = {
-        {"open, board", calloutNotice("blocked", true), true, false, Row::openTask, "Open Blockers", true,
+        {"open, board", calloutNotice("blocked", true), true, false, Row::openTask, "Open Blockers", false,
          std::nullopt},
-        {"open, Task page", calloutNotice("blocked", true), false, false, Row::none, "", true, std::nullopt},
+        {"open, Task page", calloutNotice("blocked", true), false, false, Row::none, "", false, std::nullopt},
         {"approve, board", calloutNotice("readiness_required", true), true, false, Row::offer, "Approve readiness",
-         true, "Open KV-42"},
+         false, "Open KV-42"},
         {"approve, Task page", calloutNotice("readiness_required", true), false, false, Row::offer,
-         "Approve readiness", true, std::nullopt},
-        {"approve, working", calloutNotice("readiness_required", true), true, true, Row::offer, "Working", false,
+         "Approve readiness", false, std::nullopt},
+        {"approve, working", calloutNotice("readiness_required", true), true, true, Row::offer, "Working", true,
          "Open KV-42"},
-        {"move, board", moveOffer, true, false, Row::offer, "Move to Doing", true, "Open KV-42"},
-        {"offline", calloutNotice("offline", true), true, false, Row::none, "", true, std::nullopt},
-        {"sample data", calloutNotice("sample_read_only", true), true, false, Row::none, "", true, std::nullopt},
-        {"not moved", calloutNotice("stage_locked", true), true, false, Row::none, "", true, std::nullopt},
-        {"action without label", unlabelled, true, false, Row::none, "", true, std::nullopt},
+        {"move, board", moveOffer, true, false, Row::offer, "Move to Doing", false, "Open KV-42"},
+        {"offline", calloutNotice("offline", true), true, false, Row::none, "", false, std::nullopt},
+        {"sample data", calloutNotice("sample_read_only", true), true, false, Row::none, "", false, std::nullopt},
+        {"not moved", calloutNotice("stage_locked", true), true, false, Row::none, "", false, std::nullopt},
+        {"action without label", unlabelled, true, false, Row::none, "", false, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto look = HoldCalloutLook::of(c.notice, c.offersOpenTask, c.working);
         EXPECT_EQ(look.row, c.row);
         EXPECT_EQ(look.mainLabel, c.mainLabel);
-        EXPECT_EQ(look.mainEnabled, c.mainEnabled);
+        EXPECT_EQ(look.mainBusy, c.mainBusy);
         EXPECT_EQ(look.openLabel, c.openLabel);
         EXPECT_EQ(look.heading, "Not moved to Doing");
         EXPECT_EQ(look.spoken, c.notice.spoken());
@@ -271,6 +272,51 @@ TEST_F(HoldCalloutTest, ANewNoticeKeepsTheKeyboardInTheCallout)
         ASSERT_NE(focused, nullptr);
         EXPECT_TRUE(callout->isAncestorOf(focused));
         EXPECT_EQ(QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name), c.heir);
+    }
+}
+
+// A notice told anew while its offer runs, pressed from the keyboard, draws the callout again: the
+// keyboard goes to the offer made anew, still heard busy while the same notice's offer runs and
+// taking no press, and available once a new notice takes its place or the offer ends.
+TEST_F(HoldCalloutTest, TheOfferKeepsTheKeyboardWhenTheNoticeIsToldAnewWhileItRuns)
+{
+    struct Told {
+        const char* name;
+        bool sameNotice;
+    };
+    for (const Told told : {Told{"the same notice, changed", true}, Told{"a new notice", false}}) {
+        SCOPED_TRACE(told.name);
+        QWidget window;
+        const HoldNotice first = calloutNotice("readiness_required", true);
+        auto* callout = new HoldCallout(first, setup(), executor, &window);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(callout);
+        column->addWidget(new QPushButton(QStringLiteral("Elsewhere"), &window));
+        window.resize(460, 240);
+        executor->runUntilIdle();
+        ASSERT_TRUE(callout->mainButton());
+        ASSERT_TRUE(test::pressWithKeyboard(*callout->mainButton()));
+        executor->runUntilIdle();
+        ASSERT_TRUE(callout->working());
+        ASSERT_EQ(performed.size(), 1U);
+
+        HoldNotice next = told.sameNotice ? first : calloutNotice("readiness_required", true);
+        next.detail = "Approve it to move it on.";
+        callout->setNotice(next);
+        QApplication::processEvents();
+        QAbstractButton* main = callout->mainButton();
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(test::keyboardKeptOn(*main, told.sameNotice));
+        QTest::keyClick(main, Qt::Key_Space);
+        executor->runUntilIdle();
+        EXPECT_EQ(performed.size(), told.sameNotice ? 1U : 2U) << "pressed again only once available";
+
+        *release = true;
+        advance(100ms);
+        ASSERT_FALSE(callout->working());
+        EXPECT_TRUE(test::keyboardKeptOn(*main, false));
+        *release = false;
+        performed.clear();
     }
 }
 

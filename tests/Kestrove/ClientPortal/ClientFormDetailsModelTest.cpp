@@ -35,7 +35,7 @@ TEST(ClientFormSave, SendsOnlyAChangedTrimmedFieldOnceAtATime)
         EXPECT_EQ(writeJSON(change->body()), *c.body);
         EXPECT_FALSE(app::clientFormBeginSave(state, c.field, stored, true)) << "its save is in flight";
         if (c.field == ClientFormField::company) {
-            EXPECT_FALSE(app::clientDetailsFace(clientTestProject(), state).companyEnabled);
+            EXPECT_TRUE(app::clientDetailsFace(clientTestProject(), state).companyBusy);
         }
     }
 
@@ -135,7 +135,8 @@ TEST(ClientReaderPicker, AChoiceShowsAtOnceAndSendsOnceWithTheLeadAsNull)
     state.sendingReader = RequestReaderChoice::person(22);
     const auto picker = app::clientReaderPicker(clientTestProject(), concourse, state);
     EXPECT_EQ(picker->label, "Omar Ali");
-    EXPECT_FALSE(picker->enabled);
+    EXPECT_TRUE(picker->busy);
+    EXPECT_TRUE(picker->enabled) << "told busy, not unavailable";
 
     app::ClientFormState fresh;
     change = app::clientFormBeginChooseReader(fresh, true, RequestReaderChoice::person(22));

@@ -12,8 +12,10 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -239,6 +241,46 @@ TEST_F(ClientFormTest, ATestSiteRefusalShowsUnderTheFieldUntilItIsEdited)
     EXPECT_FALSE(refusal->isVisibleTo(form()));
 }
 
+// Return in a field sends its text with the keyboard staying in the field, heard busy and taking
+// no typing while it goes; stored or refused, the keyboard is still there, the field taking typing.
+TEST_F(ClientFormTest, ReturnInAFieldKeepsTheKeyboardThereWhileItsTextIsSent)
+{
+    showPane(ProjectRole::lead, clientTestConcourse());
+    QWidget* window = form()->window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const struct {
+        ClientFormField which;
+        const char* typed;
+        // Refused, else stored.
+        bool refused;
+    } sends[] = {{ClientFormField::company, "Larkfield Ltd", false}, {ClientFormField::testSite, "staging", true}};
+    for (const auto& send : sends) {
+        SCOPED_TRACE(send.typed);
+        type(send.which, QString::fromUtf8(send.typed));
+        QLineEdit& edit = *field(send.which);
+        const std::size_t before = transport->requests(HTTPMethod::patch, settingsPath).size();
+        QTest::keyClick(&edit, Qt::Key_Return);
+        run();
+        ASSERT_EQ(transport->requests(HTTPMethod::patch, settingsPath).size(), before + 1);
+        EXPECT_TRUE(keyboardKeptOn(edit, true));
+        QTest::keyClicks(&edit, QStringLiteral("x"));
+        QTest::keyClick(&edit, Qt::Key_Return);
+        run();
+        EXPECT_EQ(edit.text(), QString::fromUtf8(send.typed)) << "typed into while busy";
+        EXPECT_EQ(transport->requests(HTTPMethod::patch, settingsPath).size(), before + 1) << "sent again";
+        if (send.refused) {
+            refuse(HTTPMethod::patch, settingsPath, "test_site_invalid", "Use a whole web address.");
+        } else {
+            auto stored = clientTestConcourse();
+            stored.clientCompanyName = send.typed;
+            answer(HTTPMethod::patch, settingsPath, stored);
+        }
+        EXPECT_TRUE(keyboardKeptOn(edit, false));
+    }
+}
+
 TEST_F(ClientFormTest, ARefusalLineOpensItsRoomAsTheFieldFrameTurnsAndTheRowsBelowGlide)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
@@ -311,6 +353,30 @@ TEST_F(ClientFormTest, ChoosingAReaderShowsItAtOnceAndSendsTheId)
     refuse(HTTPMethod::patch, settingsPath, "forbidden", "Only leads choose.");
     EXPECT_EQ(picker->text(), QStringLiteral("Lena Park, the lead")) << "back to the stored reader";
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Only leads choose."});
+}
+
+// A reader chosen from the picker's menu with the keyboard leaves the keyboard on the picker while
+// the choice is sent, heard busy; refused, the keyboard is still there, the picker available.
+TEST_F(ClientFormTest, TheReaderPickerKeepsTheKeyboardWhileItsChoiceIsSent)
+{
+    showPane(ProjectRole::lead, clientTestConcourse());
+    app::StyledButton& picker = *form()->details()->readerPicker();
+    QWidget* window = picker.window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    picker.setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), &picker);
+    std::unique_ptr<QMenu> menu(form()->details()->makeReaderMenu());
+    ASSERT_EQ(menu->actions().size(), 2);
+    menu->actions()[1]->trigger();
+    run();
+    ASSERT_EQ(transport->requests(HTTPMethod::patch, settingsPath).size(), 1U);
+    EXPECT_TRUE(keyboardKeptOn(picker, true));
+    QTest::keyClick(&picker, Qt::Key_Space);
+    EXPECT_FALSE(QApplication::activePopupWidget()) << "a busy picker opens no menu";
+    refuse(HTTPMethod::patch, settingsPath, "forbidden", "Only leads choose.");
+    EXPECT_TRUE(keyboardKeptOn(picker, false));
 }
 
 } // namespace

@@ -319,11 +319,11 @@ TEST(AddressAndEmailsModel, TheWeeklyUpdateShowsWhatIsStoredOrOnItsWay)
     const std::string onNote = "Skipped in a week with nothing to tell";
     const std::string offNote = "Off. Clients get no weekly email until you turn it on.";
     const Case cases[] = {
-        {std::nullopt, std::nullopt, {false, true, true, onNote}},
-        {true, std::nullopt, {true, true, true, onNote}},
-        {false, std::nullopt, {true, false, true, offNote}},
-        {false, true, {true, true, false, onNote}},
-        {true, false, {true, false, false, offNote}},
+        {std::nullopt, std::nullopt, {false, true, false, onNote}},
+        {true, std::nullopt, {true, true, false, onNote}},
+        {false, std::nullopt, {true, false, false, offNote}},
+        {false, true, {true, true, true, onNote}},
+        {true, false, {true, false, true, offNote}},
     };
     for (const auto& c : cases) {
         emails.weeklyOn = c.stored;

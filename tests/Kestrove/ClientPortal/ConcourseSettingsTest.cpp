@@ -28,6 +28,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
@@ -46,6 +47,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <tuple>
 
 #include <sys/stat.h>
@@ -721,27 +723,44 @@ TEST_F(ConcourseSettingsTest, OpeningAProjectShowsTheNewValueAtOnceAndTheStoredO
     EXPECT_EQ(toastTexts().size(), 1U);
 }
 
-// A Project's switch turned from the keyboard keeps the keyboard while its change is out: it looks
-// and acts disabled, where a disabled switch threw the focus on to the next row's.
-TEST_F(ConcourseSettingsTest, AProjectsSwitchTurnedFromTheKeyboardKeepsIt)
+// A switch turned from the keyboard keeps the keyboard while its change is out: heard busy and
+// taking no press, where a disabled switch threw the focus on to the next control. Once the answer
+// is in it is still there, taking presses again.
+TEST_F(ConcourseSettingsTest, ASwitchTurnedFromTheKeyboardKeepsIt)
 {
+    struct Turned {
+        const char* name;
+        std::function<QAbstractButton*()> toggle;
+        const char* path;
+        int status;
+        std::string answer;
+    };
+    const Turned turns[] = {
+        {"a Project's, refused", [this] { return pane->clientProjects()->row(1)->openSwitch(); },
+         "projects/1/concourse", 503, refusalJSON("unavailable", "Try later.")},
+        {"the weekly update's, refused", [this] { return pane->addressAndEmails()->weeklySwitch(); }, path, 422,
+         refusalJSON("weekly_day_invalid", "No such day.")},
+        {"the weekly update's, stored", [this] { return pane->addressAndEmails()->weeklySwitch(); }, path, 200,
+         concourseJSON(true).dump()},
+    };
     showLoadedPane();
-    pane->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
-    QAbstractButton* toggle = pane->clientProjects()->row(1)->openSwitch();
-    toggle->setFocus();
-    QTest::keyClick(toggle, Qt::Key_Space);
-    run();
-    ASSERT_EQ(sent(HTTPMethod::patch, "projects/1/concourse"), 1U);
-    EXPECT_TRUE(toggle->hasFocus());
-    EXPECT_FALSE(app::looksEnabled(*toggle)) << "busy while the change is out";
-    QTest::keyClick(toggle, Qt::Key_Space);
-    run();
-    EXPECT_EQ(sent(HTTPMethod::patch, "projects/1/concourse"), 1U) << "a busy switch takes no press";
-    transport->respond(HTTPMethod::patch, "projects/1/concourse", 503, refusalJSON("unavailable", "Try later."));
-    run();
-    EXPECT_TRUE(toggle->hasFocus());
-    EXPECT_TRUE(app::looksEnabled(*toggle));
+    for (const Turned& turn : turns) {
+        SCOPED_TRACE(turn.name);
+        QAbstractButton* toggle = turn.toggle();
+        ASSERT_TRUE(toggle && toggle->isEnabled());
+        const std::size_t before = sent(HTTPMethod::patch, turn.path);
+        ASSERT_TRUE(pressWithKeyboard(*toggle));
+        run();
+        ASSERT_EQ(sent(HTTPMethod::patch, turn.path), before + 1);
+        EXPECT_TRUE(keyboardKeptOn(*toggle, true));
+        QTest::keyClick(toggle, Qt::Key_Space);
+        QTest::keyClick(toggle, Qt::Key_Return);
+        run();
+        EXPECT_EQ(sent(HTTPMethod::patch, turn.path), before + 1) << "a busy switch takes no press";
+        ASSERT_TRUE(transport->respond(HTTPMethod::patch, turn.path, turn.status, turn.answer));
+        run();
+        EXPECT_TRUE(keyboardKeptOn(*toggle, false));
+    }
 }
 
 // The Projects are heard as the table they show: a screen reader moves by cell, says the heading

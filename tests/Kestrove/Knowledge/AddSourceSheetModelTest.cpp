@@ -90,6 +90,7 @@ TEST(AddSourceSheetModel, TheAddButtonFollowsTheModeAndWhatIsFilledIn)
         auto saving = c.fields;
         saving.saving = true;
         EXPECT_FALSE(app::canAdd(saving, *c.files));
+        EXPECT_EQ(app::addable(saving, *c.files), c.enabled) << "an add in flight leaves it busy, not unavailable";
         EXPECT_EQ(app::addButtonTitle(saving, *c.files), "Adding");
     }
     EXPECT_EQ(app::aiSwitchHelp(true), "Agents and AI providers may read these with a person's access.");

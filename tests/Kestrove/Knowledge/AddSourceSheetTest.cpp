@@ -8,6 +8,7 @@
 #include "Kestrove/Knowledge/TextEditorBox.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/ProjectDetail.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Knowledge/SourceFixtures.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -318,6 +319,28 @@ TEST_F(AddSourceSheetTest, ARefusalKeepsTheSheetOpenWithWhatWasTyped)
     answerHeldReads();
     EXPECT_EQ(added, std::vector<std::int64_t>{63});
     EXPECT_FALSE(sheet->isVisible());
+}
+
+// Pressed from the keyboard, Add keeps it while the source is sent, heard busy, and neither it nor
+// the sheet's Return sends again; refused, the keyboard is still on it, available for another try.
+TEST_F(AddSourceSheetTest, AddKeepsTheKeyboardUntilTheAnswerAndAfter)
+{
+    show(AddSourceMode::paste);
+    QTest::keyClicks(sheet->pasteTitle()->lineEdit(), QStringLiteral("Kick-off call"));
+    QTest::keyClicks(sheet->pasteContent()->editor(), QStringLiteral("Mara: we ship in May."));
+    QAbstractButton& add = *sheet->addButton();
+    ASSERT_TRUE(pressWithKeyboard(add));
+    run();
+    ASSERT_EQ(transport->requests(HTTPMethod::post, addPath).size(), 1u);
+    EXPECT_TRUE(keyboardKeptOn(add, true));
+    QTest::keyClick(&add, Qt::Key_Space);
+    QTest::keyClick(&add, Qt::Key_Return);
+    QTest::keyClick(sheet, Qt::Key_Return);
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::post, addPath).size(), 1u) << "sent again";
+    answer(HTTPMethod::post, addPath, 422, refusal);
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(keyboardKeptOn(add, false));
 }
 
 TEST_F(AddSourceSheetTest, ALinkNeedsAnAddressWithASchemeAndWhatItSays)

@@ -10,6 +10,7 @@
 #include "KestroveKit/Copy/CopyTaskTransfer.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "Platform/NlohmannJSON.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
@@ -137,7 +138,7 @@ TEST(ImportTasksFace, FollowsTheSheetFromEmptyToImporting)
         {"dry run failed", with([&](auto& s) { s.file = csv; }), "tablecells", true, "asana.csv",
          "Drop or choose another file", true, false, false, "Import 0 Tasks", false, true},
         {"importing", with([&](auto& s) { s.file = csv, s.preview = importSheetResult(11), s.importing = true; }),
-         "tablecells", true, "asana.csv", "Drop or choose another file", true, false, true, "Importing", false, false},
+         "tablecells", true, "asana.csv", "Drop or choose another file", true, false, true, "Importing", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +153,7 @@ TEST(ImportTasksFace, FollowsTheSheetFromEmptyToImporting)
         EXPECT_EQ(face.preview.has_value(), c.previewShown);
         EXPECT_EQ(face.importTitle, c.importTitle);
         EXPECT_EQ(face.importEnabled, c.importEnabled);
+        EXPECT_EQ(face.importBusy, c.state.importing);
         EXPECT_EQ(face.dropEnabled, c.dropEnabled);
     }
 
@@ -535,6 +537,30 @@ TEST_F(ImportTasksSheetTest, RefusalsKeepTheFileAndASecondTryCanFollow)
     EXPECT_TRUE(sheet->state().preview);
     EXPECT_TRUE(importButton()->isEnabled());
     EXPECT_EQ(toastTexts().size(), 2u);
+}
+
+// Pressed from the keyboard, Import keeps it while the import goes, heard busy, and neither it nor
+// the sheet's Return imports again; refused, the keyboard is still on it, available for another try.
+TEST_F(ImportTasksSheetTest, ImportKeepsTheKeyboardUntilTheAnswerAndAfter)
+{
+    show();
+    read(file("asana.csv", "Name\nBoard\n"));
+    ASSERT_TRUE(answer(importSheetAnswer({importSheetTaskJSON("WEB-5", "Board")})));
+    app::StyledButton* button = importButton();
+    ASSERT_TRUE(button && button->isEnabled());
+    ASSERT_TRUE(pressWithKeyboard(*button));
+    run();
+    ASSERT_EQ(sentImports(), 2u);
+    EXPECT_TRUE(keyboardKeptOn(*button, true));
+    QTest::keyClick(button, Qt::Key_Space);
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(sheet, Qt::Key_Return);
+    run();
+    EXPECT_EQ(sentImports(), 2u) << "imported again";
+
+    ASSERT_TRUE(answer({{"error", {{"code", "invalid_import"}, {"message", "The file has no Name column."}}}}, 422));
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(keyboardKeptOn(*button, false));
 }
 
 TEST_F(ImportTasksSheetTest, FilesThatCannotBeSentSayWhyAndSendNothing)

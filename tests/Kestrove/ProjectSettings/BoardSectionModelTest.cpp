@@ -48,8 +48,9 @@ TEST(BoardSectionModelTest, WhoMayChangeTheBoardAndWhatTheyRead)
     EXPECT_TRUE(app::boardSectionFace(project, true, false).rename);
 
     face = app::boardSectionFace(project, true, true);
-    EXPECT_FALSE(face.placementEnabled) << "nothing while a save runs";
-    EXPECT_FALSE(face.timelineEnabled);
+    EXPECT_TRUE(face.placementBusy) << "nothing while a save runs";
+    EXPECT_TRUE(face.timelineBusy);
+    EXPECT_TRUE(face.placementEnabled) << "told busy, not unavailable";
 }
 
 TEST(BoardSectionModelTest, StagesCardsAndTheTimelineFollowTheRecord)

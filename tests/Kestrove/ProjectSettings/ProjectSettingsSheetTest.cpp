@@ -27,6 +27,7 @@
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Controls/ConfirmationSheetSupport.h"
 #include "tests/Kestrove/Controls/IconInkSupport.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
@@ -44,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace kestrove::test {
 namespace {
@@ -877,6 +879,52 @@ TEST_F(ProjectSettingsSheetTest, ALeadsEditingButtonsOpenTheirSheetsAndATimeline
     EXPECT_EQ(settingsSent(*request), (json{{"timeline_in_review", false}}));
     EXPECT_TRUE(body<app::BoardSection>()->inReviewSwitch()->isChecked()) << "the stored value until the answer";
     EXPECT_FALSE(body<app::BoardSection>()->placementPicker()->isEnabled()) << "one save at a time";
+}
+
+// The board's placement picker and Timeline switches, changed from the keyboard, keep it while the
+// change is saved, heard busy and taking no press; refused, the keyboard is still on the same
+// control, taking presses again.
+TEST_F(ProjectSettingsSheetTest, TheBoardsControlsKeepTheKeyboardWhileTheirChangeIsSaved)
+{
+    auto project = stored(ProjectRole::lead);
+    project.timelineInReview = true;
+    project.timelineCompleted = false;
+    open(project, app::ProjectSettingsSection::board);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+    const struct {
+        const char* name;
+        std::function<QAbstractButton*(app::BoardSection&)> control;
+        // Changes it with the keyboard on it.
+        std::function<void(QAbstractButton&)> change;
+    } changes[] = {
+        {"the placement", [](app::BoardSection& board) -> QAbstractButton* { return board.placementPicker(); },
+         [](QAbstractButton& picker) {
+             auto& placement = static_cast<app::SettingsMenuPicker&>(picker);
+             placement.pick(1 - placement.chosen());
+         }},
+        {"work in review", [](app::BoardSection& board) -> QAbstractButton* { return board.inReviewSwitch(); },
+         [](QAbstractButton& toggle) { QTest::keyClick(&toggle, Qt::Key_Space); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        QAbstractButton* control = change.control(*body<app::BoardSection>());
+        ASSERT_TRUE(control && control->isEnabled());
+        const std::size_t before = transport->requests(HTTPMethod::patch, "projects/17").size();
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        change.change(*control);
+        run();
+        ASSERT_TRUE(transport->heldRequest(HTTPMethod::patch, "projects/17"));
+        EXPECT_TRUE(keyboardKeptOn(*control, true));
+        QTest::keyClick(control, Qt::Key_Space);
+        run();
+        EXPECT_EQ(transport->requests(HTTPMethod::patch, "projects/17").size(), before + 1) << "sent again";
+        ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 503));
+        run();
+        ASSERT_EQ(change.control(*body<app::BoardSection>()), control);
+        EXPECT_TRUE(keyboardKeptOn(*control, false));
+    }
 }
 
 TEST_F(ProjectSettingsSheetTest, ALeadsTwoEditButtonsAreHeardInsideGroupsNamedByTheirTitles)

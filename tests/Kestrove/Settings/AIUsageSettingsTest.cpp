@@ -12,6 +12,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -369,6 +370,30 @@ TEST_F(AIUsageSettingsTest, ReturnAnywhereInTheSetUpCardChecksAndSaves)
                                        R"({"error":{"code":"invalid_key","message":"That key did not work."}})"));
         run();
     }
+}
+
+// Pressed from the keyboard, "Check and save" keeps it while the key is checked, heard busy, and
+// neither it nor Return sends again; refused, the keyboard is still on it, available for another try.
+TEST_F(AIUsageSettingsTest, CheckAndSaveKeepsTheKeyboardWhileTheKeyIsChecked)
+{
+    openWith(aiUsageTestSettings(false));
+    QApplication::sendPostedEvents();
+    app::SetUpCard* card = pane->setUp();
+    ASSERT_NE(card, nullptr);
+    card->setKey("sk-ant-secret");
+    QAbstractButton& submit = *card->submitButton();
+    ASSERT_TRUE(pressWithKeyboard(submit));
+    run();
+    ASSERT_EQ(patches("companies/3/ai").size(), 1U);
+    EXPECT_TRUE(keyboardKeptOn(submit, true));
+    QTest::keyClick(&submit, Qt::Key_Space);
+    QTest::keyClick(&submit, Qt::Key_Return);
+    run();
+    EXPECT_EQ(patches("companies/3/ai").size(), 1U) << "sent again";
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/ai", 422,
+                                   R"({"error":{"code":"invalid_key","message":"That key did not work."}})"));
+    run();
+    EXPECT_TRUE(keyboardKeptOn(submit, false));
 }
 
 TEST_F(AIUsageSettingsTest, TheFoldedCardCountsTheProjectsAsTheSettingsChange)

@@ -12,7 +12,9 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
@@ -94,8 +96,8 @@ TEST(AccountSettingsFace, RowsAndSectionsFollowTheAccountAndTheSampleData)
         const auto face = app::accountSettingsFace(inputs);
         EXPECT_EQ(face.clarify, c.clarify) << c.saving;
         EXPECT_EQ(face.placement, c.placement) << c.saving;
-        EXPECT_EQ(face.clarifyEnabled, !c.saving);
-        EXPECT_EQ(face.placementEnabled, !c.saving);
+        EXPECT_EQ(face.clarifyBusy, c.saving);
+        EXPECT_EQ(face.placementBusy, c.saving);
     }
 }
 
@@ -123,7 +125,7 @@ TEST_F(AccountSettingsTest, TheShownPlacementSendsNothingAnOfflineClarifySprings
     QTest::mouseClick(&toggle, Qt::LeftButton);
     EXPECT_TRUE(pane.savingClarify());
     EXPECT_FALSE(toggle.isChecked());
-    EXPECT_FALSE(toggle.isEnabled());
+    EXPECT_FALSE(app::looksEnabled(toggle));
     EXPECT_EQ(toggle.fade().running(), app::ControlTransitions::quick);
     advanceFrames(3);
     const double away = toggle.fade().current().travel;
@@ -136,7 +138,7 @@ TEST_F(AccountSettingsTest, TheShownPlacementSendsNothingAnOfflineClarifySprings
     run();
     EXPECT_FALSE(pane.savingClarify());
     EXPECT_TRUE(toggle.isChecked()) << "the stored value shows again";
-    EXPECT_TRUE(toggle.isEnabled());
+    EXPECT_TRUE(app::looksEnabled(toggle));
     EXPECT_EQ(toggle.fade().running(), app::ControlTransitions::quick);
     EXPECT_LE(toggle.fade().current().travel, away + 0.2) << "from where the knob stood";
     advanceFrames(3);
@@ -209,6 +211,37 @@ TEST_F(AccountSettingsTest, ThePlacementChoicesAreHeardAsRadioButtonsWhoseToggle
     const auto patches = transport->requests(HTTPMethod::patch, "me");
     ASSERT_EQ(patches.size(), 1U);
     EXPECT_EQ(patches.front().body.value_or(""), R"({"new_task_placement":"bottom"})");
+}
+
+// The clarify switch and a placement choice pressed from the keyboard keep it while the change is
+// saved, heard busy and taking no press; refused, the keyboard is still there, taking presses again.
+TEST_F(AccountSettingsTest, AChangePressedFromTheKeyboardKeepsItWhileItIsSaved)
+{
+    enterWorkspace();
+    model->store()->setAccount(accountTestAccount(PersonalSettings{true, NewTaskPlacement::top, std::nullopt}));
+    app::AccountSettings pane(*model);
+    pane.resize(520, 640);
+    const struct {
+        const char* name;
+        QAbstractButton* control;
+    } presses[] = {
+        {"the clarify switch", pane.clarifySwitch()},
+        {"the bottom placement", pane.placementChoice(NewTaskPlacement::bottom)},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.name);
+        const std::size_t before = sent(HTTPMethod::patch, "me");
+        ASSERT_TRUE(pressWithKeyboard(*press.control));
+        run();
+        ASSERT_EQ(sent(HTTPMethod::patch, "me"), before + 1);
+        EXPECT_TRUE(keyboardKeptOn(*press.control, true));
+        QTest::keyClick(press.control, Qt::Key_Space);
+        run();
+        EXPECT_EQ(sent(HTTPMethod::patch, "me"), before + 1) << "saved again";
+        ASSERT_TRUE(transport->respond(HTTPMethod::patch, "me", 503));
+        run();
+        EXPECT_TRUE(keyboardKeptOn(*press.control, false));
+    }
 }
 
 TEST_F(AccountSettingsTest, SignOutEndsTheSessionOfTheStoreShown)

@@ -5,8 +5,11 @@
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,7 +48,7 @@ TEST(GeneralSettingsFace, TheProjectViewRowNeedsARealAccountThatNamesATab)
                   c.shows);
     const auto saving = app::generalSettingsFace(AppearancePreference::light, false, false,
                                                  generalTestAccount(ProjectTab::list), ProjectMode::list, true);
-    EXPECT_FALSE(saving.projectModeEnabled);
+    EXPECT_TRUE(saving.projectModeBusy);
     EXPECT_EQ(saving.appearance, AppearancePreference::light);
     EXPECT_EQ(app::generalProjectModeOptions().size(), 5U);
     EXPECT_EQ(app::generalProjectModeOptions().front(), ProjectMode::overview);
@@ -105,6 +108,30 @@ TEST_F(GeneralSettingsTest, TheProjectViewIsSavedOnceAndAFailureGivesThePickerBa
     EXPECT_TRUE(pane.projectModePicker()->isEnabled());
     EXPECT_EQ(pane.projectModePicker()->text(), "Board");
     EXPECT_FALSE(toastTexts().empty());
+}
+
+// A view chosen from the picker's menu with the keyboard leaves the keyboard on the picker while it
+// is saved, heard busy and opening no menu; refused, the keyboard is still there, the picker available.
+TEST_F(GeneralSettingsTest, TheProjectViewPickerKeepsTheKeyboardWhileItsChoiceIsSaved)
+{
+    enterWorkspace();
+    model->store()->setAccount(generalTestAccount(ProjectTab::board));
+    app::GeneralSettings pane(*model);
+    app::SettingsMenuPicker& picker = *pane.projectModePicker();
+    pane.show();
+    QApplication::setActiveWindow(&pane);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+    picker.setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), &picker);
+    pane.chooseProjectMode(ProjectMode::timeline);
+    run();
+    ASSERT_EQ(sent(HTTPMethod::patch, "me"), 1U);
+    EXPECT_TRUE(keyboardKeptOn(picker, true));
+    QTest::keyClick(&picker, Qt::Key_Space);
+    EXPECT_FALSE(QApplication::activePopupWidget()) << "a busy picker opens no menu";
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "me", 503));
+    run();
+    EXPECT_TRUE(keyboardKeptOn(picker, false));
 }
 
 } // namespace

@@ -31,7 +31,10 @@ TEST(CompanyEntrySheetModel, TheTextMaySendOnceItIsNotBlankAndNothingIsUnderWay)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(app::canSubmitCompanyEntry(c.entry, c.text, c.busy), c.may);
-        EXPECT_EQ(app::companyEntryFace(c.entry, c.text, c.busy).actionEnabled, c.may);
+        const app::CompanyEntryFace face = app::companyEntryFace(c.entry, c.text, c.busy);
+        EXPECT_EQ(face.actionBusy, c.busy);
+        // A busy button is told busy, not unavailable.
+        EXPECT_EQ(face.actionEnabled, app::canSubmitCompanyEntry(c.entry, c.text, false));
     }
     EXPECT_EQ(app::companyEntryTrimmed(CompanyEntry::join, " \tab-cd\n "), "ab-cd\n");
     EXPECT_EQ(app::companyEntryTrimmed(CompanyEntry::start, " \tAcme Ltd\n "), "Acme Ltd");
