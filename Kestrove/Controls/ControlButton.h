@@ -1,10 +1,11 @@
 #pragma once
 
 // What the shared buttons have in common: a rounded hit area, the pointer's hover, a look that
-// follows hover and press (a press at once, everything else fading), and a text that is literal
-// unless the app's own text marks a key.
+// follows hover and press (a press at once, everything else fading), whether the keyboard brought
+// the focus, and a text that is literal unless the app's own text marks a key.
 
 #include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/LiteralText.h"
 
 #include <QAbstractButton>
@@ -76,6 +77,14 @@ protected:
         if (fade_ != nullptr) fade_->moveTo(lookNow(), transitionFor(change));
     }
 
+    // Whether the button draws the focus mark now: the keyboard brought the focus and it stays.
+    bool focusMarkShown() const { return focusShown_(*this); }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        focusShown_.focusIn(*event);
+        Button::focusInEvent(event);
+    }
+
     bool hitButton(const QPoint& pos) const override { return withinRoundedRect(this->rect(), cornerRadius(), pos); }
     bool event(QEvent* event) override
     {
@@ -103,6 +112,7 @@ private:
     bool marksKey() const { return !mnemonicText_.isEmpty() && this->text() == mnemonicText_; }
 
     bool hovered_ = false;
+    FocusShown focusShown_;
     ControlFade* fade_ = nullptr;
     QString mnemonicText_;
     QString shownWords_;

@@ -71,13 +71,7 @@ void IconButton::paintEvent(QPaintEvent*)
         painter.setPen(ink);
         painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, shownText());
     }
-    if (focusShown_(*this)) paintFocusMark(painter, *this, bounds, iconRadius);
-}
-
-void IconButton::focusInEvent(QFocusEvent* event)
-{
-    focusShown_.focusIn(*event);
-    QAbstractButton::focusInEvent(event);
+    if (focusMarkShown()) paintFocusMark(painter, *this, bounds, iconRadius);
 }
 
 void IconButton::changeEvent(QEvent* event)

@@ -4,7 +4,6 @@
 // while the keyboard has brought the focus to it.
 
 #include "Kestrove/Controls/ControlButton.h"
-#include "Kestrove/Controls/FocusMark.h"
 
 #include <functional>
 
@@ -37,12 +36,10 @@ protected:
     double cornerRadius() const override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     IconButtonStyle style_;
     Glyph glyph_;
-    FocusShown focusShown_;
 };
 
 } // namespace kestrove::app

@@ -264,15 +264,9 @@ void SidebarRow::resizeEvent(QResizeEvent* event)
 void SidebarRow::paintEvent(QPaintEvent* event)
 {
     RowButton::paintEvent(event);
-    if (!focusShown_(*this)) return;
+    if (!focusMarkShown()) return;
     QPainter painter(this);
     paintFocusMark(painter, *this, QRectF(rect()), 7);
-}
-
-void SidebarRow::focusInEvent(QFocusEvent* event)
-{
-    focusShown_.focusIn(*event);
-    RowButton::focusInEvent(event);
 }
 
 void SidebarRow::placeLeading()

@@ -127,7 +127,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void placeLeading();
@@ -142,7 +141,6 @@ private:
     SidebarBadge* badge_ = nullptr;
     QLabel* trailing_ = nullptr;
     QWidget* content_ = nullptr;
-    FocusShown focusShown_;
 };
 
 // ---- Expand control ------------------------------------------------------------------------------

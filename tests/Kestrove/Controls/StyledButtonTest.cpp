@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/StyledButton.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -190,6 +191,29 @@ TEST_F(StyledButtonWidget, TheRoundedBodyIsTheHitArea)
     EXPECT_EQ(clicks, 0) << "the rounded corner is outside";
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(2, button->height() / 2));
     EXPECT_EQ(clicks, 1) << "the padding is inside";
+}
+
+// A keyboard user sees which button Tab is on, whatever its style; a click shows nothing.
+TEST_F(StyledButtonWidget, EveryStyleShowsTheFocusMarkOnlyFromTheKeyboard)
+{
+    const struct {
+        const char* name;
+        StyledButtonBody body;
+    } styles[] = {{"primary", PrimaryButtonStyle{}.body()},     {"secondary", SecondaryButtonStyle{}.body()},
+                  {"ink", InkButtonStyle{}.body()},             {"ghost", GhostButtonStyle{}.body()},
+                  {"destructive", DestructiveButtonStyle{}.body()}};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const auto& style : styles) {
+        SCOPED_TRACE(style.name);
+        auto* button = new StyledButton(style.body, &window);
+        button->setText(QStringLiteral("Save"));
+        button->resize(button->sizeHint());
+        button->show();
+        expectFocusMarkOnlyFromTheKeyboard(*button);
+        delete button;
+    }
 }
 
 } // namespace
