@@ -101,13 +101,15 @@ BoardColumnLook boardColumnLook(const BoardColumnInput& input)
 
 // ---- Arrivals badge ------------------------------------------------------------------------------
 
-// "+3" in the accent ink, fading in and out as arrivals come and go.
+// "+3" in the accent ink, fading in and out as arrivals come and go; a new count cross-fades from
+// the one shown, on the same motion.
 class BoardColumn::ArrivalsBadge final : public QWidget {
 public:
     explicit ArrivalsBadge(QWidget* parent) : QWidget(parent)
     {
         setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        swap_ = new QObject(this);
         hide();
     }
 
@@ -116,7 +118,9 @@ public:
         setToolTip(qt(help));
         setAccessibleName(qt(help));
         if (text) {
-            text_ = qt(*text);
+            const QString next = qt(*text);
+            if (wanted_ && opacity_ > 0 && next != text_) crossFadeFrom(text_);
+            text_ = next;
             updateGeometry();
             if (!wanted_) {
                 wanted_ = true;
@@ -134,16 +138,23 @@ public:
 
     QSize sizeHint() const override
     {
+        // Wide enough for the count it leaves too while the two cross-fade.
         const QFontMetricsF metrics(font());
-        return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))), columnHeaderHeight};
+        const double width = std::max(metrics.horizontalAdvance(text_),
+                                      swapLevel_ < 1 ? metrics.horizontalAdvance(leaving_) : 0.0);
+        return {static_cast<int>(std::ceil(width)), columnHeaderHeight};
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setOpacity(opacity_);
         painter.setPen(resolve(ViewColor::accentInk, *this));
+        if (swapLevel_ < 1) {
+            painter.setOpacity(opacity_ * (1 - swapLevel_));
+            painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, leaving_);
+        }
+        painter.setOpacity(opacity_ * swapLevel_);
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text_);
     }
 
@@ -159,7 +170,24 @@ private:
         });
     }
 
+    void crossFadeFrom(const QString& shown)
+    {
+        // A count already on its way out of an earlier change leaves from where the swap stands.
+        leaving_ = swapLevel_ >= 0.5 ? shown : leaving_;
+        stopAnimations(*swap_);
+        const QPointer<ArrivalsBadge> self(this);
+        animate(swap_, motion(Animation::quick(), reducesMotion()), 0, 0, 1, [self](double level) {
+            if (!self) return;
+            self->swapLevel_ = level;
+            if (level >= 1) self->updateGeometry();
+            self->update();
+        });
+    }
+
     QString text_;
+    QString leaving_;
+    QObject* swap_ = nullptr;
+    double swapLevel_ = 1;
     bool wanted_ = false;
     double opacity_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/Tones.h"
 #include "KestroveKit/Copy/CopyCapture.h"
@@ -170,7 +171,7 @@ void CaptureCard::showFailure(bool animated)
 {
     motion_->play(
         Animation::quick(),
-        [this] {
+        [this, animated] {
             // A press of "Retry" takes the button away: the keyboard stays on the card, which is
             // heard saying the capture is on its way, rather than jumping to whatever comes next.
             QWidget* keyboard = QApplication::focusWidget();
@@ -184,8 +185,13 @@ void CaptureCard::showFailure(bool animated)
                     editButton_->setFocus(Qt::OtherFocusReason);
             }
             if (content_.failure) {
-                if (auto* message = failureBlock_->findChild<ThemedLabel*>(QStringLiteral("captureFailureMessage")))
-                    message->setText(qt(*content_.failure));
+                if (auto* message = failureBlock_->findChild<ThemedLabel*>(QStringLiteral("captureFailureMessage"))) {
+                    // One failure after another: the new reason cross-fades from the one shown.
+                    if (animated && failureBlock_->isVisible())
+                        crossFadeText(*message, qt(*content_.failure), motion(Animation::quick(), reducesMotion()));
+                    else
+                        message->setText(qt(*content_.failure));
+                }
                 retryButton_->setVisible(content_.offersRetry);
             }
             failureBlock_->setVisible(content_.failure.has_value());

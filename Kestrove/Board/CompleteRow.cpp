@@ -51,7 +51,7 @@ CompleteRow::CompleteRow(const TaskSummary& task, int identifierWidth, bool isSe
     identifier->setContentsMargins(0, std::max(0, static_cast<int>(std::lround(drop))), 0, 0);
     row->addWidget(identifier, 0, Qt::AlignTop);
     row->addWidget(title_, 1, Qt::AlignTop);
-    hoverFade_ = new HoverFade(this, [this] { refreshTitle(); });
+    hoverFade_ = new HoverFade(this, [this] { refreshTitleInk(); });
     AccessibleActions::on(*this).oneElement(QAccessible::Button)
         .selectable([this] { return selected_; }, AccessibleActions::Choice::amongSeveral);
     setRecord(task, identifierWidth, arrivedAt, now, calendar);
@@ -79,16 +79,25 @@ void CompleteRow::setSelected(bool selected)
 
 void CompleteRow::refreshTitle()
 {
-    const QColor title =
-        mixedColour(resolve(Tokens::Palette::text2, *this), resolve(Tokens::Palette::text1, *this), hoverFade_->level());
-    QString html = QStringLiteral("<span style=\"color:%1\">%2</span>")
-                       .arg(title.name(QColor::HexArgb), qt(titleText_).toHtmlEscaped());
+    // The title takes the label's own ink; the arrival keeps the accent's.
+    QString html = qt(titleText_).toHtmlEscaped();
     if (!arrival_.empty()) {
         html += QStringLiteral("<span style=\"color:%1\">%2</span>")
                     .arg(resolve(Tokens::Palette::accentInk, *this).name(QColor::HexArgb),
                          qt(arrival_).toHtmlEscaped());
     }
     if (title_->text() != html) title_->setText(html);
+    refreshTitleInk();
+}
+
+void CompleteRow::refreshTitleInk()
+{
+    const QColor ink =
+        mixedColour(resolve(Tokens::Palette::text2, *this), resolve(Tokens::Palette::text1, *this), hoverFade_->level());
+    if (title_->palette().color(title_->foregroundRole()) == ink) return;
+    QPalette palette = title_->palette();
+    palette.setColor(title_->foregroundRole(), ink);
+    title_->setPalette(palette);
 }
 
 void CompleteRow::enterEvent(QEnterEvent* event)

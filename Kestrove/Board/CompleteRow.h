@@ -54,6 +54,9 @@ protected:
 
 private:
     void refreshTitle();
+    // The title's ink at the hover fade's level, through the label's palette: a new text on every
+    // step would lay the row out again each frame.
+    void refreshTitleInk();
 
     std::string titleText_;
     std::string arrival_;

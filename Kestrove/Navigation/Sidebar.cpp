@@ -378,6 +378,8 @@ void Sidebar::refresh()
     placedOnce_ = true;
     placing_ = motion ? motion : &Animation::standard();
     selection_->setAnimation(*placing_);
+    // The highlight slides to the new row; under Reduce Motion it fades from row to row instead.
+    selectionChange_ = motion ? &app::motion(*motion, reducesMotion()) : nullptr;
     if (rowsStay)
         place();
     else
@@ -555,7 +557,7 @@ void Sidebar::placeNavigation()
     for (const auto& row : layout_.navigation) {
         const SidebarRowLook look{row.symbol, row.title, row.selected, 0, row.badge, row.badgeFlips, {}, {}};
         auto* widget = keep<SidebarRow>("row-" + row.key, [&] { return new SidebarRow(look, selection_); });
-        widget->apply(look);
+        widget->apply(look, selectionChange_);
         widget->setAction([this, destination = row.destination] { model_.navigate(destination); });
         placeSidebarWidget(*upper_, index++, *widget);
     }
@@ -654,7 +656,7 @@ void Sidebar::placeSections()
                     new ProjectDragSource(*made, entry.draggable, project.id, project.name);
                     return made;
                 });
-                row->apply(look);
+                row->apply(look, selectionChange_);
                 row->setAction([this, id = project.id] { openProject(id); });
                 if (auto* expand = qobject_cast<ExpandControl*>(row->leading())) {
                     const bool flips = expand->expanded() != entry.expanded;
@@ -679,7 +681,7 @@ void Sidebar::placeSections()
                     bullet->setAttribute(Qt::WA_TransparentForMouseEvents);
                     return new SidebarRow(look, selection_, bullet);
                 });
-                row->apply(look);
+                row->apply(look, selectionChange_);
                 row->setAction([this, id = project.id, deliverable = line.id] { openDeliverable(id, deliverable); });
                 placeSidebarWidget(content, index++, *row);
             }

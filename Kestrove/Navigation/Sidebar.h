@@ -109,6 +109,9 @@ private:
     const Animation* refreshMotion_ = nullptr;
     // What the change being placed plays on.
     const Animation* placing_ = &Animation::standard();
+    // What a row's own highlight fades on as the selection moves: none when the change plays
+    // without motion.
+    const Animation* selectionChange_ = nullptr;
     bool placedOnce_ = false;
     LayoutMotion* motion_ = nullptr;
 

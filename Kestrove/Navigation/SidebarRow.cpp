@@ -191,7 +191,7 @@ SidebarRow::SidebarRow(const SidebarRowLook& look, GlideNamespace* selection, QW
     apply(look);
 }
 
-void SidebarRow::apply(const SidebarRowLook& look)
+void SidebarRow::apply(const SidebarRowLook& look, const Animation* selectionChange)
 {
     // The sidebar places every row again on each change of the workspace: a row whose look stayed
     // must not be laid out and drawn again with it.
@@ -230,7 +230,7 @@ void SidebarRow::apply(const SidebarRowLook& look)
 
     setToolTip(look.trailingMeaning ? sidebarText(*look.trailingMeaning) : QString());
     tellName();
-    setSelected(look.selected);
+    setSelected(look.selected, selectionChange);
     placeLeading();
     update();
 }

@@ -113,7 +113,8 @@ public:
     SidebarRow(const SidebarRowLook& look, GlideNamespace* selection, QWidget* leading = nullptr,
                QWidget* parent = nullptr);
 
-    void apply(const SidebarRowLook& look);
+    // A change of the selection shows on `selectionChange` (see RowButton::setSelected), else at once.
+    void apply(const SidebarRowLook& look, const Animation* selectionChange = nullptr);
     const SidebarRowLook& look() const noexcept { return look_; }
     void setAction(std::function<void()> action) { action_ = std::move(action); }
     QWidget* leading() const noexcept { return leading_; }

@@ -7,10 +7,13 @@
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/Tones.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -187,6 +190,39 @@ TEST_F(BoardColumnWidgetTest, TheNewTaskButtonAddsAndTheHeaderFollowsEachInput)
     ready.count = 1;
     column.apply(ready);
     EXPECT_EQ(description(), "Nothing is waiting to start. Approved Tasks wait here.");
+}
+
+// A new count of arrivals cross-fades from the one shown, on the quick motion or the short ease
+// under Reduce Motion.
+TEST_F(BoardColumnWidgetTest, ANewArrivalsCountCrossFadesFromTheOneShown)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        auto review = boardColumnOf(StageCategory::review, 5);
+        review.arrivals = 2;
+        app::BoardColumn column(review, scroller, nullptr);
+        column.resize(280, 500);
+        column.show();
+        stepMotions(column, 1);
+        auto* badge = column.findChild<QWidget*>(QStringLiteral("columnArrivals"));
+        ASSERT_NE(badge, nullptr);
+        const auto drawn = [badge] {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return badge->grab(QRect(0, 0, 24, badge->height())).toImage();
+        };
+        const QImage two = drawn();
+        review.arrivals = 3;
+        column.apply(review);
+        EXPECT_EQ(runningDurations(*badge), std::vector<int>{120});
+        stepMotions(column, 0.5);
+        const QImage between = drawn();
+        stepMotions(column, 1);
+        const QImage three = drawn();
+        EXPECT_NE(two, three);
+        EXPECT_NE(between, two);
+        EXPECT_NE(between, three);
+    }
 }
 
 TEST_F(BoardColumnWidgetTest, CardsAreKeptInOrderAndThoseLeftOutGo)

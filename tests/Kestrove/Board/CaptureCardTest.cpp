@@ -4,10 +4,14 @@
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -115,8 +119,9 @@ TEST_F(CaptureCardView, RetryThenSendingFadesTheFailureOutAndTheNumberFlipsIn)
     QTest::mouseClick(made->retryButton(), Qt::LeftButton);
     EXPECT_EQ(retries, 1);
     made->setCapture(captureOf(Capture::Sending{}));
-    // The fade runs on the real clock, which a loaded machine stretches.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !made->failureBlock()->isVisibleTo(made); }, 3000));
+    stepMotions(host, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(made->failureBlock()->isVisibleTo(made));
     EXPECT_TRUE(made->display().content().dimmed);
     // It says the key it shows, and the number once it has come.
     EXPECT_EQ(made->accessibleName().toStdString(), "KES, Replace the platform clocks, being captured");
@@ -127,6 +132,28 @@ TEST_F(CaptureCardView, RetryThenSendingFadesTheFailureOutAndTheNumberFlipsIn)
     EXPECT_EQ(made->display().content().length, std::optional<std::size_t>(3));
     EXPECT_FALSE(made->display().content().dimmed);
     EXPECT_EQ(made->display().content().label, "Replace the platform clocks, being captured");
+}
+
+// One failure after another keeps the block and cross-fades its reason, on the quick motion or the
+// short ease under Reduce Motion.
+TEST_F(CaptureCardView, ANewReasonCrossFadesFromTheOneShown)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        auto* made = card(captureOf(CaptureFailure{CaptureFailure::NoAnswer{}}));
+        made->show();
+        auto* message = made->failureBlock()->findChild<QLabel*>(QStringLiteral("captureFailureMessage"));
+        ASSERT_NE(message, nullptr);
+        made->setCapture(captureOf(CaptureFailure{CaptureFailure::Offline{}}));
+        EXPECT_EQ(message->text(), "You are offline.");
+        EXPECT_NE(app::fadingTextOf(*message), nullptr) << "the old reason fades out where it stood";
+        EXPECT_TRUE(made->failureBlock()->isVisibleTo(made));
+        stepMotions(host, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(app::fadingTextOf(*message), nullptr);
+        delete made;
+    }
 }
 
 // "Retry" pressed from the keyboard goes with the failure (or alone, when the capture is then

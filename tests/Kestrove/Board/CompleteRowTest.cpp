@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
+#include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -11,6 +12,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -59,28 +61,38 @@ TEST(CompleteRow, TitlesLineUpWhateverTheIdentifierAndTheSelectionLeavesTheTextI
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 
+// The title deepens on the quick fade while hovered, by its ink alone: the row is not laid out
+// again on the way.
 TEST(CompleteRow, TheTitleDeepensOverTheQuickFadeWhileHovered)
 {
     QtMessageGuard guard;
     QWidget column;
-    auto* row = new app::CompleteRow(cardTask(StageCategory::complete), 60, false, std::nullopt,
+    auto* holder = new QVBoxLayout(&column);
+    auto* row = new app::CompleteRow(cardTask(StageCategory::complete), 60, false, at("2026-03-05T09:05:00Z"),
                                      at("2026-03-05T16:00:00Z"), platform::Calendar::utc(), &column);
-    row->setGeometry(0, 0, 260, row->sizeHint().height());
+    holder->addWidget(row);
     column.show();
-    const auto colourName = [](const auto& colour, const QWidget& on) {
-        return app::resolve(colour, on).name(QColor::HexArgb);
-    };
-    const QString rest = colourName(Tokens::Palette::text2, *row);
-    const QString hovered = colourName(Tokens::Palette::text1, *row);
-    EXPECT_NE(row->titleLabel().text().indexOf(rest), -1);
+    QApplication::processEvents();
+    const auto titleInk = [row] { return row->titleLabel().palette().color(row->titleLabel().foregroundRole()); };
+    const QColor rest = app::resolve(Tokens::Palette::text2, *row);
+    const QColor hovered = app::resolve(Tokens::Palette::text1, *row);
+    ASSERT_NE(rest, hovered);
+    EXPECT_EQ(titleInk(), rest);
+    const QString arrivalInk = app::resolve(Tokens::Palette::accentInk, *row).name(QColor::HexArgb);
+    EXPECT_NE(row->titleLabel().text().indexOf(arrivalInk), -1);
+    EventCount layouts(QEvent::LayoutRequest, {&column}, true);
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
     QApplication::sendEvent(row, &enter);
     EXPECT_EQ(runningDurations(*row), std::vector<int>{120});
     stepMotions(*row, 0.5);
-    EXPECT_EQ(row->titleLabel().text().indexOf(rest), -1);
-    EXPECT_EQ(row->titleLabel().text().indexOf(hovered), -1) << "between the two colours";
+    QApplication::processEvents();
+    EXPECT_NE(titleInk(), rest);
+    EXPECT_NE(titleInk(), hovered) << "between the two colours";
     stepMotions(*row, 1);
-    EXPECT_NE(row->titleLabel().text().indexOf(hovered), -1);
+    QApplication::processEvents();
+    EXPECT_EQ(titleInk(), hovered);
+    EXPECT_NE(row->titleLabel().text().indexOf(arrivalInk), -1) << "the arrival keeps the accent";
+    EXPECT_EQ(layouts.count, 0);
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 

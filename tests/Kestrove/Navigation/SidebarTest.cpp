@@ -275,6 +275,33 @@ TEST_F(SidebarViewTest, GoingToAnotherShownProjectMovesNoRowAndAGlideUnderWayPla
     EXPECT_EQ(drawnTop("header-category-2"), placedTop("header-category-2"));
 }
 
+// Under Reduce Motion nothing slides: the highlight fades out of the row it leaves as it fades into
+// the new one, on the short ease.
+TEST_F(SidebarViewTest, UnderReduceMotionTheHighlightFadesFromRowToRow)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    model->navigate(Destination::project(5));
+    settle();
+    stepMotions(*sidebar, 1);
+    model->navigate(Destination::project(6));
+    settle();
+    auto* left = shown<app::SidebarRow>("row-project-5");
+    auto* chosen = shown<app::SidebarRow>("row-project-6");
+    ASSERT_TRUE(left && chosen);
+    for (auto* row : {left, chosen}) {
+        const auto lengths = runningDurations(*row);
+        EXPECT_EQ(std::set<int>(lengths.begin(), lengths.end()), std::set<int>{120});
+    }
+    stepMotions(*sidebar, 0.5);
+    EXPECT_GT(chosen->highlightLevel(), 0);
+    EXPECT_LT(chosen->highlightLevel(), 1);
+    EXPECT_GT(left->highlightLevel(), 0);
+    EXPECT_LT(left->highlightLevel(), 1);
+    stepMotions(*sidebar, 1);
+    EXPECT_EQ(chosen->highlightLevel(), 1);
+    EXPECT_EQ(left->highlightLevel(), 0);
+}
+
 TEST_F(SidebarViewTest, TheCompanySwitcherShowsWithOrWithoutACompany)
 {
     auto* switcher = sidebar->companySwitcher();
