@@ -121,12 +121,16 @@ TEST(Shake, TheCardMovesWithoutItsLayoutAndReturnsToItsPlace)
     QWidget column;
     auto* card = shownCard(column);
     app::Shake::play(*card, 2);
+    // Frames of 16 ms over the 0.42 s swing.
     int furthest = 0;
-    for (int i = 0; i < 60 && boardChild<app::Shake>(*card); ++i) {
-        QTest::qWait(10);
+    for (int frame = 1; frame <= 26; ++frame) {
+        stepMotions(*card, frame / 26.0);
         furthest = std::max(furthest, std::abs(card->x() - 20));
+        EXPECT_EQ(card->y(), 10) << "frame " << frame;
     }
-    QTest::qWait(50);
+    stepMotions(*card, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(boardChild<app::Shake>(*card)) << "the shake is gone once it has played";
     EXPECT_EQ(card->pos(), QPoint(20, 10));
     EXPECT_GE(furthest, 3);
     EXPECT_LE(furthest, 6);
