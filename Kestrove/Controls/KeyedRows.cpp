@@ -7,17 +7,18 @@
 #include "Kestrove/Platform/TabOrder.h"
 
 #include <QAbstractAnimation>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QSpacerItem>
+#include <QSplitter>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -140,6 +141,49 @@ public:
 private:
     std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies_;
 };
+
+// What draws the picture of a leaving row at `frame` of `box` that the box, closing by `room`, would
+// cut off: the nearest widget above the box that holds all of it however far it closes with the box,
+// a window, or a scroll area's viewport, whose size no content changes. A splitter, which makes every
+// widget given to it a pane of its own, is passed over.
+QWidget* keyedRowsPictureHost(QWidget& box, QRect frame, int room)
+{
+    for (QWidget* at = &box; !at->isWindow() && at->parentWidget();) {
+        frame.translate(at->pos());
+        at = at->parentWidget();
+        if (qobject_cast<QSplitter*>(at) && !at->isWindow()) continue;
+        const auto* area = qobject_cast<QAbstractScrollArea*>(at->parentWidget());
+        if (at->isWindow() || (area && area->viewport() == at) || frame.bottom() + 1 <= at->height() - room) return at;
+    }
+    return nullptr;
+}
+
+bool keyedRowsLaidOutBy(QLayout& layout, const QWidget& widget)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() == &widget) return true;
+        if (QLayout* inner = item->layout(); inner && keyedRowsLaidOutBy(*inner, widget)) return true;
+    }
+    return false;
+}
+
+// Stacks `picture` in `host` over what holds `box` and what the host lays out after it, which takes
+// the room the row gives back, beneath what the host places by hand (an overlay).
+void keyedRowsStackPicture(QWidget& picture, QWidget& host, const QWidget& box)
+{
+    picture.raise();
+    const QWidget* branch = &box;
+    while (branch->parentWidget() != &host) branch = branch->parentWidget();
+    const QObjectList& order = host.children();
+    for (auto at = std::find(order.begin(), order.end(), branch) + 1; at < order.end(); ++at) {
+        if (*at == &picture || !(*at)->isWidgetType()) continue;
+        auto* sibling = static_cast<QWidget*>(*at);
+        if (sibling->isWindow() || (host.layout() && keyedRowsLaidOutBy(*host.layout(), *sibling))) continue;
+        picture.stackUnder(sibling);
+        return;
+    }
+}
 
 } // namespace
 
@@ -344,6 +388,7 @@ void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool redu
     keyedRowsHoldFocus(row);
     // Gone at once, it is what an owner's own motion around the list fades where it stood.
     if (!animated) {
+        dropStandIn(row);
         // Still laid out in the box, it is drawn in the box's picture.
         if (keepsDropped_) {
             dropped_.emplace_back(&row);
@@ -378,6 +423,7 @@ void KeyedRows::forget(const RowKey& id, QWidget& gone)
 {
     const auto found = leaving_.find(id);
     if (found != leaving_.end() && found->second == &gone) leaving_.erase(found);
+    dropStandIn(gone);
     layout_.removeWidget(&gone);
     gone.hide();
     gone.deleteLater();
@@ -387,14 +433,15 @@ void KeyedRows::forget(const RowKey& id, QWidget& gone)
 void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
 {
     const bool reduce = reducesMotion();
-    // Standing still, a leaving row keeps its room until it has faded; on a curve kept under
-    // Reduce Motion its room closes on it, as without.
+    // Standing still, the rows take their new places at once and a leaving row's room is given
+    // back at once; on a curve kept under Reduce Motion its room closes on it, as without.
     const bool still = standsStill(motion_.animation, reduce);
     const std::set<RowKey> listed(ids.begin(), ids.end());
-    // A leaving row its owner deleted is forgotten.
+    // A leaving row its owner deleted is forgotten, and so is its picture.
     for (auto it = leaving_.begin(); it != leaving_.end();) it = it->second ? std::next(it) : leaving_.erase(it);
+    std::erase_if(standIns_, [](const auto& entry) { return !entry.second; });
 
-    // What the layout holds now, in order: listed rows and, under Reduce Motion, leaving ones.
+    // What the layout holds now, in order: the listed rows.
     std::map<QWidget*, RowKey> keyOf;
     for (std::size_t i = 0; i < rows_.size(); ++i) keyOf.emplace(rows_[i], ids_[i]);
     for (const auto& [id, row] : leaving_)
@@ -413,10 +460,6 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     int oldExtent = 0;
     for (QWidget* widget : before) oldExtent = std::max(oldExtent, widget->geometry().bottom() + 1 - top);
     if (slack_) oldExtent += slack_->sizeHint().height();
-    // Where the rows that stay ended: a leaving row below them has nothing gliding over it.
-    int keptEnd = std::numeric_limits<int>::min();
-    for (QWidget* widget : before)
-        if (listed.count(keyOf.at(widget))) keptEnd = std::max(keptEnd, widget->geometry().bottom() + 1);
 
     // Rows that come back while fading out are kept again.
     std::vector<QPointer<QWidget>> back;
@@ -425,6 +468,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     for (auto it = leaving_.begin(); it != leaving_.end();) {
         if (it->second && listed.count(it->first)) {
             it->second->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            dropStandIn(*it->second);
             KeyedRowsOutOfFocusChain::comeBack(*it->second);
             LayoutMotion::setLeavingByItself(*it->second, false);
             back.push_back(it->second);
@@ -499,29 +543,17 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     ids_ = ids;
     rows_ = rows;
 
-    // Standing still, a leaving row keeps its room, after the row it followed, until it has faded.
-    std::vector<QWidget*> order = rows;
-    if (animated && still) {
-        // The row it followed may have been made again: it follows the new one.
-        QWidget* previous = nullptr;
-        for (QWidget* widget : before) {
-            const bool gone = std::any_of(leaving_.begin(), leaving_.end(),
-                                          [widget](const auto& entry) { return entry.second == widget; });
-            if (gone) {
-                const auto after = previous ? std::find(order.begin(), order.end(), previous) : order.end();
-                order.insert(after == order.end() ? order.begin() : after + 1, widget);
-            }
-            const auto again = remadeAs.find(widget);
-            QWidget* placed = again == remadeAs.end() ? widget : again->second;
-            if (std::find(order.begin(), order.end(), placed) != order.end()) previous = placed;
-        }
-    } else {
-        for (const auto& [id, row] : leaving_) {
-            if (!row) continue;
-            layout_.removeWidget(row);
-            if (const auto was = stood.find(row.data()); was != stood.end()) row->setGeometry(was->second);
+    // A leaving row fades where it stood, out of the layout. Standing still, what takes its place
+    // does so at once, under it.
+    for (const auto& [id, row] : leaving_) {
+        if (!row) continue;
+        layout_.removeWidget(row);
+        if (const auto was = stood.find(row.data()); was != stood.end()) {
+            row->setGeometry(was->second);
+            if (still) row->raise();
         }
     }
+    const std::vector<QWidget*>& order = rows;
     bool placed = !made.empty();
     for (std::size_t i = 0; i < order.size(); ++i) {
         const int at = first_ + static_cast<int>(i);
@@ -562,12 +594,50 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         if (made.count(widget)) entering_.emplace_back(widget, made.at(widget));
         newExtent = std::max(newExtent, widget->geometry().bottom() + 1 - top);
     }
-    // A leaving row past every row that stays would be cut off by its room closing while it fades:
-    // the room waits for the fade.
-    const bool closesOnLeaving = std::any_of(leaving_.begin(), leaving_.end(), [keptEnd](const auto& entry) {
-        return entry.second && entry.second->geometry().top() >= keptEnd;
+    // The room closes on the change's curve as the rows fade; one the closing box would cut off
+    // fades as a picture where it stood.
+    const int room = std::max(0, oldExtent - newExtent);
+    for (const auto& [id, row] : leaving_)
+        if (row && stood.count(row.data())) standIn(id, *row, room, reduce);
+    if (slack_) giveBackRoom(still ? 0 : room, reduce);
+}
+
+void KeyedRows::standIn(const RowKey& id, QWidget& row, int room, bool reduce)
+{
+    QWidget* box = layout_.parentWidget();
+    if (!box || box->isWindow() || row.isHidden() || row.geometry().bottom() + 1 <= box->height() - room) return;
+    QWidget* host = keyedRowsPictureHost(*box, row.geometry(), room);
+    if (!host) return;
+    // Where it is drawn in the host, what holds it gliding or not.
+    QPointF at = row.pos();
+    for (const QWidget* step = box; step != host; step = step->parentWidget())
+        at += QPointF(step->pos()) + motionLookOf(*step).offset;
+    QWidget* picture = standInPicture(row, *host, QRect(at.toPoint(), row.size()));
+    keyedRowsStackPicture(*picture, *host, *box);
+    // It fades as the row would, which fades on unseen, to be kept again if it comes back.
+    const MotionLook now = motionLookOf(row);
+    MotionLook to = transitionOf(id).look(Phase::didDisappear, dropsShifts(motion_.animation, reduce));
+    to.offset += now.offset;
+    QPointer<QWidget> gone(picture);
+    changeLook(*picture, now, to, motion(motion_.animation, reduce), [gone] {
+        if (!gone) return;
+        gone->hide();
+        gone->deleteLater();
     });
-    if (slack_) giveBackRoom(still ? 0 : std::max(0, oldExtent - newExtent), reduce, closesOnLeaving);
+    connect(&row, &QObject::destroyed, picture, &QObject::deleteLater);
+    standIns_[&row] = picture;
+    row.hide();
+}
+
+void KeyedRows::dropStandIn(QWidget& row)
+{
+    const auto found = standIns_.find(&row);
+    if (found == standIns_.end()) return;
+    if (QWidget* picture = found->second) {
+        picture->hide();
+        picture->deleteLater();
+    }
+    standIns_.erase(found);
 }
 
 void KeyedRows::handOnFocus(QWidget& leaving, std::size_t place, const std::vector<QWidget*>& before,
@@ -597,7 +667,7 @@ ShiftFade KeyedRows::transitionOf(const RowKey& id) const
     return motion_.transition;
 }
 
-void KeyedRows::giveBackRoom(int height, bool reduce, bool afterFade)
+void KeyedRows::giveBackRoom(int height, bool reduce)
 {
     QSpacerItem* slack = slack_;
     QLayout* layout = &layout_;
@@ -616,7 +686,7 @@ void KeyedRows::giveBackRoom(int height, bool reduce, bool afterFade)
     };
     keep(height);
     const Animation& moving = motion(motion_.animation, reduce);
-    if (height > 0) animate(this, moving, afterFade ? moving.duration : 0, height, 0, keep, [self] {
+    if (height > 0) animate(this, moving, 0, height, 0, keep, [self] {
         if (self) self->hideIfEmpty();
     });
 }
