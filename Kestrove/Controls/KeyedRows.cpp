@@ -234,6 +234,15 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
         return;
     }
     glide_->play(motion_.animation, change, moves);
+    // The room closes as the rows fade, unless the glide holds the box's layout at the size it was
+    // drawn with (its width changing too): then it waits for the glide to let go.
+    if (const int room = std::exchange(roomToClose_, 0); room > 0) {
+        const Animation& moving = motion(motion_.animation, reducesMotion());
+        QPointer<KeyedRows> self(this);
+        animate(this, moving, glide_->playing() ? moving.duration : 0, room, 0, closingRoom(), [self] {
+            if (self) self->hideIfEmpty();
+        });
+    }
     // New rows come in once the glide has taken what stays, so that their entrance is theirs.
     const bool reduce = reducesMotion();
     const bool unshifted = dropsShifts(motion_.animation, reduce);
@@ -599,7 +608,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     const int room = std::max(0, oldExtent - newExtent);
     for (const auto& [id, row] : leaving_)
         if (row && stood.count(row.data())) standIn(id, *row, room, reduce);
-    if (slack_) giveBackRoom(still ? 0 : room, reduce);
+    if (slack_) giveBackRoom(still ? 0 : room);
 }
 
 void KeyedRows::standIn(const RowKey& id, QWidget& row, int room, bool reduce)
@@ -667,12 +676,11 @@ ShiftFade KeyedRows::transitionOf(const RowKey& id) const
     return motion_.transition;
 }
 
-void KeyedRows::giveBackRoom(int height, bool reduce)
+std::function<void(double)> KeyedRows::closingRoom()
 {
     QSpacerItem* slack = slack_;
     QLayout* layout = &layout_;
-    QPointer<KeyedRows> self(this);
-    const auto keep = [slack, layout](double room) {
+    return [slack, layout](double room) {
         slack->changeSize(0, static_cast<int>(std::lround(room)), QSizePolicy::Minimum, QSizePolicy::Fixed);
         layout->invalidate();
         // A layout held by the glide (a kept row that takes another size in the same change) tells
@@ -684,11 +692,13 @@ void KeyedRows::giveBackRoom(int height, bool reduce)
         for (QWidget* at = layout->parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
             if (QLayout* holding = at->layout()) holding->activate();
     };
-    keep(height);
-    const Animation& moving = motion(motion_.animation, reduce);
-    if (height > 0) animate(this, moving, 0, height, 0, keep, [self] {
-        if (self) self->hideIfEmpty();
-    });
+}
+
+void KeyedRows::giveBackRoom(int height)
+{
+    // Kept now; it closes on the curve once the glide has taken the change.
+    closingRoom()(height);
+    roomToClose_ = height;
 }
 
 } // namespace kestrove::app

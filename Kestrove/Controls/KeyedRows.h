@@ -115,7 +115,9 @@ private:
     void handOnFocus(QWidget& leaving, std::size_t place, const std::vector<QWidget*>& before,
                      const std::map<QWidget*, QWidget*>& remadeAs);
     int slackIndex() const;
-    void giveBackRoom(int height, bool reduce);
+    void giveBackRoom(int height);
+    // Sets the room the box keeps for the rows that left, as it closes.
+    std::function<void(double)> closingRoom();
     // Where the box, closing by `room`, would cut off the leaving `row`, a picture of it fades where
     // it stood, outside the box, in its place.
     void standIn(const RowKey& id, QWidget& row, int room, bool reduce);
@@ -143,6 +145,8 @@ private:
     // The pictures that fade for leaving rows the box would cut off, by row.
     std::map<QWidget*, QPointer<QWidget>> standIns_;
     QSpacerItem* slack_ = nullptr;
+    // The room the change being played gives back.
+    int roomToClose_ = 0;
     // Where the layout placed its items before the change (a change of its items forgets it).
     QRect laidOut_;
 };
