@@ -234,12 +234,15 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
         return;
     }
     glide_->play(motion_.animation, change, moves);
-    // The room closes as the rows fade, unless the glide holds the box's layout at the size it was
-    // drawn with (its width changing too): then it waits for the glide to let go.
+    // The room closes as the rows fade, unless a motion holds the layouts it goes through at the
+    // size they were drawn with (a width changing too): unseen there, it waits for them to be let go.
     if (const int room = std::exchange(roomToClose_, 0); room > 0) {
+        bool held = glide_->playing();
+        for (QWidget* at = box; at && !held; at = at->isWindow() ? nullptr : at->parentWidget())
+            held = at->layout() && !at->layout()->isEnabled();
         const Animation& moving = motion(motion_.animation, reducesMotion());
         QPointer<KeyedRows> self(this);
-        animate(this, moving, glide_->playing() ? moving.duration : 0, room, 0, closingRoom(), [self] {
+        animate(this, moving, held ? moving.duration : 0, room, 0, closingRoom(), [self] {
             if (self) self->hideIfEmpty();
         });
     }
