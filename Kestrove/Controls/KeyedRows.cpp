@@ -234,17 +234,19 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
         return;
     }
     glide_->play(motion_.animation, change, moves);
-    // The room closes as the rows fade, unless a motion holds the layouts it goes through at the
-    // size they were drawn with (a width changing too): unseen there, it waits for them to be let go.
+    // The room closes as the rows fade. A change made within a motion around is measured by that
+    // one, which may hold the layouts the room goes through once it has: the room starts to close
+    // once that one has taken the change.
     if (const int room = std::exchange(roomToClose_, 0); room > 0) {
-        bool held = glide_->playing();
-        for (QWidget* at = box; at && !held; at = at->isWindow() ? nullptr : at->parentWidget())
-            held = at->layout() && !at->layout()->isEnabled();
-        const Animation& moving = motion(motion_.animation, reducesMotion());
+        const int change = closings_;
         QPointer<KeyedRows> self(this);
-        animate(this, moving, held ? moving.duration : 0, room, 0, closingRoom(), [self] {
-            if (self) self->hideIfEmpty();
-        });
+        const auto close = [self, room, change] {
+            if (self && self->closings_ == change) self->closeRoom(room);
+        };
+        if (LayoutMotion::playsAround(*box))
+            QMetaObject::invokeMethod(this, close, Qt::QueuedConnection);
+        else
+            close();
     }
     // New rows come in once the glide has taken what stays, so that their entrance is theirs.
     const bool reduce = reducesMotion();
@@ -594,6 +596,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         if (row && std::find(rows_.begin(), rows_.end(), row.data()) != rows_.end()) keyedRowsGiveBackFocus(*row);
 
     for (auto* running : findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly)) running->stop();
+    ++closings_;
     if (!animated) return;
 
     // The layout motion takes the kept rows, and the owner's widgets the change moves, from where
@@ -695,6 +698,20 @@ std::function<void(double)> KeyedRows::closingRoom()
         for (QWidget* at = layout->parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
             if (QLayout* holding = at->layout()) holding->activate();
     };
+}
+
+void KeyedRows::closeRoom(int room)
+{
+    // Unseen while a motion holds the layouts it goes through at the size they were drawn with (a
+    // width changing too), it waits for them to be let go.
+    bool held = glide_ && glide_->playing();
+    for (QWidget* at = layout_.parentWidget(); at && !held; at = at->isWindow() ? nullptr : at->parentWidget())
+        held = at->layout() && !at->layout()->isEnabled();
+    const Animation& moving = motion(motion_.animation, reducesMotion());
+    QPointer<KeyedRows> self(this);
+    animate(this, moving, held ? moving.duration : 0, room, 0, closingRoom(), [self] {
+        if (self) self->hideIfEmpty();
+    });
 }
 
 void KeyedRows::giveBackRoom(int height)

@@ -116,6 +116,8 @@ private:
                      const std::map<QWidget*, QWidget*>& remadeAs);
     int slackIndex() const;
     void giveBackRoom(int height);
+    // Closes the room the rows that left kept, on the change's curve.
+    void closeRoom(int room);
     // Sets the room the box keeps for the rows that left, as it closes.
     std::function<void(double)> closingRoom();
     // Where the box, closing by `room`, would cut off the leaving `row`, a picture of it fades where
@@ -147,6 +149,9 @@ private:
     QSpacerItem* slack_ = nullptr;
     // The room the change being played gives back.
     int roomToClose_ = 0;
+    // Counts the changes that gave back room: a closing that waited for a motion around starts
+    // only for the last.
+    int closings_ = 0;
     // Where the layout placed its items before the change (a change of its items forgets it).
     QRect laidOut_;
 };

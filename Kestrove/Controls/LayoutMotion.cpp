@@ -470,6 +470,15 @@ void LayoutMotion::finish()
         if (widget) settleLook(*widget);
 }
 
+bool LayoutMotion::playsAround(const QWidget& widget)
+{
+    for (const QWidget* at = widget.isWindow() ? nullptr : widget.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (const auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            if (other->running_ || other->changing_) return true;
+    return false;
+}
+
 LayoutMotion* LayoutMotion::runningAround() const
 {
     for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at;

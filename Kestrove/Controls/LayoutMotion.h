@@ -86,6 +86,9 @@ public:
     // The motion that plays the changes of the room `widget` takes: the nearest container above it
     // (its window too) that plays its layout changes and follows it that deep, when its parent's layout places it.
     static LayoutMotion* roomOf(const QWidget& widget);
+    // Whether a container above `widget` is making a change or still plays one: a change made in
+    // `widget` now joins that one's, which measures it whole and holds the layouts it goes through.
+    static bool playsAround(const QWidget& widget);
     // Lays out at once what the container holds, as the next turn would: a change made at once
     // just before one that plays starts from where it stands.
     void layOutNow();
