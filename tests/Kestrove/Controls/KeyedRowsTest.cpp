@@ -712,6 +712,64 @@ TEST_P(KeyedRowsTest, RowsLeavingTheEndOfABoxFadeWhereTheyStoodAsTheirRoomCloses
     }
 }
 
+// Rows that leave a list changed inside a motion around, which holds the layouts it goes through
+// while a neighbour of the box grows on its curve: what follows the box never jumps, at that
+// motion's end or after, and the box ends closed.
+TEST_P(KeyedRowsTest, RowsLeavingAListChangedWithinAMotionAroundCloseTheirRoomWithoutAJump)
+{
+    auto* page = new QWidget(&window);
+    auto* stack = new QVBoxLayout(page);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    auto* grower = new QWidget(page);
+    auto* growing = new QLabel(QStringLiteral("grows"), grower);
+    growing->setFixedHeight(20);
+    (new QVBoxLayout(grower))->addWidget(growing);
+    grower->layout()->setContentsMargins(0, 0, 0, 0);
+    grower->layout()->setSpacing(0);
+    stack->addWidget(grower);
+    auto* box = new QWidget(page);
+    auto* rowStack = new QVBoxLayout(box);
+    rowStack->setContentsMargins(0, 0, 0, 0);
+    rowStack->setSpacing(0);
+    stack->addWidget(box);
+    column->insertWidget(1, page);
+    auto* below = new QLabel(QStringLiteral("below"), &window);
+    below->setFixedHeight(20);
+    column->insertWidget(2, below);
+    auto* around = new app::LayoutMotion(*page, {2});
+    const Box rows{box, new KeyedRows(*rowStack)};
+    const auto listLabels = [&rows](const std::vector<std::string>& names) {
+        QWidget* holder = rows.widget;
+        rows.rows->setRows(std::vector<RowKey>(names.begin(), names.end()), [holder](const RowKey& id, std::size_t) -> QWidget* {
+            auto* row = new QLabel(QString::fromStdString(std::get<std::string>(id)), holder);
+            row->setFixedHeight(keyedRowsTestHeight);
+            return row;
+        });
+    };
+    listLabels({"a", "b", "c"});
+    show();
+    at(1);
+    ManualExecutor executor;
+    const auto found = test::watchChange(
+        window, executor,
+        [&] {
+            around->play(app::Animation::standard(), [&] {
+                auto* more = new QLabel(QStringLiteral("more"), grower);
+                more->setFixedHeight(40);
+                grower->layout()->addWidget(more);
+                more->show();
+                listLabels({"a"});
+            });
+        },
+        {}, reduced());
+    EXPECT_EQ(found, std::vector<std::string>{});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    column->activate();
+    EXPECT_EQ(box->height(), keyedRowsTestHeight);
+    EXPECT_EQ(below->geometry().top(), 20 + 60 + keyedRowsTestHeight);
+}
+
 // A box that shows only while it holds rows shows before its first row comes, so that the row comes
 // in moving, and stays while its last row fades and its room closes.
 TEST_P(KeyedRowsTest, ABoxShownWhileItHoldsRowsWaitsForItsLastRowToGo)
