@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -701,36 +700,16 @@ std::function<void(double)> KeyedRows::closingRoom()
     };
 }
 
-bool KeyedRows::roomHeld() const
+void KeyedRows::closeRoom(int room)
 {
-    if (glide_ && glide_->playing()) return true;
-    for (QWidget* at = layout_.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
-        if (at->layout() && !at->layout()->isEnabled()) return true;
-    return false;
-}
-
-void KeyedRows::closeRoom(int room, bool waited)
-{
+    // Unseen while a motion holds the layouts it goes through at the size they were drawn with (a
+    // width changing too), it waits for them to be let go.
+    bool held = glide_ && glide_->playing();
+    for (QWidget* at = layout_.parentWidget(); at && !held; at = at->isWindow() ? nullptr : at->parentWidget())
+        held = at->layout() && !at->layout()->isEnabled();
     const Animation& moving = motion(motion_.animation, reducesMotion());
     QPointer<KeyedRows> self(this);
-    // Unseen while a motion holds the layouts it goes through at the size they were drawn with (a
-    // width changing too), it waits, frame by frame, for them to be let go.
-    if (!waited && roomHeld()) {
-        const int change = closings_;
-        auto started = std::make_shared<bool>(false);
-        const auto start = [self, room, change, started] {
-            if (*started || !self || self->closings_ != change) return;
-            *started = true;
-            QMetaObject::invokeMethod(self, [self, room, change] {
-                if (self && self->closings_ == change) self->closeRoom(room, true);
-            }, Qt::QueuedConnection);
-        };
-        animate(this, moving, 0, 0, 1, [self, start](double) {
-            if (self && !self->roomHeld()) start();
-        }, start);
-        return;
-    }
-    animate(this, moving, 0, room, 0, closingRoom(), [self] {
+    animate(this, moving, held ? moving.duration : 0, room, 0, closingRoom(), [self] {
         if (self) self->hideIfEmpty();
     });
 }

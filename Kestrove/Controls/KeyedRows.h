@@ -116,10 +116,8 @@ private:
                      const std::map<QWidget*, QWidget*>& remadeAs);
     int slackIndex() const;
     void giveBackRoom(int height);
-    // Closes the room the rows that left kept, on the change's curve; once `waited` for a motion
-    // that held the layouts it goes through, whatever holds them now.
-    void closeRoom(int room, bool waited = false);
-    bool roomHeld() const;
+    // Closes the room the rows that left kept, on the change's curve.
+    void closeRoom(int room);
     // Sets the room the box keeps for the rows that left, as it closes.
     std::function<void(double)> closingRoom();
     // Where the box, closing by `room`, would cut off the leaving `row`, a picture of it fades where
