@@ -620,7 +620,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
 void KeyedRows::standIn(const RowKey& id, QWidget& row, int room, bool reduce)
 {
     QWidget* box = layout_.parentWidget();
-    if (!box || box->isWindow() || row.isHidden() || row.geometry().bottom() + 1 <= box->height() - room) return;
+    if (!box || box->isWindow() || !row.isVisible() || row.geometry().bottom() + 1 <= box->height() - room) return;
     QWidget* host = keyedRowsPictureHost(*box, row.geometry(), room);
     if (!host) return;
     // Where it is drawn in the host, what holds it gliding or not.
