@@ -151,9 +151,11 @@ QWidget* keyedRowsPictureHost(QWidget& box, QRect frame, int room)
     for (QWidget* at = &box; !at->isWindow() && at->parentWidget();) {
         frame.translate(at->pos());
         at = at->parentWidget();
-        if (qobject_cast<QSplitter*>(at) && !at->isWindow()) continue;
+        if (at->isWindow()) return at;
+        if (qobject_cast<QSplitter*>(at)) continue;
         const auto* area = qobject_cast<QAbstractScrollArea*>(at->parentWidget());
-        if (at->isWindow() || (area && area->viewport() == at) || frame.bottom() + 1 <= at->height() - room) return at;
+        if (area && area->viewport() == at) return at;
+        if (frame.bottom() + 1 <= at->height() - room) return at;
     }
     return nullptr;
 }
@@ -521,8 +523,11 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
             ++it;
             continue;
         }
-        stood.emplace(it->second, it->second->geometry());
-        takeOut(it->first, *it->second, animated, reduce);
+        // Within the change of a container around that fades what goes, that one fades it where it
+        // stood, on its curve, and closes its room with what holds it.
+        const bool byItself = animated && !LayoutMotion::fadesGoing(*it->second, *layout_.parentWidget());
+        if (byItself) stood.emplace(it->second, it->second->geometry());
+        takeOut(it->first, *it->second, byItself, reduce);
         it = held.erase(it);
     }
 
@@ -611,7 +616,8 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     }
     // The room closes on the change's curve as the rows fade; one the closing box would cut off
     // fades as a picture where it stood.
-    const int room = std::max(0, oldExtent - newExtent);
+    const bool keepsRoom = std::any_of(leaving_.begin(), leaving_.end(), [](const auto& entry) { return entry.second; });
+    const int room = keepsRoom ? std::max(0, oldExtent - newExtent) : 0;
     for (const auto& [id, row] : leaving_)
         if (row && stood.count(row.data())) standIn(id, *row, room, reduce);
     if (slack_) giveBackRoom(still ? 0 : room);
@@ -702,9 +708,17 @@ std::function<void(double)> KeyedRows::closingRoom()
 
 void KeyedRows::closeRoom(int room)
 {
-    // Unseen while a motion holds the layouts it goes through at the size they were drawn with (a
-    // width changing too), it waits for them to be let go.
-    bool held = glide_ && glide_->playing();
+    if (glide_ && glide_->playing()) {
+        // The glide holds the box's layouts at the size they were drawn with (a kept row taking
+        // another size too): the room's close is a later change of the same turn, which moves on
+        // from where everything is drawn to the room closed, on the one curve.
+        const auto closed = closingRoom();
+        glide_->play(motion_.animation, [&closed] { closed(0); });
+        return;
+    }
+    // A motion around that holds the layouts it goes through would not show it closing: it
+    // waits for them to be let go.
+    bool held = false;
     for (QWidget* at = layout_.parentWidget(); at && !held; at = at->isWindow() ? nullptr : at->parentWidget())
         held = at->layout() && !at->layout()->isEnabled();
     const Animation& moving = motion(motion_.animation, reducesMotion());

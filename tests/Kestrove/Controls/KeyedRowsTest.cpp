@@ -712,6 +712,59 @@ TEST_P(KeyedRowsTest, RowsLeavingTheEndOfABoxFadeWhereTheyStoodAsTheirRoomCloses
     }
 }
 
+// Rows that leave as a kept row with parts of its own grows: the glide holds the layouts the row
+// goes through while it takes its new size, and the room the others give back closes within that
+// same curve, what follows the box moving on it alone, not on a second curve after it.
+TEST_P(KeyedRowsTest, ARoomClosingAsAKeptRowGrowsEndsWithTheOneCurve)
+{
+    using namespace std::chrono_literals;
+    const Box rows = makeBox();
+    auto* below = new QWidget(&window);
+    below->setFixedHeight(20);
+    column->insertWidget(2, below);
+    int tallA = keyedRowsTestHeight;
+    const auto listIn = [&](const std::vector<std::string>& names) {
+        QWidget* holder = rows.widget;
+        rows.rows->setRows(
+            std::vector<RowKey>(names.begin(), names.end()),
+            [holder, &tallA](const RowKey& id, std::size_t) -> QWidget* {
+                auto* row = new QWidget(holder);
+                auto* inside = new QVBoxLayout(row);
+                inside->setContentsMargins(0, 0, 0, 0);
+                auto* part = new QWidget(row);
+                part->setFixedHeight(std::get<std::string>(id) == "a" ? tallA : keyedRowsTestHeight);
+                inside->addWidget(part);
+                return row;
+            },
+            [&tallA](const RowKey& id, QWidget& row, std::size_t) {
+                if (std::get<std::string>(id) == "a") row.layout()->itemAt(0)->widget()->setFixedHeight(tallA);
+                return true;
+            });
+        QApplication::sendPostedEvents();
+    };
+    listIn({"a", "b", "c", "d"});
+    show();
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    column->activate();
+    ASSERT_EQ(drawnTop(*below), 20 + 4 * keyedRowsTestHeight);
+    ManualExecutor executor;
+    test::AnimationClock clock{executor};
+    tallA = 2 * keyedRowsTestHeight;
+    listIn({"a", "b"});
+    ASSERT_EQ(rows.rows->leaving().size(), 2u);
+    const int end = 20 + 3 * keyedRowsTestHeight;
+    // The list's curve, or under Reduce Motion the short ease-in-out, is over well within 0.4 s.
+    std::vector<double> drawn{drawnTop(*below)};
+    for (int frame = 0; frame < 25; ++frame) {
+        test::playFrame(executor, clock, 16ms);
+        drawn.push_back(drawnTop(*below));
+    }
+    EXPECT_EQ(drawn.back(), end) << "the curve's end is the change's end";
+    EXPECT_EQ(rows.widget->height(), 3 * keyedRowsTestHeight);
+    for (std::size_t i = 1; i < drawn.size(); ++i) EXPECT_LE(drawn[i], drawn[i - 1] + 0.5) << "it never turns back " << i;
+}
+
 // Rows that leave a list changed inside a motion around, which holds the layouts it goes through
 // while a neighbour of the box grows on its curve: what follows the box never jumps, at that
 // motion's end or after, and the box ends closed.
