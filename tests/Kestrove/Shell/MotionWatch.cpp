@@ -134,24 +134,41 @@ QRectF localDrawn(const QWidget& widget)
     return QRectF(QPointF(widget.pos()) + app::motionLookOf(widget).offset, QSizeF(widget.size()));
 }
 
-// Two pictures of one area, equal but for a little rounding.
+// Two pictures of one area, equal but for a little rounding. A part drawn at a fraction of a pixel
+// (a glide's offset) lands its edges on one device pixel or the next, or is cut off by its clip a
+// pixel early, depending on how it is drawn: a line one device pixel thick where the pictures
+// differ is that rounding, however long. Contents from an earlier frame differ in an area, thicker
+// than that, which a long edge must not hide in a small picture's share of its pixels.
 bool samePixels(const QImage& shown, const QImage& now)
 {
     const QImage a = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage b = now.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (a.size() != b.size()) return true;
-    long differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
+    const int width = a.width();
+    const int height = a.height();
+    std::vector<char> differs(static_cast<std::size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y) {
         const auto* one = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* other = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const int worst = std::max({std::abs(qRed(one[x]) - qRed(other[x])), std::abs(qGreen(one[x]) - qGreen(other[x])),
                                         std::abs(qBlue(one[x]) - qBlue(other[x]))});
-            if (worst > 24) ++differing;
+            differs[static_cast<std::size_t>(y) * width + x] = worst > 24 ? 1 : 0;
         }
     }
-    const long pixels = static_cast<long>(a.width()) * a.height();
-    return differing <= std::max<long>(20, pixels / 200);
+    const auto differsAt = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height && differs[static_cast<std::size_t>(y) * width + x] != 0;
+    };
+    long differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!differsAt(x, y)) continue;
+            const bool thinAcross = !differsAt(x, y - 1) && !differsAt(x, y + 1);
+            const bool thinDown = !differsAt(x - 1, y) && !differsAt(x + 1, y);
+            if (!thinAcross && !thinDown) ++differing;
+        }
+    // A few more for the corners where two such edges meet.
+    return differing <= 20;
 }
 
 // Whether the screen shows in `area` of `window` what its widgets draw now: a fade's picture
