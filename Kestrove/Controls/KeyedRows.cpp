@@ -7,17 +7,18 @@
 #include "Kestrove/Platform/TabOrder.h"
 
 #include <QAbstractAnimation>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QSpacerItem>
+#include <QSplitter>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -141,6 +142,51 @@ private:
     std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies_;
 };
 
+// What draws the picture of a leaving row at `frame` of `box` that the box, closing by `room`, would
+// cut off: the nearest widget above the box that holds all of it however far it closes with the box,
+// a window, or a scroll area's viewport, whose size no content changes. A splitter, which makes every
+// widget given to it a pane of its own, is passed over.
+QWidget* keyedRowsPictureHost(QWidget& box, QRect frame, int room)
+{
+    for (QWidget* at = &box; !at->isWindow() && at->parentWidget();) {
+        frame.translate(at->pos());
+        at = at->parentWidget();
+        if (at->isWindow()) return at;
+        if (qobject_cast<QSplitter*>(at)) continue;
+        const auto* area = qobject_cast<QAbstractScrollArea*>(at->parentWidget());
+        if (area && area->viewport() == at) return at;
+        if (frame.bottom() + 1 <= at->height() - room) return at;
+    }
+    return nullptr;
+}
+
+bool keyedRowsLaidOutBy(QLayout& layout, const QWidget& widget)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() == &widget) return true;
+        if (QLayout* inner = item->layout(); inner && keyedRowsLaidOutBy(*inner, widget)) return true;
+    }
+    return false;
+}
+
+// Stacks `picture` in `host` over what holds `box` and what the host lays out after it, which takes
+// the room the row gives back, beneath what the host places by hand (an overlay).
+void keyedRowsStackPicture(QWidget& picture, QWidget& host, const QWidget& box)
+{
+    picture.raise();
+    const QWidget* branch = &box;
+    while (branch->parentWidget() != &host) branch = branch->parentWidget();
+    const QObjectList& order = host.children();
+    for (auto at = std::find(order.begin(), order.end(), branch) + 1; at < order.end(); ++at) {
+        if (*at == &picture || !(*at)->isWidgetType()) continue;
+        auto* sibling = static_cast<QWidget*>(*at);
+        if (sibling->isWindow() || (host.layout() && keyedRowsLaidOutBy(*host.layout(), *sibling))) continue;
+        picture.stackUnder(sibling);
+        return;
+    }
+}
+
 } // namespace
 
 std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids)
@@ -190,6 +236,20 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
         return;
     }
     glide_->play(motion_.animation, change, moves);
+    // The room closes as the rows fade. A change made within a motion around is measured by that
+    // one, which may hold the layouts the room goes through once it has: the room starts to close
+    // once that one has taken the change.
+    if (const int room = std::exchange(roomToClose_, 0); room > 0) {
+        const int change = closings_;
+        QPointer<KeyedRows> self(this);
+        const auto close = [self, room, change] {
+            if (self && self->closings_ == change) self->closeRoom(room);
+        };
+        if (LayoutMotion::playsAround(*box))
+            QMetaObject::invokeMethod(this, close, Qt::QueuedConnection);
+        else
+            close();
+    }
     // New rows come in once the glide has taken what stays, so that their entrance is theirs.
     const bool reduce = reducesMotion();
     const bool unshifted = dropsShifts(motion_.animation, reduce);
@@ -344,6 +404,7 @@ void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool redu
     keyedRowsHoldFocus(row);
     // Gone at once, it is what an owner's own motion around the list fades where it stood.
     if (!animated) {
+        dropStandIn(row);
         // Still laid out in the box, it is drawn in the box's picture.
         if (keepsDropped_) {
             dropped_.emplace_back(&row);
@@ -378,6 +439,7 @@ void KeyedRows::forget(const RowKey& id, QWidget& gone)
 {
     const auto found = leaving_.find(id);
     if (found != leaving_.end() && found->second == &gone) leaving_.erase(found);
+    dropStandIn(gone);
     layout_.removeWidget(&gone);
     gone.hide();
     gone.deleteLater();
@@ -387,14 +449,15 @@ void KeyedRows::forget(const RowKey& id, QWidget& gone)
 void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
 {
     const bool reduce = reducesMotion();
-    // Standing still, a leaving row keeps its room until it has faded; on a curve kept under
-    // Reduce Motion its room closes on it, as without.
+    // Standing still, the rows take their new places at once and a leaving row's room is given
+    // back at once; on a curve kept under Reduce Motion its room closes on it, as without.
     const bool still = standsStill(motion_.animation, reduce);
     const std::set<RowKey> listed(ids.begin(), ids.end());
-    // A leaving row its owner deleted is forgotten.
+    // A leaving row its owner deleted is forgotten, and so is its picture.
     for (auto it = leaving_.begin(); it != leaving_.end();) it = it->second ? std::next(it) : leaving_.erase(it);
+    std::erase_if(standIns_, [](const auto& entry) { return !entry.second; });
 
-    // What the layout holds now, in order: listed rows and, under Reduce Motion, leaving ones.
+    // What the layout holds now, in order: the listed rows.
     std::map<QWidget*, RowKey> keyOf;
     for (std::size_t i = 0; i < rows_.size(); ++i) keyOf.emplace(rows_[i], ids_[i]);
     for (const auto& [id, row] : leaving_)
@@ -413,10 +476,6 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     int oldExtent = 0;
     for (QWidget* widget : before) oldExtent = std::max(oldExtent, widget->geometry().bottom() + 1 - top);
     if (slack_) oldExtent += slack_->sizeHint().height();
-    // Where the rows that stay ended: a leaving row below them has nothing gliding over it.
-    int keptEnd = std::numeric_limits<int>::min();
-    for (QWidget* widget : before)
-        if (listed.count(keyOf.at(widget))) keptEnd = std::max(keptEnd, widget->geometry().bottom() + 1);
 
     // Rows that come back while fading out are kept again.
     std::vector<QPointer<QWidget>> back;
@@ -425,6 +484,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     for (auto it = leaving_.begin(); it != leaving_.end();) {
         if (it->second && listed.count(it->first)) {
             it->second->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            dropStandIn(*it->second);
             KeyedRowsOutOfFocusChain::comeBack(*it->second);
             LayoutMotion::setLeavingByItself(*it->second, false);
             back.push_back(it->second);
@@ -463,8 +523,11 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
             ++it;
             continue;
         }
-        stood.emplace(it->second, it->second->geometry());
-        takeOut(it->first, *it->second, animated, reduce);
+        // Within the change of a container around that fades what goes, that one fades it where it
+        // stood, on its curve, and closes its room with what holds it.
+        const bool byItself = animated && !LayoutMotion::fadesGoing(*it->second, *layout_.parentWidget());
+        if (byItself) stood.emplace(it->second, it->second->geometry());
+        takeOut(it->first, *it->second, byItself, reduce);
         it = held.erase(it);
     }
 
@@ -499,29 +562,17 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     ids_ = ids;
     rows_ = rows;
 
-    // Standing still, a leaving row keeps its room, after the row it followed, until it has faded.
-    std::vector<QWidget*> order = rows;
-    if (animated && still) {
-        // The row it followed may have been made again: it follows the new one.
-        QWidget* previous = nullptr;
-        for (QWidget* widget : before) {
-            const bool gone = std::any_of(leaving_.begin(), leaving_.end(),
-                                          [widget](const auto& entry) { return entry.second == widget; });
-            if (gone) {
-                const auto after = previous ? std::find(order.begin(), order.end(), previous) : order.end();
-                order.insert(after == order.end() ? order.begin() : after + 1, widget);
-            }
-            const auto again = remadeAs.find(widget);
-            QWidget* placed = again == remadeAs.end() ? widget : again->second;
-            if (std::find(order.begin(), order.end(), placed) != order.end()) previous = placed;
-        }
-    } else {
-        for (const auto& [id, row] : leaving_) {
-            if (!row) continue;
-            layout_.removeWidget(row);
-            if (const auto was = stood.find(row.data()); was != stood.end()) row->setGeometry(was->second);
+    // A leaving row fades where it stood, out of the layout. Standing still, what takes its place
+    // does so at once, under it.
+    for (const auto& [id, row] : leaving_) {
+        if (!row) continue;
+        layout_.removeWidget(row);
+        if (const auto was = stood.find(row.data()); was != stood.end()) {
+            row->setGeometry(was->second);
+            if (still) row->raise();
         }
     }
+    const std::vector<QWidget*>& order = rows;
     bool placed = !made.empty();
     for (std::size_t i = 0; i < order.size(); ++i) {
         const int at = first_ + static_cast<int>(i);
@@ -550,6 +601,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         if (row && std::find(rows_.begin(), rows_.end(), row.data()) != rows_.end()) keyedRowsGiveBackFocus(*row);
 
     for (auto* running : findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly)) running->stop();
+    ++closings_;
     if (!animated) return;
 
     // The layout motion takes the kept rows, and the owner's widgets the change moves, from where
@@ -562,12 +614,51 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         if (made.count(widget)) entering_.emplace_back(widget, made.at(widget));
         newExtent = std::max(newExtent, widget->geometry().bottom() + 1 - top);
     }
-    // A leaving row past every row that stays would be cut off by its room closing while it fades:
-    // the room waits for the fade.
-    const bool closesOnLeaving = std::any_of(leaving_.begin(), leaving_.end(), [keptEnd](const auto& entry) {
-        return entry.second && entry.second->geometry().top() >= keptEnd;
+    // The room closes on the change's curve as the rows fade; one the closing box would cut off
+    // fades as a picture where it stood.
+    const bool keepsRoom = std::any_of(leaving_.begin(), leaving_.end(), [](const auto& entry) { return entry.second; });
+    const int room = keepsRoom ? std::max(0, oldExtent - newExtent) : 0;
+    for (const auto& [id, row] : leaving_)
+        if (row && stood.count(row.data())) standIn(id, *row, room, reduce);
+    if (slack_) giveBackRoom(still ? 0 : room);
+}
+
+void KeyedRows::standIn(const RowKey& id, QWidget& row, int room, bool reduce)
+{
+    QWidget* box = layout_.parentWidget();
+    if (!box || box->isWindow() || !row.isVisible() || row.geometry().bottom() + 1 <= box->height() - room) return;
+    QWidget* host = keyedRowsPictureHost(*box, row.geometry(), room);
+    if (!host) return;
+    // Where it is drawn in the host, what holds it gliding or not.
+    QPointF at = row.pos();
+    for (const QWidget* step = box; step != host; step = step->parentWidget())
+        at += QPointF(step->pos()) + motionLookOf(*step).offset;
+    QWidget* picture = standInPicture(row, *host, QRect(at.toPoint(), row.size()));
+    keyedRowsStackPicture(*picture, *host, *box);
+    // It fades as the row would, which fades on unseen, to be kept again if it comes back.
+    const MotionLook now = motionLookOf(row);
+    MotionLook to = transitionOf(id).look(Phase::didDisappear, dropsShifts(motion_.animation, reduce));
+    to.offset += now.offset;
+    QPointer<QWidget> gone(picture);
+    changeLook(*picture, now, to, motion(motion_.animation, reduce), [gone] {
+        if (!gone) return;
+        gone->hide();
+        gone->deleteLater();
     });
-    if (slack_) giveBackRoom(still ? 0 : std::max(0, oldExtent - newExtent), reduce, closesOnLeaving);
+    connect(&row, &QObject::destroyed, picture, &QObject::deleteLater);
+    standIns_[&row] = picture;
+    row.hide();
+}
+
+void KeyedRows::dropStandIn(QWidget& row)
+{
+    const auto found = standIns_.find(&row);
+    if (found == standIns_.end()) return;
+    if (QWidget* picture = found->second) {
+        picture->hide();
+        picture->deleteLater();
+    }
+    standIns_.erase(found);
 }
 
 void KeyedRows::handOnFocus(QWidget& leaving, std::size_t place, const std::vector<QWidget*>& before,
@@ -597,12 +688,11 @@ ShiftFade KeyedRows::transitionOf(const RowKey& id) const
     return motion_.transition;
 }
 
-void KeyedRows::giveBackRoom(int height, bool reduce, bool afterFade)
+std::function<void(double)> KeyedRows::closingRoom()
 {
     QSpacerItem* slack = slack_;
     QLayout* layout = &layout_;
-    QPointer<KeyedRows> self(this);
-    const auto keep = [slack, layout](double room) {
+    return [slack, layout](double room) {
         slack->changeSize(0, static_cast<int>(std::lround(room)), QSizePolicy::Minimum, QSizePolicy::Fixed);
         layout->invalidate();
         // A layout held by the glide (a kept row that takes another size in the same change) tells
@@ -614,11 +704,35 @@ void KeyedRows::giveBackRoom(int height, bool reduce, bool afterFade)
         for (QWidget* at = layout->parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
             if (QLayout* holding = at->layout()) holding->activate();
     };
-    keep(height);
-    const Animation& moving = motion(motion_.animation, reduce);
-    if (height > 0) animate(this, moving, afterFade ? moving.duration : 0, height, 0, keep, [self] {
+}
+
+void KeyedRows::closeRoom(int room)
+{
+    if (glide_ && glide_->playing()) {
+        // The glide holds the box's layouts at the size they were drawn with (a kept row taking
+        // another size too): the room's close is a later change of the same turn, which moves on
+        // from where everything is drawn to the room closed, on the one curve.
+        const auto closed = closingRoom();
+        glide_->play(motion_.animation, [&closed] { closed(0); });
+        return;
+    }
+    // A motion around that holds the layouts it goes through would not show it closing: it
+    // waits for them to be let go.
+    bool held = false;
+    for (QWidget* at = layout_.parentWidget(); at && !held; at = at->isWindow() ? nullptr : at->parentWidget())
+        held = at->layout() && !at->layout()->isEnabled();
+    const Animation& moving = motion(motion_.animation, reducesMotion());
+    QPointer<KeyedRows> self(this);
+    animate(this, moving, held ? moving.duration : 0, room, 0, closingRoom(), [self] {
         if (self) self->hideIfEmpty();
     });
+}
+
+void KeyedRows::giveBackRoom(int height)
+{
+    // Kept now; it closes on the curve once the glide has taken the change.
+    closingRoom()(height);
+    roomToClose_ = height;
 }
 
 } // namespace kestrove::app

@@ -4,12 +4,14 @@
 // chips. A refresh keeps the widget of every id that stays (so its focus, selection, typed text,
 // open popovers and hover survive) and updates it in place, makes widgets only for new ids and lets
 // the leaving ones go, with whatever was typed in them and not yet committed. The change moves: new
-// rows fade in rising from below, leaving rows fade out where they stood (past the rows that stay,
-// in the room they keep until they have faded), and rows that changed places glide there on the
-// shared layout motion, with the owner's widgets the change moves; under Reduce Motion rows only
-// fade, on the short ease-in-out where the change does not keep its curve (a list that follows its
-// record), and on the change's own curve, rooms and glides included, where it does. The view
-// decides what the rows show; this only keeps, places and animates them.
+// rows fade in rising from below, leaving rows fade out where they stood while their room closes on
+// the same curve (one the closing box would cut off fades as a picture over what takes its room),
+// and rows that changed places glide there on the shared layout motion, with the owner's widgets
+// the change moves; under Reduce Motion rows only fade, on the short ease-in-out where the change
+// does not keep its curve (a list that follows its record), every row taking its new place at once
+// as the leaving ones fade where they stood, and on the change's own curve, rooms and glides
+// included, where it does. The view decides what the rows show; this only keeps, places and
+// animates them.
 
 #include "Kestrove/Controls/Motion.h"
 
@@ -113,8 +115,15 @@ private:
     void handOnFocus(QWidget& leaving, std::size_t place, const std::vector<QWidget*>& before,
                      const std::map<QWidget*, QWidget*>& remadeAs);
     int slackIndex() const;
-    // `afterFade`: the room closes once the leaving rows have faded.
-    void giveBackRoom(int height, bool reduce, bool afterFade);
+    void giveBackRoom(int height);
+    // Closes the room the rows that left kept, on the change's curve.
+    void closeRoom(int room);
+    // Sets the room the box keeps for the rows that left, as it closes.
+    std::function<void(double)> closingRoom();
+    // Where the box, closing by `room`, would cut off the leaving `row`, a picture of it fades where
+    // it stood, outside the box, in its place.
+    void standIn(const RowKey& id, QWidget& row, int room, bool reduce);
+    void dropStandIn(QWidget& row);
     ShiftFade transitionOf(const RowKey& id) const;
 
     QLayout& layout_;
@@ -135,7 +144,14 @@ private:
     std::vector<RowKey> ids_;
     std::vector<QWidget*> rows_;
     std::map<RowKey, QPointer<QWidget>> leaving_;
+    // The pictures that fade for leaving rows the box would cut off, by row.
+    std::map<QWidget*, QPointer<QWidget>> standIns_;
     QSpacerItem* slack_ = nullptr;
+    // The room the change being played gives back.
+    int roomToClose_ = 0;
+    // Counts the changes that gave back room: a closing that waited for a motion around starts
+    // only for the last.
+    int closings_ = 0;
     // Where the layout placed its items before the change (a change of its items forgets it).
     QRect laidOut_;
 };

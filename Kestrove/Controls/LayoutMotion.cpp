@@ -470,6 +470,26 @@ void LayoutMotion::finish()
         if (widget) settleLook(*widget);
 }
 
+bool LayoutMotion::playsAround(const QWidget& widget)
+{
+    for (const QWidget* at = widget.isWindow() ? nullptr : widget.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (const auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            if (other->running_ || other->changing_) return true;
+    return false;
+}
+
+bool LayoutMotion::fadesGoing(const QWidget& widget, const QWidget& below)
+{
+    for (const QWidget* at = below.isWindow() ? nullptr : below.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (const auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            if (other->changing_ && &other->container_ == at && other->changeBefore_ &&
+                other->changeBefore_->count(const_cast<QWidget*>(&widget)) && other->transitionOf(widget))
+                return true;
+    return false;
+}
+
 LayoutMotion* LayoutMotion::runningAround() const
 {
     for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at;

@@ -86,6 +86,12 @@ public:
     // The motion that plays the changes of the room `widget` takes: the nearest container above it
     // (its window too) that plays its layout changes and follows it that deep, when its parent's layout places it.
     static LayoutMotion* roomOf(const QWidget& widget);
+    // Whether a container above `widget` is making a change or still plays one: a change made in
+    // `widget` now joins that one's, which measures it whole and holds the layouts it goes through.
+    static bool playsAround(const QWidget& widget);
+    // Whether a container above `below` is making a change that found `widget` drawn and fades
+    // what goes: `widget` gone now leaves its picture fading where it stood, on that change's curve.
+    static bool fadesGoing(const QWidget& widget, const QWidget& below);
     // Lays out at once what the container holds, as the next turn would: a change made at once
     // just before one that plays starts from where it stands.
     void layOutNow();

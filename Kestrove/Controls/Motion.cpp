@@ -1071,6 +1071,19 @@ QWidget* fadeOutWhereItStood(QWidget& view, QSizeF to, const Animation& animatio
                               animation, drawn);
 }
 
+QWidget* standInPicture(QWidget& view, QWidget& host, const QRect& frame)
+{
+    auto* picture = new QLabel(&host);
+    picture->setObjectName(QStringLiteral("leavingPicture"));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    AccessibleActions::on(*picture).hidden();
+    LayoutMotion::setLeavingByItself(*picture, true);
+    picture->setPixmap(plainPicture(view));
+    picture->setGeometry(frame);
+    picture->show();
+    return picture;
+}
+
 QWidget* fadeOutPicture(const QPixmap& pixmap, const QRect& frame, QWidget& host, QSizeF to, const Animation& animation)
 {
     return fadeOutPictureFrom(pixmap, frame, host, to, animation, {});

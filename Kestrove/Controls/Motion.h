@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 
@@ -253,6 +254,10 @@ struct ShiftFade {
 // leaves out), over `host` (an ancestor; its parent when none), so that the view itself may hide or go at once.
 // None when `view` is not on screen.
 QWidget* fadeOutWhereItStood(QWidget& view, QSizeF to, const Animation& animation, QWidget* host = nullptr);
+
+// A still picture of `view` without the look it is drawn with now, at `frame` of `host` (an
+// ancestor), that no layout motion follows: the caller fades it and lets it go.
+QWidget* standInPicture(QWidget& view, QWidget& host, const QRect& frame);
 
 // Fades `view` in from `from` to its place after `delay` seconds; under Reduce Motion without the
 // offset or the delay, on the reduced animation.

@@ -109,8 +109,9 @@ protected:
         void listIn(const std::vector<std::string>& names) const
         {
             QWidget* holder = widget;
-            rows->setRows(std::vector<RowKey>(names.begin(), names.end()), [holder](const RowKey&, std::size_t) -> QWidget* {
+            rows->setRows(std::vector<RowKey>(names.begin(), names.end()), [holder](const RowKey& id, std::size_t) -> QWidget* {
                 auto* row = new QWidget(holder);
+                row->setObjectName(QString::fromStdString(std::get<std::string>(id)));
                 row->setFixedHeight(keyedRowsTestHeight);
                 return row;
             });
@@ -125,6 +126,25 @@ protected:
         rows->setSpacing(0);
         column->insertWidget(1, widget);
         return {widget, new KeyedRows(*rows)};
+    }
+    // What a user sees fading at `place` (in the window), whole: a leaving row shown there, or the
+    // picture that stands in for it.
+    const QWidget* seenFadingAt(const QRect& place) const
+    {
+        std::vector<QWidget*> fading = keyedRowsIn(window);
+        for (QWidget* picture : window.findChildren<QWidget*>(QStringLiteral("leavingPicture"))) fading.push_back(picture);
+        for (const QWidget* seen : fading) {
+            const test::DrawnPart part = test::drawnPart(*seen);
+            if (seen->isVisible() && part.drawn == place && part.visible == place) return seen;
+        }
+        return nullptr;
+    }
+    static std::vector<QWidget*> keyedRowsIn(const QWidget& root)
+    {
+        std::vector<QWidget*> rows;
+        for (const auto* keyed : root.findChildren<KeyedRows*>())
+            for (QWidget* row : keyed->leaving()) rows.push_back(row);
+        return rows;
     }
     static double drawnTop(const QWidget& row) { return row.geometry().top() + app::motionLookOf(row).offset.y(); }
     static double opacity(const QWidget& row) { return app::motionLookOf(row).opacity; }
@@ -569,7 +589,8 @@ TEST_P(KeyedRowsTest, TheRoomOfTheLastRowClosesWithTheGapAboveIt)
     show();
     const int tall = column->sizeHint().height();
     list({});
-    EXPECT_EQ(column->sizeHint().height(), tall) << "nothing jumps as the row starts to go";
+    EXPECT_EQ(column->sizeHint().height(), reduced() ? 20 : tall)
+        << "nothing jumps as the row starts to go, or under Reduce Motion the room goes at once";
     at(1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     column->invalidate();
@@ -637,14 +658,19 @@ TEST_P(KeyedRowsTest, NewRowsOpenTheirRoomOnTheCurveAndWhatFollowsTheBoxGlides)
     }
 }
 
-// Rows that go from the end of a box, every row at once or the last ones, have nothing gliding over
-// them: they fade where they stood inside the room they keep, which closes once they have faded.
-TEST_P(KeyedRowsTest, RowsLeavingTheEndOfABoxFadeInTheirRoomBeforeItCloses)
+// Rows that go from the end of a box, every row at once or the last ones, fade where they stood
+// while their room closes on the same curve (under Reduce Motion the box takes its new size at
+// once): the closing box never cuts them off, and what follows it moves up meanwhile.
+TEST_P(KeyedRowsTest, RowsLeavingTheEndOfABoxFadeWhereTheyStoodAsTheirRoomCloses)
 {
     const Box rows = makeBox();
     QWidget* box = rows.widget;
+    auto* below = new QWidget(&window);
+    below->setFixedHeight(20);
+    column->insertWidget(2, below);
     const auto listIn = [&rows](const std::vector<std::string>& names) { rows.listIn(names); };
     for (const std::vector<std::string>& stays : {std::vector<std::string>{}, {"a"}}) {
+        SCOPED_TRACE(stays.size());
         listIn({"a", "b", "c"});
         show();
         at(1);
@@ -652,26 +678,149 @@ TEST_P(KeyedRowsTest, RowsLeavingTheEndOfABoxFadeInTheirRoomBeforeItCloses)
         column->activate();
         const int tall = box->height();
         ASSERT_EQ(tall, 3 * keyedRowsTestHeight);
+        std::vector<QRect> stood;
+        for (QWidget* row : rows.rows->rows())
+            if (std::find(stays.begin(), stays.end(), row->objectName().toStdString()) == stays.end())
+                stood.push_back(test::drawnPart(*row).drawn);
         listIn(stays);
-        const std::vector<QWidget*> going = rows.rows->leaving();
-        ASSERT_EQ(going.size(), 3 - stays.size());
-        at(0.5);
-        for (QWidget* row : going) {
-            EXPECT_GT(opacity(*row), 0) << stays.size();
-            EXPECT_LT(opacity(*row), 1) << stays.size();
-            EXPECT_GE(box->height(), row->geometry().bottom() + 1) << stays.size() << ": seen whole while it fades";
-        }
+        ASSERT_EQ(rows.rows->leaving().size(), stood.size());
         const int closed = static_cast<int>(stays.size()) * keyedRowsTestHeight;
-        if (!reduced()) {
-            at(0.75);
-            EXPECT_GT(box->height(), closed + 1) << stays.size() << ": the room closes on a curve";
-            EXPECT_LT(box->height(), tall - 1) << stays.size();
+        for (const double fraction : {0.0, 0.25, 0.5}) {
+            at(fraction);
+            for (const QRect& place : stood) {
+                const QWidget* seen = seenFadingAt(place);
+                ASSERT_TRUE(seen) << fraction << ": what fades stands where the row stood, seen whole";
+                EXPECT_LT(opacity(*seen), fraction > 0 ? 1.0 : 1.01) << fraction;
+                EXPECT_GT(opacity(*seen), 0) << fraction;
+            }
+            if (reduced()) {
+                EXPECT_EQ(box->height(), closed) << fraction << ": the room is given back at once";
+                EXPECT_EQ(drawnTop(*below), 20 + closed) << fraction;
+            } else if (fraction > 0) {
+                EXPECT_LT(box->height(), tall - 1) << fraction << ": the room closes as they fade";
+                EXPECT_GT(box->height(), closed + 1) << fraction;
+                EXPECT_EQ(drawnTop(*below), 20 + box->height()) << fraction;
+            }
         }
         at(1);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         column->activate();
-        EXPECT_EQ(box->height(), closed) << stays.size();
+        EXPECT_TRUE(rows.rows->leaving().empty());
+        EXPECT_EQ(test::leavingPicture(window), nullptr);
+        EXPECT_EQ(box->height(), closed);
+        EXPECT_EQ(drawnTop(*below), 20 + closed);
     }
+}
+
+// Rows that leave as a kept row with parts of its own grows: the glide holds the layouts the row
+// goes through while it takes its new size, and the room the others give back closes within that
+// same curve, what follows the box moving on it alone, not on a second curve after it.
+TEST_P(KeyedRowsTest, ARoomClosingAsAKeptRowGrowsEndsWithTheOneCurve)
+{
+    using namespace std::chrono_literals;
+    const Box rows = makeBox();
+    auto* below = new QWidget(&window);
+    below->setFixedHeight(20);
+    column->insertWidget(2, below);
+    int tallA = keyedRowsTestHeight;
+    const auto listIn = [&](const std::vector<std::string>& names) {
+        QWidget* holder = rows.widget;
+        rows.rows->setRows(
+            std::vector<RowKey>(names.begin(), names.end()),
+            [holder, &tallA](const RowKey& id, std::size_t) -> QWidget* {
+                auto* row = new QWidget(holder);
+                auto* inside = new QVBoxLayout(row);
+                inside->setContentsMargins(0, 0, 0, 0);
+                auto* part = new QWidget(row);
+                part->setFixedHeight(std::get<std::string>(id) == "a" ? tallA : keyedRowsTestHeight);
+                inside->addWidget(part);
+                return row;
+            },
+            [&tallA](const RowKey& id, QWidget& row, std::size_t) {
+                if (std::get<std::string>(id) == "a") row.layout()->itemAt(0)->widget()->setFixedHeight(tallA);
+                return true;
+            });
+        QApplication::sendPostedEvents();
+    };
+    listIn({"a", "b", "c", "d"});
+    show();
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    column->activate();
+    ASSERT_EQ(drawnTop(*below), 20 + 4 * keyedRowsTestHeight);
+    ManualExecutor executor;
+    test::AnimationClock clock{executor};
+    tallA = 2 * keyedRowsTestHeight;
+    listIn({"a", "b"});
+    ASSERT_EQ(rows.rows->leaving().size(), 2u);
+    const int end = 20 + 3 * keyedRowsTestHeight;
+    // The list's curve, or under Reduce Motion the short ease-in-out, is over well within 0.4 s.
+    std::vector<double> drawn{drawnTop(*below)};
+    for (int frame = 0; frame < 25; ++frame) {
+        test::playFrame(executor, clock, 16ms);
+        drawn.push_back(drawnTop(*below));
+    }
+    EXPECT_EQ(drawn.back(), end) << "the curve's end is the change's end";
+    EXPECT_EQ(rows.widget->height(), 3 * keyedRowsTestHeight);
+    for (std::size_t i = 1; i < drawn.size(); ++i) EXPECT_LE(drawn[i], drawn[i - 1] + 0.5) << "it never turns back " << i;
+}
+
+// Rows that leave a list changed inside a motion around, which holds the layouts it goes through
+// while a neighbour of the box grows on its curve: what follows the box never jumps, at that
+// motion's end or after, and the box ends closed.
+TEST_P(KeyedRowsTest, RowsLeavingAListChangedWithinAMotionAroundCloseTheirRoomWithoutAJump)
+{
+    auto* page = new QWidget(&window);
+    auto* stack = new QVBoxLayout(page);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    auto* grower = new QWidget(page);
+    auto* growing = new QLabel(QStringLiteral("grows"), grower);
+    growing->setFixedHeight(20);
+    (new QVBoxLayout(grower))->addWidget(growing);
+    grower->layout()->setContentsMargins(0, 0, 0, 0);
+    grower->layout()->setSpacing(0);
+    stack->addWidget(grower);
+    auto* box = new QWidget(page);
+    auto* rowStack = new QVBoxLayout(box);
+    rowStack->setContentsMargins(0, 0, 0, 0);
+    rowStack->setSpacing(0);
+    stack->addWidget(box);
+    column->insertWidget(1, page);
+    auto* below = new QLabel(QStringLiteral("below"), &window);
+    below->setFixedHeight(20);
+    column->insertWidget(2, below);
+    auto* around = new app::LayoutMotion(*page, {2});
+    const Box rows{box, new KeyedRows(*rowStack)};
+    const auto listLabels = [&rows](const std::vector<std::string>& names) {
+        QWidget* holder = rows.widget;
+        rows.rows->setRows(std::vector<RowKey>(names.begin(), names.end()), [holder](const RowKey& id, std::size_t) -> QWidget* {
+            auto* row = new QLabel(QString::fromStdString(std::get<std::string>(id)), holder);
+            row->setFixedHeight(keyedRowsTestHeight);
+            return row;
+        });
+    };
+    listLabels({"a", "b", "c"});
+    show();
+    at(1);
+    ManualExecutor executor;
+    const auto found = test::watchChange(
+        window, executor,
+        [&] {
+            around->play(app::Animation::standard(), [&] {
+                auto* more = new QLabel(QStringLiteral("more"), grower);
+                more->setFixedHeight(40);
+                grower->layout()->addWidget(more);
+                more->show();
+                listLabels({"a"});
+            });
+        },
+        {}, reduced());
+    EXPECT_EQ(found, std::vector<std::string>{});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    column->activate();
+    EXPECT_EQ(box->height(), keyedRowsTestHeight);
+    EXPECT_EQ(below->geometry().top(), 20 + 60 + keyedRowsTestHeight);
 }
 
 // A box that shows only while it holds rows shows before its first row comes, so that the row comes
@@ -691,12 +840,15 @@ TEST_P(KeyedRowsTest, ABoxShownWhileItHoldsRowsWaitsForItsLastRowToGo)
     at(0);
     EXPECT_EQ(opacity(*a), 0) << "it comes in";
     at(1);
+    const QRect stood = test::drawnPart(*a).drawn;
     rows.listIn({});
     ASSERT_EQ(rows.rows->leaving(), std::vector<QWidget*>{a});
     at(0.5);
     EXPECT_TRUE(box->isVisible());
-    EXPECT_GT(opacity(*a), 0);
-    EXPECT_GE(box->height(), keyedRowsTestHeight) << "seen whole while it fades";
+    const QWidget* seen = seenFadingAt(stood);
+    ASSERT_TRUE(seen) << "seen whole while it fades";
+    EXPECT_GT(opacity(*seen), 0);
+    EXPECT_LT(opacity(*seen), 1);
     at(1);
     at(1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -802,7 +954,7 @@ class KeyedRowsReducedTest : public KeyedRowsTest {};
 // Motion, its rows only fading: a row comes in at its place and goes where it stood over the
 // curve, without its rise, while its room opens or closes and carries the row below and what
 // follows the box. A list whose change does not keep it fades on the short ease-in-out, nothing
-// gliding.
+// gliding: the rows take their new places at once.
 TEST_P(KeyedRowsReducedTest, AListThatKeepsItsCurveFadesItsRowsOnItAndOpensAndClosesTheirRoom)
 {
     using namespace std::chrono_literals;
@@ -841,7 +993,7 @@ TEST_P(KeyedRowsReducedTest, AListThatKeepsItsCurveFadesItsRowsOnItAndOpensAndCl
                     EXPECT_NEAR(drawn(*c), keyedRowsTestHeight * (1 + opened), 1.5) << "carried " << frame;
                     EXPECT_NEAR(drawn(*below), 20 + keyedRowsTestHeight * (2 + opened), 1.5) << frame;
                 } else {
-                    EXPECT_EQ(drawn(*c), 2 * keyedRowsTestHeight) << "at its place at once, or held " << frame;
+                    EXPECT_EQ(drawn(*c), (comes ? 2 : 1) * keyedRowsTestHeight) << "at its place at once " << frame;
                 }
             }
             test::playFrame(executor, clock, 16ms);
@@ -851,6 +1003,68 @@ TEST_P(KeyedRowsReducedTest, AListThatKeepsItsCurveFadesItsRowsOnItAndOpensAndCl
             EXPECT_EQ(drawn(*c), (comes ? 2 : 1) * keyedRowsTestHeight);
             EXPECT_EQ(drawn(*below), 20 + (comes ? 3 : 2) * keyedRowsTestHeight);
         }
+    }
+}
+
+// Under Reduce Motion a change that stands still takes its new layout at once: frame by frame,
+// the rows listed stand at their new places from the first frame to the last (a new one fading in
+// there), what follows the box too, and the rows that go fade where they stood, seen whole.
+TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillTakesItsNewPlacesAtOnceWhileRowsFadeWhereTheyStood)
+{
+    const Box rows = makeBox();
+    auto* below = new QWidget(&window);
+    below->setFixedHeight(20);
+    column->insertWidget(2, below);
+    show();
+    const struct {
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+    } cases[] = {
+        {{"a", "b", "c"}, {"x", "c"}},
+        {{"a", "b"}, {"a", "x"}},
+        {{"a", "b", "c"}, {"b"}},
+    };
+    for (const auto& change : cases) {
+        SCOPED_TRACE(::testing::PrintToString(change.after));
+        rows.listIn(change.before);
+        at(1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        column->activate();
+        std::vector<QRect> stood;
+        for (QWidget* row : rows.rows->rows())
+            if (std::find(change.after.begin(), change.after.end(), row->objectName().toStdString()) == change.after.end())
+                stood.push_back(test::drawnPart(*row).drawn);
+        const int placed = 20 + static_cast<int>(change.after.size()) * keyedRowsTestHeight;
+        ManualExecutor executor;
+        int frames = 0;
+        int fading = 0;
+        bool comingSeen = false;
+        const auto found = test::watchChange(
+            window, executor, [&] { rows.listIn(change.after); },
+            [&] {
+                if (frames++ == 0) return;
+                for (std::size_t i = 0; i < change.after.size(); ++i) {
+                    QWidget* row = rows.rows->row(RowKey{change.after[i]});
+                    ASSERT_TRUE(row) << frames;
+                    EXPECT_EQ(drawnTop(*row), static_cast<int>(i) * keyedRowsTestHeight)
+                        << change.after[i] << " at its new place in frame " << frames;
+                    const bool isNew = std::find(change.before.begin(), change.before.end(), change.after[i]) ==
+                                       change.before.end();
+                    if (isNew && opacity(*row) > 0.05 && opacity(*row) < 0.95) comingSeen = true;
+                }
+                EXPECT_EQ(drawnTop(*below), placed) << frames;
+                if (rows.rows->leaving().empty()) return;
+                ++fading;
+                for (const QRect& place : stood) EXPECT_TRUE(seenFadingAt(place)) << "frame " << frames;
+            });
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_GT(fading, 2) << "the rows that go fade";
+        const bool comes = std::any_of(change.after.begin(), change.after.end(), [&](const std::string& name) {
+            return std::find(change.before.begin(), change.before.end(), name) == change.before.end();
+        });
+        EXPECT_EQ(comingSeen, comes) << "a new row fades in at its place";
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(test::leavingPicture(window), nullptr);
     }
 }
 

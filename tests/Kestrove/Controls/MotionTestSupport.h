@@ -77,6 +77,13 @@ inline double drawnOpacity(const QWidget& view)
 
 // The picture a view that went leaves fading where it stood, under `root`; none without one.
 inline QWidget* leavingPicture(QObject& root) { return root.findChild<QWidget*>(QStringLiteral("leavingPicture")); }
+// The leaving picture that is seen: one left in a box hidden meanwhile is not.
+inline QWidget* seenLeavingPicture(QObject& root)
+{
+    for (QWidget* picture : root.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+        if (picture->isVisible()) return picture;
+    return nullptr;
+}
 
 // Where `view` is drawn in its window (its motion offset included) and the part of that the widgets
 // holding it leave visible: a box that shrank cuts off what is drawn in it.

@@ -1251,12 +1251,12 @@ TEST_F(DecisionsViewTest, ALeftReviewRunFadesWhereItStoodWhileTheQueueComesBack)
     ASSERT_TRUE(shownRun);
     QWidget* columns = view->queueColumn()->parentWidget();
     EXPECT_FALSE(columns->isVisible()) << "a run takes the queue's place at once";
-    EXPECT_EQ(leavingPicture(*view), nullptr) << "nothing fades as it starts";
+    EXPECT_EQ(seenLeavingPicture(*view), nullptr) << "nothing is seen fading as it starts";
 
     app::leaveReviewRun(*model);
     run();
     EXPECT_TRUE(columns->isVisible());
-    QPointer<QWidget> going = leavingPicture(*view);
+    QPointer<QWidget> going = seenLeavingPicture(*view);
     ASSERT_TRUE(going) << "the run fades where it stood";
     EXPECT_EQ(going->geometry(), columns->geometry());
     stepMotions(*view, 0);

@@ -407,10 +407,11 @@ TEST_F(QuestionComposerTest, ARefusalToRewordStandsUnderTheFieldUntilTheNextKeys
     view->editor()->layout()->activate();
     const int tall = view->editor()->sizeHint().height();
 
-    // The next keystroke takes it away: it fades where it stood in the room it keeps, which then
-    // closes.
+    // The next keystroke takes it away: it fades where it stood while its room closes on the
+    // same curve.
     QPointer<QWidget> line = view->problemLine();
-    const QRect stood = line->geometry();
+    QWidget* window = line->window();
+    const QPoint stoodAt = line->mapTo(window, QPoint());
     type(*view, " ");
     EXPECT_EQ(view->problemLine(), nullptr);
     // Early on the curve, which has done most of its way by half its time.
@@ -418,20 +419,20 @@ TEST_F(QuestionComposerTest, ARefusalToRewordStandsUnderTheFieldUntilTheNextKeys
     QApplication::sendPostedEvents();
     view->editor()->layout()->activate();
     ASSERT_TRUE(line);
-    EXPECT_TRUE(line->isVisible());
-    EXPECT_EQ(line->geometry(), stood);
-    EXPECT_GT(app::motionLookOf(*line).opacity, 0);
-    EXPECT_LT(app::motionLookOf(*line).opacity, 1);
-    EXPECT_EQ(view->editor()->sizeHint().height(), tall);
-    stepMotions(*view, 0.6);
-    QApplication::sendPostedEvents();
-    view->editor()->layout()->activate();
+    // Where the closing editor would cut it off, its picture fades there in its place.
+    const QWidget* seen = line->isVisible() ? line.data() : nullptr;
+    for (QWidget* picture : window->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+        if (!seen && picture->isVisible() && picture->mapTo(window, QPoint()) == stoodAt) seen = picture;
+    ASSERT_TRUE(seen) << "it fades where it stood";
+    EXPECT_EQ(seen->mapTo(window, QPoint()), stoodAt);
+    EXPECT_GT(app::motionLookOf(*seen).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*seen).opacity, 1);
     const int closing = view->editor()->sizeHint().height();
-    EXPECT_LT(closing, tall);
+    EXPECT_LT(closing, tall) << "its room closes as it fades";
     EXPECT_TRUE(goneAfterMotions(*view, line));
     QApplication::sendPostedEvents();
     view->editor()->layout()->activate();
-    EXPECT_LT(view->editor()->sizeHint().height(), closing);
+    EXPECT_LE(view->editor()->sizeHint().height(), closing);
 
     // Any other refusal is the model's toast; everything typed stays.
     view->send();

@@ -698,6 +698,14 @@ TEST_F(ProjectKnowledgeViewTest, FoldingTheHistoryFadesItsNoteAndRowsWhereTheySt
                 EXPECT_EQ(going[at]->mapTo(window.get(), QPoint()).y() + app::motionLookOf(*going[at]).offset.y(), stood[at])
                     << "frame " << frame << ", view " << at;
             }
+            // A view the closing section would cut off fades as its picture, where it stood.
+            for (QWidget* picture : window->findChildren<QWidget*>(QStringLiteral("leavingPicture"))) {
+                if (!picture->isVisible()) continue;
+                const double opacity = app::motionLookOf(*picture).opacity;
+                faded = faded || (opacity > 0 && opacity < 1);
+                const int drawn = picture->mapTo(window.get(), QPoint()).y() + static_cast<int>(app::motionLookOf(*picture).offset.y());
+                EXPECT_NE(std::find(stood.begin(), stood.end(), drawn), stood.end()) << "frame " << frame << " at " << drawn;
+            }
             playFrame(*executor, animations, std::chrono::milliseconds(16));
         }
         EXPECT_TRUE(faded);

@@ -134,24 +134,57 @@ QRectF localDrawn(const QWidget& widget)
     return QRectF(QPointF(widget.pos()) + app::motionLookOf(widget).offset, QSizeF(widget.size()));
 }
 
-// Two pictures of one area, equal but for a little rounding.
+// Two pictures of one area, equal but for a little rounding. A part drawn at a fraction of a pixel
+// (a glide's offset) lands on one device pixel or the next, or is cut off by its clip a pixel
+// early, depending on how it is drawn: where a pixel is found in the other picture one device
+// pixel away, or the pixels that differ make a line one device pixel thick, that is rounding,
+// however long the edge. Contents from an earlier frame differ in an area further than that, which
+// must not hide in a share of a picture's pixels.
 bool samePixels(const QImage& shown, const QImage& now)
 {
     const QImage a = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage b = now.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (a.size() != b.size()) return true;
-    long differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* one = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* other = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int worst = std::max({std::abs(qRed(one[x]) - qRed(other[x])), std::abs(qGreen(one[x]) - qGreen(other[x])),
-                                        std::abs(qBlue(one[x]) - qBlue(other[x]))});
-            if (worst > 24) ++differing;
+    const int width = a.width();
+    const int height = a.height();
+    const auto pixelOf = [](const QImage& image, int x, int y) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+    };
+    const auto close = [](QRgb one, QRgb other) {
+        return std::max({std::abs(qRed(one) - qRed(other)), std::abs(qGreen(one) - qGreen(other)),
+                         std::abs(qBlue(one) - qBlue(other))}) <= 24;
+    };
+    // Whether `image` holds the colour `pixel` at (x, y) or one device pixel from it.
+    const auto foundNear = [&](const QImage& image, QRgb pixel, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (x + dx >= 0 && y + dy >= 0 && x + dx < width && y + dy < height &&
+                    close(pixel, pixelOf(image, x + dx, y + dy)))
+                    return true;
+        return false;
+    };
+    std::vector<char> differs(static_cast<std::size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb one = pixelOf(a, x, y);
+            const QRgb other = pixelOf(b, x, y);
+            if (close(one, other)) continue;
+            const bool shifted = foundNear(b, one, x, y) && foundNear(a, other, x, y);
+            differs[static_cast<std::size_t>(y) * width + x] = shifted ? 0 : 1;
         }
-    }
-    const long pixels = static_cast<long>(a.width()) * a.height();
-    return differing <= std::max<long>(20, pixels / 200);
+    const auto differsAt = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height && differs[static_cast<std::size_t>(y) * width + x] != 0;
+    };
+    long differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!differsAt(x, y)) continue;
+            const bool thinAcross = !differsAt(x, y - 1) && !differsAt(x, y + 1);
+            const bool thinDown = !differsAt(x - 1, y) && !differsAt(x + 1, y);
+            if (!thinAcross && !thinDown) ++differing;
+        }
+    // A few more for where such edges meet.
+    return differing <= 20;
 }
 
 // Whether the screen shows in `area` of `window` what its widgets draw now: a fade's picture
@@ -919,7 +952,8 @@ void MotionWatch::judgeFrozen(const Frame& now)
     // shows the views inside it so too.
     std::vector<const Seen*> views;
     for (const auto& [address, seen] : now)
-        if (seen.widget && seen.looked && area(seen.visible) >= 1) views.push_back(&seen);
+        // A leaving picture is by design a still picture of the part as it last stood.
+        if (seen.widget && seen.looked && !seen.leaving && area(seen.visible) >= 1) views.push_back(&seen);
     // Qt counts a widget its own ancestor.
     const auto inside = [](const Seen& inner, const Seen& outer) {
         return &inner != &outer && outer.widget->isAncestorOf(inner.widget);

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QThread>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -578,6 +579,15 @@ TEST(MotionWatchTest, AFrameSeenBeforeItsPaintLeavesTheScreensComparisonToTheNex
     }
 }
 
+// A cursor wide enough that its blink is not taken for the screen's own rounding of an edge.
+class MotionWatchTestWideCursor final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_TextCursorWidth ? 6 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 // A focused field's cursor blinks on the real clock, between the frames: the watch holds it still,
 // so a fade around the field is not told frozen by the blink, while one that keeps an earlier
 // picture of a child still is. The blink comes back once the watch has gone.
@@ -588,12 +598,12 @@ TEST(MotionWatchTest, AFieldsBlinkingCursorIsNotAFrozenFade)
     QApplication::setCursorFlashTime(4);
     for (const bool late : {false, true}) {
         SCOPED_TRACE(late);
+        MotionWatchTestWideCursor wideCursor;
         WatchedWindow shown;
         auto* view = fadingViewOnAGreyPage(shown);
-        // A small view with a tall cursor: its blink is more of the view than the screen's own
-        // rounding the watch lets pass.
         view->setGeometry(0, 0, 120, 60);
         auto* field = new QLineEdit(QStringLiteral("Ef"), view);
+        field->setStyle(&wideCursor);
         QFont large = field->font();
         large.setPixelSize(44);
         field->setFont(large);

@@ -379,7 +379,7 @@ TEST_F(BlockersSectionTest, UnderReduceMotionCardsComeAndGoOnTheListsCurveWithou
     EXPECT_EQ(runningDurations(*count), std::vector<int>{260});
 }
 
-// Folding plays as unfolding does: the list stays while it fades, its room closing on the curve
+// Folding plays as unfolding does: the list fades where it stood as its room closes on the curve
 // with what follows gliding up, and the chevron is the same one both ways, turning. The fold keeps
 // the keyboard and says whether it is open.
 TEST_F(BlockersSectionTest, TheResolvedListFoldsAsItUnfoldsAndItsChevronTurnsBothWays)
@@ -418,8 +418,10 @@ TEST_F(BlockersSectionTest, TheResolvedListFoldsAsItUnfoldsAndItsChevronTurnsBot
                       [&] {
                           if (chevron) turns.push_back(chevron->turn());
                           places.push_back(below->y());
-                          if (list && list->isVisible() && drawnOpacity(*list) > 0.05 && drawnOpacity(*list) < 0.95)
-                              ++listSeenFading;
+                          // Folding, the list fades where it stood through its picture, over the
+                          // room closing under it.
+                          const QWidget* seen = list && list->isVisible() ? list.data() : seenLeavingPicture(host);
+                          if (seen && drawnOpacity(*seen) > 0.05 && drawnOpacity(*seen) < 0.95) ++listSeenFading;
                       }),
                   std::vector<std::string>{});
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
