@@ -1033,10 +1033,9 @@ QPixmap plainPicture(QWidget& view)
     return picture;
 }
 
-// `pixmap` fades out at `frame` of `host` from `drawn`, the look its view was drawn with, moving
-// to `to` from its place (which Reduce Motion leaves out).
-QWidget* fadeOutPictureFrom(const QPixmap& pixmap, const QRect& frame, QWidget& host, QSizeF to,
-                            const Animation& animation, const MotionLook& drawn)
+// A picture of what leaves, at `frame` of `host`, not yet shown: it takes no clicks and no one
+// reads it.
+QLabel* leavingPictureAt(const QPixmap& pixmap, const QRect& frame, QWidget& host)
 {
     auto* picture = new QLabel(&host);
     picture->setObjectName(QStringLiteral("leavingPicture"));
@@ -1044,6 +1043,15 @@ QWidget* fadeOutPictureFrom(const QPixmap& pixmap, const QRect& frame, QWidget& 
     AccessibleActions::on(*picture).hidden();
     picture->setPixmap(pixmap);
     picture->setGeometry(frame);
+    return picture;
+}
+
+// `pixmap` fades out at `frame` of `host` from `drawn`, the look its view was drawn with, moving
+// to `to` from its place (which Reduce Motion leaves out).
+QWidget* fadeOutPictureFrom(const QPixmap& pixmap, const QRect& frame, QWidget& host, QSizeF to,
+                            const Animation& animation, const MotionLook& drawn)
+{
+    QLabel* picture = leavingPictureAt(pixmap, frame, host);
     picture->show();
     picture->raise();
     const auto gone = [gone = QPointer<QLabel>(picture)] {
@@ -1073,13 +1081,8 @@ QWidget* fadeOutWhereItStood(QWidget& view, QSizeF to, const Animation& animatio
 
 QWidget* standInPicture(QWidget& view, QWidget& host, const QRect& frame)
 {
-    auto* picture = new QLabel(&host);
-    picture->setObjectName(QStringLiteral("leavingPicture"));
-    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    AccessibleActions::on(*picture).hidden();
+    QLabel* picture = leavingPictureAt(plainPicture(view), frame, host);
     LayoutMotion::setLeavingByItself(*picture, true);
-    picture->setPixmap(plainPicture(view));
-    picture->setGeometry(frame);
     picture->show();
     return picture;
 }
