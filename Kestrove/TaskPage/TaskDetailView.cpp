@@ -477,6 +477,11 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     addUpdate->setText(taskPageText(Copy::TaskPage::addUpdate));
     addUpdate->setToolTip(taskPageText(Copy::TaskPage::addUpdateHelp));
     connect(addUpdate, &QAbstractButton::clicked, this, [this] { setAddingUpdate(true); });
+    // The header keeps the button's height while the composer stands in for it, so the title
+    // does not move as the button fades.
+    QSizePolicy keepsItsRoom = addUpdate->sizePolicy();
+    keepsItsRoom.setRetainSizeWhenHidden(true);
+    addUpdate->setSizePolicy(keepsItsRoom);
     addUpdate_ = addUpdate;
     static_cast<QVBoxLayout*>(history_->layout())
         ->addWidget(
@@ -947,12 +952,14 @@ void TaskDetailView::applyHistory(const TaskDetail& task)
     // The button and the composer fade in the block's room, in one change on the page motion, as
     // the history below glides.
     historyMotion_->play(Animation::standard(), [&] {
-        // The block's motion leaves a going button's picture fading where it stood; one that comes
-        // back (a widget it already held) fades in of itself.
-        if (buttonChanges && block.showsAddUpdate)
+        // The button stands inside the header, deeper than the block's motion looks, so its
+        // picture is left fading where it stood here; one that comes back fades in.
+        if (buttonChanges && block.showsAddUpdate) {
             ShiftFade{}.insert(*addUpdate_, Animation::standard());
-        else if (buttonChanges)
+        } else if (buttonChanges) {
+            fadeOutWhereItStood(*addUpdate_, {}, Animation::standard(), history_);
             addUpdate_->hide();
+        }
         if (!composerChanges) return;
         if (composerCard_) {
             // The keyboard goes back to the button that opens it, where the person is, rather than

@@ -3,6 +3,7 @@
 #include "Kestrove/Board/HoldCallout.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/History/TaskSign.h"
@@ -464,6 +465,10 @@ TEST_F(TaskDetailViewTest, TheUpdateComposersRoomOpensAndClosesAsTheHistoryBelow
     page->scrollArea()->ensureWidgetVisible(page->addUpdateButton(), 0, 200);
     QApplication::processEvents();
     const auto drawnAt = [history] { return history->y() + app::motionLookOf(*history).offset.y(); };
+    auto* header = dynamic_cast<app::SectionHeader*>(page->addUpdateButton()->parentWidget());
+    ASSERT_NE(header, nullptr);
+    const auto titleAt = [&] { return header->titleLabel()->mapTo(page.get(), QPoint(0, 0)).y(); };
+    const int titleStood = titleAt();
     struct Step {
         const char* name;
         std::function<void()> change;
@@ -480,12 +485,23 @@ TEST_F(TaskDetailViewTest, TheUpdateComposersRoomOpensAndClosesAsTheHistoryBelow
         QApplication::processEvents();
         const double placed = history->y();
         ASSERT_GT(std::abs(placed - stood), 40) << "the composer's room";
-        EXPECT_TRUE(leavingPicture(*page) || app::motionLookOf(*page->addUpdateButton()).opacity < 1)
-            << "the button fades";
+        if (page->addUpdateButton()->isVisible()) {
+            EXPECT_LT(app::motionLookOf(*page->addUpdateButton()).opacity, 1) << "the button fades in";
+        } else {
+            // Its picture fades where the button stood.
+            const QRect stoodAt(page->addUpdateButton()->mapTo(page.get(), QPoint(0, 0)),
+                                page->addUpdateButton()->size());
+            const auto pictures = page->findChildren<QWidget*>(QStringLiteral("leavingPicture"));
+            EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(), [&](QWidget* picture) {
+                return picture->isVisible() &&
+                       QRect(picture->mapTo(page.get(), QPoint(0, 0)), picture->size()) == stoodAt;
+            })) << "the button fades out";
+        }
         std::vector<double> drawn{drawnAt()};
         for (int frame = 0; frame < 30; ++frame) {
             playFrame(*executor, animations, std::chrono::milliseconds(16));
             drawn.push_back(drawnAt());
+            EXPECT_EQ(titleAt(), titleStood) << "the title stays, frame " << frame;
         }
         EXPECT_NEAR(drawn.front(), stood, 0.5) << "it starts where it stood";
         EXPECT_NEAR(drawn.back(), placed, 0.5);
