@@ -240,17 +240,12 @@ RecordingPopover::RecordingPopover(const RecordingSignal& signal, const Recordin
     head->addWidget(title_, 1);
     column->addLayout(head);
 
-    auto* foot = new QHBoxLayout;
-    foot->setContentsMargins(0, 12, 0, 0);
-    foot->setSpacing(12);
+    foot_ = new QHBoxLayout;
+    foot_->setContentsMargins(0, 12, 0, 0);
+    foot_->setSpacing(12);
     footWords_ = sheetLabel(WP::neverYourCode, "neverYourCode", systemFont(12), RCol::muted, this, true);
-    foot->addWidget(footWords_, 1);
-    changeButton_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, this);
-    changeButton_->setObjectName(QStringLiteral("change"));
-    changeButton_->setText(qt(WP::change));
-    connect(changeButton_, &QAbstractButton::clicked, this, [this] { change_(); });
-    foot->addWidget(changeButton_);
-    column->addLayout(foot);
+    foot_->addWidget(footWords_, 1);
+    column->addLayout(foot_);
     setValues(signal, content, canChange);
 }
 
@@ -265,9 +260,18 @@ void RecordingPopover::setValues(const RecordingSignal& signal, const RecordingP
     static_cast<RecordingMark*>(mark_)->setLook(shown.look);
     title_->setText(qt(shown.title));
     if (!shown_ || shown_->lines != shown.lines) showLines(shown.lines);
-    // Without "Change…" the popover itself holds the keyboard, as when it opens without one.
-    if (!canChange) handOnFocus(*changeButton_, {}, this);
-    changeButton_->setVisible(canChange);
+    if (canChange && !changeButton_) {
+        changeButton_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, this);
+        changeButton_->setObjectName(QStringLiteral("change"));
+        changeButton_->setText(qt(WP::change));
+        connect(changeButton_, &QAbstractButton::clicked, this, [this] { change_(); });
+        foot_->addWidget(changeButton_);
+    } else if (!canChange && changeButton_) {
+        // Without "Change…" the popover itself holds the keyboard, as when it opens without one.
+        handOnFocus(*changeButton_, {}, this);
+        delete changeButton_;
+        changeButton_ = nullptr;
+    }
     shown_ = std::move(shown);
     if (isVisible()) {
         layout()->activate();

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class QHBoxLayout;
+
 namespace kestrove::app {
 
 class AppModel;
@@ -86,6 +88,7 @@ private:
     QWidget* mark_ = nullptr;
     ThemedLabel* title_ = nullptr;
     std::vector<QWidget*> lineRows_;
+    QHBoxLayout* foot_ = nullptr;
     QWidget* footWords_ = nullptr;
     StyledButton* changeButton_ = nullptr;
 };

@@ -200,7 +200,7 @@ TEST_F(RecordingPillBannerTest, ARefreshLeavesTheKeyboardWhereItIsInThePopover)
 
     project.work->canAnswer = false;
     pill->setProject(project);
-    EXPECT_FALSE(change->isVisibleTo(popover));
+    EXPECT_FALSE(change);
     EXPECT_TRUE(keyboardKeptOn(*popover, false));
 }
 
