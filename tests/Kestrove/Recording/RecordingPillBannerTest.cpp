@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -252,6 +253,27 @@ TEST_F(RecordingPillBannerTest, ThisComputerIsntRecordingUntilTheProjectIsSkippe
     button(banner, "skip")->click();
     EXPECT_TRUE(model->macRecording().skipped.contains(17));
     EXPECT_FALSE(banner.banner());
+}
+
+// A banner's answer pressed from the keyboard takes the banner away: the keyboard goes on to what
+// follows it at once, not left on the banner's fading picture for as long as it fades.
+TEST_F(RecordingPillBannerTest, TheKeyboardOnABannerThatGoesGoesOnToWhatFollows)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* banner =
+        new app::WorkPlaceBanner(*model, projectWith(WorkAnswer::linked, "git@github.com:tovra/kestrel-vista.git"), true);
+    column->addWidget(banner);
+    auto* after = new QPushButton(QStringLiteral("After"), &window);
+    after->setObjectName(QStringLiteral("after"));
+    column->addWidget(after);
+    ASSERT_TRUE(banner->banner());
+    ASSERT_TRUE(pressWithKeyboard(*button(*banner, "skip")));
+    EXPECT_FALSE(banner->banner());
+    EXPECT_TRUE(keyboardKeptOn(*after, false));
+    stepMotions(window, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(keyboardKeptOn(*after, false));
 }
 
 TEST_F(RecordingPillBannerTest, ABannerWithNothingToSayTakesNoRoomInItsColumn)
