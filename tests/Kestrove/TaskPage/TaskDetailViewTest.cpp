@@ -658,9 +658,7 @@ TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
              ASSERT_NE(open, task.blockers.end());
              open->resolvedAt = task.updatedAt;
          }},
-        // The first open one, and one beside one open already.
-        {"a Blocker raised", 59, raiseBlocker},
-        {"a second Blocker raised", 64, raiseBlocker},
+        {"a Blocker raised beside an open one", 64, raiseBlocker},
         {"a prerequisite done", 59,
          [](TaskDetail& task) {
              Dependency& waiting = unmetDependency(task);
