@@ -56,6 +56,26 @@ std::vector<std::string> pageToastTexts(const app::AppModel& model)
     return texts;
 }
 
+void raiseBlocker(TaskDetail& task)
+{
+    Blocker raised;
+    raised.id = 88101;
+    raised.description = "Waiting for the vendor's keys";
+    raised.raisedBy.id = 3;
+    raised.raisedBy.name = "Ada Lane";
+    raised.raisedBy.initials = "AL";
+    raised.raisedAt = task.updatedAt;
+    task.blockers.push_back(raised);
+}
+
+Dependency& unmetDependency(TaskDetail& task)
+{
+    const auto unmet = std::find_if(task.dependencies.begin(), task.dependencies.end(),
+                                    [](const Dependency& dependency) { return !dependency.satisfied; });
+    EXPECT_NE(unmet, task.dependencies.end());
+    return *unmet;
+}
+
 // The sample workspace, with pages shown off-screen.
 class TaskDetailViewTest : public AppModelTest {
 protected:
@@ -654,9 +674,30 @@ TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
              ASSERT_NE(open, task.blockers.end());
              open->resolvedAt = task.updatedAt;
          }},
+        {"a Blocker raised beside an open one", 64, raiseBlocker},
+        {"a prerequisite done", 59,
+         [](TaskDetail& task) {
+             Dependency& waiting = unmetDependency(task);
+             waiting.satisfied = true;
+             waiting.prerequisite.stage.name = "Done";
+             waiting.prerequisite.stage.category = StageCategory::complete;
+         }},
+        {"a prerequisite overridden", 59,
+         [](TaskDetail& task) {
+             Dependency& waiting = unmetDependency(task);
+             waiting.satisfied = true;
+             waiting.overridden = true;
+             Person by;
+             by.id = 3;
+             by.name = "Ada Lane";
+             by.initials = "AL";
+             waiting.override = DependencyOverride{by, "Fine to start", task.updatedAt, false, std::nullopt};
+         }},
     };
-    for (const auto& each : edits) {
-        SCOPED_TRACE(each.name);
+    for (const auto& each : edits)
+        for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(std::string(each.name) + (reduced ? ", under Reduce Motion" : ""));
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
         auto page = showPage(each.taskId);
         page->resize(1240, 2600);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
@@ -666,7 +707,7 @@ TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
         TaskDetail edited = *page->detail();
         ASSERT_FALSE(edited.checklistSteps.empty() && each.taskId == 17);
         each.edit(edited);
-        EXPECT_EQ(watchChange(*page, *executor, [&] { model->store()->storeServerTask(edited); }),
+        EXPECT_EQ(watchChange(*page, *executor, [&] { model->store()->storeServerTask(edited); }, {}, reduced),
                   std::vector<std::string>());
     }
 }
