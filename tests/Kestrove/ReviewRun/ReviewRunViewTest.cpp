@@ -865,15 +865,7 @@ TEST_F(ReviewRunViewTest, TheLastVerdictLeavesTheKeyboardOnBackToTheBrief)
 }
 
 // Over a real AT-SPI bus: what the screen reader is told as the keyboard goes on.
-class ScreenshotBusReviewRunView : public ReviewRunViewTest {
-protected:
-    void SetUp() override
-    {
-        ReviewRunViewTest::SetUp();
-        if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
-        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
-    }
-};
+using ScreenshotBusReviewRunView = OverScreenReaderBus<ReviewRunViewTest>;
 
 // The stop that comes is told as where the keyboard went, and nothing on the way: not the route or
 // the key bar the disabled page would have thrown it on to.

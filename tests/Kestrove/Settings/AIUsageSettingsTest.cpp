@@ -455,15 +455,7 @@ TEST_F(AIUsageSettingsTest, ASavedCapLeavesTheKeyboardInItsField)
 }
 
 // Over a real AT-SPI bus: where the keyboard was handed is all a screen reader is told.
-class ScreenshotBusAIUsageSettings : public AIUsageSettingsTest {
-protected:
-    void SetUp() override
-    {
-        AIUsageSettingsTest::SetUp();
-        if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
-        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
-    }
-};
+using ScreenshotBusAIUsageSettings = OverScreenReaderBus<AIUsageSettingsTest>;
 
 TEST_F(ScreenshotBusAIUsageSettings, AnAcceptedKeyIsToldOnTheProviderSection)
 {

@@ -802,15 +802,7 @@ TEST_F(TaskPagePutBackTest, PuttingTheTypedWordingBackLeavesTheKeyboardOnTheDesc
 }
 
 // Over a real AT-SPI bus: the description is told as where the keyboard went, and nothing else.
-class ScreenshotBusTaskPagePutBack : public TaskPagePutBackTest {
-protected:
-    void SetUp() override
-    {
-        TaskPagePutBackTest::SetUp();
-        if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
-        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
-    }
-};
+using ScreenshotBusTaskPagePutBack = OverScreenReaderBus<TaskPagePutBackTest>;
 
 TEST_F(ScreenshotBusTaskPagePutBack, TheDescriptionIsToldAsTheNoteGoes)
 {
