@@ -848,7 +848,9 @@ TEST_F(ReviewRunViewTest, TheKeyboardGoesOnToADecisionsDetailAndThenToTheEnd)
     approveFirstOf({item("a", InboxKind::review, 1), item("q", InboxKind::decisionRequest, 4)});
     auto* detail = dynamic_cast<app::DecisionDetail*>(view->stop());
     ASSERT_NE(detail, nullptr);
-    EXPECT_TRUE(keyboardKeptOn(*app::focusablesIn(*detail).front(), false));
+    const auto stops = app::focusablesIn(*detail);
+    ASSERT_FALSE(stops.empty());
+    EXPECT_TRUE(keyboardKeptOn(*stops.front(), false));
 
     ASSERT_NE(view->keys(), nullptr);
     ASSERT_TRUE(pressWithKeyboard(*view->keys()->skipButton()));
@@ -882,7 +884,10 @@ TEST_F(ScreenshotBusReviewRunView, OnlyWhatTakesTheKeyboardNextIsTold)
              return page ? page->noteField() : nullptr;
          }},
         {"a decision", {item("a", InboxKind::review, 1), item("q", InboxKind::decisionRequest, 4)},
-         [](ReviewRunView& shown) { return app::focusablesIn(*shown.stop()).front(); }},
+         [](ReviewRunView& shown) -> QWidget* {
+             const auto stops = app::focusablesIn(*shown.stop());
+             return stops.empty() ? nullptr : stops.front();
+         }},
         {"the end", {item("a", InboxKind::review, 1)},
          [](ReviewRunView& shown) -> QWidget* { return shown.end() ? shown.end()->backButton() : nullptr; }},
     };

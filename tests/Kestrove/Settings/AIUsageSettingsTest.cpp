@@ -238,7 +238,10 @@ protected:
         openWith(aiUsageTestSettings(false));
         QApplication::sendPostedEvents();
         app::SetUpCard* card = pane->setUp();
-        if (!card) return {};
+        if (!card) {
+            ADD_FAILURE() << "the pane shows no set-up card";
+            return {};
+        }
         card->setKey("sk-ant-secret");
         EXPECT_TRUE(pressWithKeyboard(*card->submitButton()));
         run();

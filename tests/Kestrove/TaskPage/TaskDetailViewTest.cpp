@@ -775,7 +775,10 @@ protected:
         page->resize(1100, 800);
         run();
         auto* note = page->findChild<app::AIAdjustmentNote*>();
-        if (!note) return {};
+        if (!note) {
+            ADD_FAILURE() << "the page shows no note of the rewrite";
+            return {};
+        }
         EXPECT_TRUE(pressWithKeyboard(*note->putBackButton()));
         run();
         TaskDetail restored = adjusted;
