@@ -31,6 +31,7 @@
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Model/ScreenshotFolder.h"
 #include "Kestrove/TaskPage/BlockersSection.h"
@@ -792,7 +793,8 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
 {
     const auto block = BriefBlock::of(task);
     const auto adjustment = task.visibleAIAdjustment();
-    if (block.showsAIAdjustment && adjustment) {
+    const bool showsNote = block.showsAIAdjustment && adjustment;
+    if (showsNote) {
         const bool canEdit = task.permissions.canEdit;
         if (adjustmentNote_) {
             adjustmentNote_->setTask(task.id, canEdit, *adjustment);
@@ -800,9 +802,6 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
             adjustmentNote_ = new AIAdjustmentNote(model_, task.id, canEdit, *adjustment, brief_);
             briefColumn_->insertWidget(1, adjustmentNote_);
         }
-    } else if (adjustmentNote_) {
-        delete adjustmentNote_;
-        adjustmentNote_ = nullptr;
     }
     callSource_->setVisible(block.callSource.has_value());
     if (block.callSource)
@@ -810,6 +809,13 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
     description_->setVisible(block.description.has_value());
     if (block.description) static_cast<QLabel*>(description_)->setText(taskDescriptionHTML(*block.description));
     placeholder_->setVisible(!block.description.has_value());
+    if (adjustmentNote_ && !showsNote) {
+        // Put back from the keyboard, the note goes under it: the keyboard rests on the wording put
+        // back, where Qt would leave it nowhere, and Tab goes on from there.
+        handOnFocus(*adjustmentNote_, {}, description_);
+        delete adjustmentNote_;
+        adjustmentNote_ = nullptr;
+    }
 }
 
 namespace {

@@ -431,16 +431,8 @@ TEST_F(ProjectListTest, TheSelectedRowKeepsItsTaskWhileOthersAreReusedAsTheListS
 }
 
 // Over a real AT-SPI bus: where the screen reader is told the focus went.
-class ScreenshotBusProjectList : public ProjectListTest {
+class ScreenshotBusProjectList : public OverScreenReaderBus<ProjectListTest> {
 protected:
-    void SetUp() override
-    {
-        ProjectListTest::SetUp();
-        if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
-        // The bridge comes on once it has reached the bus.
-        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
-    }
-
     // The list of these Tasks in the active window; whether the list has the focus.
     bool showFocused(std::vector<TaskSummary> cards)
     {

@@ -18,7 +18,10 @@
 #include "Kestrove/TaskPage/NextStepBar.h"
 #include "Kestrove/TaskPage/TaskEditor.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Kestrove/TaskPage/AIAdjustmentNote.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Platform/FocusTold.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
@@ -799,6 +802,71 @@ TEST_F(TaskPageSaveTest, AMoveToTheStageGivesItsToastAndClearsAShownNotice)
     answerTaskReloads();
     EXPECT_EQ(session->state.hold, std::nullopt);
     EXPECT_EQ(pageToastTexts(*model), std::vector<std::string>{"KV-3 moved to Backlog."});
+}
+
+// A Task whose wording AI rewrote, on its page, against a held server.
+class TaskPagePutBackTest : public TaskPageSaveTest {
+protected:
+    std::unique_ptr<app::TaskDetailView> page;
+
+    void TearDown() override
+    {
+        page.reset();
+        TaskPageSaveTest::TearDown();
+    }
+
+    // "Put back what was typed" pressed from the keyboard: what is told as the typed wording is back.
+    std::vector<QObject*> putBackFromTheKeyboard()
+    {
+        TaskDetail adjusted = boardDetail(card);
+        adjusted.description = "The lobby screen shows today's Tasks.";
+        adjusted.permissions.canEdit = true;
+        AIAdjustment adjustment;
+        adjustment.adjustedAt = at("2026-03-03T10:00:00Z");
+        adjustment.originalTitle = "lobby board";
+        adjustment.originalDescription = "make the lobby show the board";
+        adjustment.canRestore = true;
+        adjusted.aiAdjustment = adjustment;
+        model->store()->editTaskDetails([&](auto& details) { details[3] = adjusted; });
+        page = std::make_unique<app::TaskDetailView>(*model, 3);
+        page->resize(1100, 800);
+        run();
+        auto* note = page->findChild<app::AIAdjustmentNote*>();
+        if (!note) {
+            ADD_FAILURE() << "the page shows no note of the rewrite";
+            return {};
+        }
+        EXPECT_TRUE(pressWithKeyboard(*note->putBackButton()));
+        run();
+        TaskDetail restored = adjusted;
+        restored.title = adjustment.originalTitle;
+        restored.description = adjustment.originalDescription;
+        restored.aiAdjustment->restored = true;
+        return focusToldWhile([&] {
+            EXPECT_TRUE(transport->respond(HTTPMethod::delete_, "tasks/3/clarification", 200,
+                                           "{\"task\":" + encodeJSON(restored) + "}"));
+            run();
+        });
+    }
+    QWidget* description() const { return page->briefBlock()->findChild<QWidget*>(QStringLiteral("description")); }
+};
+
+// Once the typed wording is back the note goes, and the keyboard that pressed its button rests on
+// the description it put back.
+TEST_F(TaskPagePutBackTest, PuttingTheTypedWordingBackLeavesTheKeyboardOnTheDescription)
+{
+    putBackFromTheKeyboard();
+    EXPECT_EQ(page->findChild<app::AIAdjustmentNote*>(), nullptr);
+    ASSERT_NE(description(), nullptr);
+    EXPECT_TRUE(keyboardKeptOn(*description(), false));
+}
+
+// Over a real AT-SPI bus: the description is told as where the keyboard went, and nothing else.
+using ScreenshotBusTaskPagePutBack = OverScreenReaderBus<TaskPagePutBackTest>;
+
+TEST_F(ScreenshotBusTaskPagePutBack, TheDescriptionIsToldAsTheNoteGoes)
+{
+    EXPECT_EQ(putBackFromTheKeyboard(), std::vector<QObject*>{description()});
 }
 
 } // namespace
