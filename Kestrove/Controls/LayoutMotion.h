@@ -73,6 +73,8 @@ public:
     void play(const Animation& animation, const std::function<void()>& change, bool animated = true);
     // Whether a change is still moving the container's size, or a box's inside it.
     bool playing() const noexcept { return pinned_ || !boxes_.empty(); }
+    // Whether a change's curve still runs, gliding or fading what the container holds.
+    bool moving() const noexcept { return running_; }
     // The container at its last change's end at once.
     void finish();
     // Marks `widget` as going by a motion of its own (a kept list's leaving row): a change leaves
