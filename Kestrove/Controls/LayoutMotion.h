@@ -96,6 +96,9 @@ public:
     // just before one that plays starts from where it stands.
     void layOutNow();
     int depth() const noexcept;
+    // Whether the change being made is measured whole by a container around whose change moves,
+    // which takes the sizes it leaves on that one's curve: a room given back in it now closes there.
+    bool sizedAround() const noexcept { return changing_ && sizedAround_; }
 
 signals:
     // The container took another size: on its way to the new one (each frame of a change that
@@ -150,6 +153,9 @@ private:
     QWidget& container_;
     Options options_;
     bool changing_ = false;
+    // The change being made moves, its sizes on the curve.
+    bool changeMoves_ = false;
+    bool sizedAround_ = false;
     // From a change that moves to the end of its curve.
     bool running_ = false;
     Animation animation_;
