@@ -228,7 +228,7 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
         // goes moves here, and a box gives back a leaving row's room itself; the room new rows take
         // opens on the curve, so that what follows the box glides down instead of jumping.
         glide_ = new LayoutMotion(*box, {std::max(1, motion_.depth), [](const QWidget&) -> std::optional<ShiftFade> { return std::nullopt; },
-                                         box_ != nullptr, true, true});
+                                         box_ != nullptr, true, true, true});
     // A change without motion leaves every look as it is, the owner's entrances included.
     if (!glide_ || !moves) {
         change();

@@ -642,7 +642,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // Within a view that fades in or out as a whole, drawn from its picture, a size on its way is
     // not seen: it is taken at once.
     const bool enclosed = encloser || drawnFading(container_);
-    const bool wasSizedAround = std::exchange(sizedAround_, moves && encloser && encloser->changeMoves_);
+    const bool wasSizedAround = std::exchange(sizedAround_, moves && encloser && encloser->changeMoves_ &&
+                                                                    encloser->options_.closesRoomsWithin);
     const bool movedBefore = std::exchange(changeMoves_, moves && !standsStill(animation, reducesMotion()));
     changing_ = true;
     changeHolders_ = holders;
