@@ -130,7 +130,7 @@ TEST_F(ClientPaneTest, AMemberSeesTheNoticeWithoutTheWayToSettings)
 }
 
 // The user no longer an admin takes "Open settings" away under the keyboard: it rests on the
-// notice, read from its title, not thrown round to the top of the window.
+// notice it was in, not thrown round to the top of the window.
 TEST_F(ClientPaneTest, OpenSettingsTakenAwayLeavesTheKeyboardOnTheNotice)
 {
     auto record = clientTestConcourse();
