@@ -14,6 +14,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Copy/CopyUpdates.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -222,6 +223,8 @@ void AddressAndEmails::setConcourse(const CompanyConcourse& concourse)
 void AddressAndEmails::refresh()
 {
     address_->setText(qt(concourse_.address));
+    // The e-mails gone under the keyboard: it stays in the section, on the address's row above.
+    if (!concourse_.emails) handOnFocus(*emailRows_, {address_->parentWidget()});
     emailRows_->setVisible(concourse_.emails.has_value());
     fromRow_->setPlaceholder(concourse_.brand.name);
     if (!concourse_.emails) return;

@@ -12,6 +12,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Platform/AccessibleTable.h"
 #include "Kestrove/Platform/BusyHold.h"
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrove::app {
@@ -327,7 +329,24 @@ void ClientProjects::setProjects(const std::vector<ConcourseProject>& projects)
         }
         next.push_back(row);
     }
-    for (auto& [id, row] : kept) delete row;
+    for (auto& [id, row] : kept) {
+        // The keyboard on a leaving row goes to the same control of the row now in its place, else
+        // of the one above, else on to Turn off: the table is left where the user was in it.
+        const auto at = std::size_t(std::find(rowList_.begin(), rowList_.end(), row) - rowList_.begin());
+        if (holdsFocus(*row)) {
+            const std::vector<QWidget*> controls = focusablesIn(*row);
+            const auto place = std::size_t(std::find(controls.begin(), controls.end(), row->window()->focusWidget()) -
+                                           controls.begin());
+            std::vector<QWidget*> heirs;
+            for (const std::size_t near : {at, at - 1})
+                if (near < next.size()) heirs.push_back(next[near]);
+            heirs.push_back(turnOff_);
+            passFocusOn(*row, heirs, place);
+        }
+        // Out of the table before it goes: what it tells a screen reader as it goes reads the rows.
+        rowList_.erase(rowList_.begin() + std::ptrdiff_t(at));
+        delete row;
+    }
     for (auto* row : next) rows_->removeWidget(row);
     for (auto* row : next) rows_->addWidget(row);
     rowList_ = std::move(next);

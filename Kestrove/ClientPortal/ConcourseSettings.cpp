@@ -316,18 +316,27 @@ void ConcourseSettings::refresh()
     brandBlock_->setTitle(caption.title);
     brandBlock_->setNote(caption.note);
     brandCard_->setConcourse(*concourse, companyName);
-    address_->setVisible(on);
-    clientProjects_->setVisible(on);
-    nextStep_->setVisible(!on);
     if (on) {
+        address_->setVisible(true);
+        clientProjects_->setVisible(true);
         address_->setConcourse(*concourse);
         clientProjects_->setProjects(concourse->projects);
     } else {
         if (!footer_->isVisibleTo(pageBody_)) footer_->reset();
         footer_->setConcourse(*concourse);
+        footer_->setVisible(true);
     }
-    // Turned on from the footer's button: the keyboard goes on to what the portal now shows.
-    if (on) handOnFocus(*footer_, {address_, clientProjects_});
+    // Turned on from the footer's button, or off elsewhere under the address or the Projects: the
+    // keyboard goes on to what the portal now shows.
+    if (on) {
+        handOnFocus(*footer_, {address_, clientProjects_});
+    } else {
+        handOnFocus(*address_, {footer_});
+        handOnFocus(*clientProjects_, {footer_});
+    }
+    address_->setVisible(on);
+    clientProjects_->setVisible(on);
+    nextStep_->setVisible(!on);
     footer_->setVisible(!on);
 }
 

@@ -12,6 +12,7 @@
 #include "Kestrove/Views/CommandBox.h"
 #include "Kestrove/Recording/RecordingLook.h"
 #include "Kestrove/Views/DiscardItems.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -354,7 +355,10 @@ void RepositoryLinkSection::refresh()
         disclosure_->deleteLater();
         disclosure_ = nullptr;
     }
+    // The file written anew for another key takes the keyboard back once it is made.
+    QPointer<QWidget> heldManual;
     if (manual_ && (!details.instructions || !showsManual_ || manualKey_ != inputs_.key)) {
+        if (details.instructions && showsManual_ && letGoOfFocus(*manual_)) heldManual = manual_;
         manual_->hide();
         manual_->deleteLater();
         manual_ = nullptr;
@@ -487,6 +491,7 @@ void RepositoryLinkSection::refresh()
         instructions_ = block;
     }
     column_->addLayout(below);
+    if (heldManual) passFocusOn(*heldManual, {manual_});
 }
 
 } // namespace kestrove::app

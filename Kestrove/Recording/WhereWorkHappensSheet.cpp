@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Recording/RecordingLook.h"
@@ -269,6 +270,8 @@ void WhereWorkHappensSheet::showOptionalControls(const ProjectDetail& project)
         });
         designTrailing_->layout()->addWidget(designSwitch_);
     } else if (!wantsSwitch && designSwitch_) {
+        // Its section is all that stays of it: the keyboard rests there, not nowhere.
+        handOnFocus(*designSwitch_, {}, designTrailing_->parentWidget());
         delete designSwitch_;
         designSwitch_ = nullptr;
     }
@@ -281,6 +284,7 @@ void WhereWorkHappensSheet::showOptionalControls(const ProjectDetail& project)
         connect(nothing_, &QAbstractButton::clicked, this, &WhereWorkHappensSheet::answerNothingToRecord);
         buttons_->insertWidget(0, nothing_);
     } else if (!wantsNothing && nothing_) {
+        handOnFocus(*nothing_, {cancel_});
         delete nothing_;
         nothing_ = nullptr;
     }

@@ -10,6 +10,7 @@
 #include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
 #include "tests/Kestrove/Controls/ConfirmationSheetSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "Kestrove/Platform/BusyHold.h"
 
 #include <QApplication>
@@ -218,6 +219,18 @@ TEST_F(ClientFormPeopleTest, AMemberSeesOnlyTheList)
     EXPECT_FALSE(people()->rowMenuButton(41));
     EXPECT_EQ(people()->title()->text(), QStringLiteral("People from Larkfield"));
     expectEachRowHeardByNameFirst(*people());
+}
+
+// The role changed elsewhere takes Invite away under the keyboard: it stays with the people, the
+// group Invite was in, not thrown on to a control further down the form.
+TEST_F(ClientFormPeopleTest, InviteTakenAwayLeavesTheKeyboardWithThePeople)
+{
+    showPane(ProjectRole::lead, withPeople());
+    ASSERT_TRUE(keyboardTo(*people()->inviteButton()));
+    pane->setProject(clientTestProject(ProjectRole::member));
+    run();
+    ASSERT_FALSE(people()->inviteButton()->isVisibleTo(form()));
+    EXPECT_TRUE(keyboardKeptOn(*people(), false));
 }
 
 TEST_F(ClientFormPeopleTest, InvitingAddsThePersonThroughTheStore)

@@ -4,6 +4,7 @@
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,20 @@ TEST_F(ClientPaneTest, AMemberSeesTheNoticeWithoutTheWayToSettings)
     showPane(ProjectRole::lead, record, true, CompanyRole::member);
     EXPECT_TRUE(pane->notice()->isVisibleTo(pane.get()));
     EXPECT_FALSE(pane->notice()->openSettingsButton()->isVisibleTo(pane.get()));
+}
+
+// The user no longer an admin takes "Open settings" away under the keyboard: it rests on the
+// notice it was in, not thrown round to the top of the window.
+TEST_F(ClientPaneTest, OpenSettingsTakenAwayLeavesTheKeyboardOnTheNotice)
+{
+    auto record = clientTestConcourse();
+    record.concourseOn = false;
+    showPane(ProjectRole::lead, record);
+    ASSERT_TRUE(keyboardTo(*pane->notice()->openSettingsButton()));
+    signIn(9, 3, CompanyRole::member);
+    run();
+    ASSERT_FALSE(pane->notice()->openSettingsButton()->isVisibleTo(pane.get()));
+    EXPECT_TRUE(keyboardKeptOn(*pane->notice(), false));
 }
 
 } // namespace

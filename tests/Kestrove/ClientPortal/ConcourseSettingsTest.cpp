@@ -768,6 +768,58 @@ TEST_F(ConcourseSettingsTest, ARenamedBrandLeavesTheKeyboardOnTheSignatureItWasO
     EXPECT_TRUE(keyboardKeptOn(*segment, false));
 }
 
+// Settings changed elsewhere, read again as the window comes back, take away the control the
+// keyboard is on: it goes to the nearest control that stays, not on to wherever Qt would throw it.
+TEST_F(ConcourseSettingsTest, SettingsChangedElsewhereLeaveTheKeyboardBesideTheControlTheyTookAway)
+{
+    auto twoProjects = concourseJSON(true);
+    auto second = twoProjects["projects"][0];
+    second["id"] = 2;
+    second["name"] = "Heron Deck";
+    twoProjects["projects"].push_back(second);
+    auto secondLeft = twoProjects;
+    secondLeft["projects"].erase(0);
+    auto emailsGone = twoProjects;
+    emailsGone["emails"] = nullptr;
+    struct Refresh {
+        const char* name;
+        std::function<QWidget*()> on;
+        nlohmann::json after;
+        std::function<QWidget*()> reached;
+    };
+    const Refresh refreshes[] = {
+        {"the weekly switch, the e-mails gone", [this] { return pane->addressAndEmails()->weeklySwitch(); },
+         emailsGone,
+         [this] { return pane->addressAndEmails()->findChild<QWidget*>(QStringLiteral("copyAddress")); }},
+        {"a Project's row, leaving the list", [this] { return pane->clientProjects()->row(1)->openSwitch(); },
+         secondLeft, [this] { return pane->clientProjects()->row(2)->openSwitch(); }},
+        {"the last Project's row, leaving the list", [this] { return pane->clientProjects()->row(2)->openSwitch(); },
+         concourseJSON(true), [this] { return pane->clientProjects()->row(1)->openSwitch(); }},
+        {"the address, the portal turned off", [this] { return pane->addressAndEmails()->weeklySwitch(); },
+         concourseJSON(false), [this] { return pane->turnOnFooter()->button(); }},
+        {"the Projects, the portal turned off", [this] { return pane->clientProjects()->row(1)->openSwitch(); },
+         concourseJSON(false), [this] { return pane->turnOnFooter()->button(); }},
+    };
+    for (const Refresh& refresh : refreshes) {
+        SCOPED_TRACE(refresh.name);
+        showLoadedPane(twoProjects);
+        QWidget* on = refresh.on();
+        ASSERT_NE(on, nullptr);
+        ASSERT_TRUE(keyboardTo(*on));
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(pane.get(), &deactivate);
+        QApplication::sendEvent(pane.get(), &activate);
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, refresh.after.dump()));
+        run();
+        QWidget* reached = refresh.reached();
+        ASSERT_NE(reached, nullptr);
+        EXPECT_TRUE(keyboardKeptOn(*reached, false));
+        pane.reset();
+    }
+}
+
 TEST_F(ConcourseSettingsTest, OpeningAProjectShowsTheNewValueAtOnceAndTheStoredOneAfter)
 {
     showLoadedPane();

@@ -15,7 +15,8 @@
 
 namespace kestrove::test {
 
-inline ::testing::AssertionResult pressWithKeyboard(QAbstractButton& control)
+// The keyboard brought to `control` as Tab brings it, its window active.
+inline ::testing::AssertionResult keyboardTo(QWidget& control)
 {
     QWidget* window = control.window();
     window->show();
@@ -28,6 +29,12 @@ inline ::testing::AssertionResult pressWithKeyboard(QAbstractButton& control)
     control.setFocus(Qt::TabFocusReason);
     if (QApplication::focusWidget() != &control)
         return ::testing::AssertionFailure() << "the keyboard cannot reach " << control.objectName().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult pressWithKeyboard(QAbstractButton& control)
+{
+    if (auto reached = keyboardTo(control); !reached) return reached;
     QTest::keyClick(&control, Qt::Key_Space);
     return ::testing::AssertionSuccess();
 }

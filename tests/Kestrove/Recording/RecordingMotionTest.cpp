@@ -8,8 +8,10 @@
 #include "Kestrove/Recording/RepositoryLinkSection.h"
 #include "Kestrove/Recording/WorkPlaceBanner.h"
 #include "Kestrove/Recording/WorkPlaceTiles.h"
+#include "Kestrove/Views/CommandBox.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "tests/Kestrove/Controls/PicturedPart.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
@@ -586,6 +588,33 @@ TEST_F(RecordingMotionTest, TheLinkSectionsControlsStayUnderTheKeyboardThroughIt
     ASSERT_TRUE(choose);
     EXPECT_TRUE(choose->isVisible());
     EXPECT_TRUE(choose->hasFocus());
+}
+
+// The Project's key changed elsewhere writes the open file anew: the keyboard on its copy button
+// goes to the new file's, not on to the folder button above.
+TEST_F(RecordingMotionTest, TheLinkSectionsOpenFileWrittenForAnotherKeyKeepsTheKeyboardOnItsCopyButton)
+{
+    app::RepositoryLinkSection::Inputs inputs{"Kestrel Vista", "KV", false, "Start recording adds ",
+                                              "This folder has no remote."};
+    const RepositoryFolder folder{"/home/maya/code/kestrel", std::string("tovra/kestrel"), std::nullopt, std::nullopt};
+    app::RepositoryLinkSection section(inputs, app::RepositoryPick{folder}, {}, model->executor());
+    section.resize(640, 520);
+    section.toggleManual();
+    QApplication::processEvents();
+    // The file that shows: the one it replaced is deleted later.
+    const auto copyButton = [&section]() -> QWidget* {
+        for (auto* file : section.findChildren<app::CommandBox*>(QStringLiteral("projectFile")))
+            if (file->isVisibleTo(&section)) return file->copyButton();
+        return nullptr;
+    };
+    ASSERT_NE(copyButton(), nullptr);
+    ASSERT_TRUE(keyboardTo(*copyButton()));
+    inputs.key = "KW";
+    section.setInputs(inputs);
+    QApplication::processEvents();
+    QWidget* reached = copyButton();
+    ASSERT_NE(reached, nullptr);
+    EXPECT_TRUE(keyboardKeptOn(*reached, false));
 }
 
 app::RecordingSheetRow sheetRow(std::int64_t id, RecordingRowState state)

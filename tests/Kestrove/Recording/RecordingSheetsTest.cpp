@@ -11,6 +11,7 @@
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "Kestrove/Platform/BusyHold.h"
 
 #include <QAbstractButton>
@@ -440,6 +441,37 @@ TEST_F(WhereWorkHappensSheetTest, TheNothingButtonAndTheDesignSwitchFollowTheSto
     model->store()->setProjectDetails({{detail.id, detail}});
     EXPECT_TRUE(shown("nothingToRecord"));
     EXPECT_FALSE(shown("designSwitch"));
+}
+
+// The Project changed elsewhere takes away the control the keyboard is on: the design switch
+// leaves it on its section, "Nothing to record" on the button beside it, not on nothing.
+TEST_F(WhereWorkHappensSheetTest, TheProjectChangedElsewhereLeavesTheKeyboardBesideTheControlItTookAway)
+{
+    auto appsGone = project(std::nullopt);
+    appsGone.agentApps.reset();
+    const struct {
+        const char* name;
+        const char* on;
+        ProjectDetail after;
+        const char* reached;
+    } changes[] = {
+        {"the design switch, the apps gone", "designSwitch", appsGone, "designSection"},
+        {"nothing to record, a repository linked", "nothingToRecord", project("git@github.com:tovra/kestrel-vista.git"),
+         "cancel"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        open(project(std::nullopt));
+        auto* on = sheet->findChild<QWidget*>(QLatin1String(change.on));
+        ASSERT_NE(on, nullptr);
+        ASSERT_TRUE(keyboardTo(*on));
+        model->store()->setProjectDetails({{change.after.id, change.after}});
+        QApplication::processEvents();
+        auto* reached = sheet->findChild<QWidget*>(QLatin1String(change.reached));
+        ASSERT_NE(reached, nullptr);
+        EXPECT_TRUE(keyboardKeptOn(*reached, false));
+        sheet.reset();
+    }
 }
 
 // A glyph is never heard on its own: it, or the tile it stands in, is not read.
