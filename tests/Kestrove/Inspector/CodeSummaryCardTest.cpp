@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace kestrove::test {
 namespace {
@@ -745,6 +746,17 @@ protected:
         stepMotions(window, 1);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // `check` run on each change above, with the card shown for it and the keyboard on its control.
+    void forEachHandOn(const std::function<void(const CodeCardHandOn&, QWidget&, app::CodeSummaryCard&)>& check)
+    {
+        for (const auto& step : codeCardHandOns()) {
+            SCOPED_TRACE(step.change);
+            QWidget window;
+            app::CodeSummaryCard* card = showWithTheKeyboardOn(window, step);
+            ASSERT_NE(card, nullptr);
+            check(step, window, *card);
+        }
+    }
     static QWidget* heirIn(app::CodeSummaryCard& card, const CodeCardHandOn& step)
     {
         QWidget* root = step.within ? card.findChild<QWidget*>(QLatin1String(step.within)) : &card;
@@ -757,22 +769,18 @@ protected:
 // the notice's link for the card's rows and the other way round: it never lands past the card.
 TEST_F(CodeCardHandOnTest, TheKeyboardOnAControlThatGoesStaysInTheCardOnTheOneInItsPlace)
 {
-    for (const auto& step : codeCardHandOns()) {
-        SCOPED_TRACE(step.change);
-        QWidget window;
-        app::CodeSummaryCard* card = showWithTheKeyboardOn(window, step);
-        ASSERT_NE(card, nullptr);
+    forEachHandOn([&](const CodeCardHandOn& step, QWidget& window, app::CodeSummaryCard& card) {
         std::vector<std::string> strayed;
         const auto watch = QObject::connect(qApp, &QApplication::focusChanged, &window, [&](QWidget*, QWidget* now) {
-            if (now && !card->isAncestorOf(now)) strayed.push_back(now->objectName().toStdString());
+            if (now && !card.isAncestorOf(now)) strayed.push_back(now->objectName().toStdString());
         });
         takeTheNewAnswer(window, step);
         QObject::disconnect(watch);
         EXPECT_EQ(strayed, std::vector<std::string>{}) << "the keyboard went past the card";
-        QWidget* heir = heirIn(*card, step);
+        QWidget* heir = heirIn(card, step);
         ASSERT_NE(heir, nullptr);
         EXPECT_EQ(QApplication::focusWidget(), heir);
-    }
+    });
 }
 
 using ScreenshotBusCodeCardHandOn = OverScreenReaderBus<CodeCardHandOnTest>;
@@ -781,16 +789,12 @@ using ScreenshotBusCodeCardHandOn = OverScreenReaderBus<CodeCardHandOnTest>;
 // once, and the gone one is not told again on the way.
 TEST_F(ScreenshotBusCodeCardHandOn, OnlyTheControlInTheGoneOnesPlaceIsTold)
 {
-    for (const auto& step : codeCardHandOns()) {
-        SCOPED_TRACE(step.change);
-        QWidget window;
-        app::CodeSummaryCard* card = showWithTheKeyboardOn(window, step);
-        ASSERT_NE(card, nullptr);
+    forEachHandOn([&](const CodeCardHandOn& step, QWidget& window, app::CodeSummaryCard& card) {
         const auto told = focusToldWhile([&] { takeTheNewAnswer(window, step); });
-        QWidget* heir = heirIn(*card, step);
+        QWidget* heir = heirIn(card, step);
         ASSERT_NE(heir, nullptr);
         EXPECT_EQ(told, std::vector<QObject*>{heir});
-    }
+    });
 }
 
 // Under Reduce Motion a new answer changes the card at once, as the card itself comes at once,
