@@ -2,11 +2,46 @@
 
 #include "Kestrove/Platform/TabOrder.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace kestrove::app {
+
+namespace {
+
+// The controls being cleared (one inside another's letting go, when a view reacts to losing the
+// keyboard), and the handler that was there before the first.
+struct QuietlyCleared {
+    std::vector<const QObject*> controls;
+    QAccessible::UpdateHandler before = nullptr;
+};
+
+QuietlyCleared& quietlyCleared()
+{
+    static QuietlyCleared cleared;
+    return cleared;
+}
+
+// Tells all that Qt tells but the cleared control's focus, on to the handler before or the platform.
+void tellAllButTheClearedFocus(QAccessibleEvent* event)
+{
+    const QuietlyCleared& cleared = quietlyCleared();
+    if (event->type() == QAccessible::Focus &&
+        std::find(cleared.controls.begin(), cleared.controls.end(), event->object()) != cleared.controls.end())
+        return;
+    if (cleared.before) {
+        cleared.before(event);
+        return;
+    }
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(current);
+}
+
+} // namespace
 
 bool takesFocus(const QWidget& widget)
 {
@@ -83,7 +118,15 @@ bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to, QWidget* resti
 bool letGoOfFocus(QWidget& going)
 {
     if (!holdsFocus(going)) return false;
-    going.window()->focusWidget()->clearFocus();
+    QWidget* focused = going.window()->focusWidget();
+    // Qt tells the control it clears as focused once more: a screen reader would read it again, and
+    // then the control the keyboard is given next. The focus goes nowhere, so nothing is told.
+    QuietlyCleared& cleared = quietlyCleared();
+    if (cleared.controls.empty()) cleared.before = QAccessible::installUpdateHandler(tellAllButTheClearedFocus);
+    cleared.controls.push_back(focused);
+    focused->clearFocus();
+    cleared.controls.pop_back();
+    if (cleared.controls.empty()) QAccessible::installUpdateHandler(cleared.before);
     return true;
 }
 

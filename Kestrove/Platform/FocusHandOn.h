@@ -35,8 +35,9 @@ void passFocusOn(QWidget& going, const std::vector<QWidget*>& to, std::size_t pl
 bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to = {}, QWidget* restingOn = nullptr);
 
 // For a view about to go whose heir is made only after it went: takes the focus from it now, so
-// that Qt does not throw it on to whatever follows and a screen reader hears that first; says
-// whether it held the focus, to be passed on (above) once the heir is there.
+// that Qt does not throw it on to whatever follows and a screen reader hears that first, nor tell
+// the control it leaves as focused once more; says whether it held the focus, to be passed on
+// (above) once the heir is there.
 bool letGoOfFocus(QWidget& going);
 
 } // namespace kestrove::app

@@ -13,6 +13,7 @@
 #include "Platform/Time.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace kestrove::test {
 namespace {
@@ -691,9 +693,18 @@ TEST_F(CodeSummaryCardTest, TheNoticeAndTheCardTakeEachOthersPlaceFading)
     }
 }
 
-// A control that goes with a new answer hands the keyboard to the one that now stands in its place,
-// the notice's link for the card's rows and the other way round: it never lands past the card.
-TEST_F(CodeSummaryCardTest, TheKeyboardOnAControlThatGoesStaysInTheCardOnTheOneInItsPlace)
+// A new answer that takes away the control holding the keyboard: the first of `lands` in the card
+// (or in `within`, where it is no row) stands in its place.
+struct CodeCardHandOn {
+    const char* change;
+    TaskCommits from;
+    TaskCommits to;
+    const char* focused;
+    const char* lands;
+    const char* within;
+};
+
+std::vector<CodeCardHandOn> codeCardHandOns()
 {
     const CodeCardShapes shapes;
     const TaskCommits notice = codeCardAnswer(CodeState::noPushes, 0);
@@ -701,54 +712,89 @@ TEST_F(CodeSummaryCardTest, TheKeyboardOnAControlThatGoesStaysInTheCardOnTheOneI
     TaskCommits toGitHub = codeCardAnswer(CodeState::writing, 3);
     toGitHub.moreOnGithub = 2;
     toGitHub.compareUrl = URL{"https://github.com/acme/app/compare/a...b"};
-    const struct {
-        const char* change;
-        const TaskCommits& from;
-        const TaskCommits& to;
-        const char* focused;
-        // The first of these gets the keyboard; `within` names what holds it, where it is no row.
-        const char* lands;
-        const char* within;
-    } changes[] = {
+    return {
         {"the code host sees the pushes", notice, shapes.summarised, "codeShowMeHow", "codeAreaRow", nullptr},
         {"the code host no longer sees them", shapes.summarised, notice, "codeAreaRow", "codeShowMeHow", nullptr},
         {"the summary gives way to the commits", shapes.summarised, shapes.listed, "codeAreaRow", "codeCommitRow",
          nullptr},
         {"the rest of the commits go to GitHub", folded, toGitHub, "codeShowMore", "codeLink", "codeListMore"},
     };
-    for (const auto& step : changes) {
-        SCOPED_TRACE(step.change);
+}
+
+class CodeCardHandOnTest : public CodeSummaryCardTest {
+protected:
+    // The card for `step.from` in `window`, a button past it, the keyboard on `step.focused`.
+    app::CodeSummaryCard* showWithTheKeyboardOn(QWidget& window, const CodeCardHandOn& step)
+    {
         hold(4, step.from);
-        QWidget window;
-        auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &window);
-        withNeighbourBelow(window, card, 40);
-        auto* after = new QPushButton(QStringLiteral("After"), &window);
-        window.layout()->addWidget(after);
+        auto* card = new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &window);
+        withNeighbourBelow(window, *card, 40);
+        window.layout()->addWidget(new QPushButton(QStringLiteral("After"), &window));
         window.resize(640, 1000);
         window.show();
         QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (!QTest::qWaitForWindowExposed(&window)) return nullptr;
         stepMotions(window, 1);
-        QWidget* focused = card.findChild<QWidget*>(QLatin1String(step.focused));
-        ASSERT_NE(focused, nullptr);
+        QWidget* focused = card->findChild<QWidget*>(QLatin1String(step.focused));
+        if (!focused) return nullptr;
         focused->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(focused->hasFocus());
+        return focused->hasFocus() ? card : nullptr;
+    }
+    void takeTheNewAnswer(QWidget& window, const CodeCardHandOn& step)
+    {
+        hold(4, step.to);
+        stepMotions(window, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // `check` run on each change above, with the card shown for it and the keyboard on its control.
+    void forEachHandOn(const std::function<void(const CodeCardHandOn&, QWidget&, app::CodeSummaryCard&)>& check)
+    {
+        for (const auto& step : codeCardHandOns()) {
+            SCOPED_TRACE(step.change);
+            QWidget window;
+            app::CodeSummaryCard* card = showWithTheKeyboardOn(window, step);
+            ASSERT_NE(card, nullptr);
+            check(step, window, *card);
+        }
+    }
+    static QWidget* heirIn(app::CodeSummaryCard& card, const CodeCardHandOn& step)
+    {
+        QWidget* root = step.within ? card.findChild<QWidget*>(QLatin1String(step.within)) : &card;
+        const auto heirs = root ? root->findChildren<QWidget*>(QLatin1String(step.lands)) : QList<QWidget*>{};
+        return heirs.isEmpty() ? nullptr : heirs.front();
+    }
+};
 
+// A control that goes with a new answer hands the keyboard to the one that now stands in its place,
+// the notice's link for the card's rows and the other way round: it never lands past the card.
+TEST_F(CodeCardHandOnTest, TheKeyboardOnAControlThatGoesStaysInTheCardOnTheOneInItsPlace)
+{
+    forEachHandOn([&](const CodeCardHandOn& step, QWidget& window, app::CodeSummaryCard& card) {
         std::vector<std::string> strayed;
         const auto watch = QObject::connect(qApp, &QApplication::focusChanged, &window, [&](QWidget*, QWidget* now) {
             if (now && !card.isAncestorOf(now)) strayed.push_back(now->objectName().toStdString());
         });
-        hold(4, step.to);
-        stepMotions(window, 1);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        takeTheNewAnswer(window, step);
         QObject::disconnect(watch);
         EXPECT_EQ(strayed, std::vector<std::string>{}) << "the keyboard went past the card";
-        QWidget* root = step.within ? card.findChild<QWidget*>(QLatin1String(step.within)) : &card;
-        ASSERT_NE(root, nullptr);
-        const auto heirs = root->findChildren<QWidget*>(QLatin1String(step.lands));
-        ASSERT_FALSE(heirs.isEmpty());
-        EXPECT_EQ(QApplication::focusWidget(), heirs.front());
-    }
+        QWidget* heir = heirIn(card, step);
+        ASSERT_NE(heir, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), heir);
+    });
+}
+
+using ScreenshotBusCodeCardHandOn = OverScreenReaderBus<CodeCardHandOnTest>;
+
+// Over a real AT-SPI bus: the control in the gone one's place is told as where the keyboard is,
+// once, and the gone one is not told again on the way.
+TEST_F(ScreenshotBusCodeCardHandOn, OnlyTheControlInTheGoneOnesPlaceIsTold)
+{
+    forEachHandOn([&](const CodeCardHandOn& step, QWidget& window, app::CodeSummaryCard& card) {
+        const auto told = focusToldWhile([&] { takeTheNewAnswer(window, step); });
+        QWidget* heir = heirIn(card, step);
+        ASSERT_NE(heir, nullptr);
+        EXPECT_EQ(told, std::vector<QObject*>{heir});
+    });
 }
 
 // Under Reduce Motion a new answer changes the card at once, as the card itself comes at once,

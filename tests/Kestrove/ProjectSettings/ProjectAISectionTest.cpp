@@ -9,6 +9,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 
@@ -219,33 +220,54 @@ TEST_F(ProjectAISectionTest, OnlyWhatTheRecordCarriesShows)
     EXPECT_TRUE(section->aiSwitch()->isEnabled()) << "a lead switches AI on before a provider exists";
 }
 
-// The switch pressed from the keyboard, and the answer brings a row or the apps card the section
-// did not show: it is drawn anew, and the keyboard is on the new switch, read with its state.
-TEST_F(ProjectAISectionTest, TheKeyboardStaysOnTheSwitchWhenTheAnswerRedrawsTheSection)
-{
-    struct Case {
-        const char* name;
-        bool available;
-        bool apps;
-    };
-    for (const Case& c : {Case{"the provider comes and with it the month", false, true},
-                          Case{"the apps card comes", true, false}}) {
-        SCOPED_TRACE(c.name);
+// Answers that bring a row or the apps card the section did not show, so it is drawn anew.
+struct RedrawingAnswer {
+    const char* name;
+    bool available;
+    bool apps;
+};
+constexpr RedrawingAnswer redrawingAnswers[] = {{"the provider comes and with it the month", false, true},
+                                                {"the apps card comes", true, false}};
+
+class ProjectAIRedrawTest : public ProjectAISectionTest {
+protected:
+    // Shows the section for `answer`'s Project with the keyboard on the switch, ready to press.
+    void showWithTheKeyboardOnTheSwitch(const RedrawingAnswer& answer)
+    {
         auto project = projectAITestDetail();
-        project.ai->available = c.available;
-        if (!c.apps) project.agentApps.reset();
+        project.ai->available = answer.available;
+        if (!answer.apps) project.agentApps.reset();
         show(project);
         QApplication::setActiveWindow(section.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(section.get()));
-        auto* pressed = section->aiSwitch();
-        ASSERT_TRUE(pressed);
-        pressed->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(pressed, Qt::Key_Space);
+        ASSERT_TRUE(section->isActiveWindow());
+        ASSERT_TRUE(section->aiSwitch());
+        section->aiSwitch()->setFocus(Qt::TabFocusReason);
+    }
+    // Space on the switch, and the answer lands and draws the section anew.
+    void pressTheSwitchAndAnswer()
+    {
+        QTest::keyClick(section->aiSwitch(), Qt::Key_Space);
         run();
         ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200, answer(false)));
         run();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
+    }
+    void closeSection()
+    {
+        section.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// The switch pressed from the keyboard, and the answer draws the section anew: the keyboard is on
+// the new switch, read with its state.
+TEST_F(ProjectAIRedrawTest, TheKeyboardStaysOnTheSwitchWhenTheAnswerRedrawsTheSection)
+{
+    for (const RedrawingAnswer& c : redrawingAnswers) {
+        SCOPED_TRACE(c.name);
+        showWithTheKeyboardOnTheSwitch(c);
+        pressTheSwitchAndAnswer();
         ASSERT_TRUE(section->thisMonthValue());
         ASSERT_TRUE(section->appsCard());
         auto* now = section->aiSwitch();
@@ -256,8 +278,22 @@ TEST_F(ProjectAISectionTest, TheKeyboardStaysOnTheSwitchWhenTheAnswerRedrawsTheS
         EXPECT_TRUE(state.checkable);
         EXPECT_FALSE(state.checked);
         EXPECT_FALSE(state.disabled);
-        section.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeSection();
+    }
+}
+
+using ScreenshotBusProjectAIRedraw = OverScreenReaderBus<ProjectAIRedrawTest>;
+
+// Over a real AT-SPI bus: the new switch is told as where the keyboard is, once, and the old one,
+// which goes, is not told again on the way.
+TEST_F(ScreenshotBusProjectAIRedraw, OnlyTheNewSwitchIsTold)
+{
+    for (const RedrawingAnswer& c : redrawingAnswers) {
+        SCOPED_TRACE(c.name);
+        showWithTheKeyboardOnTheSwitch(c);
+        const auto told = focusToldWhile([&] { pressTheSwitchAndAnswer(); });
+        EXPECT_EQ(told, std::vector<QObject*>{section->aiSwitch()});
+        closeSection();
     }
 }
 
