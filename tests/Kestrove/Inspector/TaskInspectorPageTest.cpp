@@ -138,7 +138,9 @@ TEST_F(TaskInspectorPageTest, TheToolbarToggleHidesAndShowsTheColumnInEveryState
                 continue;
             }
             EXPECT_EQ(room(), column->width()) << "the page beside it, frame " << frame;
-            if (toggle.reduced) EXPECT_EQ(column->width(), full) << "its room while it fades, frame " << frame;
+            if (toggle.reduced) {
+                EXPECT_EQ(column->width(), full) << "its room while it fades, frame " << frame;
+            }
             lefts.push_back(column->x() + app::motionLookOf(*column).offset.x());
             opacities.push_back(100 * app::motionLookOf(*column).opacity);
         }
@@ -155,7 +157,9 @@ TEST_F(TaskInspectorPageTest, TheToolbarToggleHidesAndShowsTheColumnInEveryState
         EXPECT_EQ(app::motionLookOf(*column), app::MotionLook{});
         EXPECT_EQ(column->isVisibleTo(page.get()), presented);
         EXPECT_EQ(room(), presented ? full : 0);
-        if (presented) EXPECT_EQ(column->width(), full);
+        if (presented) {
+            EXPECT_EQ(column->width(), full);
+        }
     }
 }
 
@@ -200,7 +204,9 @@ TEST_F(TaskInspectorPageTest, ThePageMakesRoomForTheInspectorInStepWithItsSlide)
                 playFrame(*executor, animations, std::chrono::milliseconds(16));
                 EXPECT_LE(contentLayouts.count, 1) << "frame " << frame;
                 edges.push_back(rightEdge());
-                if (const auto left = inspectorLeft()) EXPECT_LE(edges.back(), *left) << "covered, frame " << frame;
+                if (const auto left = inspectorLeft()) {
+                    EXPECT_LE(edges.back(), *left) << "covered, frame " << frame;
+                }
             }
             EXPECT_EQ(inspectorLayouts.count, 0);
             if (reduced) {
