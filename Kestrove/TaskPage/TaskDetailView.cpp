@@ -307,6 +307,47 @@ protected:
     }
 };
 
+// The column's layout: while the column's room opens or closes, what it holds stays at the width
+// it rests at, laid out once, the room cutting it off at the page's trailing edge.
+class TaskPageHeldColumnLayout final : public QVBoxLayout {
+public:
+    explicit TaskPageHeldColumnLayout(QWidget* column) : QVBoxLayout(column) {}
+
+    int held() const noexcept { return held_; }
+    void hold(int width) { held_ = width; }
+    void setGeometry(const QRect& rect) override
+    {
+        QVBoxLayout::setGeometry(rect.width() < held_ ? QRect(rect.topLeft(), QSize(held_, rect.height())) : rect);
+    }
+
+private:
+    int held_ = 0;
+};
+
+// An item's sizes alone, for working out beside a layout where it would place the item.
+class TaskPageMeasuredItem final : public QLayoutItem {
+public:
+    explicit TaskPageMeasuredItem(const QLayoutItem& item)
+        : minimum_(item.minimumSize()), hint_(item.sizeHint()), maximum_(item.maximumSize()),
+          expanding_(item.expandingDirections())
+    {
+    }
+    QSize sizeHint() const override { return hint_; }
+    QSize minimumSize() const override { return minimum_; }
+    QSize maximumSize() const override { return maximum_; }
+    Qt::Orientations expandingDirections() const override { return expanding_; }
+    bool isEmpty() const override { return false; }
+    void setGeometry(const QRect& rect) override { geometry_ = rect; }
+    QRect geometry() const override { return geometry_; }
+
+private:
+    QSize minimum_;
+    QSize hint_;
+    QSize maximum_;
+    Qt::Orientations expanding_;
+    QRect geometry_;
+};
+
 // The inspector's column: between its least and greatest widths, ideally 300; on the panel colour
 // while it holds no inspector.
 class TaskPageInspectorColumn final : public QWidget {
@@ -314,11 +355,10 @@ public:
     explicit TaskPageInspectorColumn(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("inspectorColumn"));
-        setMinimumWidth(InspectorColumn::minimumWidth);
-        setMaximumWidth(InspectorColumn::maximumWidth);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
+        layout_ = new TaskPageHeldColumnLayout(this);
+        layout_->setContentsMargins(0, 0, 0, 0);
+        rest();
     }
     QSize sizeHint() const override { return {InspectorColumn::idealWidth, 0}; }
 
@@ -328,25 +368,56 @@ public:
     void setShown(bool shown)
     {
         target_ = shown;
+        stopAnimations(*this);
         settleLook(*this);
+        rest();
         setVisible(shown);
     }
-    // Slides in from the page's trailing edge, or out to it, on the page motion; under Reduce Motion
-    // it only fades. The page takes its new width once, as the slide starts: the column, or its
-    // picture on the way out, moves over it, never laying the page out again on the way.
+    // Opens its room from the page's trailing edge, or closes it, on the page motion: the page's
+    // content narrows or widens in step, one layout pass a frame, and the inspector slides with the
+    // room's edge. A toggle on the way turns back from the width it has. Under Reduce Motion it only
+    // fades: it takes its room at once, or gives it back once faded.
     void slide(bool in)
     {
         target_ = in;
-        QWidget& page = *parentWidget();
-        if (in) {
-            show();
-            if (QLayout* sides = page.layout()) sides->activate();
-            arriveFrom(*this, QSizeF(page.width() - x(), 0), Animation::standard(), 0);
+        stopAnimations(*this);
+        if (reducesMotion()) {
+            fade(in);
             return;
         }
-        fadeOutWhereItStood(*this, QSizeF(page.width() - x(), 0), Animation::standard(), &page);
-        settleLook(*this);
-        hide();
+        const int from = isHidden() ? 0 : width();
+        if (in) {
+            // A fade on its way back to the page ends where it is drawn.
+            if (const MotionLook drawn = motionLookOf(*this); drawn == MotionLook{}) {
+                settleLook(*this);
+            } else {
+                changeLook(*this, drawn, {}, Animation::standard());
+            }
+            rest();
+            show();
+            const int to = restingWidth();
+            if (from == to) return;
+            layout_->hold(to);
+            setFixedWidth(from);
+            animate(
+                this, Animation::standard(), 0, from, to,
+                [this](double shown) { setFixedWidth(static_cast<int>(std::lround(shown))); }, [this] { rest(); });
+            return;
+        }
+        if (from == 0) {
+            rest();
+            hide();
+            return;
+        }
+        layout_->hold(std::max(layout_->held(), from));
+        setFixedWidth(from);
+        animate(
+            this, Animation::standard(), 0, from, 0,
+            [this](double shown) { setFixedWidth(static_cast<int>(std::lround(shown))); },
+            [this] {
+                hide();
+                rest();
+            });
     }
 
 protected:
@@ -358,6 +429,58 @@ protected:
     }
 
 private:
+    // Between its bounds again, what it holds following its width.
+    void rest()
+    {
+        layout_->hold(0);
+        setMinimumWidth(InspectorColumn::minimumWidth);
+        setMaximumWidth(InspectorColumn::maximumWidth);
+    }
+    // The width the page's layout gives the column between its bounds, worked out beside that
+    // layout: the page is laid out once a frame on the way there, and not at that width first.
+    int restingWidth()
+    {
+        auto* sides = static_cast<QBoxLayout*>(parentWidget()->layout());
+        QHBoxLayout measure;
+        measure.setContentsMargins(sides->contentsMargins());
+        measure.setSpacing(sides->spacing());
+        const QWidgetItem resting(this);
+        TaskPageMeasuredItem* room = nullptr;
+        for (int index = 0; index < sides->count(); ++index) {
+            QLayoutItem* item = sides->itemAt(index);
+            const bool own = item->widget() == this;
+            if (!own && item->isEmpty()) continue;
+            const QLayoutItem& sized = own ? static_cast<const QLayoutItem&>(resting) : *item;
+            auto* measured = new TaskPageMeasuredItem(sized);
+            if (own) room = measured;
+            measure.addItem(measured);
+            measure.setStretch(measure.count() - 1, sides->stretch(index));
+        }
+        measure.setGeometry(parentWidget()->rect());
+        return room ? room->geometry().width() : InspectorColumn::idealWidth;
+    }
+    void fade(bool in)
+    {
+        const MotionLook drawn = motionLookOf(*this);
+        const Animation& reduced = motion(Animation::standard(), true);
+        MotionLook faded;
+        faded.opacity = 0;
+        if (in) {
+            const bool hidden = isHidden();
+            rest();
+            show();
+            changeLook(*this, hidden ? faded : drawn, {}, reduced);
+            return;
+        }
+        // It keeps the room it has, a slide's too, until it has faded.
+        changeLook(*this, drawn, faded, reduced, [this] {
+            hide();
+            settleLook(*this);
+            rest();
+        });
+    }
+
+    TaskPageHeldColumnLayout* layout_ = nullptr;
     bool target_ = true;
 };
 

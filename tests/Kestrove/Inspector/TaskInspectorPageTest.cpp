@@ -4,6 +4,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -19,6 +20,10 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
+#include <numeric>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace kestrove::test {
@@ -43,6 +48,12 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
         AppModelTest::TearDown();
+    }
+    // Plays what runs to its end, the pictures left fading out gone with it.
+    void settle(AnimationClock& clock)
+    {
+        for (int frame = 0; frame < 40; ++frame) playFrame(*executor, clock, std::chrono::milliseconds(16));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     std::unique_ptr<app::TaskDetailView> showPage(std::int64_t taskId)
     {
@@ -91,13 +102,13 @@ TEST_F(TaskInspectorPageTest, TheToolbarToggleHidesAndShowsTheColumnInEveryState
     QApplication::processEvents();
     auto* column = page->inspectorColumn();
     const int full = column->width();
-    const auto pageWidth = [&page] { return page->scrollArea()->width(); };
-    const int narrow = pageWidth();
+    const auto room = [&page] { return page->width() - page->scrollArea()->width(); };
     // On the virtual clock, so that a late turn of a loaded machine's event loop does not move it on.
     AnimationClock animations{*executor};
-    // The toolbar's toggle and the menu command set the same flag. The page takes its new width once,
-    // as the change starts: the column slides in over it from the trailing edge, or its picture out,
-    // on the page motion; under Reduce Motion they only fade, on the short ease-in-out.
+    settle(animations);
+    // The toolbar's toggle and the menu command set the same flag. The column's room opens or closes
+    // on the page motion; under Reduce Motion nothing moves: the column fades where it stands, taking
+    // its room as the change is made and giving it back once faded.
     struct Toggle {
         const char* name;
         bool reduced;
@@ -116,83 +127,143 @@ TEST_F(TaskInspectorPageTest, TheToolbarToggleHidesAndShowsTheColumnInEveryState
         toggle.press();
         EXPECT_EQ(model->isInspectorPresented(), presented);
         QApplication::processEvents();
-        EXPECT_EQ(column->isVisibleTo(page.get()), presented) << "at once";
-        EXPECT_EQ(pageWidth(), presented ? narrow : narrow + full);
-        // On the way out, the column's picture where it stood.
-        QPointer<QWidget> moving = column;
-        if (!presented) {
-            moving = nullptr;
-            for (auto* picture : page->findChildren<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
-                if (picture->geometry() == column->geometry()) moving = picture;
-        }
-        ASSERT_TRUE(moving);
+        std::vector<double> rooms{static_cast<double>(room())};
         std::vector<double> lefts;
         std::vector<double> opacities;
         for (int frame = 0; frame < 16; ++frame) {
             playFrame(*executor, animations, std::chrono::milliseconds(16));
-            EXPECT_EQ(pageWidth(), presented ? narrow : narrow + full) << "laid out once, frame " << frame;
-            if (!moving) continue;
-            EXPECT_EQ(moving->width(), full) << frame;
-            lefts.push_back(moving->x() + app::motionLookOf(*moving).offset.x());
-            opacities.push_back(100 * app::motionLookOf(*moving).opacity);
+            rooms.push_back(room());
+            if (!column->isVisible()) {
+                EXPECT_EQ(room(), 0) << frame;
+                continue;
+            }
+            EXPECT_EQ(room(), column->width()) << "the page beside it, frame " << frame;
+            if (toggle.reduced) {
+                EXPECT_EQ(column->width(), full) << "its room while it fades, frame " << frame;
+            }
+            lefts.push_back(column->x() + app::motionLookOf(*column).offset.x());
+            opacities.push_back(100 * app::motionLookOf(*column).opacity);
         }
         if (toggle.reduced) {
+            EXPECT_TRUE(presented || (!opacities.empty() && opacities.back() < 10)) << "its room given back once faded";
             EXPECT_TRUE(std::all_of(lefts.begin(), lefts.end(), [&](double left) { return left == lefts.front(); }))
                 << "it only fades";
             EXPECT_TRUE(glidesAlong(opacities));
         } else {
-            EXPECT_TRUE(glidesAlong(lefts));
+            EXPECT_TRUE(glidesAlong(rooms)) << ::testing::PrintToString(rooms);
         }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(presented || !moving) << "its picture is gone";
+        EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("leavingPicture")), nullptr);
         EXPECT_EQ(app::motionLookOf(*column), app::MotionLook{});
         EXPECT_EQ(column->isVisibleTo(page.get()), presented);
-        EXPECT_EQ(column->width(), full);
+        EXPECT_EQ(room(), presented ? full : 0);
+        if (presented) {
+            EXPECT_EQ(column->width(), full);
+        }
     }
 }
 
-// A toggle while the column is on its way turns it back from where it is drawn: its picture leaves
-// from the column's place and opacity in that frame, not from the column's laid-out place.
+// What the page shows makes room for the inspector as it slides, in step: its right edge moves on
+// the curve, never jumping, and the inspector is never drawn over it. The page's column is laid out
+// at most once a frame on the way, the inspector not at all.
+TEST_F(TaskInspectorPageTest, ThePageMakesRoomForTheInspectorInStepWithItsSlide)
+{
+    auto page = showPage(17);
+    page->resize(900, 800);
+    run();
+    QApplication::processEvents();
+    auto* content = page->findChild<QWidget*>(QStringLiteral("taskPageColumn"));
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(page->inspector(), nullptr);
+    const auto rightEdge = [&] { return content->mapTo(page.get(), QPoint(content->width(), 0)).x(); };
+    // Where the inspector is drawn: its column, or a picture of it left on the page.
+    const auto inspectorLeft = [&page] {
+        std::optional<double> left;
+        QList<QWidget*> drawn = page->findChildren<QWidget*>(QStringLiteral("leavingPicture"));
+        drawn.push_back(page->inspectorColumn());
+        for (QWidget* shown : drawn) {
+            if (!shown->isVisible()) continue;
+            const double at = shown->mapTo(page.get(), QPoint()).x() + app::motionLookOf(*shown).offset.x();
+            left = std::min(left.value_or(at), at);
+        }
+        return left;
+    };
+    AnimationClock animations{*executor};
+    settle(animations);
+    for (const bool reduced : {false, true}) {
+        for (const bool in : {false, true}) {
+            SCOPED_TRACE(std::string(in ? "in" : "out") + (reduced ? ", reduced" : ""));
+            const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            EventCount contentLayouts(QEvent::Resize, {content});
+            EventCount inspectorLayouts(QEvent::Resize, {page->inspector()});
+            std::vector<double> edges{static_cast<double>(rightEdge())};
+            model->setIsInspectorPresented(in);
+            QApplication::processEvents();
+            for (int frame = 0; frame < 16; ++frame) {
+                contentLayouts.count = 0;
+                playFrame(*executor, animations, std::chrono::milliseconds(16));
+                EXPECT_LE(contentLayouts.count, 1) << "frame " << frame;
+                edges.push_back(rightEdge());
+                if (const auto left = inspectorLeft()) {
+                    EXPECT_LE(edges.back(), *left) << "covered, frame " << frame;
+                }
+            }
+            EXPECT_EQ(inspectorLayouts.count, 0);
+            if (reduced) {
+                std::vector<double> moves;
+                std::adjacent_difference(edges.begin(), edges.end(), std::back_inserter(moves));
+                EXPECT_EQ(std::count(moves.begin() + 1, moves.end(), 0.0), static_cast<std::ptrdiff_t>(moves.size()) - 2)
+                    << "nothing moves but the room, once: " << ::testing::PrintToString(edges);
+            } else {
+                EXPECT_TRUE(glidesAlong(edges)) << ::testing::PrintToString(edges);
+                EXPECT_NE(edges[1], edges[0]) << "it moves from the first frame";
+            }
+        }
+    }
+}
+
+// A toggle while the column's room opens or closes turns it back from the width it has: the room
+// and what the page shows beside it carry on from there, on the curve, to the other end.
 TEST_F(TaskInspectorPageTest, AToggleMidSlideTurnsTheColumnBackFromWhereItIsDrawn)
 {
     auto page = showPage(17);
     run();
     QApplication::processEvents();
     auto* column = page->inspectorColumn();
+    const int full = column->width();
     AnimationClock animations{*executor};
+    settle(animations);
     const app::ManualReduceMotion reduce(false, QApplication::instance());
     const auto toggle = [this] { model->setIsInspectorPresented(!model->isInspectorPresented()); };
-    toggle();
-    QApplication::processEvents();
-    ASSERT_FALSE(column->isVisibleTo(page.get()));
-    for (int frame = 0; frame < 16; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto room = [&page] { return page->width() - page->scrollArea()->width(); };
+    for (const bool backIn : {true, false}) {
+        SCOPED_TRACE(backIn ? "turned back in" : "turned back out");
+        if (model->isInspectorPresented() != backIn) {
+            toggle();
+            settle(animations);
+        }
+        toggle();
+        QApplication::processEvents();
+        for (int frame = 0; frame < 3; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+        const int drawn = column->width();
+        ASSERT_TRUE(column->isVisible());
+        ASSERT_GT(drawn, 0) << "on its way";
+        ASSERT_LT(drawn, full) << "on its way";
+        ASSERT_EQ(room(), drawn);
 
-    toggle();
-    QApplication::processEvents();
-    for (int frame = 0; frame < 3; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
-    const app::MotionLook drawn = app::motionLookOf(*column);
-    ASSERT_GT(drawn.offset.x(), 0) << "still sliding in";
-    ASSERT_LT(drawn.opacity, 1);
-    const double drawnLeft = column->x() + drawn.offset.x();
-
-    toggle();
-    QApplication::processEvents();
-    QWidget* picture = nullptr;
-    for (auto* leaving : page->findChildren<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
-        if (leaving->isVisible()) picture = leaving;
-    ASSERT_TRUE(picture);
-    const app::MotionLook leaves = app::motionLookOf(*picture);
-    EXPECT_NEAR(picture->x() + leaves.offset.x(), drawnLeft, 1) << "it leaves from where it was drawn";
-    EXPECT_NEAR(leaves.opacity, drawn.opacity, 0.01);
-    std::vector<double> lefts{picture->x() + leaves.offset.x()};
-    QPointer<QWidget> guarded(picture);
-    for (int frame = 0; frame < 16 && guarded; ++frame) {
-        playFrame(*executor, animations, std::chrono::milliseconds(16));
-        if (guarded) lefts.push_back(guarded->x() + app::motionLookOf(*guarded).offset.x());
+        toggle();
+        QApplication::processEvents();
+        std::vector<double> widths{static_cast<double>(column->width())};
+        EXPECT_EQ(widths.front(), drawn) << "it turns back from the width it has";
+        for (int frame = 0; frame < 16; ++frame) {
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            widths.push_back(column->isVisible() ? column->width() : 0);
+            EXPECT_EQ(room(), widths.back()) << frame;
+        }
+        EXPECT_TRUE(glidesAlong(widths)) << ::testing::PrintToString(widths);
+        EXPECT_EQ(widths.back(), backIn ? full : 0);
+        EXPECT_EQ(column->isVisibleTo(page.get()), backIn);
     }
-    EXPECT_TRUE(glidesAlong(lefts)) << ::testing::PrintToString(lefts);
-    EXPECT_GE(lefts.back(), page->width() - 1) << "out to the page's trailing edge";
 }
 
 TEST_F(TaskInspectorPageTest, AnotherTaskGetsAFreshInspector)
