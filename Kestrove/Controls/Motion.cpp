@@ -1029,7 +1029,9 @@ namespace {
 QPixmap plainPicture(QWidget& view)
 {
     MotionEffect* effect = MotionEffect::of(view);
-    if (!effect || !effect->isEnabled() || effect->look() == MotionLook{}) return partPicture(view);
+    // One just set on its way from rest (a row that starts to leave) has drawn no picture yet, and
+    // drawn through it the view comes out blank: it is left out at rest too.
+    if (!effect || !effect->isEnabled()) return partPicture(view);
     effect->setEnabled(false);
     QPixmap picture = partPicture(view);
     effect->setEnabled(true);

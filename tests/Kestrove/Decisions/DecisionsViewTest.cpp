@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Decisions/DecisionDetail.h"
@@ -1507,6 +1508,59 @@ TEST_P(DecisionsLeavingTest, ADecisionThatGoesClosesItsRoomAsTheDaysBelowGlideUp
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, DecisionsLeavingTest, ::testing::Bool());
+
+} // namespace
+} // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+class DecisionsBucketSwitchTest : public DecisionsViewTest, public ::testing::WithParamInterface<bool> {};
+
+// The ink of `image` that stays dark when drawn at `opacity` over a light ground, at `at` of `shot`;
+// all of `image`'s dark pixels when `shot` is none.
+long decisionsInkSeen(const QImage& image, const QImage* shot = nullptr, QPoint at = {})
+{
+    long seen = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) < 200 || qGray(pixel) >= 150) continue;
+            const QPoint there = at + QPoint(x, y);
+            if (!shot) ++seen;
+            else if (shot->rect().contains(there) && qGray(shot->pixel(there)) < 200) ++seen;
+        }
+    return seen;
+}
+
+// Switching buckets, a day of the bucket left fades out showing what it showed, its rows' words
+// still seen in the first frame, not an empty box fading.
+TEST_P(DecisionsBucketSwitchTest, ALeavingDayFadesOutShowingItsRows)
+{
+    app::ManualReduceMotion setting(GetParam(), QApplication::instance());
+    showSettledOn(viewInbox(), "decision-5");
+    QWidget* day = nullptr;
+    for (app::QueueRow* row : view->queueRows())
+        if (row->item().key == "decision-5")
+            for (QWidget* at = row; at && !day; at = at->parentWidget())
+                if (at->objectName() == QLatin1String("decisionsDay")) day = at;
+    ASSERT_NE(day, nullptr);
+    const QImage was = app::partPicture(*day).toImage();
+    const long ink = decisionsInkSeen(was);
+    ASSERT_GT(ink, 200);
+
+    AnimationClock animations{*executor};
+    view->bucketPicker()->segment(InboxBucket::review)->click();
+    playFrames(animations, 1);
+    const QImage shot = view->grab().toImage();
+    long seen = 0;
+    for (auto* picture : view->findChildren<QLabel*>(QStringLiteral("leavingPicture")))
+        if (picture->isVisible() && picture->size() == day->size())
+            seen = std::max(seen, decisionsInkSeen(was, &shot, picture->mapTo(view.get(), app::motionLookOf(*picture).offset.toPoint())));
+    EXPECT_GT(seen, ink / 2) << "of " << ink;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReduceMotion, DecisionsBucketSwitchTest, ::testing::Bool());
 
 } // namespace
 } // namespace kestrove::test
