@@ -261,14 +261,6 @@ void SidebarRow::resizeEvent(QResizeEvent* event)
     placeLeading();
 }
 
-void SidebarRow::paintEvent(QPaintEvent* event)
-{
-    RowButton::paintEvent(event);
-    if (!focusMarkShown()) return;
-    QPainter painter(this);
-    paintFocusMark(painter, *this, QRectF(rect()), 7);
-}
-
 void SidebarRow::placeLeading()
 {
     if (leading_ == nullptr) return;
