@@ -1,4 +1,5 @@
 #include "Kestrove/Inspector/InspectorDetails.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -35,6 +36,7 @@ class DetailLinkButton final : public QAbstractButton {
 public:
     explicit DetailLinkButton(QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 4);
         setCursor(Qt::PointingHandCursor);
         AccessibleActions::on(*this).oneElement(QAccessible::Link);
         auto* row = new QHBoxLayout(this);

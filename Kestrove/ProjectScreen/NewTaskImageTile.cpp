@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectScreen/NewTaskImageTile.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Look/Appearance.h"
@@ -253,6 +254,7 @@ void NewTaskImageTile::paintEvent(QPaintEvent*)
 NewTaskAddImageTile::NewTaskAddImageTile(std::function<void()> choose, std::function<void()> paste, QWidget* parent)
     : QAbstractButton(parent), choose_(std::move(choose)), paste_(std::move(paste))
 {
+    new FocusMarkOver(*this, 6);
     setFixedSize(newTaskTileWidth, newTaskTileHeight);
     setCursor(Qt::PointingHandCursor);
     setToolTip(qt(Copy::Images::acceptedFormats));

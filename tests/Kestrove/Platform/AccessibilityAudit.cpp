@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QTextStream>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -70,6 +71,8 @@ constexpr AuditException auditExceptions[] = {
      "the approved notice's sentence tells that the Task can now move on, which its button \"Move to\" the stage does"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
+    {AuditFault::focusNotMarked, "TaskImageViewer", "", "",
+     "the image viewer covers the whole window while it is open and holds the keys that page its pictures: where the keyboard is, is the viewer itself"},
     {AuditFault::heardInCapitals, "QWidget", "Company admin", "",
      "the setup rail's account row, heard as all it shows, ends with its avatar's initials: a name's letters, spelt as shown"},
 };
@@ -422,6 +425,7 @@ public:
         const std::vector<QWidget*> reached = tabSequence();
         if (reached.size() > 1) walkTabOrder(window_, reached);
         walkFocusSeen(reached);
+        walkFocusMarked(reached);
         walkShownTexts();
         walkSpinners();
         walkToldRefusals();
@@ -961,6 +965,53 @@ private:
         }
     }
 
+    // Tab stops drawn the same with the focus Tab brings as with the focus elsewhere. A stop is
+    // drawn in its parent, with a margin, so that a mark around it counts; with no focus in the
+    // window at all, so that a neighbour's mark going is no change of the stop's.
+    void walkFocusMarked(const std::vector<QWidget*>& reached)
+    {
+        if (reached.empty()) return;
+        const std::vector<QWidget*> modal = shownModals();
+        // Focus events reach only the active window's views.
+        const QPointer<QWidget> wasActive = QApplication::activeWindow();
+        if (wasActive != &window_) QApplication::setActiveWindow(&window_);
+        const QPointer<QWidget> before = window_.focusWidget();
+        auto* beforeLine = qobject_cast<QLineEdit*>(before.data());
+        const int beforeCursor = beforeLine ? beforeLine->cursorPosition() : 0;
+        const int beforeSelection = beforeLine ? beforeLine->selectionStart() : -1;
+        const int beforeSelected = beforeLine ? beforeLine->selectionLength() : 0;
+        const QImage asItWas = before ? drawnAround(*before) : QImage();
+        bool markedBefore = false;
+        std::set<QWidget*> drawn;
+        for (QWidget* stop : reached) {
+            if (underModal(modal, *stop) || !stop->isVisible() || !drawn.insert(stop).second) continue;
+            if (QWidget* now = window_.focusWidget()) now->clearFocus();
+            const QImage away = drawnAround(*stop);
+            stop->setFocus(Qt::TabFocusReason);
+            if (!stop->hasFocus()) continue;
+            const QImage marked = drawnAround(*stop);
+            if (stop == before) markedBefore = asItWas != away;
+            if (marked == away) add(AuditFault::focusNotMarked, *stop, auditWhereMade(stop));
+        }
+        if (QWidget* now = window_.focusWidget()) now->clearFocus();
+        // The focus goes back as it was brought, so that its mark shows as it did.
+        if (before) before->setFocus(markedBefore ? Qt::TabFocusReason : Qt::MouseFocusReason);
+        if (beforeLine) {
+            beforeLine->setCursorPosition(beforeCursor);
+            if (beforeSelection >= 0) beforeLine->setSelection(beforeSelection, beforeSelected);
+        }
+        if (wasActive != &window_) QApplication::setActiveWindow(wasActive);
+    }
+
+    // What `view` and a small margin about it look like, as its parent draws them.
+    static QImage drawnAround(QWidget& view)
+    {
+        constexpr int margin = 4;
+        QWidget* parent = view.parentWidget();
+        if (!parent) return view.grab().toImage();
+        return parent->grab(view.geometry().adjusted(-margin, -margin, margin, margin)).toImage();
+    }
+
     // The items of the menus the window's views hold, shown or not (a filter button's menu, a
     // submenu), and of the window if it is a menu: each is heard by its name as it opens. A menu
     // that fills itself as it opens is filled first, as it would be.
@@ -1474,6 +1525,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::dotInMenuItem, "dot in menu item"},
         {AuditFault::menuHelpNotHeard, "menu item's help not heard"},
         {AuditFault::refusalToldAfterItWent, "refusal told after it went"},
+        {AuditFault::focusNotMarked, "focus not marked"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";
