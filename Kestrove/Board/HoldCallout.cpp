@@ -71,6 +71,7 @@ class HoldPrerequisiteChip final : public QAbstractButton {
 public:
     HoldPrerequisiteChip(const std::string& name, QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 9);
         setLiteralText(*this, qt(name));
         setFont(systemFont(10.5, QFont::DemiBold, FontDesign::monospaced));
         setCursor(Qt::PointingHandCursor);

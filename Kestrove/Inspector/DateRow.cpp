@@ -75,6 +75,7 @@ class DateClearButton final : public QAbstractButton {
 public:
     explicit DateClearButton(QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 4);
         setFixedSize(16, 16);
         setCursor(Qt::PointingHandCursor);
     }

@@ -263,6 +263,7 @@ SetupSectionLabel::SetupSectionLabel(const std::string& text, QWidget* trailing,
 SetupCopyButton::SetupCopyButton(std::string text, std::optional<std::string> label, QWidget* parent)
     : QAbstractButton(parent), text_(std::move(text)), label_(std::move(label))
 {
+    new FocusMarkOver(*this, 6);
     setObjectName(QStringLiteral("setupCopy"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(qt(Copy::Setup::copy));

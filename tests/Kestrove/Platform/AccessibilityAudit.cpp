@@ -1,5 +1,6 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/NamedInFull.h"
@@ -425,12 +426,13 @@ public:
         const std::vector<QWidget*> reached = tabSequence();
         if (reached.size() > 1) walkTabOrder(window_, reached);
         walkFocusSeen(reached);
-        walkFocusMarked(reached);
         walkShownTexts();
         walkSpinners();
         walkToldRefusals();
         walkOverlays(window_);
         walkMenus();
+        // Last: it moves the focus, which a refusal's announcement, among others, goes with.
+        walkFocusMarked(reached);
         return std::move(findings_);
     }
 
@@ -984,7 +986,8 @@ private:
         bool markedBefore = false;
         std::set<QWidget*> drawn;
         for (QWidget* stop : reached) {
-            if (underModal(modal, *stop) || !stop->isVisible() || !drawn.insert(stop).second) continue;
+            if (underModal(modal, *stop) || !stop->isVisible() || drawnInMotion(*stop) || !drawn.insert(stop).second)
+                continue;
             if (QWidget* now = window_.focusWidget()) now->clearFocus();
             const QImage away = drawnAround(*stop);
             stop->setFocus(Qt::TabFocusReason);
@@ -1001,6 +1004,15 @@ private:
             if (beforeSelection >= 0) beforeLine->setSelection(beforeSelection, beforeSelected);
         }
         if (wasActive != &window_) QApplication::setActiveWindow(wasActive);
+    }
+
+    // Whether `view` is drawn through a picture that fades or slides in or out, held as it was as
+    // the motion began: it is judged once it rests.
+    static bool drawnInMotion(const QWidget& view)
+    {
+        for (const QWidget* at = &view; at != nullptr; at = at->parentWidget())
+            if (app::motionLookOf(*at) != app::MotionLook{}) return true;
+        return false;
     }
 
     // What `view` and a small margin about it look like, as its parent draws them.
