@@ -313,9 +313,11 @@ struct ProjectBoard::Views {
     std::vector<std::int64_t> shownStages;
     // The pass on its way plays a change of the stages shown.
     bool restaging = false;
-    // Owns the running change of the route line's length, and the row's width it was last drawn for.
+    // Owns the running change of the route line's length, and the row's width and run-on it was
+    // last drawn for.
     QPointer<QObject> routeMotion;
     double routeRowWidth = 0;
+    double routeRunsOn = 0;
     QHBoxLayout* rowLayout = nullptr;
     RouteLine* routeLine = nullptr;
     std::vector<Column> columns;
@@ -1412,18 +1414,26 @@ void ProjectBoard::applyColumns()
         QPointer<RouteLine> line(views.routeLine);
         const auto place = [line](double row, double runsOn) {
             if (!line) return;
+            RouteLineInput drawn = line->input();
+            drawn.runsOn = runsOn;
+            line->apply(drawn);
             line->setRowWidth(row);
             setGeometryIfChanged(*line, QRect(static_cast<int>(BoardMetrics::inset), static_cast<int>(canvasTopPadding),
                                               static_cast<int>(std::ceil(row + runsOn)), RouteLine::bandHeight));
         };
         const double fromRow = views.routeRowWidth;
-        const bool follows = (views.restaging || slimTurns) && !resizing_ && isVisible() &&
-                             fromRow > 0 && fromRow != rowWidth && !reducesMotion();
+        const double fromRunsOn = views.routeRunsOn;
+        const bool follows = (views.restaging || slimTurns) && !resizing_ && isVisible() && fromRow > 0 &&
+                             (fromRow != rowWidth || fromRunsOn != route.runsOn) && !reducesMotion();
         views.routeRowWidth = rowWidth;
+        views.routeRunsOn = route.runsOn;
         if (follows) {
             views.routeMotion = new QObject(views.routeLine);
-            animate(views.routeMotion, Animation::standard(), 0, fromRow, rowWidth,
-                    [place, runsOn = route.runsOn](double row) { place(row, runsOn); });
+            // The dashes towards the hidden stages' strip follow as it takes its room or gives it back.
+            animate(views.routeMotion, Animation::standard(), 0, 0, 1,
+                    [place, fromRow, rowWidth, fromRunsOn, runsOn = route.runsOn](double t) {
+                        place(fromRow + (rowWidth - fromRow) * t, fromRunsOn + (runsOn - fromRunsOn) * t);
+                    });
         } else {
             place(rowWidth, route.runsOn);
         }

@@ -16,6 +16,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/FocusHandOn.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Copy/CopyBrief.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Wire/RecordCoder.h"
@@ -289,6 +290,7 @@ MoveRow::MoveRow(AppModel& model, BriefMove move, std::int64_t more, std::functi
     auto* title = movedLabel(content_.title, 13.5, QFont::Medium, MovedPalette::ink, this);
     AccessibleActions::on(*title).hidden();
     titled_->addWidget(title, 0, Qt::AlignVCenter);
+    title_ = title;
     row->addLayout(titled_);
     setMore(more, std::move(unfold));
     // At least 12 between the title and the Project, on top of the stack's own spacing.
@@ -303,11 +305,12 @@ MoveRow::MoveRow(AppModel& model, BriefMove move, std::int64_t more, std::functi
     hoverHighlight(*this, 6, false);
 }
 
-void MoveRow::setMore(std::int64_t more, std::function<void()> unfold)
+void MoveRow::setMore(std::int64_t more, std::function<void()> unfold, const Animation* change)
 {
     unfold_ = std::move(unfold);
     const MoveRowContent next = moveRowContent(move_, more, static_cast<bool>(unfold_));
-    if (!next.more) return dropUnfold();
+    if (!next.more) return dropUnfold(change);
+    releaseTitle();
     content_ = next;
     if (auto* shown = static_cast<MoveUnfoldButton*>(unfoldButton_)) {
         shown->show(*content_.more, content_.moreHelp.value_or(""));
@@ -324,17 +327,37 @@ void MoveRow::setMore(std::int64_t more, std::function<void()> unfold)
     button->show();
 }
 
-void MoveRow::dropUnfold()
+void MoveRow::dropUnfold(const Animation* change)
 {
     unfold_ = {};
     if (!unfoldButton_) return;
     content_.more.reset();
     content_.moreHelp.reset();
+    // Its words would show under the capsule still fading over them.
+    if (change && LayoutMotion::fadesGoing(*unfoldButton_, *unfoldButton_)) {
+        releaseTitle();
+        auto* hold = new QObject(this);
+        titleHold_ = hold;
+        title_->setMaximumWidth(title_->width());
+        animate(hold, motion(*change, reducesMotion()), 0, 0, 1, [](double) {}, [this, hold] {
+            // Its own motion is ending: it goes after.
+            titleHold_ = nullptr;
+            hold->deleteLater();
+            title_->setMaximumWidth(QWIDGETSIZE_MAX);
+        });
+    }
     // The keyboard that pressed it stays on its row.
     handOnFocus(*unfoldButton_, {}, this);
     unfoldButton_->hide();
     unfoldButton_->deleteLater();
     unfoldButton_ = nullptr;
+}
+
+void MoveRow::releaseTitle()
+{
+    if (!titleHold_) return;
+    delete titleHold_;
+    title_->setMaximumWidth(QWIDGETSIZE_MAX);
 }
 
 QSize MoveRow::sizeHint() const
@@ -446,7 +469,7 @@ void FoldedMoves::place(const Animation& animation, bool animated)
                 unfold = [this, key = *shown[i].unfoldKey] { FoldedMoves::unfold(key); };
             const QString key = rowKeyText(keys[i]);
             if (const auto found = kept.find(key); found != kept.end()) {
-                found->second->setMore(shown[i].more, std::move(unfold));
+                found->second->setMore(shown[i].more, std::move(unfold), animated ? &animation : nullptr);
                 order.push_back(found->second);
                 kept.erase(found);
                 continue;

@@ -6,6 +6,7 @@
 #include "KestroveKit/Records/DailyBrief.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -112,11 +113,12 @@ public:
     const MoveRowContent& content() const noexcept { return content_; }
     // None once the row stands for itself alone.
     QAbstractButton* unfoldButton() const noexcept { return unfoldButton_; }
-    // The row no longer folds others under it.
-    void dropUnfold();
+    // The row no longer folds others under it. Within a change on `change` that fades the unfold
+    // button where it stood, the title takes the room it leaves once it has faded.
+    void dropUnfold(const Animation* change = nullptr);
     // The row folds `more` others under it, or, at 0, none: its unfold button comes, goes or
     // takes the new count in place.
-    void setMore(std::int64_t more, std::function<void()> unfold);
+    void setMore(std::int64_t more, std::function<void()> unfold, const Animation* change = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -130,6 +132,11 @@ private:
     MoveRowContent content_;
     QAbstractButton* unfoldButton_ = nullptr;
     QHBoxLayout* titled_ = nullptr;
+    void releaseTitle();
+
+    QWidget* title_ = nullptr;
+    // Holds the title's width while the unfold button fades; gone, the title takes its room.
+    QPointer<QObject> titleHold_;
     std::function<void()> unfold_;
 };
 

@@ -18,6 +18,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -224,6 +225,9 @@ void ColourRow::showFace()
     swatch_->setHex(face.swatch);
     frame_->setRefused(face.refusal.has_value());
     darkerShade_ = face.darker;
+    // The shade taken from the keyboard is in the field now: the keyboard goes there with it,
+    // not on past the row.
+    if (!face.darker) handOnFocus(*darker_, {field_});
     darker_->setVisible(face.darker.has_value());
     if (face.darker) {
         darker_->setIcon(swatchIcon(*face.darker));

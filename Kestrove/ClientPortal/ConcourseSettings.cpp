@@ -12,6 +12,7 @@
 #include "Kestrove/ClientPortal/ClientProjects.h"
 #include "Kestrove/ClientPortal/ColourDraft.h"
 #include "Kestrove/ClientPortal/TurnOnFooter.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -325,6 +326,8 @@ void ConcourseSettings::refresh()
         if (!footer_->isVisibleTo(pageBody_)) footer_->reset();
         footer_->setConcourse(*concourse);
     }
+    // Turned on from the footer's button: the keyboard goes on to what the portal now shows.
+    if (on) handOnFocus(*footer_, {address_, clientProjects_});
     footer_->setVisible(!on);
 }
 

@@ -6,9 +6,11 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
+#include <QAbstractButton>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -64,6 +66,14 @@ void SignatureRow::rebuildPicker()
     picker->setObjectName(QStringLiteral("signaturePicker"));
     if (picker_) {
         delete control()->replaceWidget(picker_, picker);
+        // A segment with the keyboard hands it to the same one of the new picker, shown now so
+        // that it can take it.
+        if (holdsFocus(*picker_)) {
+            int on = 0;
+            while (on + 1 < picker_->count() && !picker_->segment(on)->hasFocus()) ++on;
+            picker->show();
+            passFocusOn(*picker_, {picker}, static_cast<std::size_t>(on));
+        }
         picker_->deleteLater();
         picker_->hide();
     } else {

@@ -228,7 +228,7 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
         // goes moves here, and a box gives back a leaving row's room itself; the room new rows take
         // opens on the curve, so that what follows the box glides down instead of jumping.
         glide_ = new LayoutMotion(*box, {std::max(1, motion_.depth), [](const QWidget&) -> std::optional<ShiftFade> { return std::nullopt; },
-                                         box_ != nullptr, true, true});
+                                         box_ != nullptr, true, true, true});
     // A change without motion leaves every look as it is, the owner's entrances included.
     if (!glide_ || !moves) {
         change();
@@ -620,7 +620,9 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     const int room = keepsRoom ? std::max(0, oldExtent - newExtent) : 0;
     for (const auto& [id, row] : leaving_)
         if (row && stood.count(row.data())) standIn(id, *row, room, reduce);
-    if (slack_) giveBackRoom(still ? 0 : room);
+    // Measured whole by a motion around, the room is given back now and closes on that one's curve,
+    // with what that one moves beside the box.
+    if (slack_) giveBackRoom(still || (glide_ && glide_->sizedAround()) ? 0 : room);
 }
 
 void KeyedRows::standIn(const RowKey& id, QWidget& row, int room, bool reduce)

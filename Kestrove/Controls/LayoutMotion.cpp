@@ -631,16 +631,20 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // one, which measures it whole and holds the layouts its size would go through: where that one
     // follows it (a scrolled body it always does). Deeper down (a row's tiles, in a list that
     // follows only its rows) it plays its own.
-    bool enclosed = false;
+    const LayoutMotion* encloser = nullptr;
     const bool scrolledBody = layoutMotionScrolled(container_);
-    for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at && !enclosed;
+    for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at && !encloser;
          at = at->isWindow() ? nullptr : at->parentWidget())
         for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
-            enclosed = enclosed || (other->changing_ && (scrolledBody || other->joining_ == &container_ ||
-                                                         layoutMotionLevel(container_, *at) <= other->depth()));
+            if (!encloser && other->changing_ &&
+                (scrolledBody || other->joining_ == &container_ || layoutMotionLevel(container_, *at) <= other->depth()))
+                encloser = other;
     // Within a view that fades in or out as a whole, drawn from its picture, a size on its way is
     // not seen: it is taken at once.
-    enclosed = enclosed || drawnFading(container_);
+    const bool enclosed = encloser || drawnFading(container_);
+    const bool wasSizedAround = std::exchange(sizedAround_, moves && encloser && encloser->changeMoves_ &&
+                                                                    encloser->options_.closesRoomsWithin);
+    const bool movedBefore = std::exchange(changeMoves_, moves && !standsStill(animation, reducesMotion()));
     changing_ = true;
     changeHolders_ = holders;
     changeBefore_ = &before;
@@ -648,6 +652,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     changeBefore_ = nullptr;
     changeHolders_.clear();
     changing_ = false;
+    changeMoves_ = movedBefore;
+    sizedAround_ = wasSizedAround;
 
     std::vector<QWidget*> after;
     if (!moves) {

@@ -57,6 +57,10 @@ struct LayoutMotionOptions {
     // Whether a change in the turn the container is shown moves all the same, its widgets standing
     // where its layout has put them (a kept list, which lays itself out at once).
     bool movesOnceShown = false;
+    // Whether a room given back inside one of its changes may close on that change's curve: its
+    // glides are never cut short by a change of it made at once later in the same turn (a kept
+    // list's, whose changes without motion leave its glides be).
+    bool closesRoomsWithin = false;
 };
 
 class LayoutMotion final : public QObject {
@@ -73,6 +77,8 @@ public:
     void play(const Animation& animation, const std::function<void()>& change, bool animated = true);
     // Whether a change is still moving the container's size, or a box's inside it.
     bool playing() const noexcept { return pinned_ || !boxes_.empty(); }
+    // Whether a change's curve still runs, gliding or fading what the container holds.
+    bool moving() const noexcept { return running_; }
     // The container at its last change's end at once.
     void finish();
     // Marks `widget` as going by a motion of its own (a kept list's leaving row): a change leaves
@@ -96,6 +102,9 @@ public:
     // just before one that plays starts from where it stands.
     void layOutNow();
     int depth() const noexcept;
+    // Whether the change being made is measured whole by a container around whose change moves and
+    // lets rooms close within it: a room given back in it now closes on that one's curve.
+    bool sizedAround() const noexcept { return changing_ && sizedAround_; }
 
 signals:
     // The container took another size: on its way to the new one (each frame of a change that
@@ -150,6 +159,9 @@ private:
     QWidget& container_;
     Options options_;
     bool changing_ = false;
+    // The change being made moves, its sizes on the curve.
+    bool changeMoves_ = false;
+    bool sizedAround_ = false;
     // From a change that moves to the end of its curve.
     bool running_ = false;
     Animation animation_;

@@ -98,10 +98,13 @@ void run(QObject* owner, int delay, int duration, const QEasingCurve& curve, dou
     change->setDuration(std::max(1, duration));
     change->setEasingCurve(curve);
     QObject::connect(change, &QVariantAnimation::valueChanged,
-                     [apply = std::move(apply)](const QVariant& value) { apply(value.toDouble()); });
+                     [apply](const QVariant& value) { apply(value.toDouble()); });
     group->addAnimation(change);
     if (done) QObject::connect(group, &QAbstractAnimation::finished, std::move(done));
     group->start(QAbstractAnimation::DeleteWhenStopped);
+    // Qt tells of no value as it starts (it holds the start value already), and its first frame
+    // comes a frame later: a caller that set its end state would show that meanwhile.
+    if (delay <= 0) apply(from);
 }
 
 // The environment values a widget subtree (or the application) is given.

@@ -217,7 +217,9 @@ AskFileChipLook askFileChipLook(const AskFile& file)
                                                                    : Copy::AskFiles::notUploadedWord;
     look.accessibleName = Copy::AskFiles::chipLabel(file.isPicture, file.filename, word);
     look.removeLabel = Copy::AskFiles::removeLabel(file.filename);
-    look.previewOpacity = file.state == State::uploaded ? 1 : 0.35;
+    // None while there is no preview to draw, so that one arriving fades in like any other change.
+    const bool previewed = file.preview && !file.preview->isNull();
+    look.previewOpacity = !previewed ? 0 : file.state == State::uploaded ? 1 : 0.35;
     switch (file.state) {
     case State::uploading:
         look.overlay = AskFileChipLook::Overlay::progress;

@@ -170,7 +170,7 @@ struct AskFileChipLook {
     std::string help;
     std::string accessibleName;
     std::string removeLabel;
-    // The picture chip's preview.
+    // The picture chip's preview; 0 while there is none.
     double previewOpacity = 1;
     Overlay overlay = Overlay::none;
     // The file chip's second line: "Uploading" with a spinner, the size, or "Not uploaded".

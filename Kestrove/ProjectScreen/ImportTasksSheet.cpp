@@ -14,6 +14,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/ImportFileReading.h"
@@ -41,6 +42,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -377,6 +379,50 @@ std::vector<ImportResultLine> importResultLines(const ImportTasksFace& face, QWi
 
 } // namespace
 
+// The drop zone's symbol and its two lines, a centred column over the zone's fill, 8 points apart.
+class ImportDropWords final : public QWidget {
+public:
+    explicit ImportDropWords(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("dropWords"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The zone is heard by what it shows.
+        AccessibleActions::on(*this).hidden();
+    }
+
+    std::string symbol;
+    bool inked = false;
+    std::string headline;
+    std::string note;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!isEnabled()) painter.setOpacity(0.45);
+        const QFont headlineFont = systemFont(13, QFont::DemiBold);
+        const QFont noteFont = systemFont(11.5);
+        const QFontMetrics headlineMetrics(headlineFont);
+        const QFontMetrics noteMetrics(noteFont);
+        const double symbolSize = 22;
+        const double block = symbolSize + 8 + headlineMetrics.height() + 8 + noteMetrics.height();
+        double top = (height() - block) / 2;
+        drawSymbol(painter, symbol, QRectF((width() - symbolSize) / 2, top, symbolSize, symbolSize),
+                   resolve(inked ? ImportPalette::text1 : ImportPalette::text3, *this));
+        top += symbolSize + 8;
+        const int textWidth = width() - 32;
+        painter.setFont(headlineFont);
+        painter.setPen(resolve(ImportPalette::text1, *this));
+        painter.drawText(QRectF(16, top, textWidth, headlineMetrics.height()), Qt::AlignCenter,
+                         headlineMetrics.elidedText(qt(headline), Qt::ElideMiddle, textWidth));
+        top += headlineMetrics.height() + 8;
+        painter.setFont(noteFont);
+        painter.setPen(resolve(ImportPalette::text3, *this));
+        painter.drawText(QRectF(16, top, textWidth, noteMetrics.height()), Qt::AlignCenter, qt(note));
+    }
+};
+
 // The button that opens the file chooser and the sheet's one drop target.
 class ImportDropZone final : public QAbstractButton {
 public:
@@ -388,34 +434,42 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setFixedHeight(120);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        words_ = new ImportDropWords(this);
     }
 
     std::function<void(bool)> onTargeted;
     std::function<bool(const QList<QUrl>&)> onDrop;
 
-    void setFace(const ImportTasksFace& face)
+    // With a drag that comes or goes (`targeted` other than shown), the words cross-fade as the fill
+    // and border move to the targeted look or from it, on the one curve; a file read shows its name at once.
+    void setFace(const ImportTasksFace& face, bool targeted)
     {
-        if (face.dropSymbol == symbol_ && face.dropInked == inked_ && face.dropHeadline == headline_ &&
-            face.dropNote == note_ && face.dropEnabled == isEnabled())
-            return;
-        symbol_ = face.dropSymbol;
-        inked_ = face.dropInked;
-        headline_ = face.dropHeadline;
-        note_ = face.dropNote;
-        setText(qt(headline_));
-        // Heard with the line it shows under the headline: what it takes, or that another file may follow.
-        setAccessibleName(joinSpoken({qt(headline_), qt(note_)}, QStringLiteral(", ")));
+        if (face.dropSymbol != words_->symbol || face.dropInked != words_->inked ||
+            face.dropHeadline != words_->headline || face.dropNote != words_->note) {
+            const auto change = [this, &face] {
+                words_->symbol = face.dropSymbol;
+                words_->inked = face.dropInked;
+                words_->headline = face.dropHeadline;
+                words_->note = face.dropNote;
+                words_->update();
+            };
+            if (targeted != targeted_)
+                crossFadeWords(*words_, change, motion(targeting(), reducesMotion()));
+            else
+                change();
+            setText(qt(face.dropHeadline));
+            // Heard with the line it shows under the headline: what it takes, or that another file may follow.
+            setAccessibleName(joinSpoken({qt(face.dropHeadline), qt(face.dropNote)}, QStringLiteral(", ")));
+        }
         setEnabled(face.dropEnabled);
-        update();
     }
     // Moves the targeted look in or out.
     void setTargeted(bool targeted)
     {
         if (targeted == targeted_) return;
         targeted_ = targeted;
-        const Animation targeting{Tokens::Motion::easeOutStrong, Tokens::Motion::ms160};
         QPointer<ImportDropZone> guarded(this);
-        animate(this, motion(targeting, reducesMotion()), 0, targetedAmount_, targeted ? 1 : 0,
+        animate(this, motion(targeting(), reducesMotion()), 0, targetedAmount_, targeted ? 1 : 0,
                 [guarded](double amount) {
                     if (!guarded) return;
                     guarded->targetedAmount_ = amount;
@@ -479,34 +533,22 @@ protected:
             painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), 8, 8);
         }
         if (focusShown_(*this)) paintFocusMark(painter, *this, area, 9);
+    }
 
-        // A centred column: the symbol, the headline and the note, 8 points apart.
-        const QFont headlineFont = systemFont(13, QFont::DemiBold);
-        const QFont noteFont = systemFont(11.5);
-        const QFontMetrics headlineMetrics(headlineFont);
-        const QFontMetrics noteMetrics(noteFont);
-        const double symbolSize = 22;
-        const double block = symbolSize + 8 + headlineMetrics.height() + 8 + noteMetrics.height();
-        double top = (height() - block) / 2;
-        drawSymbol(painter, symbol_, QRectF((width() - symbolSize) / 2, top, symbolSize, symbolSize),
-                   resolve(inked_ ? ImportPalette::text1 : ImportPalette::text3, *this));
-        top += symbolSize + 8;
-        const int textWidth = width() - 32;
-        painter.setFont(headlineFont);
-        painter.setPen(resolve(ImportPalette::text1, *this));
-        painter.drawText(QRectF(16, top, textWidth, headlineMetrics.height()), Qt::AlignCenter,
-                         headlineMetrics.elidedText(qt(headline_), Qt::ElideMiddle, textWidth));
-        top += headlineMetrics.height() + 8;
-        painter.setFont(noteFont);
-        painter.setPen(resolve(ImportPalette::text3, *this));
-        painter.drawText(QRectF(16, top, textWidth, noteMetrics.height()), Qt::AlignCenter, qt(note_));
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        words_->setGeometry(rect());
     }
 
 private:
-    std::string symbol_;
-    bool inked_ = false;
-    std::string headline_;
-    std::string note_;
+    static const Animation& targeting()
+    {
+        static const Animation curve{Tokens::Motion::easeOutStrong, Tokens::Motion::ms160};
+        return curve;
+    }
+
+    ImportDropWords* words_ = nullptr;
     bool targeted_ = false;
     FocusShown focusShown_;
     double targetedAmount_ = 0;
@@ -842,7 +884,7 @@ void ImportTasksSheet::showFaceNow()
     if (face.routeDot) routeDot_->setRoute(*face.routeDot);
     routeDot_->setVisible(face.routeDot.has_value());
 
-    dropZone_->setFace(face);
+    dropZone_->setFace(face, state_.dropTargeted);
     dropZone_->setTargeted(state_.dropTargeted);
 
     sections_->setVisible(face.showsSections);

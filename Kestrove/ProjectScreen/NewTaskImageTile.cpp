@@ -282,7 +282,21 @@ void NewTaskAddImageTile::setShowsWord(bool shows)
 {
     if (shows == showsWord_) return;
     showsWord_ = shows;
-    update();
+    stopAnimations(*this);
+    const double target = shows ? 1 : 0;
+    if (!isVisible()) {
+        wordLevel_ = target;
+        update();
+        return;
+    }
+    const bool reduce = reducesMotion();
+    symbolFades_ = standsStill(Animation::standard(), reduce);
+    QPointer<NewTaskAddImageTile> self(this);
+    animate(this, motion(Animation::standard(), reduce), 0, wordLevel_, target, [self](double level) {
+        if (!self) return;
+        self->wordLevel_ = level;
+        self->update();
+    });
 }
 
 QMenu* NewTaskAddImageTile::makeMenu(QWidget* parent) const
@@ -323,17 +337,30 @@ void NewTaskAddImageTile::paintEvent(QPaintEvent*)
 
     const QColor ink = resolve(P::text2, *this);
     const QFont word = systemFont(11, QFont::Medium);
-    const double wordHeight = showsWord_ ? QFontMetricsF(word).height() : 0;
+    const double wordHeight = QFontMetricsF(word).height();
     const double symbol = 17;
-    const double total = symbol + (showsWord_ ? 4 + wordHeight : 0);
-    const double top = (frame.height() - total) / 2;
-    drawSymbol(painter, "photo.badge.plus", QRectF((frame.width() - symbol) / 2, top, symbol, symbol), ink);
-    if (showsWord_) {
+    // The column is centred: the symbol stands higher by half the word's room as far as it shows.
+    const auto topFor = [&](double shown) { return (frame.height() - symbol - shown * (4 + wordHeight)) / 2; };
+    const auto drawSymbolAt = [&](double top, double opacity) {
+        if (opacity <= 0) return;
+        painter.setOpacity(opacity);
+        drawSymbol(painter, "photo.badge.plus", QRectF((frame.width() - symbol) / 2, top, symbol, symbol), ink);
+    };
+    if (symbolFades_) {
+        drawSymbolAt(topFor(1), wordLevel_);
+        drawSymbolAt(topFor(0), 1 - wordLevel_);
+    } else {
+        drawSymbolAt(topFor(wordLevel_), 1);
+    }
+    if (wordLevel_ > 0) {
+        const double top = topFor(symbolFades_ ? 1 : wordLevel_);
+        painter.setOpacity(wordLevel_);
         painter.setFont(word);
         painter.setPen(ink);
         painter.drawText(QRectF(0, top + symbol + 4, frame.width(), wordHeight), Qt::AlignHCenter | Qt::AlignTop,
                          qt(Copy::Images::add));
     }
+    painter.setOpacity(1);
 }
 
 } // namespace kestrove::app

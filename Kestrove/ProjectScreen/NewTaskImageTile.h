@@ -98,7 +98,8 @@ class NewTaskAddImageTile final : public QAbstractButton {
 public:
     NewTaskAddImageTile(std::function<void()> choose, std::function<void()> paste, QWidget* parent = nullptr);
 
-    // "Add" under the symbol, only while the capture has no image.
+    // "Add" under the symbol, only while the capture has no image: shown, the word fades as the
+    // symbol glides to its place, on the curve of the change that brings or takes the images.
     void setShowsWord(bool shows);
     bool showsWord() const noexcept { return showsWord_; }
     // "Choose images" and "Paste image" (enabled when the clipboard can give an image or a URL).
@@ -114,6 +115,10 @@ private:
     std::function<void()> choose_;
     std::function<void()> paste_;
     bool showsWord_ = true;
+    // How far the word shows, 0 to 1, and the symbol with it.
+    double wordLevel_ = 1;
+    // Under Reduce Motion the symbol fades out of the one place and into the other.
+    bool symbolFades_ = false;
 };
 
 } // namespace kestrove::app

@@ -304,21 +304,23 @@ ProjectList::Located ProjectList::locate(std::int64_t taskId) const
 
 void ProjectList::apply(bool animated)
 {
-    const auto change = [this, animated] {
-        const int width = scroll_->viewport()->width();
-        const int height = std::max(static_cast<int>(std::ceil(layout_.height)), scroll_->viewport()->height());
-        canvas_->resize(width, height);
-        applyEmpty(animated);
-        applyRows(false, allRows);
-        applyHeaders();
-        applyLine();
-    };
     // Rows and section headers glide to their new places as the list of Tasks changes; new rows
     // rise into theirs.
-    motion_->play(Animation::gentle(), change, animated && views_->built);
+    motion_->play(Animation::gentle(), [this, animated] { layOut(animated); }, animated && views_->built);
     views_->listed = std::set<std::int64_t>(order_.begin(), order_.end());
     views_->built = true;
     tellSelection();
+}
+
+void ProjectList::layOut(bool animated)
+{
+    const int width = scroll_->viewport()->width();
+    const int height = std::max(static_cast<int>(std::ceil(layout_.height)), scroll_->viewport()->height());
+    canvas_->resize(width, height);
+    applyEmpty(animated);
+    applyRows(false, allRows);
+    applyHeaders();
+    applyLine();
 }
 
 void ProjectList::applyEmpty(bool animated)
@@ -847,7 +849,14 @@ void ProjectList::resizeEvent(QResizeEvent* event)
 bool ProjectList::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
-        apply(false);
+        // The scroll bar comes or goes with a change of the list on the turn after it: the rows
+        // take the new width where they are drawn and glide on.
+        if (motion_->moving()) {
+            layOut(false);
+            tellSelection();
+        } else {
+            apply(false);
+        }
         return false;
     }
     // The menu key (which the platform turns into a menu request) and Shift+F10 open the selected

@@ -100,6 +100,8 @@ private:
 
     void recompute();
     void apply(bool animated);
+    // Sizes the canvas to the view and places what it holds there.
+    void layOut(bool animated);
     void applyHeaders();
     void raiseHeaders();
     // Builds the rows in view, and up to `marginRows` of those in the margin about it.

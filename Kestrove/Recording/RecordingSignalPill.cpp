@@ -11,6 +11,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Recording/RecordingLook.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Records/MacRecording.h"
@@ -48,6 +49,12 @@ public:
         setFixedSize(8, 8);
         // The line beside it says what it shows.
         AccessibleActions::on(*this).hidden();
+    }
+
+    void setLook(RecordingPillLook look)
+    {
+        look_ = std::move(look);
+        update();
     }
 
 protected:
@@ -222,34 +229,66 @@ RecordingPopover::RecordingPopover(const RecordingSignal& signal, const Recordin
 {
     setObjectName(QStringLiteral("recordingPopover"));
     setFixedWidth(380);
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    setValues(signal, content, canChange);
-}
-
-void RecordingPopover::setValues(const RecordingSignal& signal, const RecordingPopoverContent& content,
-                                 bool canChange)
-{
-    // The body is made anew: the rows and the foot's button come and go with the content.
-    delete body_;
-    body_ = new QWidget(this);
-    body_->setObjectName(QStringLiteral("recordingPopoverBody"));
-    layout()->addWidget(body_);
-    auto* column = new QVBoxLayout(body_);
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
 
     auto* head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 12);
     head->setSpacing(8);
-    head->addWidget(new RecordingMark(recordingPillLook(signal.kind()), body_), 0, Qt::AlignVCenter);
-    head->addWidget(sheetLabel(recordingPopoverTitle(signal, content, timeText_), "title",
-                               systemFont(13, QFont::DemiBold), RCol::ink, body_),
-                    1);
+    mark_ = new RecordingMark(recordingPillLook(signal.kind()), this);
+    head->addWidget(mark_, 0, Qt::AlignVCenter);
+    title_ = sheetLabel("", "title", systemFont(13, QFont::DemiBold), RCol::ink, this);
+    head->addWidget(title_, 1);
     column->addLayout(head);
 
-    for (const auto& entry : recordingPopoverLines(content, timeText_)) {
-        auto* row = new RuledBox(body_);
+    foot_ = new QHBoxLayout;
+    foot_->setContentsMargins(0, 12, 0, 0);
+    foot_->setSpacing(12);
+    footWords_ = sheetLabel(WP::neverYourCode, "neverYourCode", systemFont(12), RCol::muted, this, true);
+    foot_->addWidget(footWords_, 1);
+    column->addLayout(foot_);
+    setValues(signal, content, canChange);
+}
+
+void RecordingPopover::setValues(const RecordingSignal& signal, const RecordingPopoverContent& content,
+                                 bool canChange)
+{
+    // The new values are taken in place, so that "Change…" keeps the keyboard and a popover that
+    // would show the same is left as it is.
+    Shown shown{recordingPillLook(signal.kind()), recordingPopoverTitle(signal, content, timeText_),
+                recordingPopoverLines(content, timeText_), canChange};
+    if (shown_ && *shown_ == shown) return;
+    static_cast<RecordingMark*>(mark_)->setLook(shown.look);
+    title_->setText(qt(shown.title));
+    if (!shown_ || shown_->lines != shown.lines) showLines(shown.lines);
+    if (canChange && !changeButton_) {
+        changeButton_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, this);
+        changeButton_->setObjectName(QStringLiteral("change"));
+        changeButton_->setText(qt(WP::change));
+        connect(changeButton_, &QAbstractButton::clicked, this, [this] { change_(); });
+        foot_->addWidget(changeButton_);
+    } else if (!canChange && changeButton_) {
+        // Without "Change…" the popover itself holds the keyboard, as when it opens without one.
+        handOnFocus(*changeButton_, {}, this);
+        delete changeButton_;
+        changeButton_ = nullptr;
+    }
+    shown_ = std::move(shown);
+    if (isVisible()) {
+        layout()->activate();
+        resize(width(), sizeHint().height());
+    }
+}
+
+void RecordingPopover::showLines(const std::vector<RecordingPopoverLine>& lines)
+{
+    // The rows take no focus: they are made anew, under the head.
+    for (QWidget* row : lineRows_) delete row;
+    lineRows_.clear();
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    for (const auto& entry : lines) {
+        auto* row = new RuledBox(this);
         row->setObjectName(entry.code ? QStringLiteral("codeLine") : QStringLiteral("designLine"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 10, 0, 10);
@@ -271,24 +310,10 @@ void RecordingPopover::setValues(const RecordingSignal& signal, const RecordingP
             text->addWidget(label);
         }
         line->addLayout(text, 1);
-        column->addWidget(row);
-    }
-
-    auto* foot = new QHBoxLayout;
-    foot->setContentsMargins(0, 12, 0, 0);
-    foot->setSpacing(12);
-    foot->addWidget(sheetLabel(WP::neverYourCode, "neverYourCode", systemFont(12), RCol::muted, body_, true), 1);
-    if (canChange) {
-        auto* button = new StyledButton(SecondaryButtonStyle{ControlSize::small}, body_);
-        button->setObjectName(QStringLiteral("change"));
-        button->setText(qt(WP::change));
-        connect(button, &QAbstractButton::clicked, this, [this] { change_(); });
-        foot->addWidget(button);
-    }
-    column->addLayout(foot);
-    if (isVisible()) {
-        layout()->activate();
-        resize(width(), sizeHint().height());
+        column->insertWidget(static_cast<int>(1 + lineRows_.size()), row);
+        // Read where it shows, before the foot.
+        row->stackUnder(footWords_);
+        lineRows_.push_back(row);
     }
 }
 

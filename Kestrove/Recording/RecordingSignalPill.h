@@ -11,11 +11,18 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QHBoxLayout;
 
 namespace kestrove::app {
 
 class AppModel;
 class HoverFade;
+class StyledButton;
+class ThemedLabel;
 
 // The capsule; a click opens (or closes) the popover.
 class RecordingSignalPillView final : public QAbstractButton {
@@ -65,9 +72,25 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What the popover shows, as read from its values.
+    struct Shown {
+        RecordingPillLook look;
+        std::string title;
+        std::vector<RecordingPopoverLine> lines;
+        bool canChange = false;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    void showLines(const std::vector<RecordingPopoverLine>& lines);
+
     std::function<void()> change_;
     Copy::WorkPlace::TimeText timeText_;
-    QWidget* body_ = nullptr;
+    std::optional<Shown> shown_;
+    QWidget* mark_ = nullptr;
+    ThemedLabel* title_ = nullptr;
+    std::vector<QWidget*> lineRows_;
+    QHBoxLayout* foot_ = nullptr;
+    QWidget* footWords_ = nullptr;
+    StyledButton* changeButton_ = nullptr;
 };
 
 // Reads the Project and this computer's recording memory and shows the pill when there is

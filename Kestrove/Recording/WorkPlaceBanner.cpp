@@ -13,6 +13,7 @@
 #include "Kestrove/Views/FirstFit.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyWorkPlace.h"
@@ -274,6 +275,13 @@ void WorkPlaceBanner::refresh(bool fades)
 
 void WorkPlaceBanner::place(QWidget* leaving, const Animation* roomFade)
 {
+    // The keyboard on a banner that goes (its own answer taken, most often) is not left on its
+    // fading picture: it goes on to the banner that takes its place, else to what follows.
+    QWidget* held = nullptr;
+    for (auto* shown : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (dynamic_cast<WorkPlaceBannerView*>(shown) && holdsFocus(*shown)) held = shown;
+    if (held && !banner_) handOnFocus(*held);
+    else if (held) letGoOfFocus(*held);
     // A banner still fading out gives way to the next one at once. In a column that plays, one
     // that goes is seen fading where it stood: hidden first, it would leave an empty picture.
     for (auto* shown : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -321,6 +329,10 @@ void WorkPlaceBanner::place(QWidget* leaving, const Animation* roomFade)
     view_ = new WorkPlaceBannerView(*banner_, project_.name, std::move(actions), this);
     layout()->addWidget(view_);
     show();
+    if (held) {
+        view_->show();
+        passFocusOn(*held, {view_});
+    }
 }
 
 } // namespace kestrove::app

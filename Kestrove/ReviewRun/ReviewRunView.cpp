@@ -12,6 +12,7 @@
 #include "Kestrove/Model/ReviewRunSession.h"
 #include "Kestrove/Model/ReviewRunActions.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/ReviewRun/ReviewRunEnd.h"
 #include "Kestrove/ReviewRun/ReviewRunEntry.h"
 #include "Kestrove/ReviewRun/ReviewRunKeyHandling.h"
@@ -181,6 +182,8 @@ void ReviewRunView::showKeys(bool shown)
 {
     if (keysShown_ == shown) return;
     keysShown_ = shown;
+    // The bar goes with the last stop: a keyboard on it goes to the end's way back.
+    if (ReviewRunEnd* ending = end(); !shown && ending) handOnFocus(*keys_, {ending->backButton()});
     keys_->setVisible(shown);
 }
 
@@ -213,7 +216,8 @@ void ReviewRunView::showStop(const std::optional<std::string>& key)
     const bool first = !shownKey_;
     shownKey_ = key;
     const auto& session = model_.reviewRun();
-    if (QWidget* leaving = stop_) {
+    QWidget* const leaving = stop_;
+    if (leaving) {
         // The leaving page keeps its place over the area while it fades away.
         stopLayout_->removeWidget(leaving);
         // What it shows is settled: later changes of the run, and of the store (the verdict's Task
@@ -222,13 +226,6 @@ void ReviewRunView::showStop(const std::optional<std::string>& key)
         for (auto* watch : leaving->findChildren<StoreWatch*>()) watch->blockSignals(true);
         leaving->setGeometry(stopArea_->rect());
         leaving->raise();
-        leaving->setEnabled(false);
-        const bool back = session->wentBack || reducesMotion();
-        ShiftFade{QSizeF(0, 0), QSizeF(back ? 0 : 24, 0)}.remove(
-            *leaving, motion(Animation::standard(), reducesMotion()),
-            [gone = QPointer<QWidget>(leaving)] {
-                if (gone) gone->deleteLater();
-            });
     }
     if (key) {
         const ReviewRun& run = session->run;
@@ -256,6 +253,19 @@ void ReviewRunView::showStop(const std::optional<std::string>& key)
             ShiftFade{QSizeF(0, rise ? 6 : 0), QSizeF(0, 0)}.insert(*end, Animation::quick().keepingCurve());
         }
     }
+    if (!leaving) return;
+    // Disabled with the keyboard in it, the page would throw it on to the route or the key bar, to be
+    // heard there first: the stop that came takes it now. A review stop took it as it showed; a
+    // decision's detail takes it at its first control, the end at its way back.
+    ReviewRunEnd* ending = end();
+    handOnFocus(*leaving, {ending ? static_cast<QWidget*>(ending->backButton()) : stop_});
+    leaving->setEnabled(false);
+    const bool back = session->wentBack || reducesMotion();
+    ShiftFade{QSizeF(0, 0), QSizeF(back ? 0 : 24, 0)}.remove(
+        *leaving, motion(Animation::standard(), reducesMotion()),
+        [gone = QPointer<QWidget>(leaving)] {
+            if (gone) gone->deleteLater();
+        });
 }
 
 void ReviewRunView::inboxChanged()

@@ -707,7 +707,11 @@ void CapSection::finishSaving(bool)
 void CapSection::refresh()
 {
     const std::optional<double> stored = ai_ ? ai_->monthlyCapUSD : std::nullopt;
-    save_->setVisible(capIsChanged(capText(), stored));
+    const bool changed = capIsChanged(capText(), stored);
+    // The cap written back as saved takes "Save" from under the keyboard: it stays in the field,
+    // where Qt would throw it on down the pane.
+    if (!changed) handOnFocus(*save_, {field_});
+    save_->setVisible(changed);
     save_->setText(qt(saving_ ? Copy::Company::saving : Copy::Company::save));
     setBusy(*save_, saving_, capAmount(capText()).has_value());
 }

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -323,10 +324,7 @@ void AIUsageSettings::setBody(Body body)
 {
     if (body == body_) return;
     body_ = body;
-    if (shown_) {
-        shown_->hide();
-        shown_->deleteLater();
-    }
+    QWidget* const going = shown_;
     shown_ = nullptr;
     signView_ = nullptr;
     column_ = nullptr;
@@ -382,6 +380,15 @@ void AIUsageSettings::setBody(Body body)
         column_->addStretch(1);
     }
     if (shown_) outer_->addWidget(shown_);
+    if (!going) return;
+    // The keyboard in the body that goes (a key accepted swaps the card for the sections) is handed
+    // to the first control of the one that comes, which takes it as it shows after this turn; Qt
+    // would throw it on to whatever follows the pane.
+    QWidget* first = provider_ ? static_cast<QWidget*>(provider_) : setUp_;
+    if (holdsFocus(*going) && first)
+        if (QWidget* heir = firstTakingFocusOnceShown(*first)) heir->setFocus(Qt::OtherFocusReason);
+    going->hide();
+    going->deleteLater();
 }
 
 void AIUsageSettings::refresh()

@@ -248,8 +248,17 @@ BlockersSection::BlockersSection(AppModel& model, TaskDetail task, QWidget* pare
     header_ = new SectionHeader(std::string(Copy::Plan::blockers), std::nullopt, raise_, this);
     column->addWidget(header_);
     // The cards stand under the header, 10 points apart like the section's parts.
-    // The stack follows the list of open Blockers on its own curve, Reduce Motion or not.
-    cards_ = new KeyedRows(*column, 1, blockersMotion(Animation::gentle().keepingCurve()));
+    // The stack follows the list of open Blockers on its own curve, Reduce Motion or not. It has a
+    // box of its own, whose size follows that curve as a card comes or goes; the section's would be
+    // taken at once within the plan's change around it.
+    cardsBox_ = new QWidget(this);
+    cardsBox_->setObjectName(QStringLiteral("blockerStack"));
+    auto* stack = new QVBoxLayout(cardsBox_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(10);
+    column->addWidget(cardsBox_);
+    cards_ = new KeyedRows(*stack, 0, blockersMotion(Animation::gentle().keepingCurve()));
+    cards_->hidesEmptyBox();
     apply(false);
 }
 
@@ -344,7 +353,7 @@ void BlockersSection::place(bool animated)
     // A list made now unfolds; one back from folding is seen already.
     auto* listNow = static_cast<ResolvedBlockersList*>(resolvedList());
     if (!list && listNow && animated && std::find(wasLeaving.begin(), wasLeaving.end(), listNow) == wasLeaving.end())
-        new WholeRowsReveal(*this, *listNow, motion(Animation::gentle(), reducesMotion()));
+        new WholeRowsReveal(*cardsBox_, *listNow, motion(Animation::gentle(), reducesMotion()));
     // One back from folding takes what changed while it faded.
     if (listNow) {
         listNow->setResolved(shown_.resolved, animated);

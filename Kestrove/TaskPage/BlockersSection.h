@@ -118,7 +118,8 @@ private:
     BlockersSectionModel shown_;
     SectionHeader* header_ = nullptr;
     StyledButton* raise_ = nullptr;
-    // The open Blockers' cards, then the fold line and the unfolded list.
+    // The open Blockers' cards, then the fold line and the unfolded list, in their box.
+    QWidget* cardsBox_ = nullptr;
     KeyedRows* cards_ = nullptr;
     bool raising_ = false;
     std::optional<std::int64_t> resolving_;

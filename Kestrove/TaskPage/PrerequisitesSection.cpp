@@ -143,12 +143,13 @@ void PrerequisiteRow::setRow(PrerequisiteRowModel row)
 void PrerequisiteRow::showRow(const std::optional<PrerequisiteRowModel>& was)
 {
     // The row stays, with the pointer over it and the override form on its menu button; only the
-    // drawn parts that changed are made again.
+    // drawn parts that changed are made again, cross-fading from the ones shown on the list's curve.
+    const Animation* crossFade = was ? &planListAnimation() : nullptr;
     if (!was || was->statusSymbol != row_.statusSymbol || was->statusColour != row_.statusColour) {
         auto* status = new SymbolView(row_.statusSymbol, 13, row_.statusColour, this);
         status->setWeight(1.15);
         status->setFixedWidth(18);
-        swapPart(*line_, status_, status);
+        swapPart(*line_, status_, status, crossFade);
     }
     identifier_->setText(qt(row_.identifier));
     title_->setText(qt(row_.title));
@@ -169,7 +170,7 @@ void PrerequisiteRow::showRow(const std::optional<PrerequisiteRowModel>& was)
             trailing = overridden;
         }
         trailing->setObjectName(QStringLiteral("prerequisiteTrailing"));
-        swapPart(*line_, trailing_, trailing);
+        swapPart(*line_, trailing_, trailing, crossFade);
     }
     menuButton_->setEnabled(row_.menuEnabled);
 

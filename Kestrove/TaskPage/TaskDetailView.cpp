@@ -31,6 +31,7 @@
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Model/ScreenshotFolder.h"
 #include "Kestrove/TaskPage/BlockersSection.h"
@@ -477,6 +478,11 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     addUpdate->setText(taskPageText(Copy::TaskPage::addUpdate));
     addUpdate->setToolTip(taskPageText(Copy::TaskPage::addUpdateHelp));
     connect(addUpdate, &QAbstractButton::clicked, this, [this] { setAddingUpdate(true); });
+    // The header keeps the button's height while the composer stands in for it, so the title
+    // does not move as the button fades.
+    QSizePolicy keepsItsRoom = addUpdate->sizePolicy();
+    keepsItsRoom.setRetainSizeWhenHidden(true);
+    addUpdate->setSizePolicy(keepsItsRoom);
     addUpdate_ = addUpdate;
     static_cast<QVBoxLayout*>(history_->layout())
         ->addWidget(
@@ -787,7 +793,8 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
 {
     const auto block = BriefBlock::of(task);
     const auto adjustment = task.visibleAIAdjustment();
-    if (block.showsAIAdjustment && adjustment) {
+    const bool showsNote = block.showsAIAdjustment && adjustment;
+    if (showsNote) {
         const bool canEdit = task.permissions.canEdit;
         if (adjustmentNote_) {
             adjustmentNote_->setTask(task.id, canEdit, *adjustment);
@@ -795,9 +802,6 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
             adjustmentNote_ = new AIAdjustmentNote(model_, task.id, canEdit, *adjustment, brief_);
             briefColumn_->insertWidget(1, adjustmentNote_);
         }
-    } else if (adjustmentNote_) {
-        delete adjustmentNote_;
-        adjustmentNote_ = nullptr;
     }
     callSource_->setVisible(block.callSource.has_value());
     if (block.callSource)
@@ -805,6 +809,13 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
     description_->setVisible(block.description.has_value());
     if (block.description) static_cast<QLabel*>(description_)->setText(taskDescriptionHTML(*block.description));
     placeholder_->setVisible(!block.description.has_value());
+    if (adjustmentNote_ && !showsNote) {
+        // Put back from the keyboard, the note goes under it: the keyboard rests on the wording put
+        // back, where Qt would leave it nowhere, and Tab goes on from there.
+        handOnFocus(*adjustmentNote_, {}, description_);
+        delete adjustmentNote_;
+        adjustmentNote_ = nullptr;
+    }
 }
 
 namespace {
@@ -947,12 +958,14 @@ void TaskDetailView::applyHistory(const TaskDetail& task)
     // The button and the composer fade in the block's room, in one change on the page motion, as
     // the history below glides.
     historyMotion_->play(Animation::standard(), [&] {
-        // The block's motion leaves a going button's picture fading where it stood; one that comes
-        // back (a widget it already held) fades in of itself.
-        if (buttonChanges && block.showsAddUpdate)
+        // The button stands inside the header, deeper than the block's motion looks, so its
+        // picture is left fading where it stood here; one that comes back fades in.
+        if (buttonChanges && block.showsAddUpdate) {
             ShiftFade{}.insert(*addUpdate_, Animation::standard());
-        else if (buttonChanges)
+        } else if (buttonChanges) {
+            fadeOutWhereItStood(*addUpdate_, {}, Animation::standard(), history_);
             addUpdate_->hide();
+        }
         if (!composerChanges) return;
         if (composerCard_) {
             // The keyboard goes back to the button that opens it, where the person is, rather than

@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModelTypes.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Store/SampleData.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -338,6 +339,44 @@ TEST_F(MovedListTest, UnfoldingOpensTheRoomOnTheCurveAndWhatFollowsGlides)
     EXPECT_EQ(to - from, 2 * agentMoves.rows()[1]->height());
     EXPECT_EQ(app::motionLookOf(*agentMoves.rows()[2]), app::MotionLook{});
     EXPECT_TRUE(qtMessages.takeMessages().empty());
+}
+
+// A cut title waits for the unfold button to fade before it takes the room the button leaves: its
+// words never show under the capsule fading over them.
+TEST_F(MovedListTest, ACutTitleTakesTheUnfoldButtonsRoomOnceItHasFaded)
+{
+    BriefMover mover = threeReviewsByAnAgent();
+    mover.agents[0].moves[0].task.title = "Let clients attach screenshots to the requests they send from the portal";
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        app::ManualReduceMotion setting(reduce, QApplication::instance());
+        app::MovedList list(*model, {mover});
+        list.resize(760, 400);
+        list.show();
+        QApplication::sendPostedEvents();
+        app::MoveRow* first = list.findChildren<app::FoldedMoves*>()[1]->rows().front();
+        app::ThemedLabel* title = nullptr;
+        for (auto* label : first->findChildren<app::ThemedLabel*>())
+            if (label->text().startsWith(QStringLiteral("Let clients"))) title = label;
+        ASSERT_NE(title, nullptr);
+        const int capsule = first->unfoldButton()->geometry().left();
+        const int cut = title->width();
+        ASSERT_LT(title->geometry().right(), capsule);
+        ASSERT_LT(cut, title->sizeHint().width()) << "the title is cut";
+
+        QTest::mouseClick(first->unfoldButton(), Qt::LeftButton);
+        ASSERT_TRUE(leavingPicture(list)) << "the unfold button fades where it stood";
+        for (const double at : {0.0, 0.5, 0.9}) {
+            stepMotions(list, at);
+            QApplication::sendPostedEvents();
+            EXPECT_EQ(title->width(), cut) << at;
+        }
+        stepMotions(list, 1);
+        QApplication::sendPostedEvents();
+        EXPECT_FALSE(seenLeavingPicture(list));
+        EXPECT_GT(title->width(), cut) << "then it takes the room";
+        EXPECT_TRUE(qtMessages.takeMessages().empty());
+    }
 }
 
 // A newer brief's movers come into the same list: what shows the same move stays the same row,

@@ -309,6 +309,28 @@ TEST_F(ConcourseSettingsTest, ALightColourIsRefusedLocallyWithADarkerShadeToUse)
     EXPECT_FALSE(row.field()->isEnabled());
 }
 
+// The shade taken from the keyboard goes into the field and the keyboard with it, there while it is
+// saved and after: the button that goes does not throw it on past the row.
+TEST_F(ConcourseSettingsTest, TheDarkerShadeTakenFromTheKeyboardLeavesItOnTheField)
+{
+    showLoadedPane();
+    app::ColourRow& row = *pane->brandCard()->colourRow();
+    pane->colourDraft().setText("#FFFFFF");
+    run();
+    QAbstractButton* darker = row.darkerButton();
+    ASSERT_TRUE(darker->isVisibleTo(&row));
+    ASSERT_TRUE(pressWithKeyboard(*darker));
+    EXPECT_FALSE(darker->isVisibleTo(&row));
+    EXPECT_EQ(row.field()->text().toStdString(), "#757575");
+    run();
+    ASSERT_EQ(sent(HTTPMethod::patch, path), 1U);
+    EXPECT_TRUE(keyboardKeptOn(*row.field(), true));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, path, 200,
+                                   concourseJSON(true, true, "#757575").dump()));
+    run();
+    EXPECT_TRUE(keyboardKeptOn(*row.field(), false));
+}
+
 TEST_F(ConcourseSettingsTest, PicksAreSavedOnceSevenTenthsOfASecondAfterTheLast)
 {
     showLoadedPane();
@@ -627,6 +649,25 @@ TEST_F(ConcourseSettingsTest, TurningOnRoutesEachRefusalToItsPlace)
     EXPECT_FALSE(pane->turnOnFooter()->isVisibleTo(pane.get()));
 }
 
+// "Turn on" pressed from the keyboard goes with its footer once the portal is on: the keyboard goes
+// on to the address the portal now has, not round to wherever Qt would throw it.
+TEST_F(ConcourseSettingsTest, TurningOnFromTheKeyboardLeavesItOnThePortalsAddress)
+{
+    showLoadedPane(concourseJSON(false));
+    QAbstractButton* turnOn = pane->turnOnFooter()->button();
+    ASSERT_TRUE(pressWithKeyboard(*turnOn));
+    run();
+    ASSERT_EQ(sent(HTTPMethod::patch, path), 1U);
+    EXPECT_TRUE(keyboardKeptOn(*turnOn, true));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, path, 200, concourseJSON(true).dump()));
+    run();
+    ASSERT_EQ(pane->state(), app::ConcoursePaneState::pageOn);
+    QWidget* reached = QApplication::focusWidget();
+    ASSERT_NE(reached, nullptr);
+    EXPECT_TRUE(pane->addressAndEmails()->isAncestorOf(reached)) << reached->objectName().toStdString();
+    EXPECT_TRUE(keyboardKeptOn(*reached, false));
+}
+
 TEST_F(ConcourseSettingsTest, WeeklyRefusalsShowUnderTheRowTheyRefused)
 {
     showLoadedPane();
@@ -702,6 +743,29 @@ TEST_F(ConcourseSettingsTest, ASignatureChoiceShowsWhileSentAndTheStoredOneAfter
     EXPECT_EQ(row.picker()->selected(), 0);
     EXPECT_TRUE(row.picker()->isEnabled());
     EXPECT_EQ(toastTexts().size(), 1U);
+}
+
+// The brand renamed elsewhere names the signatures anew; the keyboard on one stays on it.
+TEST_F(ConcourseSettingsTest, ARenamedBrandLeavesTheKeyboardOnTheSignatureItWasOn)
+{
+    showLoadedPane();
+    app::SignatureRow& row = *pane->brandCard()->signatureRow();
+    QApplication::setActiveWindow(pane.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    row.picker()->segment(1)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), row.picker()->segment(1));
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(pane.get(), &deactivate);
+    QApplication::sendEvent(pane.get(), &activate);
+    run();
+    auto renamed = concourseJSON(true);
+    renamed["brand"]["name"] = "Tern";
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, renamed.dump()));
+    run();
+    QAbstractButton* segment = row.picker()->segment(1);
+    EXPECT_EQ(segment->text().toStdString(), "The Tern team");
+    EXPECT_TRUE(keyboardKeptOn(*segment, false));
 }
 
 TEST_F(ConcourseSettingsTest, OpeningAProjectShowsTheNewValueAtOnceAndTheStoredOneAfter)

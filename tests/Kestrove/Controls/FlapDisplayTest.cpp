@@ -219,10 +219,20 @@ TEST_F(FlapCellTest, WithoutSplitFlapMotionOrUnderReduceMotionAChangeCrossFades)
         app::setFlapMotionEnabled(host, reduce);
         app::ManualReduceMotion setting(reduce, QCoreApplication::instance());
         auto& tile = cell(0.1);
+        auto* was = new FlapCell(Character("A"), tile.options(), &host);
+        auto* next = new FlapCell(Character("B"), tile.options(), &host);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
         tile.setCharacter(Character("B"));
         EXPECT_FALSE(tile.isFlipping());
         EXPECT_EQ(tile.settled(), Character("B"));
         EXPECT_FALSE(tile.findChild<app::MotionFrames*>()->playing()) << "no flip is started";
+        EXPECT_EQ(tile.grab().toImage(), was->grab().toImage()) << "the frame before the fade's first shows the old face";
+        play(16ms);
+        EXPECT_NE(tile.grab().toImage(), was->grab().toImage());
+        EXPECT_NE(tile.grab().toImage(), next->grab().toImage()) << "the new face fades in";
+        play(1s);
+        EXPECT_EQ(tile.grab().toImage(), next->grab().toImage());
     }
 }
 

@@ -823,6 +823,90 @@ TEST_P(KeyedRowsTest, RowsLeavingAListChangedWithinAMotionAroundCloseTheirRoomWi
     EXPECT_EQ(below->geometry().top(), 20 + 60 + keyedRowsTestHeight);
 }
 
+// Lists in the rows of a kept list (a day's entries in its section), changed within the outer
+// list's change: a row that leaves an inner list fades where it stood while its room closes on the
+// outer list's curve from the change's first frame, the row below its box gliding up with it and
+// the outer box following, never a frame behind nor on a curve after it; under Reduce Motion what
+// stays takes its new place as the change is made.
+TEST_P(KeyedRowsTest, ARowLeavingAListInsideAKeptRowClosesItsRoomOnTheOuterListsCurve)
+{
+    using namespace std::chrono_literals;
+    auto* outerBox = new QWidget(&window);
+    auto* outerStack = new QVBoxLayout(outerBox);
+    outerStack->setContentsMargins(0, 0, 0, 0);
+    outerStack->setSpacing(0);
+    column->insertWidget(1, outerBox);
+    auto* outer = new KeyedRows(*outerStack);
+    std::map<std::string, KeyedRows*> inner;
+    using Groups = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    const auto listAll = [&](const Groups& groups) {
+        const auto listIn = [](KeyedRows& rows, QWidget& group, const std::vector<std::string>& names) {
+            rows.setRows(std::vector<RowKey>(names.begin(), names.end()), [&group](const RowKey& id, std::size_t) -> QWidget* {
+                auto* row = new QWidget(&group);
+                row->setObjectName(QString::fromStdString(std::get<std::string>(id)));
+                row->setFixedHeight(keyedRowsTestHeight);
+                return row;
+            });
+        };
+        std::vector<RowKey> ids;
+        for (const auto& [name, rows] : groups) ids.emplace_back(name);
+        outer->setRows(
+            ids,
+            [&](const RowKey& id, std::size_t index) -> QWidget* {
+                auto* group = new QWidget(outerBox);
+                group->setObjectName(QString::fromStdString(std::get<std::string>(id)));
+                auto* stack = new QVBoxLayout(group);
+                stack->setContentsMargins(0, 0, 0, 0);
+                stack->setSpacing(0);
+                inner[std::get<std::string>(id)] = new KeyedRows(*stack);
+                listIn(*inner[std::get<std::string>(id)], *group, groups[index].second);
+                return group;
+            },
+            [&](const RowKey& id, QWidget& group, std::size_t index) {
+                listIn(*inner.at(std::get<std::string>(id)), group, groups[index].second);
+                return true;
+            });
+        QApplication::sendPostedEvents();
+    };
+    listAll({{"a", {"a1", "a2"}}, {"b", {"b1"}}});
+    show();
+    at(1);
+    QWidget* b = outer->row(RowKey{std::string("b")});
+    ASSERT_TRUE(b);
+    const double from = drawnTop(*b);
+    ASSERT_EQ(from, 2 * keyedRowsTestHeight) << "in the outer box";
+    const double to = from - keyedRowsTestHeight;
+    const QRect stood = test::drawnPart(*inner.at("a")->row(RowKey{std::string("a1")})).drawn;
+
+    ManualExecutor executor;
+    const app::Animation& curve = app::Animation::gentle();
+    bool fadeSeen = false;
+    std::vector<double> path;
+    const auto found = test::watchChange(
+        // The change comes from the event loop, as a record from the server does.
+        window, executor,
+        [&] { QMetaObject::invokeMethod(&window, [&] { listAll({{"a", {"a2"}}, {"b", {"b1"}}}); }, Qt::QueuedConnection); },
+        [&] {
+            path.push_back(drawnTop(*b));
+            EXPECT_NEAR(outerBox->height(), drawnTop(*b) + keyedRowsTestHeight, 1) << "the outer box follows, frame " << path.size();
+            if (const QWidget* seen = seenFadingAt(stood); seen && opacity(*seen) > 0.05 && opacity(*seen) < 0.95) fadeSeen = true;
+        },
+        reduced());
+    EXPECT_EQ(found, std::vector<std::string>{});
+    ASSERT_GT(path.size(), 4u);
+    for (std::size_t frame = 1; frame < path.size(); ++frame) {
+        const double seconds = static_cast<double>(frame - 1) * 0.016;
+        const double expected = reduced() ? to : from + (to - from) * curve.curve.value(std::min(1.0, seconds / curve.duration));
+        EXPECT_NEAR(path[frame], expected, 1.5) << "frame " << frame << ": " << ::testing::PrintToString(path);
+    }
+    EXPECT_TRUE(fadeSeen) << "the row fades where it stood";
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    column->activate();
+    EXPECT_TRUE(test::runningDurations(window).empty()) << "nothing plays after the one curve";
+    EXPECT_EQ(drawnTop(*b), to);
+    EXPECT_EQ(outerBox->height(), 2 * keyedRowsTestHeight);
+}
+
 // A box that shows only while it holds rows shows before its first row comes, so that the row comes
 // in moving, and stays while its last row fades and its room closes.
 TEST_P(KeyedRowsTest, ABoxShownWhileItHoldsRowsWaitsForItsLastRowToGo)

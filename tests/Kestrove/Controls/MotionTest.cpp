@@ -191,6 +191,22 @@ private:
     qint64 elapsed_ = 0;
 };
 
+// A caller that sets its end state and animates from its start shows the start in the frame
+// painted before the animation's first step, not its end.
+TEST(Motion, AMotionWithoutADelayShowsItsStartAsItStarts)
+{
+    MotionFramesOnly frames;
+    QObject owner;
+    std::vector<double> seen;
+    app::animate(&owner, Animation::measured(), 0, 0.25, 1, [&seen](double value) { seen.push_back(value); });
+    EXPECT_EQ(seen, std::vector<double>{0.25});
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::sendPostedEvents();
+    for (int i = 0; i < 3; ++i) frames.frame();
+    ASSERT_GT(seen.size(), 1u);
+    EXPECT_GT(seen[1], 0.25) << "the frames move on from it";
+    EXPECT_LT(seen[1], 1);
+}
+
 TEST(Motion, ADelayedMotionWaitsOnTheAnimationFramesAlone)
 {
     MotionFramesOnly frames;

@@ -1,6 +1,7 @@
 #include "Kestrove/Decisions/DecisionsView.h"
 
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/RollingLabel.h"
@@ -1376,6 +1377,136 @@ TEST_F(DecisionsViewTest, ADayGroupFadesItsLabelInPlaceWhileItsEntriesShift)
     EXPECT_EQ(pastDue(), entry.data()) << "the same row";
     EXPECT_EQ(app::motionLookOf(*entry), app::MotionLook{}) << "at its place";
 }
+
+} // namespace
+} // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+class DecisionsLeavingTest : public DecisionsViewTest, public ::testing::WithParamInterface<bool> {};
+
+// An answered decision leaves its day: it fades where it stood while its room closes, and the days
+// below glide up with the room, frame by frame on the queue's one curve from the change's first
+// frame, the rows' box following; a day whose last decision goes fades and closes with it. Under
+// Reduce Motion nothing moves: what goes fades, and the days below stand at their new places as
+// the change is made or as the fade ends, never between.
+TEST_P(DecisionsLeavingTest, ADecisionThatGoesClosesItsRoomAsTheDaysBelowGlideUpOnTheOneCurve)
+{
+    const bool reduce = GetParam();
+    app::ManualReduceMotion setting(reduce, QApplication::instance());
+    const auto question = [](const char* key, std::int64_t id, const char* when) {
+        return waitingQuestion(key, id, std::nullopt, when);
+    };
+    const Inbox all = waitingInbox({question("q1", 1, "2026-03-05T09:00:00Z"), question("q2", 2, "2026-03-05T08:00:00Z"),
+                                    question("q3", 3, "2026-03-04T09:00:00Z"), question("q4", 4, "2026-03-04T08:00:00Z"),
+                                    question("q5", 5, "2026-02-20T09:00:00Z")});
+    const auto without = [](Inbox inbox, const Keys& keys) {
+        std::erase_if(inbox.items, [&keys](const InboxItem& item) {
+            return std::find(keys.begin(), keys.end(), item.key) != keys.end();
+        });
+        return inbox;
+    };
+    const struct {
+        const char* what;
+        Keys absent;
+        Keys goes;
+        bool dayGoes;
+    } cases[] = {
+        {"one of a day's two", {}, {"q1"}, false},
+        {"a day's last two", {}, {"q1", "q2"}, true},
+        {"a day's last", {"q1"}, {"q2"}, true},
+    };
+    const auto dayNamed = [this](const char* name) -> QWidget* {
+        for (auto* label : view->findChildren<app::DayLabel*>())
+            if (label->text().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return label->parentWidget();
+        return nullptr;
+    };
+    const auto settleOn = [this](const Inbox& inbox) {
+        showSettledOn(inbox, "q5");
+        AnimationClock animations{*executor};
+        playFrames(animations, 40);
+        run();
+    };
+    const auto rowsEnd = [this] {
+        auto* rows = view->findChild<QWidget*>(QStringLiteral("decisionsRows"));
+        return rows ? decisionsDrawnAt(*rows, *view).y() + rows->height() : 0.0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Inbox shown = without(all, c.absent);
+        const Inbox left = without(shown, c.goes);
+        settleOn(shown);
+        QPointer<QWidget> yesterday = dayNamed("Yesterday");
+        QPointer<QWidget> earlier = dayNamed("Earlier");
+        ASSERT_TRUE(yesterday && earlier);
+
+        std::vector<double> yesterdayPath;
+        std::vector<double> earlierPath;
+        std::vector<double> rowsPath;
+        std::vector<double> goingSeen;
+        const auto found = watchChange(
+            *view, *executor, [&] { model->store()->setReceivedInbox(left); },
+            [&] {
+                ASSERT_TRUE(yesterday && earlier);
+                yesterdayPath.push_back(decisionsDrawnAt(*yesterday, *view).y());
+                earlierPath.push_back(decisionsDrawnAt(*earlier, *view).y());
+                rowsPath.push_back(rowsEnd());
+                for (QWidget* picture : view->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                    if (picture->isVisible()) goingSeen.push_back(app::motionLookOf(*picture).opacity);
+                for (auto* keyed : view->findChildren<app::KeyedRows*>())
+                    for (QWidget* row : keyed->leaving())
+                        if (row->isVisible()) goingSeen.push_back(drawnOpacity(*row));
+            },
+            reduce);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        ASSERT_GT(yesterdayPath.size(), 4u);
+        EXPECT_TRUE(std::any_of(goingSeen.begin(), goingSeen.end(), [](double seen) { return seen > 0.05 && seen < 0.95; }))
+            << "what goes is seen fading: " << ::testing::PrintToString(goingSeen);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dayNamed("Today") == nullptr, c.dayGoes);
+
+        // The days end where a fresh layout of what is left puts them.
+        view.reset();
+        settleOn(left);
+        ASSERT_TRUE(dayNamed("Yesterday") && dayNamed("Earlier"));
+        const double from = yesterdayPath.front();
+        const double to = decisionsDrawnAt(*dayNamed("Yesterday"), *view).y();
+        EXPECT_EQ(yesterdayPath.back(), to);
+        EXPECT_EQ(earlierPath.back(), decisionsDrawnAt(*dayNamed("Earlier"), *view).y());
+        EXPECT_EQ(rowsPath.back(), rowsEnd());
+        view.reset();
+        const double way = to - from;
+        ASSERT_LT(way, -20) << "the days below rise by the room given back";
+
+        if (reduce) {
+            // At the old place or the new one, and once at the new one, there for good.
+            bool arrived = false;
+            for (std::size_t i = 0; i < yesterdayPath.size(); ++i) {
+                const double at = yesterdayPath[i];
+                EXPECT_TRUE(at == from || at == to) << "frame " << i << " at " << at;
+                if (arrived) EXPECT_EQ(at, to) << "frame " << i;
+                arrived = arrived || at == to;
+            }
+            continue;
+        }
+        // The one curve: each frame the days below stand the share of the way that the queue's
+        // curve gives for the time since the change, the rows' box ending with them.
+        const app::Animation& curve = app::Animation::gentle();
+        int between = 0;
+        for (std::size_t i = 1; i < yesterdayPath.size(); ++i) {
+            const double seconds = static_cast<double>(i - 1) * 0.016;
+            const double expected = from + way * curve.curve.value(std::min(1.0, seconds / curve.duration));
+            EXPECT_NEAR(yesterdayPath[i], expected, 2) << "frame " << i << ": " << ::testing::PrintToString(yesterdayPath);
+            EXPECT_NEAR(earlierPath[i] - earlierPath.front(), yesterdayPath[i] - from, 1) << "frame " << i;
+            EXPECT_NEAR(rowsPath[i] - rowsPath.front(), yesterdayPath[i] - from, 1) << "the box follows, frame " << i;
+            if (yesterdayPath[i] < from - 1 && yesterdayPath[i] > to + 1) ++between;
+        }
+        EXPECT_GT(between, 5) << ::testing::PrintToString(yesterdayPath);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReduceMotion, DecisionsLeavingTest, ::testing::Bool());
 
 } // namespace
 } // namespace kestrove::test

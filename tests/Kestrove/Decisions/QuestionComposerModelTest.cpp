@@ -414,13 +414,13 @@ TEST(AskFileChipLookTest, EachStateReadsAndSpeaksItsOwnWay)
     auto previewing = withPreview;
     previewing.state = State::uploading;
     const Case cases[] = {
-        {"uploaded file", uploaded, Overlay::photo, 1, "2.4 MB", "File launch-notes.pdf, attached",
+        {"uploaded file", uploaded, Overlay::photo, 0, "2.4 MB", "File launch-notes.pdf, attached",
          "launch-notes.pdf"},
-        {"uploading file", askFile("3", "plan.txt", State::uploading), Overlay::progress, 0.35, "Uploading",
+        {"uploading file", askFile("3", "plan.txt", State::uploading), Overlay::progress, 0, "Uploading",
          "File plan.txt, Uploading", "plan.txt"},
-        {"failed picture", askFile("4", "sketch.jpg", State::failed), Overlay::failed, 0.35, "Not uploaded",
+        {"failed picture", askFile("4", "sketch.jpg", State::failed), Overlay::failed, 0, "Not uploaded",
          "Picture sketch.jpg, not uploaded", "sketch.jpg didn't upload. Remove it or attach it again."},
-        {"uploaded picture without a preview", askFile("5", "fake.png"), Overlay::photo, 1, "",
+        {"uploaded picture without a preview", askFile("5", "fake.png"), Overlay::photo, 0, "",
          "Picture fake.png, attached", "fake.png"},
         {"uploaded picture with a preview", withPreview, Overlay::none, 1, "", "Picture board.png, attached",
          "board.png"},

@@ -583,25 +583,31 @@ TEST_F(QuestionComposerTest, AChipStaysWithItsFileAndARemovedOneFadesWhereItStoo
 // The row of files takes its room over the motion: the bar under it glides down and the editor
 // grows along, and the row goes as a fading picture while the bar glides back up.
 // A file that changes state moves on from its old look in place on the release motion: the picture
-// brightens from its dimmed preview and the words cross-fade, rather than the chip changing at once.
+// brightens from its dimmed preview, a preview that arrives fades in, and the words cross-fade,
+// rather than the chip changing at once.
 TEST(AskFileChipChange, AFilesNewStateFadesInOverItsOldLook)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
     QImage preview(64, 40, QImage::Format_RGB32);
     preview.fill(QColor("#0050B5"));
     AskFile picture{"p", "board.png", true, preview, std::nullopt, AskFile::State::uploading, {}};
+    AskFile unseen = picture;
+    unseen.preview.reset();
     AskFile document{"d", "notes.txt", false, std::nullopt, std::nullopt, AskFile::State::uploading, {}};
+    const auto with = [](AskFile file, AskFile::State state) {
+        file.state = state;
+        file.byteSize = 2048;
+        return file;
+    };
     struct Case {
         const char* name;
         AskFile from;
-        AskFile::State to;
+        AskFile now;
     };
-    for (const auto& [name, from, to] : {Case{"picture uploaded", picture, AskFile::State::uploaded},
-                                         Case{"document failed", document, AskFile::State::failed}}) {
+    for (const auto& [name, from, now] : {Case{"picture uploaded", picture, with(picture, AskFile::State::uploaded)},
+                                          Case{"preview read", unseen, picture},
+                                          Case{"document failed", document, with(document, AskFile::State::failed)}}) {
         SCOPED_TRACE(name);
-        AskFile now = from;
-        now.state = to;
-        now.byteSize = 2048;
         QWidget host;
         auto* chip = new app::AskFileChip(from, {}, &host);
         auto* settled = new app::AskFileChip(now, {}, &host);

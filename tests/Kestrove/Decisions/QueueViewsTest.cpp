@@ -179,6 +179,41 @@ TEST_F(QueueViewsTest, TabReachesEverySegmentAndSpaceReportsIt)
     EXPECT_EQ(picker.segment(picked.front()), next);
 }
 
+// The raised pill leaves the segment it stood under as the switch is made: it is never drawn at
+// the new one before it slides there, and under Reduce Motion it is there at once.
+TEST_F(QueueViewsTest, ThePillSlidesFromTheSegmentItLeaves)
+{
+    using namespace std::chrono_literals;
+    ManualExecutor clock;
+    AnimationClock animations{clock};
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        app::ManualReduceMotion setting(reduce, QApplication::instance());
+        app::BucketPicker picker(InboxBucket::decide, [](InboxBucket) { return 2; }, [](InboxBucket) {});
+        picker.resize(360, 32);
+        picker.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        // Inside each segment's pill, clear of its words.
+        const auto inside = [&picker](InboxBucket bucket) {
+            const QRect frame = picker.segment(bucket)->geometry();
+            return QPoint(frame.left() + 2, frame.center().y());
+        };
+        const QImage before = picker.grab().toImage();
+        const QColor pill = before.pixelColor(inside(InboxBucket::decide));
+        const QColor bare = before.pixelColor(inside(InboxBucket::answer));
+        ASSERT_NE(pill, bare);
+
+        picker.setBucket(InboxBucket::answer, &app::Animation::brisk());
+        const QImage first = picker.grab().toImage();
+        EXPECT_EQ(first.pixelColor(inside(InboxBucket::decide)), reduce ? bare : pill);
+        EXPECT_EQ(first.pixelColor(inside(InboxBucket::answer)), reduce ? pill : bare);
+        for (int frame = 0; frame < 30; ++frame) playFrame(clock, animations, 16ms);
+        const QImage last = picker.grab().toImage();
+        EXPECT_EQ(last.pixelColor(inside(InboxBucket::decide)), bare);
+        EXPECT_EQ(last.pixelColor(inside(InboxBucket::answer)), pill);
+    }
+}
+
 TEST(QueueDayLabel, ADayLabelIsReadAsAHeadingInItsOwnerWords)
 {
     app::DayLabel label("Yesterday");

@@ -8,11 +8,29 @@
 #include <QAccessible>
 #include <QObject>
 #include <QTest>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 namespace kestrove::test {
+
+// `Fixture` over a real AT-SPI bus (tests/support/with-atspi runs the tests named ScreenshotBus*),
+// where Qt tells assistive technologies what changes; skipped elsewhere.
+template <class Fixture>
+class OverScreenReaderBus : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
+        if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
+        // The bridge comes on once it has reached the bus.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
+    }
+};
 
 inline std::vector<QObject*> focusToldWhile(const std::function<void()>& act,
                                             const std::function<bool(const std::vector<QObject*>&)>& until = {})

@@ -19,6 +19,10 @@ inline ::testing::AssertionResult pressWithKeyboard(QAbstractButton& control)
 {
     QWidget* window = control.window();
     window->show();
+    // On a display without a window manager (the screen reader's bus) the window asks for the
+    // keyboard itself, once it is there to take it.
+    if (!QTest::qWaitForWindowExposed(window)) return ::testing::AssertionFailure() << "the window is not shown";
+    window->activateWindow();
     QApplication::setActiveWindow(window);
     if (!QTest::qWaitForWindowActive(window)) return ::testing::AssertionFailure() << "the window is not active";
     control.setFocus(Qt::TabFocusReason);

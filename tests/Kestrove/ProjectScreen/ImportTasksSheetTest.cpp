@@ -10,6 +10,7 @@
 #include "KestroveKit/Copy/CopyTaskTransfer.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "Platform/NlohmannJSON.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -19,11 +20,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QDragLeaveEvent>
 #include <QFileDialog>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
 
+#include <cmath>
 #include <fstream>
 
 namespace kestrove::test {
@@ -33,6 +36,7 @@ using app::ImportTasksFace;
 using app::ImportTasksSheet;
 using app::ImportTasksState;
 using json = nlohmann::json;
+using namespace std::chrono_literals;
 
 constexpr const char* importSheetPath = "projects/7/tasks/import";
 
@@ -658,6 +662,72 @@ TEST_F(ImportTasksSheetTest, ADragOverTheZoneTargetsItAndItsDropReadsTheFile)
     EXPECT_EQ(sheet->state().file->filename, "dragged.csv");
     run();
     EXPECT_EQ(zone->accessibleName(), QStringLiteral("dragged.csv, Drop or choose another file"));
+}
+
+// The drop zone's words, symbol and headline, cross-fade as a drag comes or goes, on the curve its
+// fill and border take: the words it showed are still seen in the first frame, the new ones come
+// in over the frames after. Under Reduce Motion too, on the short ease-in-out.
+TEST_F(ImportTasksSheetTest, TheZonesWordsCrossFadeAsADragComesAndGoes)
+{
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    auto* zone = shownChild<QWidget>(*sheet, "dropZone");
+    ASSERT_TRUE(zone);
+    AnimationClock animations{*executor};
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file("dragged.csv", "Name\nDragged\n"))});
+    // How far each pixel stands from the zone's ground, read at its left end, where nothing is drawn.
+    const auto inkOf = [](const QImage& picture, const QPoint& at) {
+        const QColor ground = picture.pixelColor(8, picture.height() / 2);
+        const QColor colour = picture.pixelColor(at);
+        return std::abs(colour.red() - ground.red()) + std::abs(colour.green() - ground.green()) +
+               std::abs(colour.blue() - ground.blue());
+    };
+    // The ink of `picture` where `other` has none.
+    const auto inkOnlyIn = [&](const QImage& picture, const QImage& other, const QImage& frame) {
+        double ink = 0;
+        for (int y = 4; y < picture.height() - 4; ++y)
+            for (int x = 12; x < picture.width() - 12; ++x)
+                if (inkOf(picture, {x, y}) > 60 && inkOf(other, {x, y}) < 10) ink += inkOf(frame, {x, y});
+        return ink;
+    };
+    for (const bool reduced : {false, true}) {
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        for (const bool enters : {true, false}) {
+            SCOPED_TRACE(std::string(enters ? "a drag enters" : "the drag leaves") + (reduced ? ", reduced" : ""));
+            playFrame(*executor, animations, 16ms);
+            const QImage before = zone->grab().toImage();
+            if (enters) {
+                QDragEnterEvent enter(zone->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(zone, &enter);
+            } else {
+                QDragLeaveEvent leave;
+                QApplication::sendEvent(zone, &leave);
+            }
+            ASSERT_EQ(sheet->state().dropTargeted, enters);
+            std::vector<QImage> frames;
+            for (int frame = 0; frame < 20; ++frame) {
+                playFrame(*executor, animations, 16ms);
+                frames.push_back(zone->grab().toImage());
+            }
+            const QImage& after = frames.back();
+            const double oldWords = inkOnlyIn(before, after, before);
+            const double newWords = inkOnlyIn(after, before, after);
+            ASSERT_GT(oldWords, 0);
+            ASSERT_GT(newWords, 0);
+            const double oldSeen = inkOnlyIn(before, after, frames.front()) / oldWords;
+            const double newSeen = inkOnlyIn(after, before, frames.front()) / newWords;
+            EXPECT_GT(oldSeen, 0.25) << "the words it showed are still seen in the first frame";
+            EXPECT_LT(newSeen, 0.9) << "the new words do not come at once";
+            bool between = false;
+            for (const QImage& frame : frames) {
+                const double oldAt = inkOnlyIn(before, after, frame) / oldWords;
+                const double newAt = inkOnlyIn(after, before, frame) / newWords;
+                between = between || (oldAt > 0.1 && oldAt < 0.9 && newAt > 0.1 && newAt < 0.9);
+            }
+            EXPECT_TRUE(between) << "a frame shows both words part way";
+        }
+    }
 }
 
 TEST_F(ImportTasksSheetTest, TheZoneOpensTheChooserWhoseFileIsRead)

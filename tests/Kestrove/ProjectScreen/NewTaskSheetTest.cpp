@@ -656,6 +656,61 @@ TEST(NewTaskImageTileLook, EachChangeOfTheUploadStateFadesOnTheQuickCurve)
     }
 }
 
+// The topmost row of the add tile's symbol, inside its dashed edge: the first one with ink on it.
+int newTaskAddSymbolTop(const QImage& picture)
+{
+    const QColor ground = picture.pixelColor(picture.width() / 2, 3);
+    for (int y = 3; y < picture.height() - 3; ++y)
+        for (int x = 3; x < picture.width() - 3; ++x) {
+            const QColor at = picture.pixelColor(x, y);
+            if (std::abs(at.red() - ground.red()) + std::abs(at.green() - ground.green()) +
+                    std::abs(at.blue() - ground.blue()) > 30)
+                return y;
+        }
+    return -1;
+}
+
+// The word "Add" fades in or out as the first image comes or the last goes, the symbol gliding to
+// its place on the images' curve; under Reduce Motion the symbol stays where it was drawn as it
+// fades out of the one place and into the other.
+TEST(NewTaskImageTileLook, TheAddTilesWordFadesAsItsSymbolGlides)
+{
+    ManualExecutor clock;
+    AnimationClock animations{clock};
+    for (const bool reduced : {false, true})
+        for (const bool shows : {false, true}) {
+            SCOPED_TRACE(std::string(shows ? "the word comes" : "the word goes") + (reduced ? ", reduced" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            QWidget window;
+            window.resize(120, 90);
+            auto* tile = new app::NewTaskAddImageTile({}, {}, &window);
+            tile->setShowsWord(!shows);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            const QImage before = tile->grab().toImage();
+            tile->setShowsWord(shows);
+            EXPECT_EQ(runningDurations(*tile),
+                      std::vector<int>{app::durationMs(app::motion(app::Animation::standard(), reduced))});
+            playFrame(clock, animations, 16ms);
+            const QImage early = tile->grab().toImage();
+            playFrame(clock, animations, 40ms);
+            const QImage middle = tile->grab().toImage();
+            playFrame(clock, animations, 300ms);
+            const QImage after = tile->grab().toImage();
+            const int from = newTaskAddSymbolTop(before);
+            const int to = newTaskAddSymbolTop(after);
+            ASSERT_GT(std::abs(to - from), 4) << "the symbol stands elsewhere with the word than without";
+            EXPECT_TRUE(early != before) << "the change starts in the first frame";
+            EXPECT_GT(std::abs(newTaskAddSymbolTop(early) - to), 1) << "not at its place in the first frame";
+            EXPECT_TRUE(middle != after) << "halfway, it is on its way";
+            const int between = newTaskAddSymbolTop(middle);
+            if (reduced)
+                EXPECT_EQ(between, std::min(from, to)) << "nothing moves: the higher place still shows";
+            else
+                EXPECT_TRUE(between > std::min(from, to) && between < std::max(from, to)) << between;
+        }
+}
+
 // The direction, in degrees, the ring's arc points from the tile's centre: the track around it
 // weighs the same all round, so only the arc turns the sum.
 double newTaskTileArcAngle(const QImage& picture)

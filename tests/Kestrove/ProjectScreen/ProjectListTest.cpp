@@ -34,7 +34,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -431,16 +433,8 @@ TEST_F(ProjectListTest, TheSelectedRowKeepsItsTaskWhileOthersAreReusedAsTheListS
 }
 
 // Over a real AT-SPI bus: where the screen reader is told the focus went.
-class ScreenshotBusProjectList : public ProjectListTest {
+class ScreenshotBusProjectList : public OverScreenReaderBus<ProjectListTest> {
 protected:
-    void SetUp() override
-    {
-        ProjectListTest::SetUp();
-        if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
-        // The bridge comes on once it has reached the bus.
-        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
-    }
-
     // The list of these Tasks in the active window; whether the list has the focus.
     bool showFocused(std::vector<TaskSummary> cards)
     {
@@ -747,6 +741,47 @@ TEST_F(ProjectListTest, TheHeaderOfASectionWhoseLastTaskLeavesFadesWhereItStoodA
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(leavingPicture(*list), nullptr);
     EXPECT_EQ(drawnTop(*next), nextPlaced);
+}
+
+// A change that makes the list fit its view, or outgrow it, brings or takes away the scroll bar as
+// the rows glide: they take the view's new width and glide on to their places from where they stood.
+TEST_F(ProjectListTest, RowsGlideOnAsTheScrollBarComesOrGoesWithTheChange)
+{
+    // Section B's many Tasks above section A's one, which moves as they come and go.
+    std::vector<TaskSummary> many{listTask(100, 1)};
+    for (std::int64_t id = 1; id <= 20; ++id) many.push_back(listTask(id, 2));
+    const std::vector<TaskSummary> few{listTask(100, 1), listTask(1, 2)};
+    show(many);
+    stepMotions(host, 1);
+    QApplication::processEvents();
+    const auto drawnTop = [](const QWidget& view) { return view.y() + app::motionLookOf(view).offset.y(); };
+    for (const auto& [name, shown, barAfter] : {std::tuple{"the bar goes", few, false}, std::tuple{"the bar comes", many, true}}) {
+        QScrollBar* bar = list->scrollArea()->verticalScrollBar();
+        ASSERT_NE(bar->isVisible(), barAfter) << name;
+        QPointer<QWidget> row = list->rowView(100);
+        QPointer<QWidget> header = list->headerView("d1");
+        ASSERT_TRUE(row && header) << name;
+        const double rowStood = drawnTop(*row);
+        const double headerStood = drawnTop(*header);
+        list->setInputs(project, shown);
+        // The scroll area shows or hides its bar on the next turn.
+        QApplication::processEvents();
+        ASSERT_EQ(bar->isVisible(), barAfter) << name;
+        ASSERT_EQ(list->rowView(100), row.data()) << name;
+        const int width = list->scrollArea()->viewport()->width();
+        EXPECT_EQ(row->width(), width - 2 * static_cast<int>(app::ProjectListMetrics::sidePadding)) << name;
+        EXPECT_EQ(header->width(), width) << name;
+        const double rowPlaced = row->y();
+        ASSERT_NE(rowPlaced, rowStood) << name;
+        EXPECT_EQ(drawnTop(*row), rowStood) << name << ": the first frame shows it where it stood";
+        EXPECT_EQ(drawnTop(*header), headerStood) << name;
+        stepMotions(host, 0.5);
+        EXPECT_GT(std::abs(drawnTop(*row) - rowStood), 1) << name;
+        EXPECT_GT(std::abs(drawnTop(*row) - rowPlaced), 1) << name << ": half way, it is on its way";
+        stepMotions(host, 1);
+        QApplication::processEvents();
+        EXPECT_EQ(drawnTop(*row), rowPlaced) << name;
+    }
 }
 
 TEST_F(ProjectListTest, TheMenuOffersWhatTheRoleAllowsAndItsMovesGoToTheStoreWithoutAToastOnSuccess)

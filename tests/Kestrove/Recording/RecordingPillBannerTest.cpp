@@ -10,10 +10,14 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -132,6 +136,75 @@ TEST_F(RecordingPillBannerTest, AnOpenPopoverFollowsTheProjectAndGoesWithThePill
     EXPECT_EQ(openPopover(), nullptr);
 }
 
+// With the keyboard on "Change…", a refresh of the Project or of this computer's recording leaves it
+// on that same button, whether or not the popover shows anything new; once the Project cannot be
+// changed from here, the popover itself holds it, as when it opens without the button.
+TEST_F(RecordingPillBannerTest, ARefreshLeavesTheKeyboardWhereItIsInThePopover)
+{
+    auto project = projectWith(WorkAnswer::linked, "git@github.com:tovra/kestrel-vista.git");
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* pill = new app::RecordingSignalPill(*model, project, &window);
+    column->addWidget(pill);
+    ASSERT_NE(pill->pill(), nullptr);
+    ASSERT_TRUE(pressWithKeyboard(*pill->pill()));
+    QWidget* popover = QApplication::activePopupWidget();
+    ASSERT_NE(popover, nullptr);
+    const QPointer<QAbstractButton> change = button(*popover, "change");
+    ASSERT_TRUE(change);
+    ASSERT_EQ(QApplication::focusWidget(), change.data());
+    const auto words = [popover] {
+        QStringList shown;
+        for (auto* label : popover->findChildren<QLabel*>())
+            if (label->isVisibleTo(popover)) shown << label->text();
+        return shown;
+    };
+
+    struct Refresh {
+        const char* name;
+        std::function<void()> make;
+        bool showsNew;
+    };
+    const std::vector<Refresh> refreshes = {
+        {"the same Project again", [&] { pill->setProject(project); }, false},
+        {"this computer caught up, nothing to show",
+         [&] {
+             auto memory = model->macRecording();
+             memory.lastCatchUp = wall->now();
+             model->setMacRecording(memory);
+         },
+         false},
+        {"a folder recorded on this computer",
+         [&] {
+             auto memory = model->macRecording();
+             memory.folders[17] = RecordedFolder{"/src/kestrel-vista", "pre-push", false, std::nullopt};
+             model->setMacRecording(memory);
+         },
+         true},
+        {"the Project pushed",
+         [&] {
+             project.lastPush = ProjectLastPush{wall->now() - std::chrono::minutes(5), std::nullopt, std::nullopt};
+             project.work->pushesThisWeek = 2;
+             pill->setProject(project);
+         },
+         true},
+    };
+    for (const Refresh& refresh : refreshes) {
+        SCOPED_TRACE(refresh.name);
+        const QStringList before = words();
+        refresh.make();
+        ASSERT_EQ(QApplication::activePopupWidget(), popover);
+        EXPECT_EQ(words() != before, refresh.showsNew);
+        ASSERT_TRUE(change);
+        EXPECT_TRUE(keyboardKeptOn(*change, false));
+    }
+
+    project.work->canAnswer = false;
+    pill->setProject(project);
+    EXPECT_FALSE(change);
+    EXPECT_TRUE(keyboardKeptOn(*popover, false));
+}
+
 TEST_F(RecordingPillBannerTest, TheQuestionBannerAnswersNothingToRecordAndWaitsInTheOverview)
 {
     app::WorkPlaceBanner banner(*model, projectWith(WorkAnswer::notAsked, std::nullopt), true);
@@ -180,6 +253,27 @@ TEST_F(RecordingPillBannerTest, ThisComputerIsntRecordingUntilTheProjectIsSkippe
     button(banner, "skip")->click();
     EXPECT_TRUE(model->macRecording().skipped.contains(17));
     EXPECT_FALSE(banner.banner());
+}
+
+// A banner's answer pressed from the keyboard takes the banner away: the keyboard goes on to what
+// follows it at once, not left on the banner's fading picture for as long as it fades.
+TEST_F(RecordingPillBannerTest, TheKeyboardOnABannerThatGoesGoesOnToWhatFollows)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* banner =
+        new app::WorkPlaceBanner(*model, projectWith(WorkAnswer::linked, "git@github.com:tovra/kestrel-vista.git"), true);
+    column->addWidget(banner);
+    auto* after = new QPushButton(QStringLiteral("After"), &window);
+    after->setObjectName(QStringLiteral("after"));
+    column->addWidget(after);
+    ASSERT_TRUE(banner->banner());
+    ASSERT_TRUE(pressWithKeyboard(*button(*banner, "skip")));
+    EXPECT_FALSE(banner->banner());
+    EXPECT_TRUE(keyboardKeptOn(*after, false));
+    stepMotions(window, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(keyboardKeptOn(*after, false));
 }
 
 TEST_F(RecordingPillBannerTest, ABannerWithNothingToSayTakesNoRoomInItsColumn)

@@ -11,11 +11,14 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RollingLabel.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/FocusTold.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
 #include "Kestrove/ReviewRun/ReviewRunView.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -38,6 +41,7 @@
 
 #include <QLabel>
 
+#include <functional>
 #include <memory>
 
 namespace kestrove::test {
@@ -96,6 +100,16 @@ protected:
         press(Qt::Key_Return, Qt::ControlModifier);
     }
     app::ReviewRunStopPage* page() const { return dynamic_cast<app::ReviewRunStopPage*>(view->stop()); }
+    // A verdict from the keyboard on the first of these stops, the keyboard in its note: what the
+    // screen reader is told as the next one takes its place.
+    std::vector<QObject*> approveFirstOf(const std::vector<InboxItem>& items)
+    {
+        loaded({reviewTask(1, inReview()), reviewTask(2, inReview())});
+        runOver(items);
+        showView();
+        if (!page() || !page()->noteField()->hasFocus()) ADD_FAILURE() << "the keyboard is not in the first stop's note";
+        return focusToldWhile([&] { press(Qt::Key_Return, Qt::ControlModifier); });
+    }
     // The reviews a, b and c, their Tasks loaded.
     void startThree()
     {
@@ -824,6 +838,64 @@ TEST_F(ReviewRunViewTest, AStopOfAnotherKindShowsItsOwnDetailAndTheHint)
     press(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(model->path().size(), 1u);
     EXPECT_EQ(model->path()[0].id, 4);
+}
+
+// A verdict given from the keyboard leaves it on what comes next, whatever its kind: a decision's
+// detail at its first control; the end at "Back to the brief", also when the run ends on the key
+// bar's Skip, which goes with the last stop.
+TEST_F(ReviewRunViewTest, TheKeyboardGoesOnToADecisionsDetailAndThenToTheEnd)
+{
+    approveFirstOf({item("a", InboxKind::review, 1), item("q", InboxKind::decisionRequest, 4)});
+    auto* detail = dynamic_cast<app::DecisionDetail*>(view->stop());
+    ASSERT_NE(detail, nullptr);
+    const auto stops = app::focusablesIn(*detail);
+    ASSERT_FALSE(stops.empty());
+    EXPECT_TRUE(keyboardKeptOn(*stops.front(), false));
+
+    ASSERT_NE(view->keys(), nullptr);
+    ASSERT_TRUE(pressWithKeyboard(*view->keys()->skipButton()));
+    run();
+    ASSERT_NE(view->end(), nullptr);
+    EXPECT_TRUE(keyboardKeptOn(*view->end()->backButton(), false));
+}
+
+TEST_F(ReviewRunViewTest, TheLastVerdictLeavesTheKeyboardOnBackToTheBrief)
+{
+    approveFirstOf({item("a", InboxKind::review, 1)});
+    ASSERT_NE(view->end(), nullptr);
+    EXPECT_TRUE(keyboardKeptOn(*view->end()->backButton(), false));
+}
+
+// Over a real AT-SPI bus: what the screen reader is told as the keyboard goes on.
+using ScreenshotBusReviewRunView = OverScreenReaderBus<ReviewRunViewTest>;
+
+// The stop that comes is told as where the keyboard went, and nothing on the way: not the route or
+// the key bar the disabled page would have thrown it on to.
+TEST_F(ScreenshotBusReviewRunView, OnlyWhatTakesTheKeyboardNextIsTold)
+{
+    const struct {
+        const char* next;
+        std::vector<InboxItem> items;
+        std::function<QWidget*(ReviewRunView&)> heir;
+    } cases[] = {
+        {"a review", {item("a", InboxKind::review, 1), item("b", InboxKind::review, 2)},
+         [](ReviewRunView& shown) -> QWidget* {
+             auto* page = dynamic_cast<app::ReviewRunStopPage*>(shown.stop());
+             return page ? page->noteField() : nullptr;
+         }},
+        {"a decision", {item("a", InboxKind::review, 1), item("q", InboxKind::decisionRequest, 4)},
+         [](ReviewRunView& shown) -> QWidget* {
+             const auto stops = app::focusablesIn(*shown.stop());
+             return stops.empty() ? nullptr : stops.front();
+         }},
+        {"the end", {item("a", InboxKind::review, 1)},
+         [](ReviewRunView& shown) -> QWidget* { return shown.end() ? shown.end()->backButton() : nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        const auto told = approveFirstOf(c.items);
+        EXPECT_EQ(told, std::vector<QObject*>{c.heir(*view)});
+    }
 }
 
 // A stop of another kind brings the key bar's hint: it fades in as the keys below it glide down.

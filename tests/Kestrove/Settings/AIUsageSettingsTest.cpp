@@ -10,6 +10,7 @@
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "Platform/Calendar.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 
 #include <QAbstractButton>
@@ -230,6 +231,46 @@ protected:
         return bodies;
     }
 
+    // The set-up card's key checked from the keyboard and accepted: what is told as the answer lands
+    // and the sections show.
+    std::vector<QObject*> acceptAKeyFromTheKeyboard()
+    {
+        openWith(aiUsageTestSettings(false));
+        QApplication::sendPostedEvents();
+        app::SetUpCard* card = pane->setUp();
+        if (!card) {
+            ADD_FAILURE() << "the pane shows no set-up card";
+            return {};
+        }
+        card->setKey("sk-ant-secret");
+        EXPECT_TRUE(pressWithKeyboard(*card->submitButton()));
+        run();
+        EXPECT_EQ(patches("companies/3/ai").size(), 1U);
+        return focusToldWhile([&] {
+            EXPECT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/ai", 200,
+                                           aiUsageTestBody(aiUsageTestSettings(true))));
+            run();
+            QApplication::sendPostedEvents();
+        });
+    }
+    // A new cap saved from the keyboard: what is told as the store's answer lands.
+    std::vector<QObject*> saveACapFromTheKeyboard()
+    {
+        openWith(aiUsageTestSettings(true));
+        QApplication::sendPostedEvents();
+        pane->cap()->setCapText("$75");
+        EXPECT_TRUE(pressWithKeyboard(*pane->cap()->saveButton()));
+        run();
+        EXPECT_EQ(patches("companies/3/ai").size(), 1U);
+        CompanyAI answered = aiUsageTestSettings(true);
+        answered.monthlyCapUSD = 75;
+        return focusToldWhile([&] {
+            EXPECT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/ai", 200, aiUsageTestBody(answered)));
+            run();
+        });
+    }
+    QLineEdit* capField() const { return pane->cap()->findChild<QLineEdit*>(QStringLiteral("aiCapField")); }
+
     std::unique_ptr<app::AIUsageSettings> pane;
 
     void TearDown() override
@@ -394,6 +435,39 @@ TEST_F(AIUsageSettingsTest, CheckAndSaveKeepsTheKeyboardWhileTheKeyIsChecked)
                                    R"({"error":{"code":"invalid_key","message":"That key did not work."}})"));
     run();
     EXPECT_TRUE(keyboardKeptOn(submit, false));
+}
+
+// Accepted, the key swaps the card for the sections: the keyboard that pressed "Check and save" goes
+// on to the first control of the Provider section.
+TEST_F(AIUsageSettingsTest, AnAcceptedKeyHandsTheKeyboardToTheProviderSection)
+{
+    acceptAKeyFromTheKeyboard();
+    ASSERT_EQ(pane->body(), app::AIUsageSettings::Body::sections);
+    EXPECT_TRUE(keyboardKeptOn(*pane->provider()->replaceButton(), false));
+}
+
+// Saved, the cap is written back as stored and "Save" goes: the keyboard that pressed it stays in
+// the cap's field rather than thrown on down the pane.
+TEST_F(AIUsageSettingsTest, ASavedCapLeavesTheKeyboardInItsField)
+{
+    saveACapFromTheKeyboard();
+    ASSERT_TRUE(pane->cap()->saveButton()->isHidden());
+    QLineEdit* field = capField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(keyboardKeptOn(*field, false));
+}
+
+// Over a real AT-SPI bus: where the keyboard was handed is all a screen reader is told.
+using ScreenshotBusAIUsageSettings = OverScreenReaderBus<AIUsageSettingsTest>;
+
+TEST_F(ScreenshotBusAIUsageSettings, AnAcceptedKeyIsToldOnTheProviderSection)
+{
+    EXPECT_EQ(acceptAKeyFromTheKeyboard(), std::vector<QObject*>{pane->provider()->replaceButton()});
+}
+
+TEST_F(ScreenshotBusAIUsageSettings, ASavedCapIsToldInItsField)
+{
+    EXPECT_EQ(saveACapFromTheKeyboard(), std::vector<QObject*>{capField()});
 }
 
 TEST_F(AIUsageSettingsTest, TheFoldedCardCountsTheProjectsAsTheSettingsChange)

@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
 
@@ -662,17 +663,7 @@ TEST_F(SignInFormTest, EveryFaceIsHeardAsItShows)
 }
 
 } // namespace
-// Over a real AT-SPI bus, where Qt tells assistive technologies what changes.
-class ScreenshotBusSignInForm : public SignInFormTest {
-protected:
-    void SetUp() override
-    {
-        SignInFormTest::SetUp();
-        if (!qEnvironmentVariableIsSet("KESTROVE_TEST_ATSPI")) GTEST_SKIP() << "runs under tests/support/with-atspi";
-        // The bridge comes on once it has reached the bus.
-        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) << "Qt's bridge to AT-SPI stayed off";
-    }
-};
+using ScreenshotBusSignInForm = OverScreenReaderBus<SignInFormTest>;
 
 // A screen reader reads a control holding the keyboard again each time it is told that its name
 // or its description changed: the counting link tells no change of its steady name, and a change

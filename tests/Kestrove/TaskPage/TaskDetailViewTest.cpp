@@ -3,6 +3,7 @@
 #include "Kestrove/Board/HoldCallout.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/History/TaskSign.h"
@@ -17,7 +18,10 @@
 #include "Kestrove/TaskPage/NextStepBar.h"
 #include "Kestrove/TaskPage/TaskEditor.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Kestrove/TaskPage/AIAdjustmentNote.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Platform/FocusTold.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
@@ -53,6 +57,26 @@ std::vector<std::string> pageToastTexts(const app::AppModel& model)
     std::vector<std::string> texts;
     for (const auto& toast : model.toasts()) texts.push_back(toast.message);
     return texts;
+}
+
+void raiseBlocker(TaskDetail& task)
+{
+    Blocker raised;
+    raised.id = 88101;
+    raised.description = "Waiting for the vendor's keys";
+    raised.raisedBy.id = 3;
+    raised.raisedBy.name = "Ada Lane";
+    raised.raisedBy.initials = "AL";
+    raised.raisedAt = task.updatedAt;
+    task.blockers.push_back(raised);
+}
+
+Dependency& unmetDependency(TaskDetail& task)
+{
+    const auto unmet = std::find_if(task.dependencies.begin(), task.dependencies.end(),
+                                    [](const Dependency& dependency) { return !dependency.satisfied; });
+    EXPECT_NE(unmet, task.dependencies.end());
+    return *unmet;
 }
 
 // The sample workspace, with pages shown off-screen.
@@ -464,6 +488,10 @@ TEST_F(TaskDetailViewTest, TheUpdateComposersRoomOpensAndClosesAsTheHistoryBelow
     page->scrollArea()->ensureWidgetVisible(page->addUpdateButton(), 0, 200);
     QApplication::processEvents();
     const auto drawnAt = [history] { return history->y() + app::motionLookOf(*history).offset.y(); };
+    auto* header = dynamic_cast<app::SectionHeader*>(page->addUpdateButton()->parentWidget());
+    ASSERT_NE(header, nullptr);
+    const auto titleAt = [&] { return header->titleLabel()->mapTo(page.get(), QPoint(0, 0)).y(); };
+    const int titleStood = titleAt();
     struct Step {
         const char* name;
         std::function<void()> change;
@@ -480,12 +508,23 @@ TEST_F(TaskDetailViewTest, TheUpdateComposersRoomOpensAndClosesAsTheHistoryBelow
         QApplication::processEvents();
         const double placed = history->y();
         ASSERT_GT(std::abs(placed - stood), 40) << "the composer's room";
-        EXPECT_TRUE(leavingPicture(*page) || app::motionLookOf(*page->addUpdateButton()).opacity < 1)
-            << "the button fades";
+        if (page->addUpdateButton()->isVisible()) {
+            EXPECT_LT(app::motionLookOf(*page->addUpdateButton()).opacity, 1) << "the button fades in";
+        } else {
+            // Its picture fades where the button stood.
+            const QRect stoodAt(page->addUpdateButton()->mapTo(page.get(), QPoint(0, 0)),
+                                page->addUpdateButton()->size());
+            const auto pictures = page->findChildren<QWidget*>(QStringLiteral("leavingPicture"));
+            EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(), [&](QWidget* picture) {
+                return picture->isVisible() &&
+                       QRect(picture->mapTo(page.get(), QPoint(0, 0)), picture->size()) == stoodAt;
+            })) << "the button fades out";
+        }
         std::vector<double> drawn{drawnAt()};
         for (int frame = 0; frame < 30; ++frame) {
             playFrame(*executor, animations, std::chrono::milliseconds(16));
             drawn.push_back(drawnAt());
+            EXPECT_EQ(titleAt(), titleStood) << "the title stays, frame " << frame;
         }
         EXPECT_NEAR(drawn.front(), stood, 0.5) << "it starts where it stood";
         EXPECT_NEAR(drawn.back(), placed, 0.5);
@@ -638,9 +677,30 @@ TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
              ASSERT_NE(open, task.blockers.end());
              open->resolvedAt = task.updatedAt;
          }},
+        {"a Blocker raised beside an open one", 64, raiseBlocker},
+        {"a prerequisite done", 59,
+         [](TaskDetail& task) {
+             Dependency& waiting = unmetDependency(task);
+             waiting.satisfied = true;
+             waiting.prerequisite.stage.name = "Done";
+             waiting.prerequisite.stage.category = StageCategory::complete;
+         }},
+        {"a prerequisite overridden", 59,
+         [](TaskDetail& task) {
+             Dependency& waiting = unmetDependency(task);
+             waiting.satisfied = true;
+             waiting.overridden = true;
+             Person by;
+             by.id = 3;
+             by.name = "Ada Lane";
+             by.initials = "AL";
+             waiting.override = DependencyOverride{by, "Fine to start", task.updatedAt, false, std::nullopt};
+         }},
     };
-    for (const auto& each : edits) {
-        SCOPED_TRACE(each.name);
+    for (const auto& each : edits)
+        for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(std::string(each.name) + (reduced ? ", under Reduce Motion" : ""));
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
         auto page = showPage(each.taskId);
         page->resize(1240, 2600);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
@@ -650,7 +710,7 @@ TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
         TaskDetail edited = *page->detail();
         ASSERT_FALSE(edited.checklistSteps.empty() && each.taskId == 17);
         each.edit(edited);
-        EXPECT_EQ(watchChange(*page, *executor, [&] { model->store()->storeServerTask(edited); }),
+        EXPECT_EQ(watchChange(*page, *executor, [&] { model->store()->storeServerTask(edited); }, {}, reduced),
                   std::vector<std::string>());
     }
 }
@@ -742,6 +802,71 @@ TEST_F(TaskPageSaveTest, AMoveToTheStageGivesItsToastAndClearsAShownNotice)
     answerTaskReloads();
     EXPECT_EQ(session->state.hold, std::nullopt);
     EXPECT_EQ(pageToastTexts(*model), std::vector<std::string>{"KV-3 moved to Backlog."});
+}
+
+// A Task whose wording AI rewrote, on its page, against a held server.
+class TaskPagePutBackTest : public TaskPageSaveTest {
+protected:
+    std::unique_ptr<app::TaskDetailView> page;
+
+    void TearDown() override
+    {
+        page.reset();
+        TaskPageSaveTest::TearDown();
+    }
+
+    // "Put back what was typed" pressed from the keyboard: what is told as the typed wording is back.
+    std::vector<QObject*> putBackFromTheKeyboard()
+    {
+        TaskDetail adjusted = boardDetail(card);
+        adjusted.description = "The lobby screen shows today's Tasks.";
+        adjusted.permissions.canEdit = true;
+        AIAdjustment adjustment;
+        adjustment.adjustedAt = at("2026-03-03T10:00:00Z");
+        adjustment.originalTitle = "lobby board";
+        adjustment.originalDescription = "make the lobby show the board";
+        adjustment.canRestore = true;
+        adjusted.aiAdjustment = adjustment;
+        model->store()->editTaskDetails([&](auto& details) { details[3] = adjusted; });
+        page = std::make_unique<app::TaskDetailView>(*model, 3);
+        page->resize(1100, 800);
+        run();
+        auto* note = page->findChild<app::AIAdjustmentNote*>();
+        if (!note) {
+            ADD_FAILURE() << "the page shows no note of the rewrite";
+            return {};
+        }
+        EXPECT_TRUE(pressWithKeyboard(*note->putBackButton()));
+        run();
+        TaskDetail restored = adjusted;
+        restored.title = adjustment.originalTitle;
+        restored.description = adjustment.originalDescription;
+        restored.aiAdjustment->restored = true;
+        return focusToldWhile([&] {
+            EXPECT_TRUE(transport->respond(HTTPMethod::delete_, "tasks/3/clarification", 200,
+                                           "{\"task\":" + encodeJSON(restored) + "}"));
+            run();
+        });
+    }
+    QWidget* description() const { return page->briefBlock()->findChild<QWidget*>(QStringLiteral("description")); }
+};
+
+// Once the typed wording is back the note goes, and the keyboard that pressed its button rests on
+// the description it put back.
+TEST_F(TaskPagePutBackTest, PuttingTheTypedWordingBackLeavesTheKeyboardOnTheDescription)
+{
+    putBackFromTheKeyboard();
+    EXPECT_EQ(page->findChild<app::AIAdjustmentNote*>(), nullptr);
+    ASSERT_NE(description(), nullptr);
+    EXPECT_TRUE(keyboardKeptOn(*description(), false));
+}
+
+// Over a real AT-SPI bus: the description is told as where the keyboard went, and nothing else.
+using ScreenshotBusTaskPagePutBack = OverScreenReaderBus<TaskPagePutBackTest>;
+
+TEST_F(ScreenshotBusTaskPagePutBack, TheDescriptionIsToldAsTheNoteGoes)
+{
+    EXPECT_EQ(putBackFromTheKeyboard(), std::vector<QObject*>{description()});
 }
 
 } // namespace
