@@ -1,5 +1,6 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -982,17 +983,19 @@ private:
         const int beforeCursor = beforeLine ? beforeLine->cursorPosition() : 0;
         const int beforeSelection = beforeLine ? beforeLine->selectionStart() : -1;
         const int beforeSelected = beforeLine ? beforeLine->selectionLength() : 0;
-        const QImage asItWas = before ? drawnAround(*before) : QImage();
+        const std::set<QWidget*> stops(reached.begin(), reached.end());
+        const QImage asItWas = before ? drawnAround(framing(*before, stops)) : QImage();
         bool markedBefore = false;
         std::set<QWidget*> drawn;
         for (QWidget* stop : reached) {
             if (underModal(modal, *stop) || !stop->isVisible() || drawnInMotion(*stop) || !drawn.insert(stop).second)
                 continue;
+            QWidget& frame = framing(*stop, stops);
             if (QWidget* now = window_.focusWidget()) now->clearFocus();
-            const QImage away = drawnAround(*stop);
+            const QImage away = drawnAround(frame);
             stop->setFocus(Qt::TabFocusReason);
             if (!stop->hasFocus()) continue;
-            const QImage marked = drawnAround(*stop);
+            const QImage marked = drawnAround(frame);
             if (stop == before) markedBefore = asItWas != away;
             if (marked == away) add(AuditFault::focusNotMarked, *stop, auditWhereMade(stop));
         }
@@ -1015,11 +1018,34 @@ private:
         return false;
     }
 
-    // What `view` and a small margin about it look like, as its parent draws them.
+    // The view that draws `stop`'s edge: the stop, or a holder that frames it closely and holds no
+    // other Tab stop (a field's body, ringed around the editor inside its padding).
+    static QWidget& framing(QWidget& stop, const std::set<QWidget*>& stops)
+    {
+        constexpr int closely = 12;
+        const QRect own(stop.mapToGlobal(QPoint()), stop.size());
+        QWidget* frame = &stop;
+        for (QWidget* holder = stop.parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget()) {
+            const QRect held(holder->mapToGlobal(QPoint()), holder->size());
+            if (own.left() - held.left() > closely || own.top() - held.top() > closely ||
+                held.right() - own.right() > closely || held.bottom() - own.bottom() > closely)
+                break;
+            if (std::any_of(stops.begin(), stops.end(),
+                            [&](QWidget* other) { return other != &stop && holder->isAncestorOf(other); }))
+                break;
+            frame = holder;
+        }
+        return *frame;
+    }
+
+    // What `view` and a small margin about it look like, as its parent draws them, the looks its
+    // controls fade to (a field's ring fading in with the focus) reached.
     static QImage drawnAround(QWidget& view)
     {
         constexpr int margin = 4;
         QWidget* parent = view.parentWidget();
+        for (QObject* held : (parent ? parent : &view)->findChildren<QObject*>())
+            if (auto* fade = dynamic_cast<app::ControlFade*>(held)) fade->finish();
         if (!parent) return view.grab().toImage();
         return parent->grab(view.geometry().adjusted(-margin, -margin, margin, margin)).toImage();
     }

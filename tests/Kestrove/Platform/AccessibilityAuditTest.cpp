@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/CoveringOverlay.h"
 #include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
@@ -1207,8 +1208,8 @@ TEST(AccessibilityAudit, TogglingToCheckChangesNothing)
 }
 
 // A Tab stop drawn the same with the focus Tab brings as without is found; one that lays the focus
-// mark over itself, or a field whose cursor shows, is not. The focus is left where it was, and
-// still marked as it was.
+// mark over itself, a field whose cursor shows, or an editor whose field rings it as the focus
+// comes (fading in), is not. The focus is left where it was, and still marked as it was.
 TEST(AccessibilityAudit, FindsATabStopThatShowsNoFocusMark)
 {
     AuditPage page;
@@ -1227,6 +1228,11 @@ TEST(AccessibilityAudit, FindsATabStopThatShowsNoFocusMark)
     auto* field = new QLineEdit(page.window.get());
     field->setAccessibleName(QStringLiteral("Title"));
     page.column->addWidget(field);
+    auto* ringed = new app::KestroveTextField({.title = QStringLiteral("Description"), .axis = app::FieldAxis::vertical},
+                                              page.window.get());
+    // Its ring alone shows the focus, as where the cursor stands hidden.
+    ringed->findChild<QPlainTextEdit*>()->setCursorWidth(0);
+    page.column->addWidget(ringed);
     page.show();
     marked->setFocus(Qt::MouseFocusReason);
     const QImage clicked = marked->grab().toImage();
