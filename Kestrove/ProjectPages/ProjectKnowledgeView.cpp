@@ -426,6 +426,7 @@ public:
         setLiteralText(*this, qt(text));
         setFont(systemFont(13, QFont::Medium));
         setCursor(Qt::PointingHandCursor);
+        new FocusMarkOver(*this, 4);
     }
     QSize sizeHint() const override
     {

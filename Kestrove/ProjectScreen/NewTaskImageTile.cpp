@@ -56,6 +56,8 @@ public:
         // keyboard: it shows once Tab brings the keyboard to it. It is read all the while, an
         // element of the tile a screen reader comes upon wherever Tab may land on it.
         setFocusPolicy(Qt::TabFocus);
+        // Whole at once, while the button itself still fades in.
+        new FocusMarkOver(*this, 8);
     }
     void setOpacity(double opacity)
     {
