@@ -1038,14 +1038,15 @@ private:
         return *frame;
     }
 
-    // What `view` and a small margin about it look like, as its parent draws them, the looks its
-    // controls fade to (a field's ring fading in with the focus) reached.
+    // What `view` and a small margin about it look like, as its parent draws them, the looks that
+    // it and its parent fade to (a field's ring fading in with the focus) reached.
     static QImage drawnAround(QWidget& view)
     {
         constexpr int margin = 4;
         QWidget* parent = view.parentWidget();
-        for (QObject* held : (parent ? parent : &view)->findChildren<QObject*>())
-            if (auto* fade = dynamic_cast<app::ControlFade*>(held)) fade->finish();
+        for (QWidget* owner : {&view, parent})
+            for (QObject* held : owner ? owner->children() : QObjectList())
+                if (auto* fade = dynamic_cast<app::ControlFade*>(held)) fade->finish();
         if (!parent) return view.grab().toImage();
         return parent->grab(view.geometry().adjusted(-margin, -margin, margin, margin)).toImage();
     }
