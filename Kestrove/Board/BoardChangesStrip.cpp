@@ -135,6 +135,7 @@ protected:
         painter.setPen(resolve(shown.ink, *this));
         painter.drawText(QRectF(rect()).adjusted(12, 0, -12, 0), Qt::AlignCenter,
                          QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, width() - 24));
+        paintShownFocusMark(painter);
     }
 };
 

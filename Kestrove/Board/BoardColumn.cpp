@@ -1,5 +1,6 @@
 #include "Kestrove/Board/BoardColumn.h"
 
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/ShadowHost.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Board/BoardCardSlot.h"
@@ -249,6 +250,7 @@ BoardColumn::BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScro
 
     list_ = new QScrollArea(this);
     list_->setObjectName(QStringLiteral("columnList"));
+    new FocusMarkOver(*list_, 6);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

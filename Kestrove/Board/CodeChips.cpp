@@ -1,4 +1,5 @@
 #include "Kestrove/Board/CodeChips.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -70,6 +71,7 @@ CodeChip::CodeChip(std::string symbol, std::string label, std::string actionSymb
       actionSymbol_(std::move(actionSymbol)), confirmation_(std::move(confirmation)), action_(std::move(action)),
       confirmationLevel_(confirmation_ ? 1 : 0)
 {
+    new FocusMarkOver(*this, 6);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

@@ -270,6 +270,7 @@ void PeekLine::paintEvent(QPaintEvent*)
     painter.setFont(titleFont);
     painter.setPen(resolve(ViewColor::text1, *this));
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, hiddenElided(text(), titleFont, title.width()));
+    paintShownFocusMark(painter);
 }
 
 // ---- Peek ----------------------------------------------------------------------------------------
@@ -701,6 +702,7 @@ void HiddenRow::paintEvent(QPaintEvent*)
     painter.setFont(nameFont);
     painter.setPen(resolve(look_.nameColour, *this));
     painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter, hiddenElided(qt(look_.name), nameFont, name.width()));
+    paintShownFocusMark(painter);
 }
 
 void HiddenRow::contextMenuEvent(QContextMenuEvent* event)

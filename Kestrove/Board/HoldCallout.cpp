@@ -1,4 +1,5 @@
 #include "Kestrove/Board/HoldCallout.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -50,6 +51,7 @@ class HoldDismissButton final : public QAbstractButton {
 public:
     explicit HoldDismissButton(QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 6);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
     }
@@ -69,6 +71,7 @@ class HoldPrerequisiteChip final : public QAbstractButton {
 public:
     HoldPrerequisiteChip(const std::string& name, QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 9);
         setLiteralText(*this, qt(name));
         setFont(systemFont(10.5, QFont::DemiBold, FontDesign::monospaced));
         setCursor(Qt::PointingHandCursor);

@@ -1,4 +1,5 @@
 #include "Kestrove/Brief/BriefClock.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
@@ -68,6 +69,7 @@ BriefClockFace briefClockFace(platform::Instant instant, TimeReference reference
 
 BriefClock::BriefClock(AppModel& model, QWidget* parent) : QAbstractButton(parent), model_(model)
 {
+    new FocusMarkOver(*this, 6);
     setObjectName(QStringLiteral("briefClock"));
     setMotionExecutor(*this, model.executor());
     setFlapMotionEnabled(*this, model.flapMotion());

@@ -1,4 +1,5 @@
 #include "Kestrove/Brief/BriefSectionFrame.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleLink.h"
@@ -279,6 +280,7 @@ void selectBriefSettingsTab(AppModel& model)
 
 BriefSettingsLink::BriefSettingsLink(AppModel& model, QWidget* parent) : QAbstractButton(parent), model_(model)
 {
+    new FocusMarkOver(*this, 4);
     setObjectName(QStringLiteral("briefSettingsLink"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

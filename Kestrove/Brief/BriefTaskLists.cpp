@@ -1,4 +1,5 @@
 #include "Kestrove/Brief/BriefTaskLists.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Brief/BriefLane.h"
 #include "Kestrove/Look/Appearance.h"
@@ -134,6 +135,7 @@ public:
 
 BriefListRow::BriefListRow(Rule rule, QWidget* parent) : QAbstractButton(parent), rule_(rule)
 {
+    new FocusMarkOver(*this, 8);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     hoverHighlight(*this, 6, false);

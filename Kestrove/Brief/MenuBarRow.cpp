@@ -1,4 +1,5 @@
 #include "Kestrove/Brief/MenuBarRow.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/SelectionHighlight.h"
 
@@ -8,6 +9,7 @@ namespace kestrove::app {
 
 MenuBarRow::MenuBarRow(int height, std::function<void()> action, QWidget* parent) : QAbstractButton(parent)
 {
+    new FocusMarkOver(*this, 6);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(height);

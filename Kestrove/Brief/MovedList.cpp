@@ -1,4 +1,5 @@
 #include "Kestrove/Brief/MovedList.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Brief/BriefLane.h"
@@ -70,6 +71,7 @@ class MoveUnfoldButton final : public QAbstractButton {
 public:
     MoveUnfoldButton(const std::string& text, const std::string& help, QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 6);
         show(text, help);
         setFont(systemFont(11.5, QFont::Medium));
         setCursor(Qt::PointingHandCursor);
@@ -246,6 +248,7 @@ MoveRow::MoveRow(AppModel& model, BriefMove move, std::int64_t more, std::functi
     : QAbstractButton(parent), model_(model), move_(std::move(move)),
       content_(moveRowContent(move_, more, static_cast<bool>(unfold)))
 {
+    new FocusMarkOver(*this, 8);
     setObjectName(QStringLiteral("moveRow"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

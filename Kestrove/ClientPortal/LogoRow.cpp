@@ -1,4 +1,5 @@
 #include "Kestrove/ClientPortal/LogoRow.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/ClientPortal/AfreshMotion.h"
 #include "Kestrove/ClientPortal/ConcourseSent.h"
@@ -92,6 +93,7 @@ class DropZone final : public QAbstractButton {
 public:
     explicit DropZone(LogoRow& row, QWidget* parent) : QAbstractButton(parent), row_(row)
     {
+        new FocusMarkOver(*this, 8);
         setObjectName(QStringLiteral("logoDropZone"));
         setFixedHeight(64);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -1,4 +1,5 @@
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/ClientPortal/AfreshMotion.h"
@@ -41,6 +42,7 @@ SeeInConcourseLink::SeeInConcourseLink(double size, QFont::Weight weight, Themed
                                        QWidget* parent)
     : QAbstractButton(parent), ink_(ink), hoverInk_(hoverInk)
 {
+    new FocusMarkOver(*this, 4);
     setText(qt(Copy::Concourse::SeeIt::seeInConcourseLink));
     // The arrow only draws that it leaves the app: it is not read.
     setAccessibleName(qt(Copy::Concourse::SeeIt::seeInConcourse));
@@ -127,6 +129,7 @@ void SeeInConcourseLink::leaveEvent(QEvent* event)
 
 SeeInConcourseButton::SeeInConcourseButton(QWidget* parent) : QAbstractButton(parent)
 {
+    new FocusMarkOver(*this, 7);
     setText(qt(Copy::Concourse::SeeIt::seeInConcourse));
     setAccessibleName(text());
     setFont(systemFont(13, QFont::Medium));

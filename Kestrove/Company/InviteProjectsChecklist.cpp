@@ -1,4 +1,5 @@
 #include "Kestrove/Company/InviteProjectsChecklist.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KeyedRows.h"
@@ -71,6 +72,7 @@ std::vector<std::int64_t> chosenOpenProjectIds(const std::vector<ProjectSummary>
 
 InviteProjectCheck::InviteProjectCheck(const InviteProjectRow& row, QWidget* parent) : QCheckBox(parent), id_(row.id)
 {
+    new FocusMarkOver(*this, 6);
     setObjectName(QStringLiteral("inviteProjectCheck"));
     setChecked(row.ticked);
     setAccessibleName(qt(row.name + " " + row.key));

@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/AppearanceMenuButton.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -9,6 +10,7 @@ namespace kestrove::app {
 AppearanceMenuButton::AppearanceMenuButton(const QString& toolTip, const QString& accessibleName, QWidget* parent)
     : QToolButton(parent)
 {
+    new FocusMarkOver(*this, 6);
     setAutoRaise(true);
     setFixedSize(22, 22);
     setToolTip(toolTip);

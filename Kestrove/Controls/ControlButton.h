@@ -79,6 +79,12 @@ protected:
 
     // Whether the button draws the focus mark now: the keyboard brought the focus and it stays.
     bool focusMarkShown() const { return focusShown_(*this); }
+    // The mark along the whole button's edge, drawn last, while it is shown.
+    void paintShownFocusMark(QPainter& painter) const { paintShownFocusMark(painter, cornerRadius()); }
+    void paintShownFocusMark(QPainter& painter, double radius) const
+    {
+        if (focusMarkShown()) paintFocusMark(painter, *this, QRectF(this->rect()), radius);
+    }
     void focusInEvent(QFocusEvent* event) override
     {
         focusShown_.focusIn(*event);

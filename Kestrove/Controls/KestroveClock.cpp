@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -53,6 +54,7 @@ KestroveClock::KestroveClock(AppModel& model, FlapSize size, Arrangement arrange
     , model_(model)
     , arrangement_(arrangement)
 {
+    new FocusMarkOver(*this, 6);
     setMotionExecutor(*this, model.executor());
     setFlapMotionEnabled(*this, model.flapMotion());
     setCursor(Qt::PointingHandCursor);

@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/LiteralText.h"
@@ -39,6 +40,7 @@ QRectF KestroveSwitchStyle::knobFrame(double travel)
 KestroveSwitch::KestroveSwitch(const QString& label, QWidget* parent)
     : QAbstractButton(parent)
 {
+    new FocusMarkOver(*this, 9);
     setCheckable(true);
     setLiteralText(*this, label);
     setAccessibleName(label);

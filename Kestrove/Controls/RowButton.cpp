@@ -255,6 +255,8 @@ void RowButton::paintEvent(QPaintEvent*)
         painter.setOpacity(highlight_);
         paintSelectionHighlight(painter, bounds, style_.radius, *this);
     }
+    painter.setOpacity(1);
+    paintShownFocusMark(painter);
 }
 
 } // namespace kestrove::app

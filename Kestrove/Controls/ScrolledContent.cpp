@@ -1,9 +1,13 @@
 #include "Kestrove/Controls/ScrolledContent.h"
 
+#include "Kestrove/Controls/FocusMark.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QScrollArea>
+
+#include <algorithm>
 
 namespace kestrove::app {
 
@@ -11,6 +15,11 @@ void nameScrollStop(QScrollArea& area, const QString& heardAs)
 {
     // The accessibility traits read a named scroll area as a pane.
     area.setAccessibleName(heardAs);
+    // Tab stops on it as on any control, so it shows the focus mark when the keyboard is there.
+    const QObjectList children = area.children();
+    if (std::none_of(children.begin(), children.end(),
+                     [](const QObject* child) { return dynamic_cast<const FocusMarkOver*>(child) != nullptr; }))
+        new FocusMarkOver(area, 6);
 }
 
 void setScrolledContent(QScrollArea& area, QWidget* content, const QString& heardAs)

@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/SegmentedControl.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
@@ -33,6 +34,7 @@ class Segment final : public QAbstractButton {
 public:
     explicit Segment(const QString& label, QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 5);
         setLiteralText(*this, label);
         setAccessibleName(label);
         setCheckable(true);

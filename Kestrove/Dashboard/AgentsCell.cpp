@@ -1,4 +1,5 @@
 #include "Kestrove/Dashboard/AgentsCell.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Model/AgentPluginModel.h"
@@ -101,6 +102,7 @@ AgentsCellFace agentsCellFace(const std::optional<AgentHealth>& health, const st
 
 AgentsCell::AgentsCell(AppModel& model, QWidget* parent) : QAbstractButton(parent), model_(model)
 {
+    new FocusMarkOver(*this, 5);
     setObjectName(QStringLiteral("agentsCell"));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(qt(Copy::Board::agents));

@@ -1,4 +1,5 @@
 #include "Kestrove/Dashboard/CompanyDashboard.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Model/AgentPluginModel.h"
@@ -85,6 +86,7 @@ class AsOfNote final : public QAbstractButton {
 public:
     AsOfNote(AppModel& model, platform::Instant date, QWidget* parent) : QAbstractButton(parent), model_(model)
     {
+        new FocusMarkOver(*this, 6);
         setObjectName(QStringLiteral("asOfNote"));
         setCursor(Qt::PointingHandCursor);
         setToolTip(QStringLiteral("Switch between local time and Zulu"));

@@ -229,6 +229,7 @@ void DecisionRow::paintEvent(QPaintEvent*)
     paintRoundedBody(painter, QRectF(rect()), 8, *this, look.fill, ControlPalette::clear, 0);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(QRectF(bleed, height() - 1, std::max(0, width() - 2 * bleed), 1), resolve(P::line, *this));
+    paintShownFocusMark(painter, 8);
     // The label draws in its own colour: a palette set on it from outside would not be seen.
     if (actionText_) actionText_->setColour(look.ink);
 }

@@ -190,6 +190,7 @@ void MovedRow::paintEvent(QPaintEvent*)
         painter.fillRect(QRectF(bleed, height() - 1, std::max(0, width() - 2 * bleed), 1),
                          resolve(P::lineSoft, *this));
     }
+    paintShownFocusMark(painter);
 }
 
 // ---- OverviewMoved ---------------------------------------------------------------------------

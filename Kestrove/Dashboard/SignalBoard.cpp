@@ -1,4 +1,5 @@
 #include "Kestrove/Dashboard/SignalBoard.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -154,6 +155,7 @@ void fadeHover(QWidget& cell, double& hover, double to)
 SignalCell::SignalCell(OverviewSignal signal, SignalBoard& board)
     : QAbstractButton(&board), board_(board), signal_(signal), face_(signalCellFace(signal, std::nullopt))
 {
+    new FocusMarkOver(*this, 12);
     setObjectName(QStringLiteral("signalCell-") + qs(rawValue(signal)));
     setCursor(Qt::PointingHandCursor);
     setAccessibleDescription(QString::fromUtf8(Copy::Overview::showsItemsBelow.data()));

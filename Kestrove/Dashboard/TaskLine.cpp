@@ -1,4 +1,5 @@
 #include "Kestrove/Dashboard/TaskLine.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Dashboard/RowTexts.h"
 
@@ -62,6 +63,7 @@ TaskLine::TaskLine(TaskSummary task, RouteColour route, std::optional<std::strin
       content_(taskLineContent(task_, projectName_)),
       showsDivider_(showsDivider)
 {
+    new FocusMarkOver(*this, 6);
     setObjectName(QStringLiteral("taskLine"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

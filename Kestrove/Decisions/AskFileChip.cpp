@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -11,6 +12,7 @@
 #include "KestroveKit/Copy/CopyQuestions.h"
 
 #include <QAbstractButton>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -65,7 +67,16 @@ protected:
         const double arm = 2.4;
         painter.drawLine(QPointF(c.x() - arm, c.y() - arm), QPointF(c.x() + arm, c.y() + arm));
         painter.drawLine(QPointF(c.x() - arm, c.y() + arm), QPointF(c.x() + arm, c.y() - arm));
+        if (focusShown_(*this)) paintFocusMark(painter, *this, QRectF(rect()), 8);
     }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        focusShown_.focusIn(*event);
+        QAbstractButton::focusInEvent(event);
+    }
+
+private:
+    FocusShown focusShown_;
 };
 
 // The file chip's two lines, centred together in the chip's height, after the symbol.

@@ -1,4 +1,5 @@
 #include "Kestrove/Decisions/QuestionComposer.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Views/RefusalLine.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -70,6 +71,7 @@ class ComposerPromptButton final : public QAbstractButton {
 public:
     explicit ComposerPromptButton(QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 8);
         setCursor(Qt::PointingHandCursor);
         // Reached by Tab, so that a question can be asked from the keyboard; a click leaves the
         // focus to the field it opens.

@@ -1,4 +1,5 @@
 #include "Kestrove/Decisions/QuestionFiles.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -200,6 +201,7 @@ QuestionFileThumbnail::QuestionFileThumbnail(AppModel& model, std::int64_t taskI
                                              QuestionFile file, QWidget* parent)
     : QAbstractButton(parent), model_(model), taskId_(taskId), questionId_(questionId), file_(std::move(file))
 {
+    new FocusMarkOver(*this, 6);
     setObjectName(QStringLiteral("questionFileThumbnail"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(qt(questionFileOpenHelp(file_.filename)));
@@ -304,6 +306,7 @@ QuestionFileChip::QuestionFileChip(AppModel& model, std::int64_t taskId, std::in
                                    QWidget* parent)
     : QAbstractButton(parent), file_(std::move(file))
 {
+    new FocusMarkOver(*this, 6);
     setObjectName(QStringLiteral("questionFileChip"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(qt(questionFileOpenHelp(file_.filename)));
@@ -363,6 +366,7 @@ QuestionFileName::QuestionFileName(AppModel& model, std::int64_t taskId, std::in
                                    std::string separator, QWidget* parent)
     : QAbstractButton(parent), file_(std::move(file))
 {
+    new FocusMarkOver(*this, 4);
     setObjectName(QStringLiteral("questionFileName"));
     setCursor(Qt::PointingHandCursor);
     // Shown as it is: a file name is never looked up for translation.

@@ -1,4 +1,5 @@
 #include "Kestrove/Decisions/QueueViews.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/Hairline.h"
@@ -114,6 +115,7 @@ class BucketPicker::Segment final : public QAbstractButton {
 public:
     Segment(BucketPicker& picker, InboxBucket bucket) : QAbstractButton(&picker), picker_(picker), bucket_(bucket)
     {
+        new FocusMarkOver(*this, 6);
         setObjectName(QStringLiteral("bucketSegment"));
         setCursor(Qt::PointingHandCursor);
         // Tab reaches each bucket and Space switches to it; a click leaves the focus on the queue.

@@ -1,4 +1,5 @@
 #include "Kestrove/History/StepRows.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -63,6 +64,8 @@ QPushButton* plainButton(QWidget* parent)
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    // The style sheet takes the style's focus frame away with the rest.
+    new FocusMarkOver(*button, 4);
     return button;
 }
 

@@ -1,4 +1,5 @@
 #include "Kestrove/History/TaskSign.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/LiteralText.h"
@@ -44,6 +45,7 @@ public:
     TaskSignCrumb(const TaskSignContent::Crumb& crumb, bool last, std::optional<RouteColour> route, QWidget* parent)
         : QAbstractButton(parent), kind_(crumb.kind)
     {
+        new FocusMarkOver(*this, 6);
         setFont(signCrumbFont());
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

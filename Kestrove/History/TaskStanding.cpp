@@ -1,4 +1,5 @@
 #include "Kestrove/History/TaskStanding.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/Hairline.h"
@@ -47,6 +48,7 @@ class StandingTimeButton final : public QAbstractButton {
 public:
     StandingTimeButton(ThemedColor colour, QWidget* parent) : QAbstractButton(parent), colour_(colour)
     {
+        new FocusMarkOver(*this, 6);
         setFont(systemFont(12));
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -1,4 +1,5 @@
 #include "Kestrove/Inspector/ChevronMenuButton.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -15,6 +16,7 @@ namespace kestrove::app {
 ChevronMenuButton::ChevronMenuButton(QWidget* content, BuildMenu build, QWidget* parent)
     : QAbstractButton(parent), build_(std::move(build))
 {
+    new FocusMarkOver(*this, 5);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);

@@ -763,6 +763,7 @@ QWidget* CodeSummaryCard::listTail(QWidget* parent)
         button->setFont(systemFont(13, QFont::Medium));
         button->setFixedHeight(28);
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
+        new FocusMarkOver(*button, 4);
         setInk(*button, resolve(P::text2, *this));
         connect(button, &QPushButton::clicked, this, [self] {
             if (self) self->showAll();

@@ -1,4 +1,5 @@
 #include "Kestrove/Inspector/DateRow.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 
@@ -37,6 +38,7 @@ class DateTextButton final : public QAbstractButton {
 public:
     explicit DateTextButton(QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 4);
         setCursor(Qt::PointingHandCursor);
         setFont(systemFont(12));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -73,6 +75,7 @@ class DateClearButton final : public QAbstractButton {
 public:
     explicit DateClearButton(QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 4);
         setFixedSize(16, 16);
         setCursor(Qt::PointingHandCursor);
     }

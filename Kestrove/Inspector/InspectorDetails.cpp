@@ -1,4 +1,5 @@
 #include "Kestrove/Inspector/InspectorDetails.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -35,6 +36,7 @@ class DetailLinkButton final : public QAbstractButton {
 public:
     explicit DetailLinkButton(QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 4);
         setCursor(Qt::PointingHandCursor);
         AccessibleActions::on(*this).oneElement(QAccessible::Link);
         auto* row = new QHBoxLayout(this);
@@ -104,6 +106,15 @@ void nameByRowTitle(QWidget& row, QWidget& control)
 }
 
 // The picker and the editor have no meta-object of their own: found by their names.
+// The badge a picker that offers no menu shows. A badge is no QObject type of its own, which
+// findChild would take any view for.
+QWidget* detailsBadgeIn(QWidget& picker)
+{
+    for (QWidget* view : picker.findChildren<QWidget*>())
+        if (dynamic_cast<LabelBadge*>(view) != nullptr) return view;
+    return nullptr;
+}
+
 InspectorLabelPicker* detailsPickerIn(QWidget& row)
 {
     return static_cast<InspectorLabelPicker*>(
@@ -279,7 +290,7 @@ QWidget* InspectorDetails::makeRow(const Row& slot)
                                                 task_.permissions, row);
         value->addWidget(picker, 1);
         if (QWidget* control = picker->menuButton() ? static_cast<QWidget*>(picker->menuButton())
-                                                    : picker->findChild<LabelBadge*>())
+                                                    : detailsBadgeIn(*picker))
             nameByRowTitle(*row, *control);
         return row;
     }

@@ -1,4 +1,5 @@
 #include "Kestrove/Inspector/TaskImagesSection.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/HoverFade.h"
@@ -177,6 +178,7 @@ TaskImagesAddMenu::TaskImagesAddMenu(QString title, std::function<void()> choose
                                      QWidget* parent)
     : QAbstractButton(parent), choose_(std::move(choose)), paste_(std::move(paste))
 {
+    new FocusMarkOver(*this, 8);
     setLiteralText(*this, title);
     setObjectName(QStringLiteral("taskImagesAddMenu"));
     setCursor(Qt::PointingHandCursor);
@@ -265,6 +267,7 @@ TaskImageTile::TaskImageTile(AppModel& model, std::int64_t taskId, TaskImageTile
                              std::function<void()> remove, QWidget* parent)
     : QWidget(parent), face_(std::move(face)), open_(std::move(open)), remove_action_(std::move(remove))
 {
+    new FocusMarkOver(*this, 8);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     // The lift and the shadow rise and settle on the hover's curve.

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Controls/DisclosureChevron.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
@@ -156,6 +157,7 @@ public:
         setObjectName(QStringLiteral("agentAppsFold"));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
+        new FocusMarkOver(*this, 8);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(12);

@@ -1,4 +1,5 @@
 #include "Kestrove/Knowledge/CitationChip.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -46,6 +47,7 @@ std::string citationChipAccessibleName(const KnowledgeCitation& citation)
 CitationChip::CitationChip(KnowledgeCitation citation, std::function<void()> open, QWidget* parent)
     : QAbstractButton(parent), citation_(std::move(citation))
 {
+    new FocusMarkOver(*this, 9);
     setObjectName(QStringLiteral("citationChip"));
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);

@@ -1,4 +1,5 @@
 #include "Kestrove/Knowledge/InFlightSourceCard.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/ActivityBar.h"
@@ -44,6 +45,7 @@ class ReviewLink final : public QAbstractButton {
 public:
     ReviewLink(const std::string& label, QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 4);
         setObjectName(QStringLiteral("reviewProposals"));
         setLiteralText(*this, qt(label));
         setAccessibleName(text());

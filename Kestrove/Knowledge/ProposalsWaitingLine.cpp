@@ -111,6 +111,7 @@ void ProposalsWaitingLine::paintEvent(QPaintEvent*)
     painter.setPen(resolve(P::text1, *this));
     painter.drawText(QRectF(x, 0, room + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(text(), Qt::ElideRight, room));
+    paintShownFocusMark(painter);
 }
 
 } // namespace kestrove::app

@@ -90,6 +90,7 @@ void RailDropZone::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     const double inset = borderWidth / 2;
     painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
+    paintShownFocusMark(painter);
 }
 
 } // namespace kestrove::app

@@ -1,4 +1,5 @@
 #include "Kestrove/Knowledge/SourceButton.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/ControlText.h"
@@ -18,6 +19,7 @@ SourceButton::SourceButton(const std::string& badge, const std::string& title, b
                            const std::string& detail, ThemedColor detailColour, QMargins insets, QWidget* parent)
     : QAbstractButton(parent)
 {
+    new FocusMarkOver(*this, 8);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -1,4 +1,5 @@
 #include "Kestrove/Knowledge/SourceCitation.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -28,6 +29,7 @@ QFont citationLabelFont() { return systemFont(12, QFont::Medium); }
 SourceCitation::SourceCitation(KnowledgeCitation citation, std::function<void()> open, QWidget* parent)
     : QAbstractButton(parent), citation_(std::move(citation)), content_(sourceCitationContent(citation_))
 {
+    new FocusMarkOver(*this, 6);
     setObjectName(QStringLiteral("sourceCitation"));
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);

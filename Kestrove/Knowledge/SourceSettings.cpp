@@ -1,4 +1,5 @@
 #include "Kestrove/Knowledge/SourceSettings.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleLink.h"
@@ -83,6 +84,7 @@ class AuthorityMenuButton final : public QAbstractButton {
 public:
     AuthorityMenuButton(const AuthorityPill& pill, QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 9);
         setObjectName(QStringLiteral("sourceAuthorityMenu"));
         setCursor(Qt::PointingHandCursor);
         setText(qt(pill.label));

@@ -261,14 +261,6 @@ void SidebarRow::resizeEvent(QResizeEvent* event)
     placeLeading();
 }
 
-void SidebarRow::paintEvent(QPaintEvent* event)
-{
-    RowButton::paintEvent(event);
-    if (!focusMarkShown()) return;
-    QPainter painter(this);
-    paintFocusMark(painter, *this, QRectF(rect()), 7);
-}
-
 void SidebarRow::placeLeading()
 {
     if (leading_ == nullptr) return;
@@ -356,7 +348,13 @@ void SymbolButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRectF box(QPointF(width() / 2.0 - size_ / 2, height() / 2.0 - size_ / 2), QSizeF(size_, size_));
     drawSymbol(painter, symbol_, box, resolve(colour_, *this), weight_);
-    if (hasFocus()) paintFocusMark(painter, *this, QRectF(rect()), 6);
+    if (focusShown_(*this)) paintFocusMark(painter, *this, QRectF(rect()), 6);
+}
+
+void SymbolButton::focusInEvent(QFocusEvent* event)
+{
+    focusShown_.focusIn(*event);
+    QAbstractButton::focusInEvent(event);
 }
 
 void SymbolButton::keyPressEvent(QKeyEvent* event)

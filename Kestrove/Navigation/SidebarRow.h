@@ -127,7 +127,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void placeLeading();
@@ -191,6 +190,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     std::string symbol_;
@@ -198,6 +198,7 @@ private:
     double weight_;
     ThemedColor colour_;
     QSize frame_;
+    FocusShown focusShown_;
 };
 
 // ---- Folded routes and the empty hint ------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectPages/ComingNextRow.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -52,6 +53,7 @@ ComingNextRow::ComingNextRow(ComingNextItem item, int index, platform::Instant n
     , open_(std::move(open))
     , content_(comingNextRowContent(item_, now, static_cast<bool>(open_)))
 {
+    new FocusMarkOver(*this, 8);
     setObjectName(QStringLiteral("comingNextRow"));
     // One element for assistive technologies: the row's texts, a button only when it opens.
     auto& heard = AccessibleActions::on(*this).oneElement(openable() ? QAccessible::Button : QAccessible::StaticText);

@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectPages/KnowledgeSearch.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
@@ -130,6 +131,7 @@ void KnowledgeSearchField::paintEvent(QPaintEvent*)
 SearchResultRow::SearchResultRow(KnowledgePassage passage, std::function<void()> open, QWidget* parent)
     : QAbstractButton(parent), passage_(std::move(passage)), content_(searchResultContent(passage_))
 {
+    new FocusMarkOver(*this, 8);
     setObjectName(QStringLiteral("searchResultRow"));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(qt(content_.accessibleName));

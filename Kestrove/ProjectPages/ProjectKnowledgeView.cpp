@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -259,6 +260,7 @@ public:
     HistoryToggle(int count, bool expanded, QWidget* parent)
         : QAbstractButton(parent), count_(count), unfolded_(expanded)
     {
+        new FocusMarkOver(*this, 6);
         setObjectName(QStringLiteral("historyToggle"));
         // Heard as a fold, expanded while the history shows, which the page decides: its press
         // goes through the page.
@@ -424,6 +426,7 @@ public:
         setLiteralText(*this, qt(text));
         setFont(systemFont(13, QFont::Medium));
         setCursor(Qt::PointingHandCursor);
+        new FocusMarkOver(*this, 4);
     }
     QSize sizeHint() const override
     {

@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectPages/ProjectTimelineView.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -73,6 +74,7 @@ ProjectTimelineView::ProjectTimelineView(AppModel& model, ProjectDetail project,
     : QScrollArea(parent), model_(model), project_(std::move(project)), choices_(std::move(choices)),
       now_(model.wallClock()->now())
 {
+    new FocusMarkOver(*this, 6);
     setObjectName(QStringLiteral("projectTimeline"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);

@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectPages/TimelineControls.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -41,6 +42,7 @@ QFont menuFont() { return systemFont(12, QFont::Medium); }
 TimelineMenuButton::TimelineMenuButton(std::function<std::vector<Item>()> items, QWidget* parent)
     : QToolButton(parent), itemsNow_(std::move(items))
 {
+    new FocusMarkOver(*this, 6);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setPopupMode(QToolButton::InstantPopup);

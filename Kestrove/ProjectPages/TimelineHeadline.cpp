@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectPages/TimelineHeadline.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -19,6 +20,7 @@ QFont timelineHeadlineFont() { return spacedBrandFont(BrandFace::bold, 30, -1.05
 TimelineHeadline::TimelineHeadline(std::string text, std::function<void()> action, QWidget* parent)
     : ThemedLabel(QString(), Tokens::Palette::text1, parent), action_(std::move(action))
 {
+    new FocusMarkOver(*this, 4);
     setFont(timelineHeadlineFont());
     setWordWrap(true);
     setTextFormat(Qt::PlainText);

@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectPages/TimelinePictureView.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -50,6 +51,7 @@ class TimelinePictureBox final : public QAbstractButton {
 public:
     explicit TimelinePictureBox(TimelinePictureView& view) : QAbstractButton(&view), view_(view)
     {
+        new FocusMarkOver(*this, 8);
         setFixedHeight(static_cast<int>(TimelinePictureView::boxHeight));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);

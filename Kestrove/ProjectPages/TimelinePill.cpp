@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectPages/TimelinePill.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -23,6 +24,7 @@ QFont pillFont() { return systemFont(12, QFont::Medium); }
 
 TimelinePill::TimelinePill(std::string label, QWidget* parent) : QAbstractButton(parent), label_(std::move(label))
 {
+    new FocusMarkOver(*this, 6);
     setLiteralText(*this, qt(label_));
     setAccessibleName(qt(label_));
     setCursor(Qt::PointingHandCursor);

@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/KeyedRows.h"
 
@@ -49,6 +50,7 @@ class SmallFixOpener final : public QAbstractButton {
 public:
     explicit SmallFixOpener(QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 6);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }

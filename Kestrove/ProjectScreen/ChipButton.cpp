@@ -142,6 +142,7 @@ void ChipButton::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(x, 0, bounds.width() - x, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft,
                          QString::number(*count_));
     }
+    paintShownFocusMark(painter);
 }
 
 void ChipButton::changeEvent(QEvent* event)

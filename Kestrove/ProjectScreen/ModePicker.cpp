@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectScreen/ModePicker.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -50,6 +51,7 @@ class ModeSegmentButton final : public QAbstractButton {
 public:
     ModeSegmentButton(ProjectMode mode, QWidget* parent) : QAbstractButton(parent), mode_(mode)
     {
+        new FocusMarkOver(*this, 6);
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
         setObjectName(QString::fromUtf8(rawValue(mode).data(), static_cast<int>(rawValue(mode).size())));

@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectScreen/NewTaskImageTile.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 
 #include "Kestrove/Look/Appearance.h"
@@ -55,6 +56,8 @@ public:
         // keyboard: it shows once Tab brings the keyboard to it. It is read all the while, an
         // element of the tile a screen reader comes upon wherever Tab may land on it.
         setFocusPolicy(Qt::TabFocus);
+        // Whole at once, while the button itself still fades in.
+        new FocusMarkOver(*this, 8);
     }
     void setOpacity(double opacity)
     {
@@ -253,6 +256,7 @@ void NewTaskImageTile::paintEvent(QPaintEvent*)
 NewTaskAddImageTile::NewTaskAddImageTile(std::function<void()> choose, std::function<void()> paste, QWidget* parent)
     : QAbstractButton(parent), choose_(std::move(choose)), paste_(std::move(paste))
 {
+    new FocusMarkOver(*this, 6);
     setFixedSize(newTaskTileWidth, newTaskTileHeight);
     setCursor(Qt::PointingHandCursor);
     setToolTip(qt(Copy::Images::acceptedFormats));

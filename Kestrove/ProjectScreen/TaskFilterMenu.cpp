@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectScreen/TaskFilterMenu.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -169,6 +170,7 @@ QFont filterMenuFont()
 TaskFilterMenu::TaskFilterMenu(AppModel& model, ProjectDetail project, QWidget* parent)
     : QToolButton(parent), model_(model), project_(std::move(project))
 {
+    new FocusMarkOver(*this, 6);
     setObjectName(QStringLiteral("taskFilterMenu"));
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);

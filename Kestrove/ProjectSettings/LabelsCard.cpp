@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectSettings/LabelsCard.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -53,6 +54,7 @@ public:
     LabelsCardColourButton(RouteColour colour, QWidget* parent)
         : QToolButton(parent), colour_(colour), rowHover_(new HoverFade(this, [this] { update(); }))
     {
+        new FocusMarkOver(*this, 9);
         setFixedSize(18, 18);
         setPopupMode(QToolButton::InstantPopup);
         setCursor(Qt::PointingHandCursor);

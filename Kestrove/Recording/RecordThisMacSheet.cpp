@@ -1,4 +1,5 @@
 #include "Kestrove/Recording/RecordThisMacSheet.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -69,6 +70,7 @@ void makeSelectable(QLabel& label)
 
 AccentCheckbox::AccentCheckbox(const QString& text, QWidget* parent) : QAbstractButton(parent)
 {
+    new FocusMarkOver(*this, 4);
     setText(text);
     setCheckable(true);
     toggleByClicking(*this);

@@ -1,4 +1,5 @@
 #include "Kestrove/Recording/RecordingSignalPill.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/KeptTextLines.h"
@@ -102,6 +103,7 @@ RecordingSignalPillView::RecordingSignalPillView(RecordingSignal signal, Recordi
                                                  std::function<Instant()> now, QWidget* parent)
     : QAbstractButton(parent), signal_(signal), change_(std::move(change)), now_(std::move(now))
 {
+    new FocusMarkOver(*this, 11);
     setObjectName(QStringLiteral("recordingPill"));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);

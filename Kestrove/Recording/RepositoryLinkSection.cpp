@@ -1,4 +1,5 @@
 #include "Kestrove/Recording/RepositoryLinkSection.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -99,6 +100,7 @@ class Disclosure final : public QAbstractButton {
 public:
     Disclosure(bool open, QWidget* parent) : QAbstractButton(parent), lit_(open ? 1 : 0)
     {
+        new FocusMarkOver(*this, 4);
         setObjectName(QStringLiteral("addFileYourself"));
         setText(qt(First::addFileYourself));
         setCursor(Qt::PointingHandCursor);

@@ -1,4 +1,5 @@
 #include "Kestrove/Recording/WorkPlaceTiles.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
@@ -33,6 +34,7 @@ class WorkPlaceTile final : public QAbstractButton {
 public:
     WorkPlaceTile(const WorkPlaceTileFace& face, QWidget* parent) : QAbstractButton(parent), look_(face.look)
     {
+        new FocusMarkOver(*this, 10);
         setObjectName(QStringLiteral("tile"));
         setCheckable(true);
         setChecked(face.on);

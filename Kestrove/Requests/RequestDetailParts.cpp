@@ -1,4 +1,5 @@
 #include "Kestrove/Requests/RequestDetailParts.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Views/AccessibleElement.h"
 
@@ -26,6 +27,7 @@ RequestSectionLabel::RequestSectionLabel(const std::string& text, QWidget* paren
 
 RequestLinkButton::RequestLinkButton(QWidget* parent) : QAbstractButton(parent)
 {
+    new FocusMarkOver(*this, 4);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);

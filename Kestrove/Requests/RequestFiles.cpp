@@ -1,4 +1,5 @@
 #include "Kestrove/Requests/RequestFiles.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/OutsidePictures.h"
 #include "Kestrove/Look/Appearance.h"
@@ -191,6 +192,7 @@ Task<void> openRequestFileReporting(QPointer<AppModel> model, std::int64_t reque
 RequestThumbnail::RequestThumbnail(AppModel& model, std::int64_t requestId, ConcourseRequestFile file, QWidget* parent)
     : QAbstractButton(parent), requestId_(requestId), file_(std::move(file))
 {
+    new FocusMarkOver(*this, 8);
     setObjectName(QStringLiteral("requestThumbnail"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(qt(file_.filename));

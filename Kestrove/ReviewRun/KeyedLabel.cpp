@@ -57,6 +57,8 @@ void KeyedButton::paintEvent(QPaintEvent*)
     painter.setFont(keysFont());
     painter.setPen(withOpacity(resolve(keysInk_, *this), keysOpacity_));
     painter.drawText(QPointF(x + titleWidth + spacing, baseline), keys_);
+    painter.setOpacity(1);
+    paintShownFocusMark(painter, metrics.radius);
 }
 
 } // namespace kestrove::app

@@ -1,4 +1,5 @@
 #include "Kestrove/ReviewRun/ReviewRunEntry.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -73,6 +74,7 @@ void RouteGlyph::paintEvent(QPaintEvent*)
 ReviewRunEntry::ReviewRunEntry(std::int64_t count, std::function<void()> start, QWidget* parent)
     : QAbstractButton(parent), count_(count), start_(std::move(start))
 {
+    new FocusMarkOver(*this, 8);
     setObjectName(QStringLiteral("reviewRunEntry"));
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(40);

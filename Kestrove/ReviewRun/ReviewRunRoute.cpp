@@ -1,4 +1,5 @@
 #include "Kestrove/ReviewRun/ReviewRunRoute.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Look/Appearance.h"
@@ -112,6 +113,7 @@ void ReviewRunStopRow::paintEvent(QPaintEvent*)
 
 ReviewRunRoute::ReviewRunRoute(QWidget* parent) : QScrollArea(parent)
 {
+    new FocusMarkOver(*this, 6);
     setObjectName(QStringLiteral("reviewRunRoute"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);

@@ -1,4 +1,5 @@
 #include "Kestrove/Route/ProjectRouteStrip.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -209,6 +210,7 @@ private:
 RouteStop::RouteStop(AppModel& model, ProjectOverview project, RouteStopFace face, QWidget* parent)
     : QAbstractButton(parent), model_(model), project_(std::move(project)), face_(std::move(face))
 {
+    new FocusMarkOver(*this, 8);
     setObjectName(QStringLiteral("routeStop"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

@@ -1,4 +1,5 @@
 #include "Kestrove/Setup/InviteStop.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleRow.h"
@@ -330,6 +331,7 @@ void InviteStop::buildEditor()
     projectLine->setSpacing(0);
     projectCheck_ = new QCheckBox(projectLine_);
     projectCheck_->setObjectName(QStringLiteral("alsoAddToProject"));
+    new FocusMarkOver(*projectCheck_, 4);
     projectCheck_->setChecked(alsoAddToProject_);
     connect(projectCheck_, &QCheckBox::toggled, this, &InviteStop::setAlsoAddToProject);
     projectLine->addWidget(projectCheck_);

@@ -1,4 +1,5 @@
 #include "Kestrove/Setup/RouteColourPicker.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -23,6 +24,7 @@ public:
     RouteSwatch(RouteColour colour, bool selected, QWidget* parent)
         : QAbstractButton(parent), colour_(colour), selected_(selected), ring_(selected ? 1 : 0)
     {
+        new FocusMarkOver(*this, 12);
         const int side = RouteColourPicker::swatchSize + 2 * RouteColourPicker::swatchPadding;
         setFixedSize(side, side);
         setCursor(Qt::PointingHandCursor);

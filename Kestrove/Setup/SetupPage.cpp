@@ -1,4 +1,5 @@
 #include "Kestrove/Setup/SetupPage.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Controls/ScrolledContent.h"
@@ -262,6 +263,7 @@ SetupSectionLabel::SetupSectionLabel(const std::string& text, QWidget* trailing,
 SetupCopyButton::SetupCopyButton(std::string text, std::optional<std::string> label, QWidget* parent)
     : QAbstractButton(parent), text_(std::move(text)), label_(std::move(label))
 {
+    new FocusMarkOver(*this, 6);
     setObjectName(QStringLiteral("setupCopy"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(qt(Copy::Setup::copy));
@@ -449,6 +451,7 @@ SetupChoiceCard::SetupChoiceCard(Options options, std::function<void()> action, 
                                  QWidget* parent)
     : QAbstractButton(parent), options_(std::move(options)), selection_(options_.selected ? 1 : 0)
 {
+    new FocusMarkOver(*this, 10);
     setObjectName(QStringLiteral("setupChoice"));
     setCheckable(false);
     setAccessibleName(joinSpoken({qt(options_.title), options_.detail ? qt(*options_.detail) : QString()},

@@ -1,4 +1,5 @@
 #include "Kestrove/Setup/SetupRail.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -125,6 +126,7 @@ std::string railCompanyLine(const std::string& companyName, bool isAdmin)
 
 RailRow::RailRow(RailKestrove row, QWidget* parent) : QAbstractButton(parent), row_(std::move(row))
 {
+    new FocusMarkOver(*this, 8);
     setObjectName(QStringLiteral("railRow"));
     setAttribute(Qt::WA_Hover);
     setFixedHeight(rowHeight);

@@ -1,4 +1,5 @@
 #include "Kestrove/Shell/SignInForm.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -134,6 +135,7 @@ QPushButton* segmentButton(const char* objectName, QWidget* parent)
     button->setFont(systemFont(12, QFont::Medium));
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
+    new FocusMarkOver(*button, 6);
     return button;
 }
 

@@ -1,4 +1,5 @@
 #include "Kestrove/TaskPage/ChecklistRow.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -26,6 +27,7 @@ class ChecklistCheckButton final : public QAbstractButton {
 public:
     explicit ChecklistCheckButton(QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 4);
         setFixedSize(static_cast<int>(CheckMark::side), static_cast<int>(CheckMark::side));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);

@@ -1,4 +1,5 @@
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
@@ -45,6 +46,7 @@ public:
     UpdateKindSegment(HumanUpdateComposer::KindOption option, QWidget* parent)
         : QAbstractButton(parent), option_(option)
     {
+        new FocusMarkOver(*this, 6);
         setLiteralText(*this, qt(option.title));
         setAccessibleName(qt(option.title));
         setCheckable(true);

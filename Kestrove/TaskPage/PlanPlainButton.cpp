@@ -1,4 +1,5 @@
 #include "Kestrove/TaskPage/PlanPlainButton.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/ControlText.h"
@@ -9,6 +10,7 @@ namespace kestrove::app {
 
 PlanPlainButton::PlanPlainButton(QWidget* parent) : QAbstractButton(parent), content_(new QHBoxLayout(this))
 {
+    new FocusMarkOver(*this, 6);
     content_->setContentsMargins(0, 0, 0, 0);
     content_->setSpacing(0);
     setCursor(Qt::PointingHandCursor);
@@ -18,6 +20,7 @@ PlanPlainButton::PlanPlainButton(QWidget* parent) : QAbstractButton(parent), con
 PlanPlainButton::PlanPlainButton(const std::string& text, QFont font, ThemedColor colour, QWidget* parent)
     : PlanPlainButton(parent)
 {
+    new FocusMarkOver(*this, 6);
     auto* label = new ThemedLabel(qt(text), colour, this);
     label->setFont(font);
     addLabel(label);

@@ -1,4 +1,5 @@
 #include "Kestrove/TaskPage/TaskDiscussion.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
@@ -64,6 +65,7 @@ public:
     explicit FoldToggle(QWidget* parent)
         : QAbstractButton(parent), chevron_(new DisclosureChevron(10, P::text2, 1.3, this))
     {
+        new FocusMarkOver(*this, 6);
         setObjectName(QStringLiteral("discussionFoldToggle"));
         setCursor(Qt::PointingHandCursor);
         setFont(systemFont(12.5));

@@ -1,4 +1,5 @@
 #include "Kestrove/Views/CalendarDateButton.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Views/Presentation.h"
 
 #include "Kestrove/Controls/DayCalendar.h"
@@ -49,6 +50,7 @@ class DayButton final : public QAbstractButton {
 public:
     explicit DayButton(QWidget* parent) : QAbstractButton(parent), hover_(new HoverFade(this, [this] { update(); }))
     {
+        new FocusMarkOver(*this, 6);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -118,6 +120,7 @@ class ClearDayButton final : public QAbstractButton {
 public:
     explicit ClearDayButton(QWidget* parent) : QAbstractButton(parent)
     {
+        new FocusMarkOver(*this, 6);
         setFixedSize(18, 18);
         setCursor(Qt::PointingHandCursor);
     }

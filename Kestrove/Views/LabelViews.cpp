@@ -1,4 +1,5 @@
 #include "Kestrove/Views/LabelViews.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LiteralText.h"
@@ -163,6 +164,7 @@ void LabelBadge::paintEvent(QPaintEvent*)
 
 LabelChip::LabelChip(TaskLabel label, QWidget* parent) : QAbstractButton(parent), label_(std::move(label))
 {
+    new FocusMarkOver(*this, 6);
     setCheckable(true);
     setAutoExclusive(false);
     setCursor(Qt::PointingHandCursor);

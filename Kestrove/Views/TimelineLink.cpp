@@ -1,4 +1,5 @@
 #include "Kestrove/Views/TimelineLink.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -24,6 +25,7 @@ TimelineLink::TimelineLink(std::string label, std::optional<std::string> symbol,
                            QWidget* parent)
     : QAbstractButton(parent), label_(std::move(label)), symbol_(std::move(symbol)), ink_(ink), size_(size)
 {
+    new FocusMarkOver(*this, 4);
     setLiteralText(*this, qt(label_));
     setAccessibleName(qt(label_));
     setCursor(Qt::PointingHandCursor);

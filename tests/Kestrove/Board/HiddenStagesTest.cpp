@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Views/DragTypes.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -374,6 +375,27 @@ protected:
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
     }
 };
+
+// A hidden stage's row and a peek's line show where the keyboard is, as every button does.
+TEST_F(HiddenStripTest, RowsAndPeekLinesShowTheFocusMarkOnlyFromTheKeyboard)
+{
+    const auto tasks = hiddenTasksIn(hiddenReview, 1, 2);
+    const struct {
+        const char* name;
+        std::function<QWidget*(QWidget&)> make;
+    } controls[] = {
+        {"row",
+         [&](QWidget& window) {
+             return new app::HiddenRow(app::hiddenRows({hiddenReview}, tasks, {}, 0)[0], true, drag.seam(), actions(),
+                                       executor, &window);
+         }},
+        {"peek line", [&](QWidget& window) { return new app::PeekLine(tasks[0], &window); }},
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.name);
+        expectFocusMarkOnlyFromTheKeyboardIn(control.make);
+    }
+}
 
 TEST_F(HiddenStripTest, RowsFollowTheHiddenStagesAndKeepTheirState)
 {

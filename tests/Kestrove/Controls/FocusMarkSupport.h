@@ -6,8 +6,12 @@
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QWidget>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,21 @@ inline void expectFocusMarkOnlyFromTheKeyboard(QWidget& control)
         ASSERT_TRUE(control.hasFocus());
         EXPECT_EQ(drawsFocusMark(control), way.marked);
     }
+}
+
+// The same for the control `make` puts in a window of its own, shown and active, the control at its
+// preferred size.
+inline void expectFocusMarkOnlyFromTheKeyboardIn(const std::function<QWidget*(QWidget& window)>& make)
+{
+    QWidget window;
+    QWidget* control = make(window);
+    const QSize preferred = control->sizeHint();
+    control->setGeometry(8, 8, std::max(preferred.width(), 160), std::max(preferred.height(), 24));
+    window.resize(control->width() + 16, control->height() + 16);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(window.isActiveWindow());
+    expectFocusMarkOnlyFromTheKeyboard(*control);
 }
 
 } // namespace kestrove::test

@@ -4,6 +4,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -285,6 +286,19 @@ TEST(GlideRepaint, ASlideRedrawsOnlyTheRowsItPassesOver)
     }
     for (auto* row : rows) EXPECT_EQ(counted.paints[row], 0);
     EXPECT_EQ(counted.paints[twin], 0);
+}
+
+// Every list row shows where the keyboard is, over its selection highlight too.
+TEST(RowButtonWidget, ARowShowsTheFocusMarkOnlyFromTheKeyboard)
+{
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "not selected");
+        expectFocusMarkOnlyFromTheKeyboardIn([selected](QWidget& window) {
+            auto* row = new RowButton(RowButtonStyle{selected, 8, nullptr}, &window);
+            row->setContent(new QLabel(QStringLiteral("Request")));
+            return row;
+        });
+    }
 }
 
 TEST(RowButtonWidget, TheRowTakesTheClicksOfItsContent)

@@ -1,9 +1,12 @@
 #include "Kestrove/Dashboard/DecisionRow.h"
+#include "Kestrove/Dashboard/OverviewMoved.h"
 
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/Brief/BriefTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
+#include "tests/Kestrove/Dashboard/OverviewPanelsTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/support/TestTime.h"
@@ -28,6 +31,30 @@ namespace {
 using namespace std::chrono;
 using app::DecisionRow;
 using app::DecisionRowAction;
+
+// The dashboard's rows that open what they name show where the keyboard is, as every button does.
+TEST(DashboardRows, ShowTheFocusMarkOnlyFromTheKeyboard)
+{
+    const Instant now = at("2026-03-05T10:00:00Z");
+    const struct {
+        const char* name;
+        std::function<QWidget*(QWidget&)> make;
+    } rows[] = {
+        {"decision row",
+         [now](QWidget& window) {
+             return new DecisionRow(briefInboxItem("k", InboxKind::review, 3, now), false, false, [] {}, now, &window);
+         }},
+        {"what moved",
+         [now](QWidget& window) {
+             return new app::MovedRow(hubLine(HubLineKind::review, "2026-03-05T09:00:00Z", 4), false, now, [] {},
+                                      &window);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        expectFocusMarkOnlyFromTheKeyboardIn(row.make);
+    }
+}
 
 TEST(DecisionRowContent, TheProjectLineTheAgeAndTheActionFollowTheItemAndFlags)
 {

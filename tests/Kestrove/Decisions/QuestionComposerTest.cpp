@@ -5,6 +5,7 @@
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Decisions/AskFileChip.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
@@ -625,6 +626,18 @@ TEST(AskFileChipChange, AFilesNewStateFadesInOverItsOldLook)
         stepMotions(*chip, 1);
         EXPECT_EQ(chip->grab().toImage(), settled->grab().toImage());
     }
+}
+
+// Tab reaches a file's remove button, which then shows where the keyboard is; a click leaves none.
+TEST(AskFileChipRemove, ShowsTheFocusMarkOnlyFromTheKeyboard)
+{
+    QWidget window;
+    auto* chip = new app::AskFileChip({"d", "notes.txt", false, std::nullopt, 2048, AskFile::State::uploaded, {}}, {}, &window);
+    chip->setGeometry(QRect(QPoint(8, 8), chip->sizeHint()));
+    window.resize(chip->width() + 16, chip->height() + 16);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    expectFocusMarkOnlyFromTheKeyboard(*chip->removeButton());
 }
 
 TEST_F(QuestionComposerTest, TheRowOfFilesTakesAndGivesBackItsRoomOverTheMotion)

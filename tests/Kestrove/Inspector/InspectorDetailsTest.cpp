@@ -378,7 +378,10 @@ TEST_F(InspectorDetailsTest, ANewLabelKeepsThePickerAndItsFocusedButton)
     ASSERT_FALSE(button.isNull());
     EXPECT_EQ(details->labelPicker(), picker.data());
     EXPECT_TRUE(button->hasFocus());
-    auto* badge = button->findChild<app::LabelBadge*>();
+    // A badge is no QObject type of its own: findChild would take any view inside the button.
+    app::LabelBadge* badge = nullptr;
+    for (QWidget* view : button->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<app::LabelBadge*>(view)) badge = found;
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->label().name, "Bug");
 }

@@ -2,8 +2,10 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Knowledge/InFlightSourceCard.h"
+#include "Kestrove/Knowledge/ProposalsWaitingLine.h"
 #include "Kestrove/Knowledge/RailDropZone.h"
 #include "Kestrove/Knowledge/SourceRow.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -158,6 +160,22 @@ TEST_F(KnowledgeRailTest, TheDropZoneAsksForFilesAndFollowsThePointer)
     EXPECT_TRUE(zone.hovered());
     hover(zone, false);
     EXPECT_FALSE(zone.hovered());
+}
+
+// The page's painted ways on show where the keyboard is, as every button does.
+TEST_F(KnowledgeRailTest, TheDropZoneAndTheWaitingLineShowTheFocusMarkOnlyFromTheKeyboard)
+{
+    const struct {
+        const char* name;
+        std::function<QWidget*(QWidget&)> make;
+    } controls[] = {
+        {"drop zone", [](QWidget& window) { return new RailDropZone({}, &window); }},
+        {"waiting line", [](QWidget& window) { return new ProposalsWaitingLine(2, {}, &window); }},
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.name);
+        test::expectFocusMarkOnlyFromTheKeyboardIn(control.make);
+    }
 }
 
 TEST_F(KnowledgeRailTest, TheDropZoneRestsOnTheSurfaceInEitherAppearance)

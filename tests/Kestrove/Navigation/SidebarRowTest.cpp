@@ -7,6 +7,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -39,6 +40,13 @@ TEST(FoldedRoutes, FourDotsAndTheRestCounted)
     std::vector<RouteColour> mixed{RouteColour::red, RouteColour::blue, RouteColour::green, RouteColour::lime,
                                    RouteColour::purple};
     EXPECT_EQ(app::foldedRoutes(mixed).dots, std::vector<RouteColour>(mixed.begin(), mixed.begin() + 4));
+}
+
+// The sidebar's bare symbols (the + of a group, the settings gear) mark only the keyboard's focus.
+TEST(SymbolButton, ShowsTheFocusMarkOnlyFromTheKeyboard)
+{
+    expectFocusMarkOnlyFromTheKeyboardIn(
+        [](QWidget& window) { return new app::SymbolButton("plus", 11, 1.3, Tokens::Palette::text2, QSize(20, 20), &window); });
 }
 
 TEST(CategoryHeaderSpeech, AFoldedGroupTellsItsCount)

@@ -1,5 +1,9 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
+#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/FieldFrame.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/NamedInFull.h"
@@ -14,6 +18,7 @@
 #include <QButtonGroup>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QTextStream>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -70,6 +75,8 @@ constexpr AuditException auditExceptions[] = {
      "the approved notice's sentence tells that the Task can now move on, which its button \"Move to\" the stage does"},
     {AuditFault::unnamed, "IconButton", "", "controls",
      "the controls gallery's sample of a bare icon button, shown without its owner's name"},
+    {AuditFault::focusNotMarked, "TaskImageViewer", "", "",
+     "the image viewer covers the whole window while it is open and holds the keys that page its pictures: where the keyboard is, is the viewer itself"},
     {AuditFault::heardInCapitals, "QWidget", "Company admin", "",
      "the setup rail's account row, heard as all it shows, ends with its avatar's initials: a name's letters, spelt as shown"},
 };
@@ -427,6 +434,8 @@ public:
         walkToldRefusals();
         walkOverlays(window_);
         walkMenus();
+        // Last: it moves the focus, which a refusal's announcement, among others, goes with.
+        walkFocusMarked(reached);
         return std::move(findings_);
     }
 
@@ -961,6 +970,97 @@ private:
         }
     }
 
+    // Tab stops drawn the same with the focus Tab brings as with the focus elsewhere. A stop is
+    // drawn in its parent, with a margin, so that a mark around it counts; with no focus in the
+    // window at all, so that a neighbour's mark going is no change of the stop's.
+    void walkFocusMarked(const std::vector<QWidget*>& reached)
+    {
+        if (reached.empty()) return;
+        const std::vector<QWidget*> modal = shownModals();
+        // Focus events reach only the active window's views.
+        const QPointer<QWidget> wasActive = QApplication::activeWindow();
+        if (wasActive != &window_) QApplication::setActiveWindow(&window_);
+        const QPointer<QWidget> before = window_.focusWidget();
+        auto* beforeLine = qobject_cast<QLineEdit*>(before.data());
+        const int beforeCursor = beforeLine ? beforeLine->cursorPosition() : 0;
+        const int beforeSelection = beforeLine ? beforeLine->selectionStart() : -1;
+        const int beforeSelected = beforeLine ? beforeLine->selectionLength() : 0;
+        const std::set<QWidget*> stops(reached.begin(), reached.end());
+        const QImage asItWas = before ? drawnAround(framing(*before, stops)) : QImage();
+        bool markedBefore = false;
+        std::set<QWidget*> drawn;
+        for (QWidget* stop : reached) {
+            if (underModal(modal, *stop) || !stop->isVisible() || drawnInMotion(*stop) || !drawn.insert(stop).second)
+                continue;
+            QWidget& frame = framing(*stop, stops);
+            if (QWidget* now = window_.focusWidget()) now->clearFocus();
+            const QImage away = drawnAround(frame);
+            stop->setFocus(Qt::TabFocusReason);
+            if (!stop->hasFocus()) continue;
+            const QImage marked = drawnAround(frame);
+            if (stop == before) markedBefore = asItWas != away;
+            if (marked == away && !ringsAsFocused(frame))
+                add(AuditFault::focusNotMarked, *stop, auditWhereMade(stop));
+        }
+        if (QWidget* now = window_.focusWidget()) now->clearFocus();
+        // The focus goes back as it was brought, so that its mark shows as it did.
+        if (before) before->setFocus(markedBefore ? Qt::TabFocusReason : Qt::MouseFocusReason);
+        if (beforeLine) {
+            beforeLine->setCursorPosition(beforeCursor);
+            if (beforeSelection >= 0) beforeLine->setSelection(beforeSelection, beforeSelected);
+        }
+        if (wasActive != &window_) QApplication::setActiveWindow(wasActive);
+    }
+
+    // Whether `view` is drawn through a picture that fades or slides in or out, held as it was as
+    // the motion began: it is judged once it rests.
+    static bool drawnInMotion(const QWidget& view)
+    {
+        for (const QWidget* at = &view; at != nullptr; at = at->parentWidget())
+            if (app::motionLookOf(*at) != app::MotionLook{}) return true;
+        return false;
+    }
+
+    // The view that draws `stop`'s edge: the stop, or a holder that frames it closely and holds no
+    // other Tab stop (a field's body, ringed around the editor inside its padding).
+    static QWidget& framing(QWidget& stop, const std::set<QWidget*>& stops)
+    {
+        constexpr int closely = 12;
+        const QRect own(stop.mapToGlobal(QPoint()), stop.size());
+        QWidget* frame = &stop;
+        for (QWidget* holder = stop.parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget()) {
+            const QRect held(holder->mapToGlobal(QPoint()), holder->size());
+            if (own.left() - held.left() > closely || own.top() - held.top() > closely ||
+                held.right() - own.right() > closely || held.bottom() - own.bottom() > closely)
+                break;
+            if (std::any_of(stops.begin(), stops.end(),
+                            [&](QWidget* other) { return other != &stop && holder->isAncestorOf(other); }))
+                break;
+            frame = holder;
+        }
+        return *frame;
+    }
+
+    // A field's frame that took its focused look: its ring, fading in as the focus comes, is the
+    // mark, not yet drawn in the frame the focus arrives in.
+    static bool ringsAsFocused(const QWidget& frame)
+    {
+        for (const QWidget* at = &frame; at && !at->isWindow(); at = at->parentWidget()) {
+            if (const auto* field = dynamic_cast<const app::FieldFrame*>(at)) return field->focused();
+            if (const auto* field = dynamic_cast<const app::KestroveTextField*>(at)) return field->focused();
+        }
+        return false;
+    }
+
+    // What `view` and a small margin about it look like, as its parent draws them.
+    static QImage drawnAround(QWidget& view)
+    {
+        constexpr int margin = 4;
+        QWidget* parent = view.parentWidget();
+        if (!parent) return view.grab().toImage();
+        return parent->grab(view.geometry().adjusted(-margin, -margin, margin, margin)).toImage();
+    }
+
     // The items of the menus the window's views hold, shown or not (a filter button's menu, a
     // submenu), and of the window if it is a menu: each is heard by its name as it opens. A menu
     // that fills itself as it opens is filled first, as it would be.
@@ -1474,6 +1574,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::dotInMenuItem, "dot in menu item"},
         {AuditFault::menuHelpNotHeard, "menu item's help not heard"},
         {AuditFault::refusalToldAfterItWent, "refusal told after it went"},
+        {AuditFault::focusNotMarked, "focus not marked"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

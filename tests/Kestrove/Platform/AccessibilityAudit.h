@@ -121,6 +121,9 @@ enum class AuditFault {
     // the window's announcement: a screen reader going over the window hears a refusal that no
     // longer holds.
     refusalToldAfterItWent,
+    // Takes Tab and looks the same whether Tab brought the focus there or the focus is elsewhere:
+    // a keyboard user cannot see where the keyboard is.
+    focusNotMarked,
 };
 
 struct AuditFinding {
@@ -132,8 +135,8 @@ struct AuditFinding {
 };
 
 // What the audit finds in `window` and the views inside it, excused or not. A checkable control is
-// toggled and clicked with its signals held and is left as it was; an overlay's Tab order is walked
-// and the focus put back.
+// toggled and clicked with its signals held and is left as it was; an overlay's Tab order is walked,
+// each Tab stop is drawn with the focus and without, and the focus is put back.
 std::vector<AuditFinding> auditAccessibility(QWidget& window);
 
 // The findings the exceptions do not excuse on `screen`.

@@ -1,7 +1,9 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
 #include "Kestrove/Controls/CoveringOverlay.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
@@ -272,10 +274,14 @@ void addRowsBox(AuditPage& page, const std::vector<const char*>& titles, bool to
     page.column->addWidget(box);
 }
 
+// What the audit finds of the faults the pages below are made to show. Their plain Qt buttons draw
+// no focus mark under the app's style, which the app's own buttons do: that is found by a test of
+// its own.
 std::vector<std::pair<AuditFault, std::string>> auditedFaults(QWidget& window)
 {
     std::vector<std::pair<AuditFault, std::string>> faults;
-    for (const auto& finding : auditAccessibility(window)) faults.emplace_back(finding.fault, finding.element);
+    for (const auto& finding : auditAccessibility(window))
+        if (finding.fault != AuditFault::focusNotMarked) faults.emplace_back(finding.fault, finding.element);
     return faults;
 }
 
@@ -1199,6 +1205,44 @@ TEST(AccessibilityAudit, TogglingToCheckChangesNothing)
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(heard, 0);
     EXPECT_EQ(page.window->focusWidget(), field);
+}
+
+// A Tab stop drawn the same with the focus Tab brings as without is found; one that lays the focus
+// mark over itself, a field whose cursor shows, or an editor whose field rings it as the focus
+// comes (fading in), is not. The focus is left where it was, and still marked as it was.
+TEST(AccessibilityAudit, FindsATabStopThatShowsNoFocusMark)
+{
+    AuditPage page;
+    const auto stop = [&page](const char* name) {
+        auto* view = new QWidget(page.window.get());
+        view->setAccessibleName(QString::fromLatin1(name));
+        view->setObjectName(QString::fromLatin1(name));
+        view->setFocusPolicy(Qt::TabFocus);
+        view->setFixedSize(80, 24);
+        page.column->addWidget(view);
+        return view;
+    };
+    stop("unmarked");
+    QWidget* marked = stop("marked");
+    new app::FocusMarkOver(*marked, 6);
+    auto* field = new QLineEdit(page.window.get());
+    field->setAccessibleName(QStringLiteral("Title"));
+    page.column->addWidget(field);
+    auto* ringed = new app::KestroveTextField({.title = QStringLiteral("Description"), .axis = app::FieldAxis::vertical},
+                                              page.window.get());
+    // Its ring alone shows the focus, as where the cursor stands hidden.
+    ringed->findChild<QPlainTextEdit*>()->setCursorWidth(0);
+    page.column->addWidget(ringed);
+    page.show();
+    marked->setFocus(Qt::MouseFocusReason);
+    const QImage clicked = marked->grab().toImage();
+
+    std::vector<std::string> found;
+    for (const auto& finding : auditAccessibility(*page.window))
+        if (finding.fault == AuditFault::focusNotMarked) found.push_back(finding.name);
+    EXPECT_EQ(found, (std::vector<std::string>{"unmarked"}));
+    EXPECT_EQ(page.window->focusWidget(), marked);
+    EXPECT_EQ(marked->grab().toImage(), clicked) << "a click's focus shows no mark after the audit either";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // client.", or "text: Code ABCD-2345, children not read" for one element that stands for the views
 // inside it. A view that is not on screen reads as invisible whatever it is, so it says "not shown".
 
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Platform/TabOrder.h"
 
 #include <QAccessible>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -168,7 +170,12 @@ inline std::string accessibleReading(QWidget& view)
     default: role = "role " + std::to_string(static_cast<int>(read.role)); break;
     }
     std::string reading = role + ": " + read.name.toStdString();
-    if (read.children == 0 && !view.findChildren<QWidget*>().isEmpty()) reading += ", children not read";
+    // The focus mark laid over a view is none of what it holds.
+    const QList<QWidget*> inside = view.findChildren<QWidget*>();
+    const bool holdsViews = std::any_of(inside.begin(), inside.end(), [](const QWidget* child) {
+        return dynamic_cast<const app::FocusMarkOver*>(child) == nullptr;
+    });
+    if (read.children == 0 && holdsViews) reading += ", children not read";
     return reading;
 }
 

@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 
@@ -363,6 +364,12 @@ TEST(ProjectFiltersTest, AChipTurnsOnTheToggleCurveUnderReduceMotionToo)
             stepMotions(*chip, 1);
         }
     }
+}
+
+TEST(ProjectFiltersTest, AChipShowsTheFocusMarkOnlyFromTheKeyboard)
+{
+    expectFocusMarkOnlyFromTheKeyboardIn(
+        [](QWidget& window) { return new app::ChipButton({"eye"}, QStringLiteral("Review"), 2, &window); });
 }
 
 TEST(ProjectFiltersTest, ModeSegmentsAndTheirHover)
