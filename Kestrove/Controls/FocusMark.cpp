@@ -19,7 +19,8 @@ void FocusShown::focusIn(const QFocusEvent& event)
 {
     // A window coming back, or a menu closing, hands back the focus as it was.
     if (event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason) return;
-    shown_ = event.reason() != Qt::MouseFocusReason;
+    shown_ = tabbedOnly_ ? event.reason() == Qt::TabFocusReason || event.reason() == Qt::BacktabFocusReason
+                         : event.reason() != Qt::MouseFocusReason;
 }
 
 bool FocusShown::operator()(const QWidget& control) const
@@ -27,7 +28,8 @@ bool FocusShown::operator()(const QWidget& control) const
     return shown_ && control.hasFocus();
 }
 
-FocusMarkOver::FocusMarkOver(QWidget& control, double radius) : QWidget(&control), control_(control), radius_(radius)
+FocusMarkOver::FocusMarkOver(QWidget& control, double radius, bool tabbedOnly)
+    : QWidget(&control), control_(control), radius_(radius), shown_(tabbedOnly)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

@@ -17,10 +17,14 @@ void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& fra
 // was, but after Tab or an arrow key brought it there.
 class FocusShown {
 public:
+    // `tabbedOnly`: shown only where Tab brought the focus, not where the app put it (a page's
+    // scroll area given the focus as the page opens, which a mouse user would see framed).
+    explicit FocusShown(bool tabbedOnly = false) : tabbedOnly_(tabbedOnly) {}
     void focusIn(const QFocusEvent& event);
     bool operator()(const QWidget& control) const;
 
 private:
+    bool tabbedOnly_ = false;
     bool shown_ = false;
 };
 
@@ -28,7 +32,7 @@ private:
 // children): laid over the whole of `control` inside it, taking no clicks and read by no one.
 class FocusMarkOver final : public QWidget {
 public:
-    FocusMarkOver(QWidget& control, double radius);
+    FocusMarkOver(QWidget& control, double radius, bool tabbedOnly = false);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,11 +15,12 @@ void nameScrollStop(QScrollArea& area, const QString& heardAs)
 {
     // The accessibility traits read a named scroll area as a pane.
     area.setAccessibleName(heardAs);
-    // Tab stops on it as on any control, so it shows the focus mark when the keyboard is there.
+    // Tab stops on it as on any control, so it shows the focus mark when Tab brings the keyboard
+    // there; the focus a page puts on it as it opens is not framed.
     const QObjectList children = area.children();
     if (std::none_of(children.begin(), children.end(),
                      [](const QObject* child) { return dynamic_cast<const FocusMarkOver*>(child) != nullptr; }))
-        new FocusMarkOver(area, 6);
+        new FocusMarkOver(area, 6, true);
 }
 
 void setScrolledContent(QScrollArea& area, QWidget* content, const QString& heardAs)

@@ -1,8 +1,10 @@
 #include "Kestrove/Controls/ScrolledContent.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -68,6 +70,35 @@ TEST(ScrolledContentTest, AStopIsHeardAsAPaneNamedForWhatItHoldsWithItsContentIn
         EXPECT_GE(stop->indexOfChild(QAccessible::queryAccessibleInterface(area->viewport())), 0);
         EXPECT_FALSE(content->autoFillBackground()) << "the page's own ground shows through";
         EXPECT_FALSE(area->viewport()->autoFillBackground());
+    }
+}
+
+// A page's scroll area is framed where Tab brings the keyboard to it, not where the page puts the
+// focus on it as it opens, which a mouse user would see as a frame round the whole page.
+TEST(ScrolledContentTest, AStopIsFramedOnlyWhereTabBringsTheKeyboard)
+{
+    QWidget window;
+    auto* area = new QScrollArea(&window);
+    area->setFocusPolicy(Qt::StrongFocus);
+    app::setScrolledContent(*area, new QWidget, QStringLiteral("Setup"));
+    area->setGeometry(0, 0, 300, 200);
+    window.resize(300, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    const struct {
+        Qt::FocusReason reason;
+        bool framed;
+    } ways[] = {{Qt::OtherFocusReason, false},
+                {Qt::MouseFocusReason, false},
+                {Qt::TabFocusReason, true},
+                {Qt::BacktabFocusReason, true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.reason);
+        area->clearFocus();
+        area->setFocus(way.reason);
+        ASSERT_TRUE(area->hasFocus());
+        EXPECT_EQ(drawsFocusMark(*area), way.framed);
     }
 }
 

@@ -1,8 +1,6 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/FieldFrame.h"
-#include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -995,11 +993,15 @@ private:
             QWidget& frame = framing(*stop, stops);
             if (QWidget* now = window_.focusWidget()) now->clearFocus();
             const QImage away = drawnAround(frame);
+            const std::vector<const app::ControlFade*> looks = looksAround(frame);
+            std::set<const app::ControlFade*> runningBefore;
+            for (const app::ControlFade* fade : looks)
+                if (fade->running()) runningBefore.insert(fade);
             stop->setFocus(Qt::TabFocusReason);
             if (!stop->hasFocus()) continue;
             const QImage marked = drawnAround(frame);
             if (stop == before) markedBefore = asItWas != away;
-            if (marked == away && !ringsAsFocused(frame))
+            if (marked == away && !markFadingIn(looks, runningBefore))
                 add(AuditFault::focusNotMarked, *stop, auditWhereMade(stop));
         }
         if (QWidget* now = window_.focusWidget()) now->clearFocus();
@@ -1041,15 +1043,24 @@ private:
         return *frame;
     }
 
-    // A field's frame that took its focused look: its ring, fading in as the focus comes, is the
-    // mark, not yet drawn in the frame the focus arrives in.
-    static bool ringsAsFocused(const QWidget& frame)
+    // The fades of the looks that `frame` and its holder draw (a field's ring, a body).
+    static std::vector<const app::ControlFade*> looksAround(const QWidget& frame)
     {
-        for (const QWidget* at = &frame; at && !at->isWindow(); at = at->parentWidget()) {
-            if (const auto* field = dynamic_cast<const app::FieldFrame*>(at)) return field->focused();
-            if (const auto* field = dynamic_cast<const app::KestroveTextField*>(at)) return field->focused();
-        }
-        return false;
+        std::vector<const app::ControlFade*> fades;
+        for (const QWidget* owner : {&frame, static_cast<const QWidget*>(frame.parentWidget())})
+            for (const QObject* held : owner ? owner->children() : QObjectList())
+                if (const auto* fade = dynamic_cast<const app::ControlFade*>(held)) fades.push_back(fade);
+        return fades;
+    }
+
+    // Whether a look about the stop set off as the focus came: a field's ring fading in is its
+    // mark, not yet drawn in the frame the focus arrives in.
+    static bool markFadingIn(const std::vector<const app::ControlFade*>& fades,
+                             const std::set<const app::ControlFade*>& runningBefore)
+    {
+        return std::any_of(fades.begin(), fades.end(), [&](const app::ControlFade* fade) {
+            return fade->running() && !runningBefore.contains(fade);
+        });
     }
 
     // What `view` and a small margin about it look like, as its parent draws them.
