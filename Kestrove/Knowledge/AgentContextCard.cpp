@@ -75,7 +75,7 @@ TokenBudgetBar::TokenBudgetBar(std::int64_t used, std::int64_t budget, double he
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText, qt(Copy::AgentContext::tokensValue(used_, budget_)));
 }
 
-void TokenBudgetBar::setValues(std::int64_t used, std::int64_t budget)
+void TokenBudgetBar::setValues(std::int64_t used, std::int64_t budget, bool slides)
 {
     if (used == used_ && budget == budget_) return;
     const bool usedChanged = used != used_;
@@ -83,7 +83,7 @@ void TokenBudgetBar::setValues(std::int64_t used, std::int64_t budget)
     budget_ = budget;
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText, qt(Copy::AgentContext::tokensValue(used_, budget_)));
     const double target = tokenBudgetFraction(used_, budget_);
-    if (!usedChanged) {
+    if (!usedChanged || !slides) {
         shown_ = target;
         update();
         return;
@@ -284,7 +284,8 @@ void AgentContextCard::refresh()
     const ContextPack* shown = pack();
     if (shown) {
         const auto face = agentContextCardFace(*shown, platform::userLocale());
-        bar_->setValues(shown->context.estimatedTokens, shown->context.budgetTokens);
+        // The first pack's bar fades in with the content at its share rather than filling from empty.
+        bar_->setValues(shown->context.estimatedTokens, shown->context.budgetTokens, shownLoaded_ == true);
         bar_->setToolTip(qt(face.barHelp));
         summary_->setText(qt(face.summary));
     }

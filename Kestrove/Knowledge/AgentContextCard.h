@@ -60,7 +60,8 @@ class TokenBudgetBar final : public QWidget {
 public:
     TokenBudgetBar(std::int64_t used, std::int64_t budget, double height, QWidget* parent = nullptr);
 
-    void setValues(std::int64_t used, std::int64_t budget);
+    // `slides` false draws the new share at once, for values the user has not seen the bar without.
+    void setValues(std::int64_t used, std::int64_t budget, bool slides = true);
     std::int64_t used() const noexcept { return used_; }
     std::int64_t budget() const noexcept { return budget_; }
     // The share drawn now (between two values while the fill slides).

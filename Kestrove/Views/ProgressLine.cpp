@@ -30,12 +30,17 @@ void fillProgressCapsule(QPainter& painter, const QRectF& rect, const QColor& co
 
 double progressFillWidth(double done, std::int64_t total, double width)
 {
+    return width * progressFillShare(done, total);
+}
+
+double progressFillShare(double done, std::int64_t total)
+{
     if (total == 0) return 0;
-    return width * done / static_cast<double>(total);
+    return done / static_cast<double>(total);
 }
 
 ProgressLine::ProgressLine(ProgressLineInput input, QWidget* parent)
-    : QWidget(parent), input_(std::move(input)), shown_(static_cast<double>(input_.done))
+    : QWidget(parent), input_(std::move(input)), shown_(progressFillShare(static_cast<double>(input_.done), input_.total))
 {
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -56,7 +61,7 @@ void ProgressLine::apply(ProgressLineInput input)
     input_ = std::move(input);
     setAccessibleName(qt(Copy::Plan::progressSpoken(input_.done, input_.total, input_.noun)));
     if (glide_) glide_->stop();
-    const double to = static_cast<double>(input_.done);
+    const double to = progressFillShare(static_cast<double>(input_.done), input_.total);
     // The fill glides on the list curve; Reduce Motion leaves the glide out.
     if (from == to || reducesMotion()) {
         shown_ = to;
@@ -83,8 +88,8 @@ void ProgressLine::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar(0, 0, width(), barHeight);
     fillProgressCapsule(painter, bar, resolve(Tokens::Palette::hover, *this));
-    const double done = glide_ && glide_->state() == QAbstractAnimation::Running ? glide_->currentValue().toDouble() : shown_;
-    fillProgressCapsule(painter, QRectF(0, 0, progressFillWidth(done, input_.total, width()), barHeight),
+    const double share = glide_ && glide_->state() == QAbstractAnimation::Running ? glide_->currentValue().toDouble() : shown_;
+    fillProgressCapsule(painter, QRectF(0, 0, width() * share, barHeight),
                         resolve(input_.tint, *this));
 }
 

@@ -25,6 +25,8 @@ struct ProgressLineInput {
 
 // The fill's width in a bar `width` wide: none for no total, and not clamped to the bar.
 double progressFillWidth(double done, std::int64_t total, double width);
+// The share of the bar filled: none for no total.
+double progressFillShare(double done, std::int64_t total);
 
 class ProgressLine final : public QWidget {
 public:
@@ -32,14 +34,15 @@ public:
 
     explicit ProgressLine(ProgressLineInput input, QWidget* parent = nullptr);
 
-    // A new done count glides there.
+    // The fill glides to the new count's share of the bar (not to the count: with the total
+    // changed too, "2 of 4" to "3 of 6" stays put rather than dipping to a third first).
     void apply(ProgressLineInput input);
     const ProgressLineInput& input() const noexcept { return input_; }
     // `text` shows the counts this line says with what they count ("2 of 5 done" beside "2 of 5
     // Checklist Steps done"): it is not read while the line shows, so the counts are heard once.
     void saysCountsOf(QWidget& text);
-    // The done count drawn now, between the old and the new one while the fill glides.
-    double shownDone() const noexcept { return shown_; }
+    // The share of the bar drawn filled now, between the old and the new one while the fill glides.
+    double shownShare() const noexcept { return shown_; }
 
     QSize sizeHint() const override;
 

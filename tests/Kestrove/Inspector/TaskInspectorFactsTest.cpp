@@ -190,10 +190,10 @@ TEST_F(TaskInspectorFactsTest, MaintenanceChangesPlayInTheCounterAndTheFill)
         return std::any_of(cells.begin(), cells.end(), [](const app::FlapCell* cell) { return cell->isFlipping(); });
     };
     EXPECT_TRUE(flipping()) << "the digits flip";
-    std::vector<double> done{progress->shownDone()};
+    std::vector<double> done{progress->shownShare()};
     for (int frame = 0; frame < 30; ++frame) {
         playFrame(*executor, animations, 16ms);
-        done.push_back(progress->shownDone());
+        done.push_back(progress->shownShare());
     }
     EXPECT_TRUE(glidesAlong(done)) << ::testing::PrintToString(done);
     EXPECT_GT(done[5], 0);

@@ -124,6 +124,7 @@ TEST_F(AgentContextCardTest, LoadsPerUpdatedAtAndDropsTheAnswerOfAReplacedLoad)
     EXPECT_TRUE(card.loadingRow()->isHidden());
     EXPECT_FALSE(card.content()->isHidden());
     EXPECT_EQ(card.budgetBar()->used(), 1240);
+    EXPECT_DOUBLE_EQ(card.budgetBar()->shownFraction(), 1240.0 / 8000) << "fades in at its share, not filling";
     // The loading row fades out where it stood as the loaded content fades in, on the settle motion.
     QPointer<QWidget> loadingGoing = leavingPicture(card);
     ASSERT_TRUE(loadingGoing);
@@ -158,6 +159,9 @@ TEST_F(AgentContextCardTest, LoadsPerUpdatedAtAndDropsTheAnswerOfAReplacedLoad)
     ASSERT_TRUE(transport->respondAt(1, HTTPResponse{200, encodeJSON(cardPack(3000, 8000))}));
     run();
     EXPECT_EQ(card.budgetBar()->used(), 3000);
+    EXPECT_LT(card.budgetBar()->shownFraction(), 3000.0 / 8000) << "a later change slides";
+    stepMotions(card, 1);
+    EXPECT_DOUBLE_EQ(card.budgetBar()->shownFraction(), 3000.0 / 8000);
     ASSERT_TRUE(answerLoad(cardPack(2000, 8000)));
     EXPECT_EQ(model->store()->contextPacks().at(4201).context.estimatedTokens, 3000)
         << "the late answer of the replaced load is dropped";
