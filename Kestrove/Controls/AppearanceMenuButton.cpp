@@ -5,6 +5,10 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+
 namespace kestrove::app {
 
 AppearanceMenuButton::AppearanceMenuButton(const QString& toolTip, const QString& accessibleName, QWidget* parent)
@@ -20,10 +24,25 @@ AppearanceMenuButton::AppearanceMenuButton(const QString& toolTip, const QString
     followAppearance();
 }
 
+void AppearanceMenuButton::setInkOpacity(double opacity)
+{
+    if (opacity == inkOpacity_) return;
+    inkOpacity_ = opacity;
+    update();
+}
+
 void AppearanceMenuButton::paintEvent(QPaintEvent* event)
 {
     followAppearance();
-    QToolButton::paintEvent(event);
+    if (inkOpacity_ >= 1) {
+        QToolButton::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setOpacity(inkOpacity_);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, this);
 }
 
 void AppearanceMenuButton::followAppearance()

@@ -15,6 +15,11 @@ class AppearanceMenuButton final : public QToolButton {
 public:
     AppearanceMenuButton(const QString& toolTip, const QString& accessibleName, QWidget* parent);
 
+    // Draws the button this much faded, in its own paint: an effect of its own would not be drawn
+    // inside a row that moves or fades through the app's effect.
+    void setInkOpacity(double opacity);
+    double inkOpacity() const noexcept { return inkOpacity_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -22,6 +27,7 @@ private:
     void followAppearance();
 
     std::optional<Appearance> inkDrawnIn_;
+    double inkOpacity_ = 1;
 };
 
 } // namespace kestrove::app

@@ -136,7 +136,12 @@ void SegmentedControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     place();
-    glide_->stop();
+    // A resize while the selection glides (a sheet laying the control out anew within its own
+    // change) sends the glide on to the segment's new place rather than ending it there.
+    if (glide_->state() == QAbstractAnimation::Running) {
+        glide_->setEndValue(selectionTarget());
+        return;
+    }
     selection_ = selectionTarget();
 }
 

@@ -26,6 +26,8 @@ public:
     void setSelected(int index);
     QAbstractButton* segment(int index) const;
     int count() const noexcept { return static_cast<int>(segments_.size()); }
+    // Where the selection is drawn now, between two segments while it glides.
+    QRectF shownSelection() const noexcept { return selection_; }
     // Spread over the width it is given, segments sharing it alike; otherwise its natural width.
     void setExpanding(bool expanding);
 

@@ -10,7 +10,6 @@
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Design/Tokens.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -54,14 +53,12 @@ protected:
 QToolButton* cardRowMenuButton(const std::string& tooltip, const std::string& accessibleName, QWidget* parent)
 {
     auto* button = new AppearanceMenuButton(qt(tooltip), qt(accessibleName), parent);
-    auto* opacity = new QGraphicsOpacityEffect(button);
-    opacity->setOpacity(0.55);
-    button->setGraphicsEffect(opacity);
+    button->setInkOpacity(0.55);
     // The opacity follows the row's hover over the hover motion.
     auto fade = std::make_shared<HoverFade*>(nullptr);
-    QPointer<QGraphicsOpacityEffect> effect(opacity);
-    *fade = new HoverFade(button, [effect, fade] {
-        if (effect && *fade) effect->setOpacity(0.55 + 0.45 * (*fade)->level());
+    QPointer<AppearanceMenuButton> faded(button);
+    *fade = new HoverFade(button, [faded, fade] {
+        if (faded && *fade) faded->setInkOpacity(0.55 + 0.45 * (*fade)->level());
     });
     (*fade)->setObjectName(QStringLiteral("cardRowHover"));
     return button;

@@ -1,3 +1,4 @@
+#include "Kestrove/Controls/AppearanceMenuButton.h"
 #include "Kestrove/Controls/InlineValueField.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -18,7 +19,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
-#include <QGraphicsOpacityEffect>
 #include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -338,30 +338,79 @@ TEST_F(FieldsCardTest, AnOptionsFormerNameFadesAsItsFieldMakesRoom)
     }
 }
 
+// An option row that glides to its new place draws its menu button on the way, as it does at rest.
+TEST_F(FieldsCardTest, AnOptionMovingToItsNewPlaceKeepsItsMenuButtonDrawn)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    auto* fields = open(ProjectRole::lead);
+    ASSERT_TRUE(fields);
+    fields->rows().at(0)->rowMenu()->actions().at(0)->trigger();
+    auto* options = editor();
+    ASSERT_TRUE(options);
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    ASSERT_EQ(options->optionFields().size(), 3U);
+    // Pixels of the button's ellipsis: unlike the row's ground at the button's corner.
+    const auto inkIn = [](const QImage& picture, const QRect& area) {
+        const QRect inside = area & picture.rect();
+        if (inside.isEmpty()) return 0;
+        const QColor ground = picture.pixelColor(inside.topLeft());
+        int ink = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QColor at = picture.pixelColor(x, y);
+                if (std::abs(at.red() - ground.red()) + std::abs(at.green() - ground.green()) +
+                        std::abs(at.blue() - ground.blue()) > 60)
+                    ++ink;
+            }
+        return ink;
+    };
+    const auto buttonOf = [](QWidget* row) { return row->findChild<app::AppearanceMenuButton*>(); };
+    const auto drawnButton = [&](QWidget* row) {
+        QWidget* button = buttonOf(row);
+        return QRect(drawnPart(*row).drawn.topLeft() + button->pos(), button->size());
+    };
+    QWidget* first = options->optionFields().at(0)->parentWidget();
+    ASSERT_TRUE(buttonOf(first));
+    const int atRest = inkIn(options->window()->grab().toImage(), drawnButton(first));
+    ASSERT_GT(atRest, 0);
+    const auto id = options->input().options.options.at(0).id;
+    int shifted = 0;
+    const auto findings = watchChange(*options, *executor, [&] { options->moveOption(id, 1); }, [&] {
+        const QImage picture = options->window()->grab().toImage();
+        for (QLineEdit* field : options->optionFields()) {
+            QWidget* row = field->parentWidget();
+            if (app::motionLookOf(*row).offset.isNull()) continue;
+            ++shifted;
+            EXPECT_GT(inkIn(picture, drawnButton(row)), atRest / 2) << field->text().toStdString();
+        }
+    });
+    EXPECT_EQ(findings, std::vector<std::string>{});
+    EXPECT_GT(shifted, 0) << "the rows glide";
+}
+
 TEST_F(FieldsCardTest, ARowsMenuComesToFullOpacityOverTheHoverMotion)
 {
     auto* fields = open(ProjectRole::lead);
     ASSERT_TRUE(fields);
     auto* row = fields->rows().at(0);
-    auto* menu = qobject_cast<QToolButton*>(row->rowMenu()->parentWidget());
+    auto* menu = dynamic_cast<app::AppearanceMenuButton*>(row->rowMenu()->parentWidget());
     ASSERT_TRUE(menu);
-    auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(menu->graphicsEffect());
-    ASSERT_TRUE(opacity);
-    EXPECT_DOUBLE_EQ(opacity->opacity(), 0.55);
+    const auto* opacity = menu;
+    EXPECT_DOUBLE_EQ(opacity->inkOpacity(), 0.55);
     EXPECT_FALSE(row->nameField()->showsHoverOutline());
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(row, &enter);
     EXPECT_EQ(runningDurations(*menu), std::vector<int>{120});
     EXPECT_TRUE(row->nameField()->showsHoverOutline()) << "the pointer anywhere on the row outlines its name";
     stepMotions(*menu, 0.5);
-    EXPECT_GT(opacity->opacity(), 0.55);
-    EXPECT_LT(opacity->opacity(), 1);
+    EXPECT_GT(opacity->inkOpacity(), 0.55);
+    EXPECT_LT(opacity->inkOpacity(), 1);
     stepMotions(*menu, 1);
-    EXPECT_DOUBLE_EQ(opacity->opacity(), 1);
+    EXPECT_DOUBLE_EQ(opacity->inkOpacity(), 1);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(row, &leave);
     stepMotions(*menu, 1);
-    EXPECT_DOUBLE_EQ(opacity->opacity(), 0.55);
+    EXPECT_DOUBLE_EQ(opacity->inkOpacity(), 0.55);
     EXPECT_FALSE(row->nameField()->showsHoverOutline());
 }
 
