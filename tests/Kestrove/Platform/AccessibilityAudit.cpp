@@ -988,7 +988,8 @@ private:
         bool markedBefore = false;
         std::set<QWidget*> drawn;
         for (QWidget* stop : reached) {
-            if (underModal(modal, *stop) || !stop->isVisible() || drawnInMotion(*stop) || !drawn.insert(stop).second)
+            if (underModal(modal, *stop) || !stop->isVisible() || drawnInMotion(*stop) || !wholeInItsHolders(*stop) ||
+                !drawn.insert(stop).second)
                 continue;
             QWidget& frame = framing(*stop, stops);
             if (QWidget* now = window_.focusWidget()) now->clearFocus();
@@ -1016,6 +1017,20 @@ private:
 
     // Whether `view` is drawn through a picture that fades or slides in or out, held as it was as
     // the motion began: it is judged once it rests.
+    // A stop its holders cut (a toolbar's button past the toolbar's edge while the page's column
+    // glides to its width) is not all drawn: its mark is judged where it is seen whole.
+    static bool wholeInItsHolders(const QWidget& view)
+    {
+        QRect own(QPoint(), view.size());
+        for (const QWidget* at = &view; at->parentWidget() && !at->isWindow(); at = at->parentWidget()) {
+            own.translate(at->pos());
+            // In each holder's room, the stop itself, not the holder between (a scrolled list's
+            // content reaches past its viewport).
+            if (!at->parentWidget()->rect().contains(own)) return false;
+        }
+        return true;
+    }
+
     static bool drawnInMotion(const QWidget& view)
     {
         for (const QWidget* at = &view; at != nullptr; at = at->parentWidget())
