@@ -112,6 +112,9 @@ bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to, QWidget* resti
 {
     if (!holdsFocus(going)) return false;
     passFocusOn(going, to, 0, restingOn);
+    // Nothing took it: it goes nowhere, quietly, rather than being left to Qt to throw on as the
+    // view goes, as Tab would.
+    if (holdsFocus(going)) letGoOfFocus(going);
     return true;
 }
 

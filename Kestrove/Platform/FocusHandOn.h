@@ -30,8 +30,9 @@ bool holdsFocus(const QWidget& view);
 void passFocusOn(QWidget& going, const std::vector<QWidget*>& to, std::size_t place = 0,
                  QWidget* restingOn = nullptr);
 
-// For a view about to be hidden or deleted: when the focus is in it, passes it on as above. Called
-// before the view goes, since Qt would clear the focus or move it on by itself. Says whether it did.
+// For a view about to be hidden or deleted: when the focus is in it, passes it on as above, else
+// lets go of it (below). Called before the view goes, since Qt would clear the focus or move it on
+// by itself. Says whether it held the focus.
 bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to = {}, QWidget* restingOn = nullptr);
 
 // For a view about to go whose heir is made only after it went: takes the focus from it now, so
