@@ -5,12 +5,23 @@
 // reader hears nothing. The focus is handed on instead, to the place a user expects, else to what
 // follows the control in the Tab order.
 
+#include <Qt>
+
 #include <cstddef>
 #include <vector>
 
 class QWidget;
 
 namespace kestrove::app {
+
+// Whether the keyboard brought the focus to where it is (Tab, Shift-Tab, a shortcut), or the app
+// moved on a focus that it brought; not after a click, nor once a screen came with the focus.
+bool focusCameByKeyboard();
+// A screen that replaces another gives the keyboard as a window that opens does: unmarked.
+void focusCameWithScreen();
+// The reason the app gives the focus with when it moves it on: one the focus mark shows for only
+// when the focus it moves on came by the keyboard.
+Qt::FocusReason movedFocusReason();
 
 // Whether Tab can give `widget` the focus now.
 bool takesFocus(const QWidget& widget);

@@ -242,7 +242,8 @@ void RootView::landFocus(QWidget& leaving, QWidget& entering)
         letGoOfFocus(leaving);
         return;
     }
-    stops.front()->setFocus(Qt::ActiveWindowFocusReason);
+    focusCameWithScreen();
+    stops.front()->setFocus(movedFocusReason());
 }
 
 QWidget* RootView::makeScreen(RootScreen screen)

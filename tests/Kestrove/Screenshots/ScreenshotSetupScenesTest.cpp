@@ -133,7 +133,8 @@ TEST_F(ScreenshotSetupStagingTest, TwoPassesWriteEverySetupStopAndEndOnTheWorksp
 
 // Staged as the dark pass stages it, with the keyboard on the workspace as the scenes before leave
 // it: the screen that comes takes the keyboard without the focus mark, which only the keyboard
-// brings: neither the setup page's scroll area nor, back on the workspace, its first control.
+// brings, and each stop's page as the journey moves on: neither the setup page's scroll area nor a
+// page's control shows it, nor, back on the workspace, its first control.
 TEST_F(ScreenshotSetupStagingTest, TheScreenThatComesTakesTheKeyboardWithoutTheFocusMark)
 {
     start(model->store()->loadProjects());
@@ -144,10 +145,11 @@ TEST_F(ScreenshotSetupStagingTest, TheScreenThatComesTakesTheKeyboardWithoutTheF
     ASSERT_TRUE(keyboardTo(*stops.back()));
     std::vector<std::string> marked;
     app::setScreenshotWitness([&marked](QWidget& window, const std::string& name) {
-        if (name.rfind("20-setup-1-", 0) != 0) return;
         for (auto* view : window.findChildren<QWidget*>())
             if (auto* mark = dynamic_cast<app::FocusMarkOver*>(view); mark && mark->isVisible())
-                marked.push_back(mark->parent()->objectName().toStdString());
+                marked.push_back(name + " " + mark->parent()->objectName().toStdString());
+        if (QWidget* focused = QApplication::focusWidget(); focused && drawsFocusMark(*focused))
+            marked.push_back(name + " " + focused->objectName().toStdString());
     });
     play(app::stageSetupScreens(darkPass));
     app::setScreenshotWitness({});
