@@ -76,11 +76,6 @@ void watchFocus()
 
 Q_COREAPP_STARTUP_FUNCTION(watchFocus)
 
-bool focusCameByKeyboard()
-{
-    return focusByKeyboard();
-}
-
 void focusCameWithScreen()
 {
     focusByKeyboard() = false;

@@ -14,14 +14,12 @@ class QWidget;
 
 namespace kestrove::app {
 
-// Whether the keyboard brought the focus to where it is (Tab, Shift-Tab, a shortcut), or the app
-// moved on a focus that it brought; not after a click, nor once a screen came with the focus.
-bool focusCameByKeyboard();
+// The reason the app gives the focus with when it moves it on: one the focus mark shows for only
+// when the keyboard brought the focus it moves on (Tab, Shift-Tab, a shortcut, or the app moving on
+// such a focus), not after a click, nor once a screen came with the focus.
+Qt::FocusReason movedFocusReason();
 // A screen that replaces another gives the keyboard as a window that opens does: unmarked.
 void focusCameWithScreen();
-// The reason the app gives the focus with when it moves it on: one the focus mark shows for only
-// when the focus it moves on came by the keyboard.
-Qt::FocusReason movedFocusReason();
 
 // Whether Tab can give `widget` the focus now.
 bool takesFocus(const QWidget& widget);
