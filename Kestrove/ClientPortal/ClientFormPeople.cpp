@@ -233,8 +233,9 @@ void ClientFormPeople::refresh()
     const auto calendar = form_.model() ? form_.model()->calendar() : platform::Calendar::utc();
     const auto face = clientPeopleFace(form_.project(), form_.concourse(), form_.state(), company, now, calendar);
     title_->setText(qt(face.title));
-    // Its role gone, the keyboard stays with the people it was in, not thrown on down the form.
-    if (!face.inviteShown) handOnFocus(*invite_, {}, this);
+    // Its role gone, the keyboard goes on to the next control: the people's group, unnamed, would
+    // be heard as nothing.
+    if (!face.inviteShown) handOnFocus(*invite_);
     invite_->setVisible(face.inviteShown);
     footnote_->setVisible(face.footnote.has_value());
     if (face.footnote) footnote_->setText(qt(*face.footnote));

@@ -331,14 +331,19 @@ void ClientProjects::setProjects(const std::vector<ConcourseProject>& projects)
     }
     for (auto& [id, row] : kept) {
         // The keyboard on a leaving row goes to the same control of the row now in its place, else
-        // of the one above, else on to Turn off: the table is left where the user was in it.
+        // of the one above, else on to Turn off: the table is left where the user was in it. Its
+        // place is in the list as it will stand: after the rows above it that stay.
         const auto at = std::size_t(std::find(rowList_.begin(), rowList_.end(), row) - rowList_.begin());
         if (holdsFocus(*row)) {
+            std::size_t stands = 0;
+            for (std::size_t above = 0; above < at; ++above)
+                if (const auto stays = std::find(next.begin(), next.end(), rowList_[above]); stays != next.end())
+                    stands = std::size_t(stays - next.begin()) + 1;
             const std::vector<QWidget*> controls = focusablesIn(*row);
             const auto place = std::size_t(std::find(controls.begin(), controls.end(), row->window()->focusWidget()) -
                                            controls.begin());
             std::vector<QWidget*> heirs;
-            for (const std::size_t near : {at, at - 1})
+            for (const std::size_t near : {stands, stands - 1})
                 if (near < next.size()) heirs.push_back(next[near]);
             heirs.push_back(turnOff_);
             passFocusOn(*row, heirs, place);

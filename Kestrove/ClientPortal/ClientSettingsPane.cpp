@@ -111,8 +111,9 @@ void ConcourseOffNotice::refresh()
     const auto company = model_ && model_->store() ? model_->store()->currentCompany() : std::nullopt;
     const auto face = concourseOffNoticeFace(company);
     title_->setText(qt(face.title));
-    // No longer an admin: the keyboard rests on the notice, the next Tab going on from it.
-    if (!face.opensSettings) handOnFocus(*openSettings_, {}, this);
+    // No longer an admin: the keyboard goes on to the next control; the notice, unnamed, would be
+    // heard as nothing.
+    if (!face.opensSettings) handOnFocus(*openSettings_);
     openSettings_->setVisible(face.opensSettings);
 }
 

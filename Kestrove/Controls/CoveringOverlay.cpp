@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/CoveringOverlay.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/TabOrder.h"
 
 #include <QAccessible>
@@ -99,7 +100,7 @@ void CoveringOverlay::giveFocusBack()
     if (focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled())
         focusBefore_->setFocus(Qt::OtherFocusReason);
     else
-        focused->clearFocus();
+        letGoOfFocus(*this); // quietly, not telling the overlay's control once more
 }
 
 void CoveringOverlay::coverSiblings()

@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
@@ -147,7 +148,8 @@ bool InlineValueField::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             editing_.escape();
             showDraft();
-            edit_->clearFocus();
+            // Given up quietly: Qt would tell the field as focused once more as it clears.
+            letGoOfFocus(*edit_);
             // Losing focus commits the restored text (nothing when it is the value).
             focusChanged(false);
             return true;

@@ -83,7 +83,7 @@ void keyedRowsHoldFocus(QWidget& row)
     QWidget* focused = row.window()->focusWidget();
     if (!focused || (focused != &row && !row.isAncestorOf(focused))) return;
     if (!keyedRowsMarkerOf<KeyedRowsHeldFocus>(*focused)) new KeyedRowsHeldFocus(*focused, focused->hasFocus());
-    focused->clearFocus();
+    letGoOfFocus(row);
 }
 
 // A row that comes back takes the focus again when nothing else in its window took it meanwhile;

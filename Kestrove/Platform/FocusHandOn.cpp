@@ -3,6 +3,8 @@
 #include "Kestrove/Platform/TabOrder.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -41,7 +43,49 @@ void tellAllButTheClearedFocus(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(current);
 }
 
+bool& focusByKeyboard()
+{
+    static bool byKeyboard = false;
+    return byKeyboard;
+}
+
+// How the focus came where it is, watched over the whole application from its start. A focus the
+// app gives leaves it as it was: the app moving on what the keyboard brought.
+class FocusWatch final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+                focusByKeyboard() = true;
+            else if (reason == Qt::MouseFocusReason)
+                focusByKeyboard() = false;
+        }
+        return false;
+    }
+};
+
+void watchFocus()
+{
+    QCoreApplication::instance()->installEventFilter(new FocusWatch(QCoreApplication::instance()));
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchFocus)
+
+void focusCameWithScreen()
+{
+    focusByKeyboard() = false;
+}
+
+Qt::FocusReason movedFocusReason()
+{
+    // A window's focus given back leaves the focus mark as it was: none on a control just shown.
+    return focusByKeyboard() ? Qt::OtherFocusReason : Qt::ActiveWindowFocusReason;
+}
 
 bool takesFocus(const QWidget& widget)
 {
@@ -112,6 +156,9 @@ bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to, QWidget* resti
 {
     if (!holdsFocus(going)) return false;
     passFocusOn(going, to, 0, restingOn);
+    // Nothing took it: it goes nowhere, quietly, rather than being left to Qt to throw on as the
+    // view goes, as Tab would.
+    if (holdsFocus(going)) letGoOfFocus(going);
     return true;
 }
 

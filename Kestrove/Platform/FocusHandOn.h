@@ -5,12 +5,21 @@
 // reader hears nothing. The focus is handed on instead, to the place a user expects, else to what
 // follows the control in the Tab order.
 
+#include <Qt>
+
 #include <cstddef>
 #include <vector>
 
 class QWidget;
 
 namespace kestrove::app {
+
+// The reason the app gives the focus with when it moves it on: one the focus mark shows for only
+// when the keyboard brought the focus it moves on (Tab, Shift-Tab, a shortcut, or the app moving on
+// such a focus), not after a click, nor once a screen came with the focus.
+Qt::FocusReason movedFocusReason();
+// A screen that replaces another gives the keyboard as a window that opens does: unmarked.
+void focusCameWithScreen();
 
 // Whether Tab can give `widget` the focus now.
 bool takesFocus(const QWidget& widget);
@@ -30,8 +39,9 @@ bool holdsFocus(const QWidget& view);
 void passFocusOn(QWidget& going, const std::vector<QWidget*>& to, std::size_t place = 0,
                  QWidget* restingOn = nullptr);
 
-// For a view about to be hidden or deleted: when the focus is in it, passes it on as above. Called
-// before the view goes, since Qt would clear the focus or move it on by itself. Says whether it did.
+// For a view about to be hidden or deleted: when the focus is in it, passes it on as above, else
+// lets go of it (below). Called before the view goes, since Qt would clear the focus or move it on
+// by itself. Says whether it held the focus.
 bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to = {}, QWidget* restingOn = nullptr);
 
 // For a view about to go whose heir is made only after it went: takes the focus from it now, so

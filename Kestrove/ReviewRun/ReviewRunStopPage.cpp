@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/Appearance.h"
@@ -453,7 +454,8 @@ void ReviewRunStopPage::focusNote()
         if (QWidget* focus = QApplication::focusWidget();
             qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QLineEdit*>(focus))
             return;
-        page->note_->clearFocus();
+        // Off (quietly, if it still holds the window's keyboard) and on again once settled.
+        letGoOfFocus(*page->note_);
         page->focusTimer_ = executor->postAfter(std::chrono::milliseconds(20), [page] {
             if (page) page->note_->setFocus(Qt::OtherFocusReason);
         });

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
@@ -176,7 +177,8 @@ void RailRow::showRow()
     // hears it as the one chosen. Only the keyboard passes it by, as it passes the rows it cannot open.
     setEnabled(row_.canOpen || row_.isCurrent);
     setFocusPolicy(row_.isCurrent ? Qt::NoFocus : Qt::StrongFocus);
-    if (row_.isCurrent && window()->focusWidget() == this && !focusNextChild()) clearFocus();
+    // On to what follows, as the app hands the keyboard on: Qt's own move would pass for a Tab.
+    if (row_.isCurrent) handOnFocus(*this);
     setCursor(row_.canOpen ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAccessibleName(qt(railRowLabel(row_)));
     AccessibleActions::on(*this)

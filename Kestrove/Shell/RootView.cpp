@@ -8,6 +8,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Company/GuestsSheet.h"
 #include "Kestrove/Company/InviteSheet.h"
 #include "Kestrove/History/WeekSignSheet.h"
@@ -215,6 +216,7 @@ void RootView::showScreen(bool animated)
     if (commandBar_) commandBar_->raise();
     if (imageViewer_) imageViewer_->raise();
     if (!leaving) return;
+    landFocus(*leaving, *current_);
     // A screen whose fade-in has not begun was never seen: the next takes its place in the fade,
     // at once, as the journey does when it begins with the workspace a new account enters.
     if (animated && motionLookOf(*leaving).opacity <= 0) {
@@ -227,6 +229,21 @@ void RootView::showScreen(bool animated)
         leaving->hide();
         leaving->deleteLater();
     }
+}
+
+void RootView::landFocus(QWidget& leaving, QWidget& entering)
+{
+    if (!holdsFocus(leaving) || holdsFocus(entering)) return;
+    // The screen that comes takes the keyboard as a window that opens does, at its first control,
+    // unmarked: it came with the screen, not by Tab. Qt would move it on as the old screen hides,
+    // as Tab would, and the control it reached would show the focus mark.
+    const std::vector<QWidget*> stops = focusablesIn(entering);
+    if (stops.empty()) {
+        letGoOfFocus(leaving);
+        return;
+    }
+    focusCameWithScreen();
+    stops.front()->setFocus(movedFocusReason());
 }
 
 QWidget* RootView::makeScreen(RootScreen screen)
@@ -256,7 +273,7 @@ void RootView::crossFade(QWidget* leaving, QWidget* entering)
     snapshot->setObjectName(QStringLiteral("leavingScreen"));
     snapshot->stackUnder(entering);
     snapshot->show();
-    leaving->clearFocus();
+    letGoOfFocus(*leaving);
     leaving->hide();
     leaving->deleteLater();
     auto* out = new QVariantAnimation(snapshot);

@@ -81,6 +81,8 @@ protected:
 
 private:
     void showScreen(bool animated);
+    // The keyboard in the leaving screen goes to the entering one.
+    static void landFocus(QWidget& leaving, QWidget& entering);
     QWidget* makeScreen(RootScreen screen);
     void crossFade(QWidget* leaving, QWidget* entering);
     void fadeIn(QWidget& entering, const Animation& animation);

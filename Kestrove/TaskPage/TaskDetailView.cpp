@@ -744,6 +744,9 @@ void TaskDetailView::applyInspector()
     presentedShown_ = presented;
     auto& column = static_cast<TaskPageInspectorColumn&>(*inspectorColumn_);
     if (column.target() != inspectorShown()) {
+        // The keyboard in an inspector that leaves is the page's at once, not the sliding column's
+        // until it has gone.
+        if (!inspectorShown()) handOnFocus(column, {scroll_, previewScroll_});
         if (toggled && isVisible()) {
             column.slide(inspectorShown());
         } else {

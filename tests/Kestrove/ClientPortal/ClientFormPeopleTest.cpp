@@ -221,16 +221,19 @@ TEST_F(ClientFormPeopleTest, AMemberSeesOnlyTheList)
     expectEachRowHeardByNameFirst(*people());
 }
 
-// The role changed elsewhere takes Invite away under the keyboard: it stays with the people, the
-// group Invite was in, not thrown on to a control further down the form.
-TEST_F(ClientFormPeopleTest, InviteTakenAwayLeavesTheKeyboardWithThePeople)
+// The role changed elsewhere takes Invite away under the keyboard: it goes on to a control that is
+// heard by name, not to the people's group, which has none.
+TEST_F(ClientFormPeopleTest, InviteTakenAwayHandsTheKeyboardToANamedControl)
 {
     showPane(ProjectRole::lead, withPeople());
     ASSERT_TRUE(keyboardTo(*people()->inviteButton()));
     pane->setProject(clientTestProject(ProjectRole::member));
     run();
     ASSERT_FALSE(people()->inviteButton()->isVisibleTo(form()));
-    EXPECT_TRUE(keyboardKeptOn(*people(), false));
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now->isVisible());
+    EXPECT_FALSE(accessibleRead(*now).name.isEmpty()) << now->objectName().toStdString();
 }
 
 TEST_F(ClientFormPeopleTest, InvitingAddsThePersonThroughTheStore)

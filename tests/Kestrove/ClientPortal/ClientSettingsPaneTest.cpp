@@ -6,6 +6,8 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -129,18 +131,20 @@ TEST_F(ClientPaneTest, AMemberSeesTheNoticeWithoutTheWayToSettings)
     EXPECT_FALSE(pane->notice()->openSettingsButton()->isVisibleTo(pane.get()));
 }
 
-// The user no longer an admin takes "Open settings" away under the keyboard: it rests on the
-// notice it was in, not thrown round to the top of the window.
-TEST_F(ClientPaneTest, OpenSettingsTakenAwayLeavesTheKeyboardOnTheNotice)
+// The user no longer an admin takes "Open settings" away under the keyboard: it goes on to the
+// control after it, heard by name, not to the notice, which has none.
+TEST_F(ClientPaneTest, OpenSettingsTakenAwayHandsTheKeyboardToTheNextControl)
 {
     auto record = clientTestConcourse();
     record.concourseOn = false;
     showPane(ProjectRole::lead, record);
+    auto* after = new QPushButton(QStringLiteral("Done"), pane.get());
+    after->show();
     ASSERT_TRUE(keyboardTo(*pane->notice()->openSettingsButton()));
     signIn(9, 3, CompanyRole::member);
     run();
     ASSERT_FALSE(pane->notice()->openSettingsButton()->isVisibleTo(pane.get()));
-    EXPECT_TRUE(keyboardKeptOn(*pane->notice(), false));
+    EXPECT_TRUE(keyboardKeptOn(*after, false));
 }
 
 } // namespace

@@ -820,6 +820,35 @@ TEST_F(ConcourseSettingsTest, SettingsChangedElsewhereLeaveTheKeyboardBesideTheC
     }
 }
 
+// Rows leaving together, one above the row with the keyboard: the keyboard goes to the row that
+// comes to stand in its place once they are gone, whichever of them leaves the list first.
+TEST_F(ConcourseSettingsTest, ProjectsLeavingTogetherLeaveTheKeyboardOnTheRowNowInItsPlace)
+{
+    auto before = concourseJSON(true);
+    const auto project = before["projects"][0];
+    before["projects"] = nlohmann::json::array();
+    for (const int id : {10, 20, 1, 30, 40}) {
+        auto listed = project;
+        listed["id"] = id;
+        listed["name"] = "Project " + std::to_string(id);
+        before["projects"].push_back(listed);
+    }
+    auto after = before;
+    after["projects"] = nlohmann::json::array();
+    for (const auto& listed : before["projects"])
+        if (listed["id"] != 10 && listed["id"] != 1) after["projects"].push_back(listed);
+    showLoadedPane(before);
+    ASSERT_TRUE(keyboardTo(*pane->clientProjects()->row(1)->openSwitch()));
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(pane.get(), &deactivate);
+    QApplication::sendEvent(pane.get(), &activate);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, after.dump()));
+    run();
+    EXPECT_TRUE(keyboardKeptOn(*pane->clientProjects()->row(30)->openSwitch(), false));
+}
+
 TEST_F(ConcourseSettingsTest, OpeningAProjectShowsTheNewValueAtOnceAndTheStoredOneAfter)
 {
     showLoadedPane();

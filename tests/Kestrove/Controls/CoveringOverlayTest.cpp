@@ -1,6 +1,8 @@
 #include "Kestrove/Controls/CoveringOverlay.h"
 
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Platform/FocusTold.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -128,6 +130,19 @@ TEST_F(CoveringOverlayTest, LeavingGivesTheFocusBackToWhatHadIt)
     pageButton = nullptr;
     later->stopCovering();
     EXPECT_EQ(QApplication::focusWidget(), nullptr) << "the view that had it is gone";
+}
+
+using ScreenshotBusCoveringOverlay = OverScreenReaderBus<CoveringOverlayTest>;
+
+// Leaving once the view that had the keyboard is gone, it lets go of it without a word: its own
+// button is not told as focused once more.
+TEST_F(ScreenshotBusCoveringOverlay, LeavingWithNoViewToGiveTheKeyboardBackTellsNoFocus)
+{
+    ASSERT_TRUE(keyboardTo(*second));
+    delete pageButton;
+    pageButton = nullptr;
+    EXPECT_EQ(focusToldWhile([&] { overlay->stopCovering(); }), std::vector<QObject*>{});
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 } // namespace

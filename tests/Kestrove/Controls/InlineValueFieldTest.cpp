@@ -3,6 +3,8 @@
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Platform/FocusTold.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -251,6 +253,17 @@ TEST_F(InlineValueFieldWidget, FocusDrawsTheSunkenFillAndTheRing)
         if (fade->state() == QAbstractAnimation::Running) fade->setCurrentTime(fade->duration());
     EXPECT_EQ(pixel(1, 12), toQColor(Tokens::Palette::focus.light));
     EXPECT_EQ(pixel(100, 1), toQColor(Tokens::Palette::focus.light));
+}
+
+using ScreenshotBusInlineValueField = test::OverScreenReaderBus<InlineValueFieldWidget>;
+
+// Escape gives the focus up without a word: the field is not told as focused once more.
+TEST_F(ScreenshotBusInlineValueField, EscapeTellsNoFocus)
+{
+    auto field = make("Berlin");
+    ASSERT_TRUE(test::keyboardTo(*field->lineEdit()));
+    EXPECT_EQ(test::focusToldWhile([&] { QTest::keyClick(field->lineEdit(), Qt::Key_Escape); }), std::vector<QObject*>{});
+    EXPECT_FALSE(field->lineEdit()->hasFocus());
 }
 
 } // namespace

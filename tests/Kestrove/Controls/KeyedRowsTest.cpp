@@ -6,6 +6,8 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
+#include "tests/Kestrove/Platform/FocusTold.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -1225,6 +1227,31 @@ TEST(KeyedRowsEntranceTest, RowsThatComeDuringThePagesEntrancePlayTheirOwnMotion
         ASSERT_EQ(rows.rows().size(), 4U);
         for (QWidget* row : rows.rows()) EXPECT_EQ(app::motionLookOf(*row), MotionLook{});
     }
+}
+
+using ScreenshotBusKeyedRows = test::OverScreenReaderBus<::testing::Test>;
+
+// The field of a leaving row is not told as focused once more as it loses the keyboard: the field
+// the keyboard goes to is the one focus told.
+TEST_F(ScreenshotBusKeyedRows, OnlyTheFieldTheKeyboardGoesToIsTold)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* keyed = new KeyedRows(*column);
+    const auto list = [keyed](const std::vector<std::string>& names) {
+        keyed->setRows(std::vector<RowKey>(names.begin(), names.end()), [](const RowKey& id, std::size_t) -> QWidget* {
+            auto* field = new QLineEdit(QString::fromStdString(std::get<std::string>(id)));
+            field->setAccessibleName(field->text());
+            return field;
+        });
+        QApplication::sendPostedEvents();
+    };
+    list({"a", "b", "c"});
+    const auto field = [keyed](const char* name) { return keyed->rowAs<QLineEdit>(RowKey{std::string(name)}); };
+    ASSERT_TRUE(test::keyboardTo(*field("b")));
+    QObject* next = field("c");
+    EXPECT_EQ(test::focusToldWhile([&] { list({"a", "c"}); }), std::vector<QObject*>{next});
+    EXPECT_EQ(QApplication::focusWidget(), next);
 }
 
 } // namespace

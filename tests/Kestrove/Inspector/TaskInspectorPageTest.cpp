@@ -7,6 +7,8 @@
 #include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 
 #include <QAbstractButton>
@@ -86,6 +88,33 @@ TEST_F(TaskInspectorPageTest, TheLoadedPageShowsTheInspectorBesideItsColumn)
     run();
     EXPECT_TRUE(page->inspector()->facts()->sections().size() > 0);
     EXPECT_EQ(page->inspector()->taskId(), 17);
+}
+
+// Toggled off from the menu or its shortcut with the keyboard inside, the inspector hands it to the
+// page as it starts to leave, not keeping it while it slides out; under Reduce Motion as it fades.
+TEST_F(TaskInspectorPageTest, TheKeyboardInALeavingInspectorGoesToThePageAtOnce)
+{
+    auto page = showPage(17);
+    run();
+    AnimationClock animations{*executor};
+    settle(animations);
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "fading" : "sliding");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        ASSERT_NE(page->inspector(), nullptr);
+        const std::vector<QWidget*> stops = app::focusablesIn(*page->inspector());
+        ASSERT_FALSE(stops.empty());
+        ASSERT_TRUE(keyboardTo(*stops.front()));
+        model->setIsInspectorPresented(false);
+        ASSERT_TRUE(page->inspectorColumn()->isVisible()) << "still leaving";
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_FALSE(page->inspectorColumn()->isAncestorOf(now)) << now->objectName().toStdString();
+        EXPECT_TRUE(now == page->scrollArea() || page->scrollArea()->isAncestorOf(now)) << now->objectName().toStdString();
+        settle(animations);
+        model->setIsInspectorPresented(true);
+        settle(animations);
+    }
 }
 
 TEST_F(TaskInspectorPageTest, TheToolbarToggleHidesAndShowsTheColumnInEveryState)

@@ -5,6 +5,11 @@
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Records/SetupProgress.h"
 #include "tests/Kestrove/Screenshots/ScreenshotSceneHarness.h"
+#include "Kestrove/Controls/FocusMark.h"
+#include "Kestrove/Platform/FocusHandOn.h"
+#include "Kestrove/Screenshots/ScreenshotSteps.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +129,34 @@ TEST_F(ScreenshotSetupStagingTest, TwoPassesWriteEverySetupStopAndEndOnTheWorksp
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(written(), expected);
     EXPECT_EQ(model->setupStop(), std::nullopt);
+}
+
+// Staged as the dark pass stages it, with the keyboard on the workspace as the scenes before leave
+// it: the screen that comes takes the keyboard without the focus mark, which only the keyboard
+// brings, and each stop's page as the journey moves on: neither the setup page's scroll area nor a
+// page's control shows it, nor, back on the workspace, its first control.
+TEST_F(ScreenshotSetupStagingTest, TheScreenThatComesTakesTheKeyboardWithoutTheFocusMark)
+{
+    start(model->store()->loadProjects());
+    run();
+    const app::ScreenshotPass darkPass = pass(Appearance::dark);
+    const std::vector<QWidget*> stops = app::focusablesIn(*mainWindow->centralWidget());
+    ASSERT_FALSE(stops.empty());
+    ASSERT_TRUE(keyboardTo(*stops.back()));
+    std::vector<std::string> marked;
+    app::setScreenshotWitness([&marked](QWidget& window, const std::string& name) {
+        for (auto* view : window.findChildren<QWidget*>())
+            if (auto* mark = dynamic_cast<app::FocusMarkOver*>(view); mark && mark->isVisible())
+                marked.push_back(name + " " + mark->parent()->objectName().toStdString());
+        if (QWidget* focused = QApplication::focusWidget(); focused && drawsFocusMark(*focused))
+            marked.push_back(name + " " + focused->objectName().toStdString());
+    });
+    play(app::stageSetupScreens(darkPass));
+    app::setScreenshotWitness({});
+    EXPECT_EQ(marked, std::vector<std::string>{});
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr) << "the workspace has the keyboard again";
+    EXPECT_FALSE(drawsFocusMark(*now)) << now->objectName().toStdString();
 }
 
 TEST_F(ScreenshotSetupStagingTest, TheAiConcourseAndGeneralPanesAreWrittenFromTheSettingsWindow)
