@@ -420,6 +420,7 @@ std::vector<QPointer<QWidget>> layoutMotionClosingFrames(const QWidget* holder, 
 }
 
 // Cuts `pictures` to the rooms they are drawn in now, the container's while its size follows.
+// A picture fades no slower than its room closes over it: it is never a sliver left standing out.
 void layoutMotionCut(const QWidget& container, const std::vector<LayoutMotionCutPicture>& pictures, bool follows)
 {
     const QRect room(container.mapTo(container.window(), QPoint(0, 0)), container.size());
@@ -436,6 +437,13 @@ void layoutMotionCut(const QWidget& container, const std::vector<LayoutMotionCut
             picture->hide();
         else if (left != picture->rect() || !picture->mask().isEmpty())
             picture->setMask(left);
+        const QSize whole = picture->size();
+        if (left.isEmpty() || whole.isEmpty() || left == picture->rect()) continue;
+        const double share = double(left.width()) * left.height() / (double(whole.width()) * whole.height());
+        if (MotionLook look = motionLookOf(*picture); look.opacity > share) {
+            look.opacity = share;
+            setMotionLook(*picture, look);
+        }
     }
 }
 
@@ -944,7 +952,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (holds || !sizes) return;
             if (follows) pin(layoutMotionBetween(from, size, progress));
             sizeBoxes(progress);
-            layoutMotionCut(container_, cut, follows);
+            // Before the first frame nothing has closed yet: a box around may still stand at the
+            // size a later change of this turn holds it at.
+            if (progress > 0) layoutMotionCut(container_, cut, follows);
             if (follows && !followQueued_ && outgrown()) {
                 followQueued_ = true;
                 QMetaObject::invokeMethod(this, [this] { followOutgrown(); }, Qt::QueuedConnection);

@@ -1072,6 +1072,75 @@ TEST(LayoutMotionNestedTest, WhatAPartHoldsGlidesWithThePartWhereverTheBoxAround
     }
 }
 
+// A part that glides in its own frame (a heading whose note goes), changed inside the change of a
+// box around it that moves it down as a row comes above: the note's picture is carried along with
+// the part, fading whole beside its title over the whole fade, never left where the part stood.
+TEST(LayoutMotionNestedTest, WhatGoesFromAPartInItsOwnFrameFadesOnWhereThePartIsMoved)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    layoutMotionColumn(window);
+    auto* box = new QWidget(&window);
+    QVBoxLayout* rows = layoutMotionColumn(*box);
+    window.layout()->addWidget(box);
+    static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
+    QWidget* above = fixedRow(box, rows);
+    above->hide();
+    auto* row = new QWidget(box);
+    row->setFixedHeight(layoutMotionRow);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(row);
+    auto* part = new QWidget(row);
+    auto* group = new QHBoxLayout(part);
+    group->setContentsMargins(0, 0, 0, 0);
+    group->setSpacing(0);
+    for (const char* words : {"Title", "Note"}) {
+        auto* label = new QLabel(QString::fromLatin1(words), part);
+        label->setFixedSize(60, 20);
+        group->addWidget(label);
+    }
+    QWidget* title = group->itemAt(0)->widget();
+    QWidget* note = group->itemAt(1)->widget();
+    line->addWidget(part);
+    line->addStretch(1);
+    LayoutMotion around(*box);
+    LayoutMotion inside(*part, {.depth = 1, .ownFrame = true});
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const auto drawnTop = [&window](const QWidget& widget) {
+        double top = widget.mapTo(&window, QPoint(0, 0)).y();
+        for (const QWidget* at = &widget; at != &window; at = at->parentWidget()) top += app::motionLookOf(*at).offset.y();
+        return top;
+    };
+
+    around.play(app::Animation::gentle(), [&] {
+        above->show();
+        inside.play(app::Animation::gentle(), [&] { note->hide(); });
+    });
+    QApplication::sendPostedEvents();
+    QPointer<QWidget> picture = test::leavingPicture(window);
+    ASSERT_TRUE(picture) << "the note leaves a picture";
+    bool moved = false;
+    for (const double fraction : {0.1, 0.25, 0.4, 0.55, 0.7}) {
+        test::stepMotions(window, fraction);
+        QApplication::sendPostedEvents();
+        ASSERT_TRUE(picture) << fraction;
+        if (app::motionLookOf(*picture).opacity <= 0.02) break;
+        EXPECT_TRUE(picture->isVisible()) << "hidden at opacity " << app::motionLookOf(*picture).opacity << ", at " << fraction;
+        EXPECT_TRUE(picture->mask().isEmpty()) << fraction;
+        EXPECT_NEAR(drawnTop(*picture), drawnTop(*title), 1) << "beside its title, at " << fraction;
+        moved = moved || drawnTop(*part) > 1;
+    }
+    EXPECT_TRUE(moved) << "the part glides down as the row comes above";
+    test::stepMotions(window, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(drawnTop(*row), layoutMotionRow);
+    EXPECT_TRUE(picture.isNull());
+}
+
 // A sheet whose line comes above a scrolled body as the body's content changes inside (a document
 // in place of a spinner): the body's extent, and so the scroll bar's range, grows frame by frame on
 // the curve of the change around it, not in its first frame.
