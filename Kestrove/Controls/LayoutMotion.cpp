@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QChildEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -300,15 +302,20 @@ LayoutMotionPlaces layoutMotionPlacesUp(QWidget& container)
 // stood and still holds all it showed of it once the change has played. A box that closes cuts off
 // what is drawn in it, and one that moves as it closes carries it away, so a picture drawn there
 // would be gone before it had faded. A splitter, which makes every widget given to it a pane of
-// its own, is passed over.
-QWidget& layoutMotionPictureHost(const LayoutMotionPlaces& before, const QRectF& frame)
+// its own, is passed over. A container that glides in its own frame and moved leaves its move to
+// whatever moves it, which carries what holds it too: the host is then the nearest that still
+// holds the picture where it moved to, and `moved` says by how much.
+QWidget& layoutMotionPictureHost(const LayoutMotionPlaces& before, const QRectF& frame, bool carried, QPoint& moved)
 {
     for (const auto& [widget, was] : before) {
         if (!widget || (qobject_cast<QSplitter*>(widget) && !widget->isWindow())) continue;
         const QRect now = layoutMotionPlace(*widget);
-        if (widget->isWindow() || (now.topLeft() == was.topLeft() && now.contains(frame.toAlignedRect() & was)))
+        moved = carried && !widget->isWindow() ? now.topLeft() - was.topLeft() : QPoint();
+        const QRect stands = now.translated(-moved);
+        if (widget->isWindow() || (stands.topLeft() == was.topLeft() && stands.contains(frame.toAlignedRect() & was)))
             return *widget;
     }
+    moved = carried ? layoutMotionPlace(*before.front().first).topLeft() - before.front().second.topLeft() : QPoint();
     return *before.front().first;
 }
 
@@ -367,10 +374,33 @@ QRect layoutMotionDrawnRoom(const QWidget& widget)
                              : QRect(layoutMotionDrawnAt(widget, &widget, widget).toPoint(), widget.size());
 }
 
+// Whether `box` frames what it holds as a user sees it: it paints a ground of its own (a card's
+// fill or edge), or clips what it holds (a scroll area's viewport, a mask). A plain holder, which
+// paints nothing, only gives its room; one that paints only now and then (a drop's wash) paints
+// nothing as it closes.
+bool layoutMotionFramesWhatItHolds(QWidget& box)
+{
+    if (box.autoFillBackground() || !box.mask().isEmpty()) return true;
+    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(box.parentWidget()); area && area->viewport() == &box)
+        return true;
+    // A widget of no class of its own paints only what its attributes ask for.
+    if (typeid(box) == typeid(QWidget) && !box.testAttribute(Qt::WA_StyledBackground)) return false;
+    if (box.size().isEmpty()) return false;
+    QImage own(box.size(), QImage::Format_ARGB32_Premultiplied);
+    own.fill(Qt::transparent);
+    box.render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
+    for (int y = 0; y < own.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(own.constScanLine(y));
+        if (std::any_of(line, line + own.width(), [](QRgb pixel) { return qAlpha(pixel) != 0; })) return true;
+    }
+    return false;
+}
+
 // The boxes that held the widget that went, from `holder` up to `host` (which draws its picture),
-// whose room closes with the change: a box stays where it was drawn, the picture with it, but what
-// lies past its closing edge is no longer in it. The container's own room is the one given back,
-// over which the picture fades whole.
+// whose room closes with the change and that frame what they hold: a box stays where it was drawn,
+// the picture with it, but past its closing edge the picture would stand outside the card, or show
+// what it clips away. A plain holder's room, as the container's own, is given back: the picture
+// fades whole over it as it closes.
 std::vector<QPointer<QWidget>> layoutMotionClosingFrames(const QWidget* holder, const QWidget& host,
                                                          const QWidget& container,
                                                          const std::map<const QWidget*, QSize>& drawnSizes)
@@ -381,13 +411,16 @@ std::vector<QPointer<QWidget>> layoutMotionClosingFrames(const QWidget* holder, 
         if (at == &container) continue;
         const auto drawn = drawnSizes.find(at);
         if (drawn == drawnSizes.end()) continue;
-        if (at->width() < drawn->second.width() || at->height() < drawn->second.height())
-            frames.emplace_back(const_cast<QWidget*>(at));
+        auto* box = const_cast<QWidget*>(at);
+        if ((at->width() < drawn->second.width() || at->height() < drawn->second.height()) &&
+            layoutMotionFramesWhatItHolds(*box))
+            frames.emplace_back(box);
     }
     return frames;
 }
 
 // Cuts `pictures` to the rooms they are drawn in now, the container's while its size follows.
+// A picture fades no slower than its room closes over it: it is never a sliver left standing out.
 void layoutMotionCut(const QWidget& container, const std::vector<LayoutMotionCutPicture>& pictures, bool follows)
 {
     const QRect room(container.mapTo(container.window(), QPoint(0, 0)), container.size());
@@ -404,6 +437,13 @@ void layoutMotionCut(const QWidget& container, const std::vector<LayoutMotionCut
             picture->hide();
         else if (left != picture->rect() || !picture->mask().isEmpty())
             picture->setMask(left);
+        const QSize whole = picture->size();
+        if (left.isEmpty() || whole.isEmpty() || left == picture->rect()) continue;
+        const double share = double(left.width()) * left.height() / (double(whole.width()) * whole.height());
+        if (MotionLook look = motionLookOf(*picture); look.opacity > share) {
+            look.opacity = share;
+            setMotionLook(*picture, look);
+        }
     }
 }
 
@@ -739,7 +779,14 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     const QSize size = container_.size();
     // Measured at the change's end, before the sizes are taken back to where they were drawn.
     std::vector<QWidget*> hosts;
-    for (const auto& picture : pictures) hosts.push_back(&layoutMotionPictureHost(placesWere, picture.frame));
+    // A container that glides in its own frame leaves its own move to whatever moves it, and its
+    // pictures go with it: placed in the window where it stood, they would stay behind, and be cut
+    // off by its room as it went.
+    const bool carried = options_.ownFrame && !placesWere.empty() &&
+                         layoutMotionPlace(container_).topLeft() != placesWere.front().second.topLeft();
+    std::vector<QPoint> hostsMoved(pictures.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        hosts.push_back(&layoutMotionPictureHost(placesWere, pictures[i].frame, carried, hostsMoved[i]));
     // A picture drawn outside the room that is left, where a neighbour glides in, is cut to that
     // room as it closes: it is never seen under or over what takes its place.
     // Boxes around it that close with the change cut it off at their edge as they close.
@@ -750,7 +797,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         if (widget) drawnSizes.emplace(widget.data(), was.size());
     std::vector<LayoutMotionCutPicture> cut;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const QRegion vacated = QRegion(pictures[i].frame.toAlignedRect()) - layoutMotionPlace(container_);
+        const QRegion vacated =
+            QRegion(pictures[i].frame.toAlignedRect().translated(hostsMoved[i])) - layoutMotionPlace(container_);
         LayoutMotionCutPicture picture{pictures[i].label, false,
                                        layoutMotionClosingFrames(pictures[i].holder, *hosts[i], container_, drawnSizes)};
         picture.toContainer =
@@ -817,7 +865,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         QWidget& host = *hosts[i];
         const QPointF at = &host == &container_ ? origin : layoutMotionDrawnAt(host, &host, host);
         if (&host != &container_) picture->setParent(&host);
-        picture->setGeometry(pictures[i].frame.translated(-at).toRect());
+        picture->setGeometry(pictures[i].frame.translated(QPointF(hostsMoved[i]) - at).toRect());
         layoutMotionStackAbove(*picture, host, *pictures[i].holder);
         picture->show();
     }
@@ -904,7 +952,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (holds || !sizes) return;
             if (follows) pin(layoutMotionBetween(from, size, progress));
             sizeBoxes(progress);
-            layoutMotionCut(container_, cut, follows);
+            // Before the first frame nothing has closed yet: a box around may still stand at the
+            // size a later change of this turn holds it at.
+            if (progress > 0) layoutMotionCut(container_, cut, follows);
             if (follows && !followQueued_ && outgrown()) {
                 followQueued_ = true;
                 QMetaObject::invokeMethod(this, [this] { followOutgrown(); }, Qt::QueuedConnection);

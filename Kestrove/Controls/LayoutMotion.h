@@ -2,12 +2,13 @@
 
 // A container that plays its layout changes. Every widget it holds glides from where it was drawn
 // to the place the change gives it, one that goes leaves its picture fading where it stood while
-// its room closes (cut at the edge of each box around it that closes with it, never drawn past a
-// card's edge), one that comes fades in at its place, and the container's own size follows the
-// same curve, and so does every box inside it that holds widgets of its own: what glides in a box
-// that shrinks is never cut off by it. A scrolled body inside that plays its own changes follows it
-// too, and its scroll bar's range with it. Under Reduce Motion nothing moves: what goes fades in its
-// room, which closes once it has faded, and what comes fades in, after what goes where both do (so
+// its room closes (cut at the edge of each card or clipping box around it that closes with it,
+// never drawn past a card's edge, and whole over a plain holder's room), one that comes fades in
+// at its place, and the container's own size follows the same curve, and so does every box inside
+// it that holds widgets of its own: what glides in a box that shrinks is never cut off by it. A
+// scrolled body inside that plays its own changes follows it too, and its scroll bar's range with
+// it. Under Reduce Motion nothing moves: what goes fades in its room, which closes once it has
+// faded, and what comes fades in, after what goes where both do (so
 // that it never fades in over what waits or out of the box's bounds), with what comes in it by an
 // entrance of its own; a change on an animation that
 // keeps its curve plays on it as it would without, what comes and goes only fading (no shift).
@@ -52,7 +53,8 @@ struct LayoutMotionOptions {
     // (one whose owner keeps a going child's room itself).
     bool followsSize = true;
     // Whether its widgets glide in the container's own frame, a move of the container itself
-    // being left to whatever moves it; without, they glide from where they were drawn in the window.
+    // being left to whatever moves it, which carries the pictures of what goes along; without, they
+    // glide from where they were drawn in the window.
     bool ownFrame = false;
     // Whether a change in the turn the container is shown moves all the same, its widgets standing
     // where its layout has put them (a kept list, which lays itself out at once).

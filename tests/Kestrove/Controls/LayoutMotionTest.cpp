@@ -579,6 +579,7 @@ TEST(LayoutMotionDrawingTest, WhatGoesIsCutAtTheEdgeOfTheCardThatClosesWithIt)
         QVBoxLayout* innerColumn = layoutMotionColumn(*inner);
         outerColumn->addWidget(inner);
         QWidget* card = cardAround ? outer : inner;
+        card->setAutoFillBackground(true);
         QVBoxLayout* cardColumn = cardAround ? outerColumn : innerColumn;
         cardColumn->setContentsMargins(0, 0, 0, 10);
         const std::vector<QWidget*> made = layoutMotionRows(*inner, *innerColumn, 3);

@@ -384,6 +384,53 @@ TEST_F(SidebarViewTest, AFoldsRouteDotsAndChevronFadeInAndOut)
     }
 }
 
+// Folding a category, each Project that goes fades whole where it stood over the whole fold, drawn
+// over the room that closes, cut by nothing but the list's own visible room.
+TEST_F(SidebarViewTest, AFoldedCategorysProjectsFadeWholeWhereTheyStood)
+{
+    model->store()->setOverview(sidebarOverview({sidebarOverviewProject(5, "Atlas", 1), sidebarOverviewProject(6, "Beacon", 2),
+                                                 sidebarOverviewProject(8, "Delta", 1)}));
+    settle();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "in motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        model->setFoldedCategories({});
+        settle();
+        stepMotions(*sidebar, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QWidget* viewport = sidebar->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
+        ASSERT_NE(viewport, nullptr);
+        const QRect room(viewport->mapTo(viewport->window(), QPoint(0, 0)), viewport->size());
+        struct Fade {
+            double first = 0;
+            double last = 1;
+            int frames = 0;
+        };
+        std::map<const QWidget*, Fade> fades;
+        const auto look = [&] {
+            for (QWidget* picture : sidebar->findChildren<QWidget*>(QStringLiteral("leavingPicture"))) {
+                const double opacity = drawnOpacity(*picture);
+                if (!picture->isVisible() || opacity <= 0.01) continue;
+                const QRegion whole = QRegion(drawnPart(*picture).drawn) & room;
+                EXPECT_EQ(drawnRegion(*picture), whole)
+                    << "drawn " << drawnRegion(*picture).boundingRect().height() << " of " << whole.boundingRect().height()
+                    << " points at opacity " << opacity;
+                auto& fade = fades.try_emplace(picture, Fade{opacity}).first->second;
+                fade.last = opacity;
+                ++fade.frames;
+            }
+        };
+        EXPECT_EQ(watchChange(*sidebar, *executor, [&] { model->setFoldedCategories({1}); settle(); }, look, reduced),
+                  std::vector<std::string>{});
+        EXPECT_EQ(fades.size(), 2u) << "Atlas and Delta each leave a picture";
+        for (const auto& [picture, fade] : fades) {
+            EXPECT_GT(fade.first, 0.6);
+            EXPECT_LT(fade.last, 0.2) << "seen on to the fade's end";
+            EXPECT_GE(fade.frames, 4);
+        }
+    }
+}
+
 // Under the pointer the chevron stays through a fold: it cross-fades from one symbol to the other
 // on the fold's curve, the old one fading out where it stood as the new one fades in.
 TEST_F(SidebarViewTest, AChevronUnderThePointerCrossFadesToTheFoldsOtherSymbol)

@@ -30,6 +30,9 @@ namespace {
 
 constexpr double watchedFadeLow = 0.02;
 constexpr double watchedFadeHigh = 0.98;
+// A picture of what went drawn at least this opaque stands out, and is seen only where most of it shows.
+constexpr double watchedPictureSeenOpacity = 0.4;
+constexpr double watchedPictureSeenShare = 0.25;
 // Below this whole path a widget's steps are rounding, not motion.
 constexpr double shortestWatchedPath = 8;
 // How far into a change the screen is first compared with a fresh drawing of its fading views, and
@@ -300,6 +303,15 @@ MotionWatch::Frame MotionWatch::record() const
         const bool scrolledAway = (drawn & at.scrollClip).isEmpty();
         seen.visible = scrolledAway ? QRectF() : (drawn & at.scrollClip & at.boxClip);
         seen.boxed = drawn & at.boxClip;
+        // A mask cuts what is drawn as a box around it would, its children's too.
+        QRectF maskClip = at.boxClip;
+        if (!widget.mask().isEmpty()) {
+            const QRectF masked = QRectF(widget.mask().boundingRect()).translated(drawn.topLeft());
+            maskClip &= masked;
+            seen.visible &= masked;
+            seen.boxed &= masked;
+            seen.unmasked = area(drawn) > 0 ? area(drawn & masked) / area(drawn) : 1;
+        }
         const double own = ownOpacity(widget);
         seen.own = own;
         seen.offset = app::motionLookOf(widget).offset;
@@ -315,7 +327,7 @@ MotionWatch::Frame MotionWatch::record() const
         const bool viewport = qobject_cast<QAbstractScrollArea*>(widget.parentWidget()) &&
                               static_cast<QAbstractScrollArea*>(widget.parentWidget())->viewport() == &widget;
         const QRectF scrollClip = viewport ? (at.scrollClip & drawn) : at.scrollClip;
-        const QRectF boxClip = viewport ? at.boxClip : (at.boxClip & drawn);
+        const QRectF boxClip = viewport ? maskClip : (maskClip & drawn);
         for (QObject* child : widget.children()) {
             auto* childWidget = qobject_cast<QWidget*>(child);
             if (!childWidget || childWidget->isWindow() || !childWidget->isVisible()) continue;
@@ -356,6 +368,11 @@ void MotionWatch::frame(const std::string& scene, bool painted)
             if (!before_.empty() && !beforeUnlaid_) run_.push_back(before_);
         }
         run_.push_back(now);
+        // Hidden, a picture of what went is seen no more, however opaque its fade still draws it.
+        for (QWidget* window : watched())
+            for (QWidget* picture : window->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                if (picture->isHidden() && ownOpacity(*picture) >= watchedPictureSeenOpacity)
+                    hiddenFading_.try_emplace(widgetPath(*picture), ownOpacity(*picture));
         if (run_.size() >= frozenCheckFrame && (run_.size() - frozenCheckFrame) % frozenCheckEvery == 0)
             frozenDue_ = true;
         // Before its paint the screen still shows the frame before, whatever the views hold.
@@ -394,6 +411,9 @@ void MotionWatch::judge()
     judgeJumps();
     judgeUnseen();
     if (reduceMotion_) judgeTravels();
+    for (const auto& [path, opacity] : hiddenFading_)
+        add({"unseen", scene_, path, "hidden while drawn at opacity " + std::to_string(opacity).substr(0, 4)});
+    hiddenFading_.clear();
     run_.clear();
 }
 
@@ -527,6 +547,19 @@ void MotionWatch::judgeUnseen()
         for (const auto& [address, seen] : run_[i])
             if (seen.fading) fades[{address, seen.fadingPath}].push_back(i);
     for (const auto& [fading, frames] : fades) {
+        // What went is seen while it still stands out, not cut down to a sliver by a mask.
+        const QWidget* address = fading.first;
+        const auto cutDown = std::find_if(frames.begin(), frames.end(), [this, address](std::size_t at) {
+            const Seen& seen = run_[at].at(address);
+            return seen.leaving && seen.own >= watchedPictureSeenOpacity && seen.unmasked < watchedPictureSeenShare;
+        });
+        if (cutDown != frames.end()) {
+            const Seen& seen = run_[*cutDown].at(fading.first);
+            add({"unseen", scene_, fading.second,
+                 "masked to " + std::to_string(static_cast<int>(seen.unmasked * 100)) + "% of " + rectText(seen.drawn) +
+                     " in frame " + std::to_string(*cutDown) + ", opacity " + std::to_string(seen.own).substr(0, 4)});
+            continue;
+        }
         const Seen& middle = run_[frames[frames.size() / 2]].at(fading.first);
         if (area(middle.visible) >= 1) continue;
         add({"unseen", scene_, fading.second,

@@ -104,6 +104,8 @@ private:
         // whatever is scrolled.
         QRectF visible;
         QRectF boxed;
+        // The share of where it is drawn that its mask leaves.
+        double unmasked = 1;
         double opacity = 1;
         // Its own opacity and motion offset, apart from its ancestors'.
         double own = 1;
@@ -165,6 +167,8 @@ private:
     // The frame before is a first look at views perhaps not yet laid out.
     bool beforeUnlaid_ = false;
     std::vector<Frame> run_;
+    // Leaving pictures of the run hidden while still drawn well above nothing, by their place.
+    std::map<std::string, double> hiddenFading_;
     // The run's screen is to be compared with a fresh drawing in the next frame painted.
     bool frozenDue_ = false;
     // One widget in another's place: a finding once the other has gone, where it showed the same,

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QRegion>
 #include <QThread>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -180,6 +181,43 @@ TEST(MotionWatchTest, AFadeWithNoRoomLeftIsUnseen)
             app::setMotionLook(*below, {1 - frame / 7.0, {}});
         });
         EXPECT_EQ(rules(findings), shape.room ? std::vector<std::string>{} : std::vector<std::string>{"unseen QLabel#fading"});
+    }
+}
+
+// A leaving picture cut to a sliver by its mask, or hidden, while it is still drawn well above
+// nothing is unseen, however whole it was in the frames before; one cut or hidden only as it has
+// nearly faded is not, nor one masked to most of itself.
+TEST(MotionWatchTest, ALeavingPictureMaskedOrHiddenWhileStillOpaqueIsUnseen)
+{
+    struct Case {
+        const char* name;
+        // From this frame of 6 on, the picture is masked to `rows` of its 30 rows, or hidden at none.
+        int cutAt;
+        int rows;
+        bool unseen;
+    };
+    const std::vector<Case> cases = {
+        {"masked to a sliver as it starts to fade", 2, 2, true},
+        {"hidden as it starts to fade", 3, 0, true},
+        {"masked to a sliver once nearly faded", 6, 2, false},
+        {"hidden once nearly faded", 6, 0, false},
+        {"masked to most of itself", 2, 24, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchedWindow shown;
+        auto* picture = new QLabel(QStringLiteral("Delta"), shown.window.get());
+        picture->setObjectName(QStringLiteral("leavingPicture"));
+        picture->setGeometry(0, 50, 200, 30);
+        const auto findings = shown.play(6, [&](int frame) {
+            app::setMotionLook(*picture, {1 - frame / 7.0, {}});
+            if (frame < c.cutAt) return;
+            if (c.rows)
+                picture->setMask(QRegion(0, 0, 200, c.rows));
+            else
+                picture->hide();
+        });
+        EXPECT_EQ(rules(findings), c.unseen ? std::vector<std::string>{"unseen QLabel#leavingPicture"} : std::vector<std::string>{});
     }
 }
 
