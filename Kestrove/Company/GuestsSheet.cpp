@@ -360,8 +360,13 @@ void GuestsSheet::showList()
     const auto shown = face_.list;
     face_ = guestsSheetFace(project, invitations.size(), guestsSheetCompany(*model_));
 
-    // The list stays while there is one, its rows kept by their record.
+    // The list stays while there is one, its rows kept by their record. What takes another's place
+    // fades in as that one fades where it stood, on the curve of the sheet's change.
+    const Animation& fade = motion(Animation::brisk(), reducesMotion());
+    bool replaced = false;
     if (listContent_ && (shown != face_.list || face_.list != GuestsListState::list)) {
+        replaced = listContent_->isVisible();
+        if (replaced) fadeOutWhereItStood(*listContent_, QSizeF(0, 0), fade, box_);
         boxLayout_->removeWidget(listContent_);
         listContent_->hide();
         listContent_->deleteLater();
@@ -406,6 +411,7 @@ void GuestsSheet::showList()
         boxLayout_->addWidget(listContent_);
         // Shown now, not when the layout gets to it, so the sheet's height is fitted with it.
         listContent_->show();
+        if (replaced) changeLook(*listContent_, MotionLook{0, {}, 1}, {}, fade);
     }
     if (listRows_) placeRows(*project, invitations);
     refresh();

@@ -93,6 +93,22 @@ InvitationCodePlate::InvitationCodePlate(AppModel& model, Invitation invitation,
     column->addWidget(caption);
 }
 
+void InvitationCodePlate::setInvitation(Invitation invitation, const Animation& animation)
+{
+    invitation_ = std::move(invitation);
+    if (!code_ || !invitation_.code) return;
+    // The old words fade where they stood as the new ones fade in over them.
+    const auto crossFade = [&animation](QLabel& label, const QString& text) {
+        if (label.text() == text) return;
+        fadeOutWhereItStood(label, QSizeF(0, 0), animation);
+        label.setText(text);
+        changeLook(label, MotionLook{0, {}, 1}, {}, animation);
+    };
+    crossFade(*code_, qt(*invitation_.code));
+    code_->setAccessibleName(qt(PlateCopy::codeAccessibleName(*invitation_.code)));
+    crossFade(*caption_, qt(invitationPlateCaption(invitation_)));
+}
+
 void InvitationCodePlate::copyCode()
 {
     if (!invitation_.code) return;
@@ -105,6 +121,14 @@ InvitationCodePlate* placeInvitationPlate(AppModel& model, QBoxLayout& slot, QWi
                                           LayoutMotion& room, const std::function<void(bool)>& within)
 {
     if (current && issued && current->invitation() == *issued) return current;
+    // A plate that stands takes another code in place.
+    if (current && issued && current->codeLabel() && issued->code) {
+        room.play(Animation::standard(), [&] {
+            current->setInvitation(*issued, motion(Animation::standard(), reducesMotion()));
+            if (within) within(true);
+        });
+        return current;
+    }
     if (!current && !issued) {
         if (within) within(false);
         return nullptr;

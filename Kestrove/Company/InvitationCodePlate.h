@@ -20,6 +20,7 @@ namespace kestrove::app {
 
 class AppModel;
 class LayoutMotion;
+struct Animation;
 
 // "For <address or A shared code>. <whether it was e-mailed>"
 std::string invitationPlateCaption(const Invitation& invitation);
@@ -31,6 +32,8 @@ public:
     InvitationCodePlate(AppModel& model, Invitation invitation, QWidget* parent = nullptr);
 
     const Invitation& invitation() const noexcept { return invitation_; }
+    // Shows another invitation with a code in place, its words cross-fading on `animation`.
+    void setInvitation(Invitation invitation, const Animation& animation);
     // Puts the code alone on the clipboard and says so in a toast.
     void copyCode();
 
@@ -47,10 +50,11 @@ private:
 };
 
 // The plate `slot` shows for `issued`: `current` while it shows that very invitation, else a new
-// one, owned by `parent`. Any other change plays on `room` (a container holding the slot): the
-// new plate fades in as its room opens, a plate that goes leaves its picture fading where it stood
-// as its room closes, and what follows glides. `within` runs inside the change, told whether a
-// plate shows: a slot that hides when empty, a sheet that takes its new size, do it there.
+// one, owned by `parent`; a plate with a code that stands takes another with a code in place, its
+// words cross-fading. Any change plays on `room` (a container holding the slot): the new plate
+// fades in as its room opens, a plate that goes leaves its picture fading where it stood as its
+// room closes, and what follows glides. `within` runs inside the change, told whether a plate
+// shows: a slot that hides when empty, a sheet that takes its new size, do it there.
 InvitationCodePlate* placeInvitationPlate(AppModel& model, QBoxLayout& slot, QWidget& parent,
                                           InvitationCodePlate* current, const std::optional<Invitation>& issued,
                                           LayoutMotion& room, const std::function<void(bool)>& within = {});

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -238,17 +239,37 @@ void ReviewRunRoute::placeHighlight(bool glides)
         highlighted_ = current;
         if (current) current->installEventFilter(this);
     }
+    // The highlight goes and comes with the stop page it belongs to, fading on the switch's curve;
+    // Reduce Motion keeps the fade.
     if (!current) {
-        highlight_->hide();
+        if (fadedOut_) return;
+        if (!highlight_->isVisible()) {
+            highlight_->hide();
+            return;
+        }
+        stopAnimations(*highlight_);
+        fadedOut_ = true;
+        changeLook(*highlight_, motionLookOf(*highlight_), MotionLook{0, {}, 1},
+                   motion(Animation::standard(), reducesMotion()), [this] {
+                       highlight_->hide();
+                       setMotionLook(*highlight_, {});
+                   });
         return;
     }
     stopAnimations(*highlight_);
     heightReached_ = 1;
     const QRect from = highlight_->geometry();
-    const bool wasShown = highlight_->isVisibleTo(highlight_->parentWidget());
+    // Caught fading out, it comes back from where its fade got.
+    const bool comesBack = std::exchange(fadedOut_, false);
+    const double drawn = highlight_->isVisible() ? motionLookOf(*highlight_).opacity : 0;
+    const bool wasShown = highlight_->isVisibleTo(highlight_->parentWidget()) && !comesBack;
     highlight_->setGeometry(current->geometry());
     highlight_->show();
     highlight_->lower();
+    if (comesBack) {
+        changeLook(*highlight_, MotionLook{drawn, {}, 1}, {}, motion(Animation::measured(), reducesMotion()));
+        return;
+    }
     // Under Reduce Motion the highlight moves at once, as the switch of stops it belongs to does.
     const QRect to = current->geometry();
     if (!glides || !wasShown || reducesMotion() || from == to) return;

@@ -71,6 +71,8 @@ private:
     // The height the highlight takes its row's from, and how far it has got there: 1 at rest.
     int heightFrom_ = 0;
     double heightReached_ = 1;
+    // The current row went and the highlight faded out, or fades: it fades in when one comes.
+    bool fadedOut_ = false;
 };
 
 } // namespace kestrove::app

@@ -226,7 +226,8 @@ TEST_F(AddPeopleSheetTest, AnAdminInvitesSomeoneNewIntoTheProject)
     stepMotions(sheet, 1);
     EXPECT_EQ(drawnOpacity(*plate), 1);
 
-    // A second invitation's plate takes its place; the first is deleted once it has faded.
+    // A second invitation is given to the plate that stands: its code cross-fades in place, and
+    // the plate neither goes nor fades.
     sheet.sendInvitation();
     run();
     Invitation second = issued;
@@ -238,13 +239,19 @@ TEST_F(AddPeopleSheetTest, AnAdminInvitesSomeoneNewIntoTheProject)
     ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
                                    bodyOf("invitations", std::vector<Invitation>{issued, second})));
     run();
-    ASSERT_NE(sheet.plate(), nullptr);
-    EXPECT_NE(sheet.plate(), plate.data());
-    EXPECT_EQ(sheet.plate()->invitation().id, 41);
     ASSERT_TRUE(plate);
+    EXPECT_EQ(sheet.plate(), plate.data());
+    EXPECT_EQ(plate->invitation().id, 41);
+    EXPECT_EQ(plate->codeLabel()->text(), QStringLiteral("P3R-8TW"));
+    stepMotions(sheet, 0.5);
+    EXPECT_EQ(drawnOpacity(*plate), 1);
+    const QWidget* oldCode = leavingPicture(*plate);
+    ASSERT_NE(oldCode, nullptr) << "the old code fades where it stood";
+    EXPECT_GT(app::motionLookOf(*oldCode).opacity, 0);
+    const double newCode = drawnOpacity(*plate->codeLabel());
+    EXPECT_TRUE(newCode > 0 && newCode < 1) << newCode;
     stepMotions(sheet, 1);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(plate);
+    EXPECT_EQ(drawnOpacity(*plate->codeLabel()), 1);
     EXPECT_EQ(sheet.findChildren<app::InvitationCodePlate*>().size(), 1u);
 }
 

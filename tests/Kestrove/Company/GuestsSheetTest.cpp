@@ -146,6 +146,34 @@ TEST_F(GuestsSheetTest, AGuestWhoComesTakesTheSheetsHeightOnTheCurve)
     EXPECT_TRUE(glidesAlong(tops));
 }
 
+// The last row that goes gives its place to "No guests yet." and the first that comes takes it
+// back: what goes fades where it stood as what comes fades in.
+TEST_F(GuestsSheetTest, TheListAndTheEmptyStateFadeIntoOneAnother)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    auto& sheet = openWith({guestMembership(1, "Ana")}, {});
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    for (const bool empties : {true, false}) {
+        SCOPED_TRACE(empties ? "emptied" : "filled");
+        IdTable<ProjectDetail> details;
+        details[5] = guestsProject(empties ? std::vector<Membership>{} : std::vector{guestMembership(2, "Bo")});
+        model->store()->setProjectDetails(details);
+        ASSERT_EQ(sheet.face().list, empties ? GuestsListState::empty : GuestsListState::list);
+        QWidget* shown = sheet.findChild<QWidget*>(empties ? QStringLiteral("guestsEmpty") : QStringLiteral("guestsList"));
+        ASSERT_NE(shown, nullptr);
+        stepMotions(sheet, 0.5);
+        QWidget* going = leavingPicture(sheet);
+        ASSERT_NE(going, nullptr) << "what went fades where it stood";
+        EXPECT_GT(app::motionLookOf(*going).opacity, 0);
+        EXPECT_LT(app::motionLookOf(*going).opacity, 1);
+        const double coming = drawnOpacity(*shown);
+        EXPECT_TRUE(coming > 0 && coming < 1) << coming;
+        stepMotions(sheet, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(drawnOpacity(*shown), 1);
+    }
+}
+
 TEST_F(GuestsSheetTest, AGuestIsInvitedAndItsCodeShowsWithoutAToast)
 {
     auto& sheet = openWith({guestMembership(1, "Ana", ProjectRole::member)}, {});

@@ -136,7 +136,7 @@ TEST_F(InviteSheetTest, AnInvitationGoesToTheTickedOpenProjectsAndItsCodeShowsFo
     EXPECT_TRUE(sheet.inviteButton()->isEnabled());
     EXPECT_EQ(sheet.inviteButton()->text(), QStringLiteral("Invite another"));
 
-    // The next invitation's plate fades in as the first fades out over it, then the first goes.
+    // The next invitation is given to the plate that stands: its code cross-fades in place.
     const QPointer<app::InvitationCodePlate> first(sheet.plate());
     sheet.invite();
     run();
@@ -144,17 +144,19 @@ TEST_F(InviteSheetTest, AnInvitationGoesToTheTickedOpenProjectsAndItsCodeShowsFo
                                    invitationAnswer(sentInvitation(32, "ana@example.com", "WXYZ-2345", false))));
     run();
     answerReloads();
+    EXPECT_EQ(sheet.plate(), first.data());
     EXPECT_EQ(sheet.plate()->invitation().id, 32);
+    EXPECT_EQ(sheet.plate()->codeLabel()->text(), QStringLiteral("WXYZ-2345"));
     stepMotions(sheet, 0.5);
-    QWidget* picture = leavingPicture(sheet);
-    ASSERT_NE(picture, nullptr) << "the first plate's picture fades where it stood";
+    QWidget* picture = leavingPicture(*sheet.plate());
+    ASSERT_NE(picture, nullptr) << "the first code's picture fades where it stood";
     EXPECT_GT(app::motionLookOf(*picture).opacity, 0);
-    EXPECT_LT(app::motionLookOf(*sheet.plate()).opacity, 1);
+    EXPECT_EQ(app::motionLookOf(*sheet.plate()).opacity, 1) << "the plate itself stands";
+    EXPECT_LT(app::motionLookOf(*sheet.plate()->codeLabel()).opacity, 1);
     stepMotions(sheet, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(first);
     EXPECT_EQ(leavingPicture(sheet), nullptr);
-    EXPECT_EQ(app::motionLookOf(*sheet.plate()).opacity, 1);
+    EXPECT_EQ(app::motionLookOf(*sheet.plate()->codeLabel()).opacity, 1);
     EXPECT_EQ(sheet.findChildren<app::InvitationCodePlate*>().size(), 1u);
 }
 

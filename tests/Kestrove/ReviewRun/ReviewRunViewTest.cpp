@@ -427,6 +427,44 @@ TEST_F(ReviewRunViewTest, AVerdictTheServerRefusesComesBackWithItsNoteAndTheQueu
     EXPECT_EQ(session().ledger->landed.at("b"), ReviewRunVerdict::approved);
 }
 
+class ReviewRunHighlightTest : public ReviewRunViewTest, public ::testing::WithParamInterface<bool> {};
+
+// The current row's highlight goes and comes with the stop page it belongs to: it fades out as the
+// last verdict opens the end page, and in again as a take-back leaves it, under Reduce Motion too.
+TEST_P(ReviewRunHighlightTest, TheHighlightFadesOutToTheEndAndInOnATakeBack)
+{
+    app::ManualReduceMotion reduce(GetParam(), QApplication::instance());
+    AnimationClock animations{*executor};
+    loaded({reviewTask(1, inReview())});
+    runOver({item("a", InboxKind::review, 1)});
+    showView();
+    QCoreApplication::processEvents();
+    QWidget* highlight = view->route()->highlight();
+    ASSERT_TRUE(highlight->isVisibleTo(view->route()));
+
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_NE(view->end(), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(highlight->isVisible()) << "it fades out instead of going at once";
+    stepLookChanges(*highlight, 0.5);
+    const double midway = app::motionLookOf(*highlight).opacity;
+    EXPECT_TRUE(midway > 0 && midway < 1) << midway;
+    stepLookChanges(*highlight, 1);
+    EXPECT_FALSE(highlight->isVisible());
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_NE(page(), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(highlight->isVisible());
+    EXPECT_EQ(highlight->geometry(), view->route()->currentRow()->geometry());
+    stepLookChanges(*highlight, 0);
+    EXPECT_LT(app::motionLookOf(*highlight).opacity, 0.1) << "it fades in instead of standing whole at once";
+    stepLookChanges(*highlight, 1);
+    EXPECT_EQ(app::motionLookOf(*highlight), app::MotionLook{});
+}
+
+INSTANTIATE_TEST_SUITE_P(ReduceMotion, ReviewRunHighlightTest, ::testing::Bool());
+
 TEST_F(ReviewRunViewTest, TakingBackAVerdictThatLandedMovesTheTaskBackToItsReviewStage)
 {
     loaded({reviewTask(1, inReview())});
