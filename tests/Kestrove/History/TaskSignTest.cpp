@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace kestrove::test {
 namespace {
 
@@ -229,6 +233,50 @@ TEST_F(TaskSignTest, ALongerTitleTakesItsNewLineOnTheCurveWithTheStatementBelowI
     EXPECT_TRUE(std::ranges::any_of(heights, [&](int height) { return height > titleHeight && height < title->height(); }))
         << "it passed between its heights";
     EXPECT_GE(statementTop(), titleBottom() - 1);
+}
+
+// A longer title keeps its lines while the sign takes its new size: the title takes the column's
+// width, up to its cap, from the change's first frame, so its words wrap where they will stay and
+// only its height follows the curve.
+TEST_F(TaskSignTest, ALongerTitleWrapsWhereItStaysFromTheFirstFrame)
+{
+    enterWorkspace();
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    for (const int wide : {640, 1100}) {
+        SCOPED_TRACE(wide);
+        QWidget frame;
+        frame.resize(wide, 400);
+        auto* column = new QVBoxLayout(&frame);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* sign = new app::TaskSign(*model, signTask(), &frame);
+        column->addWidget(sign);
+        column->addStretch(1);
+        frame.show();
+        QApplication::processEvents();
+        auto* title = sign->findChild<app::LimitedLines*>(QStringLiteral("signTitle"));
+        ASSERT_NE(title, nullptr);
+        const int width = std::min(wide, 760);
+        EXPECT_EQ(title->width(), width) << "the short title already takes the column";
+
+        TaskDetail longer = signTask();
+        longer.title = "Show the departures board at every gate of the terminal with the delays that matter most";
+        sign->setTask(longer);
+        QApplication::processEvents();
+        const auto linesAt = [title](int at) {
+            std::string lines;
+            for (const QString& line : title->layOut(at)) lines += line.toStdString() + " / ";
+            return lines;
+        };
+        const std::string lines = linesAt(width);
+        ASSERT_GT(title->layOut(width).size(), 1u);
+        for (const double at : {0.0, 0.1, 0.3, 0.6, 1.0}) {
+            stepMotions(*sign, at);
+            QApplication::processEvents();
+            EXPECT_EQ(title->width(), width) << at;
+            EXPECT_EQ(linesAt(title->width()), lines) << at;
+            EXPECT_EQ(title->x(), 0) << at;
+        }
+    }
 }
 
 TEST_F(TaskSignTest, TheProjectCrumbOpensTheBoardAtItsStartAndTheParentOpensItsPage)
