@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -589,8 +590,8 @@ TEST_P(KeyedRowsTest, TheRoomOfTheLastRowClosesWithTheGapAboveIt)
     show();
     const int tall = column->sizeHint().height();
     list({});
-    EXPECT_EQ(column->sizeHint().height(), reduced() ? 20 : tall)
-        << "nothing jumps as the row starts to go, or under Reduce Motion the room goes at once";
+    EXPECT_EQ(column->sizeHint().height(), tall)
+        << "nothing jumps as the row starts to go, and under Reduce Motion it keeps its room as it fades";
     at(1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     column->invalidate();
@@ -659,8 +660,8 @@ TEST_P(KeyedRowsTest, NewRowsOpenTheirRoomOnTheCurveAndWhatFollowsTheBoxGlides)
 }
 
 // Rows that go from the end of a box, every row at once or the last ones, fade where they stood
-// while their room closes on the same curve (under Reduce Motion the box takes its new size at
-// once): the closing box never cuts them off, and what follows it moves up meanwhile.
+// while their room closes on the same curve (under Reduce Motion the box keeps its size until they
+// have faded): the closing box never cuts them off, and what follows it moves up meanwhile.
 TEST_P(KeyedRowsTest, RowsLeavingTheEndOfABoxFadeWhereTheyStoodAsTheirRoomCloses)
 {
     const Box rows = makeBox();
@@ -694,8 +695,8 @@ TEST_P(KeyedRowsTest, RowsLeavingTheEndOfABoxFadeWhereTheyStoodAsTheirRoomCloses
                 EXPECT_GT(opacity(*seen), 0) << fraction;
             }
             if (reduced()) {
-                EXPECT_EQ(box->height(), closed) << fraction << ": the room is given back at once";
-                EXPECT_EQ(drawnTop(*below), 20 + closed) << fraction;
+                EXPECT_EQ(box->height(), tall) << fraction << ": the room is kept while they fade";
+                EXPECT_EQ(drawnTop(*below), 20 + tall) << fraction;
             } else if (fraction > 0) {
                 EXPECT_LT(box->height(), tall - 1) << fraction << ": the room closes as they fade";
                 EXPECT_GT(box->height(), closed + 1) << fraction;
@@ -827,7 +828,7 @@ TEST_P(KeyedRowsTest, RowsLeavingAListChangedWithinAMotionAroundCloseTheirRoomWi
 // list's change: a row that leaves an inner list fades where it stood while its room closes on the
 // outer list's curve from the change's first frame, the row below its box gliding up with it and
 // the outer box following, never a frame behind nor on a curve after it; under Reduce Motion what
-// stays takes its new place as the change is made.
+// stays keeps its place while the row fades and takes its new one at once as it has gone.
 TEST_P(KeyedRowsTest, ARowLeavingAListInsideAKeptRowClosesItsRoomOnTheOuterListsCurve)
 {
     using namespace std::chrono_literals;
@@ -894,9 +895,12 @@ TEST_P(KeyedRowsTest, ARowLeavingAListInsideAKeptRowClosesItsRoomOnTheOuterLists
         reduced());
     EXPECT_EQ(found, std::vector<std::string>{});
     ASSERT_GT(path.size(), 4u);
+    const auto gone = std::find(path.begin() + 1, path.end(), to);
+    if (reduced()) EXPECT_GT(gone - path.begin(), 3) << "the row keeps its room while it fades";
     for (std::size_t frame = 1; frame < path.size(); ++frame) {
         const double seconds = static_cast<double>(frame - 1) * 0.016;
-        const double expected = reduced() ? to : from + (to - from) * curve.curve.value(std::min(1.0, seconds / curve.duration));
+        const double stillAt = path.begin() + static_cast<std::ptrdiff_t>(frame) < gone ? from : to;
+        const double expected = reduced() ? stillAt : from + (to - from) * curve.curve.value(std::min(1.0, seconds / curve.duration));
         EXPECT_NEAR(path[frame], expected, 1.5) << "frame " << frame << ": " << ::testing::PrintToString(path);
     }
     EXPECT_TRUE(fadeSeen) << "the row fades where it stood";
@@ -1038,7 +1042,7 @@ class KeyedRowsReducedTest : public KeyedRowsTest {};
 // Motion, its rows only fading: a row comes in at its place and goes where it stood over the
 // curve, without its rise, while its room opens or closes and carries the row below and what
 // follows the box. A list whose change does not keep it fades on the short ease-in-out, nothing
-// gliding: the rows take their new places at once.
+// gliding: the rows take their new places at once, a row that goes keeping its room as it fades.
 TEST_P(KeyedRowsReducedTest, AListThatKeepsItsCurveFadesItsRowsOnItAndOpensAndClosesTheirRoom)
 {
     using namespace std::chrono_literals;
@@ -1077,7 +1081,8 @@ TEST_P(KeyedRowsReducedTest, AListThatKeepsItsCurveFadesItsRowsOnItAndOpensAndCl
                     EXPECT_NEAR(drawn(*c), keyedRowsTestHeight * (1 + opened), 1.5) << "carried " << frame;
                     EXPECT_NEAR(drawn(*below), 20 + keyedRowsTestHeight * (2 + opened), 1.5) << frame;
                 } else {
-                    EXPECT_EQ(drawn(*c), (comes ? 2 : 1) * keyedRowsTestHeight) << "at its place at once " << frame;
+                    EXPECT_EQ(drawn(*c), 2 * keyedRowsTestHeight)
+                        << (comes ? "at its place at once " : "under the row that goes, until it has gone ") << frame;
                 }
             }
             test::playFrame(executor, clock, 16ms);
@@ -1090,10 +1095,11 @@ TEST_P(KeyedRowsReducedTest, AListThatKeepsItsCurveFadesItsRowsOnItAndOpensAndCl
     }
 }
 
-// Under Reduce Motion a change that stands still takes its new layout at once: frame by frame,
-// the rows listed stand at their new places from the first frame to the last (a new one fading in
-// there), what follows the box too, and the rows that go fade where they stood, seen whole.
-TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillTakesItsNewPlacesAtOnceWhileRowsFadeWhereTheyStood)
+// Under Reduce Motion a change that stands still moves nothing while rows fade: frame by frame, the
+// rows that go fade where they stood, seen whole and keeping their room, so that nothing that stays
+// or comes lies under them; the rows listed stand still meanwhile (a new one fading in), and once
+// the last has gone every row, and what follows the box, takes its new place at once.
+TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillKeepsTheRoomOfTheRowsThatGoUntilTheyHaveFaded)
 {
     const Box rows = makeBox();
     auto* below = new QWidget(&window);
@@ -1107,6 +1113,7 @@ TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillTakesItsNewPlacesAtOnceWhileR
         {{"a", "b", "c"}, {"x", "c"}},
         {{"a", "b"}, {"a", "x"}},
         {{"a", "b", "c"}, {"b"}},
+        {{"a", "b", "c"}, {"x", "b", "c"}},
     };
     for (const auto& change : cases) {
         SCOPED_TRACE(::testing::PrintToString(change.after));
@@ -1119,30 +1126,46 @@ TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillTakesItsNewPlacesAtOnceWhileR
             if (std::find(change.after.begin(), change.after.end(), row->objectName().toStdString()) == change.after.end())
                 stood.push_back(test::drawnPart(*row).drawn);
         const int placed = 20 + static_cast<int>(change.after.size()) * keyedRowsTestHeight;
+        const int kept = placed + static_cast<int>(stood.size()) * keyedRowsTestHeight;
         ManualExecutor executor;
         int frames = 0;
         int fading = 0;
+        int settled = 0;
         bool comingSeen = false;
+        std::map<std::string, double> firstTop;
         const auto found = test::watchChange(
             window, executor, [&] { rows.listIn(change.after); },
             [&] {
                 if (frames++ == 0) return;
+                const bool going = !rows.rows->leaving().empty();
                 for (std::size_t i = 0; i < change.after.size(); ++i) {
                     QWidget* row = rows.rows->row(RowKey{change.after[i]});
                     ASSERT_TRUE(row) << frames;
-                    EXPECT_EQ(drawnTop(*row), static_cast<int>(i) * keyedRowsTestHeight)
-                        << change.after[i] << " at its new place in frame " << frames;
                     const bool isNew = std::find(change.before.begin(), change.before.end(), change.after[i]) ==
                                        change.before.end();
                     if (isNew && opacity(*row) > 0.05 && opacity(*row) < 0.95) comingSeen = true;
+                    if (!going) {
+                        EXPECT_EQ(drawnTop(*row), static_cast<int>(i) * keyedRowsTestHeight)
+                            << change.after[i] << " at its new place in frame " << frames;
+                        continue;
+                    }
+                    const double top = firstTop.emplace(change.after[i], drawnTop(*row)).first->second;
+                    EXPECT_EQ(drawnTop(*row), top) << change.after[i] << " stands still in frame " << frames;
+                    for (const QRect& place : stood)
+                        EXPECT_FALSE(test::drawnPart(*row).drawn.intersects(place))
+                            << change.after[i] << " lies under a row that goes in frame " << frames;
                 }
-                EXPECT_EQ(drawnTop(*below), placed) << frames;
-                if (rows.rows->leaving().empty()) return;
+                EXPECT_EQ(drawnTop(*below), going ? kept : placed) << frames;
+                if (!going) {
+                    ++settled;
+                    return;
+                }
                 ++fading;
                 for (const QRect& place : stood) EXPECT_TRUE(seenFadingAt(place)) << "frame " << frames;
             });
         EXPECT_EQ(found, std::vector<std::string>{});
         EXPECT_GT(fading, 2) << "the rows that go fade";
+        EXPECT_GT(settled, 0) << "and then give their room back";
         const bool comes = std::any_of(change.after.begin(), change.after.end(), [&](const std::string& name) {
             return std::find(change.before.begin(), change.before.end(), name) == change.before.end();
         });
