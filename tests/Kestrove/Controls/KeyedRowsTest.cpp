@@ -1033,6 +1033,48 @@ TEST(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
     EXPECT_EQ(app::motionLookOf(*d), MotionLook{});
 }
 
+// Under Reduce Motion a chip that leaves a flow keeps its place while it fades, the chips after it
+// taking theirs beside it, never under it; once it has gone they close up at once.
+TEST(KeyedRowsFlowTest, UnderReduceMotionALeavingChipKeepsItsPlaceUntilItHasFaded)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    QWidget window;
+    window.resize(150, 100);
+    auto* flow = new app::FlowLayout(&window, 10, 10);
+    auto* keyed = new KeyedRows(*flow);
+    const auto list = [&](const std::vector<std::string>& names) {
+        keyed->setRows(std::vector<RowKey>(names.begin(), names.end()), [&](const RowKey&, std::size_t) -> QWidget* {
+            auto* chip = new QWidget(&window);
+            chip->setFixedSize(60, 20);
+            return chip;
+        });
+        for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
+    };
+    list({"a", "b", "c"});
+    window.show();
+    for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
+    QPointer<QWidget> a = keyed->row(RowKey{"a"});
+    QWidget* b = keyed->row(RowKey{"b"});
+    QWidget* c = keyed->row(RowKey{"c"});
+
+    list({"b", "c"});
+    for (const double fraction : {0.0, 0.5, 0.9}) {
+        test::stepMotions(window, fraction);
+        for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->pos(), QPoint(0, 0)) << fraction;
+        EXPECT_EQ(b->pos(), QPoint(70, 0)) << fraction << ": beside the chip that goes";
+        EXPECT_EQ(c->pos(), QPoint(0, 30)) << fraction;
+    }
+    EXPECT_LT(app::motionLookOf(*a).opacity, 1);
+    test::stepMotions(window, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
+    EXPECT_TRUE(a.isNull());
+    EXPECT_EQ(b->pos(), QPoint(0, 0));
+    EXPECT_EQ(c->pos(), QPoint(70, 0));
+}
+
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, KeyedRowsTest, ::testing::Bool());
 
 // Under Reduce Motion, frame by frame on the virtual clock.
