@@ -985,31 +985,51 @@ TEST_P(KeyedRowsTest, TheLastRowsOfABoxThatHidesGoWithItsRoomOnOneCurve)
     EXPECT_EQ(app::motionLookOf(*footer), MotionLook{});
 }
 
-// Any layout that keeps its items in order takes rows: in a flow, a chip whose place changed glides
-// there across and down, a leaving one fades where it stood, and a new one comes in at its place.
-TEST(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
-{
-    app::ManualReduceMotion reduce(false, QApplication::instance());
+// Chips 60 wide in a flow 150 wide: two to a line.
+class KeyedRowsFlowTest : public ::testing::Test {
+protected:
     QWidget window;
-    window.resize(150, 100);
-    auto* flow = new app::FlowLayout(&window, 10, 10);
-    auto* keyed = new KeyedRows(*flow, 0, KeyedRows::Motion{app::ShiftFade{}, app::Animation::standard()});
-    const auto list = [&](const std::vector<std::string>& names) {
-        keyed->setRows(std::vector<RowKey>(names.begin(), names.end()), [&](const RowKey&, std::size_t) -> QWidget* {
+    KeyedRows* keyed = nullptr;
+
+    void SetUp() override
+    {
+        window.resize(150, 100);
+        auto* flow = new app::FlowLayout(&window, 10, 10);
+        keyed = new KeyedRows(*flow, 0, KeyedRows::Motion{app::ShiftFade{}, app::Animation::standard()});
+    }
+    void list(const std::vector<std::string>& names)
+    {
+        keyed->setRows(std::vector<RowKey>(names.begin(), names.end()), [this](const RowKey&, std::size_t) -> QWidget* {
             auto* chip = new QWidget(&window);
             chip->setFixedSize(60, 20);
             return chip;
         });
+        settle();
+    }
+    static void settle()
+    {
         for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
-    };
+    }
+    // Shows a, b and c, the third on the second line.
+    void showThree()
+    {
+        list({"a", "b", "c"});
+        window.show();
+        settle();
+        ASSERT_EQ(keyed->row(RowKey{"c"})->pos(), QPoint(0, 30)) << "the third wraps";
+    }
+};
+
+// Any layout that keeps its items in order takes rows: in a flow, a chip whose place changed glides
+// there across and down, a leaving one fades where it stood, and a new one comes in at its place.
+TEST_F(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
     const auto drawnAt = [](const QWidget& chip) { return QPointF(chip.pos()) + app::motionLookOf(chip).offset; };
-    list({"a", "b", "c"});
-    window.show();
-    for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
+    showThree();
     QPointer<QWidget> a = keyed->row(RowKey{"a"});
     QWidget* b = keyed->row(RowKey{"b"});
     QWidget* c = keyed->row(RowKey{"c"});
-    ASSERT_EQ(c->pos(), QPoint(0, 30)) << "the third wraps";
 
     list({"b", "c", "d"});
     QWidget* d = keyed->row(RowKey{"d"});
@@ -1035,24 +1055,10 @@ TEST(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
 
 // Under Reduce Motion a chip that leaves a flow keeps its place while it fades, the chips after it
 // taking theirs beside it, never under it; once it has gone they close up at once.
-TEST(KeyedRowsFlowTest, UnderReduceMotionALeavingChipKeepsItsPlaceUntilItHasFaded)
+TEST_F(KeyedRowsFlowTest, UnderReduceMotionALeavingChipKeepsItsPlaceUntilItHasFaded)
 {
     app::ManualReduceMotion reduce(true, QApplication::instance());
-    QWidget window;
-    window.resize(150, 100);
-    auto* flow = new app::FlowLayout(&window, 10, 10);
-    auto* keyed = new KeyedRows(*flow);
-    const auto list = [&](const std::vector<std::string>& names) {
-        keyed->setRows(std::vector<RowKey>(names.begin(), names.end()), [&](const RowKey&, std::size_t) -> QWidget* {
-            auto* chip = new QWidget(&window);
-            chip->setFixedSize(60, 20);
-            return chip;
-        });
-        for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
-    };
-    list({"a", "b", "c"});
-    window.show();
-    for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
+    showThree();
     QPointer<QWidget> a = keyed->row(RowKey{"a"});
     QWidget* b = keyed->row(RowKey{"b"});
     QWidget* c = keyed->row(RowKey{"c"});
@@ -1060,7 +1066,7 @@ TEST(KeyedRowsFlowTest, UnderReduceMotionALeavingChipKeepsItsPlaceUntilItHasFade
     list({"b", "c"});
     for (const double fraction : {0.0, 0.5, 0.9}) {
         test::stepMotions(window, fraction);
-        for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
+        settle();
         ASSERT_TRUE(a);
         EXPECT_EQ(a->pos(), QPoint(0, 0)) << fraction;
         EXPECT_EQ(b->pos(), QPoint(70, 0)) << fraction << ": beside the chip that goes";
@@ -1069,7 +1075,7 @@ TEST(KeyedRowsFlowTest, UnderReduceMotionALeavingChipKeepsItsPlaceUntilItHasFade
     EXPECT_LT(app::motionLookOf(*a).opacity, 1);
     test::stepMotions(window, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
+    settle();
     EXPECT_TRUE(a.isNull());
     EXPECT_EQ(b->pos(), QPoint(0, 0));
     EXPECT_EQ(c->pos(), QPoint(70, 0));
