@@ -648,11 +648,11 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         newExtent = std::max(newExtent, widget->geometry().bottom() + 1 - top);
     }
     // The room closes on the change's curve as the rows fade; one the closing box would cut off
-    // fades as a picture where it stood.
+    // fades as a picture where it stood. One that keeps its room is laid out in the box.
     const bool closes = !still && std::any_of(leaving_.begin(), leaving_.end(), [](const auto& entry) { return entry.second; });
     const int room = closes ? std::max(0, oldExtent - newExtent) : 0;
     for (const auto& [id, row] : leaving_)
-        if (row && stood.count(row.data())) standIn(id, *row, room, reduce);
+        if (row && stood.count(row.data()) && !keepsRoom.count(row.data())) standIn(id, *row, room, reduce);
     // Measured whole by a motion around, the room is given back now and closes on that one's curve,
     // with what that one moves beside the box.
     if (slack_) giveBackRoom(still || (glide_ && glide_->sizedAround()) ? 0 : room);

@@ -1223,6 +1223,33 @@ TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillKeepsTheRoomOfTheRowsThatGoUn
     }
 }
 
+// Under Reduce Motion a row that goes keeps its room in the box also where a new row above pushes
+// it down: it fades there, in the box, and what follows the box stays under it.
+TEST_P(KeyedRowsReducedTest, ARowThatGoesUnderANewOneFadesInItsRoomInTheBox)
+{
+    const Box rows = makeBox();
+    auto* below = new QWidget(&window);
+    below->setFixedHeight(20);
+    column->insertWidget(2, below);
+    show();
+    rows.listIn({"a", "b"});
+    at(1);
+    QPointer<QWidget> b = rows.rows->row(RowKey{std::string("b")});
+    rows.listIn({"x", "a"});
+    for (const double fraction : {0.0, 0.5}) {
+        at(fraction);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(seenFadingAt(QRect(0, 20 + 2 * keyedRowsTestHeight, window.width(), keyedRowsTestHeight)), b.data())
+            << fraction << ": it fades after the row it followed";
+        EXPECT_EQ(drawnTop(*below), 20 + 3 * keyedRowsTestHeight) << fraction;
+    }
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    column->activate();
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(drawnTop(*below), 20 + 2 * keyedRowsTestHeight);
+}
+
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, KeyedRowsReducedTest, ::testing::Values(true));
 
 // Rows that come among a list's rows and after them a few frames into the entrance of the page that
