@@ -160,6 +160,20 @@ QWidget* keyedRowsPictureHost(QWidget& box, QRect frame, int room)
     return nullptr;
 }
 
+// `layout`, which gave back or took room, and what holds it take their sizes now, in this frame,
+// not a frame or two later; within a view drawn faded from its picture they wait for the next pass,
+// which draws it again.
+void keyedRowsTakeRoomNow(QLayout& layout)
+{
+    layout.invalidate();
+    // A layout held by the glide (a kept row that takes another size in the same change) tells its
+    // owner of nothing by itself: the box still takes the room.
+    if (!layout.isEnabled() && layout.parentWidget()) layout.parentWidget()->updateGeometry();
+    if (layout.parentWidget() && drawnFading(*layout.parentWidget())) return;
+    for (QWidget* at = layout.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
+        if (QLayout* holding = at->layout()) holding->activate();
+}
+
 bool keyedRowsLaidOutBy(QLayout& layout, const QWidget& widget)
 {
     for (int i = 0; i < layout.count(); ++i) {
@@ -440,17 +454,21 @@ void KeyedRows::forget(const RowKey& id, QWidget& gone)
     const auto found = leaving_.find(id);
     if (found != leaving_.end() && found->second == &gone) leaving_.erase(found);
     dropStandIn(gone);
+    // One that kept its room as it faded gives it back now, at once.
+    const bool keptRoom = layout_.indexOf(&gone) >= 0;
     layout_.removeWidget(&gone);
     gone.hide();
     gone.deleteLater();
+    if (keptRoom) keyedRowsTakeRoomNow(layout_);
     hideIfEmpty();
 }
 
 void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
 {
     const bool reduce = reducesMotion();
-    // Standing still, the rows take their new places at once and a leaving row's room is given
-    // back at once; on a curve kept under Reduce Motion its room closes on it, as without.
+    // Standing still, the rows take their new places at once, a leaving row keeping its room while
+    // it fades and giving it back at once as it goes; on a curve kept under Reduce Motion its room
+    // closes on it, as without.
     const bool still = standsStill(motion_.animation, reduce);
     const std::set<RowKey> listed(ids.begin(), ids.end());
     // A leaving row its owner deleted is forgotten, and so is its picture.
@@ -562,15 +580,15 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     ids_ = ids;
     rows_ = rows;
 
-    // A leaving row fades where it stood, out of the layout. Standing still, what takes its place
-    // does so at once, under it.
+    // A leaving row fades where it stood, out of the layout; standing still, one that was laid out
+    // keeps its room in it, so that nothing takes its place under it before it has gone.
+    std::set<QWidget*> keepsRoom;
     for (const auto& [id, row] : leaving_) {
         if (!row) continue;
+        if (still && layout_.indexOf(row) >= 0) keepsRoom.insert(row.data());
         layout_.removeWidget(row);
-        if (const auto was = stood.find(row.data()); was != stood.end()) {
+        if (const auto was = stood.find(row.data()); was != stood.end() && !keepsRoom.count(row.data()))
             row->setGeometry(was->second);
-            if (still) row->raise();
-        }
     }
     const std::vector<QWidget*>& order = rows;
     bool placed = !made.empty();
@@ -585,6 +603,21 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         // of the list and the list's owner would go on with the list's earlier size.
         if ((made.count(order[i]) || index < 0) && layout_.parentWidget()->isVisible()) order[i]->show();
     }
+    // Each keeps it after the row it followed, so that what stays above it stays where it stood.
+    int end = first_ + static_cast<int>(order.size());
+    if (!keepsRoom.empty()) {
+        int after = first_ - 1;
+        for (QWidget* widget : before) {
+            const auto again = remadeAs.find(widget);
+            if (const int index = layout_.indexOf(again == remadeAs.end() ? widget : again->second);
+                index >= 0 && !keepsRoom.count(widget)) {
+                after = index;
+            } else if (keepsRoom.count(widget)) {
+                putAt(++after, *widget);
+                ++end;
+            }
+        }
+    }
     // Tab follows the rows where they stand, a row moved or back from leaving too.
     if (placed || !back.empty()) tabOrderMayHaveChanged(*layout_.parentWidget());
     if (focusedRow) handOnFocus(*focusedRow, focusedPlace, before, remadeAs);
@@ -592,7 +625,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     if (box_) {
         if (!slack_) slack_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
         if (const int index = slackIndex(); index >= 0) layout_.takeAt(index);
-        box_->insertItem(first_ + static_cast<int>(order.size()), slack_);
+        box_->insertItem(end, slack_);
         slack_->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     }
     layout_.invalidate();
@@ -615,11 +648,11 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         newExtent = std::max(newExtent, widget->geometry().bottom() + 1 - top);
     }
     // The room closes on the change's curve as the rows fade; one the closing box would cut off
-    // fades as a picture where it stood.
-    const bool keepsRoom = std::any_of(leaving_.begin(), leaving_.end(), [](const auto& entry) { return entry.second; });
-    const int room = keepsRoom ? std::max(0, oldExtent - newExtent) : 0;
+    // fades as a picture where it stood. One that keeps its room is laid out in the box.
+    const bool closes = !still && std::any_of(leaving_.begin(), leaving_.end(), [](const auto& entry) { return entry.second; });
+    const int room = closes ? std::max(0, oldExtent - newExtent) : 0;
     for (const auto& [id, row] : leaving_)
-        if (row && stood.count(row.data())) standIn(id, *row, room, reduce);
+        if (row && stood.count(row.data()) && !keepsRoom.count(row.data())) standIn(id, *row, room, reduce);
     // Measured whole by a motion around, the room is given back now and closes on that one's curve,
     // with what that one moves beside the box.
     if (slack_) giveBackRoom(still || (glide_ && glide_->sizedAround()) ? 0 : room);
@@ -696,15 +729,7 @@ std::function<void(double)> KeyedRows::closingRoom()
     QLayout* layout = &layout_;
     return [slack, layout](double room) {
         slack->changeSize(0, static_cast<int>(std::lround(room)), QSizePolicy::Minimum, QSizePolicy::Fixed);
-        layout->invalidate();
-        // A layout held by the glide (a kept row that takes another size in the same change) tells
-        // its owner of nothing by itself: the box still takes the room as it closes.
-        if (!layout->isEnabled() && layout->parentWidget()) layout->parentWidget()->updateGeometry();
-        // The box and what holds it take the room in this frame, not a frame or two later; within
-        // a view drawn faded from its picture they wait for the next pass, which draws it again.
-        if (layout->parentWidget() && drawnFading(*layout->parentWidget())) return;
-        for (QWidget* at = layout->parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
-            if (QLayout* holding = at->layout()) holding->activate();
+        keyedRowsTakeRoomNow(*layout);
     };
 }
 

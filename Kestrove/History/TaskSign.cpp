@@ -283,7 +283,13 @@ void TaskSign::build()
     statement_->setObjectName(QStringLiteral("signStatement"));
     statement_->setMinimumScale(0.8);
     titles->addWidget(statement_);
-    column->addWidget(titleBlock_, 0, Qt::AlignLeft);
+    // The block takes the column's width up to its cap from the start, on the leading side: a
+    // title that changes wraps where its words will stay, and only its height follows the curve.
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(0);
+    titleRow->addWidget(titleBlock_, 1);
+    titleRow->addStretch(0);
+    column->addLayout(titleRow);
 }
 
 void TaskSign::showContent(bool fades)

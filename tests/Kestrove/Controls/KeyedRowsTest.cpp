@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -591,8 +592,8 @@ TEST_P(KeyedRowsTest, TheRoomOfTheLastRowClosesWithTheGapAboveIt)
     show();
     const int tall = column->sizeHint().height();
     list({});
-    EXPECT_EQ(column->sizeHint().height(), reduced() ? 20 : tall)
-        << "nothing jumps as the row starts to go, or under Reduce Motion the room goes at once";
+    EXPECT_EQ(column->sizeHint().height(), tall)
+        << "nothing jumps as the row starts to go, and under Reduce Motion it keeps its room as it fades";
     at(1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     column->invalidate();
@@ -661,8 +662,8 @@ TEST_P(KeyedRowsTest, NewRowsOpenTheirRoomOnTheCurveAndWhatFollowsTheBoxGlides)
 }
 
 // Rows that go from the end of a box, every row at once or the last ones, fade where they stood
-// while their room closes on the same curve (under Reduce Motion the box takes its new size at
-// once): the closing box never cuts them off, and what follows it moves up meanwhile.
+// while their room closes on the same curve (under Reduce Motion the box keeps its size until they
+// have faded): the closing box never cuts them off, and what follows it moves up meanwhile.
 TEST_P(KeyedRowsTest, RowsLeavingTheEndOfABoxFadeWhereTheyStoodAsTheirRoomCloses)
 {
     const Box rows = makeBox();
@@ -696,8 +697,8 @@ TEST_P(KeyedRowsTest, RowsLeavingTheEndOfABoxFadeWhereTheyStoodAsTheirRoomCloses
                 EXPECT_GT(opacity(*seen), 0) << fraction;
             }
             if (reduced()) {
-                EXPECT_EQ(box->height(), closed) << fraction << ": the room is given back at once";
-                EXPECT_EQ(drawnTop(*below), 20 + closed) << fraction;
+                EXPECT_EQ(box->height(), tall) << fraction << ": the room is kept while they fade";
+                EXPECT_EQ(drawnTop(*below), 20 + tall) << fraction;
             } else if (fraction > 0) {
                 EXPECT_LT(box->height(), tall - 1) << fraction << ": the room closes as they fade";
                 EXPECT_GT(box->height(), closed + 1) << fraction;
@@ -829,7 +830,7 @@ TEST_P(KeyedRowsTest, RowsLeavingAListChangedWithinAMotionAroundCloseTheirRoomWi
 // list's change: a row that leaves an inner list fades where it stood while its room closes on the
 // outer list's curve from the change's first frame, the row below its box gliding up with it and
 // the outer box following, never a frame behind nor on a curve after it; under Reduce Motion what
-// stays takes its new place as the change is made.
+// stays keeps its place while the row fades and takes its new one at once as it has gone.
 TEST_P(KeyedRowsTest, ARowLeavingAListInsideAKeptRowClosesItsRoomOnTheOuterListsCurve)
 {
     using namespace std::chrono_literals;
@@ -896,9 +897,12 @@ TEST_P(KeyedRowsTest, ARowLeavingAListInsideAKeptRowClosesItsRoomOnTheOuterLists
         reduced());
     EXPECT_EQ(found, std::vector<std::string>{});
     ASSERT_GT(path.size(), 4u);
+    const auto gone = std::find(path.begin() + 1, path.end(), to);
+    if (reduced()) EXPECT_GT(gone - path.begin(), 3) << "the row keeps its room while it fades";
     for (std::size_t frame = 1; frame < path.size(); ++frame) {
         const double seconds = static_cast<double>(frame - 1) * 0.016;
-        const double expected = reduced() ? to : from + (to - from) * curve.curve.value(std::min(1.0, seconds / curve.duration));
+        const double stillAt = path.begin() + static_cast<std::ptrdiff_t>(frame) < gone ? from : to;
+        const double expected = reduced() ? stillAt : from + (to - from) * curve.curve.value(std::min(1.0, seconds / curve.duration));
         EXPECT_NEAR(path[frame], expected, 1.5) << "frame " << frame << ": " << ::testing::PrintToString(path);
     }
     EXPECT_TRUE(fadeSeen) << "the row fades where it stood";
@@ -983,31 +987,51 @@ TEST_P(KeyedRowsTest, TheLastRowsOfABoxThatHidesGoWithItsRoomOnOneCurve)
     EXPECT_EQ(app::motionLookOf(*footer), MotionLook{});
 }
 
-// Any layout that keeps its items in order takes rows: in a flow, a chip whose place changed glides
-// there across and down, a leaving one fades where it stood, and a new one comes in at its place.
-TEST(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
-{
-    app::ManualReduceMotion reduce(false, QApplication::instance());
+// Chips 60 wide in a flow 150 wide: two to a line.
+class KeyedRowsFlowTest : public ::testing::Test {
+protected:
     QWidget window;
-    window.resize(150, 100);
-    auto* flow = new app::FlowLayout(&window, 10, 10);
-    auto* keyed = new KeyedRows(*flow, 0, KeyedRows::Motion{app::ShiftFade{}, app::Animation::standard()});
-    const auto list = [&](const std::vector<std::string>& names) {
-        keyed->setRows(std::vector<RowKey>(names.begin(), names.end()), [&](const RowKey&, std::size_t) -> QWidget* {
+    KeyedRows* keyed = nullptr;
+
+    void SetUp() override
+    {
+        window.resize(150, 100);
+        auto* flow = new app::FlowLayout(&window, 10, 10);
+        keyed = new KeyedRows(*flow, 0, KeyedRows::Motion{app::ShiftFade{}, app::Animation::standard()});
+    }
+    void list(const std::vector<std::string>& names)
+    {
+        keyed->setRows(std::vector<RowKey>(names.begin(), names.end()), [this](const RowKey&, std::size_t) -> QWidget* {
             auto* chip = new QWidget(&window);
             chip->setFixedSize(60, 20);
             return chip;
         });
+        settle();
+    }
+    static void settle()
+    {
         for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
-    };
+    }
+    // Shows a, b and c, the third on the second line.
+    void showThree()
+    {
+        list({"a", "b", "c"});
+        window.show();
+        settle();
+        ASSERT_EQ(keyed->row(RowKey{"c"})->pos(), QPoint(0, 30)) << "the third wraps";
+    }
+};
+
+// Any layout that keeps its items in order takes rows: in a flow, a chip whose place changed glides
+// there across and down, a leaving one fades where it stood, and a new one comes in at its place.
+TEST_F(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
     const auto drawnAt = [](const QWidget& chip) { return QPointF(chip.pos()) + app::motionLookOf(chip).offset; };
-    list({"a", "b", "c"});
-    window.show();
-    for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
+    showThree();
     QPointer<QWidget> a = keyed->row(RowKey{"a"});
     QWidget* b = keyed->row(RowKey{"b"});
     QWidget* c = keyed->row(RowKey{"c"});
-    ASSERT_EQ(c->pos(), QPoint(0, 30)) << "the third wraps";
 
     list({"b", "c", "d"});
     QWidget* d = keyed->row(RowKey{"d"});
@@ -1031,6 +1055,34 @@ TEST(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
     EXPECT_EQ(app::motionLookOf(*d), MotionLook{});
 }
 
+// Under Reduce Motion a chip that leaves a flow keeps its place while it fades, the chips after it
+// taking theirs beside it, never under it; once it has gone they close up at once.
+TEST_F(KeyedRowsFlowTest, UnderReduceMotionALeavingChipKeepsItsPlaceUntilItHasFaded)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    showThree();
+    QPointer<QWidget> a = keyed->row(RowKey{"a"});
+    QWidget* b = keyed->row(RowKey{"b"});
+    QWidget* c = keyed->row(RowKey{"c"});
+
+    list({"b", "c"});
+    for (const double fraction : {0.0, 0.5, 0.9}) {
+        test::stepMotions(window, fraction);
+        settle();
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->pos(), QPoint(0, 0)) << fraction;
+        EXPECT_EQ(b->pos(), QPoint(70, 0)) << fraction << ": beside the chip that goes";
+        EXPECT_EQ(c->pos(), QPoint(0, 30)) << fraction;
+    }
+    EXPECT_LT(app::motionLookOf(*a).opacity, 1);
+    test::stepMotions(window, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_TRUE(a.isNull());
+    EXPECT_EQ(b->pos(), QPoint(0, 0));
+    EXPECT_EQ(c->pos(), QPoint(70, 0));
+}
+
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, KeyedRowsTest, ::testing::Bool());
 
 // Under Reduce Motion, frame by frame on the virtual clock.
@@ -1040,7 +1092,7 @@ class KeyedRowsReducedTest : public KeyedRowsTest {};
 // Motion, its rows only fading: a row comes in at its place and goes where it stood over the
 // curve, without its rise, while its room opens or closes and carries the row below and what
 // follows the box. A list whose change does not keep it fades on the short ease-in-out, nothing
-// gliding: the rows take their new places at once.
+// gliding: the rows take their new places at once, a row that goes keeping its room as it fades.
 TEST_P(KeyedRowsReducedTest, AListThatKeepsItsCurveFadesItsRowsOnItAndOpensAndClosesTheirRoom)
 {
     using namespace std::chrono_literals;
@@ -1079,7 +1131,8 @@ TEST_P(KeyedRowsReducedTest, AListThatKeepsItsCurveFadesItsRowsOnItAndOpensAndCl
                     EXPECT_NEAR(drawn(*c), keyedRowsTestHeight * (1 + opened), 1.5) << "carried " << frame;
                     EXPECT_NEAR(drawn(*below), 20 + keyedRowsTestHeight * (2 + opened), 1.5) << frame;
                 } else {
-                    EXPECT_EQ(drawn(*c), (comes ? 2 : 1) * keyedRowsTestHeight) << "at its place at once " << frame;
+                    EXPECT_EQ(drawn(*c), 2 * keyedRowsTestHeight)
+                        << (comes ? "at its place at once " : "under the row that goes, until it has gone ") << frame;
                 }
             }
             test::playFrame(executor, clock, 16ms);
@@ -1092,10 +1145,11 @@ TEST_P(KeyedRowsReducedTest, AListThatKeepsItsCurveFadesItsRowsOnItAndOpensAndCl
     }
 }
 
-// Under Reduce Motion a change that stands still takes its new layout at once: frame by frame,
-// the rows listed stand at their new places from the first frame to the last (a new one fading in
-// there), what follows the box too, and the rows that go fade where they stood, seen whole.
-TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillTakesItsNewPlacesAtOnceWhileRowsFadeWhereTheyStood)
+// Under Reduce Motion a change that stands still moves nothing while rows fade: frame by frame, the
+// rows that go fade where they stood, seen whole and keeping their room, so that nothing that stays
+// or comes lies under them; the rows listed stand still meanwhile (a new one fading in), and once
+// the last has gone every row, and what follows the box, takes its new place at once.
+TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillKeepsTheRoomOfTheRowsThatGoUntilTheyHaveFaded)
 {
     const Box rows = makeBox();
     auto* below = new QWidget(&window);
@@ -1109,6 +1163,7 @@ TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillTakesItsNewPlacesAtOnceWhileR
         {{"a", "b", "c"}, {"x", "c"}},
         {{"a", "b"}, {"a", "x"}},
         {{"a", "b", "c"}, {"b"}},
+        {{"a", "b", "c"}, {"x", "b", "c"}},
     };
     for (const auto& change : cases) {
         SCOPED_TRACE(::testing::PrintToString(change.after));
@@ -1121,30 +1176,46 @@ TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillTakesItsNewPlacesAtOnceWhileR
             if (std::find(change.after.begin(), change.after.end(), row->objectName().toStdString()) == change.after.end())
                 stood.push_back(test::drawnPart(*row).drawn);
         const int placed = 20 + static_cast<int>(change.after.size()) * keyedRowsTestHeight;
+        const int kept = placed + static_cast<int>(stood.size()) * keyedRowsTestHeight;
         ManualExecutor executor;
         int frames = 0;
         int fading = 0;
+        int settled = 0;
         bool comingSeen = false;
+        std::map<std::string, double> firstTop;
         const auto found = test::watchChange(
             window, executor, [&] { rows.listIn(change.after); },
             [&] {
                 if (frames++ == 0) return;
+                const bool going = !rows.rows->leaving().empty();
                 for (std::size_t i = 0; i < change.after.size(); ++i) {
                     QWidget* row = rows.rows->row(RowKey{change.after[i]});
                     ASSERT_TRUE(row) << frames;
-                    EXPECT_EQ(drawnTop(*row), static_cast<int>(i) * keyedRowsTestHeight)
-                        << change.after[i] << " at its new place in frame " << frames;
                     const bool isNew = std::find(change.before.begin(), change.before.end(), change.after[i]) ==
                                        change.before.end();
                     if (isNew && opacity(*row) > 0.05 && opacity(*row) < 0.95) comingSeen = true;
+                    if (!going) {
+                        EXPECT_EQ(drawnTop(*row), static_cast<int>(i) * keyedRowsTestHeight)
+                            << change.after[i] << " at its new place in frame " << frames;
+                        continue;
+                    }
+                    const double top = firstTop.emplace(change.after[i], drawnTop(*row)).first->second;
+                    EXPECT_EQ(drawnTop(*row), top) << change.after[i] << " stands still in frame " << frames;
+                    for (const QRect& place : stood)
+                        EXPECT_FALSE(test::drawnPart(*row).drawn.intersects(place))
+                            << change.after[i] << " lies under a row that goes in frame " << frames;
                 }
-                EXPECT_EQ(drawnTop(*below), placed) << frames;
-                if (rows.rows->leaving().empty()) return;
+                EXPECT_EQ(drawnTop(*below), going ? kept : placed) << frames;
+                if (!going) {
+                    ++settled;
+                    return;
+                }
                 ++fading;
                 for (const QRect& place : stood) EXPECT_TRUE(seenFadingAt(place)) << "frame " << frames;
             });
         EXPECT_EQ(found, std::vector<std::string>{});
         EXPECT_GT(fading, 2) << "the rows that go fade";
+        EXPECT_GT(settled, 0) << "and then give their room back";
         const bool comes = std::any_of(change.after.begin(), change.after.end(), [&](const std::string& name) {
             return std::find(change.before.begin(), change.before.end(), name) == change.before.end();
         });
@@ -1152,6 +1223,33 @@ TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillTakesItsNewPlacesAtOnceWhileR
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(test::leavingPicture(window), nullptr);
     }
+}
+
+// Under Reduce Motion a row that goes keeps its room in the box also where a new row above pushes
+// it down: it fades there, in the box, and what follows the box stays under it.
+TEST_P(KeyedRowsReducedTest, ARowThatGoesUnderANewOneFadesInItsRoomInTheBox)
+{
+    const Box rows = makeBox();
+    auto* below = new QWidget(&window);
+    below->setFixedHeight(20);
+    column->insertWidget(2, below);
+    show();
+    rows.listIn({"a", "b"});
+    at(1);
+    QPointer<QWidget> b = rows.rows->row(RowKey{std::string("b")});
+    rows.listIn({"x", "a"});
+    for (const double fraction : {0.0, 0.5}) {
+        at(fraction);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(seenFadingAt(QRect(0, 20 + 2 * keyedRowsTestHeight, window.width(), keyedRowsTestHeight)), b.data())
+            << fraction << ": it fades after the row it followed";
+        EXPECT_EQ(drawnTop(*below), 20 + 3 * keyedRowsTestHeight) << fraction;
+    }
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    column->activate();
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(drawnTop(*below), 20 + 2 * keyedRowsTestHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, KeyedRowsReducedTest, ::testing::Values(true));

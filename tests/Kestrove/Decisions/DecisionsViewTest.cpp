@@ -1553,10 +1553,14 @@ TEST_P(DecisionsBucketSwitchTest, ALeavingDayFadesOutShowingItsRows)
     view->bucketPicker()->segment(InboxBucket::review)->click();
     playFrames(animations, 1);
     const QImage shot = view->grab().toImage();
-    long seen = 0;
+    // The day itself, fading in its room, or a picture of it fading where it stood.
+    std::vector<QWidget*> fading{day};
     for (auto* picture : view->findChildren<QLabel*>(QStringLiteral("leavingPicture")))
-        if (picture->isVisible() && picture->size() == day->size())
-            seen = std::max(seen, decisionsInkSeen(was, &shot, picture->mapTo(view.get(), app::motionLookOf(*picture).offset.toPoint())));
+        if (picture->size() == day->size()) fading.push_back(picture);
+    long seen = 0;
+    for (QWidget* going : fading)
+        if (going->isVisible())
+            seen = std::max(seen, decisionsInkSeen(was, &shot, going->mapTo(view.get(), app::motionLookOf(*going).offset.toPoint())));
     EXPECT_GT(seen, ink / 2) << "of " << ink;
 }
 

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace kestrove::test {
 namespace {
 
@@ -91,6 +95,19 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
         AppModelTest::TearDown();
+    }
+
+    // A sign at the top of a shown column `width` wide.
+    app::TaskSign& signInColumn(QWidget& frame, int width)
+    {
+        frame.resize(width, 400);
+        auto* column = new QVBoxLayout(&frame);
+        auto* sign = new app::TaskSign(*model, signTask(), &frame);
+        column->addWidget(sign);
+        column->addStretch(1);
+        frame.show();
+        QApplication::processEvents();
+        return *sign;
     }
 };
 
@@ -192,13 +209,7 @@ TEST_F(TaskSignTest, ALongerTitleTakesItsNewLineOnTheCurveWithTheStatementBelowI
     enterWorkspace();
     app::ManualReduceMotion reduce(false, QApplication::instance());
     QWidget frame;
-    frame.resize(900, 400);
-    auto* column = new QVBoxLayout(&frame);
-    auto* sign = new app::TaskSign(*model, signTask(), &frame);
-    column->addWidget(sign);
-    column->addStretch(1);
-    frame.show();
-    QApplication::processEvents();
+    app::TaskSign* sign = &signInColumn(frame, 900);
     auto* title = sign->findChild<app::LimitedLines*>(QStringLiteral("signTitle"));
     auto* statement = sign->findChild<app::LimitedLines*>(QStringLiteral("signStatement"));
     ASSERT_TRUE(title && statement);
@@ -229,6 +240,43 @@ TEST_F(TaskSignTest, ALongerTitleTakesItsNewLineOnTheCurveWithTheStatementBelowI
     EXPECT_TRUE(std::ranges::any_of(heights, [&](int height) { return height > titleHeight && height < title->height(); }))
         << "it passed between its heights";
     EXPECT_GE(statementTop(), titleBottom() - 1);
+}
+
+// A longer title keeps its lines while the sign takes its new size: the title takes the column's
+// width, up to its cap, from the change's first frame, so its words wrap where they will stay and
+// only its height follows the curve.
+TEST_F(TaskSignTest, ALongerTitleWrapsWhereItStaysFromTheFirstFrame)
+{
+    enterWorkspace();
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    for (const int wide : {640, 1100}) {
+        SCOPED_TRACE(wide);
+        QWidget frame;
+        app::TaskSign* sign = &signInColumn(frame, wide);
+        auto* title = sign->findChild<app::LimitedLines*>(QStringLiteral("signTitle"));
+        ASSERT_NE(title, nullptr);
+        const int width = std::min(sign->width(), 760);
+        EXPECT_EQ(title->width(), width) << "the short title already takes the column";
+
+        TaskDetail longer = signTask();
+        longer.title = "Show the departures board at every gate of the terminal with the delays that matter most";
+        sign->setTask(longer);
+        QApplication::processEvents();
+        const auto linesAt = [title](int at) {
+            std::string lines;
+            for (const QString& line : title->layOut(at)) lines += line.toStdString() + " / ";
+            return lines;
+        };
+        const std::string lines = linesAt(width);
+        ASSERT_GT(title->layOut(width).size(), 1u);
+        for (const double at : {0.0, 0.1, 0.3, 0.6, 1.0}) {
+            stepMotions(*sign, at);
+            QApplication::processEvents();
+            EXPECT_EQ(title->width(), width) << at;
+            EXPECT_EQ(linesAt(title->width()), lines) << at;
+            EXPECT_EQ(title->parentWidget()->x(), 0) << at << ": on the leading side";
+        }
+    }
 }
 
 TEST_F(TaskSignTest, TheProjectCrumbOpensTheBoardAtItsStartAndTheParentOpensItsPage)
