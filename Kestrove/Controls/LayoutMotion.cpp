@@ -490,6 +490,22 @@ bool LayoutMotion::fadesGoing(const QWidget& widget, const QWidget& below)
     return false;
 }
 
+QPointF LayoutMotion::movedSinceDrawn(const QWidget& widget)
+{
+    for (const QWidget* at = widget.isWindow() ? nullptr : widget.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (const auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!other->turn_) continue;
+            // The nearest of it and what holds it that the turn's first change found drawn.
+            for (const QWidget* step = &widget; step && step != at; step = step->parentWidget()) {
+                const auto drawn = other->turnBefore_.find(const_cast<QWidget*>(step));
+                if (drawn != other->turnBefore_.end() && drawn->second.widget == step)
+                    return drawn->second.frame.topLeft() - layoutMotionDrawnAt(*step, step, *step);
+            }
+        }
+    return {};
+}
+
 LayoutMotion* LayoutMotion::runningAround() const
 {
     for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at;
@@ -577,8 +593,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
              at = at->isWindow() ? nullptr : at->parentWidget())
             for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
                 if (other->changing_ && !frame && (frame = other->followedFrameOf(container_))) frameMover = other;
-    const QPointF frameWas =
-        frame == &container_ ? containerWas : frame ? layoutMotionDrawnAt(*frame, frame, *frame) : QPointF();
+    const QPointF frameWas = frame == &container_            ? containerWas
+                             : again && frame && frame == turnFrame_ ? turnFrameAt_
+                             : frame                                 ? layoutMotionDrawnAt(*frame, frame, *frame)
+                                                                     : QPointF();
     const LayoutMotionPlaces placesWere = moves ? layoutMotionPlacesUp(container_) : LayoutMotionPlaces{};
     // The containers inside that still play, and the one whose change joins this one: what stands
     // beside them on the way down moves with this change too.
@@ -629,16 +647,20 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
 
     // A change made inside the change of a container around this one leaves its size to that
     // one, which measures it whole and holds the layouts its size would go through: where that one
-    // follows it (a scrolled body it always does). Deeper down (a row's tiles, in a list that
-    // follows only its rows) it plays its own.
-    const LayoutMotion* encloser = nullptr;
+    // follows it (a scrolled body it always does), and wherever that one moves, however deep. Deeper
+    // down inside a change that stands still (a row's tiles, in a list that follows only its rows)
+    // it plays its own.
+    LayoutMotion* encloser = nullptr;
     const bool scrolledBody = layoutMotionScrolled(container_);
     for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at && !encloser;
          at = at->isWindow() ? nullptr : at->parentWidget())
         for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
             if (!encloser && other->changing_ &&
-                (scrolledBody || other->joining_ == &container_ || layoutMotionLevel(container_, *at) <= other->depth()))
+                (scrolledBody || other->joining_ == &container_ || other->changeMoves_ ||
+                 layoutMotionLevel(container_, *at) <= other->depth()))
                 encloser = other;
+    // That one measures this change again once all of its own is made, and follows this size.
+    if (moves && encloser && encloser->changeMoves_) encloser->nested_.push_back({this, drawnSize, animation});
     // Within a view that fades in or out as a whole, drawn from its picture, a size on its way is
     // not seen: it is taken at once.
     const bool enclosed = encloser || drawnFading(container_);
@@ -731,11 +753,37 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         turnHolders_ = holders;
         turnSize_ = drawnSize;
         turnAt_ = containerWas;
+        turnFrame_ = frame;
+        turnFrameAt_ = frameWas;
         QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
     }
     // Standing still, nothing moves: while what went fades, the rest waits where it was drawn.
     const bool holds = still && (leaves || stillFading);
     layoutMotionLayOut(container_, depth);
+    // A change made inside this one measured what it holds before the rest of this one was made
+    // (the boxes around it not yet at their new sizes): it measures again, from where it was drawn,
+    // at this change's end. One whose own inner changes still play measured them held on their
+    // curves, which measuring again would end.
+    const std::vector<Nested> nested = std::exchange(nested_, {});
+    const auto measuresAgain = [](const LayoutMotion& inner) {
+        if (!inner.turn_) return false;
+        const auto within = inner.container_.findChildren<LayoutMotion*>();
+        return std::none_of(within.begin(), within.end(),
+                            [&inner](const LayoutMotion* other) { return other != &inner && other->running_; });
+    };
+    if (!nested.empty()) {
+        const bool movedBefore = std::exchange(changeMoves_, true);
+        changing_ = true;
+        changeHolders_ = holders;
+        changeBefore_ = &before;
+        for (const Nested& inner : nested)
+            if (inner.motion && measuresAgain(*inner.motion)) inner.motion->play(inner.animation, [] {});
+        changeBefore_ = nullptr;
+        changeHolders_.clear();
+        changing_ = false;
+        changeMoves_ = movedBefore;
+        nested_.clear();
+    }
     const QSize size = container_.size();
     // Measured at the change's end, before the sizes are taken back to where they were drawn.
     std::vector<QWidget*> hosts;
@@ -810,6 +858,20 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (holds) body.from = body.from.expandedTo(body.to);
             if (body.from != body.to) boxes.push_back(body);
         }
+    // So does a container inside, however deep, whose change this one measured: a box that grows
+    // within it (a section's list) takes its room on this curve, as what stands below glides.
+    if (!still || holds)
+        for (const Nested& inner : nested) {
+            QWidget* box = inner.motion ? &inner.motion->container_ : nullptr;
+            if (!box || !box->isVisible() || (shownNow.count(box) && !kept(box)) ||
+                std::any_of(boxes.begin(), boxes.end(), [box](const Box& held) { return held.widget == box; }))
+                continue;
+            const QSize from = holds ? inner.drawn.expandedTo(box->size()) : inner.drawn;
+            if (from != box->size()) boxes.push_back({box, from, box->size(), layoutMotionBoundsStop(*box, from), {}, {}});
+        }
+    std::stable_sort(boxes.begin(), boxes.end(), [this](const Box& a, const Box& b) {
+        return layoutMotionLevel(*a.widget, container_) < layoutMotionLevel(*b.widget, container_);
+    });
     holdBoxes(std::move(boxes));
     const QPointF origin = layoutMotionDrawnAt(container_, &container_, container_);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -952,6 +1014,7 @@ void LayoutMotion::comeIn()
 void LayoutMotion::endTurn()
 {
     turn_ = false;
+    turnFrame_ = nullptr;
     turnBefore_.clear();
     turnHolders_.clear();
     turnGone_.clear();
