@@ -85,6 +85,15 @@ protected:
     {
         for (int round = 0; round < 8; ++round) QApplication::sendPostedEvents();
     }
+    // A completed Task's history with its two stage steps folded, laid out.
+    TaskWorkHistory& showTwoStageSteps()
+    {
+        auto& history = show(StageCategory::complete);
+        answer(page({entry(2, "2026-02-20T10:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
+                     entry(1, "2026-02-19T10:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review.")}));
+        settleLayouts();
+        return history;
+    }
     std::vector<std::string> clocks() const
     {
         std::vector<std::string> out;
@@ -997,10 +1006,7 @@ TEST_F(TaskWorkHistoryTest, TheFoldsWordsCrossFadeAsItsButtonTakesTheirWidthOnTh
     using namespace std::chrono_literals;
     AnimationClock animations{*executor};
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    auto& history = show(StageCategory::complete);
-    answer(page({entry(2, "2026-02-20T10:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
-                 entry(1, "2026-02-19T10:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review.")}));
-    settleLayouts();
+    auto& history = showTwoStageSteps();
     QAbstractButton* fold = history.stepsHeader()->foldButton();
     ASSERT_EQ(fold->accessibleName(), "Show 2 steps");
     auto* words = fold->findChild<app::ThemedLabel*>();
@@ -1131,10 +1137,7 @@ TEST_F(TaskWorkHistoryTest, TheStepsHeadersLineStaysPutAsTheStepsOpenAndFold)
     using namespace std::chrono_literals;
     AnimationClock animations{*executor};
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    auto& history = show(StageCategory::complete);
-    answer(page({entry(2, "2026-02-20T10:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
-                 entry(1, "2026-02-19T10:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review.")}));
-    settleLayouts();
+    auto& history = showTwoStageSteps();
     app::StepsHeader* header = history.stepsHeader();
     QAbstractButton* fold = header->foldButton();
     auto* headline = header->findChild<QWidget*>(QStringLiteral("stepsHeadline"));
