@@ -647,20 +647,18 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
 
     // A change made inside the change of a container around this one leaves its size to that
     // one, which measures it whole and holds the layouts its size would go through: where that one
-    // follows it (a scrolled body it always does), and wherever that one moves, however deep. Deeper
-    // down inside a change that stands still (a row's tiles, in a list that follows only its rows)
-    // it plays its own.
+    // follows it (a scrolled body it always does). Deeper down (a row's tiles, in a list that
+    // follows only its rows) it plays its own.
     LayoutMotion* encloser = nullptr;
     const bool scrolledBody = layoutMotionScrolled(container_);
     for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at && !encloser;
          at = at->isWindow() ? nullptr : at->parentWidget())
         for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
             if (!encloser && other->changing_ &&
-                (scrolledBody || other->joining_ == &container_ || other->changeMoves_ ||
-                 layoutMotionLevel(container_, *at) <= other->depth()))
+                (scrolledBody || other->joining_ == &container_ || layoutMotionLevel(container_, *at) <= other->depth()))
                 encloser = other;
-    // That one measures this change again once all of its own is made, and follows this size.
-    if (moves && encloser && encloser->changeMoves_) encloser->nested_.push_back({this, drawnSize, animation});
+    // That one measures this change again once all of its own is made.
+    if (moves && encloser && encloser->changeMoves_) encloser->nested_.push_back({this, animation});
     // Within a view that fades in or out as a whole, drawn from its picture, a size on its way is
     // not seen: it is taken at once.
     const bool enclosed = encloser || drawnFading(container_);
@@ -858,20 +856,6 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (holds) body.from = body.from.expandedTo(body.to);
             if (body.from != body.to) boxes.push_back(body);
         }
-    // So does a container inside, however deep, whose change this one measured: a box that grows
-    // within it (a section's list) takes its room on this curve, as what stands below glides.
-    if (!still || holds)
-        for (const Nested& inner : nested) {
-            QWidget* box = inner.motion ? &inner.motion->container_ : nullptr;
-            if (!box || !box->isVisible() || (shownNow.count(box) && !kept(box)) ||
-                std::any_of(boxes.begin(), boxes.end(), [box](const Box& held) { return held.widget == box; }))
-                continue;
-            const QSize from = holds ? inner.drawn.expandedTo(box->size()) : inner.drawn;
-            if (from != box->size()) boxes.push_back({box, from, box->size(), layoutMotionBoundsStop(*box, from), {}, {}});
-        }
-    std::stable_sort(boxes.begin(), boxes.end(), [this](const Box& a, const Box& b) {
-        return layoutMotionLevel(*a.widget, container_) < layoutMotionLevel(*b.widget, container_);
-    });
     holdBoxes(std::move(boxes));
     const QPointF origin = layoutMotionDrawnAt(container_, &container_, container_);
     for (std::size_t i = 0; i < pictures.size(); ++i) {

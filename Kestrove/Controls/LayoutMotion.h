@@ -187,11 +187,9 @@ private:
     // The widget the turn's first change glided within, and where it was drawn.
     const QWidget* turnFrame_ = nullptr;
     QPointF turnFrameAt_;
-    // The changes made inside the one being made while it moves, each measured again at its end,
-    // with the container's size as it was drawn.
+    // The changes made inside the one being made while it moves, each measured again at its end.
     struct Nested {
         QPointer<LayoutMotion> motion;
-        QSize drawn;
         Animation animation;
     };
     std::vector<Nested> nested_;
