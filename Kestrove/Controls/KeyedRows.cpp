@@ -545,6 +545,13 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         // stood, on its curve, and closes its room with what holds it.
         const bool byItself = animated && !LayoutMotion::fadesGoing(*it->second, *layout_.parentWidget());
         if (byItself) stood.emplace(it->second, it->second->geometry());
+        // Standing still, it fades where it was drawn, though a change made at once around the list
+        // in this same turn (a line that came above it) took the box elsewhere.
+        if (byItself && still)
+            if (const QPointF moved = LayoutMotion::movedSinceDrawn(*layout_.parentWidget()); !moved.isNull()) {
+                const MotionLook now = motionLookOf(*it->second);
+                setMotionLook(*it->second, {now.opacity, now.offset + moved});
+            }
         takeOut(it->first, *it->second, byItself, reduce);
         it = held.erase(it);
     }

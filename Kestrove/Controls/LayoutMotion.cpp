@@ -530,6 +530,22 @@ bool LayoutMotion::fadesGoing(const QWidget& widget, const QWidget& below)
     return false;
 }
 
+QPointF LayoutMotion::movedSinceDrawn(const QWidget& widget)
+{
+    for (const QWidget* at = widget.isWindow() ? nullptr : widget.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (const auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!other->turn_) continue;
+            // The nearest of it and what holds it that the turn's first change found drawn.
+            for (const QWidget* step = &widget; step && step != at; step = step->parentWidget()) {
+                const auto drawn = other->turnBefore_.find(const_cast<QWidget*>(step));
+                if (drawn != other->turnBefore_.end() && drawn->second.widget == step)
+                    return drawn->second.frame.topLeft() - layoutMotionDrawnAt(*step, step, *step);
+            }
+        }
+    return {};
+}
+
 LayoutMotion* LayoutMotion::runningAround() const
 {
     for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at;
@@ -617,8 +633,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
              at = at->isWindow() ? nullptr : at->parentWidget())
             for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
                 if (other->changing_ && !frame && (frame = other->followedFrameOf(container_))) frameMover = other;
-    const QPointF frameWas =
-        frame == &container_ ? containerWas : frame ? layoutMotionDrawnAt(*frame, frame, *frame) : QPointF();
+    const QPointF frameWas = frame == &container_            ? containerWas
+                             : again && frame && frame == turnFrame_ ? turnFrameAt_
+                             : frame                                 ? layoutMotionDrawnAt(*frame, frame, *frame)
+                                                                     : QPointF();
     const LayoutMotionPlaces placesWere = moves ? layoutMotionPlacesUp(container_) : LayoutMotionPlaces{};
     // The containers inside that still play, and the one whose change joins this one: what stands
     // beside them on the way down moves with this change too.
@@ -671,7 +689,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // one, which measures it whole and holds the layouts its size would go through: where that one
     // follows it (a scrolled body it always does). Deeper down (a row's tiles, in a list that
     // follows only its rows) it plays its own.
-    const LayoutMotion* encloser = nullptr;
+    LayoutMotion* encloser = nullptr;
     const bool scrolledBody = layoutMotionScrolled(container_);
     for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at && !encloser;
          at = at->isWindow() ? nullptr : at->parentWidget())
@@ -679,6 +697,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (!encloser && other->changing_ &&
                 (scrolledBody || other->joining_ == &container_ || layoutMotionLevel(container_, *at) <= other->depth()))
                 encloser = other;
+    // That one measures this change again once all of its own is made.
+    if (moves && encloser && encloser->changeMoves_) encloser->nested_.push_back({this, animation});
     // Within a view that fades in or out as a whole, drawn from its picture, a size on its way is
     // not seen: it is taken at once.
     const bool enclosed = encloser || drawnFading(container_);
@@ -771,11 +791,37 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         turnHolders_ = holders;
         turnSize_ = drawnSize;
         turnAt_ = containerWas;
+        turnFrame_ = frame;
+        turnFrameAt_ = frameWas;
         QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
     }
     // Standing still, nothing moves: while what went fades, the rest waits where it was drawn.
     const bool holds = still && (leaves || stillFading);
     layoutMotionLayOut(container_, depth);
+    // A change made inside this one measured what it holds before the rest of this one was made
+    // (the boxes around it not yet at their new sizes): it measures again, from where it was drawn,
+    // at this change's end. One whose own inner changes still play measured them held on their
+    // curves, which measuring again would end.
+    const std::vector<Nested> nested = std::exchange(nested_, {});
+    const auto measuresAgain = [](const LayoutMotion& inner) {
+        if (!inner.turn_) return false;
+        const auto within = inner.container_.findChildren<LayoutMotion*>();
+        return std::none_of(within.begin(), within.end(),
+                            [&inner](const LayoutMotion* other) { return other != &inner && other->running_; });
+    };
+    if (!nested.empty()) {
+        const bool movedBefore = std::exchange(changeMoves_, true);
+        changing_ = true;
+        changeHolders_ = holders;
+        changeBefore_ = &before;
+        for (const Nested& inner : nested)
+            if (inner.motion && measuresAgain(*inner.motion)) inner.motion->play(inner.animation, [] {});
+        changeBefore_ = nullptr;
+        changeHolders_.clear();
+        changing_ = false;
+        changeMoves_ = movedBefore;
+        nested_.clear();
+    }
     const QSize size = container_.size();
     // Measured at the change's end, before the sizes are taken back to where they were drawn.
     std::vector<QWidget*> hosts;
@@ -1002,6 +1048,7 @@ void LayoutMotion::comeIn()
 void LayoutMotion::endTurn()
 {
     turn_ = false;
+    turnFrame_ = nullptr;
     turnBefore_.clear();
     turnHolders_.clear();
     turnGone_.clear();

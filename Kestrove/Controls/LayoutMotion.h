@@ -100,6 +100,10 @@ public:
     // Whether a container above `below` is making a change that found `widget` drawn and fades
     // what goes: `widget` gone now leaves its picture fading where it stood, on that change's curve.
     static bool fadesGoing(const QWidget& widget, const QWidget& below);
+    // How far a change made at once in this turn by a container around `widget` took it from where
+    // it was drawn (none where nothing around has changed since): what stands still in it is seen
+    // where it was drawn by holding it back that far.
+    static QPointF movedSinceDrawn(const QWidget& widget);
     // Lays out at once what the container holds, as the next turn would: a change made at once
     // just before one that plays starts from where it stands.
     void layOutNow();
@@ -182,6 +186,15 @@ private:
     const std::map<QWidget*, Drawn>* changeBefore_ = nullptr;
     QSize turnSize_;
     QPointF turnAt_;
+    // The widget the turn's first change glided within, and where it was drawn.
+    const QWidget* turnFrame_ = nullptr;
+    QPointF turnFrameAt_;
+    // The changes made inside the one being made while it moves, each measured again at its end.
+    struct Nested {
+        QPointer<LayoutMotion> motion;
+        Animation animation;
+    };
+    std::vector<Nested> nested_;
     bool justShown_ = false;
     bool pinned_ = false;
     // A change or its end sizes the container: it tells of the size it leaves once done.

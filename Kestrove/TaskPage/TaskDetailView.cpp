@@ -992,7 +992,9 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
                           flags.showsPrerequisites != (prerequisites_ != nullptr) ||
                           flags.showsSubtasks != (subtasks_ != nullptr) ||
                           (foldedLine_ && foldedPlanModel(folded) != foldedLine_->shown());
-    const bool glides = settled && reshaped && sameTask && plan_->isVisible();
+    // A record that reshapes nothing while the block still moves moves on with it: taken at once,
+    // it would end the glides where they are.
+    const bool glides = settled && (reshaped || planMotion_->moving()) && sameTask && plan_->isVisible();
     planMotion_->play(Animation::gentle().keepingAll(), [&] { arrangePlan(task, flags, folded); }, glides);
 }
 

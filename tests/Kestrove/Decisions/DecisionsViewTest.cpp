@@ -1379,6 +1379,31 @@ TEST_F(DecisionsViewTest, ADayGroupFadesItsLabelInPlaceWhileItsEntriesShift)
     EXPECT_EQ(app::motionLookOf(*entry), app::MotionLook{}) << "at its place";
 }
 
+// Under Reduce Motion a day that goes as the Review run's entry comes above the rows fades where it
+// was drawn: the entry and the days that stay take their places at once, but what fades stays put.
+TEST_F(DecisionsViewTest, UnderReduceMotionADayThatGoesFadesWhereItStoodAsTheReviewEntryComesAbove)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    showSettledOn(waitingInbox({waitingItem("decision-5", InboxKind::decisionRequest, "2026-03-05T09:00:00Z", 17),
+                                waitingItem("review-a", InboxKind::review, "2026-03-04T08:00:00Z", 19),
+                                waitingItem("review-b", InboxKind::review, "2026-03-04T07:00:00Z", 20)}),
+                  "decision-5");
+    auto* slot = view->findChild<QWidget*>(QStringLiteral("decisionsReviewEntry"));
+    ASSERT_TRUE(slot);
+    ASSERT_FALSE(slot->isVisible()) << "no run outside the review bucket";
+    QPointer<QWidget> day = view->findChild<QWidget*>(QStringLiteral("decisionsDay"));
+    ASSERT_TRUE(day);
+    const double stood = decisionsDrawnAt(*day, *view).y();
+    std::vector<double> drawn;
+    const auto look = [&] {
+        if (day && day->isVisible() && drawnOpacity(*day) > 0.05) drawn.push_back(decisionsDrawnAt(*day, *view).y());
+    };
+    watchChange(*view, *executor, [&] { view->pickBucket(InboxBucket::review); }, look, true);
+    ASSERT_TRUE(slot->isVisible()) << "two Tasks to review bring the run's entry";
+    ASSERT_GT(drawn.size(), 3u) << "the day is seen fading";
+    for (std::size_t frame = 0; frame < drawn.size(); ++frame) EXPECT_NEAR(drawn[frame], stood, 1) << "frame " << frame;
+}
+
 } // namespace
 } // namespace kestrove::test
 

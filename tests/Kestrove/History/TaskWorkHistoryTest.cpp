@@ -85,6 +85,15 @@ protected:
     {
         for (int round = 0; round < 8; ++round) QApplication::sendPostedEvents();
     }
+    // A completed Task's history with its two stage steps folded, laid out.
+    TaskWorkHistory& showTwoStageSteps()
+    {
+        auto& history = show(StageCategory::complete);
+        answer(page({entry(2, "2026-02-20T10:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
+                     entry(1, "2026-02-19T10:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review.")}));
+        settleLayouts();
+        return history;
+    }
     std::vector<std::string> clocks() const
     {
         std::vector<std::string> out;
@@ -997,10 +1006,7 @@ TEST_F(TaskWorkHistoryTest, TheFoldsWordsCrossFadeAsItsButtonTakesTheirWidthOnTh
     using namespace std::chrono_literals;
     AnimationClock animations{*executor};
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    auto& history = show(StageCategory::complete);
-    answer(page({entry(2, "2026-02-20T10:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
-                 entry(1, "2026-02-19T10:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review.")}));
-    settleLayouts();
+    auto& history = showTwoStageSteps();
     QAbstractButton* fold = history.stepsHeader()->foldButton();
     ASSERT_EQ(fold->accessibleName(), "Show 2 steps");
     auto* words = fold->findChild<app::ThemedLabel*>();
@@ -1121,6 +1127,48 @@ TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
     EXPECT_NEAR(drawnIn(*older, history).y(), olderStood, 0.5);
     EXPECT_EQ(content->height(), heightStood);
     EXPECT_TRUE(arrived.isNull());
+}
+
+// The header's line stands where it is as the steps open under it or fold away: folding or
+// unfolding moves the fold button and the headline only as far as their places at rest differ,
+// on the history's curve, never past them and back.
+TEST_F(TaskWorkHistoryTest, TheStepsHeadersLineStaysPutAsTheStepsOpenAndFold)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = showTwoStageSteps();
+    app::StepsHeader* header = history.stepsHeader();
+    QAbstractButton* fold = header->foldButton();
+    auto* headline = header->findChild<QWidget*>(QStringLiteral("stepsHeadline"));
+    ASSERT_TRUE(fold && headline);
+    const auto drawnTop = [&history](const QWidget& widget) {
+        double top = widget.mapTo(&history, QPoint(0, 0)).y();
+        for (const QWidget* at = &widget; at && at != &history; at = at->parentWidget()) top += app::motionLookOf(*at).offset.y();
+        return top;
+    };
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "opens" : "folds");
+        std::vector<double> folds{drawnTop(*fold)};
+        std::vector<double> headlines{drawnTop(*headline)};
+        fold->click();
+        ASSERT_EQ(history.stepsOpen(), opens);
+        for (int frame = 0; frame < 40; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            folds.push_back(drawnTop(*fold));
+            headlines.push_back(drawnTop(*headline));
+        }
+        settleLayouts();
+        for (const auto* path : {&folds, &headlines}) {
+            const double low = std::min(path->front(), path->back());
+            const double high = std::max(path->front(), path->back());
+            for (std::size_t at = 0; at < path->size(); ++at) {
+                EXPECT_GE((*path)[at], low - 1) << "frame " << at;
+                EXPECT_LE((*path)[at], high + 1) << "frame " << at;
+            }
+        }
+        EXPECT_NEAR(drawnTop(*fold), folds.back(), 1) << "at rest where the last frame drew it";
+    }
 }
 
 } // namespace

@@ -678,6 +678,7 @@ TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
              open->resolvedAt = task.updatedAt;
          }},
         {"a Blocker raised beside an open one", 64, raiseBlocker},
+        {"a first open Blocker raised, the folded line's words changing with it", 59, raiseBlocker},
         {"a prerequisite done", 59,
          [](TaskDetail& task) {
              Dependency& waiting = unmetDependency(task);
