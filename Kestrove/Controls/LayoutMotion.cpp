@@ -248,6 +248,21 @@ bool layoutMotionMoved(QPointF offset)
     return std::abs(offset.x()) > 0.5 || std::abs(offset.y()) > 0.5;
 }
 
+// A part that went is drawn as it stood: drawing a hidden widget lays out what holds it as if it
+// showed, squeezed in beside what took its room, so those layouts are held meanwhile.
+QPixmap layoutMotionPictureAsDrawn(QWidget& widget)
+{
+    std::vector<QLayout*> held;
+    for (QWidget* at = widget.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
+        if (QLayout* layout = at->layout(); layout && layout->isEnabled()) {
+            layout->setEnabled(false);
+            held.push_back(layout);
+        }
+    QPixmap picture = partPicture(widget);
+    for (QLayout* layout : held) layout->setEnabled(true);
+    return picture;
+}
+
 // How many steps `widget` stands below `container`.
 int layoutMotionLevel(const QWidget& widget, const QWidget& container)
 {
@@ -703,7 +718,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         const auto transition = drawn.widget ? transitionOf(*drawn.widget) : drawn.transition;
         if (!transition || drawn.frame.isEmpty()) continue;
         // One the change deleted is gone with its paint: what its window last showed of it stands in.
-        const QPixmap look = drawn.widget ? partPicture(*drawn.widget) : shownArea(*container_.window(), drawn.frame.toRect());
+        const QPixmap look = drawn.widget ? layoutMotionPictureAsDrawn(*drawn.widget) : shownArea(*container_.window(), drawn.frame.toRect());
         if (look.isNull()) continue;
         auto* picture = new QLabel(&container_);
         layoutMotionMark(*picture).picture = true;
