@@ -717,6 +717,12 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         if (!turnGone_.insert(key).second) continue;
         const auto transition = drawn.widget ? transitionOf(*drawn.widget) : drawn.transition;
         if (!transition || drawn.frame.isEmpty()) continue;
+        // It was seen only as much as what held it: one whose holder still waits unseen for its
+        // entrance leaves nothing behind.
+        double seen = 1;
+        for (const QWidget* at = drawn.widget; at && at != &container_; at = at->parentWidget())
+            seen *= motionLookOf(*at).opacity;
+        if (seen <= 0) continue;
         // One the change deleted is gone with its paint: what its window last showed of it stands in.
         const QPixmap look = drawn.widget ? layoutMotionPictureAsDrawn(*drawn.widget) : shownArea(*container_.window(), drawn.frame.toRect());
         if (look.isNull()) continue;
@@ -732,7 +738,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         pictures.push_back({picture, drawn.frame, parent != before.end() ? drawn.parent : &container_});
         fading_.emplace_back(picture);
         QPointer<QLabel> gone(picture);
-        changeLook(*picture, {}, transition->look(ShiftFade::Phase::didDisappear, unshifted), moving,
+        changeLook(*picture, {seen, {}, 1}, transition->look(ShiftFade::Phase::didDisappear, unshifted), moving,
                    [gone] {
                        // Faded, it keeps no room, though it is deleted only later.
                        if (!gone) return;

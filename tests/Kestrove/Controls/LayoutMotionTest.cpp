@@ -604,6 +604,38 @@ TEST(LayoutMotionDrawingTest, WhatGoesFadesAtTheSizeItWasDrawnWhereWhatComesTake
     test::stepMotions(window, 1);
 }
 
+// What goes was seen only as much as the box holding it: in one still waiting unseen for its
+// entrance, or half way in, its picture is never drawn brighter than the box was.
+TEST(LayoutMotionDrawingTest, WhatGoesFadesNoBrighterThanTheBoxHoldingItWasSeen)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    for (const double seen : {0.0, 0.5}) {
+        SCOPED_TRACE(seen);
+        QWidget window;
+        QVBoxLayout* column = layoutMotionColumn(window);
+        auto* holder = new QWidget(&window);
+        QVBoxLayout* rows = layoutMotionColumn(*holder);
+        const std::vector<QWidget*> made = layoutMotionRows(*holder, *rows, 2);
+        column->addWidget(holder);
+        column->addStretch(1);
+        LayoutMotion motion(window, {2, {}});
+        window.resize(200, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        app::holdLook(*holder, {seen, {}, 1});
+
+        motion.play(app::Animation::gentle(), [&] { made[1]->hide(); });
+        test::stepMotions(window, 0.05);
+        QApplication::processEvents();
+        if (QWidget* picture = test::leavingPicture(window); picture && !picture->isHidden())
+            EXPECT_LE(app::motionLookOf(*picture).opacity, seen);
+        EXPECT_EQ(seen > 0, test::leavingPicture(window) != nullptr) << "what was seen at all fades";
+        test::stepMotions(window, 1);
+        app::settleLook(*holder);
+    }
+}
+
 // A card (a box that paints its own ground) closes with the change: the fading picture of its last
 // row is cut at the card's edge as it comes up, never drawn past it, whether the card holds the
 // container that plays or the container holds the card.
