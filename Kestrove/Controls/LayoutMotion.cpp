@@ -248,10 +248,12 @@ bool layoutMotionMoved(QPointF offset)
     return std::abs(offset.x()) > 0.5 || std::abs(offset.y()) > 0.5;
 }
 
-// A part that went is drawn as it stood: drawing a hidden widget lays out what holds it as if it
-// showed, squeezed in beside what took its room, so those layouts are held meanwhile.
-QPixmap layoutMotionPictureAsDrawn(QWidget& widget)
+// A part that went is drawn as it stood, at the size it was drawn: drawing a hidden widget lays
+// out what holds it as if it showed, squeezed in beside what took its room, so those layouts are
+// held meanwhile.
+QPixmap layoutMotionPictureAsDrawn(QWidget& widget, QSize drawn)
 {
+    if (!widget.isVisible() && widget.size() != drawn) widget.resize(drawn);
     std::vector<QLayout*> held;
     for (QWidget* at = widget.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
         if (QLayout* layout = at->layout(); layout && layout->isEnabled()) {
@@ -724,7 +726,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             seen *= motionLookOf(*at).opacity;
         if (seen <= 0) continue;
         // One the change deleted is gone with its paint: what its window last showed of it stands in.
-        const QPixmap look = drawn.widget ? layoutMotionPictureAsDrawn(*drawn.widget) : shownArea(*container_.window(), drawn.frame.toRect());
+        const QPixmap look = drawn.widget ? layoutMotionPictureAsDrawn(*drawn.widget, drawn.frame.size().toSize()) : shownArea(*container_.window(), drawn.frame.toRect());
         if (look.isNull()) continue;
         auto* picture = new QLabel(&container_);
         layoutMotionMark(*picture).picture = true;
