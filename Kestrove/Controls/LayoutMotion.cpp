@@ -250,6 +250,23 @@ bool layoutMotionMoved(QPointF offset)
     return std::abs(offset.x()) > 0.5 || std::abs(offset.y()) > 0.5;
 }
 
+// A part that went is drawn as it stood, at the size it was drawn: drawing a hidden widget lays
+// out what holds it as if it showed, squeezed in beside what took its room, so those layouts are
+// held meanwhile.
+QPixmap layoutMotionPictureAsDrawn(QWidget& widget, QSize drawn)
+{
+    if (!widget.isVisible() && widget.size() != drawn) widget.resize(drawn);
+    std::vector<QLayout*> held;
+    for (QWidget* at = widget.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
+        if (QLayout* layout = at->layout(); layout && layout->isEnabled()) {
+            layout->setEnabled(false);
+            held.push_back(layout);
+        }
+    QPixmap picture = partPicture(widget);
+    for (QLayout* layout : held) layout->setEnabled(true);
+    return picture;
+}
+
 // How many steps `widget` stands below `container`.
 int layoutMotionLevel(const QWidget& widget, const QWidget& container)
 {
@@ -762,8 +779,14 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         if (!turnGone_.insert(key).second) continue;
         const auto transition = drawn.widget ? transitionOf(*drawn.widget) : drawn.transition;
         if (!transition || drawn.frame.isEmpty()) continue;
+        // It was seen only as much as what held it: one whose holder still waits unseen for its
+        // entrance leaves nothing behind.
+        double seen = 1;
+        for (const QWidget* at = drawn.widget; at && at != &container_; at = at->parentWidget())
+            seen *= motionLookOf(*at).opacity;
+        if (seen <= 0) continue;
         // One the change deleted is gone with its paint: what its window last showed of it stands in.
-        const QPixmap look = drawn.widget ? partPicture(*drawn.widget) : shownArea(*container_.window(), drawn.frame.toRect());
+        const QPixmap look = drawn.widget ? layoutMotionPictureAsDrawn(*drawn.widget, drawn.frame.size().toSize()) : shownArea(*container_.window(), drawn.frame.toRect());
         if (look.isNull()) continue;
         auto* picture = new QLabel(&container_);
         layoutMotionMark(*picture).picture = true;
@@ -777,7 +800,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         pictures.push_back({picture, drawn.frame, parent != before.end() ? drawn.parent : &container_});
         fading_.emplace_back(picture);
         QPointer<QLabel> gone(picture);
-        changeLook(*picture, {}, transition->look(ShiftFade::Phase::didDisappear, unshifted), moving,
+        changeLook(*picture, {seen, {}, 1}, transition->look(ShiftFade::Phase::didDisappear, unshifted), moving,
                    [gone] {
                        // Faded, it keeps no room, though it is deleted only later.
                        if (!gone) return;

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/ScreenSnapshot.h"
 
 #include <QLabel>
+#include <QPointF>
 #include <QPointer>
 
 namespace kestrove::app {
@@ -45,8 +46,21 @@ void crossFadeWords(QWidget& view, const std::function<void()>& change, const An
     if (!state) state = new TextFadeState(view);
     state->words = fadeOutSnapshot(view, *parent, animation, ScreenSnapshot::Picture::part);
     state->words->setObjectName(QStringLiteral("fadingText"));
-    // The old words fade where they stood: a layout change around them leaves them there.
+    // The old words fade where their label is drawn: a layout change around them makes no picture
+    // of them, and as it moves or glides the label they go with it. Followed from the next turn,
+    // once the change has set the label's glide going, each frame then takes the glide's place.
     LayoutMotion::setLeavingByItself(*state->words, true);
+    ScreenSnapshot* words = state->words;
+    const auto follow = [label = QPointer<QWidget>(&view), words] {
+        if (label) words->move((QPointF(label->pos()) + motionLookOf(*label).offset).toPoint());
+    };
+    QMetaObject::invokeMethod(
+        words,
+        [words, animation, follow] {
+            follow();
+            animate(words, animation, 0, 0, 1, [follow](double) { follow(); });
+        },
+        Qt::QueuedConnection);
     change();
     changeLook(view, MotionLook{0, QPointF(), 1}, {}, animation);
 }

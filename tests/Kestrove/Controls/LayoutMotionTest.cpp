@@ -561,6 +561,81 @@ TEST(LayoutMotionDrawingTest, WhatGoesFadesWholeWhereItStoodWhileItsRoomCloses)
     }
 }
 
+// What goes fades as it was drawn, though what comes takes the room it had: laid out beside what
+// came, the part that went would be drawn squeezed into what is left.
+TEST(LayoutMotionDrawingTest, WhatGoesFadesAtTheSizeItWasDrawnWhereWhatComesTakesItsRoom)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    auto* box = new QWidget(&window);
+    QVBoxLayout* rows = layoutMotionColumn(*box);
+    layoutMotionColumn(window)->addWidget(box);
+    layoutMotionRows(*box, *rows, 1);
+    auto* going = new QWidget(box);
+    going->setAutoFillBackground(true);
+    QPalette red = going->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    going->setPalette(red);
+    rows->addWidget(going, 1);
+    auto* coming = new QWidget(box);
+    coming->setFixedHeight(80);
+    coming->hide();
+    rows->addWidget(coming);
+    LayoutMotion motion(*box);
+    window.setFixedSize(200, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const QRect stood = test::drawnPart(*going).drawn;
+    ASSERT_EQ(stood.height(), 120 - layoutMotionRow);
+
+    motion.play(app::Animation::gentle(), [&] {
+        going->hide();
+        coming->show();
+    });
+    auto* picture = dynamic_cast<QLabel*>(test::leavingPicture(window));
+    ASSERT_TRUE(picture);
+    test::stepMotions(window, 0.1);
+    QApplication::processEvents();
+    EXPECT_EQ(test::drawnPart(*picture).drawn, stood);
+    const QImage drawn = picture->pixmap().toImage();
+    EXPECT_EQ(drawn.size() / drawn.devicePixelRatio(), stood.size()) << "drawn at the size it stood at";
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() - 1), QColor(Qt::red)) << "its ground, to its foot";
+    test::stepMotions(window, 1);
+}
+
+// What goes was seen only as much as the box holding it: in one still waiting unseen for its
+// entrance, or half way in, its picture is never drawn brighter than the box was.
+TEST(LayoutMotionDrawingTest, WhatGoesFadesNoBrighterThanTheBoxHoldingItWasSeen)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    for (const double seen : {0.0, 0.5}) {
+        SCOPED_TRACE(seen);
+        QWidget window;
+        QVBoxLayout* column = layoutMotionColumn(window);
+        auto* holder = new QWidget(&window);
+        QVBoxLayout* rows = layoutMotionColumn(*holder);
+        const std::vector<QWidget*> made = layoutMotionRows(*holder, *rows, 2);
+        column->addWidget(holder);
+        column->addStretch(1);
+        LayoutMotion motion(window, {2, {}});
+        window.resize(200, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        app::holdLook(*holder, {seen, {}, 1});
+
+        motion.play(app::Animation::gentle(), [&] { made[1]->hide(); });
+        test::stepMotions(window, 0.05);
+        QApplication::processEvents();
+        if (QWidget* picture = test::leavingPicture(window); picture && !picture->isHidden())
+            EXPECT_LE(app::motionLookOf(*picture).opacity, seen);
+        EXPECT_EQ(seen > 0, test::leavingPicture(window) != nullptr) << "what was seen at all fades";
+        test::stepMotions(window, 1);
+        app::settleLook(*holder);
+    }
+}
+
 // A card (a box that paints its own ground) closes with the change: the fading picture of its last
 // row is cut at the card's edge as it comes up, never drawn past it, whether the card holds the
 // container that plays or the container holds the card.

@@ -262,7 +262,8 @@ TEST_F(RecordItemSheetTest, TheOwnerOfATaskRecordsItAsAgreedAfterARefusal)
     EXPECT_EQ(sheet->consequenceSymbol(), "checkmark.seal");
 
     // An open question hides the switch and keeps its position for the other kinds. The switch
-    // was drawn before it is chosen away.
+    // was seen, faded in, before it is chosen away.
+    stepMotions(*sheet, 1);
     QApplication::processEvents();
     const QRect switchStood = sheet->agreedRow()->geometry();
     sheet->kindPicker()->segment(4)->click();
@@ -388,6 +389,14 @@ TEST_F(RecordItemSheetTest, TheSheetTakesTheKindsHeightOnItsCurveAsTheWordsCross
             const DrawnPart action = drawnPart(*sheet->actionButton());
             actionTops.push_back(action.drawn.top());
             EXPECT_EQ(action.visible, action.drawn) << "the sheet never cuts off its action, frame " << heights.size();
+            // Once drawn, the old words go with their line and their button, never left behind
+            // where they stood.
+            if (heights.size() > 1)
+                for (QWidget* words : {static_cast<QWidget*>(sheet->consequence()), static_cast<QWidget*>(sheet->actionButton())})
+                    if (QWidget* old = app::fadingTextOf(*words); old && old->isVisible())
+                        EXPECT_LE((drawnPart(*old).drawn.topLeft() - drawnPart(*words).drawn.topLeft()).manhattanLength(),
+                                  1)
+                            << words->objectName().toStdString() << ", frame " << heights.size();
         };
         sheet->kindPicker()->segment(segment)->click();
         // The words the kind decides cross-fade in their place.

@@ -878,10 +878,12 @@ TEST_F(ProjectKnowledgeViewTest, DroppedFilesOpenTheAddSheetWithThemAndLaterDrop
 }
 
 // The search field and the list take each other's place fading, the one that goes as a picture
-// where it stood.
+// where it stood, as it was drawn: the list's rows are not squeezed together in it.
 TEST_F(ProjectKnowledgeViewTest, TheSearchFieldAndTheListFadeIntoEachOthersPlace)
 {
-    hold({readSource(61, "Lobby workshop notes")}, {});
+    hold({readSource(61, "Lobby workshop notes"), readSource(62, "Site survey"), readSource(63, "Budget"),
+          readSource(64, "Glossary")},
+         {});
     show();
     endLoad();
     QApplication::processEvents();
@@ -891,6 +893,8 @@ TEST_F(ProjectKnowledgeViewTest, TheSearchFieldAndTheListFadeIntoEachOthersPlace
     QWidget* body = field->parentWidget();
     for (const bool open : {true, false}) {
         SCOPED_TRACE(open ? "opening" : "closing");
+        QWidget* goes = open ? column->dropZone()->parentWidget() : body;
+        const QImage stood = app::partPicture(*goes).toImage();
         column->searchButton()->click();
         run();
         ASSERT_EQ(page->showsSearch(), open);
@@ -903,6 +907,12 @@ TEST_F(ProjectKnowledgeViewTest, TheSearchFieldAndTheListFadeIntoEachOthersPlace
                   QStringList{QStringLiteral("Ctrl+F")});
         QPointer<QWidget> going = leavingPicture(*column->window());
         ASSERT_TRUE(going) << "what went fades where it stood";
+        auto* picture = qobject_cast<QLabel*>(going.data());
+        ASSERT_TRUE(picture);
+        // The list's rows as they stood; the field, which had the keys, loses its ring as it goes.
+        const QImage drawn = picture->pixmap().toImage();
+        EXPECT_EQ(drawn.size(), stood.size());
+        if (open) EXPECT_TRUE(drawn == stood) << "its picture is drawn as it stood";
         QWidget* coming = open ? body : column->dropZone()->parentWidget();
         EXPECT_EQ(app::motionLookOf(*coming).opacity, 0);
         stepMotions(*window, 0.5);
