@@ -13,6 +13,8 @@
 #include <QChildEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
+#include <QImage>
 #include <QPointer>
 #include <QRegion>
 #include <QScrollArea>
@@ -99,6 +101,33 @@ void layoutMotionHolding(const QWidget& container, const QWidget& inner, LayoutM
     const QWidget* up = inner.parentWidget();
     for (; up && up != &container && !up->isWindow(); up = up->parentWidget()) chain.push_back(up);
     if (up == &container) holders.insert(chain.begin(), chain.end());
+}
+
+// What `widget`, going, showed where it was drawn at `frame`, without the look it was drawn with:
+// what inside it the same change hid was drawn with it, and is drawn into its picture again at its
+// place, a part before its own parts.
+template <typename Drawn>
+QPixmap layoutMotionLeavingLook(QWidget& widget, const QRectF& frame, const std::map<QWidget*, Drawn>& before)
+{
+    QPixmap look = plainPicture(widget);
+    if (look.isNull()) return look;
+    std::vector<std::pair<int, const Drawn*>> hidden;
+    for (const auto& [inner, drawn] : before) {
+        if (!drawn.widget || inner == &widget || !drawn.widget->isHidden() || !widget.isAncestorOf(inner)) continue;
+        int level = 0;
+        for (const QWidget* up = inner; up != &widget; up = up->parentWidget()) ++level;
+        hidden.emplace_back(level, &drawn);
+    }
+    if (hidden.empty()) return look;
+    std::stable_sort(hidden.begin(), hidden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QPainter painter(&look);
+    for (const auto& [level, drawn] : hidden) {
+        drawn->widget->render(&painter, (drawn->frame.topLeft() - frame.topLeft()).toPoint(), QRegion(),
+                              QWidget::DrawChildren | QWidget::IgnoreMask);
+        // Drawing a hidden widget lays out what holds it as if it showed.
+        if (QWidget* holder = drawn->widget->parentWidget(); holder && holder->layout()) holder->layout()->invalidate();
+    }
+    return look;
 }
 
 // Where `widget` is drawn in its window: its place, the offsets of the widgets from `below` up
@@ -703,7 +732,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         const auto transition = drawn.widget ? transitionOf(*drawn.widget) : drawn.transition;
         if (!transition || drawn.frame.isEmpty()) continue;
         // One the change deleted is gone with its paint: what its window last showed of it stands in.
-        const QPixmap look = drawn.widget ? partPicture(*drawn.widget) : shownArea(*container_.window(), drawn.frame.toRect());
+        const QPixmap look = drawn.widget ? layoutMotionLeavingLook(*drawn.widget, drawn.frame, before)
+                                          : shownArea(*container_.window(), drawn.frame.toRect());
         if (look.isNull()) continue;
         auto* picture = new QLabel(&container_);
         layoutMotionMark(*picture).picture = true;
@@ -717,7 +747,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         pictures.push_back({picture, drawn.frame, parent != before.end() ? drawn.parent : &container_});
         fading_.emplace_back(picture);
         QPointer<QLabel> gone(picture);
-        changeLook(*picture, {}, transition->look(ShiftFade::Phase::didDisappear, unshifted), moving,
+        // It fades from the opacity it was drawn at (one caught coming in was not seen whole).
+        const MotionLook was{drawn.widget ? motionLookOf(*drawn.widget).opacity : 1, {}};
+        changeLook(*picture, was, transition->look(ShiftFade::Phase::didDisappear, unshifted), moving,
                    [gone] {
                        // Faded, it keeps no room, though it is deleted only later.
                        if (!gone) return;

@@ -8,7 +8,11 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 
 #include <QFont>
+#include <QPointF>
+#include <QRectF>
 #include <QWidget>
+
+class QTextDocument;
 
 namespace kestrove::app {
 
@@ -43,7 +47,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paintText(QPainter& painter, const QString& rich, double opacity, double shift) const;
+    void layOutWords(QTextDocument& document, const QString& rich) const;
+    // Draws `document` at `opacity`, moved by `shift`, where it falls within `within`.
+    void paintText(QPainter& painter, QTextDocument& document, double opacity, QPointF shift, const QRectF& within) const;
 
     QFont font_;
     QString rich_;

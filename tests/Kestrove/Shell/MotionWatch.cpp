@@ -114,6 +114,22 @@ std::vector<QString> shownWords(const QWidget& widget)
 
 bool isLeavingPicture(const QWidget& widget) { return widget.objectName() == QStringLiteral("leavingPicture"); }
 
+// A leaving picture that holds not one drawn pixel: whatever its opacity, it shows nothing.
+bool pictureHoldsNothing(const QWidget& widget)
+{
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    if (!label) return false;
+    const QPixmap pixmap = label->pixmap();
+    if (pixmap.isNull() || !pixmap.hasAlphaChannel()) return false;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0) return false;
+    }
+    return true;
+}
+
 double area(const QRectF& rect) { return rect.isEmpty() ? 0 : rect.width() * rect.height(); }
 
 double stepLength(const QRectF& from, const QRectF& to)
@@ -296,6 +312,13 @@ MotionWatch::Frame MotionWatch::record() const
         seen.drawn = drawn;
         seen.opacity = opacity;
         seen.leaving = isLeavingPicture(widget);
+        if (seen.leaving) {
+            const auto* label = qobject_cast<const QLabel*>(&widget);
+            const qint64 key = label ? label->pixmap().cacheKey() : 0;
+            auto known = emptyPictures_.find(key);
+            if (known == emptyPictures_.end()) known = emptyPictures_.emplace(key, pictureHoldsNothing(widget)).first;
+            seen.holdsNothing = known->second;
+        }
         // Out of the scrolled view is not unseen; cut off by a box that shrank is.
         const bool scrolledAway = (drawn & at.scrollClip).isEmpty();
         seen.visible = scrolledAway ? QRectF() : (drawn & at.scrollClip & at.boxClip);
@@ -528,9 +551,13 @@ void MotionWatch::judgeUnseen()
             if (seen.fading) fades[{address, seen.fadingPath}].push_back(i);
     for (const auto& [fading, frames] : fades) {
         const Seen& middle = run_[frames[frames.size() / 2]].at(fading.first);
-        if (area(middle.visible) >= 1) continue;
+        // A picture of what went that stands at an opacity the eye sees, but was taken with
+        // nothing in it, shows the user nothing going.
+        const bool blank = middle.holdsNothing && middle.opacity > watchedFadeLow;
+        if (area(middle.visible) >= 1 && !blank) continue;
         add({"unseen", scene_, fading.second,
-             "drawn at " + rectText(middle.drawn) + " with nothing of it visible, opacity " +
+             "drawn at " + rectText(middle.drawn) +
+                 (blank ? " as a picture with nothing in it" : " with nothing of it visible") + ", opacity " +
                  std::to_string(middle.opacity).substr(0, 4)});
     }
 }

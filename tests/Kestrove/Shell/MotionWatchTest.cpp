@@ -183,6 +183,28 @@ TEST(MotionWatchTest, AFadeWithNoRoomLeftIsUnseen)
     }
 }
 
+// A leaving picture taken with nothing in it shows nothing going, though it stands in full view at
+// an opacity the eye sees; one that holds what went, even in part, is seen.
+TEST(MotionWatchTest, ALeavingPictureWithNothingInItIsUnseen)
+{
+    for (const bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "drawn" : "empty");
+        WatchedWindow shown;
+        QPixmap look(120, 30);
+        look.fill(Qt::transparent);
+        if (drawn) {
+            QPainter painter(&look);
+            painter.fillRect(10, 10, 20, 10, Qt::black);
+        }
+        auto* picture = new QLabel(shown.window.get());
+        picture->setObjectName(QStringLiteral("leavingPicture"));
+        picture->setPixmap(look);
+        picture->setGeometry(0, 50, 120, 30);
+        const auto findings = shown.play(6, [&](int frame) { app::setMotionLook(*picture, {1 - frame / 7.0, {}}); });
+        EXPECT_EQ(rules(findings), drawn ? std::vector<std::string>{} : std::vector<std::string>{"unseen QLabel#leavingPicture"});
+    }
+}
+
 // A widget of the app that leaves while another of its type takes its place is replaced where the
 // new one shows what it showed, however the old one goes: deleted at once or later, only hidden,
 // fading out or behind a leaving picture of it (a cross-fade of the same thing). Where the new one
