@@ -180,16 +180,23 @@ void SetupPage::playFooter(const Animation& animation, const std::function<void(
     // where it stood, what comes fading in at its place, and words that change cross-fading where
     // their view now stands.
     const Animation& fade = motion(animation, true);
+    // What the footer lays out, not the pictures fading over it.
     const auto shown = [this] {
         std::vector<QWidget*> widgets;
         for (auto* child : footer_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (child->isVisibleTo(footer_) && footer_->layout()->indexOf(child) >= 0) widgets.push_back(child);
+            if (child->isVisibleTo(footer_) && !qobject_cast<ScreenSnapshot*>(child) &&
+                child->objectName() != QLatin1String("leavingPicture"))
+                widgets.push_back(child);
         return widgets;
     };
     const std::vector<QWidget*> were = shown();
+    // Where each was drawn, a glide of the footer's under way included.
+    std::vector<QRect> drawn;
+    for (QWidget* widget : were) drawn.push_back(widget->geometry().translated(motionLookOf(*widget).offset.toPoint()));
     footerMotion_->play(fade, change, false);
-    for (QWidget* widget : were)
-        if (widget->isHidden()) fadeOutSnapshot(*widget, *footer_, fade, ScreenSnapshot::Picture::part);
+    for (std::size_t i = 0; i < were.size(); ++i)
+        if (were[i]->isHidden())
+            fadeOutSnapshot(*were[i], *footer_, fade, ScreenSnapshot::Picture::part)->setGeometry(drawn[i]);
     footer_->layout()->activate();
     for (QWidget* widget : shown()) {
         if (std::find(were.begin(), were.end(), widget) == were.end())

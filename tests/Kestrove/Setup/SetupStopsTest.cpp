@@ -242,10 +242,21 @@ TEST_F(SetupStopsTest, UnderReduceMotionTheFooterTakesItsEndPlacesAtOnceAsATaskL
         }
         return shown;
     };
+    QWidget* skip = button(*stop, QStringLiteral("Skip for now"));
+    // The footer at rest in its new width.
+    stepMotions(*stop, 1);
+    QApplication::processEvents();
+    const QRect skipWas = skip->geometry();
     withBoard({task(1), task(2)});
     run();
     ASSERT_TRUE(stop->landed());
     const auto first = places();
+    EXPECT_FALSE(skip->isVisible());
+    // It fades out where it stood.
+    const auto children = footer->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_TRUE(std::any_of(children.begin(), children.end(), [&](QWidget* child) {
+        return child != skip && child->isVisible() && child->geometry() == skipWas;
+    }));
     stepMotions(*stop, 1);
     QApplication::processEvents();
     EXPECT_EQ(first, places());
