@@ -30,6 +30,8 @@ namespace {
 
 constexpr double watchedFadeLow = 0.02;
 constexpr double watchedFadeHigh = 0.98;
+// The opacity from which a picture standing at it is seen.
+constexpr double watchedSeenOpacity = 0.1;
 // Below this whole path a widget's steps are rounding, not motion.
 constexpr double shortestWatchedPath = 8;
 // How far into a change the screen is first compared with a fresh drawing of its fading views, and
@@ -552,8 +554,19 @@ void MotionWatch::judgeUnseen()
     for (const auto& [fading, frames] : fades) {
         const Seen& middle = run_[frames[frames.size() / 2]].at(fading.first);
         // A picture of what went that stands at an opacity the eye sees, but was taken with
-        // nothing in it, shows the user nothing going.
-        const bool blank = middle.holdsNothing && middle.opacity > watchedFadeLow;
+        // nothing in it where words showed the frame before, shows the user nothing going. One
+        // of a view caught as its own fade in had barely begun stands too faint to show anything
+        // either way, and one of a view that drew nothing lost nothing.
+        const auto wordsShowedWithin = [](const Frame& frame, const QRectF& place) {
+            return std::any_of(frame.begin(), frame.end(), [&place](const auto& entry) {
+                const Seen& seen = entry.second;
+                return !seen.leaving && !seen.shows.empty() && seen.opacity >= watchedSeenOpacity &&
+                       area(seen.visible) >= 1 && place.contains(seen.visible);
+            });
+        };
+        const std::size_t first = frames.front();
+        const bool blank = middle.holdsNothing && middle.opacity >= watchedSeenOpacity &&
+                           wordsShowedWithin(run_[first - 1], run_[first].at(fading.first).drawn.adjusted(-1, -1, 1, 1));
         if (area(middle.visible) >= 1 && !blank) continue;
         add({"unseen", scene_, fading.second,
              "drawn at " + rectText(middle.drawn) +
