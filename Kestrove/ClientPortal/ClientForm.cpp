@@ -393,7 +393,8 @@ QWidget* ClientForm::buildCompanyWideRow()
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("clientCompanyWideRow"));
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 2, 0, 2);
+    // Inset as the ruled rows' contents are.
+    line->setContentsMargins(14, 2, 14, 2);
     line->setSpacing(12);
     auto* note = formText(Copy::Concourse::SeeIt::companyWideNote, 12, P::text3, row);
     note->setFixedWidth(300);

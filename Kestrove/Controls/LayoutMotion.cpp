@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QPointer>
 #include <QRegion>
 #include <QScrollArea>
@@ -101,6 +102,35 @@ void layoutMotionHolding(const QWidget& container, const QWidget& inner, LayoutM
     const QWidget* up = inner.parentWidget();
     for (; up && up != &container && !up->isWindow(); up = up->parentWidget()) chain.push_back(up);
     if (up == &container) holders.insert(chain.begin(), chain.end());
+}
+
+// What `widget`, going, showed where it was drawn at `frame`, without the look it was drawn with:
+// what inside it the same change hid was drawn with it, and is drawn into its picture again at its
+// place, a part before its own parts.
+QPixmap layoutMotionPictureAsDrawn(QWidget& widget, QSize drawn);
+
+template <typename Drawn>
+QPixmap layoutMotionLeavingLook(QWidget& widget, const QRectF& frame, const std::map<QWidget*, Drawn>& before)
+{
+    QPixmap look = layoutMotionPictureAsDrawn(widget, frame.size().toSize());
+    if (look.isNull()) return look;
+    std::vector<std::pair<int, const Drawn*>> hidden;
+    for (const auto& [inner, drawn] : before) {
+        if (!drawn.widget || inner == &widget || !drawn.widget->isHidden() || !widget.isAncestorOf(inner)) continue;
+        int level = 0;
+        for (const QWidget* up = inner; up != &widget; up = up->parentWidget()) ++level;
+        hidden.emplace_back(level, &drawn);
+    }
+    if (hidden.empty()) return look;
+    std::stable_sort(hidden.begin(), hidden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QPainter painter(&look);
+    for (const auto& [level, drawn] : hidden) {
+        drawn->widget->render(&painter, (drawn->frame.topLeft() - frame.topLeft()).toPoint(), QRegion(),
+                              QWidget::DrawChildren | QWidget::IgnoreMask);
+        // Drawing a hidden widget lays out what holds it as if it showed.
+        if (QWidget* holder = drawn->widget->parentWidget(); holder && holder->layout()) holder->layout()->invalidate();
+    }
+    return look;
 }
 
 // Where `widget` is drawn in its window: its place, the offsets of the widgets from `below` up
@@ -262,7 +292,7 @@ QPixmap layoutMotionPictureAsDrawn(QWidget& widget, QSize drawn)
             layout->setEnabled(false);
             held.push_back(layout);
         }
-    QPixmap picture = partPicture(widget);
+    QPixmap picture = plainPicture(widget);
     for (QLayout* layout : held) layout->setEnabled(true);
     return picture;
 }
@@ -786,7 +816,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             seen *= motionLookOf(*at).opacity;
         if (seen <= 0) continue;
         // One the change deleted is gone with its paint: what its window last showed of it stands in.
-        const QPixmap look = drawn.widget ? layoutMotionPictureAsDrawn(*drawn.widget, drawn.frame.size().toSize()) : shownArea(*container_.window(), drawn.frame.toRect());
+        const QPixmap look = drawn.widget ? layoutMotionLeavingLook(*drawn.widget, drawn.frame, before)
+                                          : shownArea(*container_.window(), drawn.frame.toRect());
         if (look.isNull()) continue;
         auto* picture = new QLabel(&container_);
         layoutMotionMark(*picture).picture = true;

@@ -1023,9 +1023,6 @@ void ShiftFade::remove(QWidget& view, const Animation& animation, std::function<
                 });
 }
 
-namespace {
-
-// What `view` and its children draw, without the look it is drawn with now.
 QPixmap plainPicture(QWidget& view)
 {
     MotionEffect* effect = MotionEffect::of(view);
@@ -1037,6 +1034,8 @@ QPixmap plainPicture(QWidget& view)
     effect->setEnabled(true);
     return picture;
 }
+
+namespace {
 
 // A picture of what leaves, at `frame` of `host`, not yet shown: it takes no clicks and no one
 // reads it.

@@ -23,6 +23,7 @@
 #include <variant>
 
 class QEasingCurve;
+class QPixmap;
 class QWidget;
 
 namespace kestrove::app {
@@ -254,6 +255,9 @@ struct ShiftFade {
 // leaves out), over `host` (an ancestor; its parent when none), so that the view itself may hide or go at once.
 // None when `view` is not on screen.
 QWidget* fadeOutWhereItStood(QWidget& view, QSizeF to, const Animation& animation, QWidget* host = nullptr);
+
+// What `view` and its children draw, without the look it is drawn with now.
+QPixmap plainPicture(QWidget& view);
 
 // A still picture of `view` without the look it is drawn with now, at `frame` of `host` (an
 // ancestor), that no layout motion follows: the caller fades it and lets it go.

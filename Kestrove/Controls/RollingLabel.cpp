@@ -25,7 +25,30 @@ double leadingNumber(const QString& text)
     return digits.toDouble();
 }
 
+// Whether a cut between `before` and `after` falls inside a word.
+bool cutsWord(QChar before, QChar after)
+{
+    return before.isLetterOrNumber() && after.isLetterOrNumber() && !(before.isDigit() && after.isDigit());
+}
+
 } // namespace
+
+RollingTextParts rollingTextParts(const QString& now, const QString& was)
+{
+    RollingTextParts parts;
+    qsizetype& same = parts.same;
+    qsizetype& tail = parts.tail;
+    while (same < now.size() && same < was.size() && now[same] == was[same]) ++same;
+    while (tail < now.size() - same && tail < was.size() - same &&
+           now[now.size() - 1 - tail] == was[was.size() - 1 - tail])
+        ++tail;
+    const auto cutIn = [](const QString& text, qsizetype at) {
+        return at > 0 && at < text.size() && cutsWord(text[at - 1], text[at]);
+    };
+    while (same > 0 && (cutIn(now, same) || cutIn(was, same))) --same;
+    while (tail > 0 && (cutIn(now, now.size() - tail) || cutIn(was, was.size() - tail))) --tail;
+    return parts;
+}
 
 RollingLabel::RollingLabel(const QString& text, ThemedColor colour, QWidget* parent)
     : ThemedLabel(text, colour, parent)
@@ -72,12 +95,7 @@ void RollingLabel::paintEvent(QPaintEvent* event)
     }
     // Only what differs rolls: the words both texts share stay where the new text puts them.
     const QString& now = text();
-    qsizetype same = 0;
-    while (same < now.size() && same < leaving_.size() && now[same] == leaving_[same]) ++same;
-    qsizetype tail = 0;
-    while (tail < now.size() - same && tail < leaving_.size() - same &&
-           now[now.size() - 1 - tail] == leaving_[leaving_.size() - 1 - tail])
-        ++tail;
+    const auto [same, tail] = rollingTextParts(now, leaving_);
     QPainter painter(this);
     painter.setClipRect(rect());
     painter.setFont(font());

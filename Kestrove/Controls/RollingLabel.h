@@ -14,6 +14,14 @@ namespace kestrove::app {
 
 struct Animation;
 
+// What two texts of a roll share: the first `same` and the last `tail` characters. Only what lies
+// between rolls; a word it cuts into rolls whole (digits roll one by one, as a counter's wheels).
+struct RollingTextParts {
+    qsizetype same = 0;
+    qsizetype tail = 0;
+};
+RollingTextParts rollingTextParts(const QString& now, const QString& was);
+
 class RollingLabel final : public ThemedLabel {
 public:
     RollingLabel(const QString& text, ThemedColor colour, QWidget* parent = nullptr);

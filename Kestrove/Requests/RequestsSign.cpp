@@ -3,6 +3,7 @@
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Requests/RequestsModel.h"
@@ -142,37 +143,113 @@ QSize RequestsSignWords::sizeHint() const
     return QSize(width, heightForWidth(width));
 }
 
-void RequestsSignWords::paintText(QPainter& painter, const QString& rich, double opacity, double shift) const
+void RequestsSignWords::layOutWords(QTextDocument& document, const QString& rich) const
 {
-    if (opacity <= 0) return;
-    QTextDocument document;
     layOut(document, scaledFont(font_, fittedTextScale(font_, rich, width(), wordsLines, wordsMinimumScale)), rich,
            width());
+}
+
+void RequestsSignWords::paintText(QPainter& painter, QTextDocument& document, double opacity, QPointF shift,
+                                  const QRectF& within) const
+{
+    if (opacity <= 0) return;
     painter.save();
     painter.setOpacity(opacity);
-    painter.translate(0, shift);
+    // Lines past the second are cut off.
+    painter.setClipRect(within & QRectF(0, 0, width(), linesHeight(document, wordsLines)), Qt::IntersectClip);
+    painter.translate(shift);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, resolve(RsP::text1, *this));
-    // Lines past the second are cut off.
-    context.clip = QRectF(0, 0, width(), linesHeight(document, wordsLines));
-    painter.setClipRect(context.clip);
     document.documentLayout()->draw(&painter, context);
     painter.restore();
 }
+
+namespace {
+
+// The line of `document` that holds the character at `at`, as its block and line numbers.
+std::pair<int, int> signLineAt(QTextDocument& document, int at)
+{
+    const QTextBlock block = document.findBlock(at);
+    const auto* layout = block.layout();
+    return {block.blockNumber(), layout ? layout->lineForTextPosition(at - block.position()).lineNumber() : 0};
+}
+
+// Where the characters from `from` to `to`, all on one line of `document`, are drawn.
+QRectF signRunArea(QTextDocument& document, int from, int to)
+{
+    const QTextBlock block = document.findBlock(from);
+    const auto* layout = block.layout();
+    if (!layout) return {};
+    const QTextLine line = layout->lineForTextPosition(from - block.position());
+    if (!line.isValid()) return {};
+    const double left = line.cursorToX(from - block.position());
+    const double right = line.cursorToX(to - block.position());
+    const QPointF at = layout->position();
+    return QRectF(at.x() + std::min(left, right), at.y() + line.y(), std::abs(right - left), line.height());
+}
+
+// The runs of `length` characters from `from` that each lie on one line of `document`, and of
+// `other` from `otherFrom`, as offsets from the start.
+std::vector<std::pair<int, int>> signRuns(QTextDocument& document, int from, QTextDocument& other, int otherFrom,
+                                          int length)
+{
+    std::vector<std::pair<int, int>> runs;
+    int start = 0;
+    for (int i = 1; i <= length; ++i)
+        if (i == length || signLineAt(document, from + i) != signLineAt(document, from + i - 1) ||
+            signLineAt(other, otherFrom + i) != signLineAt(other, otherFrom + i - 1)) {
+            runs.emplace_back(start, i);
+            start = i;
+        }
+    return runs;
+}
+
+} // namespace
 
 void RequestsSignWords::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setClipRect(rect());
+    QTextDocument now;
+    layOutWords(now, rich_);
     if (!roll_.rolling()) {
-        paintText(painter, rich_, 1, 0);
+        paintText(painter, now, 1, {}, rect());
         return;
     }
+    // Only the words that differ roll, each within its line; the words both share are drawn once,
+    // gliding from where the old words had them to where the new ones do (under Reduce Motion,
+    // fading from the one place to the other).
+    QTextDocument was;
+    layOutWords(was, previous_);
+    const QString nowText = now.toPlainText();
+    const QString wasText = was.toPlainText();
+    const auto [same, tail] = rollingTextParts(nowText, wasText);
     const auto leaving = roll_.leaving(wordsRise);
     const auto arriving = roll_.arriving(wordsRise);
-    paintText(painter, previous_, leaving.opacity, leaving.shift);
-    paintText(painter, rich_, arriving.opacity, arriving.shift);
+    const auto roll = [&](QTextDocument& document, int from, int to, const NumericRoll::Layer& layer) {
+        for (const auto& [start, end] : signRuns(document, from, document, from, to - from))
+            paintText(painter, document, layer.opacity, QPointF(0, layer.shift),
+                      signRunArea(document, from + start, from + end));
+    };
+    roll(was, int(same), int(wasText.size() - tail), leaving);
+    roll(now, int(same), int(nowText.size() - tail), arriving);
+    const double progress = roll_.progress();
+    const bool still = reducesMotion();
+    const auto share = [&](int nowFrom, int wasFrom, int length) {
+        for (const auto& [start, end] : signRuns(now, nowFrom, was, wasFrom, length)) {
+            const QRectF to = signRunArea(now, nowFrom + start, nowFrom + end);
+            const QPointF from = signRunArea(was, wasFrom + start, wasFrom + end).topLeft() - to.topLeft();
+            if (from.isNull() || !still) {
+                paintText(painter, now, 1, from * (1 - progress), to.translated(from * (1 - progress)));
+                continue;
+            }
+            paintText(painter, now, 1 - progress, from, to.translated(from));
+            paintText(painter, now, progress, {}, to);
+        }
+    };
+    share(0, 0, int(same));
+    share(int(nowText.size() - tail), int(wasText.size() - tail), int(tail));
 }
 
 RequestsSign::RequestsSign(AppModel& model, ProjectDetail project, QWidget* parent)

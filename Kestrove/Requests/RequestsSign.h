@@ -8,7 +8,11 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 
 #include <QFont>
+#include <QPointF>
+#include <QRectF>
 #include <QWidget>
+
+class QTextDocument;
 
 namespace kestrove::app {
 
@@ -19,8 +23,9 @@ class SignLabel;
 // lines of `width`; `minimum` when even that needs more.
 double fittedTextScale(const QFont& font, const QString& text, double width, int lines, double minimum);
 
-// The sign's large words: at most two lines, shrinking to 75 % before they are cut; a new count
-// rolls in, from below when it grows and from above when it falls.
+// The sign's large words: at most two lines, shrinking to 75 % before they are cut; a new count's
+// words roll in, from below when it grows and from above when it falls, while the words both counts
+// share stay drawn once, gliding to where the new ones put them.
 class RequestsSignWords final : public QWidget {
 public:
     explicit RequestsSignWords(QWidget* parent = nullptr);
@@ -43,7 +48,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paintText(QPainter& painter, const QString& rich, double opacity, double shift) const;
+    void layOutWords(QTextDocument& document, const QString& rich) const;
+    // Draws `document` at `opacity`, moved by `shift`, where it falls within `within`.
+    void paintText(QPainter& painter, QTextDocument& document, double opacity, QPointF shift, const QRectF& within) const;
 
     QFont font_;
     QString rich_;

@@ -2,6 +2,7 @@
 #include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/CapitalsText.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
@@ -171,7 +172,41 @@ void SetupPage::setHeading(std::string title, std::string statement, std::option
 
 void SetupPage::playFooter(const Animation& animation, const std::function<void()>& change, bool animated)
 {
-    footerMotion_->play(animation, change, animated);
+    if (!animated || !reducesMotion() || !footer_->isVisible()) {
+        footerMotion_->play(animation, change, animated);
+        return;
+    }
+    // Under Reduce Motion nothing moves: the footer takes its end at once, what goes fading out
+    // where it stood, what comes fading in at its place, and words that change cross-fading where
+    // their view now stands.
+    const Animation& fade = motion(animation, true);
+    // What the footer lays out, not the pictures fading over it.
+    const auto shown = [this] {
+        std::vector<QWidget*> widgets;
+        for (auto* child : footer_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisibleTo(footer_) && !qobject_cast<ScreenSnapshot*>(child) &&
+                child->objectName() != QLatin1String("leavingPicture"))
+                widgets.push_back(child);
+        return widgets;
+    };
+    const std::vector<QWidget*> were = shown();
+    // Where each was drawn, a glide of the footer's under way included.
+    std::vector<QRect> drawn;
+    for (QWidget* widget : were) drawn.push_back(widget->geometry().translated(motionLookOf(*widget).offset.toPoint()));
+    footerMotion_->play(fade, change, false);
+    for (std::size_t i = 0; i < were.size(); ++i)
+        if (were[i]->isHidden())
+            fadeOutSnapshot(*were[i], *footer_, fade, ScreenSnapshot::Picture::part)->setGeometry(drawn[i]);
+    footer_->layout()->activate();
+    for (QWidget* widget : shown()) {
+        if (std::find(were.begin(), were.end(), widget) == were.end())
+            changeLook(*widget, MotionLook{0, {}}, MotionLook{}, fade);
+        if (QWidget* words = fadingTextOf(*widget)) {
+            QRect place = words->geometry();
+            place.moveCenter(widget->geometry().center());
+            words->setGeometry(place);
+        }
+    }
 }
 
 void SetupPage::placeSign()

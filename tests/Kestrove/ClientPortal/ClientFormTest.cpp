@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/ClientForm.h"
 #include "Kestrove/ClientPortal/ClientFormDetails.h"
+#include "KestroveKit/Copy/CopyConcourseSeeIt.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/ControlText.h"
@@ -85,6 +86,25 @@ TEST_F(ClientFormTest, OpeningSendsTheNameAndOpenAndTheAnswerChangesTheLayout)
     EXPECT_TRUE(form()->companyWideRow()->isVisibleTo(form()));
     EXPECT_FALSE(form()->seeInConcourse()->isVisibleTo(form())) << "no client people yet";
     EXPECT_TRUE(toastTexts().empty());
+}
+
+// At rest in the open form, the company-wide note stands at the rows' inset, in line with the
+// close row's note, not at the form's edge.
+TEST_F(ClientFormTest, TheCompanyWideNoteStandsAtTheRowsInset)
+{
+    showPane(ProjectRole::lead, clientTestConcourse(true));
+    ASSERT_TRUE(form());
+    run();
+    const auto labelOf = [](QWidget* row, const QString& text) -> QLabel* {
+        for (auto* label : row->findChildren<QLabel*>())
+            if (text.isEmpty() ? !label->text().isEmpty() : label->text() == text) return label;
+        return nullptr;
+    };
+    QLabel* note = labelOf(form()->companyWideRow(), QString::fromUtf8(Copy::Concourse::SeeIt::companyWideNote.data(),
+                                                                       Copy::Concourse::SeeIt::companyWideNote.size()));
+    QLabel* closing = labelOf(form()->closeRow(), {});
+    ASSERT_TRUE(note && closing);
+    EXPECT_EQ(note->mapTo(form(), QPoint()).x(), closing->mapTo(form(), QPoint()).x());
 }
 
 // Opening from the keyboard: the switch keeps the keyboard while the opening is out, and once the

@@ -355,6 +355,14 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     ASSERT_NE(picture, nullptr);
     EXPECT_GT(app::motionLookOf(*picture).opacity, 0);
     EXPECT_LT(app::motionLookOf(*picture).opacity, 1);
+    // The picture shows the plate as it was drawn, not the empty slot it went with.
+    const auto* shown = qobject_cast<QLabel*>(picture);
+    ASSERT_NE(shown, nullptr);
+    const QImage drawn = shown->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    int inked = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) inked += qAlpha(drawn.pixel(x, y)) > 0;
+    EXPECT_GT(inked, drawn.width() * drawn.height() / 20);
     stepMotions(*form, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(plate);

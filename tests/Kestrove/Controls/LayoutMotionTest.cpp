@@ -507,6 +507,37 @@ TEST(LayoutMotionDrawingTest, WhatWentFadesOnItsOwnersGround)
     test::stepMotions(window, 1);
 }
 
+// A box that goes with what it holds, the part hidden in the same change, fades showing the part
+// as it was drawn, not the box's empty ground.
+TEST(LayoutMotionDrawingTest, WhatGoesFadesWithThePartsHiddenWithIt)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    QVBoxLayout* column = layoutMotionColumn(window);
+    auto* slot = new QWidget(&window);
+    QVBoxLayout* inSlot = layoutMotionColumn(*slot);
+    auto* part = new PaintedGround(slot);
+    part->setFixedHeight(layoutMotionRow);
+    inSlot->addWidget(part);
+    column->addWidget(slot);
+    column->addStretch(1);
+    LayoutMotion motion(window, {2});
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    motion.play(app::Animation::gentle(), [&] {
+        part->hide();
+        slot->hide();
+    });
+    auto* picture = dynamic_cast<QLabel*>(test::leavingPicture(window));
+    ASSERT_TRUE(picture);
+    const QImage drawn = picture->pixmap().toImage();
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(Qt::white));
+    test::stepMotions(window, 1);
+}
+
 // What goes fades where it stood, seen whole, while its room closes: the last row of a box, or a
 // row of a box kept at the bottom of its window, whose top comes down as it shrinks, is drawn over
 // the room the box gives back, not in the box, which would cut it off before it had faded.

@@ -121,5 +121,34 @@ TEST_F(RequestsSignTest, ANewCountRollsInAndOnlyFadesUnderReduceMotion)
     EXPECT_EQ(*words.transition(), app::Animation::reducedMotion());
 }
 
+// Only the count's words roll: a line the two counts share is drawn once, where it stands, all the
+// way through the roll (under Reduce Motion too), never as two texts crossing.
+TEST(RequestsSignWordsRoll, TheWordsBothCountsShareAreDrawnOnceThroughTheRoll)
+{
+    const QString rest = QStringLiteral(" requests to read. None is on the board yet.");
+    QFont font = app::brandFont(app::BrandFace::bold, 34);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -1.36);
+    // Wide enough for the first sentence alone: the second takes the next line, after either count.
+    const int width = static_cast<int>(QFontMetricsF(font).horizontalAdvance(QStringLiteral("Three requests to read.")) + 30);
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "moving");
+        app::ManualReduceMotion reduce(reduced, QCoreApplication::instance());
+        app::RequestsSignWords words;
+        words.setWords(QStringLiteral("Three") + rest, QStringLiteral("Three") + rest, 3);
+        words.resize(width, words.heightForWidth(width));
+        words.setWords(QStringLiteral("Eight") + rest, QStringLiteral("Eight") + rest, 8);
+        ASSERT_EQ(words.progress(), 0);
+        stepMotions(words, 0.5);
+        const QImage rolling = words.grab().toImage();
+        stepMotions(words, 1);
+        ASSERT_EQ(words.progress(), 1);
+        const QImage still = words.grab().toImage();
+        // The second line, as the words end.
+        const int from = rolling.height() * 6 / 10;
+        const QRect line(0, from, rolling.width(), rolling.height() - from);
+        EXPECT_EQ(rolling.copy(line), still.copy(line));
+    }
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -221,6 +221,49 @@ TEST_F(SetupStopsTest, ALandingTaskComesInWithTheStandardMotion)
     EXPECT_EQ(app::motionLookOf(*card), app::MotionLook{});
 }
 
+// Under Reduce Motion nothing in the footer moves as a Task lands: from the first frame the
+// buttons stand where they end, "Skip for now" gone from among them, the primary button's new words
+// cross-fading at its end place.
+TEST_F(SetupStopsTest, UnderReduceMotionTheFooterTakesItsEndPlacesAtOnceAsATaskLands)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    auto* stop = showFirstTaskStop({task(1)});
+    stop->setGeometry(host.rect());
+    QApplication::processEvents();
+    auto* footer = stop->findChild<QWidget*>(QStringLiteral("setupFooter"));
+    ASSERT_TRUE(footer && button(*stop, QStringLiteral("Skip for now")));
+    const auto places = [footer] {
+        std::vector<std::string> shown;
+        for (auto* b : footer->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible()) continue;
+            const QPoint at = b->mapTo(footer, QPoint()) + app::motionLookOf(*b).offset.toPoint();
+            shown.push_back(b->text().toStdString() + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) +
+                            " " + std::to_string(b->width()) + "x" + std::to_string(b->height()));
+        }
+        return shown;
+    };
+    QWidget* skip = button(*stop, QStringLiteral("Skip for now"));
+    // The footer at rest in its new width.
+    stepMotions(*stop, 1);
+    QApplication::processEvents();
+    const QRect skipWas = skip->geometry();
+    withBoard({task(1), task(2)});
+    run();
+    ASSERT_TRUE(stop->landed());
+    const auto first = places();
+    EXPECT_FALSE(skip->isVisible());
+    // It fades out where it stood.
+    const auto children = footer->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_TRUE(std::any_of(children.begin(), children.end(), [&](QWidget* child) {
+        return child != skip && child->isVisible() && child->geometry() == skipWas;
+    }));
+    stepMotions(*stop, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(first, places());
+    delete stop;
+    refuseReads();
+}
+
 // The page waits for a Task that lands where no focus is: its arrival is told once, as it comes;
 // one already there when the stop opens is simply read with the page.
 TEST_F(SetupStopsTest, ATaskLandingWhileTheStopShowsIsTold)

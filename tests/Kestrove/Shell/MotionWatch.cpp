@@ -33,6 +33,8 @@ constexpr double watchedFadeHigh = 0.98;
 // A picture of what went drawn at least this opaque stands out, and is seen only where most of it shows.
 constexpr double watchedPictureSeenOpacity = 0.4;
 constexpr double watchedPictureSeenShare = 0.25;
+// The opacity from which a picture standing at it is seen.
+constexpr double watchedSeenOpacity = 0.1;
 // Below this whole path a widget's steps are rounding, not motion.
 constexpr double shortestWatchedPath = 8;
 // How far into a change the screen is first compared with a fresh drawing of its fading views, and
@@ -116,6 +118,22 @@ std::vector<QString> shownWords(const QWidget& widget)
 }
 
 bool isLeavingPicture(const QWidget& widget) { return widget.objectName() == QStringLiteral("leavingPicture"); }
+
+// A leaving picture that holds not one drawn pixel: whatever its opacity, it shows nothing.
+bool pictureHoldsNothing(const QWidget& widget)
+{
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    if (!label) return false;
+    const QPixmap pixmap = label->pixmap();
+    if (pixmap.isNull() || !pixmap.hasAlphaChannel()) return false;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0) return false;
+    }
+    return true;
+}
 
 double area(const QRectF& rect) { return rect.isEmpty() ? 0 : rect.width() * rect.height(); }
 
@@ -299,6 +317,13 @@ MotionWatch::Frame MotionWatch::record() const
         seen.drawn = drawn;
         seen.opacity = opacity;
         seen.leaving = isLeavingPicture(widget);
+        if (seen.leaving) {
+            const auto* label = qobject_cast<const QLabel*>(&widget);
+            const qint64 key = label ? label->pixmap().cacheKey() : 0;
+            auto known = emptyPictures_.find(key);
+            if (known == emptyPictures_.end()) known = emptyPictures_.emplace(key, pictureHoldsNothing(widget)).first;
+            seen.holdsNothing = known->second;
+        }
         // Out of the scrolled view is not unseen; cut off by a box that shrank is.
         const bool scrolledAway = (drawn & at.scrollClip).isEmpty();
         seen.visible = scrolledAway ? QRectF() : (drawn & at.scrollClip & at.boxClip);
@@ -561,9 +586,24 @@ void MotionWatch::judgeUnseen()
             continue;
         }
         const Seen& middle = run_[frames[frames.size() / 2]].at(fading.first);
-        if (area(middle.visible) >= 1) continue;
+        // A picture of what went that stands at an opacity the eye sees, but was taken with
+        // nothing in it where words showed the frame before, shows the user nothing going. One
+        // of a view caught as its own fade in had barely begun stands too faint to show anything
+        // either way, and one of a view that drew nothing lost nothing.
+        const auto wordsShowedWithin = [](const Frame& frame, const QRectF& place) {
+            return std::any_of(frame.begin(), frame.end(), [&place](const auto& entry) {
+                const Seen& seen = entry.second;
+                return !seen.leaving && !seen.shows.empty() && seen.opacity >= watchedSeenOpacity &&
+                       area(seen.visible) >= 1 && place.contains(seen.visible);
+            });
+        };
+        const std::size_t first = frames.front();
+        const bool blank = middle.holdsNothing && middle.opacity >= watchedSeenOpacity &&
+                           wordsShowedWithin(run_[first - 1], run_[first].at(fading.first).drawn.adjusted(-1, -1, 1, 1));
+        if (area(middle.visible) >= 1 && !blank) continue;
         add({"unseen", scene_, fading.second,
-             "drawn at " + rectText(middle.drawn) + " with nothing of it visible, opacity " +
+             "drawn at " + rectText(middle.drawn) +
+                 (blank ? " as a picture with nothing in it" : " with nothing of it visible") + ", opacity " +
                  std::to_string(middle.opacity).substr(0, 4)});
     }
 }

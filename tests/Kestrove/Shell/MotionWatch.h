@@ -112,6 +112,8 @@ private:
         QPointF offset;
         bool fading = false;
         bool leaving = false;
+        // A leaving picture that was taken with nothing drawn in it.
+        bool holdsNothing = false;
         bool app = false;
         // Drawn with a motion look: faded, shifted or scaled.
         bool looked = false;
@@ -157,6 +159,8 @@ private:
     void add(MotionFinding finding);
 
     std::vector<QPointer<QWidget>> windows_;
+    // Whether each leaving picture seen (by its pixmap) holds nothing, read once.
+    mutable std::map<qint64, bool> emptyPictures_;
     // A focused field's cursor blinks on the real clock, between the frames, a paint ahead of the
     // screen: it stands still while the watch runs, and blinks as it did once the watch has gone.
     int cursorFlashTime_ = 0;

@@ -221,6 +221,57 @@ TEST(MotionWatchTest, ALeavingPictureMaskedOrHiddenWhileStillOpaqueIsUnseen)
     }
 }
 
+// A leaving picture taken with nothing in it where words showed shows nothing going, though it
+// stands in full view at an opacity the eye sees; one that holds what went, even in part, is seen,
+// and one standing for a view that drew nothing loses nothing.
+TEST(MotionWatchTest, ALeavingPictureWithNothingInItIsUnseen)
+{
+    for (const bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "drawn" : "empty");
+        WatchedWindow shown;
+        QPointer<QLabel> went = new QLabel(QStringLiteral("K7Q-2MX"), shown.window.get());
+        went->setGeometry(0, 50, 120, 30);
+        QPixmap look(120, 30);
+        look.fill(Qt::transparent);
+        if (drawn) {
+            QPainter painter(&look);
+            painter.fillRect(10, 10, 20, 10, Qt::black);
+        }
+        auto* picture = new QLabel(shown.window.get());
+        picture->setObjectName(QStringLiteral("leavingPicture"));
+        picture->setPixmap(look);
+        picture->setGeometry(0, 50, 120, 30);
+        picture->hide();
+        const auto findings = shown.play(6, [&](int frame) {
+            if (frame == 1) {
+                delete went;
+                picture->show();
+            }
+            app::setMotionLook(*picture, {1 - frame / 7.0, {}});
+        });
+        EXPECT_EQ(rules(findings), drawn ? std::vector<std::string>{} : std::vector<std::string>{"unseen QLabel#leavingPicture"});
+    }
+    // A blank view's empty picture.
+    WatchedWindow shown;
+    QPixmap nothing(120, 30);
+    nothing.fill(Qt::transparent);
+    auto* blankWent = new QWidget(shown.window.get());
+    blankWent->setGeometry(0, 50, 120, 30);
+    auto* picture = new QLabel(shown.window.get());
+    picture->setObjectName(QStringLiteral("leavingPicture"));
+    picture->setPixmap(nothing);
+    picture->setGeometry(0, 50, 120, 30);
+    picture->hide();
+    const auto findings = shown.play(6, [&](int frame) {
+        if (frame == 1) {
+            delete blankWent;
+            picture->show();
+        }
+        app::setMotionLook(*picture, {1 - frame / 7.0, {}});
+    });
+    EXPECT_EQ(rules(findings), std::vector<std::string>{});
+}
+
 // A widget of the app that leaves while another of its type takes its place is replaced where the
 // new one shows what it showed, however the old one goes: deleted at once or later, only hidden,
 // fading out or behind a leaving picture of it (a cross-fade of the same thing). Where the new one
