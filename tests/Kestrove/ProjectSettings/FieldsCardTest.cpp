@@ -61,6 +61,16 @@ protected:
     }
 
     app::FieldEditorSheet* editor() const { return dynamic_cast<app::FieldEditorSheet*>(sheet->presented()); }
+
+    // The options of the Size field, opened from its row's menu and drawn as a lead sees them.
+    app::FieldEditorSheet* openSizeOptions()
+    {
+        auto* fields = open(ProjectRole::lead);
+        if (!fields) return nullptr;
+        fields->rows().at(0)->rowMenu()->actions().at(0)->trigger();
+        for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+        return editor();
+    }
 };
 
 TEST_F(FieldsCardTest, RowsOfferOptionsOnlyForSelectAndARenameToATakenNameIsNotSent)
@@ -221,12 +231,8 @@ TEST_F(FieldsCardTest, TheOptionsComeAndGoAsTheSheetTakesTheKindsHeightOnItsCurv
 TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
 {
     app::ManualReduceMotion moving(false, QApplication::instance());
-    auto* fields = open(ProjectRole::lead);
-    ASSERT_TRUE(fields);
-    fields->rows().at(0)->rowMenu()->actions().at(0)->trigger();
-    auto* options = editor();
+    auto* options = openSizeOptions();
     ASSERT_TRUE(options);
-    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
     const auto rowOf = [&](std::size_t index) { return options->optionFields().at(index)->parentWidget(); };
     const auto idOf = [&](std::size_t index) { return options->input().options.options.at(index).id; };
     struct Case {
@@ -289,12 +295,8 @@ TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
 // fading on the change's curve while the field's edge glides, whatever else the sheet shows.
 TEST_F(FieldsCardTest, AnOptionsFormerNameFadesAsItsFieldMakesRoom)
 {
-    auto* fields = open(ProjectRole::lead);
-    ASSERT_TRUE(fields);
-    fields->rows().at(0)->rowMenu()->actions().at(0)->trigger();
-    auto* options = editor();
+    auto* options = openSizeOptions();
     ASSERT_TRUE(options);
-    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
     QLineEdit* medium = options->optionFields().at(1);
     auto* former = medium->parentWidget()->findChild<QLabel*>(QStringLiteral("formerOption"));
     ASSERT_TRUE(former);
@@ -342,12 +344,8 @@ TEST_F(FieldsCardTest, AnOptionsFormerNameFadesAsItsFieldMakesRoom)
 TEST_F(FieldsCardTest, AnOptionMovingToItsNewPlaceKeepsItsMenuButtonDrawn)
 {
     app::ManualReduceMotion moving(false, QApplication::instance());
-    auto* fields = open(ProjectRole::lead);
-    ASSERT_TRUE(fields);
-    fields->rows().at(0)->rowMenu()->actions().at(0)->trigger();
-    auto* options = editor();
+    auto* options = openSizeOptions();
     ASSERT_TRUE(options);
-    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
     ASSERT_EQ(options->optionFields().size(), 3U);
     // Pixels of the button's ellipsis: unlike the row's ground at the button's corner.
     const auto inkIn = [](const QImage& picture, const QRect& area) {
