@@ -104,35 +104,6 @@ void layoutMotionHolding(const QWidget& container, const QWidget& inner, LayoutM
     if (up == &container) holders.insert(chain.begin(), chain.end());
 }
 
-// What `widget`, going, showed where it was drawn at `frame`, without the look it was drawn with:
-// what inside it the same change hid was drawn with it, and is drawn into its picture again at its
-// place, a part before its own parts.
-QPixmap layoutMotionPictureAsDrawn(QWidget& widget, QSize drawn);
-
-template <typename Drawn>
-QPixmap layoutMotionLeavingLook(QWidget& widget, const QRectF& frame, const std::map<QWidget*, Drawn>& before)
-{
-    QPixmap look = layoutMotionPictureAsDrawn(widget, frame.size().toSize());
-    if (look.isNull()) return look;
-    std::vector<std::pair<int, const Drawn*>> hidden;
-    for (const auto& [inner, drawn] : before) {
-        if (!drawn.widget || inner == &widget || !drawn.widget->isHidden() || !widget.isAncestorOf(inner)) continue;
-        int level = 0;
-        for (const QWidget* up = inner; up != &widget; up = up->parentWidget()) ++level;
-        hidden.emplace_back(level, &drawn);
-    }
-    if (hidden.empty()) return look;
-    std::stable_sort(hidden.begin(), hidden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QPainter painter(&look);
-    for (const auto& [level, drawn] : hidden) {
-        drawn->widget->render(&painter, (drawn->frame.topLeft() - frame.topLeft()).toPoint(), QRegion(),
-                              QWidget::DrawChildren | QWidget::IgnoreMask);
-        // Drawing a hidden widget lays out what holds it as if it showed.
-        if (QWidget* holder = drawn->widget->parentWidget(); holder && holder->layout()) holder->layout()->invalidate();
-    }
-    return look;
-}
-
 // Where `widget` is drawn in its window: its place, the offsets of the widgets from `below` up
 // (itself and what holds it), and those of `above` and its own holders, which a change does not touch.
 QPointF layoutMotionDrawnAt(const QWidget& widget, const QWidget* below, const QWidget& above)
@@ -303,6 +274,31 @@ int layoutMotionLevel(const QWidget& widget, const QWidget& container)
     int level = 0;
     for (const QWidget* at = &widget; at && at != &container; at = at->parentWidget()) ++level;
     return level;
+}
+
+// What `widget`, going, showed where it was drawn at `frame`, without the look it was drawn with:
+// what inside it the same change hid was drawn with it, and is drawn into its picture again at its
+// place, a part before its own parts.
+template <typename Drawn>
+QPixmap layoutMotionLeavingLook(QWidget& widget, const QRectF& frame, const std::map<QWidget*, Drawn>& before)
+{
+    QPixmap look = layoutMotionPictureAsDrawn(widget, frame.size().toSize());
+    if (look.isNull()) return look;
+    std::vector<std::pair<int, const Drawn*>> hidden;
+    for (const auto& [inner, drawn] : before) {
+        if (!drawn.widget || inner == &widget || !drawn.widget->isHidden() || !widget.isAncestorOf(inner)) continue;
+        hidden.emplace_back(layoutMotionLevel(*inner, widget), &drawn);
+    }
+    if (hidden.empty()) return look;
+    std::stable_sort(hidden.begin(), hidden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QPainter painter(&look);
+    for (const auto& [level, drawn] : hidden) {
+        drawn->widget->render(&painter, (drawn->frame.topLeft() - frame.topLeft()).toPoint(), QRegion(),
+                              QWidget::DrawChildren | QWidget::IgnoreMask);
+        // Drawing a hidden widget lays out what holds it as if it showed.
+        if (QWidget* holder = drawn->widget->parentWidget(); holder && holder->layout()) holder->layout()->invalidate();
+    }
+    return look;
 }
 
 // A widget another motion draws (a transition of its own): it is left to it. One that is only
