@@ -81,9 +81,14 @@ void focusCameWithScreen()
     focusByKeyboard() = false;
 }
 
+bool keyboardBroughtFocus()
+{
+    return focusByKeyboard();
+}
+
 Qt::FocusReason movedFocusReason()
 {
-    // A window's focus given back leaves the focus mark as it was: none on a control just shown.
+    // A window's focus given back shows no mark after a click.
     return focusByKeyboard() ? Qt::OtherFocusReason : Qt::ActiveWindowFocusReason;
 }
 
@@ -132,22 +137,24 @@ void passFocusOn(QWidget& going, const std::vector<QWidget*>& to, std::size_t pl
 {
     QWidget* window = going.window();
     orderTabAsPressed(*window);
+    // The heir is marked as the control it takes over would have been: after a click, not.
+    const Qt::FocusReason reason = movedFocusReason();
     for (QWidget* candidate : to) {
         if (!candidate || candidate->window() != window || candidate == &going || going.isAncestorOf(candidate))
             continue;
         const std::vector<QWidget*> inside = focusablesIn(*candidate);
         if (inside.empty()) continue;
-        inside[std::min(place, inside.size() - 1)]->setFocus(Qt::OtherFocusReason);
+        inside[std::min(place, inside.size() - 1)]->setFocus(reason);
         return;
     }
     if (restingOn && restingOn->window() == window && !going.isAncestorOf(restingOn) && restingOn->isEnabled() &&
         restingOn->isVisibleTo(window)) {
-        restingOn->setFocus(Qt::OtherFocusReason);
+        restingOn->setFocus(reason);
         return;
     }
     for (QWidget* at = going.nextInFocusChain(); at && at != &going; at = at->nextInFocusChain()) {
         if (at->window() != window || going.isAncestorOf(at) || !takesFocus(*at)) continue;
-        at->setFocus(Qt::OtherFocusReason);
+        at->setFocus(reason);
         return;
     }
 }

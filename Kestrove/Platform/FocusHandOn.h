@@ -14,9 +14,11 @@ class QWidget;
 
 namespace kestrove::app {
 
+// Whether the keyboard brought the focus where it is (Tab, Shift-Tab, a shortcut, or the app moving
+// on such a focus), not a click, nor a screen that came with the focus.
+bool keyboardBroughtFocus();
 // The reason the app gives the focus with when it moves it on: one the focus mark shows for only
-// when the keyboard brought the focus it moves on (Tab, Shift-Tab, a shortcut, or the app moving on
-// such a focus), not after a click, nor once a screen came with the focus.
+// when the keyboard brought the focus it moves on.
 Qt::FocusReason movedFocusReason();
 // A screen that replaces another gives the keyboard as a window that opens does: unmarked.
 void focusCameWithScreen();
