@@ -3,7 +3,7 @@
 #include "Kestrove/Platform/TabOrder.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QWidget>
 
@@ -49,6 +49,12 @@ bool& focusByKeyboard()
     return byKeyboard;
 }
 
+bool& focusInHeld()
+{
+    static bool held = true;
+    return held;
+}
+
 // How the focus came where it is, watched over the whole application from its start. A focus the
 // app gives leaves it as it was: the app moving on what the keyboard brought.
 class FocusWatch final : public QObject {
@@ -57,6 +63,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            focusInHeld() = QApplication::focusWidget() == watched;
+            if (!focusInHeld()) return false;
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
                 focusByKeyboard() = true;
@@ -79,6 +87,11 @@ Q_COREAPP_STARTUP_FUNCTION(watchFocus)
 void focusCameWithScreen()
 {
     focusByKeyboard() = false;
+}
+
+bool focusInBringsTheKeyboard()
+{
+    return focusInHeld();
 }
 
 bool keyboardBroughtFocus()

@@ -14,6 +14,10 @@ class QWidget;
 
 namespace kestrove::app {
 
+// Whether the focus-in being delivered brings the keyboard to its control. Qt also sends one, with
+// Tab's reason, to a dialog's first control as the dialog shows, before its window is active and
+// while the keyboard is still in the window beneath: no key brought it, and the control has it not.
+bool focusInBringsTheKeyboard();
 // Whether the keyboard brought the focus where it is (Tab, Shift-Tab, a shortcut, or the app moving
 // on such a focus), not a click, nor a screen that came with the focus.
 bool keyboardBroughtFocus();
