@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -73,6 +74,39 @@ public:
         }
         return false;
     }
+};
+
+// The focus policies a leaving view and what it holds had, kept on it while it is out of the Tab
+// chain; found by its name, which no other object bears.
+class OutOfTabChain final : public QObject {
+public:
+    static constexpr const char* name = "outOfTabChain";
+
+    explicit OutOfTabChain(QWidget& view) : QObject(&view)
+    {
+        setObjectName(QLatin1String(name));
+        const auto keep = [this](QWidget& widget) {
+            if (widget.focusPolicy() == Qt::NoFocus) return;
+            policies_.emplace_back(&widget, widget.focusPolicy());
+            widget.setFocusPolicy(Qt::NoFocus);
+        };
+        keep(view);
+        for (QWidget* inner : view.findChildren<QWidget*>()) keep(*inner);
+    }
+
+    static OutOfTabChain* of(QWidget& view)
+    {
+        return static_cast<OutOfTabChain*>(view.findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly));
+    }
+
+    void giveBack()
+    {
+        for (const auto& [widget, policy] : policies_)
+            if (widget) widget->setFocusPolicy(policy);
+    }
+
+private:
+    std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies_;
 };
 
 void watchFocus()
@@ -195,6 +229,19 @@ bool letGoOfFocus(QWidget& going)
     cleared.controls.pop_back();
     if (cleared.controls.empty()) QAccessible::installUpdateHandler(cleared.before);
     return true;
+}
+
+void leaveTabChain(QWidget& leaving)
+{
+    if (!OutOfTabChain::of(leaving)) new OutOfTabChain(leaving);
+}
+
+void comeBackToTabChain(QWidget& back)
+{
+    OutOfTabChain* out = OutOfTabChain::of(back);
+    if (!out) return;
+    out->giveBack();
+    delete out;
 }
 
 } // namespace kestrove::app

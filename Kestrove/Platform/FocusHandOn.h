@@ -56,4 +56,10 @@ bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to = {}, QWidget* 
 // (above) once the heir is there.
 bool letGoOfFocus(QWidget& going);
 
+// A view on its way out, still drawn as it slides or fades away, is out of the Tab chain: neither
+// Tab nor a window taking the keyboard again gives the focus into what is going. One that comes
+// back is in it again as it was.
+void leaveTabChain(QWidget& leaving);
+void comeBackToTabChain(QWidget& back);
+
 } // namespace kestrove::app
