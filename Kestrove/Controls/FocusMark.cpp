@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -17,8 +18,13 @@ void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& fra
 
 void FocusShown::focusIn(const QFocusEvent& event)
 {
-    // A window coming back, or a menu closing, hands back the focus as it was.
-    if (event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason) return;
+    if (!focusInBringsTheKeyboard()) return;
+    // A window coming back, or a menu closing, hands back the focus as it was; a click since (in the
+    // menu, or on a control that went and handed its focus on) leaves it unmarked.
+    if (event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason) {
+        shown_ = shown_ && keyboardBroughtFocus();
+        return;
+    }
     shown_ = tabbedOnly_ ? event.reason() == Qt::TabFocusReason || event.reason() == Qt::BacktabFocusReason
                          : event.reason() != Qt::MouseFocusReason;
 }

@@ -106,42 +106,6 @@ void keyedRowsGiveBackFocus(QWidget& row)
     }
 }
 
-// A leaving row is out of the focus chain: neither Tab nor a window taking the keyboard again gives
-// the focus to a field whose record is gone. A row that comes back is in it again as it was.
-class KeyedRowsOutOfFocusChain final : public QObject {
-public:
-    static constexpr const char* name = "keyedRowsOutOfFocusChain";
-
-    explicit KeyedRowsOutOfFocusChain(QWidget& row) : QObject(&row)
-    {
-        setObjectName(QLatin1String(name));
-        const auto keep = [this](QWidget& widget) {
-            if (widget.focusPolicy() == Qt::NoFocus) return;
-            policies_.emplace_back(&widget, widget.focusPolicy());
-            widget.setFocusPolicy(Qt::NoFocus);
-        };
-        keep(row);
-        for (QWidget* inner : row.findChildren<QWidget*>()) keep(*inner);
-    }
-
-    static void leave(QWidget& row)
-    {
-        if (!keyedRowsMarkerOf<KeyedRowsOutOfFocusChain>(row)) new KeyedRowsOutOfFocusChain(row);
-    }
-
-    static void comeBack(QWidget& row)
-    {
-        auto* out = keyedRowsMarkerOf<KeyedRowsOutOfFocusChain>(row);
-        if (!out) return;
-        for (const auto& [widget, policy] : out->policies_)
-            if (widget) widget->setFocusPolicy(policy);
-        delete out;
-    }
-
-private:
-    std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies_;
-};
-
 // What draws the picture of a leaving row at `frame` of `box` that the box, closing by `room`, would
 // cut off: the nearest widget above the box that holds all of it however far it closes with the box,
 // a window, or a scroll area's viewport, whose size no content changes. A splitter, which makes every
@@ -432,7 +396,8 @@ void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool redu
     // It fades where it stood: the glide of the rest leaves it be.
     LayoutMotion::setLeavingByItself(row, true);
     row.setAttribute(Qt::WA_TransparentForMouseEvents);
-    KeyedRowsOutOfFocusChain::leave(row);
+    // Neither Tab nor a window taking the keyboard again gives the focus to a field whose record is gone.
+    leaveTabChain(row);
     leaving_[id] = &row;
     QPointer<QWidget> gone(&row);
     QPointer<KeyedRows> self(this);
@@ -503,7 +468,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         if (it->second && listed.count(it->first)) {
             it->second->setAttribute(Qt::WA_TransparentForMouseEvents, false);
             dropStandIn(*it->second);
-            KeyedRowsOutOfFocusChain::comeBack(*it->second);
+            comeBackToTabChain(*it->second);
             LayoutMotion::setLeavingByItself(*it->second, false);
             back.push_back(it->second);
             if (animated)

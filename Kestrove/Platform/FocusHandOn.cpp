@@ -3,8 +3,9 @@
 #include "Kestrove/Platform/TabOrder.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -49,6 +50,12 @@ bool& focusByKeyboard()
     return byKeyboard;
 }
 
+bool& focusInHeld()
+{
+    static bool held = true;
+    return held;
+}
+
 // How the focus came where it is, watched over the whole application from its start. A focus the
 // app gives leaves it as it was: the app moving on what the keyboard brought.
 class FocusWatch final : public QObject {
@@ -57,6 +64,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            focusInHeld() = QApplication::focusWidget() == watched;
+            if (!focusInHeld()) return false;
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
                 focusByKeyboard() = true;
@@ -65,6 +74,39 @@ public:
         }
         return false;
     }
+};
+
+// The focus policies a leaving view and what it holds had, kept on it while it is out of the Tab
+// chain; found by its name, which no other object bears.
+class OutOfTabChain final : public QObject {
+public:
+    static constexpr const char* name = "outOfTabChain";
+
+    explicit OutOfTabChain(QWidget& view) : QObject(&view)
+    {
+        setObjectName(QLatin1String(name));
+        const auto keep = [this](QWidget& widget) {
+            if (widget.focusPolicy() == Qt::NoFocus) return;
+            policies_.emplace_back(&widget, widget.focusPolicy());
+            widget.setFocusPolicy(Qt::NoFocus);
+        };
+        keep(view);
+        for (QWidget* inner : view.findChildren<QWidget*>()) keep(*inner);
+    }
+
+    static OutOfTabChain* of(QWidget& view)
+    {
+        return static_cast<OutOfTabChain*>(view.findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly));
+    }
+
+    void giveBack()
+    {
+        for (const auto& [widget, policy] : policies_)
+            if (widget) widget->setFocusPolicy(policy);
+    }
+
+private:
+    std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies_;
 };
 
 void watchFocus()
@@ -81,9 +123,19 @@ void focusCameWithScreen()
     focusByKeyboard() = false;
 }
 
+bool focusInBringsTheKeyboard()
+{
+    return focusInHeld();
+}
+
+bool keyboardBroughtFocus()
+{
+    return focusByKeyboard();
+}
+
 Qt::FocusReason movedFocusReason()
 {
-    // A window's focus given back leaves the focus mark as it was: none on a control just shown.
+    // A window's focus given back shows no mark after a click.
     return focusByKeyboard() ? Qt::OtherFocusReason : Qt::ActiveWindowFocusReason;
 }
 
@@ -132,22 +184,24 @@ void passFocusOn(QWidget& going, const std::vector<QWidget*>& to, std::size_t pl
 {
     QWidget* window = going.window();
     orderTabAsPressed(*window);
+    // The heir is marked as the control it takes over would have been: after a click, not.
+    const Qt::FocusReason reason = movedFocusReason();
     for (QWidget* candidate : to) {
         if (!candidate || candidate->window() != window || candidate == &going || going.isAncestorOf(candidate))
             continue;
         const std::vector<QWidget*> inside = focusablesIn(*candidate);
         if (inside.empty()) continue;
-        inside[std::min(place, inside.size() - 1)]->setFocus(Qt::OtherFocusReason);
+        inside[std::min(place, inside.size() - 1)]->setFocus(reason);
         return;
     }
     if (restingOn && restingOn->window() == window && !going.isAncestorOf(restingOn) && restingOn->isEnabled() &&
         restingOn->isVisibleTo(window)) {
-        restingOn->setFocus(Qt::OtherFocusReason);
+        restingOn->setFocus(reason);
         return;
     }
     for (QWidget* at = going.nextInFocusChain(); at && at != &going; at = at->nextInFocusChain()) {
         if (at->window() != window || going.isAncestorOf(at) || !takesFocus(*at)) continue;
-        at->setFocus(Qt::OtherFocusReason);
+        at->setFocus(reason);
         return;
     }
 }
@@ -175,6 +229,19 @@ bool letGoOfFocus(QWidget& going)
     cleared.controls.pop_back();
     if (cleared.controls.empty()) QAccessible::installUpdateHandler(cleared.before);
     return true;
+}
+
+void leaveTabChain(QWidget& leaving)
+{
+    if (!OutOfTabChain::of(leaving)) new OutOfTabChain(leaving);
+}
+
+void comeBackToTabChain(QWidget& back)
+{
+    OutOfTabChain* out = OutOfTabChain::of(back);
+    if (!out) return;
+    out->giveBack();
+    delete out;
 }
 
 } // namespace kestrove::app

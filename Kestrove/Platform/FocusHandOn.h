@@ -14,9 +14,15 @@ class QWidget;
 
 namespace kestrove::app {
 
+// Whether the focus-in being delivered brings the keyboard to its control. Qt also sends one, with
+// Tab's reason, to a dialog's first control as the dialog shows, before its window is active and
+// while the keyboard is still in the window beneath: no key brought it, and the control has it not.
+bool focusInBringsTheKeyboard();
+// Whether the keyboard brought the focus where it is (Tab, Shift-Tab, a shortcut, or the app moving
+// on such a focus), not a click, nor a screen that came with the focus.
+bool keyboardBroughtFocus();
 // The reason the app gives the focus with when it moves it on: one the focus mark shows for only
-// when the keyboard brought the focus it moves on (Tab, Shift-Tab, a shortcut, or the app moving on
-// such a focus), not after a click, nor once a screen came with the focus.
+// when the keyboard brought the focus it moves on.
 Qt::FocusReason movedFocusReason();
 // A screen that replaces another gives the keyboard as a window that opens does: unmarked.
 void focusCameWithScreen();
@@ -49,5 +55,11 @@ bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to = {}, QWidget* 
 // the control it leaves as focused once more; says whether it held the focus, to be passed on
 // (above) once the heir is there.
 bool letGoOfFocus(QWidget& going);
+
+// A view on its way out, still drawn as it slides or fades away, is out of the Tab chain: neither
+// Tab nor a window taking the keyboard again gives the focus into what is going. One that comes
+// back is in it again as it was.
+void leaveTabChain(QWidget& leaving);
+void comeBackToTabChain(QWidget& back);
 
 } // namespace kestrove::app

@@ -3,6 +3,7 @@
 
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -685,6 +686,9 @@ void SignInForm::render()
     if (state_.error) error_->setMessage(*state_.error);
     if (state_.note) note_->setMessage(*state_.note);
 
+    // A new face gives the keyboard to its own field below: the old face's parts, hiding with it,
+    // would have Qt throw it on through the form's switches first, as Tab does, marked and told.
+    if (faceChanged) letGoOfFocus(*this);
     // Only what changes the form's layout plays: a keystroke or the countdown leaves a glide alone.
     const auto parts = shownParts(mode);
     std::set<const QWidget*> hiddenBefore;
@@ -741,7 +745,7 @@ void SignInForm::render()
                            : mode == SignInMode::resetPassword ? SignInField::resetCode
                                                                : SignInField::email;
         for (auto& field : fields_)
-            if (field->field == focus) field->edit->focusInput();
+            if (field->field == focus) field->edit->lineEdit()->setFocus(movedFocusReason());
     }
 }
 

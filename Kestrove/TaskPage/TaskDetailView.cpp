@@ -368,6 +368,7 @@ public:
     void setShown(bool shown)
     {
         target_ = shown;
+        comeBackToTabChain(*this);
         stopAnimations(*this);
         settleLook(*this);
         rest();
@@ -380,6 +381,11 @@ public:
     void slide(bool in)
     {
         target_ = in;
+        // Tab passes over what is leaving.
+        if (in)
+            comeBackToTabChain(*this);
+        else
+            leaveTabChain(*this);
         stopAnimations(*this);
         if (reducesMotion()) {
             fade(in);

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,36 @@ TEST_F(TaskInspectorPageTest, TheKeyboardInALeavingInspectorGoesToThePageAtOnce)
         model->setIsInspectorPresented(true);
         settle(animations);
     }
+}
+
+// Tab from the page's last control passes over the inspector while it slides or fades out, and goes
+// into it again once it has come back.
+TEST_F(TaskInspectorPageTest, TabPassesOverALeavingInspector)
+{
+    auto page = showPage(17);
+    run();
+    AnimationClock animations{*executor};
+    settle(animations);
+    const auto tabFromThePage = [&page] {
+        const std::vector<QWidget*> pageStops = app::focusablesIn(*page->scrollArea());
+        EXPECT_FALSE(pageStops.empty());
+        if (pageStops.empty() || !keyboardTo(*pageStops.back())) return false;
+        QTest::keyClick(pageStops.back(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        return now && page->inspectorColumn()->isAncestorOf(now);
+    };
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "fading" : "sliding");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        ASSERT_TRUE(tabFromThePage()) << "the inspector shown";
+        model->setIsInspectorPresented(false);
+        ASSERT_TRUE(page->inspectorColumn()->isVisible()) << "still leaving";
+        EXPECT_FALSE(tabFromThePage());
+        settle(animations);
+        model->setIsInspectorPresented(true);
+        settle(animations);
+    }
+    EXPECT_TRUE(tabFromThePage()) << "back in";
 }
 
 TEST_F(TaskInspectorPageTest, TheToolbarToggleHidesAndShowsTheColumnInEveryState)

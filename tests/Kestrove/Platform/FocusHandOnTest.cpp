@@ -1,5 +1,8 @@
 #include "Kestrove/Platform/FocusHandOn.h"
 
+#include "Kestrove/Controls/FocusMark.h"
+#include "tests/Kestrove/Platform/FocusTold.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -47,6 +50,72 @@ TEST(FocusHandOn, APassGoesIntoAContainerMadeAfterTheWindowShowed)
     EXPECT_EQ(app::focusablesIn(*heir), std::vector<QWidget*>{menu});
     app::passFocusOn(*going, {heir});
     EXPECT_EQ(QApplication::focusWidget(), menu);
+}
+
+// The keyboard handed on from a control that goes, after a click on it or a key that brought the
+// focus there, to an heir that Tab may have marked before; what is told meanwhile is kept.
+struct HandedOn {
+    bool marked = false;
+    std::vector<QObject*> told;
+    QObject* heir = nullptr;
+};
+
+HandedOn handOnAfter(Qt::FocusReason broughtBy, bool heirTabbedBefore)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QPushButton* going = handOnButton("remove", &window);
+    QPushButton* heir = handOnButton("nextRow", &window);
+    column->addWidget(going);
+    column->addWidget(heir);
+    auto* mark = new app::FocusMarkOver(*heir, 4);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (heirTabbedBefore) heir->setFocus(Qt::TabFocusReason);
+    // The window gave its first control the focus as it came.
+    going->clearFocus();
+    going->setFocus(broughtBy);
+    HandedOn handed;
+    handed.heir = heir;
+    handed.told = focusToldWhile([&] { app::passFocusOn(*going, {heir}); });
+    EXPECT_EQ(QApplication::focusWidget(), heir);
+    handed.marked = mark->isVisible();
+    return handed;
+}
+
+struct HandOnWay {
+    const char* name;
+    Qt::FocusReason broughtBy;
+    bool heirTabbedBefore;
+    bool marked;
+};
+
+const HandOnWay handOnWays[] = {
+    {"a click", Qt::MouseFocusReason, false, false},
+    {"a click, where Tab had been on the heir before", Qt::MouseFocusReason, true, false},
+    {"Tab", Qt::TabFocusReason, false, true},
+    {"a shortcut", Qt::ShortcutFocusReason, false, true},
+};
+
+// A control that goes after a click hands the keyboard on unmarked: no key was pressed.
+TEST(FocusHandOn, TheHeirWearsTheFocusMarkOnlyWhereAKeyBroughtTheFocus)
+{
+    for (const auto& way : handOnWays)
+        EXPECT_EQ(handOnAfter(way.broughtBy, way.heirTabbedBefore).marked, way.marked) << way.name;
+}
+
+using ScreenshotBusFocusHandOn = OverScreenReaderBus<::testing::Test>;
+
+// Marked or not, the heir is the one control a screen reader is told the keyboard went to.
+TEST_F(ScreenshotBusFocusHandOn, TheHeirIsToldOnceMarkedOrNot)
+{
+    for (const auto& way : handOnWays) {
+        const HandedOn handed = handOnAfter(way.broughtBy, way.heirTabbedBefore);
+        EXPECT_EQ(handed.marked, way.marked) << way.name;
+        EXPECT_EQ(handed.told, std::vector<QObject*>{handed.heir}) << way.name;
+    }
 }
 
 } // namespace

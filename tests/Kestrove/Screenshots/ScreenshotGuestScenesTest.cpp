@@ -7,6 +7,9 @@
 #include "KestroveKit/Records/TaskDetail.h"
 #include "KestroveKit/Store/SampleData.h"
 #include "tests/Kestrove/Screenshots/ScreenshotSceneHarness.h"
+#include "Kestrove/Screenshots/ScreenshotSteps.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +198,39 @@ TEST_F(ScreenshotGuestStagingTest, AGuestSeesTheSameProjectsGuestsBoardTasksAndC
             expected.push_back(std::string(stem) + appearance + ".png");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(written(), expected);
+}
+
+// Whether `focused` draws otherwise than once the focus left it: the focus mark. The focus comes
+// back after, as a window gives it back.
+bool guestScenesShowsFocus(QWidget& focused)
+{
+    const QImage withFocus = focused.grab().toImage();
+    focused.clearFocus();
+    const QImage without = focused.grab().toImage();
+    focused.setFocus(Qt::ActiveWindowFocusReason);
+    return withFocus != without;
+}
+
+// No key is pressed on the way to the guests sheet, in either pass: the button it opens on holds the
+// keyboard without the focus mark.
+TEST_F(ScreenshotGuestStagingTest, TheGuestsSheetOpensOnDoneWithoutTheFocusMark)
+{
+    play(model->store()->loadOverview());
+    for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+        SCOPED_TRACE(kestrove::rawValue(appearance));
+        play(model->enterSampleData(false));
+        play(model->store()->loadOverview());
+        std::vector<std::string> seen;
+        app::setScreenshotWitness([&seen](QWidget&, const std::string& name) {
+            if (name.rfind("23-guests-of-a-project-", 0) != 0) return;
+            QWidget* focused = QApplication::focusWidget();
+            seen.push_back(focused ? focused->objectName().toStdString() : std::string("nothing"));
+            if (focused && guestScenesShowsFocus(*focused)) seen.push_back("marked");
+        });
+        play(app::stageGuestScreens(pass(appearance)));
+        app::setScreenshotWitness({});
+        EXPECT_EQ(seen, std::vector<std::string>{"done"});
+    }
 }
 
 TEST_F(ScreenshotGuestStagingTest, WithoutAProjectInTheOverviewNoGuestSceneIsWritten)

@@ -11,6 +11,8 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/FocusTold.h"
+#include "tests/Kestrove/Platform/KeyboardPress.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
 
@@ -35,6 +37,41 @@ namespace {
 
 using app::SignInMode;
 using namespace std::chrono_literals;
+
+// A link to another face pressed by a click or from the keyboard, and the field that face starts on.
+struct FaceSwitch {
+    const char* name;
+    SignInMode from;
+    const char* link;
+    const char* field;
+    bool byKey;
+};
+
+const FaceSwitch faceSwitches[] = {
+    {"create an account, clicked", SignInMode::signIn, "switchMode", "name", false},
+    {"create an account, from the keyboard", SignInMode::signIn, "switchMode", "name", true},
+    {"back to sign in, clicked", SignInMode::createAccount, "switchMode", "email", false},
+    {"back to sign in, from the keyboard", SignInMode::createAccount, "switchMode", "email", true},
+    {"forgot password, clicked", SignInMode::signIn, "forgotPassword", "email", false},
+};
+
+using FocusCame = std::vector<std::pair<std::string, Qt::FocusReason>>;
+
+// Every view the focus comes to while it is watched, with the reason it came by.
+class FocusComing final : public QObject {
+public:
+    FocusComing() { qApp->installEventFilter(this); }
+    ~FocusComing() override { qApp->removeEventFilter(this); }
+    FocusCame came;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            came.emplace_back(watched->objectName().toStdString(), static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    }
+};
 
 std::string errorBody(std::string_view code, std::string_view message, std::string_view details = "{}")
 {
@@ -108,6 +145,27 @@ protected:
             HTTPMethod::post, "registration", 422,
             errorBody("invalid", "Invalid.", R"({"email_address":["has already been taken"],"password":["is too short"],"terms":"must be accepted"})")));
         run();
+    }
+    // The face `change` names shown, its link given the keyboard by what presses it and pressed;
+    // what the focus came to meanwhile, and what a screen reader was told it went to.
+    std::pair<FocusCame, std::vector<QObject*>> switchFace(const FaceSwitch& change)
+    {
+        model->setSignInMode(change.from);
+        makeForm();
+        auto* link = find<QPushButton>(change.link);
+        EXPECT_TRUE(keyboardTo(*link));
+        if (!change.byKey) {
+            link->clearFocus();
+            link->setFocus(Qt::MouseFocusReason);
+        }
+        FocusComing coming;
+        const auto told = focusToldWhile([&] {
+            if (change.byKey)
+                QTest::keyClick(link, Qt::Key_Space);
+            else
+                click(change.link);
+        });
+        return {coming.came, told};
     }
     // The countdown redraws on the executor's clock; the reset request is stamped by the wall's.
     void wait(Duration by)
@@ -621,6 +679,20 @@ TEST_F(SignInFormTest, LinksThatOpenTheirRowSetTheirWordsOnTheColumnsEdge)
     EXPECT_EQ(find<QPushButton>("switchMode")->geometry().left(), find<QLabel>("question")->geometry().right() + 1);
 }
 
+// A new face gives its field the keyboard as the link's press brought it (marked after a key, not
+// after a click), and nothing in between: the old face's parts, hiding, do not throw it on through
+// the form's switches as Tab would.
+TEST_F(SignInFormTest, ANewFaceHandsTheKeyboardStraightToItsField)
+{
+    for (const auto& change : faceSwitches) {
+        const FocusCame came = switchFace(change).first;
+        const FocusCame straight = {
+            {change.field, change.byKey ? Qt::OtherFocusReason : Qt::ActiveWindowFocusReason}};
+        EXPECT_EQ(came, straight) << change.name;
+        EXPECT_EQ(app::keyboardBroughtFocus(), change.byKey) << change.name;
+    }
+}
+
 TEST_F(SignInFormTest, TheAppearanceToggleSwitchesToTheOtherAppearance)
 {
     for (const auto& [shown, label, chosen] :
@@ -664,6 +736,15 @@ TEST_F(SignInFormTest, EveryFaceIsHeardAsItShows)
 
 } // namespace
 using ScreenshotBusSignInForm = OverScreenReaderBus<SignInFormTest>;
+
+// A screen reader hears only the field a new face starts on.
+TEST_F(ScreenshotBusSignInForm, ANewFaceIsHeardFromItsField)
+{
+    for (const auto& change : faceSwitches) {
+        const auto told = switchFace(change).second;
+        EXPECT_EQ(told, std::vector<QObject*>{find<QLineEdit>(change.field)}) << change.name;
+    }
+}
 
 // A screen reader reads a control holding the keyboard again each time it is told that its name
 // or its description changed: the counting link tells no change of its steady name, and a change
