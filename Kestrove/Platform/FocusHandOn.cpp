@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/TabOrder.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
@@ -71,6 +72,10 @@ public:
                 focusByKeyboard() = true;
             else if (reason == Qt::MouseFocusReason)
                 focusByKeyboard() = false;
+        } else if ((event->type() == QEvent::KeyPress && watched->isWidgetType()) || event->type() == QEvent::Shortcut) {
+            // Return on a default button or a shortcut acts from the keyboard as Tab does: what it
+            // moves the focus on to is marked, though the focus it started from came unmarked.
+            focusByKeyboard() = true;
         }
         return false;
     }
@@ -165,6 +170,15 @@ bool takesFocusOnceShown(const QWidget& widget, const QWidget& within)
     for (const QWidget* at = &widget; at && at != &within; at = at->parentWidget())
         if (at->isHidden() && at->testAttribute(Qt::WA_WState_ExplicitShowHide)) return false;
     return true;
+}
+
+QWidget* firstControlIn(QWidget& view)
+{
+    const std::vector<QWidget*> reached = focusablesIn(view);
+    const auto control = std::find_if(reached.begin(), reached.end(),
+                                      [](const QWidget* widget) { return !qobject_cast<const QAbstractScrollArea*>(widget); });
+    if (control != reached.end()) return *control;
+    return reached.empty() ? nullptr : reached.front();
 }
 
 QWidget* firstTakingFocusOnceShown(QWidget& within)

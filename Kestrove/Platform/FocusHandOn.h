@@ -31,6 +31,9 @@ void focusCameWithScreen();
 bool takesFocus(const QWidget& widget);
 // The widgets of `view` that Tab reaches, itself first, in the order it reaches them.
 std::vector<QWidget*> focusablesIn(QWidget& view);
+// The first control of `view` Tab reaches, passing over a scrolling pane Tab also stops at (heard
+// as a pane, nothing of what it holds); the pane only where it holds none; none without either.
+QWidget* firstControlIn(QWidget& view);
 // Whether Tab will give `widget`, made in `within` and maybe not shown yet (a layout shows what it
 // was given after this turn), the focus once it shows: none of it up to `within` was hidden.
 bool takesFocusOnceShown(const QWidget& widget, const QWidget& within);

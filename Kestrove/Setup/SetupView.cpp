@@ -14,11 +14,8 @@
 #include "Kestrove/Setup/SetupRail.h"
 #include "KestroveKit/Design/Tokens.h"
 
-#include <QAbstractScrollArea>
 #include <QHBoxLayout>
 #include <QPainter>
-
-#include <algorithm>
 
 namespace kestrove::app {
 
@@ -39,17 +36,11 @@ QWidget* makeSetupStopView(SetupStop stop, AppModel& model, QWidget* parent)
 
 namespace {
 
-// The page's first control; its scrolling pane, which Tab also stops at, only when it has none.
-// Marked only when the keyboard brought the focus the old page or the rail had.
+// The page's first control, marked only when the keyboard brought the focus the old page or the
+// rail had.
 void setupViewFocusPage(QWidget& page)
 {
-    const std::vector<QWidget*> reached = focusablesIn(page);
-    const auto control = std::find_if(reached.begin(), reached.end(),
-                                      [](const QWidget* widget) { return !qobject_cast<const QAbstractScrollArea*>(widget); });
-    if (control != reached.end())
-        (*control)->setFocus(movedFocusReason());
-    else if (!reached.empty())
-        reached.front()->setFocus(movedFocusReason());
+    if (QWidget* control = firstControlIn(page)) control->setFocus(movedFocusReason());
 }
 
 } // namespace

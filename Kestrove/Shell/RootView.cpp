@@ -237,13 +237,18 @@ void RootView::landFocus(QWidget& leaving, QWidget& entering)
     // The screen that comes takes the keyboard as a window that opens does, at its first control,
     // unmarked: it came with the screen, not by Tab. Qt would move it on as the old screen hides,
     // as Tab would, and the control it reached would show the focus mark.
-    const std::vector<QWidget*> stops = focusablesIn(entering);
-    if (stops.empty()) {
+    // The journey's keyboard is its page's, as each stop's page takes it: not a rail row of a stop
+    // not shown.
+    QWidget* first = nullptr;
+    if (auto* journey = dynamic_cast<SetupView*>(&entering); journey && journey->page())
+        first = firstControlIn(*journey->page());
+    if (!first) first = firstControlIn(entering);
+    if (!first) {
         letGoOfFocus(leaving);
         return;
     }
     focusCameWithScreen();
-    stops.front()->setFocus(movedFocusReason());
+    first->setFocus(movedFocusReason());
 }
 
 QWidget* RootView::makeScreen(RootScreen screen)

@@ -52,15 +52,15 @@ TEST(FocusHandOn, APassGoesIntoAContainerMadeAfterTheWindowShowed)
     EXPECT_EQ(QApplication::focusWidget(), menu);
 }
 
-// The keyboard handed on from a control that goes, after a click on it or a key that brought the
-// focus there, to an heir that Tab may have marked before; what is told meanwhile is kept.
+// The keyboard handed on from a control that goes, after a click on it, a key that brought the
+// focus there or Return pressed on it where the focus came with its window, to an heir that Tab may have marked before; what is told meanwhile is kept.
 struct HandedOn {
     bool marked = false;
     std::vector<QObject*> told;
     QObject* heir = nullptr;
 };
 
-HandedOn handOnAfter(Qt::FocusReason broughtBy, bool heirTabbedBefore)
+HandedOn handOnAfter(Qt::FocusReason broughtBy, bool heirTabbedBefore, bool returnPressed)
 {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
@@ -76,7 +76,9 @@ HandedOn handOnAfter(Qt::FocusReason broughtBy, bool heirTabbedBefore)
     if (heirTabbedBefore) heir->setFocus(Qt::TabFocusReason);
     // The window gave its first control the focus as it came.
     going->clearFocus();
+    if (broughtBy == Qt::ActiveWindowFocusReason) app::focusCameWithScreen();
     going->setFocus(broughtBy);
+    if (returnPressed) QTest::keyClick(going, Qt::Key_Return);
     HandedOn handed;
     handed.heir = heir;
     handed.told = focusToldWhile([&] { app::passFocusOn(*going, {heir}); });
@@ -89,21 +91,24 @@ struct HandOnWay {
     const char* name;
     Qt::FocusReason broughtBy;
     bool heirTabbedBefore;
+    bool returnPressed;
     bool marked;
 };
 
 const HandOnWay handOnWays[] = {
-    {"a click", Qt::MouseFocusReason, false, false},
-    {"a click, where Tab had been on the heir before", Qt::MouseFocusReason, true, false},
-    {"Tab", Qt::TabFocusReason, false, true},
-    {"a shortcut", Qt::ShortcutFocusReason, false, true},
+    {"a click", Qt::MouseFocusReason, false, false, false},
+    {"a click, where Tab had been on the heir before", Qt::MouseFocusReason, true, false, false},
+    {"Tab", Qt::TabFocusReason, false, false, true},
+    {"a shortcut", Qt::ShortcutFocusReason, false, false, true},
+    {"a window that came with the focus", Qt::ActiveWindowFocusReason, false, false, false},
+    {"Return where a window came with the focus", Qt::ActiveWindowFocusReason, false, true, true},
 };
 
 // A control that goes after a click hands the keyboard on unmarked: no key was pressed.
 TEST(FocusHandOn, TheHeirWearsTheFocusMarkOnlyWhereAKeyBroughtTheFocus)
 {
     for (const auto& way : handOnWays)
-        EXPECT_EQ(handOnAfter(way.broughtBy, way.heirTabbedBefore).marked, way.marked) << way.name;
+        EXPECT_EQ(handOnAfter(way.broughtBy, way.heirTabbedBefore, way.returnPressed).marked, way.marked) << way.name;
 }
 
 using ScreenshotBusFocusHandOn = OverScreenReaderBus<::testing::Test>;
@@ -112,7 +117,7 @@ using ScreenshotBusFocusHandOn = OverScreenReaderBus<::testing::Test>;
 TEST_F(ScreenshotBusFocusHandOn, TheHeirIsToldOnceMarkedOrNot)
 {
     for (const auto& way : handOnWays) {
-        const HandedOn handed = handOnAfter(way.broughtBy, way.heirTabbedBefore);
+        const HandedOn handed = handOnAfter(way.broughtBy, way.heirTabbedBefore, way.returnPressed);
         EXPECT_EQ(handed.marked, way.marked) << way.name;
         EXPECT_EQ(handed.told, std::vector<QObject*>{handed.heir}) << way.name;
     }

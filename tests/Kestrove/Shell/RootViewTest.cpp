@@ -9,6 +9,7 @@
 #include "Kestrove/History/WeekSignSheet.h"
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Setup/JoinCompanySheet.h"
 #include "Kestrove/Setup/NewProjectSheet.h"
 #include "Kestrove/Setup/SetupView.h"
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QAbstractScrollArea>
 #include <QEasingCurve>
 #include <QLabel>
 #include <QPointer>
@@ -381,6 +383,57 @@ TEST_F(RootViewTest, ANewAccountsJourneyTakesTheWorkspacesPlaceAtOnceInTheFadeFr
     EXPECT_LT(app::motionLookOf(journey).opacity, 1);
     stepMotions(*view, 1);
     EXPECT_EQ(journey.graphicsEffect(), nullptr);
+}
+
+// Where the keyboard lands as the journey comes, from sign-in or back from the workspace: on its
+// page's first control, as each stop's page takes it, neither the page's scrolling pane nor a rail
+// row of a stop not shown.
+TEST_F(RootViewTest, TheJourneyGivesTheKeyboardToItsPagesFirstControl)
+{
+    model->setPhase(AppPhase::signedOut);
+    makeView();
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const auto keyboardInTheScreen = [this] {
+        const std::vector<QWidget*> stops = app::focusablesIn(*view->screenWidget());
+        ASSERT_FALSE(stops.empty());
+        stops.front()->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(app::holdsFocus(*view->screenWidget()));
+    };
+    const auto landed = [this](const char* way) {
+        auto* journey = dynamic_cast<app::SetupView*>(view->screenWidget());
+        ASSERT_NE(journey, nullptr) << way;
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << way;
+        EXPECT_TRUE(journey->page()->isAncestorOf(focused)) << way << ": " << focused->metaObject()->className();
+        EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(focused), nullptr) << way;
+        EXPECT_EQ(focused, app::firstControlIn(*journey->page())) << way;
+    };
+
+    keyboardInTheScreen();
+    signIn(9, 3, CompanyRole::admin);
+    model->setPhase(AppPhase::workspace);
+    model->setSetupCompanyId(3);
+    model->setSetupStop(SetupStop::aboutYou);
+    ASSERT_EQ(view->screen(), RootScreen::setup);
+    landed("a new account from sign-in");
+    test::stepMotions(*view, 1);
+
+    model->finishSetup(app::Destination::overview());
+    test::stepMotions(*view, 1);
+    ASSERT_TRUE(model->canOpenSetup());
+    model->openSetup(SetupStop::aboutYou);
+    model->answerSetupStop("I build software", true);
+    ASSERT_EQ(model->setupStop(), SetupStop::connectAI);
+    model->finishSetup(app::Destination::overview());
+    ASSERT_EQ(view->screen(), RootScreen::workspace);
+    test::stepMotions(*view, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    keyboardInTheScreen();
+    model->openSetup(SetupStop::connectAI);
+    ASSERT_EQ(view->screen(), RootScreen::setup);
+    landed("back from the workspace, the first stop answered");
 }
 
 TEST_F(RootViewTest, TheImageViewerLiesOverTheWindowWhileTheModelHasOneOpen)
