@@ -18,10 +18,12 @@
 #include "Kestrove/Controls/PageActions.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Dashboard/RefreshButton.h"
 #include "Kestrove/History/WeekSignBriefLine.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Views/BodySwap.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -223,9 +225,11 @@ void DailyBriefView::recompute(bool rebuild)
 
 void DailyBriefView::rebuildTop(bool anew)
 {
-    // Another state or brief takes new texts in place: the sign and its note stay where they are.
+    // Another state or brief takes new texts in place: the sign and its note stay where they are,
+    // the sign's words cross-fading on the top's curve.
     if (sign_ && !anew) {
-        sign_->setTexts(std::string(Copy::Brief::dailyBrief), page_->title, page_->statement);
+        sign_->setTexts(std::string(Copy::Brief::dailyBrief), page_->title, page_->statement,
+                        crossFadingWords(motion(Animation::gentle(), reducesMotion())));
         if (auto* note = sign_->findChild<QWidget*>(QStringLiteral("briefSignNote")))
             static_cast<BriefSignNote*>(note)->setText(page_->note);
         sign_->setRuleProgress(page_->followsArrival && frame_ ? std::optional<double>(frame_->rule) : std::nullopt);

@@ -171,14 +171,9 @@ void ConcourseHeader::buildSign()
 void ConcourseHeader::showFace(const ConcourseHeaderFace* was)
 {
     const Animation fade = motion(Animation::gentle(), reducesMotion());
-    // The old words fade out where they stood as the new ones fade in; the sign takes them all after.
-    const auto fadeWords = [&](QWidget* view, bool changes) {
-        if (view && was && changes) crossFadeWords(*view, [] {}, fade);
-    };
-    fadeWords(sign_->labelView(), was && was->label != face_.label);
-    fadeWords(sign_->titleLabel(), was && was->title != face_.title);
-    fadeWords(sign_->statementLabel(), was && was->statement != face_.statement);
-    sign_->setTexts(face_.label, face_.title, face_.statement);
+    // The old words fade out where they stood as the new ones fade in.
+    sign_->setTexts(face_.label, face_.title, face_.statement,
+                    was ? crossFadingWords(fade) : KestroveSign::WordsChange());
     if (was && was->pill != face_.pill)
         crossFadeWords(*pill_, [this] { static_cast<SignNote*>(pill_)->setNote(face_.pill); }, fade);
     else

@@ -65,6 +65,11 @@ void crossFadeWords(QWidget& view, const std::function<void()>& change, const An
     changeLook(view, MotionLook{0, QPointF(), 1}, {}, animation);
 }
 
+std::function<void(QWidget&, const std::function<void()>&)> crossFadingWords(const Animation& animation)
+{
+    return [animation](QWidget& view, const std::function<void()>& change) { crossFadeWords(view, change, animation); };
+}
+
 QWidget* fadingTextOf(const QWidget& view)
 {
     const auto* state = TextFadeParts::TextFadeState::of(view);

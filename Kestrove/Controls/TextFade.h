@@ -20,6 +20,8 @@ struct Animation;
 void crossFadeText(QLabel& label, const QString& text, const Animation& animation);
 // The same for any view of words: `change` gives it its new ones.
 void crossFadeWords(QWidget& view, const std::function<void()>& change, const Animation& animation);
+// `crossFadeWords` on `animation`, for a view that takes how its lines' words change (a sign's).
+std::function<void(QWidget&, const std::function<void()>&)> crossFadingWords(const Animation& animation);
 // The picture of the old words still fading out over `view`; none at rest.
 QWidget* fadingTextOf(const QWidget& view);
 

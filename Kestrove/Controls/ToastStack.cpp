@@ -409,6 +409,9 @@ void ToastStack::place()
             holder->setContentsMargins(0, 0, 0, 0);
             holder->addWidget(view);
             widget->setMaximumWidth(maximumToastWidth);
+            // Shown at once, so that the slot takes the stack's end height in this change: in the
+            // room it had, the column would squeeze every toast to fit for the whole motion.
+            widget->show();
             transition(*widget, true, [this] { emit toastsChanged(); });
             // A toast takes no focus: its words ("Copied KV-7.", what failed) reach a screen reader
             // only when told, once, in the window the user is in (each window has a stack).

@@ -436,19 +436,30 @@ KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
     heading_ = heading;
 }
 
-void KestroveSign::setTexts(const std::string& label, const std::string& title, const std::string& statement)
+void KestroveSign::setTexts(const std::string& label, const std::string& title, const std::string& statement,
+                            const WordsChange& words)
 {
     if (label == content_.label && title == content_.title && statement == content_.statement) return;
+    const auto line = [&words](QWidget& view, bool changes, const std::function<void()>& change) {
+        if (changes && words)
+            words(view, change);
+        else
+            change();
+    };
+    const bool titleChanges = title != content_.title;
+    const bool statementChanges = statement != content_.statement;
+    line(*label_, label != content_.label, [&] { label_->setText(label); });
+    if (title_ && statement_) {
+        line(*title_, titleChanges, [&] { title_->setText(qt(title)); });
+        line(*statement_, statementChanges, [&] { statement_->setText(qt(statement)); });
+    } else {
+        // One run of words: it changes whole.
+        line(*heading_, titleChanges || statementChanges,
+             [&] { static_cast<SignRun*>(heading_)->setTexts(qt(title), qt(statement)); });
+    }
     content_.label = label;
     content_.title = title;
     content_.statement = statement;
-    label_->setText(label);
-    if (title_ && statement_) {
-        title_->setText(qt(title));
-        statement_->setText(qt(statement));
-    } else {
-        static_cast<SignRun*>(heading_)->setTexts(qt(title), qt(statement));
-    }
     heading_->setAccessibleName(signSpoken(title, statement));
 }
 

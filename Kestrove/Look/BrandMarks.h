@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -139,11 +140,16 @@ public:
     // `note` (may be null) sits at the trailing end of the label row; the sign takes it.
     explicit KestroveSign(SignContent content, QWidget* note = nullptr, QWidget* parent = nullptr);
     const SignContent& content() const noexcept { return content_; }
+    // How a line of words takes new ones: `change` sets them, played as the caller likes (a
+    // cross-fade on the change's animation).
+    using WordsChange = std::function<void(QWidget& words, const std::function<void()>& change)>;
     // Takes new texts in place, so that what holds the sign keeps it (and its motion) across them;
-    // the sign keeps the shape it was made with (size, stacking, subline and rule).
-    void setTexts(const std::string& label, const std::string& title, const std::string& statement);
-    // The statement's and the title's own labels in a stacked sign, and the label row's words, for a
-    // change that cross-fades its words; none otherwise.
+    // the sign keeps the shape it was made with (size, stacking, subline and rule). With `words`,
+    // each line whose words change takes them through it; the others stand as they are.
+    void setTexts(const std::string& label, const std::string& title, const std::string& statement,
+                  const WordsChange& words = {});
+    // The statement's and the title's own labels in a stacked sign, and the label row's words;
+    // none otherwise.
     QLabel* statementLabel() const noexcept { return statement_; }
     QLabel* titleLabel() const noexcept { return title_; }
     QWidget* labelView() const noexcept { return label_; }

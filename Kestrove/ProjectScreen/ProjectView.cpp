@@ -12,9 +12,11 @@
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Dashboard/RefreshButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
 #include "Kestrove/ProjectPages/ProjectTimelineView.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
@@ -547,8 +549,10 @@ void ProjectView::changeHeader(const ProjectHeaderShown& shown)
             placeSign(new RequestsSign(model_, project));
         }
     } else if (kestroveSign && signKey_ == "sign") {
-        // Another mode or statement is taken in place: the sign stays the sign.
-        kestroveSign->setTexts(content.label, content.title, content.statement);
+        // Another mode or statement is taken in place: the sign stays the sign, its words
+        // cross-fading on the header's curve.
+        kestroveSign->setTexts(content.label, content.title, content.statement,
+                               crossFadingWords(motion(Animation::standard(), reducesMotion())));
         if (auto* shownNote = sign_->findChild<QWidget*>(QStringLiteral("projectNote")))
             static_cast<SignNote*>(shownNote)->setNote(note);
         if (auto* pill = dynamic_cast<RecordingSignalPill*>(sign_->findChild<QWidget*>(QStringLiteral("recordingSignal"))))

@@ -143,18 +143,10 @@ void SetupPage::setHeading(std::string title, std::string statement, std::option
     const bool footnoteChanges = footnote != heading_.footnote;
     heading_.footnote = std::move(footnote);
     const std::string label = Copy::Setup::pageTitle(heading_.stop, setupCompanyName(model_).toStdString());
-    const SignContent& shown = sign_->content();
     // The sign stays and takes its new words, so the heading is heard once and keeps its place;
     // with `fade` each line that changes cross-fades where it stands.
-    if (fade) {
-        if (label != shown.label && sign_->labelView())
-            crossFadeWords(*sign_->labelView(), [] {}, *fade);
-        if (heading_.title != shown.title && sign_->titleLabel())
-            crossFadeText(*sign_->titleLabel(), qt(heading_.title), *fade);
-        if (heading_.statement != shown.statement && sign_->statementLabel())
-            crossFadeText(*sign_->statementLabel(), qt(heading_.statement), *fade);
-    }
-    sign_->setTexts(label, heading_.title, heading_.statement);
+    sign_->setTexts(label, heading_.title, heading_.statement,
+                    fade ? crossFadingWords(*fade) : KestroveSign::WordsChange());
     if (!footnoteChanges) return;
     const auto showFootnote = [this] {
         // A footnote that goes keeps its words while it fades out.

@@ -699,8 +699,16 @@ void SignInForm::render()
     for (auto& field : fields_) {
         const auto text = qt(state_.text(field->field));
         if (field->edit->text() != text) field->edit->setText(text);
-        if (field->field == SignInField::password)
-            field->edit->setPrompt(mode == SignInMode::createAccount ? qt(Copy::SignUp::passwordRule) : QString());
+        if (field->field == SignInField::password) {
+            const QString prompt = mode == SignInMode::createAccount ? qt(Copy::SignUp::passwordRule) : QString();
+            // The prompt an empty field shows is among the face's words, and cross-fades with them.
+            QLineEdit& input = *field->edit->lineEdit();
+            if (faceChanged && !firstFrame && input.text().isEmpty() && input.placeholderText() != prompt)
+                crossFadeWords(input, [&] { field->edit->setPrompt(prompt); },
+                               motion(Animation::standard(), reducesMotion()));
+            else
+                field->edit->setPrompt(prompt);
+        }
     }
     (state_.choice == StartChoice::invitation ? choiceInvitation_ : choiceNewCompany_)->setChecked(true);
 
@@ -717,7 +725,12 @@ void SignInForm::render()
             submitSpinner_->hide();
         }
     } else {
-        submit_->setText(submitWords);
+        // A new face's words cross-fade as its title's do.
+        if (faceChanged && !firstFrame && submit_->isVisible() && submit_->text() != submitWords)
+            crossFadeLabel(*static_cast<StyledButton*>(submit_), submitWords,
+                           motion(Animation::standard(), reducesMotion()));
+        else
+            submit_->setText(submitWords);
         submitSpinner_->setVisible(state_.working);
     }
     setBusy(*submit_, state_.working, canSubmit(mode, state_));

@@ -348,6 +348,13 @@ private:
     QRect geometry_;
 };
 
+// A widget's sizes as its layout would take them were it shown, hidden or not.
+class TaskPageShownItem final : public QWidgetItem {
+public:
+    using QWidgetItem::QWidgetItem;
+    bool isEmpty() const override { return false; }
+};
+
 // The inspector's column: between its least and greatest widths, ideally 300; on the panel colour
 // while it holds no inspector.
 class TaskPageInspectorColumn final : public QWidget {
@@ -399,12 +406,16 @@ public:
             } else {
                 changeLook(*this, drawn, {}, Animation::standard());
             }
+            // Held at the width it starts from before it shows: showing lays the page out, which
+            // would give the column its resting room for a frame before the slide takes it back.
             rest();
-            show();
             const int to = restingWidth();
+            if (from != to) {
+                layout_->hold(to);
+                setFixedWidth(from);
+            }
+            show();
             if (from == to) return;
-            layout_->hold(to);
-            setFixedWidth(from);
             animate(
                 this, Animation::standard(), 0, from, to,
                 [this](double shown) { setFixedWidth(static_cast<int>(std::lround(shown))); }, [this] { rest(); });
@@ -450,7 +461,7 @@ private:
         QHBoxLayout measure;
         measure.setContentsMargins(sides->contentsMargins());
         measure.setSpacing(sides->spacing());
-        const QWidgetItem resting(this);
+        const TaskPageShownItem resting(this);
         TaskPageMeasuredItem* room = nullptr;
         for (int index = 0; index < sides->count(); ++index) {
             QLayoutItem* item = sides->itemAt(index);

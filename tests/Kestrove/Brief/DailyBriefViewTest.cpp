@@ -484,6 +484,32 @@ TEST_F(DailyBriefViewTest, TheSignTakesTheNextStateAndBriefInPlace)
     EXPECT_EQ(static_cast<app::BriefSignNote*>(note.data())->text(), page.page().note);
 }
 
+// The brief's title and statement cross-fade into the loading words' place on the top's curve,
+// from the first frame.
+TEST_F(DailyBriefViewTest, TheSignsWordsCrossFadeFromLoadingIntoTheBriefs)
+{
+    AnimationClock animations{*executor};
+    auto& page = open();
+    const auto frame = [&] { playFrame(*executor, animations, std::chrono::milliseconds(16)); };
+    for (int at = 0; at < 10; ++at) frame();
+    ASSERT_EQ(page.page().state, BriefPageState::loading);
+    ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {1, 0, 0, 0, 0}));
+    ASSERT_EQ(page.page().state, BriefPageState::brief);
+    std::vector<double> fading{1, 1};
+    for (int at = 0; at < 6; ++at) {
+        frame();
+        const auto words = fadingWordsOpacities(*page.sign());
+        ASSERT_EQ(words.size(), 2u) << "the title's and the statement's, frame " << at;
+        for (std::size_t line = 0; line < 2; ++line) {
+            EXPECT_LT(words[line], fading[line]) << "frame " << at;
+            EXPECT_GT(words[line], 0) << "frame " << at;
+        }
+        fading = words;
+    }
+    for (int at = 0; at < 60; ++at) frame();
+    EXPECT_TRUE(fadingWordsOpacities(*page.sign()).empty());
+}
+
 TEST_F(DailyBriefViewTest, TheSameBriefAgainEndsTheArrivalWithoutPlayingIt)
 {
     model->store()->setBrief(decodeJSON<DailyBrief>(dailyBriefViewJSON("2026-03-05T06:30:00Z", {3, 0, 0, 0, 0}).dump()));

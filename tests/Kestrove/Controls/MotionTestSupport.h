@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 
 #include <cmath>
 #include <vector>
@@ -83,6 +84,15 @@ inline QWidget* seenLeavingPicture(QObject& root)
     for (QWidget* picture : root.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
         if (picture->isVisible()) return picture;
     return nullptr;
+}
+
+// How opaque each picture of old words still fading out of a cross-fade under `root` is drawn.
+inline std::vector<double> fadingWordsOpacities(const QWidget& root)
+{
+    std::vector<double> opacities;
+    for (const auto* words : root.findChildren<app::ScreenSnapshot*>(QStringLiteral("fadingText")))
+        if (words->isVisible()) opacities.push_back(words->opacity());
+    return opacities;
 }
 
 // Where `view` is drawn in its window (its motion offset included) and the part of that the widgets

@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Settings/SettingsView.h"
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace kestrove::test {
@@ -420,6 +422,63 @@ TEST_F(ToastSlotTest, ALeavingToastFadesWholeWhileTheOneAboveGlidesIntoItsRoom)
     EXPECT_EQ(drawnY(*older), olderPlaced);
     EXPECT_LT(slot->height(), slotHeight) << "its room goes once it has gone";
     EXPECT_EQ(slot->geometry().bottom(), view.rect().bottom());
+}
+
+// A toast that comes while another shows takes its room below it: in every frame both are drawn
+// whole and shown by the slot, the one above gliding up out of its way, in the workspace and over
+// a Settings pane alike.
+TEST_F(ToastSlotTest, AToastComingUnderAnotherLeavesBothWholeAsTheOneAboveGlidesUp)
+{
+    enterWorkspace();
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> owners = {
+        {"workspace", [this] { return std::make_unique<app::WorkspaceView>(*model); }},
+        {"settings",
+         [this] {
+             model->setSettingsTab(app::SettingsTab::account);
+             return std::make_unique<app::SettingsView>(*model);
+         }},
+    };
+    const auto frames = [this](int count) {
+        for (int frame = 0; frame < count; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    };
+    for (const auto& [name, make] : owners) {
+        SCOPED_TRACE(name);
+        const auto owner = make();
+        owner->resize(1000, 700);
+        owner->show();
+        frames(2);
+        app::ToastStack* toasts = nullptr;
+        for (auto* each : owner->findChildren<app::ToastStack*>())
+            if (each->isVisible()) toasts = each;
+        ASSERT_TRUE(toasts);
+        QWidget* toastSlot = toasts->parentWidget();
+        model->showToast("Saved.", Tone::positive);
+        frames(30);
+        QWidget* above = toasts->toastWidget(model->toasts().front().id);
+        ASSERT_TRUE(above);
+        const int whole = above->height();
+        const auto drawnTop = [&] { return above->mapTo(owner.get(), QPoint()).y() + app::motionLookOf(*above).offset.y(); };
+        std::vector<double> tops{drawnTop()};
+
+        model->showToast("Moved.", Tone::positive);
+        for (int frame = 0; frame < 16; ++frame) {
+            frames(1);
+            const auto drawn = toasts->drawnToasts();
+            ASSERT_EQ(drawn.size(), 2u);
+            for (const auto& toast : drawn) {
+                EXPECT_NEAR(toast.frame.height(), whole, 1) << "frame " << frame;
+                const QPoint centre = toasts->mapTo(toastSlot, toast.frame.center().toPoint());
+                EXPECT_TRUE(toastSlot->mask().contains(centre)) << "shown, frame " << frame;
+            }
+            tops.push_back(drawnTop());
+        }
+        EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+        EXPECT_LT(tops.back(), tops.front()) << "up, out of the new one's way";
+
+        const auto standing = model->toasts();
+        for (const auto& toast : standing) model->dismissToast(toast.id);
+        frames(30);
+    }
 }
 
 // Toasts over the sample workspace as they stand at the window's foot, one with an action, and

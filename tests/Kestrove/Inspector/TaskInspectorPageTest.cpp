@@ -258,6 +258,9 @@ TEST_F(TaskInspectorPageTest, ThePageMakesRoomForTheInspectorInStepWithItsSlide)
             EventCount inspectorLayouts(QEvent::Resize, {page->inspector()});
             std::vector<double> edges{static_cast<double>(rightEdge())};
             model->setIsInspectorPresented(in);
+            // Until the first frame the page stands as it was drawn, also in the turn the column
+            // shows: it never takes the room's end for a frame first.
+            if (!reduced) EXPECT_EQ(rightEdge(), edges.front()) << "as the toggle returns";
             QApplication::processEvents();
             for (int frame = 0; frame < 16; ++frame) {
                 contentLayouts.count = 0;

@@ -280,6 +280,32 @@ TEST_F(ProjectViewTest, AnotherModeIsTakenInPlaceAndTheHeaderGlidesToItsHeightWi
     EXPECT_EQ(screen->statusFilter(), nullptr);
 }
 
+// A mode whose statement differs cross-fades the sign's words with the rest of the header: the old
+// words fade out where they stood from the first frame, as the new ones fade in.
+TEST_F(ProjectViewTest, AnotherModesStatementCrossFadesInTheSign)
+{
+    AnimationClock animations{*executor};
+    show(true, app::ProjectMode::overview);
+    const auto frame = [&] { playFrame(*executor, animations, std::chrono::milliseconds(16)); };
+    for (int at = 0; at < 40; ++at) frame();
+    auto* sign = screen->findChild<app::KestroveSign*>(QStringLiteral("projectSign"));
+    ASSERT_TRUE(sign);
+    const std::string was = sign->content().statement;
+    screen->modePicker()->segment(app::ProjectMode::list)->click();
+    ASSERT_NE(sign->content().statement, was);
+    std::vector<double> fading{1};
+    for (int at = 0; at < 6; ++at) {
+        frame();
+        const auto words = fadingWordsOpacities(*sign);
+        ASSERT_EQ(words.size(), 1u) << "frame " << at;
+        EXPECT_LT(words.front(), fading.back()) << "frame " << at;
+        EXPECT_GT(words.front(), 0) << "frame " << at;
+        fading.push_back(words.front());
+    }
+    for (int at = 0; at < 20; ++at) frame();
+    EXPECT_TRUE(fadingWordsOpacities(*sign).empty());
+}
+
 // The mode that goes fades out on the quick ease-out, under Reduce Motion too: a quarter of the way
 // through it is mostly gone, where the short ease-in-out would have it mostly there.
 TEST_F(ProjectViewTest, TheModeThatGoesFadesOnTheQuickCurveWhateverReduceMotionSays)

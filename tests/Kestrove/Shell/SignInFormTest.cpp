@@ -602,6 +602,48 @@ TEST_F(SignInFormTest, AChangeOfFaceGlidesTheFieldsThatStayAndTheServerFieldDrop
     }
 }
 
+// A change of face cross-fades the submit button's words and the password field's prompt with the
+// title and the fields, from its first frame to the form animation's end.
+TEST_F(SignInFormTest, AChangeOfFaceCrossFadesTheSubmitWordsAndThePasswordPrompt)
+{
+    AnimationClock animations{*executor};
+    const auto frames = [&](int count) {
+        for (int at = 0; at < count; ++at) playFrame(*executor, animations, 16ms);
+    };
+    struct Change {
+        SignInMode from;
+        SignInMode to;
+        const char* wordsWere;
+        const char* words;
+        const char* prompt;
+    };
+    for (const auto& change : {Change{SignInMode::signIn, SignInMode::createAccount, "Sign in", "Create account",
+                                      "At least 10 characters"},
+                               Change{SignInMode::createAccount, SignInMode::signIn, "Create account", "Sign in", ""}}) {
+        SCOPED_TRACE(change.words);
+        model->setSignInMode(change.from);
+        makeForm();
+        frames(20);
+        auto* submit = qobject_cast<app::StyledButton*>(find<QPushButton>("submit"));
+        auto* password = find<QLineEdit>("password");
+        ASSERT_TRUE(submit && password);
+        model->setSignInMode(change.to);
+        for (int at = 0; at < 6; ++at) {
+            const auto fade = app::labelFadeOf(*submit);
+            ASSERT_TRUE(fade) << "frame " << at;
+            EXPECT_EQ(fade->from.toStdString(), change.wordsWere);
+            EXPECT_NE(app::fadingTextOf(*password), nullptr) << "frame " << at;
+            frames(1);
+        }
+        frames(20);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(app::labelFadeOf(*submit));
+        EXPECT_EQ(app::fadingTextOf(*password), nullptr);
+        EXPECT_EQ(submit->text().toStdString(), change.words);
+        EXPECT_EQ(password->placeholderText().toStdString(), change.prompt);
+    }
+}
+
 TEST_F(SignInFormTest, AnAnswerAfterTheFormWentAwayWritesNothing)
 {
     type("email", "ada@example.com");
