@@ -1,14 +1,19 @@
+#include "Kestrove/Controls/FieldChrome.h"
+#include "Kestrove/Controls/FieldFrame.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/PicturedPart.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPalette>
@@ -23,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -536,6 +542,62 @@ TEST(LayoutMotionDrawingTest, WhatGoesFadesWithThePartsHiddenWithIt)
     ASSERT_FALSE(drawn.isNull());
     EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(Qt::white));
     test::stepMotions(window, 1);
+}
+
+// What goes leaves pictures only of what it drew, never one with nothing in it over words that
+// showed: a field at rest goes with no picture of the focus ring beside it, which draws nothing
+// then, and a list's box that goes with its last row inside a change around it fades with the row.
+TEST(LayoutMotionDrawingTest, WhatGoesLeavesNoPictureWithNothingInIt)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    const struct {
+        const char* name;
+        // Fills `column` of the window that plays its changes; the change that makes something go.
+        std::function<std::function<void()>(QWidget& window, QVBoxLayout& column)> stage;
+    } cases[] = {
+        {"a field at rest",
+         [](QWidget& window, QVBoxLayout& column) -> std::function<void()> {
+             QLineEdit* edit = nullptr;
+             app::FieldFrame* field = app::chromedLineEdit(edit, &window);
+             edit->setText(QStringLiteral("Words in the field"));
+             column.addWidget(field);
+             return [field] { field->hide(); };
+         }},
+        {"a list's box with its last row",
+         [](QWidget& window, QVBoxLayout& column) -> std::function<void()> {
+             auto* box = new QWidget(&window);
+             auto* list = new app::KeyedRows(*layoutMotionColumn(*box));
+             list->hidesEmptyBox();
+             const app::KeyedRows::Make make = [box](const app::RowKey&, std::size_t) -> QWidget* {
+                 auto* row = new PaintedGround(box);
+                 row->setFixedHeight(layoutMotionRow);
+                 return row;
+             };
+             list->setRows(app::rowKeys({1}), make);
+             column.addWidget(box);
+             return [list, make] { list->setRows({}, make); };
+         }},
+    };
+    for (const auto& shape : cases) {
+        SCOPED_TRACE(shape.name);
+        QWidget window;
+        QVBoxLayout* column = layoutMotionColumn(window);
+        const std::function<void()> change = shape.stage(window, *column);
+        layoutMotionRows(window, *column, 1);
+        column->addStretch(1);
+        LayoutMotion motion(window);
+        window.resize(200, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+
+        motion.play(app::Animation::gentle(), change);
+        const auto pictures = window.findChildren<QLabel*>(QStringLiteral("leavingPicture"));
+        EXPECT_FALSE(pictures.isEmpty()) << "what went fades where it stood";
+        for (const QLabel* picture : pictures)
+            EXPECT_TRUE(test::drawsSomething(picture->pixmap().toImage())) << "a picture at " << picture->y();
+        test::stepMotions(window, 1);
+    }
 }
 
 // What goes fades where it stood, seen whole, while its room closes: the last row of a box, or a
