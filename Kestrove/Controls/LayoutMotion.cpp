@@ -40,6 +40,8 @@ struct LayoutMotionMarks {
     bool picture = false;
     bool leavingByItself = false;
     bool sizeFollows = false;
+    // A picture hidden while the rooms it is cut to leave nothing of it.
+    bool cutAway = false;
     std::optional<ShiftFade> transition;
 };
 
@@ -462,26 +464,31 @@ std::vector<QPointer<QWidget>> layoutMotionClosingFrames(const QWidget* holder, 
     return frames;
 }
 
-// Cuts `pictures` to the rooms they are drawn in now, the container's while its size follows.
-// A picture fades no slower than its room closes over it: it is never a sliver left standing out.
+// Cuts `pictures` to the rooms they are drawn in now, the container's while its size follows,
+// each room and picture where it is drawn. A picture fades no slower than its room closes over it:
+// it is never a sliver left standing out.
 void layoutMotionCut(const QWidget& container, const std::vector<LayoutMotionCutPicture>& pictures, bool follows)
 {
-    const QRect room(container.mapTo(container.window(), QPoint(0, 0)), container.size());
+    const QRect room = layoutMotionDrawnRoom(container);
     for (const auto& cut : pictures) {
         QWidget* picture = cut.picture;
         if (!picture) continue;
-        const QPoint at = picture->mapTo(picture->window(), QPoint(0, 0));
+        const QPoint at = layoutMotionDrawnRoom(*picture).topLeft();
         QRect left = picture->rect();
         if (cut.toContainer && follows) left &= room.translated(-at);
         for (const auto& frame : cut.frames)
             if (frame) left &= layoutMotionDrawnRoom(*frame).translated(-at);
-        // An empty mask would show it whole.
-        if (left.isEmpty())
+        // An empty mask would show it whole: it hides until a room opens over it again.
+        LayoutMotionMarks& marks = layoutMotionMark(*picture);
+        if (left.isEmpty()) {
+            if (!picture->isHidden()) marks.cutAway = true;
             picture->hide();
-        else if (left != picture->rect() || !picture->mask().isEmpty())
-            picture->setMask(left);
+            continue;
+        }
+        if (std::exchange(marks.cutAway, false)) picture->show();
+        if (left != picture->rect() || !picture->mask().isEmpty()) picture->setMask(left);
         const QSize whole = picture->size();
-        if (left.isEmpty() || whole.isEmpty() || left == picture->rect()) continue;
+        if (whole.isEmpty() || left == picture->rect()) continue;
         const double share = double(left.width()) * left.height() / (double(whole.width()) * whole.height());
         if (MotionLook look = motionLookOf(*picture); look.opacity > share) {
             look.opacity = share;
@@ -829,8 +836,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         QPointer<QLabel> gone(picture);
         changeLook(*picture, {seen, {}, 1}, transition->look(ShiftFade::Phase::didDisappear, unshifted), moving,
                    [gone] {
-                       // Faded, it keeps no room, though it is deleted only later.
+                       // Faded, it keeps no room, though it is deleted only later, and no cut
+                       // shows it again.
                        if (!gone) return;
+                       layoutMotionMark(*gone).cutAway = false;
                        gone->hide();
                        gone->deleteLater();
                    });

@@ -729,34 +729,80 @@ TEST(LayoutMotionDrawingTest, WhatGoesFadesNoBrighterThanTheBoxHoldingItWasSeen)
     }
 }
 
+// Where `widget` is drawn in its window: its place, and the offsets of it and all that holds it.
+QPoint layoutMotionOnScreen(const QWidget& widget)
+{
+    QPointF at;
+    for (const QWidget* step = &widget; step && !step->isWindow(); step = step->parentWidget())
+        at += QPointF(step->pos()) + app::motionLookOf(*step).offset;
+    return at.toPoint();
+}
+
+QRect layoutMotionDrawnRoom(const QWidget& widget)
+{
+    return {layoutMotionOnScreen(widget), widget.size()};
+}
+
+// What of `view` is drawn in its window, each widget where it is drawn: within its mask and what
+// holds it; nothing while it is hidden.
+QRect layoutMotionDrawnPart(const QWidget& view)
+{
+    if (!view.isVisible()) return {};
+    QRect drawn = view.mask().isEmpty() ? view.rect() : view.mask().boundingRect();
+    drawn.translate(layoutMotionOnScreen(view));
+    for (const QWidget* at = view.parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+        drawn &= layoutMotionDrawnRoom(*at);
+    return drawn;
+}
+
 // A card (a box that paints its own ground) closes with the change: the fading picture of its last
 // row is cut at the card's edge as it comes up, never drawn past it, whether the card holds the
-// container that plays or the container holds the card.
+// container that plays or the container holds the card, and where what holds them, and the
+// picture, is drawn off its place (a glide around them) too.
 TEST(LayoutMotionDrawingTest, WhatGoesIsCutAtTheEdgeOfTheCardThatClosesWithIt)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    for (const bool cardAround : {true, false}) {
-        SCOPED_TRACE(cardAround ? "a card around the container" : "a card inside the container");
+    const struct {
+        const char* name;
+        bool cardAround;
+        QPointF heldOff;
+    } cases[] = {
+        {"a card around the container", true, {}},
+        {"a card inside the container", false, {}},
+        {"a card around the container, drawn off its place", true, {0, 40}},
+        {"a card inside the container, drawn off its place", false, {0, 40}},
+    };
+    for (const auto& shape : cases) {
+        SCOPED_TRACE(shape.name);
         QWidget window;
         QVBoxLayout* column = layoutMotionColumn(window);
-        auto* outer = new QWidget(&window);
-        QVBoxLayout* outerColumn = layoutMotionColumn(*outer);
-        column->addWidget(outer);
+        auto* holder = new QWidget(&window);
+        QVBoxLayout* holderColumn = layoutMotionColumn(*holder);
+        column->addWidget(holder);
         column->addStretch(1);
+        auto* outer = new QWidget(holder);
+        QVBoxLayout* outerColumn = layoutMotionColumn(*outer);
+        holderColumn->addWidget(outer);
+        // Drawn off its place, it keeps its room: the picture stands in it.
+        if (!shape.heldOff.isNull()) {
+            holder->setFixedHeight(200);
+            holderColumn->addStretch(1);
+        }
         auto* inner = new QWidget(outer);
         QVBoxLayout* innerColumn = layoutMotionColumn(*inner);
         outerColumn->addWidget(inner);
-        QWidget* card = cardAround ? outer : inner;
+        QWidget* card = shape.cardAround ? outer : inner;
         card->setAutoFillBackground(true);
-        QVBoxLayout* cardColumn = cardAround ? outerColumn : innerColumn;
+        QVBoxLayout* cardColumn = shape.cardAround ? outerColumn : innerColumn;
         cardColumn->setContentsMargins(0, 0, 0, 10);
         const std::vector<QWidget*> made = layoutMotionRows(*inner, *innerColumn, 3);
-        LayoutMotion motion(cardAround ? *inner : *outer, {2, {}});
+        LayoutMotion motion(shape.cardAround ? *inner : *outer, {2, {}});
         window.resize(200, 300);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();
-        const QRect stood = test::drawnPart(*made[2]).drawn;
+        if (!shape.heldOff.isNull()) app::holdLook(*holder, {1, shape.heldOff, 1});
+        const QRect stood = layoutMotionDrawnRoom(*made[2]);
 
         motion.play(app::Animation::gentle(), [&] { made[2]->hide(); });
         bool cut = false;
@@ -766,12 +812,11 @@ TEST(LayoutMotionDrawingTest, WhatGoesIsCutAtTheEdgeOfTheCardThatClosesWithIt)
             QWidget* picture = test::leavingPicture(window);
             ASSERT_TRUE(picture) << fraction;
             EXPECT_GT(app::motionLookOf(*picture).opacity, 0) << fraction;
-            const QRect room = test::drawnPart(*card).drawn;
+            const QRect room = layoutMotionDrawnRoom(*card);
             ASSERT_LT(room.height(), 3 * layoutMotionRow + 10) << "the card closes, at " << fraction;
-            const QRegion drawn = test::drawnRegion(*picture);
-            EXPECT_EQ(drawn.boundingRect(), stood & room)
-                << "drawn down to " << drawn.boundingRect().bottom() << " past the card's edge at " << room.bottom()
-                << ", at " << fraction;
+            const QRect drawn = layoutMotionDrawnPart(*picture);
+            EXPECT_EQ(drawn, stood & room) << "drawn down to " << drawn.bottom() << " past the card's edge at "
+                                           << room.bottom() << ", at " << fraction;
             cut = cut || room.bottom() < stood.bottom();
         }
         EXPECT_TRUE(cut) << "the card's edge came up over where the row stood";
@@ -780,6 +825,50 @@ TEST(LayoutMotionDrawingTest, WhatGoesIsCutAtTheEdgeOfTheCardThatClosesWithIt)
         EXPECT_EQ(test::leavingPicture(window), nullptr);
         EXPECT_EQ(card->height(), 2 * layoutMotionRow + 10);
     }
+}
+
+// A card that closes past a row that went leaves nothing of its picture, which then is not drawn;
+// wherever the card's edge comes back down over the row's place it shows again.
+TEST(LayoutMotionDrawingTest, WhatACardClosedOverShowsAgainWhereItsRoomComesBack)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    QVBoxLayout* column = layoutMotionColumn(window);
+    auto* outer = new QWidget(&window);
+    QVBoxLayout* outerColumn = layoutMotionColumn(*outer);
+    column->addWidget(outer);
+    column->addStretch(1);
+    auto* card = new QWidget(outer);
+    card->setAutoFillBackground(true);
+    QVBoxLayout* rows = layoutMotionColumn(*card);
+    outerColumn->addWidget(card);
+    const std::vector<QWidget*> made = layoutMotionRows(*card, *rows, 3);
+    LayoutMotion motion(*outer, {2, {}});
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const QRect stood = layoutMotionDrawnRoom(*made[2]);
+
+    motion.play(app::Animation::gentle(), [&] {
+        made[1]->hide();
+        made[2]->hide();
+    });
+    QPointer<QWidget> last;
+    for (QWidget* picture : window.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+        if (layoutMotionDrawnRoom(*picture) == stood) last = picture;
+    ASSERT_TRUE(last) << "the last row leaves its picture where it stood";
+    bool closedOver = false;
+    for (const double fraction : {0.1, 0.8, 0.1}) {
+        test::stepMotions(window, fraction);
+        QApplication::processEvents();
+        const QRect seen = stood & layoutMotionDrawnRoom(*card);
+        closedOver = closedOver || seen.isEmpty();
+        ASSERT_TRUE(last);
+        EXPECT_EQ(layoutMotionDrawnPart(*last), seen) << "at " << fraction;
+    }
+    EXPECT_TRUE(closedOver) << "the card closed past where the row stood";
+    test::stepMotions(window, 1);
 }
 
 TEST(LayoutMotionDepthTest, SectionsBelowAChangeGlideWithTheirRows)
