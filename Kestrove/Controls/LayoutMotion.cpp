@@ -647,6 +647,16 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         around->joining_ = joining;
         return;
     }
+    // Made at once while a change of this one still glides what it holds, it carries those glides
+    // on from where they are drawn to the new places, on the running curve; what it brings or takes
+    // comes or goes at once.
+    if (!animated && running_ && container_.isVisible() && !standsStill(animation_, reducesMotion())) {
+        const Animation runningCurve = animation_;
+        const bool wasAtOnce = std::exchange(atOnce_, true);
+        play(runningCurve, change, true);
+        atOnce_ = wasAtOnce;
+        return;
+    }
     // Whatever size the change leaves the container at, its owner hears of it once (on the way, at
     // each size it is pinned at).
     struct TellsSize {
@@ -811,7 +821,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         leaves = true;
         if (!turnGone_.insert(key).second) continue;
         const auto transition = drawn.widget ? transitionOf(*drawn.widget) : drawn.transition;
-        if (!transition || drawn.frame.isEmpty()) continue;
+        if (!transition || drawn.frame.isEmpty() || atOnce_) continue;
         // It was seen only as much as what held it: one whose holder still waits unseen for its
         // entrance leaves nothing behind.
         double seen = 1;
@@ -989,6 +999,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         }
         if (!kept(widget)) {
             if (parent != &container_ && !kept(parent)) continue; // it comes with its parent
+            if (atOnce_) continue;
             // Standing still, what comes waits unseen until what went has faded and the room is its,
             // and so does what comes in it with an entrance of its own.
             if (holds)
