@@ -72,6 +72,7 @@ FieldFrame::FieldFrame(QWidget* content, ThemedColor fill, double radius, QWidge
     look.ink = colours.ring;
     fade_ = new ControlFade(look, [this] {
         update();
+        showRing();
         if (ring_) ring_->update();
     }, this);
     if (parentWidget()) {
@@ -102,7 +103,7 @@ void FieldFrame::setRefused(bool refused)
 void FieldFrame::setStyle(FieldFrameStyle style)
 {
     style_ = style;
-    if (ring_) ring_->setVisible(style_.ring && isVisible());
+    showRing();
     retarget();
     fade_->finish();
 }
@@ -132,8 +133,15 @@ void FieldFrame::placeRing()
 {
     if (!ring_) return;
     ring_->setGeometry(geometry().adjusted(-fieldRingWidth, -fieldRingWidth, fieldRingWidth, fieldRingWidth));
-    ring_->setVisible(style_.ring && isVisible());
+    showRing();
     ring_->stackUnder(this);
+}
+
+void FieldFrame::showRing()
+{
+    if (!ring_) return;
+    const bool draws = fade_ && resolve(shownColours().ring, *this).alpha() > 0;
+    ring_->setVisible(style_.ring && isVisible() && draws);
 }
 
 bool FieldFrame::event(QEvent* event)

@@ -63,6 +63,9 @@ private:
     class Ring;
     void retarget();
     void placeRing();
+    // Shows the ring only while it draws: at rest it is no part of what the field shows, and a
+    // change that fades the field out leaves no empty picture of it.
+    void showRing();
 
     QWidget* content_ = nullptr;
     QPointer<Ring> ring_;

@@ -307,12 +307,12 @@ bool KeyedRows::changeBox(const std::vector<RowKey>& ids, const Make& make, cons
             if (ids.empty()) keyedRowsHideBox(*box);
         });
         keepsDropped_ = false;
-        for (const auto& row : std::exchange(dropped_, {}))
-            if (row) {
-                layout_.removeWidget(row);
-                row->hide();
-                row->deleteLater();
-            }
+        // Made inside a change around that found the box drawn, it is pictured once that change
+        // is made: till the turn ends its rows stay drawn in it, hidden with it.
+        if (LayoutMotion::fadesGoing(*box, *box))
+            QMetaObject::invokeMethod(this, [this] { dropRows(); }, Qt::QueuedConnection);
+        else
+            dropRows();
         return true;
     }
     if (!ids.empty()) {
@@ -324,6 +324,16 @@ bool KeyedRows::changeBox(const std::vector<RowKey>& ids, const Make& make, cons
     list(ids, make, update, false);
     keyedRowsHideBox(*box);
     return true;
+}
+
+void KeyedRows::dropRows()
+{
+    for (const auto& row : std::exchange(dropped_, {}))
+        if (row) {
+            layout_.removeWidget(row);
+            row->hide();
+            row->deleteLater();
+        }
 }
 
 void KeyedRows::hideIfEmpty()
@@ -342,6 +352,7 @@ void KeyedRows::hideIfEmpty()
 
 void KeyedRows::setRows(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
 {
+    dropRows();
     if (changeBox(ids, make, update, animated)) return;
     list(ids, make, update, animated);
     // A box left with no row to fade goes now.

@@ -107,6 +107,8 @@ private:
     void forget(const RowKey& id, QWidget& gone);
     // Whether the change showed or hid the box itself; false leaves the rest to `setRows`.
     bool changeBox(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated);
+    // Lets go of the rows the box went with.
+    void dropRows();
     void hideIfEmpty();
     // What comes and goes with the rows: the holder, else the box.
     QWidget* emptyBox() const;

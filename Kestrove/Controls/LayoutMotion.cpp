@@ -40,6 +40,8 @@ struct LayoutMotionMarks {
     bool picture = false;
     bool leavingByItself = false;
     bool sizeFollows = false;
+    // A picture hidden while the rooms it is cut to leave nothing of it.
+    bool cutAway = false;
     std::optional<ShiftFade> transition;
 };
 
@@ -462,26 +464,31 @@ std::vector<QPointer<QWidget>> layoutMotionClosingFrames(const QWidget* holder, 
     return frames;
 }
 
-// Cuts `pictures` to the rooms they are drawn in now, the container's while its size follows.
-// A picture fades no slower than its room closes over it: it is never a sliver left standing out.
+// Cuts `pictures` to the rooms they are drawn in now, the container's while its size follows,
+// each room and picture where it is drawn. A picture fades no slower than its room closes over it:
+// it is never a sliver left standing out.
 void layoutMotionCut(const QWidget& container, const std::vector<LayoutMotionCutPicture>& pictures, bool follows)
 {
-    const QRect room(container.mapTo(container.window(), QPoint(0, 0)), container.size());
+    const QRect room = layoutMotionDrawnRoom(container);
     for (const auto& cut : pictures) {
         QWidget* picture = cut.picture;
         if (!picture) continue;
-        const QPoint at = picture->mapTo(picture->window(), QPoint(0, 0));
+        const QPoint at = layoutMotionDrawnRoom(*picture).topLeft();
         QRect left = picture->rect();
         if (cut.toContainer && follows) left &= room.translated(-at);
         for (const auto& frame : cut.frames)
             if (frame) left &= layoutMotionDrawnRoom(*frame).translated(-at);
-        // An empty mask would show it whole.
-        if (left.isEmpty())
+        // An empty mask would show it whole: it hides until a room opens over it again.
+        LayoutMotionMarks& marks = layoutMotionMark(*picture);
+        if (left.isEmpty()) {
+            if (!picture->isHidden()) marks.cutAway = true;
             picture->hide();
-        else if (left != picture->rect() || !picture->mask().isEmpty())
-            picture->setMask(left);
+            continue;
+        }
+        if (std::exchange(marks.cutAway, false)) picture->show();
+        if (left != picture->rect() || !picture->mask().isEmpty()) picture->setMask(left);
         const QSize whole = picture->size();
-        if (left.isEmpty() || whole.isEmpty() || left == picture->rect()) continue;
+        if (whole.isEmpty() || left == picture->rect()) continue;
         const double share = double(left.width()) * left.height() / (double(whole.width()) * whole.height());
         if (MotionLook look = motionLookOf(*picture); look.opacity > share) {
             look.opacity = share;
@@ -638,6 +645,16 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         const QWidget* joining = std::exchange(around->joining_, &container_);
         around->play(around->animation_, [&] { play(animation, change, animated); });
         around->joining_ = joining;
+        return;
+    }
+    // Made at once while a change of this one still glides what it holds, it carries those glides
+    // on from where they are drawn to the new places, on the running curve; what it brings or takes
+    // comes or goes at once.
+    if (!animated && running_ && container_.isVisible() && !standsStill(animation_, reducesMotion())) {
+        const Animation runningCurve = animation_;
+        const bool wasAtOnce = std::exchange(atOnce_, true);
+        play(runningCurve, change, true);
+        atOnce_ = wasAtOnce;
         return;
     }
     // Whatever size the change leaves the container at, its owner hears of it once (on the way, at
@@ -804,7 +821,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         leaves = true;
         if (!turnGone_.insert(key).second) continue;
         const auto transition = drawn.widget ? transitionOf(*drawn.widget) : drawn.transition;
-        if (!transition || drawn.frame.isEmpty()) continue;
+        if (!transition || drawn.frame.isEmpty() || atOnce_) continue;
         // It was seen only as much as what held it: one whose holder still waits unseen for its
         // entrance leaves nothing behind.
         double seen = 1;
@@ -829,8 +846,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         QPointer<QLabel> gone(picture);
         changeLook(*picture, {seen, {}, 1}, transition->look(ShiftFade::Phase::didDisappear, unshifted), moving,
                    [gone] {
-                       // Faded, it keeps no room, though it is deleted only later.
+                       // Faded, it keeps no room, though it is deleted only later, and no cut
+                       // shows it again.
                        if (!gone) return;
+                       layoutMotionMark(*gone).cutAway = false;
                        gone->hide();
                        gone->deleteLater();
                    });
@@ -980,6 +999,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         }
         if (!kept(widget)) {
             if (parent != &container_ && !kept(parent)) continue; // it comes with its parent
+            if (atOnce_) continue;
             // Standing still, what comes waits unseen until what went has faded and the room is its,
             // and so does what comes in it with an entrance of its own.
             if (holds)

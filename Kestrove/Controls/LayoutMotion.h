@@ -75,7 +75,9 @@ public:
 
     // Makes `change` to what the container lays out and plays it on `animation` (the reduced one
     // while Reduce Motion is on, read now, unless the animation keeps its curve). A hidden
-    // container, or `animated` false, changes at once.
+    // container, or `animated` false, changes at once; made at once while a change of the
+    // container still glides what it holds, it carries those glides on to the new places from where
+    // they are drawn, on that change's curve.
     void play(const Animation& animation, const std::function<void()>& change, bool animated = true);
     // Whether a change is still moving the container's size, or a box's inside it.
     bool playing() const noexcept { return pinned_ || !boxes_.empty(); }
@@ -170,6 +172,9 @@ private:
     bool sizedAround_ = false;
     // From a change that moves to the end of its curve.
     bool running_ = false;
+    // The change being played was made at once inside a running one: what it brings or takes comes
+    // or goes at once.
+    bool atOnce_ = false;
     Animation animation_;
     // The container inside whose change is joining this one's.
     const QWidget* joining_ = nullptr;

@@ -370,12 +370,7 @@ QWidget* ShareWithClientSheet::buildPictureRow(const ConcourseShare& share)
     // The caption field and "Left out" cross-fade as the button takes its new title's width and
     // the thumbnail dims, on the field motion.
     LayoutMotion::setSizeFollows(*pictureToggle_);
-    // The caption field comes and goes with its room only: a picture of it taken once it is hidden
-    // would leave its focus ring, which lives beside it, standing where it was.
-    auto* motion = new LayoutMotion(*row, {1, [](const QWidget& widget) -> std::optional<ShiftFade> {
-        if (dynamic_cast<const FieldFrame*>(&widget)) return std::nullopt;
-        return ShiftFade{};
-    }});
+    auto* motion = new LayoutMotion(*row);
     connect(pictureToggle_, &QPushButton::clicked, this, [this, motion] {
         if (!draft_) return;
         motion->play(Animation::quick(), [this] {

@@ -623,10 +623,17 @@ void SignInForm::placeParts(QWidget& holder, const Parts& parts, const std::set<
     // The boxes inside first: each closes or opens its room before its holder measures its own change,
     // so that a box that moves with the holder's change carries what it holds along.
     // A box's change can join its holder's, which then makes its pictures among these children.
+    // A box that goes keeps what it holds as it was drawn, for its picture to show; it takes its
+    // new parts at once as it comes again.
+    const auto goes = [&parts, animated](const QWidget& box) {
+        const auto part = std::find_if(parts.begin(), parts.end(), [&box](const auto& at) { return at.first == &box; });
+        return animated && !box.isHidden() && part != parts.end() && !part->second;
+    };
     const QObjectList children = holder.children();
     for (QObject* child : children) {
         auto* box = child->isWidgetType() ? static_cast<QWidget*>(child) : nullptr;
-        if (box && box != subtitle_ && box->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+        if (box && box != subtitle_ && box->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly) &&
+            !goes(*box))
             placeParts(*box, parts, hiddenBefore, animated);
     }
     auto* holderMotion = holder.findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly);

@@ -1,14 +1,19 @@
+#include "Kestrove/Controls/FieldChrome.h"
+#include "Kestrove/Controls/FieldFrame.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/PicturedPart.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPalette>
@@ -23,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -314,6 +320,34 @@ TEST_P(LayoutMotionTest, ARowDeletedWhileTheBoxMovesLeavesNothingBehindInItsLayo
     EXPECT_EQ(box->height(), layoutMotionRow);
 }
 
+// A change made at once while the box still glides its rows (a row above that takes another height
+// as its record comes) carries the glides on from where the rows are drawn to their new places,
+// and the box's size with them: nothing jumps to its end. Under Reduce Motion what waits while
+// what went fades stands where it waits.
+TEST_P(LayoutMotionTest, AChangeMadeAtOnceWhileRowsGlideCarriesTheirGlidesOn)
+{
+    play([this] { row["b"]->hide(); });
+    at(0.3);
+    QWidget* c = row["c"];
+    std::vector<double> top{drawnTop(*c)};
+    std::vector<double> height{double(box->height())};
+    motion->play(app::Animation::gentle(), [this] { row["a"]->setFixedHeight(2 * layoutMotionRow); }, false);
+    settle();
+    for (const double fraction : {0.0, 0.1, 0.2, 0.35, 0.5, 0.7, 0.9, 1.0}) {
+        at(fraction);
+        top.push_back(drawnTop(*c));
+        height.push_back(box->height());
+    }
+    EXPECT_EQ(top.back(), 20 + 2 * layoutMotionRow);
+    EXPECT_EQ(height.back(), 3 * layoutMotionRow);
+    if (reduced()) {
+        EXPECT_TRUE(std::all_of(top.begin(), top.end(), [&top](double at) { return at == top.back(); }));
+        return;
+    }
+    EXPECT_TRUE(test::glidesAlong(top)) << "the row glides on from where it was drawn";
+    EXPECT_TRUE(test::glidesAlong(height)) << "the box's size follows on";
+}
+
 TEST_P(LayoutMotionTest, AHiddenBoxOrAnUnanimatedChangeTakesItsPlaceAtOnce)
 {
     motion->play(app::Animation::gentle(), [this] { row["b"]->hide(); }, false);
@@ -375,6 +409,15 @@ TEST_P(LayoutMotionTest, AnEntranceRisesOnThroughAPassThatMovesNothing)
 }
 
 // Adds `count` rows 30 points tall to `box`, in its column `rows`.
+// Shows `window` at 200 by 300 points, laid out and drawn.
+void layoutMotionShow(QWidget& window)
+{
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+}
+
 std::vector<QWidget*> layoutMotionRows(QWidget& box, QVBoxLayout& rows, int count)
 {
     std::vector<QWidget*> made;
@@ -399,10 +442,7 @@ TEST(LayoutMotionDrawingTest, RowsThatGlideOrStandStillAreNotPaintedAgainFrameBy
     column->addWidget(box);
     column->addStretch(1);
     LayoutMotion motion(*box);
-    window.resize(200, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
     motion.play(app::Animation::gentle(), [&] { made[1]->hide(); });
     const auto frame = [&](double fraction) {
         test::stepMotions(window, fraction);
@@ -494,10 +534,7 @@ TEST(LayoutMotionDrawingTest, WhatWentFadesOnItsOwnersGround)
     column->addWidget(box);
     column->addStretch(1);
     LayoutMotion motion(*box);
-    window.resize(200, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
     motion.play(app::Animation::gentle(), [&] { going->hide(); });
     auto* picture = dynamic_cast<QLabel*>(test::leavingPicture(window));
     ASSERT_TRUE(picture);
@@ -522,10 +559,7 @@ TEST(LayoutMotionDrawingTest, WhatGoesFadesWithThePartsHiddenWithIt)
     column->addWidget(slot);
     column->addStretch(1);
     LayoutMotion motion(window, {2});
-    window.resize(200, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
     motion.play(app::Animation::gentle(), [&] {
         part->hide();
         slot->hide();
@@ -536,6 +570,59 @@ TEST(LayoutMotionDrawingTest, WhatGoesFadesWithThePartsHiddenWithIt)
     ASSERT_FALSE(drawn.isNull());
     EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(Qt::white));
     test::stepMotions(window, 1);
+}
+
+// What goes leaves pictures only of what it drew, never one with nothing in it over words that
+// showed: a field at rest goes with no picture of the focus ring beside it, which draws nothing
+// then, and a list's box that goes with its last row inside a change around it fades with the row.
+TEST(LayoutMotionDrawingTest, WhatGoesLeavesNoPictureWithNothingInIt)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    const struct {
+        const char* name;
+        // Fills `column` of the window that plays its changes; the change that makes something go.
+        std::function<std::function<void()>(QWidget& window, QVBoxLayout& column)> stage;
+    } cases[] = {
+        {"a field at rest",
+         [](QWidget& window, QVBoxLayout& column) -> std::function<void()> {
+             QLineEdit* edit = nullptr;
+             app::FieldFrame* field = app::chromedLineEdit(edit, &window);
+             edit->setText(QStringLiteral("Words in the field"));
+             column.addWidget(field);
+             return [field] { field->hide(); };
+         }},
+        {"a list's box with its last row",
+         [](QWidget& window, QVBoxLayout& column) -> std::function<void()> {
+             auto* box = new QWidget(&window);
+             auto* list = new app::KeyedRows(*layoutMotionColumn(*box));
+             list->hidesEmptyBox();
+             const app::KeyedRows::Make make = [box](const app::RowKey&, std::size_t) -> QWidget* {
+                 auto* row = new PaintedGround(box);
+                 row->setFixedHeight(layoutMotionRow);
+                 return row;
+             };
+             list->setRows(app::rowKeys({1}), make);
+             column.addWidget(box);
+             return [list, make] { list->setRows({}, make); };
+         }},
+    };
+    for (const auto& shape : cases) {
+        SCOPED_TRACE(shape.name);
+        QWidget window;
+        QVBoxLayout* column = layoutMotionColumn(window);
+        const std::function<void()> change = shape.stage(window, *column);
+        layoutMotionRows(window, *column, 1);
+        column->addStretch(1);
+        LayoutMotion motion(window);
+        ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
+
+        motion.play(app::Animation::gentle(), change);
+        const auto pictures = window.findChildren<QLabel*>(QStringLiteral("leavingPicture"));
+        EXPECT_FALSE(pictures.isEmpty()) << "what went fades where it stood";
+        for (const QLabel* picture : pictures)
+            EXPECT_TRUE(test::drawsSomething(picture->pixmap().toImage())) << "a picture at " << picture->y();
+        test::stepMotions(window, 1);
+    }
 }
 
 // What goes fades where it stood, seen whole, while its room closes: the last row of a box, or a
@@ -565,10 +652,7 @@ TEST(LayoutMotionDrawingTest, WhatGoesFadesWholeWhereItStoodWhileItsRoomCloses)
         column->addWidget(box);
         if (!shape.atTheBottom) column->addStretch(1);
         LayoutMotion motion(*box);
-        window.resize(200, 300);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
         const QRect stood = test::drawnPart(*made[shape.goes]).drawn;
 
         motion.play(app::Animation::gentle(), [&] { made[shape.goes]->hide(); });
@@ -650,10 +734,7 @@ TEST(LayoutMotionDrawingTest, WhatGoesFadesNoBrighterThanTheBoxHoldingItWasSeen)
         column->addWidget(holder);
         column->addStretch(1);
         LayoutMotion motion(window, {2, {}});
-        window.resize(200, 300);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
         app::holdLook(*holder, {seen, {}, 1});
 
         motion.play(app::Animation::gentle(), [&] { made[1]->hide(); });
@@ -667,56 +748,113 @@ TEST(LayoutMotionDrawingTest, WhatGoesFadesNoBrighterThanTheBoxHoldingItWasSeen)
     }
 }
 
+// Where `widget` is drawn in its window: its place, and the offsets of it and all that holds it.
+QPoint layoutMotionOnScreen(const QWidget& widget)
+{
+    QPointF at;
+    for (const QWidget* step = &widget; step && !step->isWindow(); step = step->parentWidget())
+        at += QPointF(step->pos()) + app::motionLookOf(*step).offset;
+    return at.toPoint();
+}
+
+QRect layoutMotionDrawnRoom(const QWidget& widget)
+{
+    return {layoutMotionOnScreen(widget), widget.size()};
+}
+
+// What of `view` is drawn in its window, each widget where it is drawn: within its mask and what
+// holds it; nothing while it is hidden.
+QRect layoutMotionDrawnPart(const QWidget& view)
+{
+    if (!view.isVisible()) return {};
+    QRect drawn = view.mask().isEmpty() ? view.rect() : view.mask().boundingRect();
+    drawn.translate(layoutMotionOnScreen(view));
+    for (const QWidget* at = view.parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+        drawn &= layoutMotionDrawnRoom(*at);
+    return drawn;
+}
+
 // A card (a box that paints its own ground) closes with the change: the fading picture of its last
 // row is cut at the card's edge as it comes up, never drawn past it, whether the card holds the
-// container that plays or the container holds the card.
+// container that plays or the container holds the card, and where what holds them, and the
+// picture, is drawn off its place (a glide around them) too. A card that closes past the row
+// leaves nothing of the picture, which shows again wherever the edge comes back over it.
 TEST(LayoutMotionDrawingTest, WhatGoesIsCutAtTheEdgeOfTheCardThatClosesWithIt)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    for (const bool cardAround : {true, false}) {
-        SCOPED_TRACE(cardAround ? "a card around the container" : "a card inside the container");
+    const struct {
+        const char* name;
+        bool cardAround;
+        QPointF heldOff;
+        int going;
+    } cases[] = {
+        {"a card around the container", true, {}, 1},
+        {"a card inside the container", false, {}, 1},
+        {"a card around the container, drawn off its place", true, {0, 40}, 1},
+        {"a card inside the container, drawn off its place", false, {0, 40}, 1},
+        {"a card inside the container closing past the row", false, {}, 2},
+    };
+    for (const auto& shape : cases) {
+        SCOPED_TRACE(shape.name);
         QWidget window;
         QVBoxLayout* column = layoutMotionColumn(window);
-        auto* outer = new QWidget(&window);
-        QVBoxLayout* outerColumn = layoutMotionColumn(*outer);
-        column->addWidget(outer);
+        auto* holder = new QWidget(&window);
+        QVBoxLayout* holderColumn = layoutMotionColumn(*holder);
+        column->addWidget(holder);
         column->addStretch(1);
+        auto* outer = new QWidget(holder);
+        QVBoxLayout* outerColumn = layoutMotionColumn(*outer);
+        holderColumn->addWidget(outer);
+        // Drawn off its place, it keeps its room: the picture stands in it.
+        if (!shape.heldOff.isNull()) {
+            holder->setFixedHeight(200);
+            holderColumn->addStretch(1);
+        }
         auto* inner = new QWidget(outer);
         QVBoxLayout* innerColumn = layoutMotionColumn(*inner);
         outerColumn->addWidget(inner);
-        QWidget* card = cardAround ? outer : inner;
+        QWidget* card = shape.cardAround ? outer : inner;
         card->setAutoFillBackground(true);
-        QVBoxLayout* cardColumn = cardAround ? outerColumn : innerColumn;
+        QVBoxLayout* cardColumn = shape.cardAround ? outerColumn : innerColumn;
         cardColumn->setContentsMargins(0, 0, 0, 10);
         const std::vector<QWidget*> made = layoutMotionRows(*inner, *innerColumn, 3);
-        LayoutMotion motion(cardAround ? *inner : *outer, {2, {}});
-        window.resize(200, 300);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QApplication::processEvents();
-        const QRect stood = test::drawnPart(*made[2]).drawn;
+        LayoutMotion motion(shape.cardAround ? *inner : *outer, {2, {}});
+        ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
+        if (!shape.heldOff.isNull()) app::holdLook(*holder, {1, shape.heldOff, 1});
+        const QRect stood = layoutMotionDrawnRoom(*made[2]);
 
-        motion.play(app::Animation::gentle(), [&] { made[2]->hide(); });
+        motion.play(app::Animation::gentle(), [&] {
+            for (int row = 3 - shape.going; row < 3; ++row) made[static_cast<std::size_t>(row)]->hide();
+        });
+        QPointer<QWidget> picture;
+        for (QWidget* left : window.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+            if (layoutMotionDrawnRoom(*left) == stood) picture = left;
+        ASSERT_TRUE(picture) << "the last row leaves its picture where it stood";
         bool cut = false;
-        for (const double fraction : {0.1, 0.3, 0.5, 0.7}) {
+        bool closedPast = false;
+        for (const double fraction : {0.1, 0.3, 0.5, 0.7, 0.1}) {
             test::stepMotions(window, fraction);
             QApplication::processEvents();
-            QWidget* picture = test::leavingPicture(window);
             ASSERT_TRUE(picture) << fraction;
             EXPECT_GT(app::motionLookOf(*picture).opacity, 0) << fraction;
-            const QRect room = test::drawnPart(*card).drawn;
+            const QRect room = layoutMotionDrawnRoom(*card);
             ASSERT_LT(room.height(), 3 * layoutMotionRow + 10) << "the card closes, at " << fraction;
-            const QRegion drawn = test::drawnRegion(*picture);
-            EXPECT_EQ(drawn.boundingRect(), stood & room)
-                << "drawn down to " << drawn.boundingRect().bottom() << " past the card's edge at " << room.bottom()
-                << ", at " << fraction;
+            const QRect drawn = layoutMotionDrawnPart(*picture);
+            const QRect seen = stood & room;
+            if (seen.isEmpty())
+                EXPECT_TRUE(drawn.isEmpty()) << "drawn past the card's edge at " << room.bottom() << ", at " << fraction;
+            else
+                EXPECT_EQ(drawn, seen) << "drawn down to " << drawn.bottom() << " where the card's edge is at "
+                                       << room.bottom() << ", at " << fraction;
             cut = cut || room.bottom() < stood.bottom();
+            closedPast = closedPast || seen.isEmpty();
         }
         EXPECT_TRUE(cut) << "the card's edge came up over where the row stood";
+        EXPECT_EQ(closedPast, shape.going > 1) << "the card's edge came up past the row";
         test::stepMotions(window, 1);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(test::leavingPicture(window), nullptr);
-        EXPECT_EQ(card->height(), 2 * layoutMotionRow + 10);
+        EXPECT_EQ(card->height(), (3 - shape.going) * layoutMotionRow + 10);
     }
 }
 
@@ -945,10 +1083,7 @@ TEST(LayoutMotionWindowTest, AnOwnerHearsOfEverySizeTheBoxTakes)
     LayoutMotion motion(*box);
     std::vector<int> heard;
     QObject::connect(&motion, &LayoutMotion::resized, [&] { heard.push_back(box->height()); });
-    window.resize(200, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
     heard.clear();
     const auto settled = [] {
         for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents();
@@ -1015,10 +1150,7 @@ TEST(LayoutMotionNestedTest, AChangeInsideAndOneAroundItPlayTogether)
         QWidget* below = fixed(box, rows);
         LayoutMotion around(*box);
         LayoutMotion inside(*part);
-        window.resize(200, 300);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
         ASSERT_EQ(below->y(), layoutMotionRow);
 
         const auto openField = [&] { inside.play(app::Animation::gentle(), [&] { field->show(); }); };
@@ -1073,10 +1205,7 @@ TEST(LayoutMotionNestedTest, ChangesAroundAPartThatPlaysInOneTurnLeaveNoPictureO
     const auto fixed = fixedRow;
     LayoutMotion around(*box);
     LayoutMotion inside(*part);
-    window.resize(200, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
 
     inside.play(app::Animation::gentle(), [&] { field->show(); });
     around.play(app::Animation::gentle(), [] {});
@@ -1097,10 +1226,7 @@ TEST(LayoutMotionNestedTest, APartBelowWhatTheChangeAroundItFollowsPlaysItsOwnSi
     const NestedParts nested(window);
     LayoutMotion around(*nested.box);
     LayoutMotion inside(*nested.part);
-    window.resize(200, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
 
     around.play(app::Animation::gentle(), [&] { inside.play(app::Animation::gentle(), [&] { nested.field->show(); }); });
     QApplication::sendPostedEvents();
@@ -1143,10 +1269,7 @@ TEST(LayoutMotionNestedTest, WhatAPartHoldsGlidesWithThePartWhereverTheBoxAround
         QWidget* line = fixedRow(part, partColumn);
         LayoutMotion around(*box, {depth});
         LayoutMotion inside(*part);
-        window.resize(200, 300);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
         const auto drawnTop = [&window](const QWidget& widget) {
             double top = widget.mapTo(&window, QPoint(0, 0)).y();
             for (const QWidget* at = &widget; at != &window; at = at->parentWidget()) top += app::motionLookOf(*at).offset.y();

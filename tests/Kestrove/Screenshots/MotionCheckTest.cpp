@@ -44,9 +44,6 @@ const std::vector<KnownMotion>& knownReducedMotion()
     static const std::vector<KnownMotion> known = {
         {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
          "entering the sample company as its guest shows another workspace"},
-        {"unseen", "QWidget#formContent > QLabel", false, "08-create-account-",
-         "not mended yet: a part of the sign-in form that goes as it turns to creating an account leaves a picture "
-         "taken with nothing drawn in it, so its fade shows nothing going", true},
     };
     return known;
 }

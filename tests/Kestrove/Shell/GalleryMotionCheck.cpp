@@ -26,9 +26,6 @@ constexpr int galleryFramesAtOnce = 240;
 const std::vector<KnownMotion> knownGalleryCuts = {
     {"cut", "kestrove::app::GroupedFormSection > QWidget", false, "ProjectAgentsGallery.APluginRowStaysWhileItsStatusChangesAndIsMadeAgainWhenItsControlsDo",
      "a plugin's row is made again when its controls change, as the gallery stages; its status changes in place"},
-    {"unseen", "kestrove::app::ShareRow > QLabel", false, "RequestSheetsGallery.ShareRowsChangingOnTheOpenSheet",
-     "not mended yet: a share row's part that goes leaves a picture taken with nothing drawn in it, so its fade "
-     "shows nothing going"},
 };
 
 // Appends the cuts and rows made again both tables know.
@@ -105,9 +102,6 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
          "the gallery unfolds the earlier questions and presses Reply in the same turn: they fade in at their places on "
          "the short ease-in-out while the reply field, whose coming follows whether the field shows and so keeps its "
          "0.18 s curve under Reduce Motion, opens its row's room on that curve and carries them down with it"},
-        {"unseen", "kestrove::app::MenuBarPanel#menuBarPanel > QLabel", false, "MenuBarGallery.TheFirstAgentComesAndTheLastGoes",
-         "not mended yet: under Reduce Motion the panel's agent row that goes leaves a picture taken with nothing drawn "
-         "in it, so its fade shows nothing going"},
         {"jumps", "RouteHighlight", false, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
          "under Reduce Motion the switch of stops moves the route's highlight to the new stop at once, a frame after the "
          "stop that leaves has started its fade"},

@@ -9,6 +9,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/PicturedPart.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
@@ -21,6 +22,7 @@
 
 #include <QAccessible>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QApplication>
 #include <QPointer>
 #include <QLabel>
@@ -641,6 +643,29 @@ TEST_F(SignInFormTest, AChangeOfFaceCrossFadesTheSubmitWordsAndThePasswordPrompt
         EXPECT_EQ(app::fadingTextOf(*password), nullptr);
         EXPECT_EQ(submit->text().toStdString(), change.words);
         EXPECT_EQ(password->placeholderText().toStdString(), change.prompt);
+    }
+}
+
+// A face without the password fades the password's block out as it was drawn, its field and its
+// link in it, not as an empty box: what it holds goes with it.
+TEST_F(SignInFormTest, ThePasswordsBlockFadesOutShowingWhatItHeld)
+{
+    for (const SignInMode from : {SignInMode::signIn, SignInMode::createAccount}) {
+        SCOPED_TRACE(from == SignInMode::signIn ? "from signing in" : "from creating an account");
+        model->setSignInMode(from);
+        makeForm();
+        stepMotions(*form, 1);
+        QApplication::processEvents();
+        QWidget* block = find("forgotPassword")->parentWidget();
+        ASSERT_TRUE(block->isVisible());
+        const QRect stood(block->mapTo(form.get(), QPoint(0, 0)), block->size());
+        const QImage drawn = app::plainPicture(*block).toImage();
+
+        model->setSignInMode(SignInMode::forgotPassword);
+        EXPECT_FALSE(block->isVisible());
+        stepMotions(*form, 0.1);
+        EXPECT_GT(opacityPicturing(*form, drawn, stood), 0) << "a picture of it as it was drawn fades where it stood";
+        stepMotions(*form, 1);
     }
 }
 
