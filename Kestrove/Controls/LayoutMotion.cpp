@@ -693,8 +693,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         if (joining_) layoutMotionHolding(container_, *joining_, holders);
         for (const auto* inner : container_.findChildren<LayoutMotion*>()) {
             if (inner->running_) layoutMotionHolding(container_, inner->container_, holders);
-            if (inner != this && inner->container_.isVisible() && layoutMotionScrolled(inner->container_))
+            if (inner != this && inner->container_.isVisible() && layoutMotionScrolled(inner->container_)) {
+                // A scroll area its owner fits to its body (a list as high as its rows) follows
+                // with it: taking its new size at once, it would cut off what still glides in it.
+                QWidget* area = inner->container_.parentWidget()->parentWidget();
+                if (container_.isAncestorOf(area)) scrolled.push_back({area, area->size(), {}, true, {}, {}});
                 scrolled.push_back({&inner->container_, inner->container_.size(), {}, true, {}, {}});
+            }
         }
     }
     if (moves) {
@@ -952,7 +957,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (!body.widget || !body.widget->isVisible()) continue;
             body.to = body.widget->size();
             if (holds) body.from = body.from.expandedTo(body.to);
-            if (body.from != body.to) boxes.push_back(body);
+            // A scroll area sized by the box around it keeps its room there meanwhile.
+            const bool area = !layoutMotionScrolled(*body.widget);
+            if (body.from != body.to && (!area || layoutMotionBoundsStop(*body.widget, body.from))) boxes.push_back(body);
         }
     holdBoxes(std::move(boxes));
     const QPointF origin = layoutMotionDrawnAt(container_, &container_, container_);

@@ -19,6 +19,7 @@
 #include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 namespace kestrove::test {
@@ -144,6 +145,68 @@ TEST_F(GuestsSheetTest, AGuestWhoComesTakesTheSheetsHeightOnTheCurve)
     EXPECT_GT(heights.back(), was);
     EXPECT_TRUE(glidesAlong(heights));
     EXPECT_TRUE(glidesAlong(tops));
+}
+
+// A row that goes from the middle of the list: the rows below glide up into its room, and the
+// list's well and the sheet's bottom close with them, frame by frame, on the one curve; the last
+// row is never cut off by the well as it glides.
+TEST_F(GuestsSheetTest, TheWellAndTheSheetCloseUpWithTheRows)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    struct Case {
+        const char* name;
+        std::vector<Invitation> invitations;
+        std::vector<Invitation> invitationsAfter;
+        std::vector<Membership> guestsAfter;
+        GuestsRecord lastRecord;
+        std::int64_t last;
+    };
+    const std::vector<Case> cases{
+        {"a guest removed", {}, {}, {guestMembership(1, "Ana"), guestMembership(3, "Hana")}, GuestsRecord::guest, 3},
+        {"an invitation cancelled",
+         {sentInvitation(61, "gil@example.com", std::nullopt, true), sentInvitation(62, "io@example.com", std::nullopt, true)},
+         {sentInvitation(62, "io@example.com", std::nullopt, true)},
+         {guestMembership(1, "Ana"), guestMembership(2, "Gil"), guestMembership(3, "Hana")},
+         GuestsRecord::invitation,
+         62},
+    };
+    using namespace std::chrono_literals;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto& sheet = openWith({guestMembership(1, "Ana"), guestMembership(2, "Gil"), guestMembership(3, "Hana")},
+                               test.invitations);
+        for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+        QWidget* last = sheet.rowButton(test.lastRecord, test.last)->parentWidget();
+        const auto* list = sheet.findChild<QScrollArea*>(QStringLiteral("guestsList"));
+        const auto* well = sheet.findChild<QWidget*>(QStringLiteral("guestsBox"));
+        ASSERT_TRUE(list && well);
+        AnimationClock animations{*executor};
+        IdTable<ProjectDetail> details;
+        details[5] = guestsProject(test.guestsAfter);
+        model->store()->setProjectDetails(details);
+        IdTable<std::vector<Invitation>> waiting;
+        waiting[5] = test.invitationsAfter;
+        model->store()->setGuestInvitations(waiting);
+        std::vector<double> rowBottoms, wellBottoms, sheetBottoms;
+        for (int frame = 0; frame <= 24; ++frame) {
+            if (frame > 0) playFrame(*executor, animations, 16ms);
+            SCOPED_TRACE(frame);
+            const double rowBottom = drawnTopIn(*last, sheet) + last->height();
+            const double shownBottom = drawnTopIn(*list->viewport(), sheet) + list->viewport()->height();
+            EXPECT_LE(rowBottom, shownBottom + 0.5) << "the last row is cut off";
+            rowBottoms.push_back(rowBottom);
+            wellBottoms.push_back(drawnTopIn(*well, sheet) + well->height());
+            sheetBottoms.push_back(sheet.height());
+        }
+        EXPECT_TRUE(glidesAlong(rowBottoms));
+        for (std::size_t frame = 1; frame < rowBottoms.size(); ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_NEAR(wellBottoms[frame] - rowBottoms[frame], wellBottoms.front() - rowBottoms.front(), 1.5);
+            EXPECT_NEAR(sheetBottoms[frame] - wellBottoms[frame], sheetBottoms.front() - wellBottoms.front(), 1.5);
+        }
+        EXPECT_LT(sheetBottoms.back(), sheetBottoms.front());
+        sheet.close();
+    }
 }
 
 // The last row that goes gives its place to "No guests yet." and the first that comes takes it
