@@ -22,6 +22,9 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 namespace kestrove::test {
 namespace {
 
@@ -279,6 +282,49 @@ TEST_F(GuestsSheetTest, AGuestIsInvitedAndItsCodeShowsWithoutAToast)
     EXPECT_EQ(sheet.face().list, GuestsListState::list);
     ASSERT_NE(sheet.rowButton(GuestsRecord::invitation, 61), nullptr);
     EXPECT_EQ(sheet.rowButton(GuestsRecord::invitation, 61)->accessibleName(), QStringLiteral("Cancel the invitation for gil@example.com"));
+}
+
+// The invite button's title changes its width as the invitation goes out and as it comes back:
+// the address field's edge follows the button frame by frame, its chrome never standing apart.
+TEST_F(GuestsSheetTest, TheAddressFieldsEdgeFollowsTheInviteButton)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    auto& sheet = openWith({guestMembership(1, "Ana")}, {});
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    AnimationClock animations{*executor};
+    const QWidget& chrome = *sheet.emailField()->lineEdit()->parentWidget();
+    const QWidget& button = *sheet.inviteButton();
+    // Where a view is drawn from the sheet's left edge, its glides and its holders' included.
+    const auto drawnLeft = [&sheet](const QWidget& view) {
+        double left = view.mapTo(&sheet, QPoint(0, 0)).x();
+        for (const QWidget* at = &view; at && at != &sheet; at = at->parentWidget()) left += app::motionLookOf(*at).offset.x();
+        return left;
+    };
+    const auto gap = [&] { return drawnLeft(button) - drawnLeft(chrome) - chrome.width(); };
+    QTest::keyClicks(sheet.emailField()->lineEdit(), QStringLiteral("gil@example.com"));
+    const double apart = gap();
+    const auto gil = sentInvitation(61, "gil@example.com", "GUES-T123", true);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"inviting", [&] { sheet.invite(); }},
+        {"made",
+         [&] {
+             ASSERT_TRUE(transport->respond(HTTPMethod::post, guestsPath, 201, invitationAnswer(gil)));
+             run();
+             ASSERT_TRUE(transport->respond(HTTPMethod::get, guestsPath, 200, "{\"invitations\":[" + encodeJSON(gil) + "]}"));
+         }},
+    };
+    using namespace std::chrono_literals;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const int width = button.width();
+        change();
+        run();
+        EXPECT_NE(button.width(), width) << "the title took another width";
+        for (int frame = 0; frame <= 20; ++frame) {
+            if (frame > 0) playFrame(*executor, animations, 16ms);
+            EXPECT_NEAR(gap(), apart, 1.5) << frame;
+        }
+    }
 }
 
 TEST_F(GuestsSheetTest, RemovingAGuestAsksFirstAndOnlyItsRowWaits)
