@@ -5,7 +5,8 @@
 // its room closes (cut at the edge of each card or clipping box around it that closes with it,
 // never drawn past a card's edge, and whole over a plain holder's room), one that comes fades in
 // at its place, and the container's own size follows the same curve, and so does every box inside
-// it that holds widgets of its own: what glides in a box that shrinks is never cut off by it. A
+// it that holds widgets of its own, with the parts that fill it (a field's chrome): what glides in
+// a box that shrinks is never cut off by it, and no edge inside it jumps. A
 // scrolled body inside that plays its own changes follows it too, and its scroll bar's range with
 // it, and so does its scroll area where the area's own bounds fit it to the body. Under Reduce
 // Motion nothing moves: what goes fades in its room, which closes once it has faded, and what
