@@ -44,10 +44,9 @@ namespace {
 namespace GuestsCopy = Copy::Guests;
 namespace GuestsWords = Copy::Invitations;
 
-// The envelope of an invitation row, in a 26-point column.
 // Keeps the list's scroll area as high as its rows, at most 220 points, as they change: a row that
 // goes gives its room back over its motion, and the list closes with it instead of keeping the
-// room as blank space.
+// room as blank space; the sheet's motion carries the area's height on its curve.
 class GuestsListFit final : public QObject {
 public:
     GuestsListFit(QScrollArea& scroll, QWidget& rows) : QObject(&scroll), scroll_(scroll), rows_(rows)
@@ -74,6 +73,7 @@ private:
     QWidget& rows_;
 };
 
+// The envelope of an invitation row, in a 26-point column.
 class GuestsSheetEnvelope final : public QWidget {
 public:
     explicit GuestsSheetEnvelope(QWidget* parent) : QWidget(parent)
@@ -117,6 +117,11 @@ std::optional<std::string> guestsSheetCompany(const AppModel& model)
 std::string guestsSheetProjectName(const ProjectDetail* project)
 {
     return project ? project->name : std::string(GuestsWords::thisProject);
+}
+
+const Animation& guestsSheetListCurve()
+{
+    return Animation::standard();
 }
 
 RowKey guestsSheetRowKey(const GuestsRecordId& record)
@@ -258,7 +263,11 @@ GuestsSheet::GuestsSheet(AppModel& model, std::int64_t projectId, QWidget* paren
     inviting->addLayout(plateSlot_);
     column_->addLayout(inviting);
     // The sheet makes and gives back the plate's room as it fades, what follows gliding with its height.
-    height_ = new SheetHeight(*this, sheetWidth);
+    // A row that leaves the list gives its room back within the sheet's change, so that the list's
+    // well and the sheet's bottom close with the rows instead of after them.
+    LayoutMotionOptions sheetOptions;
+    sheetOptions.closesRoomsWithin = true;
+    height_ = new SheetHeight(*this, sheetWidth, sheetOptions);
     plateRoom_ = &height_->motion();
 
     auto* footer = new QHBoxLayout;
@@ -349,7 +358,8 @@ StyledButton* GuestsSheet::rowButton(GuestsRecord record, std::int64_t id) const
 
 void GuestsSheet::rebuildList()
 {
-    height_->change([this] { showList(); });
+    // On the rows' curve: the list's well and the sheet close up with the rows.
+    height_->change([this] { showList(); }, guestsSheetListCurve());
 }
 
 void GuestsSheet::showList()
@@ -403,7 +413,7 @@ void GuestsSheet::showList()
             stack->addStretch(1);
             setScrolledContent(*scroll, rows, qt(Copy::Guests::title));
             new GuestsListFit(*scroll, *rows);
-            listRows_ = new KeyedRows(*stack, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
+            listRows_ = new KeyedRows(*stack, 0, KeyedRows::Motion{ShiftFade{}, guestsSheetListCurve()});
             listContent_ = scroll;
             break;
         }

@@ -325,6 +325,32 @@ void layoutMotionKeepOwnersBounds(const QWidget& container, QSize pinned, Qt::Or
     }
 }
 
+// Adds the parts of `box`, which follows the curve from `from`, that fill it along an axis it
+// changes along (a field's chrome, as wide as the field), unless `known` follows them already: its
+// layout held meanwhile, they would take their new size at once, and their edge would jump while
+// the box's glides. Each keeps its margins to the box's edges on the way.
+template <class Boxes, class Known>
+void layoutMotionFollowFilling(QWidget& box, QSize from, Boxes& boxes, const Known& known)
+{
+    QLayout* layout = box.layout();
+    if (!layout) return;
+    const QRect inside = layout->contentsRect();
+    const QSize by = box.size() - from;
+    for (QObject* object : box.children()) {
+        if (!object->isWidgetType()) continue;
+        auto* part = static_cast<QWidget*>(object);
+        if (part->isWindow() || part->isHidden() || !part->layout() || known(part)) continue;
+        const QRect at = part->geometry();
+        QSize start = part->size();
+        if (by.width() != 0 && at.left() == inside.left() && at.right() == inside.right())
+            start.setWidth(at.width() - by.width());
+        if (by.height() != 0 && at.top() == inside.top() && at.bottom() == inside.bottom())
+            start.setHeight(at.height() - by.height());
+        if (start != part->size() && start.width() > 0 && start.height() > 0)
+            boxes.push_back({part, start, part->size(), layoutMotionBoundsStop(*part, start), {}, {}});
+    }
+}
+
 // Where `widget` stands in its window, offsets left out.
 QRect layoutMotionPlace(const QWidget& widget)
 {
@@ -710,8 +736,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         if (joining_) layoutMotionHolding(container_, *joining_, holders);
         for (const auto* inner : container_.findChildren<LayoutMotion*>()) {
             if (inner->running_) layoutMotionHolding(container_, inner->container_, holders);
-            if (inner != this && inner->container_.isVisible() && layoutMotionScrolled(inner->container_))
+            if (inner != this && inner->container_.isVisible() && layoutMotionScrolled(inner->container_)) {
+                // A scroll area its owner fits to its body (a list as high as its rows) follows
+                // with it: taking its new size at once, it would cut off what still glides in it.
+                QWidget* area = inner->container_.parentWidget()->parentWidget();
+                if (container_.isAncestorOf(area)) scrolled.push_back({area, area->size(), {}, true, {}, {}});
                 scrolled.push_back({&inner->container_, inner->container_.size(), {}, true, {}, {}});
+            }
         }
     }
     if (moves) {
@@ -963,15 +994,18 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // One that narrows for a scroll bar as it grows taller is no box that shrinks.
             const QSize drawnAt = before.at(widget).frame.size().toSize();
             const QSize from = holds ? drawnAt.expandedTo(widget->size()) : drawnAt;
-            if (from != widget->size())
-                boxes.push_back({widget, from, widget->size(), layoutMotionBoundsStop(*widget, from), {}, {}});
+            if (from == widget->size()) continue;
+            boxes.push_back({widget, from, widget->size(), layoutMotionBoundsStop(*widget, from), {}, {}});
+            layoutMotionFollowFilling(*widget, from, boxes, [&before](QWidget* part) { return before.count(part) > 0; });
         }
     if (!still || holds)
         for (Box& body : scrolled) {
             if (!body.widget || !body.widget->isVisible()) continue;
             body.to = body.widget->size();
             if (holds) body.from = body.from.expandedTo(body.to);
-            if (body.from != body.to) boxes.push_back(body);
+            // A scroll area sized by the box around it keeps its room there meanwhile.
+            const bool area = !layoutMotionScrolled(*body.widget);
+            if (body.from != body.to && (!area || layoutMotionBoundsStop(*body.widget, body.from))) boxes.push_back(body);
         }
     holdBoxes(std::move(boxes));
     const QPointF origin = layoutMotionDrawnAt(container_, &container_, container_);

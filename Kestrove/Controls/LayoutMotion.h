@@ -5,13 +5,14 @@
 // its room closes (cut at the edge of each card or clipping box around it that closes with it,
 // never drawn past a card's edge, and whole over a plain holder's room), one that comes fades in
 // at its place, and the container's own size follows the same curve, and so does every box inside
-// it that holds widgets of its own: what glides in a box that shrinks is never cut off by it. A
+// it that holds widgets of its own, with the parts that fill it (a field's chrome): what glides in
+// a box that shrinks is never cut off by it, and no edge inside it jumps. A
 // scrolled body inside that plays its own changes follows it too, and its scroll bar's range with
-// it. Under Reduce Motion nothing moves: what goes fades in its room, which closes once it has
-// faded, and what comes fades in, after what goes where both do (so
-// that it never fades in over what waits or out of the box's bounds), with what comes in it by an
-// entrance of its own; a change on an animation that
-// keeps its curve plays on it as it would without, what comes and goes only fading (no shift).
+// it, and so does its scroll area where the area's own bounds fit it to the body. Under Reduce
+// Motion nothing moves: what goes fades in its room, which closes once it has faded, and what
+// comes fades in, after what goes where both do (so that it never fades in over what waits or out
+// of the box's bounds), with what comes in it by an entrance of its own; a change on an animation
+// that keeps its curve plays on it as it would without, what comes and goes only fading (no shift).
 // The layout is worked out once per change; the frames move
 // pictures, offsets and the container's size, never laying the container out again. Places are
 // taken in the window, so a container that moves with its change (one kept at the bottom of its

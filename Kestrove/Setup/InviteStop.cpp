@@ -508,20 +508,22 @@ void InviteStop::finishSending(const std::vector<InviteRow>& filled,
     auto outcome = inviteStopOutcome(rows_, filled, results, nextRowId_);
     if (outcome.rows.size() == 1 && outcome.rows.front().id == nextRowId_) ++nextRowId_;
     sending_ = false;
-    // The editor shows the rows left.
-    rows_ = std::move(outcome.rows);
     if (outcome.sent.empty()) {
+        // The editor shows the rows left.
+        rows_ = std::move(outcome.rows);
         placeRows();
         refresh();
         return;
     }
-    // The rows left stay behind the list, out of sight.
+    // The editor fades where it stood as it was drawn: its rows are left as they are until its
+    // picture is taken, and the rows left are placed behind the list, out of sight.
     blocksMotion_->play(Animation::standard(), [&] {
         sent_ = std::move(outcome.sent);
-        placeRows();
         placeSent();
         refresh();
     });
+    rows_ = std::move(outcome.rows);
+    placeRows();
     // "Continue" takes the primary button's place, its width following the same curve.
     buttonsMotion_->play(Animation::standard(), [this] {
         placeButtons();

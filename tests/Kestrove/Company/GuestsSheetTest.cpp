@@ -19,7 +19,11 @@
 #include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 namespace kestrove::test {
 namespace {
@@ -146,6 +150,68 @@ TEST_F(GuestsSheetTest, AGuestWhoComesTakesTheSheetsHeightOnTheCurve)
     EXPECT_TRUE(glidesAlong(tops));
 }
 
+// A row that goes from the middle of the list: the rows below glide up into its room, and the
+// list's well and the sheet's bottom close with them, frame by frame, on the one curve; the last
+// row is never cut off by the well as it glides.
+TEST_F(GuestsSheetTest, TheWellAndTheSheetCloseUpWithTheRows)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    struct Case {
+        const char* name;
+        std::vector<Invitation> invitations;
+        std::vector<Invitation> invitationsAfter;
+        std::vector<Membership> guestsAfter;
+        GuestsRecord lastRecord;
+        std::int64_t last;
+    };
+    const std::vector<Case> cases{
+        {"a guest removed", {}, {}, {guestMembership(1, "Ana"), guestMembership(3, "Hana")}, GuestsRecord::guest, 3},
+        {"an invitation cancelled",
+         {sentInvitation(61, "gil@example.com", std::nullopt, true), sentInvitation(62, "io@example.com", std::nullopt, true)},
+         {sentInvitation(62, "io@example.com", std::nullopt, true)},
+         {guestMembership(1, "Ana"), guestMembership(2, "Gil"), guestMembership(3, "Hana")},
+         GuestsRecord::invitation,
+         62},
+    };
+    using namespace std::chrono_literals;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto& sheet = openWith({guestMembership(1, "Ana"), guestMembership(2, "Gil"), guestMembership(3, "Hana")},
+                               test.invitations);
+        for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+        QWidget* last = sheet.rowButton(test.lastRecord, test.last)->parentWidget();
+        const auto* list = sheet.findChild<QScrollArea*>(QStringLiteral("guestsList"));
+        const auto* well = sheet.findChild<QWidget*>(QStringLiteral("guestsBox"));
+        ASSERT_TRUE(list && well);
+        AnimationClock animations{*executor};
+        IdTable<ProjectDetail> details;
+        details[5] = guestsProject(test.guestsAfter);
+        model->store()->setProjectDetails(details);
+        IdTable<std::vector<Invitation>> waiting;
+        waiting[5] = test.invitationsAfter;
+        model->store()->setGuestInvitations(waiting);
+        std::vector<double> rowBottoms, wellBottoms, sheetBottoms;
+        for (int frame = 0; frame <= 24; ++frame) {
+            if (frame > 0) playFrame(*executor, animations, 16ms);
+            SCOPED_TRACE(frame);
+            const double rowBottom = drawnTopIn(*last, sheet) + last->height();
+            const double shownBottom = drawnTopIn(*list->viewport(), sheet) + list->viewport()->height();
+            EXPECT_LE(rowBottom, shownBottom + 0.5) << "the last row is cut off";
+            rowBottoms.push_back(rowBottom);
+            wellBottoms.push_back(drawnTopIn(*well, sheet) + well->height());
+            sheetBottoms.push_back(sheet.height());
+        }
+        EXPECT_TRUE(glidesAlong(rowBottoms));
+        for (std::size_t frame = 1; frame < rowBottoms.size(); ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_NEAR(wellBottoms[frame] - rowBottoms[frame], wellBottoms.front() - rowBottoms.front(), 1.5);
+            EXPECT_NEAR(sheetBottoms[frame] - wellBottoms[frame], sheetBottoms.front() - wellBottoms.front(), 1.5);
+        }
+        EXPECT_LT(sheetBottoms.back(), sheetBottoms.front());
+        sheet.close();
+    }
+}
+
 // The last row that goes gives its place to "No guests yet." and the first that comes takes it
 // back: what goes fades where it stood as what comes fades in.
 TEST_F(GuestsSheetTest, TheListAndTheEmptyStateFadeIntoOneAnother)
@@ -216,6 +282,49 @@ TEST_F(GuestsSheetTest, AGuestIsInvitedAndItsCodeShowsWithoutAToast)
     EXPECT_EQ(sheet.face().list, GuestsListState::list);
     ASSERT_NE(sheet.rowButton(GuestsRecord::invitation, 61), nullptr);
     EXPECT_EQ(sheet.rowButton(GuestsRecord::invitation, 61)->accessibleName(), QStringLiteral("Cancel the invitation for gil@example.com"));
+}
+
+// The invite button's title changes its width as the invitation goes out and as it comes back:
+// the address field's edge follows the button frame by frame, its chrome never standing apart.
+TEST_F(GuestsSheetTest, TheAddressFieldsEdgeFollowsTheInviteButton)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    auto& sheet = openWith({guestMembership(1, "Ana")}, {});
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    AnimationClock animations{*executor};
+    const QWidget& chrome = *sheet.emailField()->lineEdit()->parentWidget();
+    const QWidget& button = *sheet.inviteButton();
+    // Where a view is drawn from the sheet's left edge, its glides and its holders' included.
+    const auto drawnLeft = [&sheet](const QWidget& view) {
+        double left = view.mapTo(&sheet, QPoint(0, 0)).x();
+        for (const QWidget* at = &view; at && at != &sheet; at = at->parentWidget()) left += app::motionLookOf(*at).offset.x();
+        return left;
+    };
+    const auto gap = [&] { return drawnLeft(button) - drawnLeft(chrome) - chrome.width(); };
+    QTest::keyClicks(sheet.emailField()->lineEdit(), QStringLiteral("gil@example.com"));
+    const double apart = gap();
+    const auto gil = sentInvitation(61, "gil@example.com", "GUES-T123", true);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"inviting", [&] { sheet.invite(); }},
+        {"made",
+         [&] {
+             ASSERT_TRUE(transport->respond(HTTPMethod::post, guestsPath, 201, invitationAnswer(gil)));
+             run();
+             ASSERT_TRUE(transport->respond(HTTPMethod::get, guestsPath, 200, "{\"invitations\":[" + encodeJSON(gil) + "]}"));
+         }},
+    };
+    using namespace std::chrono_literals;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const int width = button.width();
+        change();
+        run();
+        EXPECT_NE(button.width(), width) << "the title took another width";
+        for (int frame = 0; frame <= 20; ++frame) {
+            if (frame > 0) playFrame(*executor, animations, 16ms);
+            EXPECT_NEAR(gap(), apart, 1.5) << frame;
+        }
+    }
 }
 
 TEST_F(GuestsSheetTest, RemovingAGuestAsksFirstAndOnlyItsRowWaits)

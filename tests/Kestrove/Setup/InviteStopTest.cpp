@@ -12,6 +12,7 @@
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -29,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kestrove::test {
 namespace {
@@ -603,6 +605,68 @@ TEST_F(InviteStopTest, TheSentListTakesTheEditorsPlaceAndContinueItsWidthOnOneCu
 
     EXPECT_GT(half, std::min(sendWidth, continueWidth)) << "the width follows the curve";
     EXPECT_LT(half, std::max(sendWidth, continueWidth));
+}
+
+// Sent, the editor fades where it stood as it was drawn: its first frame shows the rows as they
+// were, though the change made a fresh row in it, or moved a refused one up, behind the sent list.
+TEST_F(InviteStopTest, TheEditorFadesAsItWasDrawn)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    InviteStop* stop = nullptr;
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the second refused" : "both sent");
+        delete stop;
+        stop = showStop();
+        stop->show();
+        run();
+        type(*stop, 0, QStringLiteral("ben@example.com"));
+        stop->addRow();
+        type(*stop, 1, QStringLiteral("ana@example.com"));
+        // Send is pressed: no field of the editor keeps the keyboard as it goes.
+        stop->sendButton()->setFocus(Qt::MouseFocusReason);
+        stepMotions(host, 1);
+        QApplication::processEvents();
+        auto* editor = stop->findChild<QWidget*>(QStringLiteral("inviteEditor"));
+        ASSERT_TRUE(editor->isVisible());
+        const QRect area(editor->mapTo(&host, QPoint()), editor->size());
+        const QImage drawn = host.grab(area).toImage();
+        stop->send();
+        run();
+        AnimationClock animations{*executor};
+        ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteStopPath, 201,
+                                       invitationAnswer(sentInvitation(22, "ben@example.com", std::nullopt, true))));
+        if (refused)
+            ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteStopPath, 422,
+                                           refusalAnswer("on_the_team", "Ana is already in the company.")));
+        else
+            ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteStopPath, 201,
+                                           invitationAnswer(sentInvitation(23, "ana@example.com", std::nullopt, true))));
+        run();
+        answerEveryHeldRequest(*transport, *executor);
+        run();
+        ASSERT_FALSE(stop->sent().empty());
+        // Text drawn into a picture is smoothed a shade apart: only what stands elsewhere counts.
+        const QImage first = host.grab(area).toImage();
+        int apart = 0;
+        for (int y = 0; y < first.height(); ++y)
+            for (int x = 0; x < first.width(); ++x) {
+                const QRgb now = first.pixel(x, y);
+                const QRgb was = drawn.pixel(x, y);
+                apart += std::max({std::abs(qRed(now) - qRed(was)), std::abs(qGreen(now) - qGreen(was)),
+                                   std::abs(qBlue(now) - qBlue(was))}) > 24;
+            }
+        EXPECT_LT(apart, first.width() * first.height() / 100) << "the first frame shows the editor as it was drawn";
+        using namespace std::chrono_literals;
+        for (int frame = 0; frame < 3; ++frame) playFrame(*executor, animations, 16ms);
+        // Midway it is seen whole where it stood, fading.
+        QWidget* picture = nullptr;
+        for (auto* going : host.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+            if (going->isVisible() && drawnPart(*going).drawn == area) picture = going;
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(drawnPart(*picture).visible, area);
+        EXPECT_GT(app::motionLookOf(*picture).opacity, 0);
+        EXPECT_LT(app::motionLookOf(*picture).opacity, 1);
+    }
 }
 
 TEST_F(InviteStopTest, SomeoneWhoIsNotTheAdminCannotSendOrMakeACode)
