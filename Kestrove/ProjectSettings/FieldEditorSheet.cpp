@@ -336,6 +336,15 @@ void FieldEditorSheet::refresh()
 void FieldEditorSheet::showFace(bool wordsFade)
 {
     const auto face = fieldEditorFace(input_);
+    // The caption's old words are pictured as they are drawn: the options coming in lay the sheet
+    // out at its old height first, squeezing the caption to a line until the height follows.
+    if (kindCaption_) {
+        const QString caption = qt(fieldEditorCaption(input_.kind));
+        if (wordsFade)
+            crossFadeText(*kindCaption_, caption, motion(Animation::brisk(), reducesMotion()));
+        else
+            kindCaption_->setText(caption);
+    }
     if (face.optionsSection != optionsShown_) {
         // The options come and go with the kind's change, rising from 6 points below.
         optionsShown_ = face.optionsSection;
@@ -365,13 +374,6 @@ void FieldEditorSheet::showFace(bool wordsFade)
     if (isVisible() && !news.isEmpty()) announce(this, joinSpoken(news, QStringLiteral(". ")));
     // Pressed from the keyboard, or Return in a field, the save keeps the keyboard where it was.
     setBusy(*primary_, input_.saving, face.canSave);
-    if (kindCaption_) {
-        const QString caption = qt(fieldEditorCaption(input_.kind));
-        if (wordsFade)
-            crossFadeText(*kindCaption_, caption, motion(Animation::brisk(), reducesMotion()));
-        else
-            kindCaption_->setText(caption);
-    }
     const auto& rows = input_.options.options;
     for (std::size_t i = 0; i < rows.size() && i < wasTexts_.size(); ++i) {
         const auto& row = rows[i];

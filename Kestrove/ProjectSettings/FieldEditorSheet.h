@@ -44,6 +44,7 @@ public:
     KestroveTextField* nameField() const noexcept { return name_; }
     SegmentedControl* kindPicker() const noexcept { return kind_; }
     QWidget* optionsSection() const noexcept { return optionsSection_; }
+    ThemedLabel* kindCaption() const noexcept { return kindCaption_; }
     const std::vector<QLineEdit*>& optionFields() const noexcept { return optionFields_; }
     StyledButton* addOptionButton() const noexcept { return addOption_; }
     ThemedLabel* problemText() const noexcept { return problem_; }

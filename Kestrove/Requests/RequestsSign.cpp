@@ -3,6 +3,7 @@
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
@@ -52,11 +53,13 @@ void layOut(QTextDocument& document, const QFont& font, const QString& text, dou
     document.setDefaultFont(font);
     document.setHtml(text);
     document.setTextWidth(width);
+    // Made on first asking, the document's layout is what lays its lines out: without it the
+    // lines read before the first drawing are none.
+    document.documentLayout();
 }
 
 int lineCount(QTextDocument& document)
 {
-    document.documentLayout(); // lays the document out
     int lines = 0;
     for (auto block = document.begin(); block.isValid(); block = block.next())
         if (const auto* layout = block.layout()) lines += layout->lineCount();
@@ -66,7 +69,6 @@ int lineCount(QTextDocument& document)
 // The height of the first `lines` lines.
 double linesHeight(QTextDocument& document, int lines)
 {
-    document.documentLayout();
     double height = 0;
     for (auto block = document.begin(); block.isValid() && lines > 0; block = block.next()) {
         const auto* layout = block.layout();
@@ -224,7 +226,14 @@ void RequestsSignWords::paintEvent(QPaintEvent*)
     layOutWords(was, previous_);
     const QString nowText = now.toPlainText();
     const QString wasText = was.toPlainText();
-    const auto [same, tail] = rollingTextParts(nowText, wasText);
+    auto [same, tail] = rollingTextParts(nowText, wasText);
+    // A shared run without a word (the closing stop alone) rolls with the rest rather than wander
+    // across the words on its own.
+    const auto wordless = [](QStringView text) {
+        return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
+    if (wordless(QStringView(nowText).left(same))) same = 0;
+    if (wordless(QStringView(nowText).right(tail))) tail = 0;
     const auto leaving = roll_.leaving(wordsRise);
     const auto arriving = roll_.arriving(wordsRise);
     const auto roll = [&](QTextDocument& document, int from, int to, const NumericRoll::Layer& layer) {
@@ -278,6 +287,10 @@ RequestsSign::RequestsSign(AppModel& model, ProjectDetail project, QWidget* pare
 
     words_ = new RequestsSignWords(this);
     column->addWidget(words_);
+    // The words take the height of their new lines on the roll's curve, the sign's edge and what
+    // stands below it following.
+    motion_ = new LayoutMotion(*this, {2});
+    LayoutMotion::setSizeFollows(*words_);
 
     auto* watch = new StoreWatch(model_, this);
     connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
@@ -323,7 +336,7 @@ void RequestsSign::refresh()
         rich += QStringLiteral(" <span style=\"color:%1\">%2</span>")
                     .arg(resolve(RsP::text3, *this).name(), qt(*words.detail).toHtmlEscaped());
     }
-    words_->setWords(rich, plainWords_, count);
+    motion_->play(Animation::standard(), [&] { words_->setWords(rich, plainWords_, count); }, words_->rollsTo(count));
 }
 
 void RequestsSign::paintEvent(QPaintEvent*)

@@ -17,6 +17,7 @@ class QTextDocument;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 class SignLabel;
 
 // The largest scale from 1 down to `minimum` at which `text` in `font` wraps into at most `lines`
@@ -37,6 +38,8 @@ public:
     double scale() const;
     // The animation of the last count change; none for the first words or an unchanged count.
     const Animation* transition() const noexcept { return transition_; }
+    // Whether words for `count` would roll in.
+    bool rollsTo(std::int64_t count) const { return count_ && count_->value() != count; }
     // How far the running transition is, 1 at rest.
     double progress() const noexcept { return roll_.progress(); }
 
@@ -82,6 +85,7 @@ private:
     QWidget* header_ = nullptr;
     SignLabel* label_ = nullptr;
     RequestsSignWords* words_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     QString plainWords_;
 };
 

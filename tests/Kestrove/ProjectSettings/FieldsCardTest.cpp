@@ -3,6 +3,8 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/ProjectSettings/FieldEditorSheet.h"
 #include "Kestrove/ProjectSettings/FieldsCard.h"
 #include "Kestrove/Controls/Motion.h"
@@ -19,6 +21,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QImage>
 #include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -582,6 +585,44 @@ TEST_F(FieldsCardTest, AMemberSeesNamesWithoutControls)
     for (auto* row : fields->rows()) {
         EXPECT_FALSE(row->nameField());
         EXPECT_FALSE(row->rowMenu());
+    }
+}
+
+// The first change of kind after the sheet opens fades the caption's old words out as they were
+// drawn, both their lines, while the options come in below (under Reduce Motion too).
+TEST_F(FieldsCardTest, TheCaptionsOldWordsFadeAsTheyWereDrawn)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "moving");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        AnimationClock animations{*executor};
+        auto* shown = openNewField(ProjectRole::admin);
+        ASSERT_TRUE(shown);
+        QLabel* caption = shown->kindCaption();
+        const QRect drawn(caption->mapTo(shown, QPoint()), caption->size());
+        const QImage wasDrawn = shown->grab(drawn).toImage();
+        shown->chooseKind(TaskFieldKind::select);
+        const QWidget* words = app::fadingTextOf(*caption);
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->height(), drawn.height()) << "the picture holds both lines";
+        playFrame(*executor, animations, 16ms);
+        // The second line, "once it exists.", in the first frame: the old words nearly whole.
+        const QImage first = shown->grab(drawn).toImage();
+        int darker = 0;
+        int inked = 0;
+        for (int y = drawn.height() / 2; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int was = qGray(wasDrawn.pixel(x, y));
+                inked += was < 160;
+                darker += was < 160 && qGray(first.pixel(x, y)) < 200;
+            }
+        EXPECT_GT(inked, 0);
+        EXPECT_GT(darker, inked / 2);
+        for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+        shown->reject();
+        sheet->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -9,13 +9,19 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Requests/RequestsTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -147,6 +153,84 @@ TEST(RequestsSignWordsRoll, TheWordsBothCountsShareAreDrawnOnceThroughTheRoll)
         const int from = rolling.height() * 6 / 10;
         const QRect line(0, from, rolling.width(), rolling.height() - from);
         EXPECT_EQ(rolling.copy(line), still.copy(line));
+    }
+}
+
+// How many pixels of two pictures of one size differ by more than a quarter of the grey scale:
+// none where the same words are drawn, a glyph's edge aside.
+int clearlyDiffering(const QImage& one, const QImage& other)
+{
+    int differing = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) differing += std::abs(qGray(one.pixel(x, y)) - qGray(other.pixel(x, y))) > 64;
+    return differing;
+}
+
+// The count's words are on the screen all through the roll: its first frame shows the old words as
+// they stood, and halfway the words of the first line that change are drawn, leaving and arriving.
+TEST(RequestsSignWordsRoll, TheWordsThatChangeAreDrawnThroughTheRoll)
+{
+    struct Case {
+        const char* from;
+        std::int64_t fromCount;
+        const char* to;
+        std::int64_t toCount;
+    };
+    const Case cases[] = {
+        {"Three requests to read. None is on the board yet.", 3, "Five requests to read. None is on the board yet.", 5},
+        {"Five requests to read. None is on the board yet.", 5, "One request to read. It is not on the board yet.", 1},
+        {"21 requests to read. None is on the board yet.", 21, "No requests to read.", 0},
+    };
+    const int width = 600;
+    // Pixels inked in the first line's first 40 points, where every count's word stands.
+    const auto inkAtStart = [](const QImage& image, int lineHeight) {
+        int inked = 0;
+        for (int y = 0; y < lineHeight; ++y)
+            for (int x = 0; x < 40; ++x) inked += qGray(image.pixel(x, y)) < 200;
+        return inked;
+    };
+    for (const bool reduced : {false, true}) {
+        app::ManualReduceMotion reduce(reduced, QCoreApplication::instance());
+        for (const auto& [from, fromCount, to, toCount] : cases) {
+            SCOPED_TRACE(std::string(reduced ? "reduced, " : "moving, ") + to);
+            const QString was = QString::fromUtf8(from);
+            const QString now = QString::fromUtf8(to);
+            app::RequestsSignWords stood;
+            stood.setWords(was, was, fromCount);
+            stood.resize(width, stood.heightForWidth(width));
+            app::RequestsSignWords words;
+            words.setWords(was, was, fromCount);
+            words.resize(stood.size());
+            words.setWords(now, now, toCount);
+            ASSERT_EQ(words.progress(), 0);
+            const QImage first = words.grab().toImage();
+            EXPECT_EQ(clearlyDiffering(first, stood.grab().toImage()), 0);
+            stepMotions(words, 0.5);
+            const QImage halfway = words.grab().toImage();
+            EXPECT_GT(inkAtStart(halfway, words.height() / 2), inkAtStart(first, words.height() / 2) / 4);
+        }
+    }
+}
+
+// As the count's words take another number of lines, the sign's height follows the roll's curve:
+// the header stands where it is and what lies below glides with the sign's edge.
+TEST_F(RequestsSignTest, TheSignsHeightFollowsTheRoll)
+{
+    enterWorkspace();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "moving");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        QWidget window;
+        window.resize(640, 260);
+        auto* sign = new app::RequestsSign(*model, requestsProject(21), &window);
+        withNeighbourBelow(window, *sign, 20);
+        window.show();
+        QApplication::processEvents();
+        for (const std::int64_t count : {0, 3})
+            EXPECT_EQ(watchChange(window, *executor, [&] { sign->setProject(requestsProject(count, count != 0)); }, {},
+                                  reduced),
+                      std::vector<std::string>{})
+                << count;
     }
 }
 
