@@ -60,6 +60,14 @@ void makeDefaultAction(QAbstractButton& button)
     if (toldKey(button).isEmpty()) tellKey(button, QKeySequence(Qt::Key_Return));
 }
 
+void dropDefaultAction(QAbstractButton& button)
+{
+    if (!isDefaultAction(button)) return;
+    for (auto* shortcut : button.findChildren<QShortcut*>(QLatin1String(defaultActionShortcutName), Qt::FindDirectChildrenOnly))
+        delete shortcut;
+    if (toldKey(button) == QKeySequence(Qt::Key_Return)) tellKey(button, QKeySequence());
+}
+
 void answerEscape(QAbstractButton& button)
 {
     // The dialog takes Escape itself, tied to no control: told as the button's key. A key the

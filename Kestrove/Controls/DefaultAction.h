@@ -13,6 +13,8 @@ namespace kestrove::app {
 // should hold one at a time: two make the keys ambiguous and neither is pressed.
 void makeDefaultAction(QAbstractButton& button);
 bool isDefaultAction(const QAbstractButton& button);
+// `button` is the default action no longer: Return leaves it, and it tells the key no more.
+void dropDefaultAction(QAbstractButton& button);
 
 // `button` does what Escape does in its sheet (cancels or closes it): a screen reader hears Escape
 // as its key, once, however many times it is said.

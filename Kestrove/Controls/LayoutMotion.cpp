@@ -553,6 +553,19 @@ void LayoutMotion::setSizeFollows(QWidget& widget)
     layoutMotionMark(widget).sizeFollows = true;
 }
 
+QSize LayoutMotion::endSizeOf(const QWidget& widget)
+{
+    // Only a box follows the curve: asked by every paint of a button, the others go no further.
+    if (const auto* marks = layoutMotionMarksOf(widget); !widget.layout() && !(marks && marks->sizeFollows))
+        return widget.size();
+    for (const QWidget* at = widget.isWindow() ? nullptr : widget.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (const auto* motion : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            for (const Box& box : motion->boxes_)
+                if (box.widget == &widget) return box.to;
+    return widget.size();
+}
+
 LayoutMotion* LayoutMotion::roomOf(const QWidget& widget)
 {
     const QWidget* parent = widget.parentWidget();

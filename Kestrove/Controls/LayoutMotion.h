@@ -94,6 +94,9 @@ public:
     // Lets a widget without a layout of its own (a button whose title changes) follow the curve
     // to its new size, as the boxes inside do.
     static void setSizeFollows(QWidget& widget);
+    // The size `widget` ends at: while a change around it takes it to another on the curve, that
+    // one, and its own otherwise. What it draws to fit is fitted to it once, not on every frame.
+    static QSize endSizeOf(const QWidget& widget);
     // The motion that plays the changes of the room `widget` takes: the nearest container above it
     // (its window too) that plays its layout changes and follows it that deep, when its parent's layout places it.
     static LayoutMotion* roomOf(const QWidget& widget);

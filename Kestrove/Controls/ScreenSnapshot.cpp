@@ -86,6 +86,13 @@ QRect ScreenSnapshot::pictureArea() const
     return QRect(at_, pixmap_.deviceIndependentSize().toSize());
 }
 
+void ScreenSnapshot::setPictureAt(QPoint at)
+{
+    if (at == at_) return;
+    at_ = at;
+    update();
+}
+
 void ScreenSnapshot::setOpacity(double opacity)
 {
     if (opacity == opacity_) return;

@@ -29,6 +29,8 @@ public:
     void setScale(double scale);
     // Where the picture stands, in the snapshot's coordinates.
     QRect pictureArea() const;
+    // Stands the picture at `at` in the snapshot: one resized to follow what it shows is cut at its edges.
+    void setPictureAt(QPoint at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

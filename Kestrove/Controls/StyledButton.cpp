@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/LabelFade.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Platform/BusyHold.h"
@@ -234,6 +235,9 @@ void StyledButton::paintEvent(QPaintEvent*)
     const double iconWidth = !icon().isNull() ? iconSize().width() : leadingSymbol_.empty() ? 0 : leadingSide();
     const double trailing = trailingSymbol_.empty() ? 0 : trailingGap_ + trailingSide_;
     const QColor ink = resolve(look.ink, *this);
+    // Cut to the width the button ends at: one that glides wider shows its new words whole on the
+    // way, never cut anew on each frame.
+    const double room = LayoutMotion::endSizeOf(*this).width() - 2 * metrics.padding;
     // Each label is laid out on its own, so one fading out stays where it stood.
     // A leading view stands first in the row, in the room `leading` leaves for it.
     const auto drawRow = [&](const QString& full, double opacity, double leading) {
@@ -241,7 +245,7 @@ void StyledButton::paintEvent(QPaintEvent*)
         painter.setOpacity(look.opacity * opacity);
         const double gap = hasIcon && !full.isEmpty() ? iconSpacing : 0;
         const QString label =
-            elidedText(font(), full, Qt::ElideRight, std::max(0.0, inner.width() - leading - iconWidth - gap - trailing));
+            elidedText(font(), full, Qt::ElideRight, std::max(0.0, room - leading - iconWidth - gap - trailing));
         const double labelWidth = textAdvance(font(), label);
         const double contentWidth = leading + iconWidth + gap + labelWidth + trailing;
         const double start = inner.center().x() - contentWidth / 2;
@@ -260,7 +264,7 @@ void StyledButton::paintEvent(QPaintEvent*)
         }
         painter.setFont(font());
         painter.setPen(ink);
-        drawKeptText(painter, QRectF(x, bounds.top(), inner.right() - x, bounds.height()),
+        drawKeptText(painter, QRectF(x, bounds.top(), bounds.right() - x, bounds.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
         if (!trailingSymbol_.empty()) {
             const double after = x + labelWidth + trailingGap_;

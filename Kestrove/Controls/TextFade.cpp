@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPointF>
 #include <QPointer>
+#include <QRect>
+#include <QStyle>
 
 namespace kestrove::app {
 namespace TextFadeParts {
@@ -51,8 +53,16 @@ void crossFadeWords(QWidget& view, const std::function<void()>& change, const An
     // once the change has set the label's glide going, each frame then takes the glide's place.
     LayoutMotion::setLeavingByItself(*state->words, true);
     ScreenSnapshot* words = state->words;
-    const auto follow = [label = QPointer<QWidget>(&view), words] {
-        if (label) words->move((QPointF(label->pos()) + motionLookOf(*label).offset).toPoint());
+    // They stand in the label as drawn, cut at its edges as it narrows, and placed in it as it
+    // places its words: a button's stay centred in its body as it widens or narrows.
+    const QSize picture = words->pictureArea().size();
+    const auto* text = qobject_cast<const QLabel*>(&view);
+    const Qt::Alignment alignment = text ? text->alignment() : Qt::AlignCenter;
+    const auto follow = [label = QPointer<QWidget>(&view), words, picture, alignment] {
+        if (!label) return;
+        const QRect drawn((QPointF(label->pos()) + motionLookOf(*label).offset).toPoint(), label->size());
+        if (words->geometry() != drawn) words->setGeometry(drawn);
+        words->setPictureAt(QStyle::alignedRect(label->layoutDirection(), alignment, picture, QRect(QPoint(), drawn.size())).topLeft());
     };
     QMetaObject::invokeMethod(
         words,

@@ -1,5 +1,7 @@
 #include "Kestrove/Dashboard/DecisionRow.h"
 
+#include "Kestrove/Controls/TextFade.h"
+
 #include "Kestrove/Dashboard/RowTexts.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/ToneDisc.h"
@@ -98,20 +100,31 @@ void DecisionRow::showItem(InboxItem item, bool primary, platform::Instant now)
     item_ = std::move(item);
     primary_ = primary;
     if (content == content_) return;
+    const auto isButton = [](DecisionRowAction action) { return action != DecisionRowAction::label; };
     const bool actionKept = content.action == content_.action;
+    // A button that turns primary or back stays the one button, its looks cross-fading in its place.
+    const bool buttonRestyled = !actionKept && isButton(content.action) && isButton(content_.action);
     content_ = std::move(content);
     // The row and what it shows stay, with the pointer over them and their hover: a newer record
     // takes its words in place. Only another kind of action is another control, fading in as the
     // one it follows fades where it stood, the words beside it gliding to the room it leaves them
     // (under Reduce Motion taking it at once); a row taken for another item shows its own at once.
+    const auto changeAction = [this, actionKept, buttonRestyled](const Animation* fade) {
+        if (buttonRestyled && fade && button_)
+            crossFadeWords(*button_, [this] { styleButton(); }, *fade);
+        else if (buttonRestyled)
+            styleButton();
+        else if (!actionKept)
+            swapPart(*bodyRow_, action_, makeAction(), fade);
+    };
     if (crossFade && (actionKept || !reducesMotion())) {
-        bodyMotion_->play(*crossFade, [this, actionKept, crossFade] {
+        bodyMotion_->play(*crossFade, [this, crossFade, changeAction] {
             showContent();
-            if (!actionKept) swapPart(*bodyRow_, action_, makeAction(), crossFade);
+            changeAction(crossFade);
         });
     } else {
         showContent();
-        if (!actionKept) swapPart(*bodyRow_, action_, makeAction(), crossFade);
+        changeAction(crossFade);
     }
     followState();
 }
@@ -186,12 +199,12 @@ QWidget* DecisionRow::makeAction()
     actionText_ = nullptr;
     switch (content_.action) {
     case DecisionRowAction::primaryButton:
-        button_ = new StyledButton(PrimaryButtonStyle{}, body);
-        button_->setTrailingSymbol("return");
-        button_->setTrailingSymbolLook(8, 0.5);
-        makeDefaultAction(*button_);
+    case DecisionRowAction::secondaryButton:
+        button_ = new StyledButton(SecondaryButtonStyle{}, body);
+        // Its width follows the row's curve as it takes the other look.
+        LayoutMotion::setSizeFollows(*button_);
+        styleButton();
         break;
-    case DecisionRowAction::secondaryButton: button_ = new StyledButton(SecondaryButtonStyle{}, body); break;
     case DecisionRowAction::label:
         actionText_ = rowText(content_.actionLabel, P::text2, systemFont(12.5, QFont::Medium), body);
         actionText_->setMinimumWidth(72);
@@ -211,6 +224,20 @@ QWidget* DecisionRow::makeAction()
         });
     }
     return action;
+}
+
+void DecisionRow::styleButton()
+{
+    if (content_.action == DecisionRowAction::primaryButton) {
+        button_->applyStyle(PrimaryButtonStyle{});
+        button_->setTrailingSymbol("return");
+        button_->setTrailingSymbolLook(8, 0.5);
+        makeDefaultAction(*button_);
+    } else {
+        button_->applyStyle(SecondaryButtonStyle{});
+        button_->setTrailingSymbol({});
+        dropDefaultAction(*button_);
+    }
 }
 
 QSize DecisionRow::sizeHint() const { return layout()->sizeHint(); }

@@ -89,6 +89,8 @@ private:
     void showContent();
     // The action the content asks for, in the body.
     QWidget* makeAction();
+    // Gives the action button the look and key of the row's kind of action.
+    void styleButton();
 
     InboxItem item_;
     bool primary_;

@@ -113,7 +113,8 @@ void TokenBudgetBar::paintEvent(QPaintEvent*)
     if (fill <= 0) return;
     QPainterPath fillPath;
     fillPath.addRoundedRect(QRectF(0, 0, fill, h), std::min(radius, fill / 2), radius);
-    const bool overflows = tokenBudgetOverflows(tokenBudgetFraction(used_, budget_));
+    // The colour goes with the share shown: a fill still on its way past 95 % turns as it gets there.
+    const bool overflows = tokenBudgetOverflows(shown_);
     painter.fillPath(fillPath, resolve(overflows ? P::attention : P::accent, *this));
 }
 

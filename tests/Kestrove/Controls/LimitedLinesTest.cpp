@@ -211,7 +211,9 @@ TEST(LimitedLines, ATitleOnOneLineIsLaidOutOnlyToBeDrawn)
             EXPECT_GT(lines.size(), 1u);
         } else {
             EXPECT_EQ(LimitedLines::wrapsMade(), wrapsBefore) << "its advance tells it stands on one line";
-            EXPECT_EQ(app::keptTextLineCount(), drawnBefore + 1) << "drawn from one layout";
+            // The kept lines begin again once full: then this one is the first of them.
+            const std::size_t keptOnce = drawnBefore >= 1500 ? 1 : drawnBefore + 1;
+            EXPECT_EQ(app::keptTextLineCount(), keptOnce) << "drawn from one layout";
             EXPECT_EQ(lines, std::vector<QString>{title});
             EXPECT_EQ(shown->height(), QFontMetrics(face).lineSpacing());
             EXPECT_FALSE(shown->runsOn(shown->width()));

@@ -1,9 +1,19 @@
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
+#include "tests/Kestrove/Controls/PaintedWords.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QTest>
+
+#include <chrono>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +186,63 @@ TEST_F(StyledButtonWidget, SizesFollowTheControlSizeAndFullWidthFillsTheRow)
     const QFontMetricsF metrics(controlFont(ControlSize::small));
     EXPECT_EQ(fitted.sizeHint(),
               QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(fitted.text()) + 18)), 24));
+}
+
+// New words given while a change around the button glides it to its new width are cut once, to
+// the width it ends at: no frame on the way draws them cut shorter than they end.
+TEST_F(StyledButtonWidget, NewWordsAreCutOnceToTheWidthTheButtonGlidesTo)
+{
+    ManualReduceMotion reduce(false, QApplication::instance());
+    struct Case {
+        const char* from;
+        const char* to;
+        std::string leadingSymbol;
+        int widest;
+        bool crossFades;
+    };
+    for (const Case& change : {Case{"Add files", "Add 2 sources", "", 0, true}, Case{"Add", "Add 2 sources", "plus", 0, false},
+                               Case{"Open", "Open Where work stands", "", 150, true}}) {
+        SCOPED_TRACE(change.to);
+        ManualExecutor executor;
+        AnimationClock clock{executor};
+        QWidget row;
+        auto* line = new QHBoxLayout(&row);
+        line->addStretch(1);
+        auto* button = new StyledButton(PrimaryButtonStyle{}, &row);
+        button->setLeadingSymbol(change.leadingSymbol);
+        if (change.widest > 0) button->setMaximumWidth(change.widest);
+        button->setText(QString::fromUtf8(change.from));
+        line->addWidget(button);
+        LayoutMotion::setSizeFollows(*button);
+        LayoutMotion motion(row);
+        row.resize(320, 60);
+        row.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+        QApplication::processEvents();
+        const int was = button->width();
+        const QString to = QString::fromUtf8(change.to);
+        motion.play(Animation::gentle(), [&] {
+            if (change.crossFades)
+                crossFadeWords(*button, [&] { button->setText(to); }, Animation::gentle());
+            else
+                button->setText(to);
+        });
+        std::vector<std::vector<double>> painted;
+        bool glided = false;
+        for (int frame = 0; frame < 40; ++frame) {
+            playFrame(executor, clock, std::chrono::milliseconds(16));
+            painted.push_back(paintedWordRuns(*button));
+            glided = glided || (button->width() > was && button->width() < button->sizeHint().boundedTo(button->maximumSize()).width());
+        }
+        EXPECT_TRUE(glided) << "the button widens on the curve";
+        const auto ends = paintedWordRuns(*button);
+        ASSERT_FALSE(ends.empty());
+        for (std::size_t frame = 0; frame < painted.size(); ++frame) {
+            ASSERT_EQ(painted[frame].size(), ends.size()) << frame;
+            for (std::size_t run = 0; run < ends.size(); ++run)
+                EXPECT_NEAR(painted[frame][run], ends[run], 0.5) << "frame " << frame;
+        }
+    }
 }
 
 TEST_F(StyledButtonWidget, TheRoundedBodyIsTheHitArea)

@@ -3,6 +3,9 @@
 
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Brief/BriefTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
@@ -253,6 +256,39 @@ TEST_F(DecisionRowView, ANewerRecordOfTheItemChangesTheRowsWordsInPlace)
     EXPECT_TRUE(app::isDefaultAction(*made->actionButton())) << "the first row's action is the primary one";
     EXPECT_EQ(made->actionButton()->text(), QString::fromStdString(newer.actionLabel));
     EXPECT_TRUE(title) << "the words stay as the action changes";
+}
+
+// A row that becomes the first, or stops being it, keeps its one button: the plain look and the
+// primary one cross-fade in the button's place as it glides to its new width, never two buttons
+// side by side.
+TEST_F(DecisionRowView, AButtonTurningPrimaryOrBackCrossFadesItsLooksInOnePlace)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    ManualExecutor executor;
+    AnimationClock clock{executor};
+    auto* made = row(false, true);
+    showActive();
+    const QPointer<app::StyledButton> button = made->actionButton();
+    ASSERT_TRUE(button);
+    for (const bool primary : {true, false}) {
+        SCOPED_TRACE(primary ? "to primary" : "back");
+        made->showItem(briefInboxItem("k", InboxKind::review, 3, now), primary, now);
+        int seen = 0;
+        for (int frame = 0; frame < 20; ++frame) {
+            playFrame(executor, clock, std::chrono::milliseconds(16));
+            ASSERT_EQ(made->actionButton(), button.data()) << "frame " << frame;
+            int buttons = 0;
+            for (auto* shown : made->findChildren<app::StyledButton*>()) buttons += shown->isVisible() ? 1 : 0;
+            EXPECT_EQ(buttons, 1) << "frame " << frame;
+            if (QWidget* old = app::fadingTextOf(*button); old && old->isVisible()) {
+                ++seen;
+                EXPECT_EQ(drawnPart(*old).drawn, drawnPart(*button).drawn) << "frame " << frame;
+            }
+        }
+        EXPECT_GT(seen, 1) << "the old look fades out on the button";
+        EXPECT_EQ(app::isDefaultAction(*button), primary);
+        EXPECT_EQ(button->trailingSymbol().empty(), !primary);
+    }
 }
 
 // What the screen shows of a plain row's action as the pointer comes and goes: its words brighten

@@ -10,6 +10,10 @@
 #include "KestroveKit/Records/ContextPack.h"
 #include "Platform/DateFormatting.h"
 #include "KestroveKit/Wire/RecordCoder.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
@@ -55,6 +59,43 @@ TEST(TokenBudgetBar, FractionIsCappedAndTurnsAboveNinetyFivePercent)
         const double fraction = app::tokenBudgetFraction(c.used, c.budget);
         EXPECT_DOUBLE_EQ(fraction, c.fraction);
         EXPECT_EQ(app::tokenBudgetOverflows(fraction), c.overflows);
+    }
+}
+
+// The bar turns to the attention colour as its fill passes 95 %, not when the new share is set:
+// rising, it stays blue while the fill is still short; falling, it stays orange while still long.
+TEST(TokenBudgetBar, TheColourFollowsTheShareTheFillShowsOnItsWay)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    struct Case {
+        const char* name;
+        std::int64_t from;
+        std::int64_t to;
+    };
+    for (const Case& change : {Case{"rises past", 1240, 7800}, Case{"falls back", 7800, 1240}}) {
+        SCOPED_TRACE(change.name);
+        ManualExecutor executor;
+        AnimationClock clock{executor};
+        app::TokenBudgetBar bar(change.from, 8000, 3);
+        bar.resize(400, 3);
+        bar.show();
+        const QColor accent = app::resolve(Tokens::Palette::accent, bar);
+        const QColor attention = app::resolve(Tokens::Palette::attention, bar);
+        const auto distance = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        bar.setValues(change.to, 8000);
+        int onTheWay = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            const double shown = bar.shownFraction();
+            onTheWay += shown > 0.16 && shown < 0.97 ? 1 : 0;
+            const QColor drawn = bar.grab().toImage().pixelColor(8, 1);
+            const bool orange = distance(drawn, attention) < distance(drawn, accent);
+            EXPECT_EQ(orange, app::tokenBudgetOverflows(shown)) << "showing " << shown << ", frame " << frame;
+            playFrame(executor, clock, 16ms);
+        }
+        EXPECT_GT(onTheWay, 2) << "the fill slides";
+        EXPECT_DOUBLE_EQ(bar.shownFraction(), app::tokenBudgetFraction(change.to, 8000));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -420,6 +421,40 @@ TEST_F(RecordItemSheetTest, TheSheetTakesTheKindsHeightOnItsCurveAsTheWordsCross
     }
     EXPECT_EQ(sheet->height(), tall);
     EXPECT_EQ(sheet->actionButton()->text(), QStringLiteral("Propose"));
+}
+
+// The action's old words fade inside its body as it glides to the new words' width, centred in it
+// as its words are: never past its edge as it narrows, never off to one side as it widens.
+TEST_F(RecordItemSheetTest, TheActionsOldWordsFadeCentredInItsBodyAsItWidensOrNarrows)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    AnimationClock animations{*executor};
+    show(ProjectRole::lead);
+    answerHeldReads();
+    app::StyledButton& action = *sheet->actionButton();
+    // To an open question the action widens to "Raise question"; back to a requirement it narrows.
+    for (const int segment : {4, 1}) {
+        SCOPED_TRACE(segment);
+        const int was = action.width();
+        sheet->kindPicker()->segment(segment)->click();
+        int seen = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            auto* old = qobject_cast<app::ScreenSnapshot*>(app::fadingTextOf(action));
+            if (!old || !old->isVisible() || action.width() == was) continue;
+            ++seen;
+            const QRect body = drawnPart(action).drawn;
+            const QRect words = drawnPart(*old).drawn;
+            EXPECT_LE(std::abs(words.left() - body.left()) + std::abs(words.right() - body.right()), 1)
+                << "old words stand in " << words.left() << ".." << words.right() << ", the body " << body.left() << ".."
+                << body.right() << ", frame " << frame;
+            const QPoint centre = old->mapTo(sheet, old->pictureArea().center());
+            EXPECT_LE(std::abs(centre.x() - body.center().x()), 1) << "frame " << frame;
+        }
+        EXPECT_GT(seen, 2) << "the old words fade as the action glides";
+        for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+    }
 }
 
 TEST_F(RecordItemSheetTest, AStatementThatWrapsToAnotherLineTakesTheSheetsHeightOnTheCurve)
