@@ -111,6 +111,14 @@ protected:
         run();
         return control;
     }
+    // The stop sent is answered, and the page hands the stored share back in.
+    void answerStop(ClientShareControl& control)
+    {
+        ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/42/concourse_share", 200,
+                                       shareBody(shareFor(false, std::nullopt))));
+        run();
+        control.setInputs(model->store()->concourseShares().at(42), 17, false);
+    }
     static std::string shareBody(const ConcourseShare& share)
     {
         return "{\"concourse_share\":" + encodeJSON(share) + "}";
@@ -175,10 +183,7 @@ TEST_F(ClientShareControlTest, TheKeyboardStaysOnTheControlAsItChangesFace)
 
     QTest::keyClick(stop, Qt::Key_Space);
     run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/42/concourse_share", 200,
-                                   shareBody(shareFor(false, std::nullopt))));
-    run();
-    control->setInputs(model->store()->concourseShares().at(42), 17, false);
+    answerStop(*control);
     ASSERT_NE(control->shareButton(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), control->shareButton());
 
@@ -211,10 +216,7 @@ TEST_F(ClientShareControlTest, TheShareButtonInTheStopsPlaceIsMarkedOnlyWhereAKe
         ASSERT_EQ(QApplication::focusWidget(), stop.data());
         ASSERT_TRUE(control->stopping());
         run();
-        ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/42/concourse_share", 200,
-                                       shareBody(shareFor(false, std::nullopt))));
-        run();
-        control->setInputs(model->store()->concourseShares().at(42), 17, false);
+        answerStop(*control);
         ASSERT_NE(control->shareButton(), nullptr);
         ASSERT_EQ(QApplication::focusWidget(), control->shareButton());
         EXPECT_EQ(drawsFocusMark(*control->shareButton()), byKey);
