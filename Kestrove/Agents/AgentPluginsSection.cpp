@@ -212,7 +212,7 @@ void AgentPluginsSection::refresh()
     // Made busy (Try again pressed), it is held busy under the keyboard.
     const AgentPluginRowFace& face = faces[*actionKeepsKeyboard];
     if (face.actionBusy) action->setEnabled(true);
-    action->setFocus(Qt::OtherFocusReason);
+    action->setFocus(movedFocusReason());
     setBusy(*action, face.actionBusy, face.actionEnabled);
 }
 

@@ -1,6 +1,7 @@
 #include "Kestrove/Board/CaptureCard.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Board/BoardCardSlot.h"
 #include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Board/TaskCard.h"
@@ -180,9 +181,9 @@ void CaptureCard::showFailure(bool animated)
             if (keyboard && failureBlock_->isAncestorOf(keyboard) &&
                 (blockGoes || (retryGoes && keyboard == retryButton_))) {
                 if (blockGoes)
-                    setFocus(Qt::OtherFocusReason);
+                    setFocus(movedFocusReason());
                 else
-                    editButton_->setFocus(Qt::OtherFocusReason);
+                    editButton_->setFocus(movedFocusReason());
             }
             if (content_.failure) {
                 if (auto* message = failureBlock_->findChild<ThemedLabel*>(QStringLiteral("captureFailureMessage"))) {

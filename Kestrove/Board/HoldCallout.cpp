@@ -302,7 +302,7 @@ void HoldCallout::rebuild()
     // Shown now, not on the layout's next turn, so that it is measured with what it holds.
     if (isVisible()) content_->show();
     if (was && held && holdsFocus(*was))
-        if (QAbstractButton* heir = heirOf(*held)) heir->setFocus(Qt::OtherFocusReason);
+        if (QAbstractButton* heir = heirOf(*held)) heir->setFocus(movedFocusReason());
     // Held once the keyboard is on it, which a disabled button could not take.
     for (QAbstractButton* main : {mainButton_, stackedMain_})
         if (main) setBusy(*main, look_.mainBusy);

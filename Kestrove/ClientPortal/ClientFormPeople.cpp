@@ -273,7 +273,7 @@ void ClientFormPeople::refresh()
         if (!held || held->first != shown.id || held->second.isEmpty()) continue;
         if (auto* control = row->findChild<QWidget*>(held->second)) {
             setBusy(*control, false);
-            control->setFocus(Qt::OtherFocusReason);
+            control->setFocus(movedFocusReason());
             showRowBusy(*row, shown);
             held.reset();
         }
@@ -286,7 +286,7 @@ void ClientFormPeople::refresh()
             if (at >= rows_.size() || held->second.isEmpty()) continue;
             auto* same = rows_[at]->findChild<QWidget*>(held->second);
             if (!same || !same->isEnabled()) continue;
-            same->setFocus(Qt::OtherFocusReason);
+            same->setFocus(movedFocusReason());
             return;
         }
         passFocusOn(*heldRow, {invite_});

@@ -98,7 +98,7 @@ void CoveringOverlay::giveFocusBack()
     QWidget* focused = QApplication::focusWidget();
     if (!focused || (focused != this && !isAncestorOf(focused))) return;
     if (focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled())
-        focusBefore_->setFocus(Qt::OtherFocusReason);
+        focusBefore_->setFocus(movedFocusReason());
     else
         letGoOfFocus(*this); // quietly, not telling the overlay's control once more
 }

@@ -98,7 +98,7 @@ void keyedRowsGiveBackFocus(QWidget& row)
         delete held;
         if (!field) continue;
         if (!field->window()->focusWidget() && field->isVisible()) {
-            field->setFocus(Qt::OtherFocusReason);
+            field->setFocus(movedFocusReason());
         } else if (owesFocusOut) {
             QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
             QCoreApplication::sendEvent(field, &out);

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Platform/ScreenReaderPress.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
@@ -83,7 +84,7 @@ void MessageSheet::done(int result)
 {
     // Its window is not the active one yet: the control is what it gives the keyboard to once it is.
     if (returnTo_ && returnTo_->isEnabled() && returnTo_->isVisibleTo(returnTo_->window()))
-        returnTo_->setFocus(Qt::OtherFocusReason);
+        returnTo_->setFocus(movedFocusReason());
     QDialog::done(result);
 }
 

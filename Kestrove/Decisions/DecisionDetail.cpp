@@ -21,6 +21,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ConfirmKey.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Settings/RuledLabel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/CapitalsText.h"
@@ -760,7 +761,7 @@ void DecisionDetail::takeDraft(const DecisionDraft& draft)
     }
     if (knowledge_) {
         knowledge_->setText(draft.knowledge);
-        if (draft.focused == Field::knowledge) knowledge_->field()->setFocus(Qt::OtherFocusReason);
+        if (draft.focused == Field::knowledge) knowledge_->field()->setFocus(movedFocusReason());
     }
     if (question_) {
         question_->setText(draft.question);

@@ -7,6 +7,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Decisions/QuestionFiles.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Async/OffMain.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -186,7 +187,7 @@ Task<void> sendQuestionWork(QPointer<AppModel> model, std::shared_ptr<QuestionCo
     case QuestionSendFailure::Shown::underField:
         state->problem = shown.message;
         state->notify();
-        if (view && view->field()) view->field()->setFocus(Qt::OtherFocusReason);
+        if (view && view->field()) view->field()->setFocus(movedFocusReason());
         break;
     case QuestionSendFailure::Shown::reported:
         state->notify();

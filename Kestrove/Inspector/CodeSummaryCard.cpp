@@ -551,7 +551,7 @@ void CodeSummaryCard::showAll()
     for (const CodeCommitFacts& commit : facts_.commits)
         if (const auto found = parts_.find(codeCommitKey(commit.sha));
             found != parts_.end() && found->second.header && !shownBefore.contains(found->second.header)) {
-            found->second.header->setFocus(Qt::OtherFocusReason);
+            found->second.header->setFocus(movedFocusReason());
             return;
         }
     if (more) passFocusOn(*more, {});
@@ -640,7 +640,7 @@ void CodeSummaryCard::rebuild(CodeFace was)
                 }
         if (!heir && body_) heir = codeHeirOf(controls, focused, codeControlsIn(*body_));
         if (heir)
-            heir->setFocus(Qt::OtherFocusReason);
+            heir->setFocus(movedFocusReason());
         else if (old)
             passFocusOn(*old, {}, 0, body_ ? this : nullptr);
     }
@@ -826,9 +826,9 @@ void CodeSummaryCard::takeInPlace(const CodeSummaryFacts& before, bool byUser)
     // A control that went with the new answer hands the keyboard to the one now in its place.
     if (focused && !holdsFocus(*this)) {
         if (QWidget* heir = codeHeirOf(controls, focused, codeControlsIn(*body_)))
-            heir->setFocus(Qt::OtherFocusReason);
+            heir->setFocus(movedFocusReason());
         else
-            setFocus(Qt::OtherFocusReason);
+            setFocus(movedFocusReason());
     }
     update();
 }

@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/SectionHeader.h"
@@ -220,7 +221,7 @@ void SourceReader::scrollToPassage(std::int64_t passageId)
             // stays where it is.
             if (!cited) return;
             const QWidget* focus = QApplication::focusWidget();
-            if (!focus || isAncestorOf(focus) || focus == this) cited->setFocus(Qt::OtherFocusReason);
+            if (!focus || isAncestorOf(focus) || focus == this) cited->setFocus(movedFocusReason());
         });
 }
 

@@ -17,6 +17,7 @@
 #include "Kestrove/Navigation/SidebarNameFields.h"
 #include "Kestrove/Navigation/SidebarRow.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Navigation/AppUpdater.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -472,7 +473,7 @@ void Sidebar::placeStops(std::optional<std::size_t> lost, const std::string& ret
         focused = stopView(*back);
     else if (lost)
         focused = views[std::min(*lost, views.size() - 1)];
-    if (focused && !focused->hasFocus()) focused->setFocus(Qt::OtherFocusReason);
+    if (focused && !focused->hasFocus()) focused->setFocus(movedFocusReason());
     QWidget* stop = focused;
     if (!stop && !chosen && std::find(views.begin(), views.end(), tabStop_.data()) != views.end()) stop = tabStop_;
     if (!stop) stop = selected ? selected : views.front();

@@ -419,7 +419,7 @@ void ProjectOverviewView::applyWhy()
         [this] {
             QWidget* heir = editWhy_ ? static_cast<QWidget*>(editWhy_) : writeWhyButton();
             if (!heir) heir = whyToggle_;
-            if (heir && heir->isVisible()) heir->setFocus(Qt::OtherFocusReason);
+            if (heir && heir->isVisible()) heir->setFocus(movedFocusReason());
         },
         Qt::QueuedConnection);
 }

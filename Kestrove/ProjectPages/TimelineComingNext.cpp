@@ -16,6 +16,7 @@
 #include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/NamedInFull.h"
 #include "KestroveKit/Copy/CopyCode.h"
 #include "KestroveKit/Copy/CopyTimeline.h"
@@ -164,7 +165,7 @@ void TimelineComingNext::toggle()
     carried_ = false;
     // The keyboard goes on to the control that folds or unfolds it again.
     if (hadFocus) {
-        if (QWidget* next = open_ ? static_cast<QWidget*>(hideLink_) : foldedLine_) next->setFocus(Qt::OtherFocusReason);
+        if (QWidget* next = open_ ? static_cast<QWidget*>(hideLink_) : foldedLine_) next->setFocus(movedFocusReason());
     }
     if (!animates) return;
     settleLayouts(*this);

@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Views/SharedWithClient.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -96,7 +97,7 @@ void TimelineShareControls::rebuild(platform::Instant now, const platform::Calen
     if (!control) control = maintenance_;
     if (keyboardInside && control) {
         content->show();
-        control->setFocus(Qt::OtherFocusReason);
+        control->setFocus(movedFocusReason());
     }
     if (going) {
         going->hide();

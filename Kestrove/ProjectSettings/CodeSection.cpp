@@ -297,7 +297,7 @@ QWidget* CodeSection::remoteTrailing(QWidget* parent)
         line->addWidget(field_);
         QPointer<QLineEdit> focused(field_);
         QTimer::singleShot(0, field_, [focused] {
-            if (focused) focused->setFocus(Qt::OtherFocusReason);
+            if (focused) focused->setFocus(movedFocusReason());
         });
         return trailing;
     }

@@ -209,10 +209,10 @@ void ProjectAISection::rebuild(const ProjectAISectionFace& face)
     if (heir == switch_ && face.ai) {
         // A switch still busy with its change takes the keyboard to keep it while busy.
         setBusy(*switch_, false);
-        switch_->setFocus(Qt::OtherFocusReason);
+        switch_->setFocus(movedFocusReason());
         setBusy(*switch_, face.ai->switchBusy, face.ai->switchEnabled);
     } else {
-        heir->setFocus(Qt::OtherFocusReason);
+        heir->setFocus(movedFocusReason());
     }
 }
 

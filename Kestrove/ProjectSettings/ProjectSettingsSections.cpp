@@ -39,7 +39,7 @@ void SettingsSectionBody::drawAnewKeepingFocus(const std::function<void()>& draw
     if (!held) return;
     // A control the drawing kept takes it back itself.
     if (was && isAncestorOf(was) && takesFocus(*was)) {
-        was->setFocus(Qt::OtherFocusReason);
+        was->setFocus(movedFocusReason());
         return;
     }
     // The controls just made are not shown yet: the one found takes the focus as it is shown. One
@@ -52,7 +52,7 @@ void SettingsSectionBody::drawAnewKeepingFocus(const std::function<void()>& draw
                 break;
             }
     if (!control) control = firstTakingFocusOnceShown(*this);
-    if (control) control->setFocus(Qt::OtherFocusReason);
+    if (control) control->setFocus(movedFocusReason());
 }
 
 bool sectionOffered(ProjectSettingsSection) { return true; }

@@ -457,7 +457,7 @@ void ReviewRunStopPage::focusNote()
         // Off (quietly, if it still holds the window's keyboard) and on again once settled.
         letGoOfFocus(*page->note_);
         page->focusTimer_ = executor->postAfter(std::chrono::milliseconds(20), [page] {
-            if (page) page->note_->setFocus(Qt::OtherFocusReason);
+            if (page) page->note_->setFocus(movedFocusReason());
         });
     });
 }

@@ -386,7 +386,7 @@ void AIUsageSettings::setBody(Body body)
     // would throw it on to whatever follows the pane.
     QWidget* first = provider_ ? static_cast<QWidget*>(provider_) : setUp_;
     if (holdsFocus(*going) && first)
-        if (QWidget* heir = firstTakingFocusOnceShown(*first)) heir->setFocus(Qt::OtherFocusReason);
+        if (QWidget* heir = firstTakingFocusOnceShown(*first)) heir->setFocus(movedFocusReason());
     going->hide();
     going->deleteLater();
 }

@@ -544,7 +544,7 @@ void FirstProjectStop::showCreated(const ProjectSummary& created)
         if (going && letGoOfFocus(*going)) heldKeyboard = true;
     buttonsMotion_->play(journey, [this, heldKeyboard] {
         placeButtons(true);
-        if (heldKeyboard && primary_) primary_->setFocus(Qt::OtherFocusReason);
+        if (heldKeyboard && primary_) primary_->setFocus(movedFocusReason());
     });
     contentMotion_->play(journey, [&] {
         delete form_;

@@ -673,7 +673,7 @@ void InviteStop::placeCode()
         codeSlot_->addWidget(panel);
         panel->show();
     });
-    if (heldFocus) copy->setFocus(Qt::OtherFocusReason);
+    if (heldFocus) copy->setFocus(movedFocusReason());
 }
 
 void InviteStop::placeButtons()

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Views/SharedWithClient.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -178,7 +179,7 @@ void ClientShareControl::rebuild()
         const QWidget* focused = window()->focusWidget();
         if (focused && going->isAncestorOf(focused) && wasShared != face_.shared) {
             QWidget* next = face_.shared ? static_cast<QWidget*>(link_) : button_;
-            next->setFocus(Qt::OtherFocusReason);
+            next->setFocus(movedFocusReason());
         }
         going->hide();
     }

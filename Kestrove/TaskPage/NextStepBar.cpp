@@ -708,17 +708,17 @@ void NextStepBar::keepKeyboard(std::optional<Button::Role> wasOn)
     // when the new step has it, else on its first control, the new step's title told, since that
     // control's name alone does not say what changed.
     if (QAbstractButton* same = wasOn ? face_->button(*wasOn) : nullptr; same && same->isEnabled()) {
-        same->setFocus(Qt::OtherFocusReason);
+        same->setFocus(movedFocusReason());
         return;
     }
     if (QWidget* first = face_->firstControl()) {
-        first->setFocus(Qt::OtherFocusReason);
+        first->setFocus(movedFocusReason());
         announce(this, qt(look_.title));
         return;
     }
     // A step with nothing to press (a Task confirmed complete): the keyboard rests on its title,
     // heard as it lands, and Tab goes on from the bar.
-    face_->title()->setFocus(Qt::OtherFocusReason);
+    face_->title()->setFocus(movedFocusReason());
 }
 
 void NextStepBar::watchTextEntry()

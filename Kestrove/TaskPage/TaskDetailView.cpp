@@ -1115,7 +1115,7 @@ void TaskDetailView::applyHistory(const TaskDetail& task)
         if (composerCard_) {
             // The keyboard goes back to the button that opens it, where the person is, rather than
             // on to whatever follows, which the page would scroll to.
-            if (keyboardIsIn(*composerCard_) && addUpdate_->isVisibleTo(this)) addUpdate_->setFocus(Qt::OtherFocusReason);
+            if (keyboardIsIn(*composerCard_) && addUpdate_->isVisibleTo(this)) addUpdate_->setFocus(movedFocusReason());
             composerCard_->hide();
             composerCard_->deleteLater();
             composerCard_ = nullptr;

@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
 #include "tests/Kestrove/Controls/ConfirmationSheetSupport.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "Kestrove/Platform/BusyHold.h"
@@ -85,6 +86,33 @@ TEST_F(ClientFormPeopleTest, AWeeklySwitchTurnedFromTheKeyboardKeepsIt)
     answer(HTTPMethod::get, settingsPath, stored);
     EXPECT_EQ(QApplication::focusWidget(), people()->weeklySwitch(41));
     EXPECT_TRUE(app::looksEnabled(*people()->weeklySwitch(41)));
+}
+
+// The switch of the row made anew takes the keyboard marked only where a key turned the one before:
+// a click leaves it unmarked.
+TEST_F(ClientFormPeopleTest, TheSwitchMadeAnewIsMarkedOnlyWhereAKeyTurnedIt)
+{
+    showPane(ProjectRole::lead, withPeople());
+    const struct {
+        std::int64_t person;
+        bool byKey;
+    } ways[] = {{41, false}, {42, true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.byKey ? "Space" : "a click");
+        QAbstractButton* toggle = people()->weeklySwitch(way.person);
+        ASSERT_TRUE(toggle);
+        if (way.byKey) {
+            toggle->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(toggle, Qt::Key_Space);
+        } else {
+            toggle->setFocus(Qt::MouseFocusReason);
+            toggle->click();
+        }
+        run();
+        ASSERT_NE(people()->weeklySwitch(way.person), toggle) << "the row is made anew";
+        ASSERT_EQ(QApplication::focusWidget(), people()->weeklySwitch(way.person));
+        EXPECT_EQ(drawsFocusMark(*people()->weeklySwitch(way.person)), way.byKey);
+    }
 }
 
 TEST_F(ClientFormPeopleTest, AStopByTheClientIsReloadedBeforeItIsReported)

@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/CoveringOverlay.h"
 
+#include "Kestrove/Controls/FocusMark.h"
+
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
@@ -130,6 +132,45 @@ TEST_F(CoveringOverlayTest, LeavingGivesTheFocusBackToWhatHadIt)
     pageButton = nullptr;
     later->stopCovering();
     EXPECT_EQ(QApplication::focusWidget(), nullptr) << "the view that had it is gone";
+}
+
+// An overlay that takes the keyboard itself as it shows, as the image viewer does.
+class KeyboardTakingOverlay final : public CoveringOverlay {
+public:
+    explicit KeyboardTakingOverlay(QWidget* parent) : CoveringOverlay(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        CoveringOverlay::showEvent(event);
+        setFocus(Qt::OtherFocusReason);
+    }
+};
+
+// The focus given back is marked only where a key had brought it there: a viewer that a click on
+// its tile opened leaves the tile unmarked as it closes.
+TEST_F(CoveringOverlayTest, TheFocusGivenBackIsMarkedOnlyWhereAKeyHadBroughtIt)
+{
+    overlay->stopCovering();
+    auto* mark = new app::FocusMarkOver(*pageButton, 4);
+    const struct {
+        Qt::FocusReason broughtBy;
+        bool marked;
+    } ways[] = {{Qt::MouseFocusReason, false}, {Qt::TabFocusReason, true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.broughtBy);
+        pageButton->clearFocus();
+        pageButton->setFocus(way.broughtBy);
+        auto* viewer = new KeyboardTakingOverlay(&window);
+        viewer->setGeometry(window.rect());
+        viewer->show();
+        viewer->raise();
+        ASSERT_EQ(QApplication::focusWidget(), viewer);
+        viewer->stopCovering();
+        ASSERT_EQ(QApplication::focusWidget(), pageButton);
+        EXPECT_EQ(mark->isVisible(), way.marked);
+        delete viewer;
+    }
 }
 
 using ScreenshotBusCoveringOverlay = OverScreenReaderBus<CoveringOverlayTest>;

@@ -5,6 +5,7 @@
 #include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "KestroveKit/Wire/RecordCoder.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -110,6 +111,14 @@ protected:
         run();
         return control;
     }
+    // The stop sent is answered, and the page hands the stored share back in.
+    void answerStop(ClientShareControl& control)
+    {
+        ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/42/concourse_share", 200,
+                                       shareBody(shareFor(false, std::nullopt))));
+        run();
+        control.setInputs(model->store()->concourseShares().at(42), 17, false);
+    }
     static std::string shareBody(const ConcourseShare& share)
     {
         return "{\"concourse_share\":" + encodeJSON(share) + "}";
@@ -174,10 +183,7 @@ TEST_F(ClientShareControlTest, TheKeyboardStaysOnTheControlAsItChangesFace)
 
     QTest::keyClick(stop, Qt::Key_Space);
     run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/42/concourse_share", 200,
-                                   shareBody(shareFor(false, std::nullopt))));
-    run();
-    control->setInputs(model->store()->concourseShares().at(42), 17, false);
+    answerStop(*control);
     ASSERT_NE(control->shareButton(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), control->shareButton());
 
@@ -185,6 +191,36 @@ TEST_F(ClientShareControlTest, TheKeyboardStaysOnTheControlAsItChangesFace)
     ASSERT_NE(control->stopLink(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), control->stopLink());
     EXPECT_EQ(control->sharedLine()->text(), "Shared with Harbour Hotels at 9:45 AM");
+}
+
+// "Stop sharing" pressed with a click hands the keyboard to the share button in its place without
+// the focus mark; pressed with Space, marked.
+TEST_F(ClientShareControlTest, TheShareButtonInTheStopsPlaceIsMarkedOnlyWhereAKeyPressedStop)
+{
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Space" : "a click");
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* control = new ClientShareControl(*model, shareFor(true, at("2026-03-05T09:30:00Z")), 17, false, &window);
+        column->addWidget(control);
+        QPointer<QAbstractButton> stop = control->stopLink();
+        ASSERT_TRUE(keyboardTo(*stop));
+        // The window gave the link the focus as it came.
+        stop->clearFocus();
+        if (byKey) {
+            stop->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(stop, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(stop, Qt::LeftButton);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), stop.data());
+        ASSERT_TRUE(control->stopping());
+        run();
+        answerStop(*control);
+        ASSERT_NE(control->shareButton(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), control->shareButton());
+        EXPECT_EQ(drawsFocusMark(*control->shareButton()), byKey);
+    }
 }
 
 TEST_F(ClientShareControlTest, TheShareButtonAsksForTheSheet)
