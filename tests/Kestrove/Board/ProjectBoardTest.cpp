@@ -2564,5 +2564,46 @@ TEST_F(ProjectBoardFramesTest, ACardKeepsItsInkWhileItsColumnChangesWidth)
     board->setTargeted(std::nullopt);
 }
 
+// Under Reduce Motion nothing glides: what leaves the row of columns keeps its room while it fades,
+// frame by frame, so that nothing takes its place before it has faded, and then gives the room
+// back at once.
+TEST_F(ProjectBoardFramesTest, UnderReduceMotionWhatLeavesTheRowKeepsItsRoomWhileItFades)
+{
+    frames(2s);
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    // In turn: the strip the first brings goes with the second.
+    const struct {
+        const char* name;
+        std::function<QWidget*()> leaving;
+        std::function<void()> change;
+    } cases[] = {
+        {"a column hidden", [&] { return static_cast<QWidget*>(board->columnView(boardReview.id)); },
+         [&] { model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardReview.id)); }},
+        {"the hidden stages' strip as its last column is shown",
+         [&] { return board->hiddenStrip() ? board->hiddenStrip()->parentWidget() : nullptr; },
+         [&] { model->setHiddenColumns(project, app::HiddenColumnsChange::replace({})); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QPointer<QWidget> leaving(test.leaving());
+        ASSERT_TRUE(leaving);
+        const QRect stood = leaving->geometry();
+        ASSERT_GT(stood.width(), 0);
+        ASSERT_TRUE(leaving->isVisible());
+        test.change();
+        int fading = 0;
+        for (int frame = 0; frame < 20 && leaving; ++frame) {
+            frames(16ms);
+            if (!leaving) break;
+            const double opacity = drawnOpacity(*leaving);
+            if (opacity <= 0 || opacity >= 1) continue;
+            ++fading;
+            EXPECT_EQ(leaving->width(), stood.width()) << "frame " << frame;
+        }
+        EXPECT_GT(fading, 2) << "its fade is seen";
+        EXPECT_FALSE(leaving) << "it goes once it has faded";
+    }
+}
+
 } // namespace
 } // namespace kestrove::test
