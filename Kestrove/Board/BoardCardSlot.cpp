@@ -435,9 +435,9 @@ void BoardCardSlot::drawAtCardSize(QPainter& painter, const QPixmap& picture, co
     const auto spans = [](int own, int edge, int shown) {
         edge = std::clamp(edge, 0, std::min(own, shown));
         const int held = std::min(own, shown) - edge;
-        std::vector<Span> along{{0, held, 0, held}};
+        std::vector<Span> along{{0, held, 0, held, false}};
         if (shown > own && edge > 0) along.push_back({own - edge, 1, held, shown - own, true});
-        along.push_back({own - edge, edge, shown - edge, edge});
+        along.push_back({own - edge, edge, shown - edge, edge, false});
         return along;
     };
     const qreal ratio = picture.devicePixelRatio();

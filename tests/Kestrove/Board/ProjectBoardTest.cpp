@@ -2534,9 +2534,10 @@ TEST_F(ProjectBoardFramesTest, ACardKeepsItsInkWhileItsColumnChangesWidth)
             QWidget* card = board->cardView(id);
             widthBefore[id] = card->width();
             identifier[id] = seenIdentifier(rest, id);
-            if (isFramed(id))
+            if (isFramed(id)) {
                 for (const QPoint point : bodyPoints(card->size()))
                     ASSERT_EQ(qAlpha(card->grab().toImage().pixel(point)), 255) << "card " << id;
+            }
         }
         change.change();
         for (int frame = 0; frame < 20; ++frame) {
@@ -2546,10 +2547,11 @@ TEST_F(ProjectBoardFramesTest, ACardKeepsItsInkWhileItsColumnChangesWidth)
                 QWidget* card = board->cardView(id);
                 // The card's own drawing, on nothing: how opaque it is drawn.
                 const QImage drawn = card->grab().toImage();
-                if (isFramed(id))
+                if (isFramed(id)) {
                     for (const QPoint point : bodyPoints(card->size()))
                         EXPECT_EQ(qAlpha(drawn.pixel(point)), 255)
                             << "card " << id << ", frame " << frame << ", at " << point.x() << "," << point.y();
+                }
                 const QImage words = seenIdentifier(seen, id);
                 int worst = 0;
                 for (int y = 0; y < words.height(); ++y)
