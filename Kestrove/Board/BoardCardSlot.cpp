@@ -348,6 +348,7 @@ void BoardCardSlot::followWidth(int width, const Animation* animation)
     card_->setGeometry(sideRoom, 0, cardWidth(width), change.toHeight);
     layout->activate();
     change.to = restingPicture(*card_);
+    change.edges = contentMargins(*card_);
     layout->setEnabled(false);
     // Laid out where the card is on its way to, and drawn in the pictures only.
     for (QWidget* part : card_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -402,23 +403,72 @@ QPixmap BoardCardSlot::glidePicture() const
 {
     if (!widthChange_) return {};
     const auto& change = *widthChange_;
-    // The two pictures dissolve into each other at the card's size: a plain blend of the two
-    // keeps the card's frame opaque all the way.
+    // Each pixel goes from the old picture to the new one (a source drawn at an opacity mixes the
+    // two): the card's frame stays as opaque as at rest all the way, and words that stand where
+    // they stood are drawn as they are, not once over the other.
     const qreal ratio = devicePixelRatioF();
     QImage blend((QSizeF(card_->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     blend.setDevicePixelRatio(ratio);
     blend.fill(Qt::transparent);
     {
         QPainter mixing(&blend);
-        mixing.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF drawn(QPointF(0, 0), QSizeF(card_->size()));
-        mixing.setOpacity(1 - change.progress);
-        mixing.drawPixmap(drawn, change.from, QRectF(change.from.rect()));
-        mixing.setCompositionMode(QPainter::CompositionMode_Plus);
+        drawAtCardSize(mixing, change.from, change.edges, card_->size());
+        mixing.setCompositionMode(QPainter::CompositionMode_Source);
         mixing.setOpacity(change.progress);
-        mixing.drawPixmap(drawn, change.to, QRectF(change.to.rect()));
+        drawAtCardSize(mixing, change.to, change.edges, card_->size());
     }
     return QPixmap::fromImage(std::move(blend));
+}
+
+void BoardCardSlot::drawAtCardSize(QPainter& painter, const QPixmap& picture, const QMargins& edges, QSize size)
+{
+    // Along one side: what the card holds, kept from the start; the edge's first line drawn again
+    // over the room the card has beyond the picture's; then the edge, at the card's end.
+    struct Span {
+        int from = 0;
+        int length = 0;
+        int to = 0;
+        int drawn = 0;
+        // One line of device pixels, drawn again.
+        bool repeats = false;
+    };
+    const auto spans = [](int own, int edge, int shown) {
+        edge = std::clamp(edge, 0, std::min(own, shown));
+        const int held = std::min(own, shown) - edge;
+        std::vector<Span> along{{0, held, 0, held, false}};
+        if (shown > own && edge > 0) along.push_back({own - edge, 1, held, shown - own, true});
+        along.push_back({own - edge, edge, shown - edge, edge, false});
+        return along;
+    };
+    const qreal ratio = picture.devicePixelRatio();
+    const QSize own = (QSizeF(picture.size()) / ratio).toSize();
+    const auto across = spans(own.width(), edges.right(), size.width());
+    const auto down = spans(own.height(), edges.bottom(), size.height());
+    for (const Span& x : across)
+        for (const Span& y : down) {
+            if (x.drawn <= 0 || y.drawn <= 0 || x.length <= 0 || y.length <= 0) continue;
+            // Whole device pixels: a line drawn again takes no colour from its neighbours.
+            const QRectF source(x.from * ratio, y.from * ratio, x.repeats ? 1 : x.length * ratio,
+                                y.repeats ? 1 : y.length * ratio);
+            painter.drawPixmap(QRectF(x.to, y.to, x.drawn, y.drawn), picture, source);
+        }
+}
+
+QMargins BoardCardSlot::contentMargins(const QWidget& card)
+{
+    // The room around what the card holds, in its innermost layout of more than one part.
+    QMargins margins;
+    QPoint offset;
+    for (const QWidget* at = &card; at && at->layout();) {
+        const QLayout& layout = *at->layout();
+        const QRect inside = layout.contentsRect().translated(offset);
+        margins = QMargins(inside.left(), inside.top(), card.width() - inside.right() - 1,
+                           card.height() - inside.bottom() - 1);
+        QWidget* only = layout.count() == 1 ? layout.itemAt(0)->widget() : nullptr;
+        if (only) offset += only->pos();
+        at = only;
+    }
+    return margins;
 }
 
 void BoardCardSlot::resizeEvent(QResizeEvent* event)

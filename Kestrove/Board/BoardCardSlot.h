@@ -5,6 +5,7 @@
 // reaching up into the gap. The card stays the same widget while the callout comes and goes.
 
 #include <QGraphicsEffect>
+#include <QMargins>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +14,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+class QPainter;
 
 namespace kestrove::app {
 
@@ -72,6 +75,12 @@ private:
     class GlideLook;
     // The glide's picture of the card now, at the card's size.
     QPixmap glidePicture() const;
+    // Draws `picture` at `size` from the top-left, neither stretched nor squeezed: what the card
+    // holds keeps its size, cut off where the card is smaller; the frame around it, `edges` wide,
+    // stays whole at the card's edges.
+    static void drawAtCardSize(QPainter& painter, const QPixmap& picture, const QMargins& edges, QSize size);
+    // The room between `card`'s edges and what it holds, as laid out now.
+    static QMargins contentMargins(const QWidget& card);
     // The card's width in a slot `width` wide.
     static int cardWidth(int width);
     int cardHeight(int width) const;
@@ -118,6 +127,8 @@ private:
         double progress = 0;
         QPixmap from;
         QPixmap to;
+        // The room around what the card holds, the same in both pictures.
+        QMargins edges;
         // Owns the running change.
         QObject* motion = nullptr;
         // Draws the card meanwhile; the card owns it.

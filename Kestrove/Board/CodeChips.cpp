@@ -69,7 +69,7 @@ CodeChip::CodeChip(std::string symbol, std::string label, std::string actionSymb
                    std::optional<std::string> confirmation, std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent), symbol_(std::move(symbol)), label_(std::move(label)),
       actionSymbol_(std::move(actionSymbol)), confirmation_(std::move(confirmation)), action_(std::move(action)),
-      confirmationLevel_(confirmation_ ? 1 : 0)
+      confirmationLevel_(confirmation_ ? 1 : 0), drawnConfirmation_(confirmation_)
 {
     new FocusMarkOver(*this, 6);
     setAttribute(Qt::WA_Hover);
@@ -97,19 +97,26 @@ void CodeChip::setConfirmation(std::optional<std::string> confirmation)
     if (confirmation == confirmation_) return;
     const bool shows = confirmation.has_value();
     confirmation_ = std::move(confirmation);
+    if (shows) drawnConfirmation_ = confirmation_;
     showWords();
-    ease(*confirmationMotion_, &CodeChip::confirmationLevel_, shows ? 1 : 0);
+    QPointer<CodeChip> self(this);
+    ease(*confirmationMotion_, &CodeChip::confirmationLevel_, shows ? 1 : 0, [self] {
+        if (self && !self->confirmation_) self->drawnConfirmation_.reset();
+    });
 }
 
-void CodeChip::ease(QObject& owner, double CodeChip::*level, double to)
+void CodeChip::ease(QObject& owner, double CodeChip::*level, double to, std::function<void()> done)
 {
     QPointer<CodeChip> self(this);
     stopAnimations(owner);
-    animate(&owner, motion(Animation::gentle(), reducesMotion()), 0, this->*level, to, [self, level](double value) {
-        if (!self) return;
-        self->*level = value;
-        self->update();
-    });
+    animate(
+        &owner, motion(Animation::gentle(), reducesMotion()), 0, this->*level, to,
+        [self, level](double value) {
+            if (!self) return;
+            self->*level = value;
+            self->update();
+        },
+        std::move(done));
 }
 
 double CodeChip::labelWidth() const
@@ -181,9 +188,9 @@ void CodeChip::paintEvent(QPaintEvent*)
     drawSymbol(painter, actionSymbol_, QRectF(x, mid - codeChipActionSize / 2, codeChipActionSize, codeChipActionSize),
                codeChipMix(resolve(P::text2, *this), resolve(P::text1, *this), level), 1.3);
 
-    if (confirmationLevel_ <= 0 || !confirmation_) return;
+    if (confirmationLevel_ <= 0 || !drawnConfirmation_) return;
     painter.setOpacity(confirmationLevel_);
-    const QString text = qt(*confirmation_);
+    const QString text = qt(*drawnConfirmation_);
     const double textWidth = QFontMetricsF(codeChipFont()).horizontalAdvance(text);
     const double total = codeChipCheckSize + spacing + textWidth;
     double start = (frame.width() - total) / 2;

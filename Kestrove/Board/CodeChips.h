@@ -64,8 +64,8 @@ private:
     // Its text is the words it shows, as a button's is: what a step that holds it reads of it.
     void showWords();
     // Eases `level` to `to` on the settle motion, from where it stands, taking over from the last
-    // change that `owner` ran.
-    void ease(QObject& owner, double CodeChip::*level, double to);
+    // change that `owner` ran; `done` runs when it gets there.
+    void ease(QObject& owner, double CodeChip::*level, double to, std::function<void()> done = {});
 
     bool hovering_ = false;
     // The hover and the confirmation each ease on a motion of its own, from where the last one
@@ -74,6 +74,8 @@ private:
     QObject* hoverMotion_ = nullptr;
     double confirmationLevel_ = 0;
     QObject* confirmationMotion_ = nullptr;
+    // The confirmation's words as drawn: a confirmation that ended stays drawn as it fades out.
+    std::optional<std::string> drawnConfirmation_;
 };
 
 class BranchButton final : public CodeChip {

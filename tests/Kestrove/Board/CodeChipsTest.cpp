@@ -5,18 +5,22 @@
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QImage>
 #include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace kestrove::test {
 namespace {
@@ -109,6 +113,39 @@ TEST_F(CodeChipView, TheHoverEasesOnTheSettleMotionAndTurnsBackFromWhereItStood)
         EXPECT_EQ(chip->hoverLevel(), 0);
         delete chip;
     }
+}
+
+// How much the chip's words and symbols stand out from its fill, inside its border.
+double codeChipInk(QWidget& chip)
+{
+    const QImage picture = chip.grab().toImage();
+    const int fill = qGray(picture.pixel(3, 3));
+    double ink = 0;
+    for (int y = 3; y < picture.height() - 3; ++y)
+        for (int x = 3; x < picture.width() - 3; ++x) ink += std::abs(qGray(picture.pixel(x, y)) - fill);
+    return ink;
+}
+
+// Frame by frame, "Copied" fades back into the branch name: no frame shows the chip empty.
+TEST_F(CodeChipView, TheConfirmationFadesOutAsTheNameFadesIn)
+{
+    AnimationClock clock{*executor};
+    auto* chip = new app::BranchButton("kes-41-platform-signs", &host);
+    host.show();
+    QApplication::processEvents();
+    const double named = codeChipInk(*chip);
+    QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+    for (int frame = 0; frame < 40; ++frame) playFrame(*executor, clock, std::chrono::milliseconds(16));
+    const double confirmed = codeChipInk(*chip);
+    ASSERT_GT(confirmed, 0);
+    for (int frame = 0; frame < 200 && chip->copied(); ++frame)
+        playFrame(*executor, clock, std::chrono::milliseconds(16));
+    ASSERT_FALSE(chip->copied());
+    for (int frame = 0; frame < 24; ++frame) {
+        EXPECT_GT(codeChipInk(*chip), 0.5 * std::min(named, confirmed)) << "frame " << frame;
+        playFrame(*executor, clock, std::chrono::milliseconds(16));
+    }
+    EXPECT_NEAR(codeChipInk(*chip), named, 0.01 * named);
 }
 
 TEST_F(CodeChipView, ALongBranchNameIsCutInTheMiddleAndTheHelpKeepsItWhole)

@@ -2483,5 +2483,129 @@ TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeigh
     EXPECT_EQ(card->size(), card->parentWidget()->size() - QSize(2 * app::BoardCardSlot::sideRoom, 0));
 }
 
+// A card whose column changes width keeps its ink frame by frame: its body is as opaque as at rest
+// at its corners, and its identifier stands as drawn at rest, neither faded nor stretched.
+TEST_F(ProjectBoardFramesTest, ACardKeepsItsInkWhileItsColumnChangesWidth)
+{
+    auto changed = tasks;
+    for (auto& task : changed)
+        if (task.id == 1) task.title = "Move the nightly export onto the new storage layer and keep the old path as a fallback";
+    tasks = changed;
+    board->setInputs(project, changed);
+    frames(2s);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"a column hidden", [&] { model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardReview.id)); }},
+        {"the column shown again", [&] { model->setHiddenColumns(project, app::HiddenColumnsChange::replace({})); }},
+        {"the slim column widened by a drag", [&] { board->setTargeted(boardReady.id); }},
+    };
+    // Task cards, then a complete row, which draws no frame.
+    const std::vector<std::int64_t> watched{1, 2, 4, 6};
+    const auto isFramed = [&](std::int64_t id) { return dynamic_cast<app::TaskCard*>(board->cardView(id)) != nullptr; };
+    // Inside the frame, within the padding around what the card holds, at its four corners.
+    const auto bodyPoints = [](QSize card) {
+        const int left = app::TaskCard::marginX + 8;
+        const int right = card.width() - left - 1;
+        const int top = app::TaskCard::marginTop + 5;
+        const int bottom = card.height() - app::TaskCard::marginBottom - 6;
+        return std::vector<QPoint>{{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+    };
+    const auto identifierArea = [&](std::int64_t id) {
+        const QMargins inset = isFramed(id) ? QMargins(app::TaskCard::marginX + 12, app::TaskCard::marginTop + 12, 0, 0)
+                                            : board->cardView(id)->layout()->contentsMargins();
+        return QRect(QPoint(inset.left(), inset.top()), QSize(26, 10));
+    };
+    const auto apart = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                         std::abs(qAlpha(a) - qAlpha(b))});
+    };
+    // As the board shows it, over the column's ground.
+    const auto seenIdentifier = [&](const QImage& seen, std::int64_t id) {
+        return seen.copy(identifierArea(id).translated(drawnPart(*board->cardView(id)).drawn.topLeft()));
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        std::map<std::int64_t, QImage> identifier;
+        std::map<std::int64_t, int> widthBefore;
+        const QImage rest = board->grab().toImage();
+        for (const std::int64_t id : watched) {
+            QWidget* card = board->cardView(id);
+            widthBefore[id] = card->width();
+            identifier[id] = seenIdentifier(rest, id);
+            if (isFramed(id)) {
+                for (const QPoint point : bodyPoints(card->size()))
+                    ASSERT_EQ(qAlpha(card->grab().toImage().pixel(point)), 255) << "card " << id;
+            }
+        }
+        change.change();
+        for (int frame = 0; frame < 20; ++frame) {
+            frames(16ms);
+            const QImage seen = board->grab().toImage();
+            for (const std::int64_t id : watched) {
+                QWidget* card = board->cardView(id);
+                // The card's own drawing, on nothing: how opaque it is drawn.
+                const QImage drawn = card->grab().toImage();
+                if (isFramed(id)) {
+                    for (const QPoint point : bodyPoints(card->size()))
+                        EXPECT_EQ(qAlpha(drawn.pixel(point)), 255)
+                            << "card " << id << ", frame " << frame << ", at " << point.x() << "," << point.y();
+                }
+                const QImage words = seenIdentifier(seen, id);
+                int worst = 0;
+                for (int y = 0; y < words.height(); ++y)
+                    for (int x = 0; x < words.width(); ++x)
+                        worst = std::max(worst, apart(words.pixel(x, y), identifier[id].pixel(x, y)));
+                EXPECT_LE(worst, 8) << "card " << id << ", frame " << frame << ": its identifier";
+            }
+        }
+        for (const std::int64_t id : watched)
+            EXPECT_GT(std::abs(board->cardView(id)->width() - widthBefore[id]), 20) << "card " << id;
+    }
+    board->setTargeted(std::nullopt);
+}
+
+// Under Reduce Motion nothing glides: what leaves the row of columns keeps its room while it fades,
+// frame by frame, so that nothing takes its place before it has faded, and then gives the room
+// back at once.
+TEST_F(ProjectBoardFramesTest, UnderReduceMotionWhatLeavesTheRowKeepsItsRoomWhileItFades)
+{
+    frames(2s);
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    // In turn: the strip the first brings goes with the second.
+    const struct {
+        const char* name;
+        std::function<QWidget*()> leaving;
+        std::function<void()> change;
+    } cases[] = {
+        {"a column hidden", [&] { return static_cast<QWidget*>(board->columnView(boardReview.id)); },
+         [&] { model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardReview.id)); }},
+        {"the hidden stages' strip as its last column is shown",
+         [&] { return board->hiddenStrip() ? board->hiddenStrip()->parentWidget() : nullptr; },
+         [&] { model->setHiddenColumns(project, app::HiddenColumnsChange::replace({})); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QPointer<QWidget> leaving(test.leaving());
+        ASSERT_TRUE(leaving);
+        const QRect stood = leaving->geometry();
+        ASSERT_GT(stood.width(), 0);
+        ASSERT_TRUE(leaving->isVisible());
+        test.change();
+        int fading = 0;
+        for (int frame = 0; frame < 20 && leaving; ++frame) {
+            frames(16ms);
+            if (!leaving) break;
+            const double opacity = drawnOpacity(*leaving);
+            if (opacity <= 0 || opacity >= 1) continue;
+            ++fading;
+            EXPECT_EQ(leaving->width(), stood.width()) << "frame " << frame;
+        }
+        EXPECT_GT(fading, 2) << "its fade is seen";
+        EXPECT_FALSE(leaving) << "it goes once it has faded";
+    }
+}
+
 } // namespace
 } // namespace kestrove::test
