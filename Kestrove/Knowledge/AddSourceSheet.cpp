@@ -20,6 +20,7 @@
 #include "Kestrove/Knowledge/SourceBadge.h"
 #include "Kestrove/Knowledge/SourceKindSymbol.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/Presentation.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -91,7 +92,8 @@ public:
         setListed(false);
     }
 
-    // Files are listed above: a slim box; none: the tall recessed one.
+    // Files are listed above: a slim box; none: the tall recessed one. Shown, the two looks
+    // cross-fade on the sheet's curve while the height follows it.
     void setListed(bool listed)
     {
         listed_ = listed;
@@ -99,7 +101,19 @@ public:
         setText(qt(text));
         setAccessibleName(qt(text));
         setFixedHeight(listed ? 42 : 120);
-        update();
+        const double target = listed ? 1 : 0;
+        stopAnimations(*fade_);
+        if (!isVisible()) {
+            look_ = target;
+            update();
+            return;
+        }
+        QPointer<ChooseBox> guarded(this);
+        animate(fade_, motion(Animation::brisk(), reducesMotion()), 0, look_, target, [guarded](double value) {
+            if (!guarded) return;
+            guarded->look_ = value;
+            guarded->update();
+        });
     }
     bool listed() const noexcept { return listed_; }
 
@@ -114,7 +128,11 @@ protected:
         const QRectF area(rect());
         QPainterPath shape;
         shape.addRoundedRect(area, 8, 8);
-        if (!listed_) painter.fillPath(shape, resolve(P::sunken, *this));
+        if (look_ < 1) {
+            QColor fill = resolve(P::sunken, *this);
+            fill.setAlphaF(static_cast<float>(fill.alphaF() * (1 - look_)));
+            painter.fillPath(shape, fill);
+        }
         if (underMouse() || isDown()) painter.fillPath(shape, resolve(isDown() ? P::pressed : P::hover, *this));
         // Dashes 5 long with gaps of 4, 1.5 wide, drawn inside the edge.
         QPen dashed(resolve(hasFocus() ? P::focus : P::line, *this), 1.5);
@@ -123,22 +141,34 @@ protected:
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(area.adjusted(0.75, 0.75, -0.75, -0.75), 7.25, 7.25);
 
-        const double symbolSize = listed_ ? 11 : 18;
-        const QFont font = systemFont(12, QFont::Medium);
-        const double words = QFontMetricsF(font).horizontalAdvance(text());
-        const double total = symbolSize + 8 + words;
-        const double left = (width() - total) / 2;
-        const QColor ink = resolve(P::text2, *this);
-        drawSymbol(painter, listed_ ? "plus" : "arrow.up.doc",
-                   QRectF(left, (height() - symbolSize) / 2, symbolSize, symbolSize), ink, 1.15);
-        painter.setFont(font);
-        painter.setPen(ink);
-        painter.drawText(QRectF(left + symbolSize + 8, 0, words + 2, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         text());
+        if (look_ < 1) drawFace(painter, false, 1 - look_);
+        if (look_ > 0) drawFace(painter, true, look_);
     }
 
 private:
+    // The symbol and words of one look, centred in the box as it stands.
+    void drawFace(QPainter& painter, bool listed, double opacity) const
+    {
+        const QString words = qt(listed ? KnowledgeWords::dropMore : KnowledgeWords::dropOrChoose);
+        const double symbolSize = listed ? 11 : 18;
+        const QFont font = systemFont(12, QFont::Medium);
+        const double advance = QFontMetricsF(font).horizontalAdvance(words);
+        const double left = (width() - (symbolSize + 8 + advance)) / 2;
+        const QColor ink = resolve(P::text2, *this);
+        painter.setOpacity(opacity);
+        drawSymbol(painter, listed ? "plus" : "arrow.up.doc",
+                   QRectF(left, (height() - symbolSize) / 2, symbolSize, symbolSize), ink, 1.15);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(QRectF(left + symbolSize + 8, 0, advance + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, words);
+        painter.setOpacity(1);
+    }
+
     bool listed_ = false;
+    // 0 the tall look, 1 the slim one; between, the two cross-fade.
+    double look_ = 0;
+    // Owns the cross-fade, so a change that follows takes over from where it stands.
+    QObject* fade_ = new QObject(this);
 };
 
 // ---- The drop outline ----------------------------------------------------------------------------

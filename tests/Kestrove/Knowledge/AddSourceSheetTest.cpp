@@ -28,9 +28,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QImage>
 #include <QPointer>
 #include <QTest>
 #include <QUrl>
+
+#include <cstdlib>
 
 namespace kestrove::test {
 namespace {
@@ -482,6 +485,45 @@ TEST_F(AddSourceSheetTest, TheSheetTakesEachChangesHeightOnTheCurveAndNothingInI
         if (std::string_view(name) == "files come") EXPECT_GT(sheet->height(), before) << name;
     }
     EXPECT_EQ(sheet->height(), empty);
+}
+
+// The choose-files box's fill fades between its looks as its height follows the curve, frame by
+// frame: neither look is seen at the other's height.
+TEST_F(AddSourceSheetTest, TheChooseBoxFadesItsFillAsItsHeightFollowsTheCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    show(AddSourceMode::files);
+    auto& box = *sheet->chooseBox();
+    struct Seen {
+        int height;
+        int fill;
+    };
+    // The fill's grey level at the left of the box, clear of its outline and words, as drawn.
+    const auto seen = [&box] {
+        const QRect drawn = drawnPart(box).drawn;
+        const QImage window = box.window()->grab().toImage();
+        const qreal ratio = window.devicePixelRatio();
+        const QPoint at(drawn.left() + 16, drawn.center().y());
+        return Seen{box.height(), qGray(window.pixel((QPointF(at) * ratio).toPoint()))};
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"files come", [this] { files->append({pendingFile("a.md")}); }},
+        {"every file goes", [this] { files->clear(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        std::vector<Seen> frames;
+        watchChange(*sheet, *executor, change, [&] { frames.push_back(seen()); });
+        ASSERT_GE(frames.size(), 3U) << name;
+        const Seen first = frames.front();
+        const Seen last = frames.back();
+        ASSERT_NE(first.height, last.height) << name;
+        ASSERT_GT(std::abs(first.fill - last.fill), 4) << name;
+        for (const Seen& frame : frames) {
+            const double grown = double(frame.height - first.height) / (last.height - first.height);
+            const double faded = double(frame.fill - first.fill) / (last.fill - first.fill);
+            EXPECT_NEAR(faded, grown, 0.2) << name << ": " << frame.height << " high, grey " << frame.fill;
+        }
+    }
 }
 
 // A part that takes another height by itself, outside any change of the sheet's, takes the sheet's
