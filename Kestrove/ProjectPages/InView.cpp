@@ -1,11 +1,31 @@
 #include "Kestrove/ProjectPages/InView.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace kestrove::app {
+
+namespace {
+
+// Views asked to measure in one turn of the event loop are measured together in reading order,
+// so cards that come into view together are reported top first, however they were made.
+std::vector<QPointer<InView>>& inViewsToMeasure()
+{
+    static std::vector<QPointer<InView>> pending;
+    return pending;
+}
+
+QPoint inViewReadingPlace(const QWidget& view)
+{
+    return view.mapTo(view.window(), QPoint(0, 0));
+}
+
+} // namespace
 
 InView::InView(QWidget& view, std::function<void(bool)> report)
     : QObject(&view), view_(view), report_(std::move(report))
@@ -88,8 +108,25 @@ void InView::measureSoon()
 {
     if (measuring_) return;
     measuring_ = true;
-    // After the layouts that the same change set off have placed the view.
-    QMetaObject::invokeMethod(this, &InView::measure, Qt::QueuedConnection);
+    std::vector<QPointer<InView>>& pending = inViewsToMeasure();
+    pending.emplace_back(this);
+    if (pending.size() > 1) return;
+    // After the layouts that the same change set off have placed the views.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), &InView::measureThoseAsked, Qt::QueuedConnection);
+}
+
+void InView::measureThoseAsked()
+{
+    std::vector<QPointer<InView>> asked;
+    asked.swap(inViewsToMeasure());
+    std::erase_if(asked, [](const QPointer<InView>& view) { return view.isNull(); });
+    std::stable_sort(asked.begin(), asked.end(), [](const QPointer<InView>& a, const QPointer<InView>& b) {
+        const QPoint at = inViewReadingPlace(a->view_), bt = inViewReadingPlace(b->view_);
+        return at.y() != bt.y() ? at.y() < bt.y() : at.x() < bt.x();
+    });
+    for (const QPointer<InView>& view : asked)
+        if (view && view->measuring_) view->measure();
 }
 
 void InView::measure()

@@ -41,6 +41,7 @@ private:
     void attach();
     void detach();
     void measureSoon();
+    static void measureThoseAsked();
 
     QWidget& view_;
     std::function<void(bool)> report_;

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
 namespace kestrove::app {
 namespace {
@@ -300,6 +301,35 @@ TEST(InView, ReportsOnShowingAndWhenScrollingCrossesSixtyPercent)
     view->show();
     settle();
     EXPECT_EQ(reports, (std::vector<bool>{false, true, false, true})) << "each showing reports afresh";
+}
+
+TEST(InView, ViewsThatComeIntoViewTogetherAreReportedTopFirst)
+{
+    // Cards stagger their turns in the order they are reported, so a page read top down must turn
+    // top down whichever card was made first.
+    QScrollArea area;
+    area.resize(300, 300);
+    area.setFrameShape(QFrame::NoFrame);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setFixedSize(300, 2000);
+    area.setWidget(content);
+    std::vector<std::pair<int, bool>> reports;
+    const int tops[] = {700, 500, 600};
+    for (int top : tops) {
+        auto* view = new QWidget(content);
+        view->setGeometry(0, top, 300, 80);
+        new InView(*view, [&reports, top](bool visible) { reports.emplace_back(top, visible); });
+    }
+
+    const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); };
+    area.show();
+    settle();
+    reports.clear();
+    area.verticalScrollBar()->setValue(480);
+    settle();
+    EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{{500, true}, {600, true}, {700, true}}));
 }
 
 TEST(InView, AViewOutsideAnyScrollAreaHearsNothing)
