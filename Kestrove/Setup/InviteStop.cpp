@@ -462,6 +462,17 @@ void InviteStop::addRow()
 void InviteStop::removeRow(std::int64_t rowId)
 {
     std::erase_if(rows_, [rowId](const InviteRow& row) { return row.id == rowId; });
+    // The row left alone shows no remove button to take the keyboard over, so the keyboard goes
+    // straight to its address, once, rather than to a button about to hide and on by Tab.
+    if (rows_.size() == 1) {
+        const auto viewOf = [this](std::int64_t id) {
+            const auto found = std::find_if(rowViews_.begin(), rowViews_.end(), [id](const auto& view) { return view->id == id; });
+            return found == rowViews_.end() ? nullptr : found->get();
+        };
+        RowView* going = viewOf(rowId);
+        RowView* staying = viewOf(rows_.front().id);
+        if (going && staying) handOnFocus(*going->line, {staying->field});
+    }
     placeRowsMoving();
 }
 

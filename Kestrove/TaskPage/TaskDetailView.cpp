@@ -763,7 +763,8 @@ void TaskDetailView::applyInspector()
     if (column.target() != inspectorShown()) {
         // The keyboard in an inspector that leaves is the page's at once, not the sliding column's
         // until it has gone.
-        if (!inspectorShown()) handOnFocus(column, {scroll_, previewScroll_});
+        // The page's first control rather than its pane: a pane is heard as nothing of what it holds.
+        if (!inspectorShown()) handOnFocus(column, {firstControlIn(*scroll_), scroll_, previewScroll_});
         if (toggled && isVisible()) {
             column.slide(inspectorShown());
         } else {

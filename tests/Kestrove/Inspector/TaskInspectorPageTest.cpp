@@ -111,7 +111,9 @@ TEST_F(TaskInspectorPageTest, TheKeyboardInALeavingInspectorGoesToThePageAtOnce)
         QWidget* now = QApplication::focusWidget();
         ASSERT_NE(now, nullptr);
         EXPECT_FALSE(page->inspectorColumn()->isAncestorOf(now)) << now->objectName().toStdString();
-        EXPECT_TRUE(now == page->scrollArea() || page->scrollArea()->isAncestorOf(now)) << now->objectName().toStdString();
+        // The page's first control, not its scrolling pane, which is heard as a pane and nothing more.
+        EXPECT_EQ(now, app::firstControlIn(*page->scrollArea())) << now->metaObject()->className();
+        EXPECT_TRUE(page->scrollArea()->isAncestorOf(now)) << now->metaObject()->className();
         settle(animations);
         model->setIsInspectorPresented(true);
         settle(animations);

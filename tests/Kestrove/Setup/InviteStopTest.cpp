@@ -16,6 +16,7 @@
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
@@ -103,6 +104,21 @@ TEST(InviteStopModel, TheOutcomeKeepsRowOrderAndLeavesFailedAndBlankRows)
     EXPECT_EQ(none.rows, full);
 }
 
+// Every widget the focus comes to while it is watched.
+class InviteStopFocusIns final : public QObject {
+public:
+    InviteStopFocusIns() { qApp->installEventFilter(this); }
+    ~InviteStopFocusIns() override { qApp->removeEventFilter(this); }
+    std::vector<QObject*> came;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) came.push_back(watched);
+        return false;
+    }
+};
+
 class InviteStopTest : public AppModelTest {
 protected:
     QtMessageGuard qtMessages;
@@ -184,6 +200,41 @@ TEST_F(InviteStopTest, RowsAreAddedAndRemovedAndOnlyFilledOnesCount)
     EXPECT_EQ(stop->rows().front().email, "");
     EXPECT_FALSE(stop->removeButton(0)->isVisible());
     EXPECT_FALSE(stop->sendButton()->isEnabled());
+}
+
+// Removing the next-to-last row leaves a row with no remove button: the keyboard goes once, to the
+// address that stays, marked only where a key removed the row.
+TEST_F(InviteStopTest, TheKeyboardInTheRowThatGoesMovesOnceToTheAddressLeft)
+{
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "by key" : "by click");
+        auto* stop = showStop();
+        stop->show(); // the host is already shown the second time round
+        run();
+        type(*stop, 0, QStringLiteral("ana@example.com"));
+        stop->addRow();
+        run();
+        type(*stop, 1, QStringLiteral("ben@example.com"));
+        auto* remove = static_cast<QAbstractButton*>(stop->removeButton(1));
+        ASSERT_TRUE(keyboardTo(*remove));
+        if (!byKey) {
+            remove->clearFocus();
+            remove->setFocus(Qt::MouseFocusReason);
+        }
+        // What a screen reader is told of follows every focus that comes, each a new element heard.
+        InviteStopFocusIns watch;
+        if (byKey)
+            QTest::keyClick(remove, Qt::Key_Space);
+        else
+            QTest::mouseClick(remove, Qt::LeftButton);
+        run();
+        ASSERT_EQ(stop->rows().size(), 1u);
+        QWidget* address = stop->emailField(0)->lineEdit();
+        EXPECT_EQ(QApplication::focusWidget(), address);
+        EXPECT_EQ(app::keyboardBroughtFocus(), byKey);
+        EXPECT_EQ(watch.came, std::vector<QObject*>{address}) << "the keyboard goes once, straight to the address";
+        delete stop;
+    }
 }
 
 // A row that comes or goes makes or gives back its room on the curve: the code block below and the
