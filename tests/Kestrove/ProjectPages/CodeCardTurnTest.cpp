@@ -252,6 +252,19 @@ TEST_F(CodeCardKeyTest, KeysTellStoresApartEvenWhenANewStoreTakesTheMemoryOfAGon
 
 // ---- Visibility ----------------------------------------------------------------------------------
 
+// A 300-point square scroll area without frame or scroll bars over content 2000 points tall; the content.
+QWidget* tallScrollContent(QScrollArea& area)
+{
+    area.resize(300, 300);
+    area.setFrameShape(QFrame::NoFrame);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setFixedSize(300, 2000);
+    area.setWidget(content);
+    return content;
+}
+
 TEST(InView, TheVisibleFractionIsTheShareOfTheViewInsideTheViewport)
 {
     const QRectF viewport(0, 0, 400, 300);
@@ -270,15 +283,9 @@ TEST(InView, TheVisibleFractionIsTheShareOfTheViewInsideTheViewport)
 TEST(InView, ReportsOnShowingAndWhenScrollingCrossesSixtyPercent)
 {
     QScrollArea area;
-    area.resize(300, 300);
-    area.setFrameShape(QFrame::NoFrame);
-    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setFixedSize(300, 2000);
+    QWidget* content = tallScrollContent(area);
     auto* view = new QWidget(content);
     view->setGeometry(0, 500, 300, 100);
-    area.setWidget(content);
     std::vector<bool> reports;
     new InView(*view, [&](bool visible) { reports.push_back(visible); });
 
@@ -308,13 +315,7 @@ TEST(InView, ViewsThatComeIntoViewTogetherAreReportedTopFirst)
     // Cards stagger their turns in the order they are reported, so a page read top down must turn
     // top down whichever card was made first.
     QScrollArea area;
-    area.resize(300, 300);
-    area.setFrameShape(QFrame::NoFrame);
-    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setFixedSize(300, 2000);
-    area.setWidget(content);
+    QWidget* content = tallScrollContent(area);
     std::vector<std::pair<int, bool>> reports;
     const int tops[] = {700, 500, 600};
     for (int top : tops) {
