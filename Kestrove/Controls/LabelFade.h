@@ -25,6 +25,9 @@ struct LabelFade {
     // The symbols drawn with the label fading out.
     std::string fromLeadingSymbol;
     std::string fromTrailingSymbol;
+    // The room the label fading out was cut to: it fades as it was drawn, not cut anew to the room
+    // of the one that comes.
+    double fromRoom = 0;
 };
 
 // Sets `button`'s text to `text`, the old label fading out as the new one fades in on `animation`

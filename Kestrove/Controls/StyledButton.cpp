@@ -57,7 +57,8 @@ void crossFadeLabel(StyledButton& button, const QString& text, const Animation& 
 
 void crossFadeFace(StyledButton& button, const std::function<void()>& change, const Animation& animation)
 {
-    const LabelFade was{button.text(), leadingRoomOf(button), 0, button.leadingSymbol(), button.trailingSymbol()};
+    const LabelFade was{button.text(), leadingRoomOf(button), 0, button.leadingSymbol(), button.trailingSymbol(),
+                        button.labelRoom()};
     change();
     if (button.text() == was.from && button.leadingSymbol() == was.fromLeadingSymbol &&
         button.trailingSymbol() == was.fromTrailingSymbol)
@@ -224,6 +225,13 @@ void StyledButton::setTrailingSymbolLook(double spacing, double opacity, double 
     update();
 }
 
+double StyledButton::labelRoom() const
+{
+    // Cut to the width the button ends at: one that glides wider shows its new words whole on the
+    // way, never cut anew on each frame.
+    return LayoutMotion::endSizeOf(*this).width() - 2 * controlMetrics(body_.size).padding;
+}
+
 QSize StyledButton::minimumSizeHint() const
 {
     return sizeHint();
@@ -240,13 +248,11 @@ void StyledButton::paintEvent(QPaintEvent*)
 
     const QRectF inner = bounds.adjusted(metrics.padding, 0, -metrics.padding, 0);
     const QColor ink = resolve(look.ink, *this);
-    // Cut to the width the button ends at: one that glides wider shows its new words whole on the
-    // way, never cut anew on each frame.
-    const double room = LayoutMotion::endSizeOf(*this).width() - 2 * metrics.padding;
-    // Each label is laid out on its own, with its own symbols, so one fading out stays where it
-    // stood. A leading view stands first in the row, in the room `leading` leaves for it.
+    // Each label is laid out on its own, with its own symbols and in its own room, so one fading
+    // out stays as it stood. A leading view stands first in the row, in the room `leading` leaves
+    // for it.
     const auto drawRow = [&](const QString& full, const std::string& leadingSymbol, const std::string& trailingSymbol,
-                             double opacity, double leading) {
+                             double opacity, double leading, double room) {
         painter.save();
         painter.setOpacity(look.opacity * opacity);
         const bool hasIcon = !icon().isNull() || !leadingSymbol.empty();
@@ -286,9 +292,10 @@ void StyledButton::paintEvent(QPaintEvent*)
     };
     const auto fading = labelFadeOf(*this);
     if (fading)
-        drawRow(fading->from, fading->fromLeadingSymbol, fading->fromTrailingSymbol, 1 - fading->progress, fading->fromLeading);
+        drawRow(fading->from, fading->fromLeadingSymbol, fading->fromTrailingSymbol, 1 - fading->progress, fading->fromLeading,
+                fading->fromRoom);
     const double leading = leadingRoomOf(*this);
-    const double start = drawRow(shownText(), leadingSymbol_, trailingSymbol_, fading ? fading->progress : 1, leading);
+    const double start = drawRow(shownText(), leadingSymbol_, trailingSymbol_, fading ? fading->progress : 1, leading, labelRoom());
     // The leading view stands where the row drawn now leaves its room.
     if (QWidget* view = leading > 0 ? leadingViewOf(*this) : nullptr) {
         const QPoint at(static_cast<int>(std::round(start)), static_cast<int>(std::round((height() - view->height()) / 2.0)));

@@ -305,6 +305,29 @@ TEST_F(StyledButtonWidget, ASymbolThatChangesWithTheWordsCrossFadesWithThem)
     }
 }
 
+// Words that fade out of a button that narrows to its new ones fade as they were drawn, whole, not
+// cut anew to the room of the words that come ("More" turning into "M…" as "Less" comes).
+TEST_F(StyledButtonWidget, WordsFadingOutOfANarrowerButtonStayWhole)
+{
+    auto* line = new QHBoxLayout(&window);
+    line->addStretch(1);
+    auto* button = new StyledButton(GhostButtonStyle{}, &window);
+    button->setText(QStringLiteral("Show everything"));
+    line->addWidget(button);
+    window.resize(320, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const auto whole = paintedWordRuns(*button);
+    ASSERT_EQ(whole.size(), 1U);
+    crossFadeLabel(*button, QStringLiteral("Less"), Animation::standard());
+    QApplication::processEvents();
+    ASSERT_LT(button->width(), whole.front());
+    const auto painted = paintedWordRuns(*button);
+    ASSERT_EQ(painted.size(), 2U) << "the old words and the new";
+    EXPECT_NEAR(painted.front(), whole.front(), 0.5);
+}
+
 TEST_F(StyledButtonWidget, TheRoundedBodyIsTheHitArea)
 {
     auto* button = new StyledButton(GhostButtonStyle{ControlSize::large}, &window);
