@@ -72,6 +72,16 @@ protected:
             inbox.items.push_back(briefInboxItem("item-" + std::to_string(index), InboxKind::clientRequest, std::nullopt));
         model->store()->setReceivedInbox(inbox);
     }
+    // Three items wait on the user and one Project has two Tasks in review.
+    void waitingAndInReview()
+    {
+        waiting(3);
+        Overview overview;
+        overview.projects.resize(1);
+        overview.projects[0].id = 7;
+        model->store()->setOverview(overview);
+        model->store()->setTaskLists({{7, {overviewTask(3, StageCategory::review), overviewTask(5, StageCategory::review)}}});
+    }
     static void clickMiddle(QWidget* widget)
     {
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
@@ -403,12 +413,7 @@ TEST_F(FocusPanelView, AChangeOfFocusCrossFadesTheTitleAndMovesWhatFollowsOnTheC
 {
     app::ManualReduceMotion still(false, QApplication::instance());
     app::setMotionExecutor(*window, executor);
-    waiting(3);
-    Overview overview;
-    overview.projects.resize(1);
-    overview.projects[0].id = 7;
-    model->store()->setOverview(overview);
-    model->store()->setTaskLists({{7, {overviewTask(3, StageCategory::review), overviewTask(5, StageCategory::review)}}});
+    waitingAndInReview();
     auto* shown = panel(OverviewSignal::decisions);
     auto* follows = new QWidget(window.get());
     follows->setFixedHeight(30);
@@ -443,12 +448,7 @@ TEST_F(FocusPanelView, AChangeOfFocusCrossFadesTheTitleAndMovesWhatFollowsOnTheC
 TEST_F(FocusPanelView, TheCountCrossFadesToItsNewNumberAsTheFocusMoves)
 {
     app::setMotionExecutor(*window, executor);
-    waiting(3);
-    Overview overview;
-    overview.projects.resize(1);
-    overview.projects[0].id = 7;
-    model->store()->setOverview(overview);
-    model->store()->setTaskLists({{7, {overviewTask(3, StageCategory::review), overviewTask(5, StageCategory::review)}}});
+    waitingAndInReview();
     auto* shown = panel(OverviewSignal::decisions);
     QApplication::sendPostedEvents();
     for (const bool reduced : {false, true}) {
