@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -805,37 +806,43 @@ HiddenStrip::HiddenStrip(const HiddenStripInput& input, HiddenStageDrag drag, Hi
     footStack->addWidget(showAll, 0, Qt::AlignLeft);
     stack->addWidget(foot_);
     stack->addStretch(1);
+    // Rows come and go as the board's hidden columns change, on that change's curve: the foot
+    // glides to where the rows end.
+    motion_ = new LayoutMotion(*this, {2});
     apply(input);
 }
 
 void HiddenStrip::apply(const HiddenStripInput& input)
 {
     auto models = hiddenRows(input.stages, input.tasks, input.inboxTaskIds, input.omittedComplete);
-    std::map<std::int64_t, HiddenRow*> byStage;
-    for (auto* row : rows_) byStage[row->row().stage.id] = row;
-    std::vector<HiddenRow*> next;
-    for (auto& model : models) {
-        const auto found = byStage.find(model.stage.id);
-        if (found != byStage.end()) {
-            found->second->apply(std::move(model), input.acceptsDrops);
-            next.push_back(found->second);
-            byStage.erase(found);
-        } else {
-            next.push_back(new HiddenRow(std::move(model), input.acceptsDrops, drag_, actions_, executor_, rowsBox_));
+    motion_->play(Animation::standard(), [&] {
+        std::map<std::int64_t, HiddenRow*> byStage;
+        for (auto* row : rows_) byStage[row->row().stage.id] = row;
+        std::vector<HiddenRow*> next;
+        for (auto& model : models) {
+            const auto found = byStage.find(model.stage.id);
+            if (found != byStage.end()) {
+                found->second->apply(std::move(model), input.acceptsDrops);
+                next.push_back(found->second);
+                byStage.erase(found);
+            } else {
+                next.push_back(new HiddenRow(std::move(model), input.acceptsDrops, drag_, actions_, executor_, rowsBox_));
+            }
         }
-    }
-    // A stage shown again leaves at once; its row may be the one whose action is running.
-    for (auto& [stageId, row] : byStage) {
-        rowsLayout_->removeWidget(row);
-        row->hide();
-        row->deleteLater();
-    }
-    for (std::size_t index = 0; index < next.size(); ++index) {
-        rowsLayout_->removeWidget(next[index]);
-        rowsLayout_->insertWidget(static_cast<int>(index), next[index]);
-        next[index]->show();
-    }
-    rows_ = std::move(next);
+        // A stage shown again leaves the strip as the change is made; its row may be the one whose
+        // action is running.
+        for (auto& [stageId, row] : byStage) {
+            rowsLayout_->removeWidget(row);
+            row->hide();
+            row->deleteLater();
+        }
+        for (std::size_t index = 0; index < next.size(); ++index) {
+            rowsLayout_->removeWidget(next[index]);
+            rowsLayout_->insertWidget(static_cast<int>(index), next[index]);
+            next[index]->show();
+        }
+        rows_ = std::move(next);
+    });
 }
 
 void HiddenStrip::paintEvent(QPaintEvent*)

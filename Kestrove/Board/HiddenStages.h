@@ -36,6 +36,7 @@ class Executor;
 namespace kestrove::app {
 
 class KeyedRows;
+class LayoutMotion;
 class ThemedLabel;
 template <class K> class KeyedTask;
 
@@ -309,6 +310,7 @@ private:
     QWidget* foot_ = nullptr;
     std::vector<HiddenRow*> rows_;
     QAbstractButton* showAll_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 // Where the keyboard goes once a column shown again from the strip has come, its row having left:

@@ -52,12 +52,21 @@ public:
 void crossFadeLabel(StyledButton& button, const QString& text, const Animation& animation)
 {
     if (button.text() == text) return;
+    crossFadeFace(button, [&button, &text] { button.setText(text); }, animation);
+}
+
+void crossFadeFace(StyledButton& button, const std::function<void()>& change, const Animation& animation)
+{
+    const LabelFade was{button.text(), leadingRoomOf(button), 0, button.leadingSymbol(), button.trailingSymbol(),
+                        button.labelRoom()};
+    change();
+    if (button.text() == was.from && button.leadingSymbol() == was.fromLeadingSymbol &&
+        button.trailingSymbol() == was.fromTrailingSymbol)
+        return;
     // A fade still running is cut short: its animation ends with its state.
     delete LabelFadeState::of(button);
     auto* state = new LabelFadeState(button);
-    state->fade.from = button.text();
-    state->fade.fromLeading = leadingRoomOf(button);
-    button.setText(text);
+    state->fade = was;
     QPointer<LabelFadeState> guarded(state);
     animate(state, animation, 0, 0, 1, [guarded, &button](double progress) {
         if (!guarded) return;
@@ -216,6 +225,13 @@ void StyledButton::setTrailingSymbolLook(double spacing, double opacity, double 
     update();
 }
 
+double StyledButton::labelRoom() const
+{
+    // Cut to the width the button ends at: one that glides wider shows its new words whole on the
+    // way, never cut anew on each frame.
+    return LayoutMotion::endSizeOf(*this).width() - 2 * controlMetrics(body_.size).padding;
+}
+
 QSize StyledButton::minimumSizeHint() const
 {
     return sizeHint();
@@ -231,18 +247,17 @@ void StyledButton::paintEvent(QPaintEvent*)
     paintRoundedBody(painter, bounds, metrics.radius, *this, look.fill, look.border, 1);
 
     const QRectF inner = bounds.adjusted(metrics.padding, 0, -metrics.padding, 0);
-    const bool hasIcon = !icon().isNull() || !leadingSymbol_.empty();
-    const double iconWidth = !icon().isNull() ? iconSize().width() : leadingSymbol_.empty() ? 0 : leadingSide();
-    const double trailing = trailingSymbol_.empty() ? 0 : trailingGap_ + trailingSide_;
     const QColor ink = resolve(look.ink, *this);
-    // Cut to the width the button ends at: one that glides wider shows its new words whole on the
-    // way, never cut anew on each frame.
-    const double room = LayoutMotion::endSizeOf(*this).width() - 2 * metrics.padding;
-    // Each label is laid out on its own, so one fading out stays where it stood.
-    // A leading view stands first in the row, in the room `leading` leaves for it.
-    const auto drawRow = [&](const QString& full, double opacity, double leading) {
+    // Each label is laid out on its own, with its own symbols and in its own room, so one fading
+    // out stays as it stood. A leading view stands first in the row, in the room `leading` leaves
+    // for it.
+    const auto drawRow = [&](const QString& full, const std::string& leadingSymbol, const std::string& trailingSymbol,
+                             double opacity, double leading, double room) {
         painter.save();
         painter.setOpacity(look.opacity * opacity);
+        const bool hasIcon = !icon().isNull() || !leadingSymbol.empty();
+        const double iconWidth = !icon().isNull() ? iconSize().width() : leadingSymbol.empty() ? 0 : leadingSide();
+        const double trailing = trailingSymbol.empty() ? 0 : trailingGap_ + trailingSide_;
         const double gap = hasIcon && !full.isEmpty() ? iconSpacing : 0;
         const QString label =
             elidedText(font(), full, Qt::ElideRight, std::max(0.0, room - leading - iconWidth - gap - trailing));
@@ -257,7 +272,7 @@ void StyledButton::paintEvent(QPaintEvent*)
             } else {
                 painter.save();
                 painter.setRenderHint(QPainter::Antialiasing);
-                drawSymbol(painter, leadingSymbol_, QRectF(x, bounds.center().y() - iconWidth / 2, iconWidth, iconWidth), ink, 1.3);
+                drawSymbol(painter, leadingSymbol, QRectF(x, bounds.center().y() - iconWidth / 2, iconWidth, iconWidth), ink, 1.3);
                 painter.restore();
             }
             x += iconWidth + gap;
@@ -266,19 +281,21 @@ void StyledButton::paintEvent(QPaintEvent*)
         painter.setPen(ink);
         drawKeptText(painter, QRectF(x, bounds.top(), bounds.right() - x, bounds.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
-        if (!trailingSymbol_.empty()) {
+        if (!trailingSymbol.empty()) {
             const double after = x + labelWidth + trailingGap_;
             painter.setRenderHint(QPainter::Antialiasing);
-            drawSymbol(painter, trailingSymbol_, QRectF(after, bounds.center().y() - trailingSide_ / 2, trailingSide_, trailingSide_),
+            drawSymbol(painter, trailingSymbol, QRectF(after, bounds.center().y() - trailingSide_ / 2, trailingSide_, trailingSide_),
                        withOpacity(ink, trailingOpacity_), 1.3);
         }
         painter.restore();
         return start;
     };
     const auto fading = labelFadeOf(*this);
-    if (fading) drawRow(fading->from, 1 - fading->progress, fading->fromLeading);
+    if (fading)
+        drawRow(fading->from, fading->fromLeadingSymbol, fading->fromTrailingSymbol, 1 - fading->progress, fading->fromLeading,
+                fading->fromRoom);
     const double leading = leadingRoomOf(*this);
-    const double start = drawRow(shownText(), fading ? fading->progress : 1, leading);
+    const double start = drawRow(shownText(), leadingSymbol_, trailingSymbol_, fading ? fading->progress : 1, leading, labelRoom());
     // The leading view stands where the row drawn now leaves its room.
     if (QWidget* view = leading > 0 ? leadingViewOf(*this) : nullptr) {
         const QPoint at(static_cast<int>(std::round(start)), static_cast<int>(std::round((height() - view->height()) / 2.0)));

@@ -115,6 +115,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The width its label and symbols are cut to.
+    double labelRoom() const;
 
 protected:
     ControlLook lookNow() const override;

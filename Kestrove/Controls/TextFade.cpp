@@ -64,11 +64,16 @@ void crossFadeWords(QWidget& view, const std::function<void()>& change, const An
         if (words->geometry() != drawn) words->setGeometry(drawn);
         words->setPictureAt(QStyle::alignedRect(label->layoutDirection(), alignment, picture, QRect(QPoint(), drawn.size())).topLeft());
     };
+    // A glide that moves on in the same frame after the fade's step is caught up with once the
+    // frame's steps are all made, before it is drawn.
     QMetaObject::invokeMethod(
         words,
         [words, animation, follow] {
             follow();
-            animate(words, animation, 0, 0, 1, [follow](double) { follow(); });
+            animate(words, animation, 0, 0, 1, [words, follow](double) {
+                follow();
+                QMetaObject::invokeMethod(words, follow, Qt::QueuedConnection);
+            });
         },
         Qt::QueuedConnection);
     change();

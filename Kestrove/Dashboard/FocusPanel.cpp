@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Dashboard/DecisionRow.h"
 #include "Kestrove/Dashboard/FocusPanelModel.h"
 #include "Kestrove/Dashboard/TaskLine.h"
@@ -161,8 +162,16 @@ void FocusPanel::renderHeader(bool fades)
     if (fades && title_->text() != qt(content_->title)) fadeOutWhereItStood(*title_, {}, focusChange(), this);
     title_->setText(qt(content_->title));
     if (fades) ShiftFade{}.insert(*title_, focusChange());
+    // A count that stays cross-fades to its new number with the title; one that comes or goes
+    // fades with the change.
+    if (content_->count) {
+        const QString number = QString::number(*content_->count);
+        if (fades && count_->isVisible())
+            crossFadeText(*count_, number, focusChange());
+        else
+            count_->setText(number);
+    }
     count_->setVisible(content_->count.has_value());
-    if (content_->count) count_->setText(QString::number(*content_->count));
     seeAll_->setVisible(content_->seeAll);
 }
 

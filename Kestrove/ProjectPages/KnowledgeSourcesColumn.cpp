@@ -6,6 +6,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/KeyNames.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/InFlightSourceCard.h"
@@ -307,7 +308,12 @@ void KnowledgeSourcesColumn::setSearch(bool shown, const std::string& query,
                                        const std::vector<KnowledgePassage>& results, bool searching)
 {
     const auto face = knowledgeSearchButtonFace(shown);
-    search_->setLeadingSymbol(face.symbol);
+    // The symbol turns on the change's curve, the magnifier fading into the cross in its place.
+    const auto turn = [this, &face] { search_->setLeadingSymbol(face.symbol); };
+    if (search_->isVisible())
+        crossFadeFace(*search_, turn, motion(Animation::brisk(), reducesMotion()));
+    else
+        turn();
     search_->setToolTip(qt(face.help));
     // Its key is told as its shortcut, not heard again as words of its name.
     search_->setAccessibleName(qt(helpWithoutKey(face.help)));

@@ -4,6 +4,7 @@
 #include "Kestrove/Brief/ProjectBriefSheets.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/Motion.h"
@@ -359,7 +360,8 @@ void ProjectOverviewView::toggleWhy()
     // Under Reduce Motion it still opens and closes, on the short ease-in-out, what comes and goes
     // only fading.
     static const Animation reducedFold = Animation::reducedMotion().keepingCurve();
-    pageMotion_->play(reducesMotion() ? reducedFold : Animation::standard(), [this] { applyWhy(); });
+    const Animation& fold = reducesMotion() ? reducedFold : Animation::standard();
+    pageMotion_->play(fold, [this, &fold] { applyWhy(&fold); });
     if (whyToggle_) AccessibleActions::foldChanged(*whyToggle_);
 }
 
@@ -396,7 +398,7 @@ void ProjectOverviewView::recompute()
     });
 }
 
-void ProjectOverviewView::applyWhy()
+void ProjectOverviewView::applyWhy(const Animation* words)
 {
     const auto face = whyBlockFace(project_.brief, model_.canManageProject(project_.role), whyExpanded_, whyRunsOn_);
     if (face == whyFace_ && why_->layout()) return;
@@ -404,7 +406,7 @@ void ProjectOverviewView::applyWhy()
                          whyText_ && whyFace_.editButton == face.editButton;
     whyFace_ = face;
     if (inPlace) {
-        placeWhyParagraphs(face);
+        placeWhyParagraphs(face, words);
         return;
     }
     // The keyboard on a button of the block (or left there while its sheet is open) stays with the
@@ -506,7 +508,7 @@ void ProjectOverviewView::rebuildWhy(const WhyBlockFace& face)
     block->addLayout(row);
 }
 
-void ProjectOverviewView::placeWhyParagraphs(const WhyBlockFace& face)
+void ProjectOverviewView::placeWhyParagraphs(const WhyBlockFace& face, const Animation* words)
 {
     // The first paragraph stays and lifts or takes back its limit; the toggle under it stays too,
     // so that the pointer and the keyboard on it survive the change.
@@ -544,7 +546,11 @@ void ProjectOverviewView::placeWhyParagraphs(const WhyBlockFace& face)
         connect(whyToggle_, &QAbstractButton::clicked, this, &ProjectOverviewView::toggleWhy);
         static_cast<QBoxLayout*>(whyText_->layout())->addWidget(whyToggle_, 0, Qt::AlignLeft);
     }
-    whyToggle_->setText(qt(*face.toggle));
+    // "More" and "Less" cross-fade in the button as the block opens or shuts.
+    if (words && whyToggle_->isVisible())
+        crossFadeLabel(*whyToggle_, qt(*face.toggle), *words);
+    else
+        whyToggle_->setText(qt(*face.toggle));
 }
 
 StyledButton* ProjectOverviewView::writeWhyButton() const

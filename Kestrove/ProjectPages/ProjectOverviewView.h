@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+struct Animation;
 class AppModel;
 class BriefTextSheet;
 class ConcourseOffer;
@@ -88,11 +89,12 @@ protected:
 
 private:
     void recompute();
-    void applyWhy();
+    // `words`: the change's animation, on which the toggle's words cross-fade; none changes them at once.
+    void applyWhy(const Animation* words = nullptr);
     // Makes the block anew for a face of another kind.
     void rebuildWhy(const WhyBlockFace& face);
     // The paragraphs and the toggle of `face` in the kept text column.
-    void placeWhyParagraphs(const WhyBlockFace& face);
+    void placeWhyParagraphs(const WhyBlockFace& face, const Animation* words = nullptr);
     void applyPanels();
     void noteWhyWidth();
     // The page stops showing `projectId`: its news waits for the Task page, or is seen.

@@ -4,10 +4,15 @@
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Views/DragTypes.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -423,6 +428,63 @@ TEST_F(HiddenStripTest, RowsFollowTheHiddenStagesAndKeepTheirState)
     EXPECT_TRUE(calls.empty());
     run();
     EXPECT_EQ(calls, (std::vector<std::string>{"show all"}));
+}
+
+// A stage hidden beside one already hidden brings its row in fading on the board's curve, the rows
+// making room for it as "Show all columns" glides down; under Reduce Motion the row fades in all the
+// same, nothing moving. Shown again, its row fades where it stood.
+TEST_F(HiddenStripTest, AnotherHiddenStagesRowFadesInAsTheRowsMakeRoomAndFadesOutAsItGoes)
+{
+    const auto tasks = hiddenTasksIn(hiddenReview, 1, 2);
+    // Between its first and last values, never going back: seen on its way.
+    const auto onItsWay = [](const std::vector<double>& path) {
+        if (path.size() < 3 || std::abs(path.back() - path.front()) < 0.01) return false;
+        const double way = path.back() - path.front();
+        bool midway = false;
+        for (std::size_t at = 1; at < path.size(); ++at) {
+            if ((path[at] - path[at - 1]) * way < -1e-6) return false;
+            const double done = (path[at] - path.front()) / way;
+            midway = midway || (done > 0.1 && done < 0.9);
+        }
+        return midway;
+    };
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* strip = new app::HiddenStrip(input({hiddenReview}, tasks), drag.seam(), actions(), executor, &window);
+        column->addWidget(strip);
+        column->addStretch(1);
+        window.resize(260, 500);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        QWidget& foot = strip->showAllButton();
+        std::vector<double> coming;
+        std::vector<double> tops;
+        watchChange(window, *executor, [&] { strip->apply(input({hiddenReview, hiddenQA}, tasks)); }, [&] {
+            if (strip->rows().size() == 2) coming.push_back(drawnOpacity(*strip->rows()[1]));
+            tops.push_back(drawnTopIn(foot, window));
+        });
+        ASSERT_EQ(strip->rows().size(), 2U);
+        EXPECT_LT(coming.front(), 0.1) << "not there in the frame it comes";
+        EXPECT_TRUE(onItsWay(coming));
+        EXPECT_GT(tops.back(), tops.front());
+        if (!reduced) EXPECT_TRUE(onItsWay(tops)) << "the foot glides down";
+
+        const QPointer<app::HiddenRow> qa = strip->rows()[1];
+        std::vector<double> going;
+        watchChange(window, *executor, [&] { strip->apply(input({hiddenReview}, tasks)); }, [&] {
+            QWidget* picture = seenLeavingPicture(*strip);
+            going.push_back(picture ? drawnOpacity(*picture) : 0);
+        });
+        EXPECT_EQ(strip->rows().size(), 1U);
+        ASSERT_GE(going.size(), 3U);
+        going.erase(going.begin());
+        EXPECT_GT(going.front(), 0.9) << "whole in the frame it goes";
+        EXPECT_TRUE(onItsWay(going));
+    }
 }
 
 // The heading's help is heard where a screen-reader user meets the strip: the group "Hidden" the

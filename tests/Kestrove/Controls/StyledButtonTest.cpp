@@ -1,9 +1,11 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/CrossFadeFrames.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Controls/PaintedWords.h"
 
@@ -13,6 +15,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -243,6 +246,86 @@ TEST_F(StyledButtonWidget, NewWordsAreCutOnceToTheWidthTheButtonGlidesTo)
                 EXPECT_NEAR(painted[frame][run], ends[run], 0.5) << "frame " << frame;
         }
     }
+}
+
+// A symbol that changes with a button's words, as they cross-fade, fades with them: the old one
+// goes with the old words and the new one comes with the new, frame by frame, where it stands in
+// the row (a fold's chevron turning with its words, a search's magnifier turning into a cross).
+TEST_F(StyledButtonWidget, ASymbolThatChangesWithTheWordsCrossFadesWithThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(StyledButton&, bool)> symbol;
+        // Where the symbol stands in the ink the button draws.
+        std::function<QRect(const QRect&)> place;
+    };
+    const Case cases[] = {
+        {"after the words", [](StyledButton& button, bool changed) { button.setTrailingSymbol(changed ? "chevron.up" : "chevron.right"); },
+         [](const QRect& ink) { return QRect(ink.right() - 10, 0, 12, ink.bottom() + 2); }},
+        {"before the words", [](StyledButton& button, bool changed) { button.setLeadingSymbol(changed ? "xmark" : "magnifyingglass"); },
+         [](const QRect& ink) { return QRect(ink.left() - 1, 0, 13, ink.bottom() + 2); }},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.name);
+        ManualExecutor executor;
+        AnimationClock clock{executor};
+        QWidget host;
+        auto* button = new StyledButton(SecondaryButtonStyle{}, &host);
+        button->setText(QStringLiteral("Show 1"));
+        change.symbol(*button, false);
+        button->setFixedSize(140, 30);
+        host.resize(160, 50);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        QApplication::processEvents();
+        std::vector<QImage> frames{seenWhereDrawn(*button)};
+        // Digits of one width: the old row and the new one stand in the same places.
+        crossFadeLabel(*button, QStringLiteral("Show 2"), Animation::standard());
+        change.symbol(*button, true);
+        for (int frame = 0; frame < 14; ++frame) {
+            frames.push_back(seenWhereDrawn(*button));
+            playFrame(executor, clock, std::chrono::milliseconds(16));
+        }
+        frames.push_back(seenWhereDrawn(*button));
+        // The ink of both rows, found against the body's fill.
+        QRect ink;
+        const QImage first = frames.front().convertToFormat(QImage::Format_RGB32);
+        const int fill = qGray(first.pixel(first.width() / 2, 3));
+        for (const QImage* shown : {&frames.front(), &frames.back()}) {
+            const QImage pixels = shown->convertToFormat(QImage::Format_RGB32);
+            for (int y = 4; y < pixels.height() - 4; ++y)
+                for (int x = 8; x < pixels.width() - 8; ++x)
+                    if (std::abs(qGray(pixels.pixel(x, y)) - fill) > 60) ink |= QRect(x, y, 1, 1);
+        }
+        ASSERT_FALSE(ink.isEmpty());
+        const QRect symbol = change.place(ink);
+        std::vector<InkSeen> seen;
+        for (const QImage& frame : frames) seen.push_back(inkSeen(frames.front().copy(symbol), frames.back().copy(symbol), frame.copy(symbol)));
+        EXPECT_TRUE(crossFades(seen)) << describeInk(seen);
+    }
+}
+
+// Words that fade out of a button that narrows to its new ones fade as they were drawn, whole, not
+// cut anew to the room of the words that come ("More" turning into "M…" as "Less" comes).
+TEST_F(StyledButtonWidget, WordsFadingOutOfANarrowerButtonStayWhole)
+{
+    auto* line = new QHBoxLayout(&window);
+    line->addStretch(1);
+    auto* button = new StyledButton(GhostButtonStyle{}, &window);
+    button->setText(QStringLiteral("Show everything"));
+    line->addWidget(button);
+    window.resize(320, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const auto whole = paintedWordRuns(*button);
+    ASSERT_EQ(whole.size(), 1U);
+    crossFadeLabel(*button, QStringLiteral("Less"), Animation::standard());
+    QApplication::processEvents();
+    ASSERT_LT(button->width(), whole.front());
+    const auto painted = paintedWordRuns(*button);
+    ASSERT_EQ(painted.size(), 2U) << "the old words and the new";
+    EXPECT_NEAR(painted.front(), whole.front(), 0.5);
 }
 
 TEST_F(StyledButtonWidget, TheRoundedBodyIsTheHitArea)

@@ -6,10 +6,13 @@
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Dashboard/DecisionRow.h"
 #include "Kestrove/Dashboard/FocusPanelModel.h"
 #include "Kestrove/Dashboard/TaskLine.h"
 #include "tests/Kestrove/Brief/BriefTestSupport.h"
+#include "tests/Kestrove/Controls/CrossFadeFrames.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Dashboard/OverviewPanelsTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -68,6 +71,16 @@ protected:
         for (int index = 0; index < items; ++index)
             inbox.items.push_back(briefInboxItem("item-" + std::to_string(index), InboxKind::clientRequest, std::nullopt));
         model->store()->setReceivedInbox(inbox);
+    }
+    // Three items wait on the user and one Project has two Tasks in review.
+    void waitingAndInReview()
+    {
+        waiting(3);
+        Overview overview;
+        overview.projects.resize(1);
+        overview.projects[0].id = 7;
+        model->store()->setOverview(overview);
+        model->store()->setTaskLists({{7, {overviewTask(3, StageCategory::review), overviewTask(5, StageCategory::review)}}});
     }
     static void clickMiddle(QWidget* widget)
     {
@@ -400,12 +413,7 @@ TEST_F(FocusPanelView, AChangeOfFocusCrossFadesTheTitleAndMovesWhatFollowsOnTheC
 {
     app::ManualReduceMotion still(false, QApplication::instance());
     app::setMotionExecutor(*window, executor);
-    waiting(3);
-    Overview overview;
-    overview.projects.resize(1);
-    overview.projects[0].id = 7;
-    model->store()->setOverview(overview);
-    model->store()->setTaskLists({{7, {overviewTask(3, StageCategory::review), overviewTask(5, StageCategory::review)}}});
+    waitingAndInReview();
     auto* shown = panel(OverviewSignal::decisions);
     auto* follows = new QWidget(window.get());
     follows->setFixedHeight(30);
@@ -432,6 +440,38 @@ TEST_F(FocusPanelView, AChangeOfFocusCrossFadesTheTitleAndMovesWhatFollowsOnTheC
     const double countDrawn = shown->count()->x() + app::motionLookOf(*shown->count()).offset.x();
     EXPECT_LT(countDrawn, countWas.x()) << "the count glides after the shorter title";
     EXPECT_GT(countDrawn, shown->count()->x());
+}
+
+// The count beside the title takes its new number with it as the focus moves: the old number fades
+// out over the count as it is drawn, gliding with it, while the new one fades in, Reduce Motion or
+// not (the change only fades).
+TEST_F(FocusPanelView, TheCountCrossFadesToItsNewNumberAsTheFocusMoves)
+{
+    app::setMotionExecutor(*window, executor);
+    waitingAndInReview();
+    auto* shown = panel(OverviewSignal::decisions);
+    QApplication::sendPostedEvents();
+    for (const bool reduced : {false, true}) {
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        for (const auto& change : {std::pair{OverviewSignal::inReview, "2"}, std::pair{OverviewSignal::decisions, "3"}}) {
+            const OverviewSignal focus = change.first;
+            const char* number = change.second;
+            SCOPED_TRACE(std::string(reduced ? "under Reduce Motion, to " : "to ") + number);
+            QLabel& count = *shown->count();
+            // How opaque the old number and the count are drawn, from the frame of the change on.
+            std::vector<InkSeen> seen;
+            bool changed = false;
+            watchChange(*window, *executor, [&] { shown->setInputs({focus}); changed = true; }, [&] {
+                if (!changed) return;
+                auto* old = static_cast<app::ScreenSnapshot*>(app::fadingTextOf(count));
+                const bool drawn = old && old->isVisible();
+                if (drawn && !seen.empty()) EXPECT_EQ(drawnPart(*old).drawn, drawnPart(count).drawn) << "frame " << seen.size();
+                seen.push_back({drawn ? old->opacity() : 0, drawnOpacity(count)});
+            });
+            EXPECT_EQ(count.text(), QString::fromUtf8(number));
+            EXPECT_TRUE(crossFades(seen)) << describeInk(seen);
+        }
+    }
 }
 
 // A change of focus only fades, so it keeps its 0.18 s curve under Reduce Motion: the list and the

@@ -22,6 +22,7 @@
 #include "Kestrove/ProjectPages/KnowledgeSearch.h"
 #include "Kestrove/ProjectPages/KnowledgeSourcesColumn.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/CrossFadeFrames.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/PicturedPart.h"
 #include "tests/Kestrove/Controls/SheetFrames.h"
@@ -920,6 +921,31 @@ TEST_F(ProjectKnowledgeViewTest, TheSearchFieldAndTheListFadeIntoEachOthersPlace
         EXPECT_LT(app::motionLookOf(*going).opacity, 1);
         EXPECT_TRUE(goneAfterMotions(*window, going));
         EXPECT_EQ(app::motionLookOf(*coming), app::MotionLook{});
+    }
+}
+
+// The search button's magnifier and its cross take each other's place fading, on the change's own
+// curve, as the search opens and closes; under Reduce Motion on the short ease, fading all the same.
+TEST_F(ProjectKnowledgeViewTest, TheSearchButtonsSymbolCrossFadesAsTheSearchOpensAndCloses)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        hold({readSource(61, "Lobby workshop notes")}, {});
+        show();
+        endLoad();
+        stepMotions(*window, 1);
+        auto* column = page->sourcesColumn();
+        for (const bool open : {true, false}) {
+            SCOPED_TRACE(open ? "opening" : "closing");
+            std::vector<QImage> frames;
+            watchChange(*window, *executor, [&] { page->searchShortcut()->trigger(); },
+                        [&] { frames.push_back(seenWhereDrawn(*column->searchButton())); });
+            ASSERT_EQ(page->showsSearch(), open);
+            std::vector<InkSeen> seen;
+            for (const QImage& frame : frames) seen.push_back(inkSeen(frames.front(), frames.back(), frame));
+            EXPECT_TRUE(crossFades(seen)) << describeInk(seen);
+        }
     }
 }
 

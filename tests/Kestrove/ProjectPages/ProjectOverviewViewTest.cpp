@@ -16,9 +16,11 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/ProjectHub.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Controls/CrossFadeFrames.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -264,6 +266,32 @@ TEST_F(ProjectOverviewViewTest, MoreAndLessKeepTheirButtonAndTheFirstParagraphAn
         EXPECT_LT(midway, std::max(from, to));
         EXPECT_GT(belowMidway, std::min(belowFrom, drawnTop())) << "and what follows it glides";
         EXPECT_LT(belowMidway, std::max(belowFrom, drawnTop()));
+    }
+}
+
+// "More" and "Less" take each other's place in their button fading, on the block's curve or, under
+// Reduce Motion, its short ease: never the new word from the first frame.
+TEST_F(ProjectOverviewViewTest, MoreAndLessCrossFadeInTheirButtonAsTheBlockOpensAndShuts)
+{
+    project.brief = "Guests find the lobby on their own.\n\nSignage is bilingual.";
+    model->store()->storeProjectDetail(project);
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        show();
+        const QPointer<app::StyledButton> toggle = page->whyToggle();
+        ASSERT_TRUE(toggle);
+        for (const bool expands : {true, false}) {
+            SCOPED_TRACE(expands ? "More" : "Less");
+            std::vector<QImage> frames;
+            watchChange(*window, *executor, [&] { toggle->click(); }, [&] { frames.push_back(seenWhereDrawn(*toggle)); });
+            ASSERT_EQ(page->whyToggle(), toggle.data());
+            // From the frame of the change on, in the button's new width.
+            frames.erase(frames.begin());
+            std::vector<InkSeen> seen;
+            for (const QImage& frame : frames) seen.push_back(inkSeen(frames.front(), frames.back(), frame));
+            EXPECT_TRUE(crossFades(seen)) << describeInk(seen);
+        }
     }
 }
 
