@@ -76,6 +76,10 @@ public:
             // Return on a default button or a shortcut acts from the keyboard as Tab does: what it
             // moves the focus on to is marked, though the focus it started from came unmarked.
             focusByKeyboard() = true;
+        } else if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+            // A click on the control the keyboard brought the focus to brings it no new focus, yet
+            // what it opens or moves on to is a click's.
+            focusByKeyboard() = false;
         }
         return false;
     }
