@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
+#include <QChildEvent>
 #include <QFocusEvent>
 #include <QPointer>
 #include <QWidget>
@@ -86,7 +87,9 @@ public:
 };
 
 // The focus policies a leaving view and what it holds had, kept on it while it is out of the Tab
-// chain; found by its name, which no other object bears.
+// chain; found by its name, which no other object bears. What is made in it meanwhile (an inspector
+// built for a Task that loaded as its column leaves) is out of the chain too, once it is polished,
+// before it can show.
 class OutOfTabChain final : public QObject {
 public:
     static constexpr const char* name = "outOfTabChain";
@@ -94,13 +97,7 @@ public:
     explicit OutOfTabChain(QWidget& view) : QObject(&view)
     {
         setObjectName(QLatin1String(name));
-        const auto keep = [this](QWidget& widget) {
-            if (widget.focusPolicy() == Qt::NoFocus) return;
-            policies_.emplace_back(&widget, widget.focusPolicy());
-            widget.setFocusPolicy(Qt::NoFocus);
-        };
-        keep(view);
-        for (QWidget* inner : view.findChildren<QWidget*>()) keep(*inner);
+        take(view);
     }
 
     static OutOfTabChain* of(QWidget& view)
@@ -110,11 +107,38 @@ public:
 
     void giveBack()
     {
-        for (const auto& [widget, policy] : policies_)
-            if (widget) widget->setFocusPolicy(policy);
+        for (const auto& [widget, policy] : policies_) {
+            if (!widget) continue;
+            widget->removeEventFilter(this);
+            widget->setFocusPolicy(policy);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
+                take(*static_cast<QWidget*>(child));
+        return false;
     }
 
 private:
+    void take(QWidget& view)
+    {
+        keep(view);
+        for (QWidget* inner : view.findChildren<QWidget*>()) keep(*inner);
+    }
+    void keep(QWidget& widget)
+    {
+        const bool known = std::any_of(policies_.begin(), policies_.end(),
+                                       [&widget](const auto& kept) { return kept.first == &widget; });
+        if (known) return;
+        policies_.emplace_back(&widget, widget.focusPolicy());
+        widget.setFocusPolicy(Qt::NoFocus);
+        widget.installEventFilter(this);
+    }
+
     std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies_;
 };
 
