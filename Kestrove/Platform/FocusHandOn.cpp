@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kestrove::app {
@@ -58,6 +59,25 @@ bool& focusInHeld()
     return held;
 }
 
+// Whether the control that lost the focus last could no longer hold it (hidden, or disabled), and
+// whether the focus-in being delivered is Qt moving it on from there.
+bool& focusLostByGoing()
+{
+    static bool going = false;
+    return going;
+}
+
+bool& focusInMovingOn()
+{
+    static bool movingOn = false;
+    return movingOn;
+}
+
+bool focusTabReason(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+}
+
 // How the focus came where it is, watched over the whole application from its start. A focus the
 // app gives leaves it as it was: the app moving on what the keyboard brought.
 class FocusWatch final : public QObject {
@@ -65,11 +85,18 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
+            // A control that hides or is disabled with the focus has Qt move it on as Tab would,
+            // with Tab's reason, though no key was pressed.
+            const auto* losing = static_cast<QWidget*>(watched);
+            focusLostByGoing() = focusTabReason(static_cast<QFocusEvent*>(event)->reason()) &&
+                                 (!losing->isVisible() || !losing->isEnabled());
+        } else if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
             focusInHeld() = QApplication::focusWidget() == watched;
-            if (!focusInHeld()) return false;
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+            focusInMovingOn() = std::exchange(focusLostByGoing(), false) && focusTabReason(reason);
+            if (!focusInHeld() || focusInMovingOn()) return false;
+            if (focusTabReason(reason) || reason == Qt::ShortcutFocusReason)
                 focusByKeyboard() = true;
             else if (reason == Qt::MouseFocusReason)
                 focusByKeyboard() = false;
@@ -159,6 +186,11 @@ void focusCameWithScreen()
 bool focusInBringsTheKeyboard()
 {
     return focusInHeld();
+}
+
+bool focusInMovesOn()
+{
+    return focusInMovingOn();
 }
 
 bool keyboardBroughtFocus()
