@@ -134,11 +134,8 @@ public:
 
     void giveBack()
     {
-        for (const auto& [widget, policy] : policies_) {
-            if (!widget) continue;
-            widget->removeEventFilter(this);
-            widget->setFocusPolicy(policy);
-        }
+        for (const auto& [widget, policy] : policies_)
+            if (widget) widget->setFocusPolicy(policy);
     }
 
 protected:
@@ -156,14 +153,14 @@ private:
         keep(view);
         for (QWidget* inner : view.findChildren<QWidget*>()) keep(*inner);
     }
+    // Watched for what is made in it (Qt keeps one filter of a kind); out of the chain where it
+    // takes the focus, its policy kept to be given back.
     void keep(QWidget& widget)
     {
-        const bool known = std::any_of(policies_.begin(), policies_.end(),
-                                       [&widget](const auto& kept) { return kept.first == &widget; });
-        if (known) return;
+        widget.installEventFilter(this);
+        if (widget.focusPolicy() == Qt::NoFocus) return;
         policies_.emplace_back(&widget, widget.focusPolicy());
         widget.setFocusPolicy(Qt::NoFocus);
-        widget.installEventFilter(this);
     }
 
     std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies_;
