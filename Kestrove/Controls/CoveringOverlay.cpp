@@ -134,9 +134,10 @@ bool CoveringOverlay::event(QEvent* event)
     if (type == QEvent::Show && !stopped_) {
         coverSiblings();
         tellSiblings(true);
-        // Keys typed next go to the overlay, never to what it covers.
+        // Keys typed next go to the overlay, never to what it covers: its first control takes them
+        // as the app hands the keyboard on, marked only where a key opened the overlay.
         if (QWidget* focused = QApplication::focusWidget(); focused && !isAncestorOf(focused) && focused != this)
-            focusNextPrevChild(true);
+            if (QWidget* first = nextStop(true)) first->setFocus(movedFocusReason());
     } else if (type == QEvent::Hide && !stopped_) {
         tellSiblings(false);
     }
@@ -146,6 +147,12 @@ bool CoveringOverlay::event(QEvent* event)
 bool CoveringOverlay::focusNextPrevChild(bool next)
 {
     if (!covers()) return QWidget::focusNextPrevChild(next);
+    if (QWidget* chosen = nextStop(next)) chosen->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+QWidget* CoveringOverlay::nextStop(bool next)
+{
     // Its views made as it came are gone round in the order they stand.
     orderTabAsPressed(*window());
     // In the order Tab takes them from the window's start, where the chain begins.
@@ -156,18 +163,13 @@ bool CoveringOverlay::focusNextPrevChild(bool next)
         if ((at == this || isAncestorOf(at)) && takesTabIn(*at, *this)) stops.push_back(at);
         at = at->nextInFocusChain();
     } while (at && at != start);
-    if (stops.empty()) return true;
+    if (stops.empty()) return nullptr;
     const QWidget* focused = QApplication::focusWidget();
     std::size_t index = stops.size();
     for (std::size_t i = 0; i < stops.size(); ++i)
         if (stops[i] == focused) index = i;
-    QWidget* chosen = nullptr;
-    if (index == stops.size())
-        chosen = next ? stops.front() : stops.back();
-    else
-        chosen = stops[(index + (next ? 1 : stops.size() - 1)) % stops.size()];
-    chosen->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    if (index == stops.size()) return next ? stops.front() : stops.back();
+    return stops[(index + (next ? 1 : stops.size() - 1)) % stops.size()];
 }
 
 } // namespace kestrove::app

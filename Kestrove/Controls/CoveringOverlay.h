@@ -35,6 +35,8 @@ private:
     void tellSiblings(bool covered);
 
     void giveFocusBack();
+    // The view of its own Tab (or Shift-Tab) goes to from the focus, round its views; none without one.
+    QWidget* nextStop(bool next);
 
     SiblingWatch* watch_ = nullptr;
     QPointer<QWidget> focusBefore_;

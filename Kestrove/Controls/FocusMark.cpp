@@ -19,6 +19,11 @@ void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& fra
 void FocusShown::focusIn(const QFocusEvent& event)
 {
     if (!focusInBringsTheKeyboard()) return;
+    // Moved on by Qt from a control that went, as the app moves it on.
+    if (focusInMovesOn()) {
+        shown_ = !tabbedOnly_ && keyboardBroughtFocus();
+        return;
+    }
     // A window coming back, or a menu closing, hands back the focus as it was; a click since (in the
     // menu, or on a control that went and handed its focus on) leaves it unmarked.
     if (event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason) {

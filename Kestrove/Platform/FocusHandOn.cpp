@@ -5,11 +5,13 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
+#include <QChildEvent>
 #include <QFocusEvent>
 #include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kestrove::app {
@@ -57,6 +59,25 @@ bool& focusInHeld()
     return held;
 }
 
+// Whether the control that lost the focus last could no longer hold it (hidden, or disabled), and
+// whether the focus-in being delivered is Qt moving it on from there.
+bool& focusLostByGoing()
+{
+    static bool going = false;
+    return going;
+}
+
+bool& focusInMovingOn()
+{
+    static bool movingOn = false;
+    return movingOn;
+}
+
+bool focusTabReason(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+}
+
 // How the focus came where it is, watched over the whole application from its start. A focus the
 // app gives leaves it as it was: the app moving on what the keyboard brought.
 class FocusWatch final : public QObject {
@@ -64,11 +85,18 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
+            // A control that hides or is disabled with the focus has Qt move it on as Tab would,
+            // with Tab's reason, though no key was pressed.
+            const auto* losing = static_cast<QWidget*>(watched);
+            focusLostByGoing() = focusTabReason(static_cast<QFocusEvent*>(event)->reason()) &&
+                                 (!losing->isVisible() || !losing->isEnabled());
+        } else if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
             focusInHeld() = QApplication::focusWidget() == watched;
-            if (!focusInHeld()) return false;
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+            focusInMovingOn() = std::exchange(focusLostByGoing(), false) && focusTabReason(reason);
+            if (!focusInHeld() || focusInMovingOn()) return false;
+            if (focusTabReason(reason) || reason == Qt::ShortcutFocusReason)
                 focusByKeyboard() = true;
             else if (reason == Qt::MouseFocusReason)
                 focusByKeyboard() = false;
@@ -76,13 +104,19 @@ public:
             // Return on a default button or a shortcut acts from the keyboard as Tab does: what it
             // moves the focus on to is marked, though the focus it started from came unmarked.
             focusByKeyboard() = true;
+        } else if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+            // A click on the control the keyboard brought the focus to brings it no new focus, yet
+            // what it opens or moves on to is a click's.
+            focusByKeyboard() = false;
         }
         return false;
     }
 };
 
 // The focus policies a leaving view and what it holds had, kept on it while it is out of the Tab
-// chain; found by its name, which no other object bears.
+// chain; found by its name, which no other object bears. What is made in it meanwhile (an inspector
+// built for a Task that loaded as its column leaves) is out of the chain too, once it is polished,
+// before it can show.
 class OutOfTabChain final : public QObject {
 public:
     static constexpr const char* name = "outOfTabChain";
@@ -90,13 +124,7 @@ public:
     explicit OutOfTabChain(QWidget& view) : QObject(&view)
     {
         setObjectName(QLatin1String(name));
-        const auto keep = [this](QWidget& widget) {
-            if (widget.focusPolicy() == Qt::NoFocus) return;
-            policies_.emplace_back(&widget, widget.focusPolicy());
-            widget.setFocusPolicy(Qt::NoFocus);
-        };
-        keep(view);
-        for (QWidget* inner : view.findChildren<QWidget*>()) keep(*inner);
+        take(view);
     }
 
     static OutOfTabChain* of(QWidget& view)
@@ -110,7 +138,31 @@ public:
             if (widget) widget->setFocusPolicy(policy);
     }
 
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
+                take(*static_cast<QWidget*>(child));
+        return false;
+    }
+
 private:
+    void take(QWidget& view)
+    {
+        keep(view);
+        for (QWidget* inner : view.findChildren<QWidget*>()) keep(*inner);
+    }
+    // Watched for what is made in it (Qt keeps one filter of a kind); out of the chain where it
+    // takes the focus, its policy kept to be given back.
+    void keep(QWidget& widget)
+    {
+        widget.installEventFilter(this);
+        if (widget.focusPolicy() == Qt::NoFocus) return;
+        policies_.emplace_back(&widget, widget.focusPolicy());
+        widget.setFocusPolicy(Qt::NoFocus);
+    }
+
     std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies_;
 };
 
@@ -131,6 +183,11 @@ void focusCameWithScreen()
 bool focusInBringsTheKeyboard()
 {
     return focusInHeld();
+}
+
+bool focusInMovesOn()
+{
+    return focusInMovingOn();
 }
 
 bool keyboardBroughtFocus()

@@ -18,6 +18,9 @@ namespace kestrove::app {
 // Tab's reason, to a dialog's first control as the dialog shows, before its window is active and
 // while the keyboard is still in the window beneath: no key brought it, and the control has it not.
 bool focusInBringsTheKeyboard();
+// Whether the focus-in being delivered is Qt moving the focus on, with Tab's reason, from a control
+// that hid or was disabled while it held it: a hand-on no key made.
+bool focusInMovesOn();
 // Whether the keyboard brought the focus where it is (Tab, Shift-Tab, a shortcut, or the app moving
 // on such a focus), not a click, nor a screen that came with the focus.
 bool keyboardBroughtFocus();

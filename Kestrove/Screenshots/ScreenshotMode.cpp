@@ -2,6 +2,7 @@
 
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/BundledTool.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Screenshots/ScreenshotSceneChoices.h"
 #include "Kestrove/Screenshots/ScreenshotScenes.h"
@@ -93,6 +94,9 @@ Task<void> runScreenshots(AppModel& model, std::filesystem::path folder)
     placeScreenshotWindow(*window);
 
     for (const auto appearance : screenshotAppearances) {
+        // Each pass starts as a user who has pressed no key: the keys the pass before pressed (its
+        // shortcuts) would mark what the keyboard is handed on to.
+        focusCameWithScreen();
         model.setAppearance(appearance);
         model.signOut();
         const ScreenshotPass pass{model, *window, std::string(kestrove::rawValue(appearance)), folder};

@@ -173,6 +173,55 @@ TEST_F(CoveringOverlayTest, TheFocusGivenBackIsMarkedOnlyWhereAKeyHadBroughtIt)
     }
 }
 
+// An overlay that leaves the keyboard to its views gives it to its first one as the app hands it on:
+// marked only where a key opened the overlay, not a click, even on a control Tab had brought the
+// keyboard to; Tab round its views marks where it goes.
+TEST_F(CoveringOverlayTest, ItsFirstViewIsMarkedOnlyWhereAKeyOpenedIt)
+{
+    overlay->stopCovering();
+    overlay->hide();
+    const struct {
+        const char* openedBy;
+        Qt::FocusReason openerFocusedBy;
+        bool byKey;
+    } ways[] = {
+        {"click", Qt::MouseFocusReason, false},
+        {"click on what Tab brought the keyboard to", Qt::TabFocusReason, false},
+        {"key", Qt::TabFocusReason, true},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.openedBy);
+        auto* opened = new CoveringOverlay(&window);
+        opened->setGeometry(window.rect());
+        auto* row = new QHBoxLayout(opened);
+        auto* close = new QPushButton(QStringLiteral("Close"), opened);
+        auto* next = new QPushButton(QStringLiteral("Next"), opened);
+        row->addWidget(close);
+        row->addWidget(next);
+        auto* closeMark = new app::FocusMarkOver(*close, 4);
+        auto* nextMark = new app::FocusMarkOver(*next, 4);
+        opened->hide();
+        QObject::connect(pageButton, &QPushButton::clicked, opened, [opened] {
+            opened->show();
+            opened->raise();
+        });
+        pageButton->clearFocus();
+        pageButton->setFocus(way.openerFocusedBy);
+        if (way.byKey)
+            QTest::keyClick(pageButton, Qt::Key_Space);
+        else
+            QTest::mouseClick(pageButton, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), close);
+        EXPECT_EQ(closeMark->isVisible(), way.byKey);
+        QTest::keyClick(close, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), next);
+        EXPECT_TRUE(nextMark->isVisible()) << "Tab brought it";
+        opened->stopCovering();
+        pageButton->disconnect(opened);
+        delete opened;
+    }
+}
+
 using ScreenshotBusCoveringOverlay = OverScreenReaderBus<CoveringOverlayTest>;
 
 // Leaving once the view that had the keyboard is gone, it lets go of it without a word: its own

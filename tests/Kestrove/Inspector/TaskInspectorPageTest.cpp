@@ -150,6 +150,35 @@ TEST_F(TaskInspectorPageTest, TabPassesOverALeavingInspector)
     EXPECT_TRUE(tabFromThePage()) << "back in";
 }
 
+// An inspector made for a Task that loads while the column slides out is out of the Tab chain with
+// the column, and in it again as the column comes back.
+TEST_F(TaskInspectorPageTest, TabPassesOverAnInspectorMadeWhileItsColumnLeaves)
+{
+    auto page = showPage(17);
+    AnimationClock animations{*executor};
+    ASSERT_EQ(page->inspector(), nullptr) << "the Task still loads";
+    model->setIsInspectorPresented(false);
+    run();
+    ASSERT_NE(page->inspector(), nullptr);
+    ASSERT_TRUE(page->inspectorColumn()->isVisible()) << "still leaving";
+    const auto reachedByTab = [&page] {
+        std::vector<QWidget*> reached;
+        const std::vector<QWidget*> pageStops = app::focusablesIn(*page->scrollArea());
+        if (pageStops.empty() || !keyboardTo(*pageStops.back())) return reached;
+        for (int press = 0; press < 40; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QWidget* now = QApplication::focusWidget(); now && page->inspectorColumn()->isAncestorOf(now))
+                reached.push_back(now);
+        }
+        return reached;
+    };
+    EXPECT_EQ(reachedByTab(), std::vector<QWidget*>{});
+    settle(animations);
+    model->setIsInspectorPresented(true);
+    settle(animations);
+    EXPECT_FALSE(reachedByTab().empty()) << "back in";
+}
+
 TEST_F(TaskInspectorPageTest, TheToolbarToggleHidesAndShowsTheColumnInEveryState)
 {
     auto page = showPage(17);

@@ -60,13 +60,18 @@ struct HandedOn {
     QObject* heir = nullptr;
 };
 
-HandedOn handOnAfter(Qt::FocusReason broughtBy, bool heirTabbedBefore, bool returnPressed)
+// How the control goes: handed on by the app, or hidden or disabled, Qt moving the focus on as Tab
+// would.
+enum class Going { handedOn, hidden, disabled };
+
+HandedOn handOnAfter(Qt::FocusReason broughtBy, bool heirTabbedBefore, bool returnPressed,
+                     Going going = Going::handedOn)
 {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
-    QPushButton* going = handOnButton("remove", &window);
+    QPushButton* control = handOnButton("remove", &window);
     QPushButton* heir = handOnButton("nextRow", &window);
-    column->addWidget(going);
+    column->addWidget(control);
     column->addWidget(heir);
     auto* mark = new app::FocusMarkOver(*heir, 4);
     window.show();
@@ -75,13 +80,19 @@ HandedOn handOnAfter(Qt::FocusReason broughtBy, bool heirTabbedBefore, bool retu
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     if (heirTabbedBefore) heir->setFocus(Qt::TabFocusReason);
     // The window gave its first control the focus as it came.
-    going->clearFocus();
+    control->clearFocus();
     if (broughtBy == Qt::ActiveWindowFocusReason) app::focusCameWithScreen();
-    going->setFocus(broughtBy);
-    if (returnPressed) QTest::keyClick(going, Qt::Key_Return);
+    control->setFocus(broughtBy);
+    if (returnPressed) QTest::keyClick(control, Qt::Key_Return);
     HandedOn handed;
     handed.heir = heir;
-    handed.told = focusToldWhile([&] { app::passFocusOn(*going, {heir}); });
+    handed.told = focusToldWhile([&] {
+        switch (going) {
+        case Going::handedOn: app::passFocusOn(*control, {heir}); break;
+        case Going::hidden: control->hide(); break;
+        case Going::disabled: control->setEnabled(false); break;
+        }
+    });
     EXPECT_EQ(QApplication::focusWidget(), heir);
     handed.marked = mark->isVisible();
     return handed;
@@ -104,11 +115,14 @@ const HandOnWay handOnWays[] = {
     {"Return where a window came with the focus", Qt::ActiveWindowFocusReason, false, true, true},
 };
 
-// A control that goes after a click hands the keyboard on unmarked: no key was pressed.
+// A control that goes after a click hands the keyboard on unmarked: no key was pressed. So does one
+// that hides or is disabled, though Qt moves the focus on with Tab's reason.
 TEST(FocusHandOn, TheHeirWearsTheFocusMarkOnlyWhereAKeyBroughtTheFocus)
 {
-    for (const auto& way : handOnWays)
-        EXPECT_EQ(handOnAfter(way.broughtBy, way.heirTabbedBefore, way.returnPressed).marked, way.marked) << way.name;
+    for (const Going going : {Going::handedOn, Going::hidden, Going::disabled})
+        for (const auto& way : handOnWays)
+            EXPECT_EQ(handOnAfter(way.broughtBy, way.heirTabbedBefore, way.returnPressed, going).marked, way.marked)
+                << way.name << ", going " << int(going);
 }
 
 using ScreenshotBusFocusHandOn = OverScreenReaderBus<::testing::Test>;

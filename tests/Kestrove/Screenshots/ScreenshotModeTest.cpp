@@ -1,10 +1,14 @@
 #include "Kestrove/Screenshots/ScreenshotMode.h"
 
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/FocusHandOn.h"
+#include "Kestrove/Screenshots/ScreenshotSteps.h"
 #include "Kestrove/Shell/KestroveApp.h"
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Records/TaskViewFilter.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Screenshots/ScreenshotModeHarness.h"
 
 #include <QApplication>
@@ -82,6 +86,34 @@ TEST_F(ScreenshotModeTest, WalksBothAppearancesOverTheSampleData)
     const QSize sheet = QImage(QString::fromStdString((shots / "09-new-project-light.png").string())).size();
     EXPECT_LT(sheet.width(), 1380);
     EXPECT_EQ(screenshotModeWarnings(qtMessages.takeMessages()), std::vector<std::string>());
+}
+
+// The workspace's screens the run moves to through the model, with no key pressed since they came:
+// no control on them wears the focus mark, in either pass, and each pass starts as a user who has
+// pressed no key.
+TEST_F(ScreenshotModeTest, NeitherPassMarksTheFocusWhereNoKeyBroughtIt)
+{
+    defaults->setText(app::AppModel::screenshotsKey, shots.string());
+    kestrove = std::make_unique<app::KestroveApp>(environment(), std::make_unique<app::FakeFramework>(updates));
+    kestrove->openMainWindow();
+    const std::set<std::string> unkeyed = {"19-daily-brief-",        "33-project-overview-", "04-board-refused-move-",
+                                           "30-board-hidden-columns-", "06-task-",             "20-task-images-"};
+    std::vector<std::string> marked;
+    std::vector<std::string> startedByKey;
+    app::setScreenshotWitness([&](QWidget& window, const std::string& name) {
+        if (name.starts_with("01-sign-in-") && app::keyboardBroughtFocus()) startedByKey.push_back(name);
+        const std::string appearance = name.ends_with("light") ? "light" : "dark";
+        if (!unkeyed.contains(name.substr(0, name.size() - appearance.size()))) return;
+        for (auto* view : window.findChildren<QWidget*>())
+            if (auto* mark = dynamic_cast<app::FocusMarkOver*>(view); mark && mark->isVisible())
+                marked.push_back(name + " " + mark->parent()->objectName().toStdString());
+        if (QWidget* focused = QApplication::focusWidget(); focused && drawsFocusMark(*focused))
+            marked.push_back(name + " " + focused->objectName().toStdString());
+    });
+    walk(std::chrono::seconds(400));
+    app::setScreenshotWitness({});
+    EXPECT_EQ(marked, std::vector<std::string>{});
+    EXPECT_EQ(startedByKey, std::vector<std::string>{});
 }
 
 // With no window to photograph the run makes its folder, turns motion off and ends at once.
