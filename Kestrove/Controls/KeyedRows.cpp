@@ -134,8 +134,13 @@ void keyedRowsTakeRoomNow(QLayout& layout)
     // owner of nothing by itself: the box still takes the room.
     if (!layout.isEnabled() && layout.parentWidget()) layout.parentWidget()->updateGeometry();
     if (layout.parentWidget() && drawnFading(*layout.parentWidget())) return;
-    for (QWidget* at = layout.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
-        if (QLayout* holding = at->layout()) holding->activate();
+    // What fits itself to the rows (a list as high as they are, a sheet as tall as what it holds)
+    // hears of them on a later turn: told now, it takes the room back in the same frame.
+    for (int round = 0; round < 2; ++round)
+        for (QWidget* at = layout.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget()) {
+            QCoreApplication::sendPostedEvents(at, QEvent::LayoutRequest);
+            if (QLayout* holding = at->layout()) holding->activate();
+        }
 }
 
 bool keyedRowsLaidOutBy(QLayout& layout, const QWidget& widget)

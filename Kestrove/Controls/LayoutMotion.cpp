@@ -712,6 +712,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // A container shown in this same turn was never drawn as it was: it shows its change at once.
     const bool moves = animated && container_.isVisible() && (!justShown_ || options_.movesOnceShown);
     const int depth = std::max(1, options_.depth);
+    // This change may lay out what holds the container at once (a size taken without the curve):
+    // a change of a container around later in this turn moves from where everything is drawn now.
+    if (moves)
+        for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at;
+             at = at->isWindow() ? nullptr : at->parentWidget())
+            for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+                other->rememberDrawn();
 
     // Where everything is drawn now, mid-motion included: as the turn's first change found it.
     const bool again = moves && turn_;
@@ -1074,7 +1081,15 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             }
             continue;
         }
-        const QPointF shift = before.at(widget).frame.topLeft() - layoutMotionDrawnAt(*widget, nullptr, container_);
+        QPointF shift = before.at(widget).frame.topLeft() - layoutMotionDrawnAt(*widget, nullptr, container_);
+        // Waiting, one that grows (a button whose words want more room) stands by the edge it keeps
+        // where it was drawn: held by the other, it would run past what holds it on that side.
+        if (holds) {
+            const QSizeF grew = QSizeF(widget->size()) - before.at(widget).frame.size();
+            if (grew.width() > 0 && std::abs(shift.x() - grew.width()) < std::abs(shift.x())) shift.rx() -= grew.width();
+            if (grew.height() > 0 && std::abs(shift.y() - grew.height()) < std::abs(shift.y()))
+                shift.ry() -= grew.height();
+        }
         shifts.emplace(widget, shift);
         const auto inherited = shifts.find(parent);
         const QPointF offset = shift - (inherited != shifts.end() ? inherited->second : QPointF());
@@ -1160,6 +1175,29 @@ void LayoutMotion::comeIn()
 {
     for (const auto& widget : std::exchange(waiting_, {}))
         if (widget) changeLook(*widget, motionLookOf(*widget), {}, motion(animation_, reducesMotion()));
+}
+
+void LayoutMotion::rememberDrawn()
+{
+    if (turn_ || changing_ || running_ || !container_.isVisible() || justShown_) return;
+    LayoutMotionHolders holders;
+    for (const auto* inner : container_.findChildren<LayoutMotion*>())
+        if (inner->running_) layoutMotionHolding(container_, inner->container_, holders);
+    std::vector<QWidget*> shown;
+    layoutMotionShown(container_, depth(), shown, holders);
+    std::map<QWidget*, Drawn> before;
+    for (QWidget* widget : shown)
+        before.emplace(widget, Drawn{widget, widget->parentWidget(),
+                                     QRectF(layoutMotionDrawnAt(*widget, widget, container_), QSizeF(widget->size())),
+                                     transitionOf(*widget)});
+    turn_ = true;
+    turnBefore_ = std::move(before);
+    turnHolders_ = std::move(holders);
+    turnSize_ = container_.size();
+    turnAt_ = layoutMotionDrawnAt(container_, &container_, container_);
+    turnFrame_ = options_.ownFrame ? &container_ : nullptr;
+    turnFrameAt_ = turnAt_;
+    QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
 }
 
 void LayoutMotion::endTurn()

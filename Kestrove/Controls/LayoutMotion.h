@@ -164,6 +164,8 @@ private:
     bool outgrown() const;
     // Follows such contents from where everything is drawn, on the change's curve.
     void followOutgrown();
+    // Opens the turn with what is drawn now, as a change would, one not made yet.
+    void rememberDrawn();
     void endTurn();
     // Fades in what waited for the fade of what went.
     void comeIn();

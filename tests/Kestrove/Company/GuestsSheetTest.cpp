@@ -152,10 +152,10 @@ TEST_F(GuestsSheetTest, AGuestWhoComesTakesTheSheetsHeightOnTheCurve)
 
 // A row that goes from the middle of the list: the rows below glide up into its room, and the
 // list's well and the sheet's bottom close with them, frame by frame, on the one curve; the last
-// row is never cut off by the well as it glides.
+// row is never cut off by the well as it glides. Under Reduce Motion the rows, the well and the
+// sheet take their new places in the one frame the room is given back.
 TEST_F(GuestsSheetTest, TheWellAndTheSheetCloseUpWithTheRows)
 {
-    app::ManualReduceMotion moving(false, QApplication::instance());
     struct Case {
         const char* name;
         std::vector<Invitation> invitations;
@@ -174,41 +174,46 @@ TEST_F(GuestsSheetTest, TheWellAndTheSheetCloseUpWithTheRows)
          62},
     };
     using namespace std::chrono_literals;
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        auto& sheet = openWith({guestMembership(1, "Ana"), guestMembership(2, "Gil"), guestMembership(3, "Hana")},
-                               test.invitations);
-        for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
-        QWidget* last = sheet.rowButton(test.lastRecord, test.last)->parentWidget();
-        const auto* list = sheet.findChild<QScrollArea*>(QStringLiteral("guestsList"));
-        const auto* well = sheet.findChild<QWidget*>(QStringLiteral("guestsBox"));
-        ASSERT_TRUE(list && well);
-        AnimationClock animations{*executor};
-        IdTable<ProjectDetail> details;
-        details[5] = guestsProject(test.guestsAfter);
-        model->store()->setProjectDetails(details);
-        IdTable<std::vector<Invitation>> waiting;
-        waiting[5] = test.invitationsAfter;
-        model->store()->setGuestInvitations(waiting);
-        std::vector<double> rowBottoms, wellBottoms, sheetBottoms;
-        for (int frame = 0; frame <= 24; ++frame) {
-            if (frame > 0) playFrame(*executor, animations, 16ms);
-            SCOPED_TRACE(frame);
-            const double rowBottom = drawnTopIn(*last, sheet) + last->height();
-            const double shownBottom = drawnTopIn(*list->viewport(), sheet) + list->viewport()->height();
-            EXPECT_LE(rowBottom, shownBottom + 0.5) << "the last row is cut off";
-            rowBottoms.push_back(rowBottom);
-            wellBottoms.push_back(drawnTopIn(*well, sheet) + well->height());
-            sheetBottoms.push_back(sheet.height());
+    for (const bool reduced : {false, true}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.name);
+            SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            auto& sheet = openWith({guestMembership(1, "Ana"), guestMembership(2, "Gil"), guestMembership(3, "Hana")},
+                                   test.invitations);
+            for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+            QWidget* last = sheet.rowButton(test.lastRecord, test.last)->parentWidget();
+            const auto* list = sheet.findChild<QScrollArea*>(QStringLiteral("guestsList"));
+            const auto* well = sheet.findChild<QWidget*>(QStringLiteral("guestsBox"));
+            ASSERT_TRUE(list && well);
+            AnimationClock animations{*executor};
+            IdTable<ProjectDetail> details;
+            details[5] = guestsProject(test.guestsAfter);
+            model->store()->setProjectDetails(details);
+            IdTable<std::vector<Invitation>> waiting;
+            waiting[5] = test.invitationsAfter;
+            model->store()->setGuestInvitations(waiting);
+            std::vector<double> rowBottoms, wellBottoms, sheetBottoms;
+            for (int frame = 0; frame <= 24; ++frame) {
+                if (frame > 0) playFrame(*executor, animations, 16ms);
+                SCOPED_TRACE(frame);
+                const double rowBottom = drawnTopIn(*last, sheet) + last->height();
+                const double shownBottom = drawnTopIn(*list->viewport(), sheet) + list->viewport()->height();
+                EXPECT_LE(rowBottom, shownBottom + 0.5) << "the last row is cut off";
+                rowBottoms.push_back(rowBottom);
+                wellBottoms.push_back(drawnTopIn(*well, sheet) + well->height());
+                sheetBottoms.push_back(sheet.height());
+            }
+            EXPECT_EQ(glidesAlong(rowBottoms), !reduced);
+            EXPECT_LT(rowBottoms.back(), rowBottoms.front());
+            for (std::size_t frame = 1; frame < rowBottoms.size(); ++frame) {
+                SCOPED_TRACE(frame);
+                EXPECT_NEAR(wellBottoms[frame] - rowBottoms[frame], wellBottoms.front() - rowBottoms.front(), 1.5);
+                EXPECT_NEAR(sheetBottoms[frame] - wellBottoms[frame], sheetBottoms.front() - wellBottoms.front(), 1.5);
+            }
+            EXPECT_LT(sheetBottoms.back(), sheetBottoms.front());
+            sheet.close();
         }
-        EXPECT_TRUE(glidesAlong(rowBottoms));
-        for (std::size_t frame = 1; frame < rowBottoms.size(); ++frame) {
-            SCOPED_TRACE(frame);
-            EXPECT_NEAR(wellBottoms[frame] - rowBottoms[frame], wellBottoms.front() - rowBottoms.front(), 1.5);
-            EXPECT_NEAR(sheetBottoms[frame] - wellBottoms[frame], sheetBottoms.front() - wellBottoms.front(), 1.5);
-        }
-        EXPECT_LT(sheetBottoms.back(), sheetBottoms.front());
-        sheet.close();
     }
 }
 

@@ -457,6 +457,32 @@ TEST_F(RecordItemSheetTest, TheActionsOldWordsFadeCentredInItsBodyAsItWidensOrNa
     }
 }
 
+// Under Reduce Motion the switch fades in its room while the rest waits where it was drawn: the
+// action, whose words want more room, waits inside the sheet, never drawn past its edge, and takes
+// its new width and place once the room is given back.
+TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionWaitsInsideTheSheetWhileTheSwitchFades)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    AnimationClock animations{*executor};
+    show(ProjectRole::lead);
+    answerHeldReads();
+    app::StyledButton& action = *sheet->actionButton();
+    const int was = action.width();
+    sheet->kindPicker()->segment(4)->click();
+    ASSERT_NE(leavingPicture(*sheet), nullptr) << "the switch fades where it stood";
+    for (int frame = 0; frame <= 24; ++frame) {
+        if (frame > 0) playFrame(*executor, animations, 16ms);
+        const QRect drawn = drawnPart(action).drawn;
+        EXPECT_TRUE(sheet->rect().contains(drawn))
+            << "drawn " << drawn.left() << ".." << drawn.right() << " in a sheet " << sheet->width()
+            << " wide, frame " << frame;
+    }
+    EXPECT_EQ(action.text(), QStringLiteral("Raise question"));
+    EXPECT_GT(action.width(), was) << "it took its new width";
+    EXPECT_TRUE(sheet->rect().contains(drawnPart(action).drawn));
+}
+
 TEST_F(RecordItemSheetTest, AStatementThatWrapsToAnotherLineTakesTheSheetsHeightOnTheCurve)
 {
     using namespace std::chrono_literals;

@@ -647,25 +647,30 @@ TEST_F(SignInFormTest, AChangeOfFaceCrossFadesTheSubmitWordsAndThePasswordPrompt
 }
 
 // A face without the password fades the password's block out as it was drawn, its field and its
-// link in it, not as an empty box: what it holds goes with it.
+// link in it, not as an empty box: what it holds goes with it, where it stood, under Reduce Motion
+// too, where the words above take their new lines at once.
 TEST_F(SignInFormTest, ThePasswordsBlockFadesOutShowingWhatItHeld)
 {
-    for (const SignInMode from : {SignInMode::signIn, SignInMode::createAccount}) {
-        SCOPED_TRACE(from == SignInMode::signIn ? "from signing in" : "from creating an account");
-        model->setSignInMode(from);
-        makeForm();
-        stepMotions(*form, 1);
-        QApplication::processEvents();
-        QWidget* block = find("forgotPassword")->parentWidget();
-        ASSERT_TRUE(block->isVisible());
-        const QRect stood(block->mapTo(form.get(), QPoint(0, 0)), block->size());
-        const QImage drawn = app::plainPicture(*block).toImage();
+    for (const bool reduced : {false, true}) {
+        for (const SignInMode from : {SignInMode::signIn, SignInMode::createAccount}) {
+            SCOPED_TRACE(from == SignInMode::signIn ? "from signing in" : "from creating an account");
+            SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
+            const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            model->setSignInMode(from);
+            makeForm();
+            stepMotions(*form, 1);
+            QApplication::processEvents();
+            QWidget* block = find("forgotPassword")->parentWidget();
+            ASSERT_TRUE(block->isVisible());
+            const QRect stood(block->mapTo(form.get(), QPoint(0, 0)), block->size());
+            const QImage drawn = app::plainPicture(*block).toImage();
 
-        model->setSignInMode(SignInMode::forgotPassword);
-        EXPECT_FALSE(block->isVisible());
-        stepMotions(*form, 0.1);
-        EXPECT_GT(opacityPicturing(*form, drawn, stood), 0) << "a picture of it as it was drawn fades where it stood";
-        stepMotions(*form, 1);
+            model->setSignInMode(SignInMode::forgotPassword);
+            EXPECT_FALSE(block->isVisible());
+            stepMotions(*form, 0.1);
+            EXPECT_GT(opacityPicturing(*form, drawn, stood), 0) << "a picture of it as it was drawn fades where it stood";
+            stepMotions(*form, 1);
+        }
     }
 }
 
