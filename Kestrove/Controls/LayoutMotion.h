@@ -165,6 +165,8 @@ private:
     // Follows such contents from where everything is drawn, on the change's curve.
     void followOutgrown();
     void endTurn();
+    // What went is pictured by this container: the changes being made around it picture it no more.
+    void claimPicture(QWidget* gone);
     // Fades in what waited for the fade of what went.
     void comeIn();
 
