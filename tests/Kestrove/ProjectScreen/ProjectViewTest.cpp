@@ -97,6 +97,16 @@ protected:
         settle();
     }
 
+    // The Project's work is not recorded and a member may answer: the work-place banner asks.
+    void asksWhereWorkHappens()
+    {
+        ProjectWork work;
+        work.answer = WorkAnswer::notAsked;
+        work.canAnswer = true;
+        work.unrecorded = 2;
+        project.work = work;
+    }
+
     void settle()
     {
         run();
@@ -155,11 +165,7 @@ TEST_F(ProjectViewTest, TheWorkPlaceBannerStandsBetweenTheSignAndTheControlsAndE
 {
     // The entrances are read while they run: on the test's clock, not ended by a slow machine.
     AnimationClock animations{*executor};
-    ProjectWork work;
-    work.answer = WorkAnswer::notAsked;
-    work.canAnswer = true;
-    work.unrecorded = 2;
-    project.work = work;
+    asksWhereWorkHappens();
     show();
     auto* header = screen->findChild<QWidget*>(QStringLiteral("projectHeader"));
     ASSERT_TRUE(header);
@@ -334,11 +340,7 @@ TEST_F(ProjectViewTest, TheModeThatGoesFadesOnTheQuickCurveWhateverReduceMotionS
 // controls gliding up after it, and makes it again as it comes back.
 TEST_F(ProjectViewTest, TheWorkPlaceBannerMakesAndGivesBackItsRoomAsItFades)
 {
-    ProjectWork work;
-    work.answer = WorkAnswer::notAsked;
-    work.canAnswer = true;
-    work.unrecorded = 2;
-    project.work = work;
+    asksWhereWorkHappens();
     show();
     stepMotions(*screen, 1);
     for (int pass = 0; pass < 10; ++pass) settle();
@@ -362,11 +364,7 @@ TEST_F(ProjectViewTest, TheWorkPlaceBannerMakesAndGivesBackItsRoomAsItFades)
 // with the mode fades with its words, not as an empty box.
 TEST_F(ProjectViewTest, WhatGoesWithTheModeFadesOnceWhereItStoodAndTheBannerWithItsWords)
 {
-    ProjectWork work;
-    work.answer = WorkAnswer::notAsked;
-    work.canAnswer = true;
-    work.unrecorded = 2;
-    project.work = work;
+    asksWhereWorkHappens();
     project.members = {Membership{1, Person{41, "Grace Hopper", "GH", ActorKind::human}, ProjectRole::member},
                        Membership{2, Person{42, "Ada Byron", "AB", ActorKind::human}, ProjectRole::lead}};
     show(true, app::ProjectMode::list);
