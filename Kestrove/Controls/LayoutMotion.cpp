@@ -884,6 +884,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                                           : shownArea(*container_.window(), drawn.frame.toRect());
         if (look.isNull()) continue;
         auto* picture = new QLabel(&container_);
+        claimPicture(key);
         layoutMotionMark(*picture).picture = true;
         picture->setObjectName(QStringLiteral("leavingPicture"));
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -1149,6 +1150,16 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             release();
             comeIn();
         });
+}
+
+void LayoutMotion::claimPicture(QWidget* gone)
+{
+    // A change around that follows it too would leave a second picture over this one, and the two
+    // fading together would be seen more opaque than the curve says.
+    for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            if (other->changing_) other->turnGone_.insert(gone);
 }
 
 bool LayoutMotion::outgrown() const

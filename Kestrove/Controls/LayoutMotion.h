@@ -167,6 +167,8 @@ private:
     // Opens the turn with what is drawn now, as a change would, one not made yet.
     void rememberDrawn();
     void endTurn();
+    // What went is pictured by this container: the changes being made around it picture it no more.
+    void claimPicture(QWidget* gone);
     // Fades in what waited for the fade of what went.
     void comeIn();
 

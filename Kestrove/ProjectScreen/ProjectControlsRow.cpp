@@ -92,6 +92,8 @@ void ProjectControlsRow::setInputs(const ProjectDetail& project, ProjectMode mod
         else
             filterMenu_->setProject(project);
     } else if (filterMenu_) {
+        // Hidden in the change, it is seen fading where it stood as the others close its room.
+        filterMenu_->hide();
         filterMenu_->deleteLater();
         filterMenu_ = nullptr;
     }
@@ -119,7 +121,10 @@ void ProjectControlsRow::setInputs(const ProjectDetail& project, ProjectMode mod
         timeline_ = nullptr;
     }
     if (membersChanged || (wideControls_.people != (people_ != nullptr))) {
-        if (people_) people_->deleteLater();
+        if (people_) {
+            people_->hide();
+            people_->deleteLater();
+        }
         people_ = wideControls_.people ? peopleRow(wideControls_, this) : nullptr;
     }
     follow();

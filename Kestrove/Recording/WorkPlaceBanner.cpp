@@ -291,6 +291,9 @@ void WorkPlaceBanner::place(QWidget* leaving, const Animation* roomFade)
             // hold the next one or to hide.
             const QRect stood(shown->mapTo(room, QPoint()), shown->size());
             shown->setParent(room);
+            // Its own fade draws it whole: the column's motion, finding it among its widgets, would
+            // take what it holds for parts that come in, unseen until faded in.
+            LayoutMotion::setLeavingByItself(*shown, true);
             shown->setAttribute(Qt::WA_TransparentForMouseEvents);
             shown->setGeometry(stood);
             shown->lower();

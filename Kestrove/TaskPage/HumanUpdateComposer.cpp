@@ -7,6 +7,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -224,6 +225,12 @@ HumanUpdateComposer::HumanUpdateComposer(AppModel& model, std::int64_t taskId, S
     connect(add_, &QAbstractButton::clicked, this, [this] { addUpdate(); });
     footer->addWidget(add_);
     column->addLayout(footer);
+    // A sent update clears on one curve: the field's height, the button's new words and what
+    // stands beside it, and the composer's own height with its host's.
+    LayoutMotion::setSizeFollows(*add_);
+    LayoutMotion::setSizeFollows(*note);
+    if (field_->textEdit()) LayoutMotion::setSizeFollows(*field_->textEdit());
+    motion_ = new LayoutMotion(*this, {3});
     refresh();
 }
 
@@ -262,15 +269,21 @@ void HumanUpdateComposer::addUpdate()
 void HumanUpdateComposer::sendEnded(bool succeeded)
 {
     sending_ = false;
-    if (succeeded) {
-        // The sent text fades out of the field as it clears.
-        fadeOutWhereItStood(*field_, QSizeF(0, 0), motion(Animation::brisk(), reducesMotion()));
+    if (!succeeded) {
+        refresh();
+        return;
+    }
+    motion_->play(Animation::brisk(), [this] {
+        // The sent text fades out of the field as it clears, cut by the field as it closes.
+        if (QWidget* text = field_->textEdit())
+            if (QWidget* sent = fadeOutWhereItStood(*text, QSizeF(0, 0), motion(Animation::brisk(), reducesMotion()), field_))
+                LayoutMotion::setLeavingByItself(*sent, true);
         field_->setText(QString());
         // The emptied field disables the button; the keyboard goes back to where the next update
         // is written rather than on to whatever follows.
         if (add_->hasFocus()) field_->focusInput();
-    }
-    refresh();
+        refresh();
+    });
     if (succeeded && setup_.done) setup_.done();
 }
 

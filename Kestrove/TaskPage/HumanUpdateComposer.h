@@ -23,6 +23,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KestroveTextField;
+class LayoutMotion;
 class StyledButton;
 
 class HumanUpdateComposer final : public QWidget {
@@ -107,6 +108,7 @@ private:
     KestroveTextField* field_ = nullptr;
     StyledButton* cancelButton_ = nullptr;
     StyledButton* add_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 } // namespace kestrove::app

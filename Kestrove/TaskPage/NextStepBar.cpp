@@ -457,6 +457,7 @@ public:
 
     void apply(const Look& look)
     {
+        key_ = look.key;
         icon_->setLook(look.symbol, look.tone);
         title_->setText(qt(look.title));
         detail_->setText(qt(look.detail));
@@ -491,6 +492,9 @@ public:
         return share_ ? share_.data() : nullptr;
     }
     QWidget* title() const { return title_; }
+    // The step it shows, and whether it is on its way out.
+    const std::string& key() const noexcept { return key_; }
+    bool leaving = false;
 
 private:
     void applyActions(const Actions& actions)
@@ -553,6 +557,7 @@ private:
     }
 
     NextStepBar& bar_;
+    std::string key_;
     ToneDisc* icon_ = nullptr;
     ThemedLabel* title_ = nullptr;
     ThemedLabel* detail_ = nullptr;
@@ -651,7 +656,14 @@ void NextStepBar::refresh()
     QPointer<Face> leaving = face_;
     const bool keyboardHere = leaving && holdsFocus(*leaving);
     const std::optional<Button::Role> keyboardOn = leaving ? leaving->keyboardRole() : std::nullopt;
-    face_ = new Face(*this);
+    // A step that comes back while its face still goes (a refused move's, in the turn it went or
+    // during the push) takes that face back from where it is drawn: nothing else comes or snaps.
+    Face* back = nullptr;
+    for (QObject* child : children())
+        if (auto* face = dynamic_cast<Face*>(child); face && face != leaving && face->leaving && face->key() == look_.key)
+            back = face;
+    face_ = back ? back : new Face(*this);
+    face_->leaving = false;
     face_->apply(look_);
     // Shown before it is measured, as its words are drawn; its look is set in this same turn.
     face_->show();
@@ -661,15 +673,26 @@ void NextStepBar::refresh()
     if (leaving) {
         // Each face travels its own height, so the one that goes is still seen, going up, in the
         // middle of its fade, and the one that comes rises in from the bar's bottom edge. The push
-        // is the step's change itself, so Reduce Motion keeps its travel and its curve.
-        const double out = std::max(leaving->height(), 1);
-        changeLook(*leaving, MotionLook{}, MotionLook{0, QPointF(0, -out)}, Animation::standard(), [leaving] {
-            if (!leaving) return;
+        // is the step's change itself, so Reduce Motion keeps its travel and its curve. Each
+        // starts from where it is drawn: a push may turn back on its way.
+        leaving->leaving = true;
+        const MotionLook drawn = motionLookOf(*leaving);
+        if (drawn.opacity <= 0) {
+            // Never seen: it goes at once.
             leaving->hide();
             leaving->deleteLater();
-        });
+        } else {
+            const double out = std::max(leaving->height(), 1);
+            changeLook(*leaving, drawn, MotionLook{0, QPointF(0, -out)}, Animation::standard(), [leaving] {
+                if (!leaving) return;
+                leaving->hide();
+                leaving->deleteLater();
+            });
+        }
         const double in = std::max(face_->height(), 1);
-        changeLook(*face_, MotionLook{0, QPointF(0, in)}, MotionLook{}, Animation::standard());
+        const MotionLook from = back ? motionLookOf(*face_) : MotionLook{0, QPointF(0, in)};
+        if (from == MotionLook{}) settleLook(*face_);
+        else changeLook(*face_, from, MotionLook{}, Animation::standard());
     }
     if (keyboardHere) keepKeyboard(keyboardOn);
 }

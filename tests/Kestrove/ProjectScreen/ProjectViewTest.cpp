@@ -97,6 +97,16 @@ protected:
         settle();
     }
 
+    // The Project's work is not recorded and a member may answer: the work-place banner asks.
+    void asksWhereWorkHappens()
+    {
+        ProjectWork work;
+        work.answer = WorkAnswer::notAsked;
+        work.canAnswer = true;
+        work.unrecorded = 2;
+        project.work = work;
+    }
+
     void settle()
     {
         run();
@@ -155,11 +165,7 @@ TEST_F(ProjectViewTest, TheWorkPlaceBannerStandsBetweenTheSignAndTheControlsAndE
 {
     // The entrances are read while they run: on the test's clock, not ended by a slow machine.
     AnimationClock animations{*executor};
-    ProjectWork work;
-    work.answer = WorkAnswer::notAsked;
-    work.canAnswer = true;
-    work.unrecorded = 2;
-    project.work = work;
+    asksWhereWorkHappens();
     show();
     auto* header = screen->findChild<QWidget*>(QStringLiteral("projectHeader"));
     ASSERT_TRUE(header);
@@ -334,11 +340,7 @@ TEST_F(ProjectViewTest, TheModeThatGoesFadesOnTheQuickCurveWhateverReduceMotionS
 // controls gliding up after it, and makes it again as it comes back.
 TEST_F(ProjectViewTest, TheWorkPlaceBannerMakesAndGivesBackItsRoomAsItFades)
 {
-    ProjectWork work;
-    work.answer = WorkAnswer::notAsked;
-    work.canAnswer = true;
-    work.unrecorded = 2;
-    project.work = work;
+    asksWhereWorkHappens();
     show();
     stepMotions(*screen, 1);
     for (int pass = 0; pass < 10; ++pass) settle();
@@ -355,6 +357,47 @@ TEST_F(ProjectViewTest, TheWorkPlaceBannerMakesAndGivesBackItsRoomAsItFades)
         if (asks) EXPECT_EQ(controls->mapTo(window.get(), QPoint()).y(), below);
         else EXPECT_LT(controls->mapTo(window.get(), QPoint()).y(), below);
     }
+}
+
+// Leaving the list for the overview, every control that goes is seen fading where it stood, in one
+// picture each (two fading together are seen more opaque than the curve), and the banner that goes
+// with the mode fades with its words, not as an empty box.
+TEST_F(ProjectViewTest, WhatGoesWithTheModeFadesOnceWhereItStoodAndTheBannerWithItsWords)
+{
+    asksWhereWorkHappens();
+    project.members = {Membership{1, Person{41, "Grace Hopper", "GH", ActorKind::human}, ProjectRole::member},
+                       Membership{2, Person{42, "Ada Byron", "AB", ActorKind::human}, ProjectRole::lead}};
+    show(true, app::ProjectMode::list);
+    stepMotions(*screen, 1);
+    for (int pass = 0; pass < 10; ++pass) settle();
+    auto* row = screen->controlsRow();
+    const auto placeOf = [this](const QWidget& widget) { return QRect(widget.mapTo(window.get(), QPoint()), widget.size()); };
+    std::vector<std::pair<std::string, QRect>> going;
+    for (QWidget* control : {static_cast<QWidget*>(row->filterMenu()), static_cast<QWidget*>(row->mineChip()),
+                             row->divider(), row->people()}) {
+        ASSERT_TRUE(control && control->isVisible());
+        going.emplace_back(control->objectName().toStdString(), placeOf(*control));
+    }
+    auto* bannerView = screen->findChild<QWidget*>(QStringLiteral("workPlaceBanner"));
+    ASSERT_TRUE(bannerView && bannerView->isVisible());
+    const QPointer<QWidget> title = bannerView->findChild<QWidget*>(QStringLiteral("title"));
+    ASSERT_TRUE(title);
+
+    int frame = 0;
+    watchChange(*window, *executor, [&] { screen->modePicker()->segment(app::ProjectMode::overview)->click(); }, [&] {
+        if (frame++ == 0 || frame > 4) return;
+        SCOPED_TRACE("frame " + std::to_string(frame - 1));
+        for (const auto& [name, stood] : going) {
+            int pictures = 0;
+            for (auto* picture : window->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                if (picture->isVisible() && drawnOpacity(*picture) > 0 && placeOf(*picture) == stood) ++pictures;
+            EXPECT_EQ(pictures, 1) << name;
+        }
+        ASSERT_TRUE(title);
+        const QWidget* view = title->parentWidget();
+        while (view->objectName() != QStringLiteral("workPlaceBanner")) view = view->parentWidget();
+        EXPECT_NEAR(drawnOpacity(*title), drawnOpacity(*view), 0.01) << "the banner's words fade with its box";
+    });
 }
 
 // A Task renamed changes nothing the header shows: neither the header nor its recording pill is

@@ -92,9 +92,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
 const std::vector<KnownMotion>& knownGalleryReducedMotion()
 {
     static const std::vector<KnownMotion> known = withKnownCuts({
-        {"travels", "kestrove::app::NextStepBar#nextStepBar > kestrove::app::NextStepBar::Face", false, "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
-         "the push of the last step up and of the new one in from the bar's bottom edge is the step's own change, "
-         "which the bar keeps whole under Reduce Motion"},
         {"travels", "QWidget#discussionList > kestrove::app::QuestionRow", false, "TaskSectionsGalleryTest.DiscussionCriteriaAndDatesDrawInBothAppearances",
          "the gallery unfolds the earlier questions and presses Reply in the same turn: they fade in at their places on "
          "the short ease-in-out while the reply field, whose coming follows whether the field shows and so keeps its "

@@ -9,6 +9,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/TaskPage/NextStepTestSupport.h"
 
 #include <QApplication>
@@ -113,7 +114,8 @@ TEST_F(HumanUpdateComposerTest, ASuccessfulSendTrimsClearsAndRunsDoneOnce)
     EXPECT_EQ(sent[0].body,
               std::optional<std::string>(
                   "{\"body\":\"Board checked on staging.\\nPlatform 4 shows.\",\"kind\":\"completion\"}"));
-    const QRect fieldStood = composer->field()->geometry();
+    QWidget* const text = composer->field()->textEdit();
+    const QRect textStood(text->mapTo(composer->field(), QPoint()), text->size());
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/42/human_updates", 200, taskBody(nextTask())));
     run();
     EXPECT_FALSE(composer->sending());
@@ -123,7 +125,8 @@ TEST_F(HumanUpdateComposerTest, ASuccessfulSendTrimsClearsAndRunsDoneOnce)
     // The sent text fades out of the field over 0.16 s as it clears.
     QPointer<QWidget> sentText = leavingPicture(*composer);
     ASSERT_TRUE(sentText);
-    EXPECT_EQ(sentText->geometry(), fieldStood);
+    EXPECT_EQ(sentText->parentWidget(), composer->field());
+    EXPECT_EQ(sentText->geometry(), textStood);
     EXPECT_EQ(runningDurations(*sentText), std::vector<int>{160});
     EXPECT_TRUE(goneAfterMotions(*composer, sentText));
 }
@@ -213,6 +216,43 @@ TEST_F(HumanUpdateComposerTest, BlankTextAndNoCancelLeaveTheKeysAlone)
     EXPECT_EQ(composer->currentLook().prompt, "What is preventing progress?");
     EXPECT_TRUE(composer->segment(HumanUpdateKind::blocker)->isChecked());
     EXPECT_FALSE(composer->segment(HumanUpdateKind::completion)->isChecked());
+}
+
+// Where the composer stays open after a send, its clear plays on one curve, seen frame by frame: the
+// field closes as the sent text fades inside it, and the button's new words widen it as what stands
+// beside it and below it glides.
+TEST_F(HumanUpdateComposerTest, ASendClearsOnOneCurveTheSentTextFadingInsideTheField)
+{
+    auto composer = make();
+    QWidget window;
+    window.resize(400, 320);
+    withNeighbourBelow(window, *composer, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    composer->field()->setText("Board checked on staging.\nPlatform 4 shows.\nPlatform 5 too.\nAnd 6.");
+    run();
+    composer->addUpdate();
+    run();
+    stepMotions(window, 1);
+    int outside = 0;
+    const auto found = watchChange(
+        window, *executor,
+        [&] {
+            ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/42/human_updates", 200, taskBody(nextTask())));
+            run();
+        },
+        [&] {
+            const QWidget* field = composer->field();
+            const QRect edge(field->mapTo(&window, QPoint()), field->size());
+            for (auto* picture : window.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                if (picture->isVisible() && drawnOpacity(*picture) > 0 && !edge.contains(drawnPart(*picture).visible))
+                    ++outside;
+        });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_EQ(outside, 0) << "frames where the sent text stood out past the field";
+    EXPECT_EQ(composer->text(), "");
+    EXPECT_EQ(composer->addButton()->text(), "Add update");
+    composer->setParent(nullptr);
 }
 
 } // namespace

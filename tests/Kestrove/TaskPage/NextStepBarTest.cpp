@@ -591,6 +591,63 @@ TEST_F(NextStepBarTest, ANewStepPushesTheLastUpWhileItIsStillSeen)
     }
 }
 
+// A step that comes back while the push to another still plays (a refused move) turns the push
+// back from where the faces are drawn: back in the same turn nothing plays, and the face on its
+// way in leaves from where it has got to, never drawn whole at its place first.
+TEST_F(NextStepBarTest, AStepThatComesBackTurnsThePushBackFromWhereItIsDrawn)
+{
+    for (const int backAt : {0, 2}) {
+        SCOPED_TRACE("back at frame " + std::to_string(backAt));
+        TaskDetail task = nextTask(nextDoing);
+        task.readinessStatus = ReadinessStatus::approved;
+        auto& bar = show(task);
+        stepMotions(*window, 1);
+        TaskDetail moved = task;
+        moved.stage = nextBacklog;
+        const auto faces = [&bar] {
+            std::vector<QWidget*> shown;
+            for (auto* child : bar.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (child->isVisible() && drawnOpacity(*child) > 0) shown.push_back(child);
+            return shown;
+        };
+        ASSERT_EQ(faces().size(), 1u);
+        const QPointer<QWidget> first = faces().front();
+        const std::string step = bar.look().key;
+        QPointer<QWidget> coming;
+        app::MotionLook comingWas{0, {}};
+        int frame = 0;
+        watchChange(
+            *window, *executor,
+            [&] {
+                bar.setInputs(moved, nextProject());
+                if (backAt == 0) bar.setInputs(task, nextProject());
+            },
+            [&] {
+                const int at = frame++;
+                if (at == 0) return;
+                if (at == backAt) {
+                    for (QWidget* face : faces())
+                        if (face != first) coming = face;
+                    ASSERT_TRUE(coming);
+                    comingWas = app::motionLookOf(*coming);
+                    bar.setInputs(task, nextProject());
+                    return;
+                }
+                if (backAt == 0) {
+                    ASSERT_EQ(faces(), std::vector<QWidget*>{first.data()}) << "frame " << at;
+                    EXPECT_EQ(app::motionLookOf(*first), app::MotionLook{}) << "frame " << at;
+                } else if (coming && at > backAt) {
+                    const app::MotionLook now = app::motionLookOf(*coming);
+                    EXPECT_LE(now.opacity, comingWas.opacity + 1e-6) << "frame " << at;
+                    EXPECT_LE(now.offset.y(), comingWas.offset.y() + 1e-6) << "frame " << at;
+                    comingWas = now;
+                }
+            });
+        EXPECT_EQ(bar.look().key, step);
+        EXPECT_EQ(faces().size(), 1u);
+    }
+}
+
 // While an approval is on its way the progress indicator fades in before the buttons, its room
 // opening on its curve as the words beside them narrow, and closing once the answer comes. The
 // buttons stay the ones shown, only disabled meanwhile, where they were made anew twice (the
