@@ -32,8 +32,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -559,10 +557,8 @@ TEST_F(DailyBriefViewTest, ACutArrivalShowsTheSettledCountsWithoutAnotherRiffle)
     ASSERT_TRUE(arrivalRun().isPlaying()) << "cut mid-way";
     QTest::keyClick(&page, Qt::Key_A);
     ASSERT_EQ(page.player().cuts(), 1);
-    std::filesystem::create_directories("/tmp/briefm2-frames");
     for (int frame = 0; frame <= 12; ++frame) {
         if (frame > 0) playFrame(*executor, animations, 16ms);
-        page.grab(QRect(0, 180, 1100, 150)).save(QStringLiteral("/tmp/briefm2-frames/cut-%1.png").arg(frame));
         const app::MovementLine& line = *page.movement();
         for (std::size_t stop = 0; stop < 5; ++stop) {
             const app::FlapDisplay& display = line.countDisplay(stop);

@@ -22,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 
 namespace kestrove::test {
@@ -368,10 +367,8 @@ TEST_F(MovedListTest, UnderReduceMotionTheUnfoldedMovesFadeInAsTheUnfoldButtonFa
     ASSERT_EQ(agentMoves.rows().size(), 3u);
     const std::vector<app::MoveRow*> unfolded{agentMoves.rows()[1], agentMoves.rows()[2]};
     const int to = from + 2 * unfolded[0]->sizeHint().height();
-    std::filesystem::create_directories("/tmp/briefm2-frames");
     for (int frame = 1; frame <= 9; ++frame) {
         playFrame(*executor, animations, std::chrono::milliseconds(16));
-        window.grab().save(QStringLiteral("/tmp/briefm2-frames/unfold-reduced-%1.png").arg(frame));
         EXPECT_EQ(below->geometry().top(), to) << "the room is taken at once, frame " << frame;
         for (app::MoveRow* row : unfolded) {
             EXPECT_EQ(app::motionLookOf(*row).offset, QPointF()) << "nothing moves, frame " << frame;
