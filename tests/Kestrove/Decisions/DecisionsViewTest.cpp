@@ -1542,24 +1542,31 @@ namespace {
 
 class DecisionsBucketSwitchTest : public DecisionsViewTest, public ::testing::WithParamInterface<bool> {};
 
-// The ink of `image` that stays dark when drawn at `opacity` over a light ground, at `at` of `shot`;
-// all of `image`'s dark pixels when `shot` is none.
-long decisionsInkSeen(const QImage& image, const QImage* shot = nullptr, QPoint at = {})
+// The ink of `image` that stays dark when drawn at `opacity` over a light ground, at `at` of `shot`
+// or up to `reach` points right of it; all of `image`'s dark pixels when `shot` is none.
+long decisionsInkSeen(const QImage& image, const QImage* shot = nullptr, QPoint at = {}, int reach = 0)
 {
     long seen = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
             if (qAlpha(pixel) < 200 || qGray(pixel) >= 150) continue;
-            const QPoint there = at + QPoint(x, y);
-            if (!shot) ++seen;
-            else if (shot->rect().contains(there) && qGray(shot->pixel(there)) < 200) ++seen;
+            if (!shot) {
+                ++seen;
+                continue;
+            }
+            for (int away = 0; away <= reach; ++away)
+                if (const QPoint there = at + QPoint(x + away, y);
+                    shot->rect().contains(there) && qGray(shot->pixel(there)) < 200) {
+                    ++seen;
+                    break;
+                }
         }
     return seen;
 }
 
 // Switching buckets, a day of the bucket left fades out showing what it showed, its rows' words
-// still seen in the first frame, not an empty box fading.
+// still seen in the first frame (on their way right), not an empty box fading.
 TEST_P(DecisionsBucketSwitchTest, ALeavingDayFadesOutShowingItsRows)
 {
     app::ManualReduceMotion setting(GetParam(), QApplication::instance());
@@ -1585,7 +1592,7 @@ TEST_P(DecisionsBucketSwitchTest, ALeavingDayFadesOutShowingItsRows)
     long seen = 0;
     for (QWidget* going : fading)
         if (going->isVisible())
-            seen = std::max(seen, decisionsInkSeen(was, &shot, going->mapTo(view.get(), app::motionLookOf(*going).offset.toPoint())));
+            seen = std::max(seen, decisionsInkSeen(was, &shot, going->mapTo(view.get(), app::motionLookOf(*going).offset.toPoint()), 24));
     EXPECT_GT(seen, ink / 2) << "of " << ink;
 }
 
