@@ -268,6 +268,8 @@ void DailyBriefView::replaceMovementLine()
     fresh->setContentsMargins(0, 30, 0, page_->movementBottom);
     line_ = new MovementLine(fresh);
     fresh->layout()->addWidget(line_);
+    // It opens on what it shows: given its counts once on screen, its tiles would riffle to them.
+    showMovement();
     if (movement_) {
         delete topStack_->replaceWidget(movement_, fresh);
         movement_->hide();
@@ -277,7 +279,6 @@ void DailyBriefView::replaceMovementLine()
     }
     movement_ = fresh;
     movement_->show();
-    showMovement();
 }
 
 void DailyBriefView::showMovement()

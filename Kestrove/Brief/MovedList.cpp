@@ -346,6 +346,13 @@ void MoveRow::dropUnfold(const Animation* change)
             title_->setMaximumWidth(QWIDGETSIZE_MAX);
         });
     }
+    // It fades where it stood on its own, in the same turn as the moves it unfolds come in: the
+    // list's change, which would have what comes wait for what goes under Reduce Motion, leaves it be.
+    if (change && LayoutMotion::fadesGoing(*unfoldButton_, *unfoldButton_)) {
+        if (QWidget* picture = fadeOutWhereItStood(*unfoldButton_, {}, *change, this))
+            LayoutMotion::setLeavingByItself(*picture, true);
+        LayoutMotion::setLeavingByItself(*unfoldButton_, true);
+    }
     // The keyboard that pressed it stays on its row.
     handOnFocus(*unfoldButton_, {}, this);
     unfoldButton_->hide();

@@ -636,17 +636,17 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         newExtent = std::max(newExtent, widget->geometry().bottom() + 1 - top);
     }
     // The room closes on the change's curve as the rows fade; one the closing box would cut off
-    // fades as a picture where it stood. One that keeps its room is laid out in the box.
+    // fades outside it where it stood. One that keeps its room is laid out in the box.
     const bool closes = !still && std::any_of(leaving_.begin(), leaving_.end(), [](const auto& entry) { return entry.second; });
     const int room = closes ? std::max(0, oldExtent - newExtent) : 0;
     for (const auto& [id, row] : leaving_)
-        if (row && stood.count(row.data()) && !keepsRoom.count(row.data())) standIn(id, *row, room, reduce);
+        if (row && stood.count(row.data()) && !keepsRoom.count(row.data())) standIn(*row, room);
     // Measured whole by a motion around, the room is given back now and closes on that one's curve,
     // with what that one moves beside the box.
     if (slack_) giveBackRoom(still || (glide_ && glide_->sizedAround()) ? 0 : room);
 }
 
-void KeyedRows::standIn(const RowKey& id, QWidget& row, int room, bool reduce)
+void KeyedRows::standIn(QWidget& row, int room)
 {
     QWidget* box = layout_.parentWidget();
     if (!box || box->isWindow() || !row.isVisible() || row.geometry().bottom() + 1 <= box->height() - room) return;
@@ -656,32 +656,22 @@ void KeyedRows::standIn(const RowKey& id, QWidget& row, int room, bool reduce)
     QPointF at = row.pos();
     for (const QWidget* step = box; step != host; step = step->parentWidget())
         at += QPointF(step->pos()) + motionLookOf(*step).offset;
-    QWidget* picture = standInPicture(row, *host, QRect(at.toPoint(), row.size()));
-    keyedRowsStackPicture(*picture, *host, *box);
-    // It fades as the row would, which fades on unseen, to be kept again if it comes back.
-    const MotionLook now = motionLookOf(row);
-    MotionLook to = transitionOf(id).look(Phase::didDisappear, dropsShifts(motion_.animation, reduce));
-    to.offset += now.offset;
-    QPointer<QWidget> gone(picture);
-    changeLook(*picture, now, to, motion(motion_.animation, reduce), [gone] {
-        if (!gone) return;
-        gone->hide();
-        gone->deleteLater();
-    });
-    connect(&row, &QObject::destroyed, picture, &QObject::deleteLater);
-    standIns_[&row] = picture;
-    row.hide();
+    // The row itself goes on fading there, drawn as it is: a still picture of it would hide what
+    // moves inside it as it goes (what it lists sliding away). Listed again, it goes back to the box.
+    row.setParent(host);
+    row.setGeometry(QRect(at.toPoint(), row.size()));
+    keyedRowsStackPicture(row, *host, *box);
+    row.show();
+    standIns_[&row] = &row;
 }
 
 void KeyedRows::dropStandIn(QWidget& row)
 {
     const auto found = standIns_.find(&row);
     if (found == standIns_.end()) return;
-    if (QWidget* picture = found->second) {
-        picture->hide();
-        picture->deleteLater();
-    }
     standIns_.erase(found);
+    // Hidden in the box again, where the list places it or lets it go.
+    if (QWidget* box = layout_.parentWidget(); box && row.parentWidget() != box) row.setParent(box);
 }
 
 void KeyedRows::handOnFocus(QWidget& leaving, std::size_t place, const std::vector<QWidget*>& before,

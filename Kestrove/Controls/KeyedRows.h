@@ -122,9 +122,9 @@ private:
     void closeRoom(int room);
     // Sets the room the box keeps for the rows that left, as it closes.
     std::function<void(double)> closingRoom();
-    // Where the box, closing by `room`, would cut off the leaving `row`, a picture of it fades where
-    // it stood, outside the box, in its place.
-    void standIn(const RowKey& id, QWidget& row, int room, bool reduce);
+    // Where the box, closing by `room`, would cut off the leaving `row`, it fades where it stood,
+    // outside the box, in its place.
+    void standIn(QWidget& row, int room);
     void dropStandIn(QWidget& row);
     ShiftFade transitionOf(const RowKey& id) const;
 
@@ -146,7 +146,7 @@ private:
     std::vector<RowKey> ids_;
     std::vector<QWidget*> rows_;
     std::map<RowKey, QPointer<QWidget>> leaving_;
-    // The pictures that fade for leaving rows the box would cut off, by row.
+    // The leaving rows the box would cut off, which fade outside it.
     std::map<QWidget*, QPointer<QWidget>> standIns_;
     QSpacerItem* slack_ = nullptr;
     // The room the change being played gives back.

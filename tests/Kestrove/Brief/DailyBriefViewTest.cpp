@@ -5,6 +5,7 @@
 #include "Kestrove/Brief/BriefClock.h"
 #include "Kestrove/Brief/BriefSectionFrame.h"
 #include "Kestrove/Brief/BriefTaskLists.h"
+#include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
 #include "Kestrove/Brief/MovedList.h"
@@ -543,6 +544,33 @@ TEST_F(DailyBriefViewTest, InputCutsTheArrivalShortAndLeavingEndsIt)
     next.hide();
     EXPECT_FALSE(arrivalRun().isPlaying());
     EXPECT_EQ(next.player().cuts(), 0);
+}
+
+// Cut short mid-way, the arrival gives way to the settled counts at once: from the frame of the cut
+// on, every tile rests on its count, none flips or shows the blank board's dimmed dash.
+TEST_F(DailyBriefViewTest, ACutArrivalShowsTheSettledCountsWithoutAnotherRiffle)
+{
+    AnimationClock animations{*executor};
+    auto& page = open();
+    ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {2, 0, 1, 3, 14}));
+    for (int frame = 0; frame < 36; ++frame) playFrame(*executor, animations, 16ms);
+    ASSERT_TRUE(arrivalRun().isPlaying()) << "cut mid-way";
+    QTest::keyClick(&page, Qt::Key_A);
+    ASSERT_EQ(page.player().cuts(), 1);
+    for (int frame = 0; frame <= 12; ++frame) {
+        if (frame > 0) playFrame(*executor, animations, 16ms);
+        const app::MovementLine& line = *page.movement();
+        for (std::size_t stop = 0; stop < 5; ++stop) {
+            const app::FlapDisplay& display = line.countDisplay(stop);
+            if (!display.isVisible()) continue;
+            EXPECT_FALSE(display.content().dimmed) << "stop " << stop << ", frame " << frame;
+            for (const app::FlapCell* cell : display.cells()) {
+                EXPECT_FALSE(cell->isFlipping()) << "stop " << stop << ", frame " << frame;
+                EXPECT_NE(cell->settled().text, "\u2013") << "stop " << stop << ", frame " << frame;
+            }
+        }
+        EXPECT_EQ(line.countDisplay(4).content().value, "14") << "frame " << frame;
+    }
 }
 
 TEST_F(DailyBriefViewTest, FailuresKeepWhatTheStoreHolds)

@@ -7,6 +7,7 @@
 #include "Kestrove/Model/AppModelTypes.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Store/SampleData.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -14,6 +15,7 @@
 
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -338,6 +340,53 @@ TEST_F(MovedListTest, UnfoldingOpensTheRoomOnTheCurveAndWhatFollowsGlides)
     EXPECT_LT(midway, to);
     EXPECT_EQ(to - from, 2 * agentMoves.rows()[1]->height());
     EXPECT_EQ(app::motionLookOf(*agentMoves.rows()[2]), app::MotionLook{});
+    EXPECT_TRUE(qtMessages.takeMessages().empty());
+}
+
+// Under Reduce Motion unfolding is one fade: the unfolded moves take their room at once and fade in
+// as the unfold button fades out, both from the first frame, all of it over within the reduced
+// curve's 0.12 s.
+TEST_F(MovedListTest, UnderReduceMotionTheUnfoldedMovesFadeInAsTheUnfoldButtonFadesOut)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    AnimationClock animations{*executor};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* list = new app::MovedList(*model, {threeReviewsByAnAgent()}, &window);
+    column->addWidget(list);
+    auto* below = new QLabel(QStringLiteral("What follows the list"), &window);
+    column->addWidget(below);
+    column->addStretch(1);
+    window.resize(900, 600);
+    window.show();
+    QApplication::sendPostedEvents();
+    app::FoldedMoves& agentMoves = *list->findChildren<app::FoldedMoves*>()[1];
+    app::MoveRow* first = agentMoves.rows().front();
+    const int from = below->geometry().top();
+    QTest::mouseClick(first->unfoldButton(), Qt::LeftButton);
+    ASSERT_EQ(agentMoves.rows().size(), 3u);
+    const std::vector<app::MoveRow*> unfolded{agentMoves.rows()[1], agentMoves.rows()[2]};
+    const int to = from + 2 * unfolded[0]->sizeHint().height();
+    for (int frame = 1; frame <= 9; ++frame) {
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        EXPECT_EQ(below->geometry().top(), to) << "the room is taken at once, frame " << frame;
+        for (app::MoveRow* row : unfolded) {
+            EXPECT_EQ(app::motionLookOf(*row).offset, QPointF()) << "nothing moves, frame " << frame;
+            if (frame == 4) {
+                EXPECT_GT(drawnOpacity(*row), 0.2) << "fading in with the button's fade";
+                EXPECT_LT(drawnOpacity(*row), 0.8);
+            }
+        }
+        if (frame == 4) {
+            QWidget* button = seenLeavingPicture(*list);
+            ASSERT_NE(button, nullptr) << "the unfold button fades meanwhile";
+            EXPECT_GT(drawnOpacity(*button), 0.2);
+            EXPECT_LT(drawnOpacity(*button), 0.8);
+        }
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (app::MoveRow* row : unfolded) EXPECT_EQ(app::motionLookOf(*row), app::MotionLook{}) << "in by 0.144 s";
+    EXPECT_FALSE(seenLeavingPicture(*list));
     EXPECT_TRUE(qtMessages.takeMessages().empty());
 }
 

@@ -1542,24 +1542,31 @@ namespace {
 
 class DecisionsBucketSwitchTest : public DecisionsViewTest, public ::testing::WithParamInterface<bool> {};
 
-// The ink of `image` that stays dark when drawn at `opacity` over a light ground, at `at` of `shot`;
-// all of `image`'s dark pixels when `shot` is none.
-long decisionsInkSeen(const QImage& image, const QImage* shot = nullptr, QPoint at = {})
+// The ink of `image` that stays dark when drawn at `opacity` over a light ground, at `at` of `shot`
+// or up to `reach` points right of it; all of `image`'s dark pixels when `shot` is none.
+long decisionsInkSeen(const QImage& image, const QImage* shot = nullptr, QPoint at = {}, int reach = 0)
 {
     long seen = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
             if (qAlpha(pixel) < 200 || qGray(pixel) >= 150) continue;
-            const QPoint there = at + QPoint(x, y);
-            if (!shot) ++seen;
-            else if (shot->rect().contains(there) && qGray(shot->pixel(there)) < 200) ++seen;
+            if (!shot) {
+                ++seen;
+                continue;
+            }
+            for (int away = 0; away <= reach; ++away)
+                if (const QPoint there = at + QPoint(x + away, y);
+                    shot->rect().contains(there) && qGray(shot->pixel(there)) < 200) {
+                    ++seen;
+                    break;
+                }
         }
     return seen;
 }
 
 // Switching buckets, a day of the bucket left fades out showing what it showed, its rows' words
-// still seen in the first frame, not an empty box fading.
+// still seen in the first frame (on their way right), not an empty box fading.
 TEST_P(DecisionsBucketSwitchTest, ALeavingDayFadesOutShowingItsRows)
 {
     app::ManualReduceMotion setting(GetParam(), QApplication::instance());
@@ -1585,11 +1592,121 @@ TEST_P(DecisionsBucketSwitchTest, ALeavingDayFadesOutShowingItsRows)
     long seen = 0;
     for (QWidget* going : fading)
         if (going->isVisible())
-            seen = std::max(seen, decisionsInkSeen(was, &shot, going->mapTo(view.get(), app::motionLookOf(*going).offset.toPoint())));
+            seen = std::max(seen, decisionsInkSeen(was, &shot, going->mapTo(view.get(), app::motionLookOf(*going).offset.toPoint()), 24));
     EXPECT_GT(seen, ink / 2) << "of " << ink;
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, DecisionsBucketSwitchTest, ::testing::Bool());
+
+} // namespace
+} // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// How far right of `stood` (in `shot`) the dark words of `was` are seen best, 0 to 40 points,
+// wherever they glide up or down meanwhile.
+int decisionsSeenShift(const QImage& was, const QImage& shot, QPoint stood)
+{
+    std::vector<QPoint> ink;
+    for (int y = 0; y < was.height(); ++y)
+        for (int x = 0; x < was.width(); ++x)
+            if (const QRgb pixel = was.pixel(x, y); qAlpha(pixel) >= 200 && qGray(pixel) < 150) ink.emplace_back(x, y);
+    QPoint best;
+    long bestSeen = -1;
+    for (int down = -12; down <= 60; ++down)
+        for (int shift = 0; shift <= 40; ++shift) {
+            long seen = 0;
+            for (const QPoint& point : ink)
+                if (const QPoint there = stood + point + QPoint(shift, down);
+                    shot.rect().contains(there) && qGray(shot.pixel(there)) < 215)
+                    ++seen;
+            if (seen > bestSeen) {
+                bestSeen = seen;
+                best = {shift, down};
+            }
+        }
+    return best.x();
+}
+
+// The entries of a section that goes are seen sliding right as they fade, frame by frame, as a
+// lone entry that goes does: a day whose last entry is settled, and the bucket left by a switch,
+// its transcripts' section with it.
+TEST_F(DecisionsViewTest, TheEntriesOfASectionThatGoesAreSeenSlidingRight)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    const Inbox all = waitingInbox(
+        {
+            waitingItem("review-1", InboxKind::review, "2026-03-05T07:00:00Z", 18),
+            waitingItem("review-2", InboxKind::review, "2026-03-05T06:00:00Z", 19),
+            waitingItem("decision-5", InboxKind::decisionRequest, "2026-03-04T14:00:00Z", 17),
+            waitingItem("decision-6", InboxKind::decisionRequest, "2026-03-04T13:00:00Z", 16),
+            waitingItem("decision-7", InboxKind::decisionRequest, "2026-03-01T13:00:00Z", 15),
+            waitingQuestion("question-88", 88, std::nullopt, "2026-03-04T10:00:00Z"),
+            waitingItem("past-due-2", InboxKind::pastDue, "2026-02-20T09:00:00Z", 24),
+            waitingItem("client-9", InboxKind::clientRequest, "2026-03-05T09:00:00Z"),
+        },
+        {waitingTranscript(41), waitingTranscript(42)});
+    Inbox settled = all;
+    std::erase_if(settled.items, [](const InboxItem& item) { return item.key == "past-due-2"; });
+    const struct {
+        const char* what;
+        const char* focused;
+        std::function<void()> change;
+        std::vector<std::string> going;
+    } cases[] = {
+        {"a day whose last entry is settled", "review-1",
+         [this, &settled] { model->store()->setReceivedInbox(settled); }, {"past-due-2"}},
+        {"the bucket left", "decision-5",
+         [this] { view->bucketPicker()->segment(InboxBucket::review)->click(); },
+         {"decision-5", "decision-7", "transcript"}},
+    };
+    for (std::size_t shown = 0; shown < std::size(cases); ++shown) {
+        const auto& [what, focused, change, going] = cases[shown];
+        SCOPED_TRACE(what);
+        showSettledOn(all, focused);
+        AnimationClock animations{*executor};
+        playFrames(animations, 40);
+        std::vector<QWidget*> entries;
+        for (const std::string& key : going) {
+            if (key == "transcript") {
+                ASSERT_FALSE(view->transcriptRows().empty());
+                entries.push_back(view->transcriptRows().front());
+                continue;
+            }
+            for (app::QueueRow* row : view->queueRows())
+                if (row->item().key == key) entries.push_back(row);
+        }
+        ASSERT_EQ(entries.size(), going.size());
+        std::vector<QImage> pictures;
+        std::vector<QPoint> stood;
+        for (QWidget* entry : entries) {
+            pictures.push_back(app::partPicture(*entry).toImage());
+            stood.push_back(entry->mapTo(view.get(), QPoint(0, 0)));
+            ASSERT_GT(decisionsInkSeen(pictures.back()), 100);
+        }
+        change();
+        run();
+        std::vector<std::vector<int>> shifts(entries.size());
+        // Its first frames, while it is still seen well enough to be told apart from what comes.
+        for (int frame = 1; frame <= 4; ++frame) {
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            const QImage shot = view->grab().toImage();
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                shifts[i].push_back(decisionsSeenShift(pictures[i], shot, stood[i]));
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            SCOPED_TRACE(going[i] + ": " + ::testing::PrintToString(shifts[i]));
+            EXPECT_GE(shifts[i].front(), 2) << "it sets off at once";
+            EXPECT_LE(shifts[i].front(), 12) << "from where it stood";
+            EXPECT_GE(shifts[i].back(), 14) << "it is seen on its way right";
+            EXPECT_TRUE(std::is_sorted(shifts[i].begin(), shifts[i].end())) << "never back";
+        }
+        playFrames(animations, 40);
+        view.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 } // namespace
 } // namespace kestrove::test
