@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/ChecklistSection.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -107,6 +108,18 @@ void ChecklistSection::apply(bool animated)
 {
     const auto listed = shown_.count;
     shown_ = checklistSectionModel(task_);
+    // A step that comes or goes may bring or take the done and progress lines with the rows' box:
+    // the section's room follows on the list's curve.
+    const bool reshapes = listed != shown_.count || doneLine_->isHidden() == shown_.doneLine.has_value() ||
+                          progress_->isHidden() == shown_.progressDone.has_value();
+    if (reshapes)
+        rows_.motion->play(planListAnimation(), [&] { showModel(listed, animated); }, animated);
+    else
+        showModel(listed, animated);
+}
+
+void ChecklistSection::showModel(std::optional<int> listed, bool animated)
+{
     header_->setCount(shown_.count, planListAnimation());
     doneLine_->setVisible(shown_.doneLine.has_value());
     // The done line counts on the curve of what changed it: the list's as a step comes or goes, a
