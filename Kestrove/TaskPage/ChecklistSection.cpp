@@ -108,9 +108,11 @@ void ChecklistSection::apply(bool animated)
 {
     const auto listed = shown_.count;
     shown_ = checklistSectionModel(task_);
-    // A step that comes or goes may bring or take the done and progress lines with the rows' box:
-    // the section's room follows on the list's curve.
-    const bool reshapes = listed != shown_.count || doneLine_->isHidden() == shown_.doneLine.has_value() ||
+    // The first step or the last one brings or takes the rows' box, and with it the done and
+    // progress lines: the section's room follows on the list's curve. Between, the rows' own
+    // motion opens and closes theirs.
+    const bool reshapes = listed.has_value() != shown_.count.has_value() ||
+                          doneLine_->isHidden() == shown_.doneLine.has_value() ||
                           progress_->isHidden() == shown_.progressDone.has_value();
     if (reshapes)
         rows_.motion->play(planListAnimation(), [&] { showModel(listed, animated); }, animated);
@@ -121,6 +123,10 @@ void ChecklistSection::apply(bool animated)
 void ChecklistSection::showModel(std::optional<int> listed, bool animated)
 {
     header_->setCount(shown_.count, planListAnimation());
+    // The done line stands in the header, below what the section's motion follows: one that goes
+    // fades where it stood by itself.
+    if (animated && !shown_.doneLine && doneLine_->isVisible())
+        fadeOutWhereItStood(*doneLine_, QSizeF(), planListAnimation(), this);
     doneLine_->setVisible(shown_.doneLine.has_value());
     // The done line counts on the curve of what changed it: the list's as a step comes or goes, a
     // tick's own otherwise.

@@ -237,10 +237,9 @@ void PrerequisitesSection::apply(bool animated)
     const auto previousNeededBy = shown_.neededBy;
     const auto listed = shown_.count;
     shown_ = prerequisitesSectionModel(task_);
-    // The first link or the last one brings or takes the rows' box, and the needed-by line may come
-    // or go: the section's room follows on the list's curve.
-    const bool reshapes = listed != shown_.count || previousNeededBy != shown_.neededBy ||
-                          addLine_->isHidden() == shown_.showsAddLine;
+    // The first link or the last one brings or takes the rows' box: the section's room follows on
+    // the list's curve. Between, the rows' own motion opens and closes theirs.
+    const bool reshapes = listed.has_value() != shown_.count.has_value();
     if (reshapes)
         rows_.motion->play(planListAnimation(), [&] { showModel(previousNeededBy, animated); }, animated);
     else

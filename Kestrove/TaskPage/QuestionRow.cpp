@@ -475,11 +475,21 @@ void QuestionRow::showLook()
     filesSlot_->setVisible(look_.showsFiles && filesSlot_->layout()->count() > 0);
 
     const auto& status = status_;
-    if (!statusSymbol_ || statusSymbol_->name() != status.symbol || statusSymbolColour_ != status.symbolColour) {
-        delete statusSymbol_;
+    if (!statusSymbol_) {
         statusSymbol_ = new SymbolView(status.symbol, 11.5, status.symbolColour, statusSymbolBox_);
         statusSymbol_->setWeight(1.15);
         statusSymbolBox_->layout()->addWidget(statusSymbol_);
+        statusSymbolColour_ = status.symbolColour;
+    } else if (statusSymbol_->name() != status.symbol || statusSymbolColour_ != status.symbolColour) {
+        // The symbol changes with the words, cross-fading in its place.
+        const auto change = [this, &status] {
+            statusSymbol_->setName(status.symbol);
+            statusSymbol_->setColour(status.symbolColour);
+        };
+        if (wordsFade_)
+            crossFadeWords(*statusSymbol_, change, *wordsFade_);
+        else
+            change();
         statusSymbolColour_ = status.symbolColour;
     }
     if (wordsFade_)

@@ -542,9 +542,17 @@ TEST_F(ChecklistSectionTest, TheFirstAndTheLastStepOpenAndCloseTheSectionOnTheLi
     for (const bool comes : {true, false}) {
         SCOPED_TRACE(comes ? "first step" : "last step");
         std::vector<double> progressDrawn;
+        const QRect doneStood(section->doneLine()->mapTo(&shown.host, QPoint(0, 0)), section->doneLine()->size());
+        bool doneFades = false;
         const auto path = shown.belowPath(*executor, [&] { section->setTask(comes ? one : empty); }, [&](int frame) {
             if (frame == 4 && comes) progressDrawn.push_back(drawnOpacity(*section->progressLine()));
+            if (frame == 4 && !comes)
+                for (auto* picture : shown.host.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                    doneFades = doneFades || (picture->isVisible() && drawnOpacity(*picture) > 0 &&
+                                              QRect(picture->mapTo(&shown.host, QPoint(0, 0)), picture->size())
+                                                  .contains(doneStood.center()));
         });
+        EXPECT_EQ(doneFades, !comes) << "the done line fades where it stood";
         EXPECT_GT(std::abs(path.back() - path.front()), 40);
         EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
         EXPECT_EQ(section->progressLine()->isVisible(), comes);
