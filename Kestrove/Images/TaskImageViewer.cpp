@@ -197,7 +197,11 @@ public:
         const double fadeFrom = fade_->opacity();
         const auto apply = [this, ringFrom, ringTo, fadeFrom, opacity](double progress) {
             ring_->level = ringFrom + (ringTo - ringFrom) * progress;
-            fade_->setOpacity(fadeFrom + (opacity - fadeFrom) * progress);
+            // At full opacity it is drawn without the effect: drawn through it, what fades in
+            // inside (a picture that arrives) would be drawn by a second painter on the window.
+            const double level = fadeFrom + (opacity - fadeFrom) * progress;
+            fade_->setOpacity(level);
+            fade_->setEnabled(level < 1);
             showRing();
         };
         if (animation && (ringFrom != ringTo || fadeFrom != opacity))
@@ -659,10 +663,14 @@ void TaskImageViewer::dismiss()
     leaving_ = true;
     stopCovering();
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Closed while it still comes in, it goes from the opacity it is drawn at.
+    const auto* coming = qobject_cast<const QGraphicsOpacityEffect*>(graphicsEffect());
+    const double from = coming && coming->isEnabled() ? coming->opacity() : 1;
     auto* fade = new QGraphicsOpacityEffect(this);
+    fade->setOpacity(from);
     setGraphicsEffect(fade);
     QPointer<TaskImageViewer> self(this);
-    animate(this, motion(Animation::standard(), reducesMotion()), 0, 1, 0, [self, fade](double level) {
+    animate(this, motion(Animation::standard(), reducesMotion()), 0, from, 0, [self, fade](double level) {
         if (!self) return;
         fade->setOpacity(level);
         if (level <= 0) {

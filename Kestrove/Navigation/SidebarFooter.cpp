@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
@@ -16,6 +17,7 @@
 #include "Kestrove/Navigation/AppUpdater.h"
 #include "Kestrove/Navigation/UpdateCard.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Copy/CopyNames.h"
 #include "KestroveKit/Copy/CopySidebar.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -25,6 +27,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -42,6 +45,53 @@ std::vector<SidebarMenuEntry> accountMenu(const Account& account, const std::opt
         menuAction(std::string(isSample ? S::leaveSampleData : S::signOut), {SidebarCommand::SignOut{}}));
     return entries;
 }
+
+namespace {
+
+// The footer's room opens upwards as the card comes, so drawn in the footer, the card would be cut
+// off by the footer's edge and stand behind the account row until its room is open. Over what
+// holds the footer, a picture of it comes in whole where it will stand while the list above gives
+// up its room; the card shows once it is in.
+void footerCardComesIn(QWidget& footer, QWidget& card)
+{
+    const ShiftFade entrance{QSizeF(0, 6), QSizeF(0, 0)};
+    QWidget* over = footer.isWindow() ? nullptr : footer.parentWidget();
+    if (!over || !footer.isVisible()) {
+        entrance.insert(card, Animation::measured());
+        return;
+    }
+    const bool reduced = reducesMotion();
+    // It stands on what holds it, so it grows upwards by what its layout asks for now.
+    const int grows = footer.sizeHint().height() - footer.height();
+    const QPoint stands = card.mapTo(over, QPoint(0, -grows));
+    const QPointF rise = motionShift(entrance.from, reduced);
+    auto* picture = new ScreenSnapshot(card, over, ScreenSnapshot::Picture::part);
+    picture->setObjectName(QStringLiteral("comingUpdateCard"));
+    picture->setGeometry(QRect(stands + rise.toPoint(), card.size()));
+    picture->setOpacity(0);
+    picture->show();
+    picture->raise();
+    holdLook(card, MotionLook{0, QPointF()});
+    // Gone with the card, should it go before it is in.
+    QObject::connect(&card, &QObject::destroyed, picture, &QObject::deleteLater);
+    const QPointer<ScreenSnapshot> coming(picture);
+    const QPointer<QWidget> held(&card);
+    animate(
+        picture, motion(Animation::measured(), reduced), 0, 0, 1,
+        [coming, stands, rise](double progress) {
+            if (!coming) return;
+            coming->setOpacity(progress);
+            coming->move(stands + (rise * (1 - progress)).toPoint());
+        },
+        [coming, held] {
+            if (held) settleLook(*held);
+            if (!coming) return;
+            coming->hide();
+            coming->deleteLater();
+        });
+}
+
+} // namespace
 
 SidebarFooter::SidebarFooter(AppModel& model, AppUpdater* updater, QWidget* parent)
     : QWidget(parent), model_(model), updater_(updater)
@@ -188,7 +238,7 @@ void SidebarFooter::refreshUpdate()
         },
         appears);
     // It comes in from a little below, on the update's own animation.
-    if (appears && card_) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*card_, Animation::measured());
+    if (appears && card_) footerCardComesIn(*this, *card_);
 }
 
 } // namespace kestrove::app

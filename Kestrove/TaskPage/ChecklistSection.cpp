@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/ChecklistSection.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -107,7 +108,25 @@ void ChecklistSection::apply(bool animated)
 {
     const auto listed = shown_.count;
     shown_ = checklistSectionModel(task_);
+    // The first step or the last one brings or takes the rows' box, and with it the done and
+    // progress lines: the section's room follows on the list's curve. Between, the rows' own
+    // motion opens and closes theirs.
+    const bool reshapes = listed.has_value() != shown_.count.has_value() ||
+                          doneLine_->isHidden() == shown_.doneLine.has_value() ||
+                          progress_->isHidden() == shown_.progressDone.has_value();
+    if (reshapes)
+        rows_.motion->play(planListAnimation(), [&] { showModel(listed, animated); }, animated);
+    else
+        showModel(listed, animated);
+}
+
+void ChecklistSection::showModel(std::optional<int> listed, bool animated)
+{
     header_->setCount(shown_.count, planListAnimation());
+    // The done line stands in the header, below what the section's motion follows: one that goes
+    // fades where it stood by itself.
+    if (animated && !shown_.doneLine && doneLine_->isVisible())
+        fadeOutWhereItStood(*doneLine_, QSizeF(), planListAnimation(), this);
     doneLine_->setVisible(shown_.doneLine.has_value());
     // The done line counts on the curve of what changed it: the list's as a step comes or goes, a
     // tick's own otherwise.

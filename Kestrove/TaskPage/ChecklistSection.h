@@ -59,6 +59,8 @@ public:
 
 private:
     void apply(bool animated);
+    // Shows the section's model, `listed` the count of steps shown before.
+    void showModel(std::optional<int> listed, bool animated);
     bool add(const std::string& typed);
 
     AppModel& model_;

@@ -1,6 +1,7 @@
 #include "Kestrove/TaskPage/PlanRows.h"
 
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 
 #include <QVBoxLayout>
@@ -19,7 +20,9 @@ PlanRows makePlanRows(QWidget& section, QVBoxLayout& column)
     motion.animation = planListAnimation();
     auto* rows = new KeyedRows(*stack, 0, std::move(motion));
     rows->hidesEmptyBox();
-    return {box, rows};
+    // Two deep: the header's accessory (a done line) fades as it comes and goes.
+    auto* sectionMotion = new LayoutMotion(section, {2});
+    return {box, rows, sectionMotion};
 }
 
 const Animation& planListAnimation()

@@ -2,6 +2,8 @@
 
 // The rows of a plan section, kept by id in a box of their own, 2 points apart. The box shows
 // while it holds a row, listed or fading out: an empty one would still take the section's spacing.
+// The section plays its layout changes on the rows' curve, so the box's room and the lines that
+// come and go with the first row or the last open and close on it.
 
 class QVBoxLayout;
 class QWidget;
@@ -9,11 +11,13 @@ class QWidget;
 namespace kestrove::app {
 
 class KeyedRows;
+class LayoutMotion;
 struct Animation;
 
 struct PlanRows {
     QWidget* box = nullptr;
     KeyedRows* rows = nullptr;
+    LayoutMotion* motion = nullptr;
 };
 
 // Adds the box to `column` of `section`.

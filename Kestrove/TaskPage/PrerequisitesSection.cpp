@@ -1,6 +1,7 @@
 #include "Kestrove/TaskPage/PrerequisitesSection.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/SectionHeader.h"
@@ -234,8 +235,20 @@ PlanPopoverForm* PrerequisitesSection::overrideForm() const { return overriding_
 void PrerequisitesSection::apply(bool animated)
 {
     const auto previousNeededBy = shown_.neededBy;
-    const bool first = !animated;
+    const auto listed = shown_.count;
     shown_ = prerequisitesSectionModel(task_);
+    // The first link or the last one brings or takes the rows' box: the section's room follows on
+    // the list's curve. Between, the rows' own motion opens and closes theirs.
+    const bool reshapes = listed.has_value() != shown_.count.has_value();
+    if (reshapes)
+        rows_.motion->play(planListAnimation(), [&] { showModel(previousNeededBy, animated); }, animated);
+    else
+        showModel(previousNeededBy, animated);
+}
+
+void PrerequisitesSection::showModel(const std::vector<TaskReference>& previousNeededBy, bool animated)
+{
+    const bool first = !animated;
     header_->setCount(shown_.count, planListAnimation());
 
     std::vector<std::int64_t> ids;

@@ -123,6 +123,8 @@ public:
 
 private:
     void apply(bool animated);
+    // Shows the section's model, `previousNeededBy` the dependents shown before.
+    void showModel(const std::vector<TaskReference>& previousNeededBy, bool animated);
     void rebuildNeededBy();
     bool add(const std::string& typed);
     void recordOverride(std::int64_t dependencyId);

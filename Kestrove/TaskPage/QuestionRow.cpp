@@ -5,6 +5,8 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -379,10 +381,15 @@ void QuestionRow::placeAnswers()
         });
 }
 
+bool QuestionRow::editWouldShow() const
+{
+    return editShown(question_, state_->editingQuestion, model_.wallClock()->now()) &&
+           static_cast<bool>(DiscussionSlots::installed().composer);
+}
+
 void QuestionRow::evaluateEdit()
 {
-    const bool shown = editShown(question_, state_->editingQuestion, model_.wallClock()->now()) &&
-                       static_cast<bool>(DiscussionSlots::installed().composer);
+    const bool shown = editWouldShow();
     editVisible_ = shown;
     edit_->setVisible(shown);
 }
@@ -397,15 +404,28 @@ void QuestionRow::refresh()
     // comings and goings, on the 0.18 s curve; what changes on the way joins the motion. The field
     // shows while the question waits on the user or holds a draft, so its coming and going keeps
     // the curve under Reduce Motion, only its move from above left out.
+    // The actions shown and the status words give the status line its width and height, so their
+    // changes are the row's too: the actions fade where they stood, the words cross-fade.
     const bool moves = built_ && isVisible();
     const bool fieldChanges = answerBox_->isHidden() == look_.answerFieldShown;
-    const bool partsChange = body_->isHidden() == look_.showsBody || fieldChanges;
+    const auto zone = platform::currentZoneIdentifier();
+    status_ = questionStatusLook(question_, Copy::Questions::statusLine(question_, model_.timeReference(),
+                                                                        model_.wallClock()->now(), zone,
+                                                                        platform::userLocale()));
+    const bool statusChanges = withdraw_->isHidden() == look_.withdrawShown ||
+                               answer_->isHidden() == look_.answerButtonShown ||
+                               answer_->text() != qt(look_.answerTitle) || edit_->isHidden() == editWouldShow() ||
+                               statusText_->text() != qt(status_.line.text);
+    const bool partsChange = body_->isHidden() == look_.showsBody || fieldChanges || statusChanges;
     if (partsChange) fieldChanged_ = fieldChanges;
     const Animation parts = fieldChanged_ ? Animation::standard().keepingCurve() : Animation::standard();
-    if (moves && (partsChange || motion_->playing()))
+    if (moves && (partsChange || motion_->playing())) {
+        wordsFade_ = motion(parts, reducesMotion());
         motion_->play(parts, [this] { showLook(); });
-    else
+        wordsFade_.reset();
+    } else {
         showLook();
+    }
 
     // A change of dimming fades on the same curve; it follows the question's state, not a user's
     // act, so Reduce Motion keeps that curve.
@@ -414,14 +434,18 @@ void QuestionRow::refresh()
     if (target == opacityTarget_) return;
     const double from = opacity_->isEnabled() ? opacity_->opacity() : 1;
     opacityTarget_ = target;
-    opacity_->setEnabled(true);
+    // Drawn whole, the row takes no effect: one at full opacity draws the row straight onto the
+    // window, and Qt cannot draw a faded or gliding part inside it that way.
+    opacity_->setEnabled(from < 1);
     opacity_->setOpacity(from);
     stopAnimations(*opacity_);
     QPointer<QGraphicsOpacityEffect> effect(opacity_);
     animate(
         opacity_, moves ? change : Animation{}, 0, from, target,
         [effect](double level) {
-            if (effect) effect->setOpacity(level);
+            if (!effect) return;
+            effect->setOpacity(level);
+            effect->setEnabled(level < 1);
         },
         [effect, target] {
             if (effect) effect->setEnabled(target < 1);
@@ -450,18 +474,28 @@ void QuestionRow::showLook()
     }
     filesSlot_->setVisible(look_.showsFiles && filesSlot_->layout()->count() > 0);
 
-    const auto zone = platform::currentZoneIdentifier();
-    const auto line = Copy::Questions::statusLine(question_, model_.timeReference(), model_.wallClock()->now(), zone,
-                                                  platform::userLocale());
-    const auto status = questionStatusLook(question_, line);
-    if (!statusSymbol_ || statusSymbol_->name() != status.symbol || statusSymbolColour_ != status.symbolColour) {
-        delete statusSymbol_;
+    const auto& status = status_;
+    if (!statusSymbol_) {
         statusSymbol_ = new SymbolView(status.symbol, 11.5, status.symbolColour, statusSymbolBox_);
         statusSymbol_->setWeight(1.15);
         statusSymbolBox_->layout()->addWidget(statusSymbol_);
         statusSymbolColour_ = status.symbolColour;
+    } else if (statusSymbol_->name() != status.symbol || statusSymbolColour_ != status.symbolColour) {
+        // The symbol changes with the words, cross-fading in its place.
+        const auto change = [this, &status] {
+            statusSymbol_->setName(status.symbol);
+            statusSymbol_->setColour(status.symbolColour);
+        };
+        if (wordsFade_)
+            crossFadeWords(*statusSymbol_, change, *wordsFade_);
+        else
+            change();
+        statusSymbolColour_ = status.symbolColour;
     }
-    statusText_->setText(qt(status.line.text));
+    if (wordsFade_)
+        crossFadeText(*statusText_, qt(status.line.text), *wordsFade_);
+    else
+        statusText_->setText(qt(status.line.text));
     statusText_->setColour(status.textColour);
     statusText_->setFont(systemFont(12.5, status.semibold ? QFont::DemiBold : QFont::Normal));
 

@@ -3,6 +3,7 @@
 // One question of a Task's discussion: who asked and when, the body with its mentions set off,
 // the answers, the status line with Edit, Withdraw and Answer, and the answer field.
 
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/TaskPage/TaskDiscussionModel.h"
 #include "KestroveKit/Async/TaskHandle.h"
 
@@ -77,6 +78,7 @@ private:
     void refresh();
     // Shows the parts as the look has them.
     void showLook();
+    bool editWouldShow() const;
     void refreshBody();
     void placeAnswers();
     void startAnswering();
@@ -92,6 +94,9 @@ private:
     // Shared with the field's focus callback, which may run while the row is taken down.
     std::shared_ptr<QuestionRowState> state_;
     QuestionRowLook look_;
+    QuestionStatusLook status_;
+    // The curve the status words cross-fade on while the row's motion carries a change of them.
+    std::optional<Animation> wordsFade_;
     bool editVisible_ = false;
     TaskHandle<void> editClock_;
     QGraphicsOpacityEffect* opacity_;

@@ -1009,7 +1009,11 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
                           flags.showsChecklist != (checklist_ != nullptr) ||
                           flags.showsPrerequisites != (prerequisites_ != nullptr) ||
                           flags.showsSubtasks != (subtasks_ != nullptr) ||
-                          (foldedLine_ && foldedPlanModel(folded) != foldedLine_->shown());
+                          (foldedLine_ && foldedPlanModel(folded) != foldedLine_->shown()) ||
+                          // A section's first row or its last one brings or takes the box of its
+                          // rows and the lines that come with them.
+                          (checklist_ && checklist_->shown().rows.empty() != task.checklistSteps.empty()) ||
+                          (prerequisites_ && prerequisites_->shown().rows.empty() != task.dependencies.empty());
     // A record that reshapes nothing while the block still moves moves on with it: taken at once,
     // it would end the glides where they are.
     const bool glides = settled && (reshaped || planMotion_->moving()) && sameTask && plan_->isVisible();

@@ -3,7 +3,9 @@
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
@@ -20,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <utility>
@@ -277,6 +281,58 @@ TEST_F(TaskImageViewerTest, TabGoesRoundTheViewersButtonsAndThePageBeneathIsNotR
     viewer->dismiss();
     EXPECT_FALSE(accessibleRead(*beneath).hidden) << "the page is read again as the viewer fades out";
     EXPECT_EQ(QApplication::focusWidget(), beneath) << "the focus goes back to what had it";
+}
+
+// Closed while it still fades in, the viewer fades out from where it is drawn, not from full
+// opacity; drawn over the window on its way in, it draws every frame cleanly (a Qt warning fails).
+TEST_F(TaskImageViewerTest, ClosedWhileItComesInItFadesOutFromWhereItIsDrawn)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion still(false, QApplication::instance());
+    auto* beneath = new QLabel(QStringLiteral("The page beneath"), &window);
+    beneath->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Its pictures arrive: each comes in by a fade of its own.
+    transport->answerAlways(HTTPMethod::get, "tasks/4201/images/", HTTPResponse{200, viewerPngBytes(60, 40)});
+    AnimationClock clock{*executor};
+    const TaskDetail task = viewedTask({"a.png", "b.png", "c.png"}, 8600);
+    auto* viewer = open(task, 1);
+    viewer->raise();
+    viewer->appear();
+    QPointer<app::TaskImageViewer> alive(viewer);
+    const auto drawnAt = [&] {
+        auto* fade = alive ? qobject_cast<QGraphicsOpacityEffect*>(alive->graphicsEffect()) : nullptr;
+        return fade && fade->isEnabled() ? fade->opacity() : 1.0;
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        test::playFrame(*executor, clock, 16ms);
+        window.repaint();
+        (void)window.grab();
+    }
+    // Another image picked on the way in.
+    model->goToImage(0);
+    for (int frame = 0; frame < 2; ++frame) {
+        test::playFrame(*executor, clock, 16ms);
+        window.repaint();
+        (void)window.grab();
+    }
+    run();
+    EXPECT_FALSE(transport->requests(HTTPMethod::get, "tasks/4201/images/8600").empty());
+    const double cameTo = drawnAt();
+    ASSERT_GT(cameTo, 0);
+    ASSERT_LT(cameTo, 1);
+    viewer->dismiss();
+    EXPECT_NEAR(drawnAt(), cameTo, 0.001);
+    std::vector<double> levels{drawnAt()};
+    for (int frame = 0; frame < 20 && alive->isVisible(); ++frame) {
+        test::playFrame(*executor, clock, 16ms);
+        window.repaint();
+        (void)window.grab();
+        if (alive->isVisible()) levels.push_back(drawnAt());
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive) << "gone once faded";
+    EXPECT_TRUE(std::is_sorted(levels.rbegin(), levels.rend())) << ::testing::PrintToString(levels);
 }
 
 // Read as a dialog named by its header, whose lines are not read again; the picture and a failure

@@ -18,6 +18,7 @@
 #include "Kestrove/Views/DragTypes.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Navigation/SidebarTestSupport.h"
@@ -38,6 +39,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -1018,6 +1020,52 @@ TEST_F(SidebarUpdateGallery, AnUpdateReadyShowsItsCardAtTheFoot)
     EXPECT_EQ(sidebar->findChild<QLabel*>(QStringLiteral("version"))->text(), QStringLiteral("Version 2.4.1"));
 }
 
+// The card comes in whole where it will stand, rising 6 points as it fades in, while the list above
+// gives up its room on the curve: the footer growing around it never cuts it off, nor does the
+// account row below stand over it.
+// Stepped frame by frame on the test's own clock.
+class SidebarUpdateCardTest : public SidebarUpdateGallery {};
+
+TEST_F(SidebarUpdateCardTest, AnUpdateCardIsDrawnWholeWhileItsRoomOpens)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion still(false, QApplication::instance());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sidebar.get()));
+    auto* footer = sidebar->findChild<app::SidebarFooter*>();
+    ASSERT_NE(footer, nullptr);
+    auto* account = footer->findChild<QWidget*>(QStringLiteral("accountRow"));
+    ASSERT_NE(account, nullptr);
+    AnimationClock clock{*executor};
+    std::vector<double> footerTops{static_cast<double>(footer->y())};
+    updates_.updateWillInstallOnQuit("2.4.0", [] {});
+    auto* card = footer->findChild<QWidget*>(QStringLiteral("updateCard"));
+    ASSERT_NE(card, nullptr);
+    std::vector<double> seenOpacities;
+    for (int frame = 0; frame < 18; ++frame) {
+        test::playFrame(*executor, clock, 16ms);
+        footerTops.push_back(footer->y());
+        const QRect accountDrawn = drawnPart(*account).drawn;
+        // What shows the card: the card itself, or a picture of it standing in for it.
+        std::vector<QWidget*> seen;
+        if (drawnOpacity(*card) > 0) seen.push_back(card);
+        for (auto* picture : sidebar->findChildren<app::ScreenSnapshot*>())
+            if (picture->isVisible() && picture->size() == card->size()) seen.push_back(picture);
+        for (QWidget* shown : seen) {
+            const DrawnPart part = drawnPart(*shown);
+            EXPECT_EQ(part.visible, part.drawn) << "cut off at frame " << frame;
+            EXPECT_FALSE(part.drawn.intersects(accountDrawn)) << "under the account row at frame " << frame;
+            auto* picture = qobject_cast<app::ScreenSnapshot*>(shown);
+            if (frame == 4) seenOpacities.push_back(picture ? picture->opacity() : drawnOpacity(*card));
+        }
+    }
+    EXPECT_TRUE(glidesAlong(footerTops)) << ::testing::PrintToString(footerTops);
+    EXPECT_EQ(drawnOpacity(*card), 1);
+    ASSERT_FALSE(seenOpacities.empty()) << "the card is seen on its way in";
+    for (const double opacity : seenOpacities) {
+        EXPECT_GT(opacity, 0);
+        EXPECT_LT(opacity, 1);
+    }
+}
 
 } // namespace
 } // namespace kestrove::test

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace kestrove::test {
@@ -468,20 +469,28 @@ TEST_F(ChecklistSectionTest, AStepRisesInBesideAHoveredRowAndTheLastStepsFadeWhe
     ASSERT_NE(added, nullptr);
     expectPlanRowRisesIn(section, *added);
 
-    // Every step goes: the rows fade in place, then the box that held them goes too.
+    // Every step goes, once the section has been drawn: the box that held the rows goes with
+    // them, its picture fading in place as its room closes.
+    stepMotions(section, 1);
+    QApplication::processEvents();
     auto emptied = task;
     emptied.checklistSteps.clear();
     emptied.checklist = {0, 0};
     QWidget* box = kept->parentWidget();
+    const QRect boxStood(box->mapTo(&section, QPoint(0, 0)), box->size());
     QPointer<QWidget> going = kept;
     section.setTask(emptied);
     EXPECT_EQ(section.row(590), nullptr);
-    EXPECT_TRUE(box->isVisible());
+    QApplication::processEvents();
+    QPointer<QWidget> picture;
+    for (auto* each : section.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+        if (each->isVisible() && QRect(each->mapTo(&section, QPoint(0, 0)), each->size()) == boxStood) picture = each;
+    ASSERT_TRUE(picture) << "the rows' box fades where it stood";
     stepMotions(section, 0.5);
-    ASSERT_TRUE(going);
-    EXPECT_GT(app::motionLookOf(*going).opacity, 0);
-    EXPECT_LT(app::motionLookOf(*going).opacity, 1);
-    EXPECT_EQ(app::motionLookOf(*going).offset, QPointF(0, 0));
+    ASSERT_TRUE(picture);
+    EXPECT_GT(app::motionLookOf(*picture).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*picture).opacity, 1);
+    EXPECT_EQ(app::motionLookOf(*picture).offset, QPointF(0, 0));
     stepMotions(section, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(going.isNull());
@@ -516,6 +525,42 @@ TEST_F(ChecklistSectionTest, UnderReduceMotionStepsStillFadeOnTheListsCurve)
     EXPECT_EQ(runningDurations(rows), std::vector<int>(runningDurations(rows).size(), 260));
     EXPECT_FALSE(runningDurations(rows).empty());
     EXPECT_TRUE(goneAfterMotions(section, going));
+}
+
+// The first step brings the done and progress lines with its row, and the last one takes them:
+// they fade as the section's room opens or closes on the list's curve, and what follows glides.
+TEST_F(ChecklistSectionTest, TheFirstAndTheLastStepOpenAndCloseTheSectionOnTheListsCurve)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    auto empty = planTask();
+    auto one = empty;
+    one.checklistSteps = {planStep(590, "Send the reviewer", false)};
+    one.checklist = {0, 1};
+    auto* section = new app::ChecklistSection(*model, empty, false);
+    PlanSectionHost shown(section);
+    ASSERT_FALSE(section->progressLine()->isVisible());
+    for (const bool comes : {true, false}) {
+        SCOPED_TRACE(comes ? "first step" : "last step");
+        std::vector<double> progressDrawn;
+        const QRect doneStood(section->doneLine()->mapTo(&shown.host, QPoint(0, 0)), section->doneLine()->size());
+        bool doneFades = false;
+        const auto path = shown.belowPath(*executor, [&] { section->setTask(comes ? one : empty); }, [&](int frame) {
+            if (frame == 4 && comes) progressDrawn.push_back(drawnOpacity(*section->progressLine()));
+            if (frame == 4 && !comes)
+                for (auto* picture : shown.host.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                    doneFades = doneFades || (picture->isVisible() && drawnOpacity(*picture) > 0 &&
+                                              QRect(picture->mapTo(&shown.host, QPoint(0, 0)), picture->size())
+                                                  .contains(doneStood.center()));
+        });
+        EXPECT_EQ(doneFades, !comes) << "the done line fades where it stood";
+        EXPECT_GT(std::abs(path.back() - path.front()), 40);
+        EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
+        EXPECT_EQ(section->progressLine()->isVisible(), comes);
+        for (const double opacity : progressDrawn) {
+            EXPECT_GT(opacity, 0) << "the progress line fades in";
+            EXPECT_LT(opacity, 1) << "the progress line fades in";
+        }
+    }
 }
 
 // The header's count changes with the rows it counts: on their curve, whatever Reduce Motion says;

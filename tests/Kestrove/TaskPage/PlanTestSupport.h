@@ -3,17 +3,22 @@
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Records/TaskDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +133,45 @@ protected:
     {
         const auto sent = transport->requests(method, path);
         return sent.empty() ? std::string() : sent.back().body.value_or("");
+    }
+};
+
+// A plan section shown in a column above a block of 24 points, as the page stacks what follows it.
+struct PlanSectionHost {
+    QWidget host;
+    QWidget* below = nullptr;
+
+    explicit PlanSectionHost(QWidget* section)
+    {
+        auto* column = new QVBoxLayout(&host);
+        column->addWidget(section);
+        below = new QWidget(&host);
+        below->setFixedHeight(24);
+        column->addWidget(below);
+        column->addStretch(1);
+        host.resize(520, 600);
+        host.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+        QApplication::sendPostedEvents();
+    }
+
+    // Where the block is drawn from before `change` to its rest, frame by frame on the virtual
+    // clock; `frame` looks at each.
+    std::vector<double> belowPath(ManualExecutor& executor, const std::function<void()>& change,
+                                  const std::function<void(int)>& frame = {})
+    {
+        using namespace std::chrono_literals;
+        AnimationClock clock{executor};
+        const auto top = [this] { return below->mapTo(&host, QPoint(0, 0)).y() + app::motionLookOf(*below).offset.y(); };
+        std::vector<double> path{top()};
+        change();
+        for (int at = 0; at < 30; ++at) {
+            playFrame(executor, clock, 16ms);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (frame) frame(at);
+            path.push_back(top());
+        }
+        return path;
     }
 };
 

@@ -8,9 +8,11 @@
 #include "Kestrove/TaskPage/PlanAddLine.h"
 #include "Kestrove/TaskPage/PlanPopoverForm.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
 
 #include <QAccessible>
+#include <cmath>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -183,6 +185,24 @@ protected:
         return task;
     }
 };
+
+// The first prerequisite brings the rows' box, the last one takes it: the section's room opens and
+// closes on the list's curve, and what follows glides.
+TEST_F(PrerequisitesSectionTest, TheFirstAndTheLastLinkOpenAndCloseTheSectionOnTheListsCurve)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    auto none = planTask();
+    auto one = none;
+    one.dependencies = {planDependency(801, 18, StageCategory::review, false)};
+    auto* section = new app::PrerequisitesSection(*model, none, false);
+    PlanSectionHost shown(section);
+    for (const bool comes : {true, false}) {
+        SCOPED_TRACE(comes ? "first link" : "last link");
+        const auto path = shown.belowPath(*executor, [&] { section->setTask(comes ? one : none); });
+        EXPECT_GT(std::abs(path.back() - path.front()), 30);
+        EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
+    }
+}
 
 TEST_F(PrerequisitesSectionTest, AddingSendsTheUpperCasedIdentifierAndTheAnswerBringsTheRow)
 {

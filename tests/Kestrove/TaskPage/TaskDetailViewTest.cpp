@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -713,6 +714,74 @@ TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
         each.edit(edited);
         EXPECT_EQ(watchChange(*page, *executor, [&] { model->store()->storeServerTask(edited); }, {}, reduced),
                   std::vector<std::string>());
+    }
+}
+
+// The first step of a Checklist opened empty brings its count, done line and progress line with
+// its row, and the first link does the same for Prerequisites; the last ones take them again. The
+// section's room opens and closes on the list's curve, and the subtasks below glide with it.
+TEST_F(TaskDetailViewTest, AnOpenedSectionsFirstAndLastRowsGlideWhatFollows)
+{
+    const struct {
+        const char* name;
+        app::FoldedPlanPart part;
+        std::function<void(TaskDetail&)> first;
+    } parts[] = {
+        {"checklist", app::FoldedPlanPart::checklist,
+         [](TaskDetail& task) {
+             ChecklistStep step;
+             step.id = 88001;
+             step.title = "First step";
+             step.position = 1;
+             task.checklistSteps.push_back(step);
+             task.checklist = {0, 1};
+         }},
+        {"prerequisites", app::FoldedPlanPart::prerequisite,
+         [](TaskDetail& task) {
+             Dependency dependency;
+             dependency.id = 9001;
+             dependency.prerequisite.id = 17;
+             dependency.prerequisite.identifier = "KV-17";
+             dependency.prerequisite.title = "A prerequisite";
+             dependency.prerequisite.stage.name = "Doing";
+             dependency.prerequisite.stage.category = StageCategory::inProgress;
+             task.dependencies.push_back(dependency);
+         }},
+    };
+    for (const auto& each : parts) {
+        SCOPED_TRACE(each.name);
+        app::ManualReduceMotion reduce(false, QApplication::instance());
+        // The maintenance Task: subtasks under the folded line, no steps, no prerequisites.
+        auto page = showPage(64);
+        page->resize(1100, 2600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        run();
+        watchChange(*page, *executor, [] {});
+        ASSERT_NE(page->foldedPlanLine(), nullptr);
+        auto* open = page->foldedPlanLine()->button(each.part);
+        ASSERT_NE(open, nullptr);
+        watchChange(*page, *executor, [&] { open->click(); });
+        auto* below = page->subtasksSection();
+        ASSERT_NE(below, nullptr);
+        const TaskDetail empty = *page->detail();
+        TaskDetail first = empty;
+        each.first(first);
+        for (const TaskDetail* record : {static_cast<const TaskDetail*>(&first), &empty}) {
+            SCOPED_TRACE(record == &first ? "the first row" : "the last row");
+            std::vector<double> drawn;
+            const auto found = watchChange(
+                *page, *executor, [&] { model->store()->storeServerTask(*record); },
+                [&] {
+                    double top = 0;
+                    for (const QWidget* at = below; at && at != page.get(); at = at->parentWidget())
+                        top += at->y() + app::motionLookOf(*at).offset.y();
+                    drawn.push_back(top);
+                });
+            EXPECT_EQ(found, std::vector<std::string>());
+            ASSERT_GE(drawn.size(), 2u);
+            EXPECT_GT(std::abs(drawn.back() - drawn.front()), 30);
+            EXPECT_TRUE(glidesAlong(drawn)) << ::testing::PrintToString(drawn);
+        }
     }
 }
 

@@ -398,6 +398,75 @@ TEST_F(TaskDiscussionTest, TheAnswerFieldsRoomOpensAndClosesOnTheCurve)
     EXPECT_EQ(topOf(), closed);
 }
 
+// A question that closes without its answer field open loses its actions on the row's curve:
+// Withdraw and Answer fade where they stood, the status words cross-fade, and what stands below
+// glides up as the status line closes instead of jumping.
+TEST_F(TaskDiscussionTest, ActionsThatGoFadeAndTheRowClosesOnItsCurve)
+{
+    using namespace std::chrono_literals;
+    auto open = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    open.canWithdraw = true;
+    auto withdrawn = open;
+    withdrawn.status = QuestionStatus::withdrawn;
+    withdrawn.withdrawnAt = sectionsAt("2026-03-05T08:00:00Z");
+    withdrawn.canWithdraw = false;
+    withdrawn.canAnswer = false;
+    withdrawn.canRestore = true;
+    auto answered = sectionsQuestion(88, QuestionStatus::answered, "2026-03-04T08:00:00Z");
+    answered.answeredAt = sectionsAt("2026-03-05T08:00:00Z");
+    // (what happens, the question before and after, the action that goes)
+    const std::vector<std::tuple<std::string, TaskQuestion, TaskQuestion, QAbstractButton* (QuestionRow::*)() const>> cases{
+        {"withdrawn", open, withdrawn, &QuestionRow::withdrawButton},
+        {"answered elsewhere", sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z"), answered,
+         &QuestionRow::answerButton},
+    };
+    for (const auto& [name, before, after, going] : cases) {
+        SCOPED_TRACE(name);
+        QWidget host;
+        auto* view = new TaskDiscussion(*model, discussedTask({before}, false), &host);
+        auto* column = new QVBoxLayout(&host);
+        column->addWidget(view);
+        auto* below = new QWidget(&host);
+        below->setFixedHeight(30);
+        column->addWidget(below);
+        column->addStretch(1);
+        host.resize(600, 500);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        QApplication::sendPostedEvents();
+        AnimationClock clock{*executor};
+        auto* row = view->rows().at(0);
+        QAbstractButton* action = (row->*going)();
+        ASSERT_TRUE(action->isVisible());
+        const QRect actionStood(action->mapTo(&host, QPoint(0, 0)), action->size());
+        const QString wordsWere = row->statusText()->text();
+        const auto topOf = [&] { return below->mapTo(&host, QPoint(0, 0)).y() + app::motionLookOf(*below).offset.y(); };
+        std::vector<double> path{topOf()};
+
+        view->setTask(discussedTask({after}, false));
+        ASSERT_EQ(view->rows().at(0), row);
+        EXPECT_FALSE(action->isVisibleTo(row));
+        EXPECT_NE(row->statusText()->text(), wordsWere);
+        QWidget* picture = nullptr;
+        for (auto* each : host.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+            if (QRect(each->mapTo(&host, QPoint(0, 0)), each->size()).contains(actionStood.center())) picture = each;
+        ASSERT_NE(picture, nullptr) << "the action fades where it stood";
+        QPointer<QWidget> fading(picture);
+        for (int frame = 0; frame < 24; ++frame) {
+            test::playFrame(*executor, clock, 16ms);
+            if (frame == 4) {
+                ASSERT_TRUE(fading);
+                EXPECT_GT(app::motionLookOf(*fading).opacity, 0);
+                EXPECT_LT(app::motionLookOf(*fading).opacity, 1);
+                EXPECT_FALSE(fadingWordsOpacities(host).empty()) << "the old status words still fade out";
+            }
+            path.push_back(topOf());
+        }
+        EXPECT_LT(path.back(), path.front()) << "the status line closed";
+        EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
+    }
+}
+
 TEST_F(TaskDiscussionTest, ARowKeepsItsDraftAcrossStoreChanges)
 {
     QWidget host;
