@@ -85,6 +85,18 @@ SegmentedControl::SegmentedControl(QString accessibleLabel, std::vector<QString>
         selection_ = value.toRectF();
         update();
     });
+    fade_ = new QVariantAnimation(this);
+    fade_->setStartValue(0.0);
+    fade_->setEndValue(1.0);
+    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        fadedIn_ = value.toDouble();
+        update();
+    });
+    connect(fade_, &QVariantAnimation::finished, this, [this] {
+        fadingFrom_ = -1;
+        fadedIn_ = 1;
+        update();
+    });
     place();
     restyle();
     selection_ = selectionTarget();
@@ -108,9 +120,28 @@ void SegmentedControl::setExpanding(bool expanding)
 void SegmentedControl::setSelected(int index)
 {
     if (index == selected_) return;
+    const int from = selected_;
     selected_ = index;
     restyle();
-    const auto& animation = motion(Animation::brisk(), reducesMotion());
+    const bool reduced = reducesMotion();
+    const auto& animation = motion(Animation::brisk(), reduced);
+    if (reduced) {
+        // Nothing moves: the body stays on the segment it is drawn on most as it fades out there.
+        glide_->stop();
+        const bool mostlyOld = fade_->state() == QAbstractAnimation::Running && fadedIn_ < 0.5;
+        fade_->stop();
+        fadingFrom_ = mostlyOld && fadingFrom_ != index ? fadingFrom_ : from;
+        fadedIn_ = 0;
+        selection_ = selectionTarget();
+        fade_->setDuration(durationMs(animation));
+        fade_->setEasingCurve(easingCurve(animation));
+        fade_->start();
+        update();
+        return;
+    }
+    fade_->stop();
+    fadingFrom_ = -1;
+    fadedIn_ = 1;
     glide_->stop();
     glide_->setStartValue(selection_);
     glide_->setEndValue(selectionTarget());
@@ -175,9 +206,18 @@ void SegmentedControl::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintRoundedBody(painter, QRectF(rect()), 7, *this, Tokens::Palette::sunken, ControlPalette::clear, 0);
-    if (!selection_.isEmpty())
-        paintRoundedBody(painter, selection_.adjusted(0.5, 0.5, -0.5, -0.5), 5, *this, Tokens::Palette::raised,
+    const auto raise = [&painter, this](const QRectF& body, double opacity) {
+        if (body.isEmpty() || opacity <= 0) return;
+        painter.setOpacity(opacity);
+        paintRoundedBody(painter, body.adjusted(0.5, 0.5, -0.5, -0.5), 5, *this, Tokens::Palette::raised,
                          Tokens::Palette::line, 1);
+    };
+    if (const auto* old = segment(fadingFrom_); old && fadedIn_ < 1) {
+        raise(QRectF(old->geometry()), 1 - fadedIn_);
+        raise(selection_, fadedIn_);
+        return;
+    }
+    raise(selection_, 1);
 }
 
 } // namespace kestrove::app

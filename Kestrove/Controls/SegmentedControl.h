@@ -1,7 +1,9 @@
 #pragma once
 
 // The platform's segmented picker: labelled segments on a sunken track, the chosen one raised.
-// The raised body glides to a newly chosen segment; the control names itself for accessibility.
+// The raised body glides to a newly chosen segment (under Reduce Motion it fades out of the old
+// one as it fades into the new, never crossing the ones between); the control names itself for
+// accessibility.
 
 #include <QWidget>
 
@@ -22,11 +24,12 @@ public:
                      std::function<void(int)> choose, QWidget* parent = nullptr);
 
     int selected() const noexcept { return selected_; }
-    // Glides to the segment, unless it is already chosen.
+    // Glides to the segment, or fades over to it under Reduce Motion, unless it is already chosen.
     void setSelected(int index);
     QAbstractButton* segment(int index) const;
     int count() const noexcept { return static_cast<int>(segments_.size()); }
-    // Where the selection is drawn now, between two segments while it glides.
+    // Where the selection is drawn now, between two segments while it glides; at the new segment
+    // while it fades over.
     QRectF shownSelection() const noexcept { return selection_; }
     // Spread over the width it is given, segments sharing it alike; otherwise its natural width.
     void setExpanding(bool expanding);
@@ -52,6 +55,10 @@ private:
     bool expanding_ = false;
     QRectF selection_;
     QVariantAnimation* glide_ = nullptr;
+    // The segment the selection fades out of, and how far it has faded into the new one.
+    int fadingFrom_ = -1;
+    double fadedIn_ = 1;
+    QVariantAnimation* fade_ = nullptr;
 };
 
 } // namespace kestrove::app
