@@ -5,15 +5,46 @@
 // one as it fades into the new, never crossing the ones between); the control names itself for
 // accessibility.
 
+#include <QRectF>
 #include <QWidget>
 
 #include <functional>
 #include <vector>
 
 class QAbstractButton;
+class QPainter;
 class QVariantAnimation;
 
 namespace kestrove::app {
+
+struct Animation;
+
+// The raised body behind a picker's chosen segment: it glides from where it is drawn to a newly
+// chosen one, or under Reduce Motion fades out where it stood as it fades in at the new one.
+class PickerSelection final : public QObject {
+public:
+    explicit PickerSelection(QWidget& picker);
+
+    // Takes the body to `target` on `animation` (the reduced one under `reduced`, a fade).
+    void moveTo(const QRectF& target, const Animation& animation, bool reduced);
+    // Takes it to `target` at once, ending any change.
+    void place(const QRectF& target);
+    // The chosen segment stands elsewhere now (the picker resized): a glide goes on to it.
+    void follow(const QRectF& target);
+    // Where it is drawn now, between two segments while it glides; at the new one while it fades.
+    QRectF shown() const noexcept { return shown_; }
+    // Draws the body with `raise` where it is drawn, each place with its opacity.
+    void paint(QPainter& painter, const std::function<void(QPainter&, const QRectF&)>& raise) const;
+
+private:
+    QWidget& picker_;
+    QRectF shown_;
+    // Where it fades out of, and how far it has faded in at its new place.
+    QRectF fadingFrom_;
+    double fadedIn_ = 1;
+    QVariantAnimation* glide_ = nullptr;
+    QVariantAnimation* fade_ = nullptr;
+};
 
 class SegmentedControl final : public QWidget {
     Q_OBJECT
@@ -30,7 +61,7 @@ public:
     int count() const noexcept { return static_cast<int>(segments_.size()); }
     // Where the selection is drawn now, between two segments while it glides; at the new segment
     // while it fades over.
-    QRectF shownSelection() const noexcept { return selection_; }
+    QRectF shownSelection() const noexcept { return selection_->shown(); }
     // Spread over the width it is given, segments sharing it alike; otherwise its natural width.
     void setExpanding(bool expanding);
 
@@ -53,12 +84,7 @@ private:
     std::vector<QAbstractButton*> segments_;
     int selected_ = 0;
     bool expanding_ = false;
-    QRectF selection_;
-    QVariantAnimation* glide_ = nullptr;
-    // The segment the selection fades out of, and how far it has faded into the new one.
-    int fadingFrom_ = -1;
-    double fadedIn_ = 1;
-    QVariantAnimation* fade_ = nullptr;
+    PickerSelection* selection_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -474,5 +474,34 @@ TEST_F(ModePickerMotionTest, TheChosenSegmentsTitleBrightensAsTheFaceGlidesToIt)
     }
 }
 
+// Under Reduce Motion nothing moves: the raised face fades out of the last mode's segment as it
+// fades in at the new one's, never crossing the segment between.
+TEST_F(ModePickerMotionTest, UnderReduceMotionTheFaceFadesOverWithoutCrossingTheSegmentBetween)
+{
+    using enum app::ProjectMode;
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    const auto areaOf = [&](app::ProjectMode mode) {
+        QAbstractButton* segment = picker->segment(mode);
+        return QRect(segment->mapTo(&window, QPoint()), segment->size());
+    };
+    const auto looks = [&] {
+        return std::vector<QImage>{window.grab(areaOf(list)).toImage(), window.grab(areaOf(board)).toImage(),
+                                   window.grab(areaOf(timeline)).toImage()};
+    };
+    const auto before = looks();
+    picker->setModes(timeline, {timeline, board, list});
+    auto seen = frames(16, looks);
+    seen.front() = before;
+    for (std::size_t frame = 0; frame < seen.size(); ++frame)
+        EXPECT_TRUE(seen[frame][1] == before[1]) << "the face crosses the segment between in frame " << frame;
+    for (const std::size_t which : {0u, 2u}) {
+        SCOPED_TRACE(which == 0 ? "the last one" : "the chosen one");
+        std::vector<QImage> look;
+        for (const auto& frame : seen) look.push_back(frame[which]);
+        EXPECT_TRUE(look.front() != look.back());
+        EXPECT_TRUE(passesBetween(look)) << "it fades through the looks between";
+    }
+}
+
 } // namespace
 } // namespace kestrove::test
