@@ -193,7 +193,8 @@ void PickerSelection::moveTo(const QRectF& target, const Animation& animation, b
     const Animation& curve = motion(animation, reduced);
     if (reduced) {
         // Nothing moves: it fades out where it is drawn most, never crossing the segments between.
-        const bool mostlyOld = fade_->state() == QAbstractAnimation::Running && fadedIn_ < 0.5 && fadingFrom_ != target;
+        const bool mostlyOld =
+            fade_->state() == QAbstractAnimation::Running && fadedIn_ < 0.5 && fadingFrom_ != target;
         glide_->stop();
         fade_->stop();
         fadingFrom_ = mostlyOld ? fadingFrom_ : shown_;

@@ -10,21 +10,29 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
+
+// A picker of three kinds, the first chosen, spread over 360 points and shown.
+std::unique_ptr<app::SegmentedControl> kindPicker()
+{
+    const std::vector<QString> kinds{QStringLiteral("Text"), QStringLiteral("Number"), QStringLiteral("Select")};
+    auto control = std::make_unique<app::SegmentedControl>(QStringLiteral("Kind"), kinds, 0, [](int) {});
+    control->setExpanding(true);
+    control->show();
+    control->resize(360, control->sizeHint().height());
+    return control;
+}
 
 // A sheet that lays the control out anew within its own change (squeezed, then back) resizes it
 // while the selection glides: the glide goes on to the segment rather than the selection jumping.
 TEST(SegmentedControl, TheSelectionGlidesOnThroughAResize)
 {
     const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(false, QApplication::instance());
-    app::SegmentedControl control(QStringLiteral("Kind"),
-                                  {QStringLiteral("Text"), QStringLiteral("Number"), QStringLiteral("Select")}, 0,
-                                  [](int) {});
-    control.setExpanding(true);
-    control.show();
-    control.resize(360, control.sizeHint().height());
+    const auto shown = kindPicker();
+    auto& control = *shown;
     const QRectF from = control.shownSelection();
     control.setSelected(2);
     stepMotions(control, 0.25);
@@ -46,12 +54,8 @@ TEST(SegmentedControl, TheSelectionGlidesOnThroughAResize)
 TEST(SegmentedControl, UnderReduceMotionTheSelectionFadesOverWithoutCrossing)
 {
     const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
-    app::SegmentedControl control(QStringLiteral("Kind"),
-                                  {QStringLiteral("Text"), QStringLiteral("Number"), QStringLiteral("Select")}, 0,
-                                  [](int) {});
-    control.setExpanding(true);
-    control.show();
-    control.resize(360, control.sizeHint().height());
+    const auto shown = kindPicker();
+    auto& control = *shown;
     const auto bodyAt = [&control](int index) {
         const QRect segment = control.segment(index)->geometry();
         return QPoint(segment.left() + 5, segment.center().y());

@@ -416,6 +416,13 @@ protected:
         }
         return seen;
     }
+    // The `which`th of the looks each frame showed.
+    static std::vector<QImage> lookOf(const std::vector<std::vector<QImage>>& seen, std::size_t which)
+    {
+        std::vector<QImage> look;
+        for (const auto& frame : seen) look.push_back(frame[which]);
+        return look;
+    }
     // Whether a frame on the way shows neither the first look nor the last.
     template <class Look> static bool passesBetween(const std::vector<Look>& seen)
     {
@@ -467,8 +474,7 @@ TEST_F(ModePickerMotionTest, TheChosenSegmentsTitleBrightensAsTheFaceGlidesToIt)
     seen.front() = before;
     for (const std::size_t which : {0u, 1u}) {
         SCOPED_TRACE(which == 0 ? "the chosen one" : "the last one");
-        std::vector<QImage> title;
-        for (const auto& frame : seen) title.push_back(frame[which]);
+        const auto title = lookOf(seen, which);
         EXPECT_TRUE(title.front() != title.back());
         EXPECT_TRUE(passesBetween(title)) << "it passes through the looks between";
     }
@@ -496,8 +502,7 @@ TEST_F(ModePickerMotionTest, UnderReduceMotionTheFaceFadesOverWithoutCrossingThe
         EXPECT_TRUE(seen[frame][1] == before[1]) << "the face crosses the segment between in frame " << frame;
     for (const std::size_t which : {0u, 2u}) {
         SCOPED_TRACE(which == 0 ? "the last one" : "the chosen one");
-        std::vector<QImage> look;
-        for (const auto& frame : seen) look.push_back(frame[which]);
+        const auto look = lookOf(seen, which);
         EXPECT_TRUE(look.front() != look.back());
         EXPECT_TRUE(passesBetween(look)) << "it fades through the looks between";
     }
