@@ -1329,7 +1329,9 @@ void ProjectBoard::applyColumns()
         columns.push_back(column);
     }
     // Columns of stages no longer shown go, with their cards. On screen a column hidden fades
-    // where it stands as its room closes, on the standard motion.
+    // where it stands as its room closes, on the standard motion; under Reduce Motion it keeps its
+    // room while it fades, which the row makes beside the columns' new widths.
+    int heldWhileFading = 0;
     for (const auto& old : views.columns)
         if (std::none_of(columns.begin(), columns.end(), [&](const auto& kept) { return kept.stageId == old.stageId; })) {
             if (!views.restaging) {
@@ -1340,6 +1342,7 @@ void ProjectBoard::applyColumns()
             }
             QPointer<BoardColumn> leaving(old.view);
             leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+            if (reducesMotion()) heldWhileFading += leaving->width() + views.rowLayout->spacing();
             leaving->setWidth(0, &Animation::standard());
             ShiftFade{}.remove(*leaving, Animation::standard(), [leaving] {
                 if (leaving) leaving->deleteLater();
@@ -1460,9 +1463,16 @@ void ProjectBoard::applyColumns()
         views.callout = nullptr;
     }
     if (heldSlot) placeHold(*heldSlot, hold->taskId);
-    // While columns come and go the row keeps room for what it holds on the way.
+    // While columns come and go the row keeps room for what it holds on the way. Under Reduce
+    // Motion what goes (a column, the strip) keeps its whole room while it fades: the row runs
+    // wider meanwhile, the columns standing at their new widths from the change on rather than
+    // squeezed beside it and widening once it has gone.
     const int rowMinimum = static_cast<int>(std::floor(BoardMetrics::inset * 2 + rowWidth + board_->hiddenReserve));
-    views.row->setMinimumWidth(views.restaging ? std::max(rowMinimum, views.row->minimumWidth()) : rowMinimum);
+    if (views.restaging && !views.hidden && views.hiddenRoom && reducesMotion())
+        if (const auto* strip = qobject_cast<const QWidget*>(views.hiddenRoom->parent()))
+            heldWhileFading += strip->width() + views.rowLayout->spacing();
+    views.row->setMinimumWidth(views.restaging ? std::max(rowMinimum + heldWhileFading, views.row->minimumWidth())
+                                               : rowMinimum);
     if (views.restaging) {
         QPointer<QWidget> row(views.row);
         animate(views.routeLine, Animation::standard(), 0, 0, 1, [](double) {}, [row, rowMinimum] {

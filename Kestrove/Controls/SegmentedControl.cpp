@@ -80,14 +80,10 @@ SegmentedControl::SegmentedControl(QString accessibleLabel, std::vector<QString>
         });
         segments_.push_back(segment);
     }
-    glide_ = new QVariantAnimation(this);
-    connect(glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        selection_ = value.toRectF();
-        update();
-    });
+    selection_ = new PickerSelection(*this);
     place();
     restyle();
-    selection_ = selectionTarget();
+    selection_->place(selectionTarget());
 }
 
 QAbstractButton* SegmentedControl::segment(int index) const
@@ -110,13 +106,7 @@ void SegmentedControl::setSelected(int index)
     if (index == selected_) return;
     selected_ = index;
     restyle();
-    const auto& animation = motion(Animation::brisk(), reducesMotion());
-    glide_->stop();
-    glide_->setStartValue(selection_);
-    glide_->setEndValue(selectionTarget());
-    glide_->setDuration(durationMs(animation));
-    glide_->setEasingCurve(easingCurve(animation));
-    glide_->start();
+    selection_->moveTo(selectionTarget(), Animation::brisk(), reducesMotion());
 }
 
 QSize SegmentedControl::sizeHint() const
@@ -138,11 +128,7 @@ void SegmentedControl::resizeEvent(QResizeEvent* event)
     place();
     // A resize while the selection glides (a sheet laying the control out anew within its own
     // change) sends the glide on to the segment's new place rather than ending it there.
-    if (glide_->state() == QAbstractAnimation::Running) {
-        glide_->setEndValue(selectionTarget());
-        return;
-    }
-    selection_ = selectionTarget();
+    selection_->follow(selectionTarget());
 }
 
 void SegmentedControl::place()
@@ -175,9 +161,92 @@ void SegmentedControl::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintRoundedBody(painter, QRectF(rect()), 7, *this, Tokens::Palette::sunken, ControlPalette::clear, 0);
-    if (!selection_.isEmpty())
-        paintRoundedBody(painter, selection_.adjusted(0.5, 0.5, -0.5, -0.5), 5, *this, Tokens::Palette::raised,
+    selection_->paint(painter, [this](QPainter& on, const QRectF& body) {
+        paintRoundedBody(on, body.adjusted(0.5, 0.5, -0.5, -0.5), 5, *this, Tokens::Palette::raised,
                          Tokens::Palette::line, 1);
+    });
+}
+
+PickerSelection::PickerSelection(QWidget& picker) : QObject(&picker), picker_(picker)
+{
+    glide_ = new QVariantAnimation(this);
+    connect(glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        shown_ = value.toRectF();
+        picker_.update();
+    });
+    fade_ = new QVariantAnimation(this);
+    fade_->setStartValue(0.0);
+    fade_->setEndValue(1.0);
+    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        fadedIn_ = value.toDouble();
+        picker_.update();
+    });
+    connect(fade_, &QVariantAnimation::finished, this, [this] {
+        fadingFrom_ = {};
+        fadedIn_ = 1;
+        picker_.update();
+    });
+}
+
+void PickerSelection::moveTo(const QRectF& target, const Animation& animation, bool reduced)
+{
+    const Animation& curve = motion(animation, reduced);
+    if (reduced) {
+        // Nothing moves: it fades out where it is drawn most, never crossing the segments between.
+        const bool mostlyOld =
+            fade_->state() == QAbstractAnimation::Running && fadedIn_ < 0.5 && fadingFrom_ != target;
+        glide_->stop();
+        fade_->stop();
+        fadingFrom_ = mostlyOld ? fadingFrom_ : shown_;
+        fadedIn_ = 0;
+        shown_ = target;
+        fade_->setDuration(durationMs(curve));
+        fade_->setEasingCurve(easingCurve(curve));
+        fade_->start();
+        picker_.update();
+        return;
+    }
+    fade_->stop();
+    fadingFrom_ = {};
+    fadedIn_ = 1;
+    glide_->stop();
+    glide_->setStartValue(shown_);
+    glide_->setEndValue(target);
+    glide_->setDuration(durationMs(curve));
+    glide_->setEasingCurve(easingCurve(curve));
+    glide_->start();
+}
+
+void PickerSelection::place(const QRectF& target)
+{
+    glide_->stop();
+    fade_->stop();
+    fadingFrom_ = {};
+    fadedIn_ = 1;
+    shown_ = target;
+    picker_.update();
+}
+
+void PickerSelection::follow(const QRectF& target)
+{
+    if (glide_->state() == QAbstractAnimation::Running) {
+        glide_->setEndValue(target);
+        return;
+    }
+    shown_ = target;
+}
+
+void PickerSelection::paint(QPainter& painter, const std::function<void(QPainter&, const QRectF&)>& raise) const
+{
+    const auto drawn = [&painter, &raise](const QRectF& body, double opacity) {
+        if (body.isEmpty() || opacity <= 0) return;
+        painter.save();
+        painter.setOpacity(painter.opacity() * opacity);
+        raise(painter, body);
+        painter.restore();
+    };
+    if (fadedIn_ < 1) drawn(fadingFrom_, 1 - fadedIn_);
+    drawn(shown_, fadedIn_);
 }
 
 } // namespace kestrove::app

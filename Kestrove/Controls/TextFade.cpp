@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPointF>
 #include <QPointer>
@@ -24,6 +25,27 @@ public:
     }
 
     QPointer<ScreenSnapshot> words;
+};
+
+// Runs `follow` as the window is about to paint, after every motion has taken its step for the
+// frame: an animation started now takes its first step a frame after one already running.
+class BeforeEachPaint final : public QObject {
+public:
+    BeforeEachPaint(QWidget& owner, QWidget& window, std::function<void()> follow)
+        : QObject(&owner), follow_(std::move(follow))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest) follow_();
+        return false;
+    }
+
+private:
+    std::function<void()> follow_;
 };
 
 } // namespace TextFadeParts
@@ -49,8 +71,8 @@ void crossFadeWords(QWidget& view, const std::function<void()>& change, const An
     state->words = fadeOutSnapshot(view, *parent, animation, ScreenSnapshot::Picture::part);
     state->words->setObjectName(QStringLiteral("fadingText"));
     // The old words fade where their label is drawn: a layout change around them makes no picture
-    // of them, and as it moves or glides the label they go with it. Followed from the next turn,
-    // once the change has set the label's glide going, each frame then takes the glide's place.
+    // of them, and as it moves or glides the label they go with it: in each frame the window paints,
+    // the first of a glide included, where the glide has taken the label.
     LayoutMotion::setLeavingByItself(*state->words, true);
     ScreenSnapshot* words = state->words;
     // They stand in the label as drawn, cut at its edges as it narrows, and placed in it as it
@@ -64,16 +86,12 @@ void crossFadeWords(QWidget& view, const std::function<void()>& change, const An
         if (words->geometry() != drawn) words->setGeometry(drawn);
         words->setPictureAt(QStyle::alignedRect(label->layoutDirection(), alignment, picture, QRect(QPoint(), drawn.size())).topLeft());
     };
-    // A glide that moves on in the same frame after the fade's step is caught up with once the
-    // frame's steps are all made, before it is drawn.
+    new BeforeEachPaint(*words, *view.window(), follow);
     QMetaObject::invokeMethod(
         words,
         [words, animation, follow] {
             follow();
-            animate(words, animation, 0, 0, 1, [words, follow](double) {
-                follow();
-                QMetaObject::invokeMethod(words, follow, Qt::QueuedConnection);
-            });
+            animate(words, animation, 0, 0, 1, [follow](double) { follow(); });
         },
         Qt::QueuedConnection);
     change();

@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectScreen/ModePicker.h"
+#include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/KeptTextLines.h"
@@ -16,7 +17,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -130,11 +130,7 @@ ModePicker::ModePicker(ProjectMode mode, std::vector<ProjectMode> modes, std::fu
 {
     setObjectName(QStringLiteral("modePicker"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    glide_ = new QVariantAnimation(this);
-    connect(glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        selection_ = value.toRectF();
-        update();
-    });
+    selection_ = new PickerSelection(*this);
     rebuild();
 }
 
@@ -149,14 +145,7 @@ void ModePicker::setModes(ProjectMode mode, std::vector<ProjectMode> modes)
     if (mode == mode_) return;
     mode_ = mode;
     restyle();
-    const QRectF target = selectionTarget();
-    const auto& animation = motion(Animation::standard(), reducesMotion());
-    glide_->stop();
-    glide_->setStartValue(selection_);
-    glide_->setEndValue(target);
-    glide_->setDuration(durationMs(animation));
-    glide_->setEasingCurve(easingCurve(animation));
-    glide_->start();
+    selection_->moveTo(selectionTarget(), Animation::standard(), reducesMotion());
 }
 
 QAbstractButton* ModePicker::segment(ProjectMode mode) const
@@ -187,8 +176,7 @@ void ModePicker::rebuild()
         segments_.push_back(button);
         button->show();
     }
-    glide_->stop();
-    selection_ = selectionTarget();
+    selection_->place(selectionTarget());
     updateGeometry();
     update();
 }
@@ -246,13 +234,13 @@ void ModePicker::paintEvent(QPaintEvent*)
                              ControlPalette::clear, 0);
             painter.restore();
         }
-    if (!selection_.isEmpty()) {
+    selection_->paint(painter, [this](QPainter& on, const QRectF& body) {
         // A soft shadow a point below, then the raised face.
         QPainterPath shadow;
-        shadow.addRoundedRect(selection_.translated(0, 1), 6, 6);
-        painter.fillPath(shadow, QColor(0, 0, 0, static_cast<int>(0.12 * 255)));
-        paintRoundedBody(painter, selection_, 6, *this, Tokens::Palette::raised, ControlPalette::clear, 0);
-    }
+        shadow.addRoundedRect(body.translated(0, 1), 6, 6);
+        on.fillPath(shadow, QColor(0, 0, 0, static_cast<int>(0.12 * 255)));
+        paintRoundedBody(on, body, 6, *this, Tokens::Palette::raised, ControlPalette::clear, 0);
+    });
 }
 
 } // namespace kestrove::app

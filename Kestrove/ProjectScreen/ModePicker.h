@@ -13,9 +13,10 @@
 #include <vector>
 
 class QAbstractButton;
-class QVariantAnimation;
 
 namespace kestrove::app {
+
+class PickerSelection;
 
 struct ModeSegment {
     ProjectMode mode = ProjectMode::board;
@@ -64,8 +65,7 @@ private:
     std::vector<QAbstractButton*> segments_;
     std::optional<ProjectMode> hovered_;
     // Where the selected background is drawn now; it glides to its segment.
-    QRectF selection_;
-    QVariantAnimation* glide_ = nullptr;
+    PickerSelection* selection_ = nullptr;
 };
 
 } // namespace kestrove::app

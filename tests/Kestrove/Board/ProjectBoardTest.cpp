@@ -2607,5 +2607,56 @@ TEST_F(ProjectBoardFramesTest, UnderReduceMotionWhatLeavesTheRowKeepsItsRoomWhil
     }
 }
 
+// Under Reduce Motion the columns that stay or come take their new widths with the change, the row
+// running wider while what goes holds its room: never squeezed beside it, one column over the
+// next, nor widening once it has gone. With nothing going before them (the strip stands last) they
+// stand at their new places from the change on too.
+TEST_F(ProjectBoardFramesTest, UnderReduceMotionTheColumnsTakeTheirNewWidthsWhileWhatGoesFades)
+{
+    frames(2s);
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardReview.id));
+    frames(2s);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<Stage> shown;
+        bool placed;
+    } cases[] = {
+        {"a column hidden beside the strip",
+         [&] { model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardDoing.id)); },
+         {boardBacklog, boardReady, boardDone},
+         false},
+        {"every column shown as the strip goes",
+         [&] { model->setHiddenColumns(project, app::HiddenColumnsChange::replace({})); },
+         {boardBacklog, boardReady, boardDoing, boardReview, boardDone},
+         true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        test.change();
+        std::vector<std::vector<QRect>> seen;
+        for (int frame = 0; frame < 20; ++frame) {
+            frames(16ms);
+            auto& places = seen.emplace_back();
+            for (const auto& stage : test.shown) {
+                const QWidget* column = board->columnView(stage.id);
+                places.push_back(column ? column->geometry() : QRect());
+            }
+        }
+        frames(2s);
+        for (std::size_t frame = 0; frame < seen.size(); ++frame)
+            for (std::size_t index = 0; index < test.shown.size(); ++index) {
+                const QWidget* column = board->columnView(test.shown[index].id);
+                ASSERT_TRUE(column) << test.shown[index].name;
+                const QRect at = seen[frame][index];
+                const std::string where = test.shown[index].name + " in frame " + std::to_string(frame);
+                EXPECT_EQ(at.width(), column->width()) << where;
+                if (test.placed) EXPECT_EQ(at.left(), column->x()) << where;
+                if (index > 0) EXPECT_GE(at.left(), seen[frame][index - 1].right()) << where << " over the one before";
+            }
+    }
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -3,26 +3,36 @@
 #include "Kestrove/Controls/Motion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
+
+// A picker of three kinds, the first chosen, spread over 360 points and shown.
+std::unique_ptr<app::SegmentedControl> kindPicker()
+{
+    const std::vector<QString> kinds{QStringLiteral("Text"), QStringLiteral("Number"), QStringLiteral("Select")};
+    auto control = std::make_unique<app::SegmentedControl>(QStringLiteral("Kind"), kinds, 0, [](int) {});
+    control->setExpanding(true);
+    control->show();
+    control->resize(360, control->sizeHint().height());
+    return control;
+}
 
 // A sheet that lays the control out anew within its own change (squeezed, then back) resizes it
 // while the selection glides: the glide goes on to the segment rather than the selection jumping.
 TEST(SegmentedControl, TheSelectionGlidesOnThroughAResize)
 {
     const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(false, QApplication::instance());
-    app::SegmentedControl control(QStringLiteral("Kind"),
-                                  {QStringLiteral("Text"), QStringLiteral("Number"), QStringLiteral("Select")}, 0,
-                                  [](int) {});
-    control.setExpanding(true);
-    control.show();
-    control.resize(360, control.sizeHint().height());
+    const auto shown = kindPicker();
+    auto& control = *shown;
     const QRectF from = control.shownSelection();
     control.setSelected(2);
     stepMotions(control, 0.25);
@@ -37,6 +47,38 @@ TEST(SegmentedControl, TheSelectionGlidesOnThroughAResize)
     EXPECT_LT(control.shownSelection().left(), QRectF(control.segment(2)->geometry()).left());
     stepMotions(control, 1);
     EXPECT_EQ(control.shownSelection(), QRectF(control.segment(2)->geometry()));
+}
+
+// Under Reduce Motion nothing moves: the raised body fades out of the old segment as it fades into
+// the new one, and the segment between never shows it.
+TEST(SegmentedControl, UnderReduceMotionTheSelectionFadesOverWithoutCrossing)
+{
+    const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
+    const auto shown = kindPicker();
+    auto& control = *shown;
+    const auto bodyAt = [&control](int index) {
+        const QRect segment = control.segment(index)->geometry();
+        return QPoint(segment.left() + 5, segment.center().y());
+    };
+    const QImage before = control.grab().toImage();
+    const QRgb raised = before.pixel(bodyAt(0));
+    const QRgb track = before.pixel(bodyAt(1));
+    ASSERT_NE(raised, track);
+    control.setSelected(2);
+    for (const double fraction : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        if (fraction > 0) stepMotions(control, fraction);
+        const QImage frame = control.grab().toImage();
+        EXPECT_EQ(frame.pixel(bodyAt(1)), track) << "the body crosses the middle segment at " << fraction;
+        if (fraction == 0.5) {
+            EXPECT_NE(frame.pixel(bodyAt(0)), raised) << "the old segment fades";
+            EXPECT_NE(frame.pixel(bodyAt(0)), track);
+            EXPECT_NE(frame.pixel(bodyAt(2)), track) << "as the new one fades in";
+            EXPECT_NE(frame.pixel(bodyAt(2)), raised);
+        }
+    }
+    const QImage after = control.grab().toImage();
+    EXPECT_EQ(after.pixel(bodyAt(0)), track);
+    EXPECT_EQ(after.pixel(bodyAt(2)), raised);
 }
 
 } // namespace

@@ -416,6 +416,13 @@ protected:
         }
         return seen;
     }
+    // The `which`th of the looks each frame showed.
+    static std::vector<QImage> lookOf(const std::vector<std::vector<QImage>>& seen, std::size_t which)
+    {
+        std::vector<QImage> look;
+        for (const auto& frame : seen) look.push_back(frame[which]);
+        return look;
+    }
     // Whether a frame on the way shows neither the first look nor the last.
     template <class Look> static bool passesBetween(const std::vector<Look>& seen)
     {
@@ -467,10 +474,37 @@ TEST_F(ModePickerMotionTest, TheChosenSegmentsTitleBrightensAsTheFaceGlidesToIt)
     seen.front() = before;
     for (const std::size_t which : {0u, 1u}) {
         SCOPED_TRACE(which == 0 ? "the chosen one" : "the last one");
-        std::vector<QImage> title;
-        for (const auto& frame : seen) title.push_back(frame[which]);
+        const auto title = lookOf(seen, which);
         EXPECT_TRUE(title.front() != title.back());
         EXPECT_TRUE(passesBetween(title)) << "it passes through the looks between";
+    }
+}
+
+// Under Reduce Motion nothing moves: the raised face fades out of the last mode's segment as it
+// fades in at the new one's, never crossing the segment between.
+TEST_F(ModePickerMotionTest, UnderReduceMotionTheFaceFadesOverWithoutCrossingTheSegmentBetween)
+{
+    using enum app::ProjectMode;
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    const auto areaOf = [&](app::ProjectMode mode) {
+        QAbstractButton* segment = picker->segment(mode);
+        return QRect(segment->mapTo(&window, QPoint()), segment->size());
+    };
+    const auto looks = [&] {
+        return std::vector<QImage>{window.grab(areaOf(list)).toImage(), window.grab(areaOf(board)).toImage(),
+                                   window.grab(areaOf(timeline)).toImage()};
+    };
+    const auto before = looks();
+    picker->setModes(timeline, {timeline, board, list});
+    auto seen = frames(16, looks);
+    seen.front() = before;
+    for (std::size_t frame = 0; frame < seen.size(); ++frame)
+        EXPECT_TRUE(seen[frame][1] == before[1]) << "the face crosses the segment between in frame " << frame;
+    for (const std::size_t which : {0u, 2u}) {
+        SCOPED_TRACE(which == 0 ? "the last one" : "the chosen one");
+        const auto look = lookOf(seen, which);
+        EXPECT_TRUE(look.front() != look.back());
+        EXPECT_TRUE(passesBetween(look)) << "it fades through the looks between";
     }
 }
 

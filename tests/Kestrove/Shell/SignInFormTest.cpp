@@ -15,6 +15,7 @@
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 
 #include "Kestrove/Controls/StyledButton.h"
@@ -32,7 +33,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
+#include <utility>
 
 namespace kestrove::test {
 namespace {
@@ -643,6 +646,36 @@ TEST_F(SignInFormTest, AChangeOfFaceCrossFadesTheSubmitWordsAndThePasswordPrompt
         EXPECT_EQ(app::fadingTextOf(*password), nullptr);
         EXPECT_EQ(submit->text().toStdString(), change.words);
         EXPECT_EQ(password->placeholderText().toStdString(), change.prompt);
+    }
+}
+
+// The old title and subtitle fade where their labels are drawn in every frame of a change of face,
+// its first step of the glide included, never left a frame behind where they stood.
+TEST_F(SignInFormTest, AChangeOfFaceFadesTheOldWordsWhereTheirLabelsAreDrawnInEveryFrame)
+{
+    const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(false, QApplication::instance());
+    for (const auto& faces : {std::pair{SignInMode::createAccount, SignInMode::forgotPassword},
+                              std::pair{SignInMode::forgotPassword, SignInMode::signIn}}) {
+        const SignInMode to = faces.second;
+        model->setSignInMode(faces.first);
+        makeForm();
+        form->resize(400, 700);
+        int frame = 0;
+        int faded = 0;
+        watchChange(*form, *executor, [&] { model->setSignInMode(to); }, [&] {
+            for (const char* name : {"title", "subtitle"}) {
+                auto* label = find<QLabel>(name);
+                QWidget* words = app::fadingTextOf(*label);
+                if (!words) continue;
+                ++faded;
+                const QRect drawn = drawnPart(*label).drawn;
+                EXPECT_LE(std::abs(drawnPart(*words).drawn.top() - drawn.top()), 1)
+                    << name << "'s old words at " << drawnPart(*words).drawn.top() << ", the label at " << drawn.top()
+                    << " in frame " << frame;
+            }
+            ++frame;
+        });
+        EXPECT_GT(faded, 4) << "the old words fade over frames";
     }
 }
 
