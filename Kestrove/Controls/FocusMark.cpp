@@ -3,10 +3,15 @@
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/FocusHandOn.h"
+#include "Kestrove/Look/Appearance.h"
+#include "KestroveKit/Design/Tokens.h"
 
 #include <QFocusEvent>
 #include <QPainter>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace kestrove::app {
 
@@ -14,6 +19,22 @@ void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& fra
 {
     painter.setRenderHint(QPainter::Antialiasing);
     paintRoundedBody(painter, frame, radius, control, ControlPalette::clear, ControlPalette::focusRing, 2);
+}
+
+void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& frame, double radius,
+                    const ThemedColor& fill)
+{
+    paintFocusMark(painter, control, frame, radius);
+    // A fill near the focus colour (a primary button in the dark look) hides the ring: a line of
+    // the window's colour inside it parts it from the fill.
+    const QColor under = resolve(fill, control);
+    const QColor ring = resolve(ControlPalette::focusRing, control);
+    const int apart = std::max({std::abs(under.red() - ring.red()), std::abs(under.green() - ring.green()),
+                                std::abs(under.blue() - ring.blue())});
+    if (under.alpha() < 128 || apart > 48) return;
+    constexpr double ringWidth = 2;
+    paintRoundedBody(painter, frame.adjusted(ringWidth, ringWidth, -ringWidth, -ringWidth),
+                     std::max(0.0, radius - ringWidth), control, ControlPalette::clear, Tokens::Palette::canvas, 1.5);
 }
 
 void FocusShown::focusIn(const QFocusEvent& event)

@@ -8,10 +8,17 @@ class QFocusEvent;
 class QPainter;
 class QRectF;
 
+namespace kestrove {
+struct ThemedColor;
+}
+
 namespace kestrove::app {
 
 // The focus colour around `frame`, inside it.
 void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& frame, double radius);
+// The same over a control filled with `fill`, parted from a fill it would not be seen on.
+void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& frame, double radius,
+                    const ThemedColor& fill);
 
 // Whether a control's focus is shown: not after a click, which only takes the focus from where it
 // was, but after Tab or an arrow key brought it there.

@@ -301,7 +301,7 @@ void StyledButton::paintEvent(QPaintEvent*)
         const QPoint at(static_cast<int>(std::round(start)), static_cast<int>(std::round((height() - view->height()) / 2.0)));
         if (view->pos() != at) view->move(at);
     }
-    if (focusMarkShown()) paintFocusMark(painter, *this, bounds, metrics.radius);
+    if (focusMarkShown()) paintFocusMark(painter, *this, bounds, metrics.radius, look.fill);
 }
 
 ControlLook StyledButton::lookNow() const

@@ -180,6 +180,15 @@ void focusCameWithScreen()
     focusByKeyboard() = false;
 }
 
+bool focusComesWithScreen(QWidget& entering, QWidget* first)
+{
+    if (!first) first = firstControlIn(entering);
+    if (!first) return false;
+    focusCameWithScreen();
+    first->setFocus(movedFocusReason());
+    return true;
+}
+
 bool focusInBringsTheKeyboard()
 {
     return focusInHeld();

@@ -29,6 +29,10 @@ bool keyboardBroughtFocus();
 Qt::FocusReason movedFocusReason();
 // A screen that replaces another gives the keyboard as a window that opens does: unmarked.
 void focusCameWithScreen();
+// For a screen that replaces one that held the focus: the keyboard lands at `first`, else at the
+// screen's first control, unmarked, since it came with the screen and not by Tab (Qt would throw
+// it on as the old screen hides, to whatever follows it). Says whether a control took it.
+bool focusComesWithScreen(QWidget& entering, QWidget* first = nullptr);
 
 // Whether Tab can give `widget` the focus now.
 bool takesFocus(const QWidget& widget);

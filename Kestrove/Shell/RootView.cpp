@@ -234,21 +234,12 @@ void RootView::showScreen(bool animated)
 void RootView::landFocus(QWidget& leaving, QWidget& entering)
 {
     if (!holdsFocus(leaving) || holdsFocus(entering)) return;
-    // The screen that comes takes the keyboard as a window that opens does, at its first control,
-    // unmarked: it came with the screen, not by Tab. Qt would move it on as the old screen hides,
-    // as Tab would, and the control it reached would show the focus mark.
     // The journey's keyboard is its page's, as each stop's page takes it: not a rail row of a stop
     // not shown.
     QWidget* first = nullptr;
     if (auto* journey = dynamic_cast<SetupView*>(&entering); journey && journey->page())
         first = firstControlIn(*journey->page());
-    if (!first) first = firstControlIn(entering);
-    if (!first) {
-        letGoOfFocus(leaving);
-        return;
-    }
-    focusCameWithScreen();
-    first->setFocus(movedFocusReason());
+    if (!focusComesWithScreen(entering, first)) letGoOfFocus(leaving);
 }
 
 QWidget* RootView::makeScreen(RootScreen screen)

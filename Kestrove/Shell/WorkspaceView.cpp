@@ -1,4 +1,6 @@
 #include "Kestrove/Shell/WorkspaceView.h"
+
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
 
 #include "Kestrove/Brief/DailyBriefView.h"
@@ -280,6 +282,7 @@ void WorkspaceView::showDetail()
     // full paint of it.
     const bool crossFades = detail_ && detail_->isVisible() && !shownPage_ && motionLookOf(*this).opacity > 0;
     if (crossFades) fadeOutLeavingDetail(*detail_);
+    const bool heldFocus = !shownPage_ && letGoOfFocus(*detailColumn_);
     if (detail_) {
         column->removeWidget(detail_);
         detail_->hide();
@@ -295,6 +298,7 @@ void WorkspaceView::showDetail()
     if (shownPage_) detail_->hide();
     replacePageToolbar();
     showWindowTitle();
+    if (heldFocus) landFocusOn(*detail_);
 }
 
 void WorkspaceView::fadeOutLeavingDetail(QWidget& leaving)
@@ -326,6 +330,8 @@ void WorkspaceView::showTaskPages()
            taskPages_[kept]->taskId() == path[kept].id)
         ++kept;
     auto* column = static_cast<QVBoxLayout*>(detailColumn_->layout());
+    // The page shown and its toolbar give way to the next (or to what a page that goes uncovers).
+    const bool heldFocus = (kept < taskPages_.size() || kept < path.size()) && letGoOfFocus(*detailColumn_);
     // The page on top that goes fades out as a picture where it stood, over what it uncovers.
     QPointer<ScreenSnapshot> leaving;
     for (std::size_t index = kept; index < taskPages_.size(); ++index)
@@ -363,6 +369,13 @@ void WorkspaceView::showTaskPages()
     if (leaving && uncovered) drawStillUnder(*uncovered, *leaving);
     replacePageToolbar();
     showWindowTitle();
+    if (heldFocus && uncovered) landFocusOn(*uncovered);
+}
+
+void WorkspaceView::landFocusOn(QWidget& page)
+{
+    // A page with nothing to reach yet (still loading, or gone) has its toolbar's.
+    if (!focusComesWithScreen(page)) focusComesWithScreen(*pageToolbar_);
 }
 
 void WorkspaceView::replacePageToolbar()

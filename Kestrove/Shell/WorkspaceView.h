@@ -103,6 +103,8 @@ private:
     // Keeps one page per route of the path and shows the top one over the destination.
     void showTaskPages();
     void replacePageToolbar();
+    // The keyboard of a page that replaced the one that held it.
+    void landFocusOn(QWidget& page);
     void showWindowTitle();
     void placeOverlays();
 

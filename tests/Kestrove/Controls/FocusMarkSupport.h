@@ -17,11 +17,13 @@
 
 namespace kestrove::test {
 
-// Whether `control` draws the focus mark: its top row, halfway along, is the focus colour.
+// Whether `control` draws the focus mark: its top row, halfway along, is the focus colour, and
+// just inside the 2-point ring it is not (a fill of the focus colour is no mark).
 inline bool drawsFocusMark(QWidget& control)
 {
     const QImage drawn = control.grab().toImage();
-    return drawn.pixelColor(drawn.width() / 2, 0) == app::resolve(Tokens::Palette::focus, control);
+    const QColor focus = app::resolve(Tokens::Palette::focus, control);
+    return drawn.pixelColor(drawn.width() / 2, 0) == focus && drawn.pixelColor(drawn.width() / 2, 2) != focus;
 }
 
 // `control`, in an active window, shows the mark when Tab brings the focus, none when a click does,

@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/TextFade.h"
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -343,7 +345,8 @@ TEST_F(StyledButtonWidget, TheRoundedBodyIsTheHitArea)
     EXPECT_EQ(clicks, 1) << "the padding is inside";
 }
 
-// A keyboard user sees which button Tab is on, whatever its style; a click shows nothing.
+// A keyboard user sees which button Tab is on, whatever its style and look (the dark look's
+// primary fill is the focus colour itself); a click shows nothing.
 TEST_F(StyledButtonWidget, EveryStyleShowsTheFocusMarkOnlyFromTheKeyboard)
 {
     const struct {
@@ -355,14 +358,17 @@ TEST_F(StyledButtonWidget, EveryStyleShowsTheFocusMarkOnlyFromTheKeyboard)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    for (const auto& style : styles) {
-        SCOPED_TRACE(style.name);
-        auto* button = new StyledButton(style.body, &window);
-        button->setText(QStringLiteral("Save"));
-        button->resize(button->sizeHint());
-        button->show();
-        expectFocusMarkOnlyFromTheKeyboard(*button);
-        delete button;
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        forceAppearance(window, appearance);
+        for (const auto& style : styles) {
+            SCOPED_TRACE(std::string(style.name) + (appearance == Appearance::dark ? ", dark" : ", light"));
+            auto* button = new StyledButton(style.body, &window);
+            button->setText(QStringLiteral("Save"));
+            button->resize(button->sizeHint());
+            button->show();
+            expectFocusMarkOnlyFromTheKeyboard(*button);
+            delete button;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -330,6 +331,51 @@ TEST_F(WorkspaceViewTest, TheSidebarColumnKeepsItsWidthsAndTheOverlaySlotsWait)
 }
 
 // The sidebar stands left of the detail and is read before it, by a screen reader and by Tab.
+// A page that replaces the one that held the keyboard takes it at its first control, unmarked,
+// as a screen that comes does; Qt would throw it on to what follows in the window (the company
+// switcher), where a screen reader hears it and the next Tab starts from there.
+TEST_F(WorkspaceViewTest, APageThatReplacesTheFocusedOneTakesTheKeyboard)
+{
+    start(model->enterSampleData(false));
+    run();
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<QWidget*()> comes;
+    };
+    const std::vector<Case> cases = {
+        {"a Task page opens", [this] { model->openTask(17); }, [this] { return view->taskPage(); }},
+        {"a Task page opens over another", [this] { model->setPath({app::TaskRoute{17}, app::TaskRoute{18}}); },
+         [this] { return view->taskPage(); }},
+        {"a Task page is taken off", [this] { model->setPath({}); }, [this] { return view->detail(); }},
+        {"another place", [this] { model->navigate(Destination::project(1)); }, [this] { return view->detail(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* shown = view->taskPage() ? static_cast<QWidget*>(view->taskPage()) : view->detail();
+        QWidget* clicked = app::firstControlIn(*shown);
+        ASSERT_NE(clicked, nullptr);
+        clicked->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(app::holdsFocus(*shown));
+        c.change();
+        QWidget* comes = c.comes();
+        ASSERT_NE(comes, nullptr);
+        // A page still loading has nothing to reach but its toolbar's.
+        QWidget* first = app::firstControlIn(*comes);
+        if (!first) first = app::firstControlIn(*view->pageToolbar());
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused, first) << focused->metaObject()->className() << " " << focused->objectName().toStdString();
+        EXPECT_FALSE(app::keyboardBroughtFocus());
+        stepMotions(*view, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        run();
+    }
+}
+
 TEST_F(WorkspaceViewTest, TheSidebarIsReadAndReachedBeforeTheDetail)
 {
     view->show();
