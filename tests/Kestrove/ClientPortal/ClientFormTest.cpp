@@ -331,6 +331,47 @@ TEST_F(ClientFormTest, ARefusalLineOpensItsRoomAsTheFieldFrameTurnsAndTheRowsBel
     EXPECT_LT(drawnAt(), rest);
 }
 
+// Opening and closing reorders the form's sections: the new order shows at once, each frame after
+// the answer drawing no section (nor the picture of one going) over another. Under Reduce Motion
+// what goes fades out before the rest swaps places, and what comes fades in after.
+TEST_F(ClientFormTest, OpeningOrClosingShowsTheNewOrderWithNoSectionDrawnOverAnother)
+{
+    std::vector<std::string> overlaps;
+    const auto seen = [this, &overlaps] {
+        std::vector<const QWidget*> drawn{form()->details(), form()->people(), form()->companyWideRow(),
+                                          form()->openRow(), form()->closeRow()};
+        for (const QWidget* picture :
+             form()->findChildren<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
+            drawn.push_back(picture);
+        std::erase_if(drawn, [](const QWidget* part) { return !part->isVisible() || drawnOpacity(*part) <= 0; });
+        for (std::size_t a = 0; a < drawn.size(); ++a)
+            for (std::size_t b = a + 1; b < drawn.size(); ++b)
+                if (drawnPart(*drawn[a]).visible.intersects(drawnPart(*drawn[b]).visible))
+                    overlaps.push_back(drawn[a]->objectName().toStdString() + " over " +
+                                       drawn[b]->objectName().toStdString());
+    };
+    showPane(ProjectRole::lead, clientTestConcourse());
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "full");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        overlaps.clear();
+        form()->openSwitch()->click();
+        run();
+        watchChange(*pane, *executor, [&] { answer(HTTPMethod::patch, settingsPath, clientTestConcourse(true)); },
+                    seen, reduced);
+        ASSERT_TRUE(form()->closeRow()->isVisible());
+        EXPECT_EQ(overlaps, std::vector<std::string>{}) << "opening";
+
+        overlaps.clear();
+        form()->closeButton()->click();
+        confirm(true);
+        watchChange(*pane, *executor, [&] { answer(HTTPMethod::patch, settingsPath, clientTestConcourse(false)); },
+                    seen, reduced);
+        ASSERT_TRUE(form()->openRow()->isVisible());
+        EXPECT_EQ(overlaps, std::vector<std::string>{}) << "closing";
+    }
+}
+
 TEST_F(ClientFormTest, GoingAwayWithARefusedEditReportsItAsAToast)
 {
     showPane(ProjectRole::lead, clientTestConcourse());
