@@ -62,13 +62,18 @@ CommandBox::CommandBox(std::string text, bool copyable, std::shared_ptr<Executor
     button->setObjectName(QStringLiteral("commandCopy"));
     button->setToolTip(qt(Copy::AgentContext::copy));
     button->setGlyph([this](QPainter& painter, const QRectF& box, const QColor&) {
-        const CommandBoxFace face = commandBoxFace(copied_);
-        const QColor ink = resolve(face.positive ? P::positive : P::text2, *this);
         const QRectF glyph(box.center().x() - 5.5, box.center().y() - 5.5, 11, 11);
-        painter.save();
-        painter.setOpacity(symbolOpacity_);
-        drawSymbol(painter, face.symbol, glyph, ink, 1.2);
-        painter.restore();
+        const auto drawFace = [&](bool copied, double opacity) {
+            if (opacity <= 0) return;
+            const CommandBoxFace face = commandBoxFace(copied);
+            painter.save();
+            painter.setOpacity(painter.opacity() * opacity);
+            drawSymbol(painter, face.symbol, glyph, resolve(face.positive ? P::positive : P::text2, *this), 1.2);
+            painter.restore();
+        };
+        // The symbol left fades out as the new one fades in, in the same place.
+        drawFace(!copied_, 1 - faceShown_);
+        drawFace(copied_, faceShown_);
     });
     connect(button, &QAbstractButton::clicked, this, [this] { copy(); });
     button_ = button;
@@ -138,10 +143,12 @@ void CommandBox::setCopied(bool copied)
     if (!button_) return;
     button_->setAccessibleName(qt(!copied_ && !copyName_.empty() ? copyName_ : commandBoxFace(copied_).accessibleName));
     if (!changed) return;
-    // The symbol is replaced with a short fade, on the copy's curve or the release's.
+    // The symbol is replaced with a short cross-fade, on the copy's curve or the release's; one
+    // that turns back mid-fade goes on from where it is drawn.
     const Animation& animation = motion(copied ? Animation::brisk() : Animation::quick(), reducesMotion());
-    animate(button_, animation, 0, 0.3, 1, [this](double opacity) {
-        symbolOpacity_ = opacity;
+    stopAnimations(*this);
+    animate(this, animation, 0, 1 - faceShown_, 1, [this](double shown) {
+        faceShown_ = shown;
         button_->update();
     });
 }

@@ -70,7 +70,8 @@ private:
     QLabel* label_ = nullptr;
     QAbstractButton* button_ = nullptr;
     bool copied_ = false;
-    double symbolOpacity_ = 1;
+    // How far the symbol of `copied_` has faded in over the other one.
+    double faceShown_ = 1;
 };
 
 } // namespace kestrove::app

@@ -3,11 +3,14 @@
 #include "Kestrove/Knowledge/ConnectAgentPopover.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 
@@ -59,6 +62,64 @@ TEST_F(CommandBoxTest, CopyPutsTheCommandAloneAndTheCheckMarkGoesAfterTheFirstWa
     EXPECT_EQ(box.copyButton()->accessibleName(), QStringLiteral("Copy command"));
     advance(800ms);
     EXPECT_FALSE(box.copied());
+}
+
+// The copy symbol and the check mark cross-fade in place, each way: the one leaving is still seen
+// as the other comes, and each ends alone.
+TEST_F(CommandBoxTest, TheSymbolsCrossFadeOnACopyAndItsReset)
+{
+    kestrove::test::AnimationClock clock{*executor};
+    QWidget window;
+    auto* box = new CommandBox("ls", true, executor, &window);
+    box->resize(240, box->heightForWidth(240));
+    window.resize(box->size());
+    window.show();
+    QApplication::processEvents();
+    // Pixels of the grey copy symbol and of the green check mark the button shows.
+    const auto inks = [&box] {
+        const QImage drawn = box->copyButton()->grab().toImage();
+        const int under = drawn.pixelColor(0, 0).lightness();
+        int grey = 0;
+        int green = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (c.green() - std::max(c.red(), c.blue()) > 12) ++green;
+                else if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) < 8 &&
+                         c.lightness() < under - 24)
+                    ++grey;
+            }
+        return std::pair{grey, green};
+    };
+    const auto frame = [&] {
+        advance(16ms);
+        clock.advance();
+        QApplication::processEvents();
+    };
+    const auto [restGrey, restGreen] = inks();
+    ASSERT_GT(restGrey, 0);
+    EXPECT_EQ(restGreen, 0);
+    struct Way {
+        const char* name;
+        std::function<void()> change;
+        bool toCopied;
+    };
+    for (const Way& way : {Way{"copy", [&] { box->copyButton()->click(); }, true},
+                           Way{"reset", [&] { while (box->copied()) frame(); }, false}}) {
+        SCOPED_TRACE(way.name);
+        way.change();
+        ASSERT_EQ(box->copied(), way.toCopied);
+        bool bothSeen = false;
+        for (int at = 0; at < 20; ++at) {
+            frame();
+            const auto [grey, green] = inks();
+            bothSeen = bothSeen || (grey > 0 && green > 0);
+        }
+        EXPECT_TRUE(bothSeen);
+        const auto [endGrey, endGreen] = inks();
+        EXPECT_EQ(endGrey > 0, !way.toCopied);
+        EXPECT_EQ(endGreen > 0, way.toCopied);
+    }
 }
 
 // A text that is no command is copied by the name it is given, and is "Copied" for as long.
