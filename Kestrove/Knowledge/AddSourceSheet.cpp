@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -685,7 +686,12 @@ void AddSourceSheet::showFields()
     aiSwitch_->setToolTip(help);
     aiLabel_->setToolTip(help);
 
-    add_->setText(qt(addButtonTitle(fields_, files())));
+    // Its words cross-fade on the sheet's curve as it takes their width.
+    const QString addTitle = qt(addButtonTitle(fields_, files()));
+    if (add_->isVisible())
+        crossFadeLabel(*add_, addTitle, motion(Animation::brisk(), reducesMotion()));
+    else
+        add_->setText(addTitle);
     // Adding, it waits for the answer, keeping the keyboard that pressed it.
     setBusy(*add_, fields_.saving, addable(fields_, files()));
 

@@ -32,6 +32,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -303,7 +305,15 @@ void RecordItemSheet::refresh(bool wordsFade)
     };
     setTitle(*statement_, qt(shown.statementTitle));
     setTitle(*rationale_, qt(shown.rationaleTitle));
-    statement_->setPrompt(qt(shown.statementPrompt));
+    // The prompt is seen only while the field is empty; it changes with the title above it.
+    const QString prompt = qt(shown.statementPrompt);
+    QWidget* entry = statement_->lineEdit() ? static_cast<QWidget*>(statement_->lineEdit()) : statement_->textEdit();
+    const QString promptNow =
+        statement_->lineEdit() ? statement_->lineEdit()->placeholderText() : statement_->textEdit()->placeholderText();
+    if (statement_->text().isEmpty())
+        setWords(*entry, promptNow, prompt, [&] { statement_->setPrompt(prompt); });
+    else
+        statement_->setPrompt(prompt);
 
     // A long Task title is cut so that the picker stays inside the sheet.
     const int room = sheetWidth - 2 * padding - 40;

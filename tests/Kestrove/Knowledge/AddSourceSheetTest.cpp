@@ -1,5 +1,7 @@
 #include "Kestrove/Knowledge/AddSourceSheet.h"
 
+#include "Kestrove/Controls/LabelFade.h"
+
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -479,10 +481,19 @@ TEST_F(AddSourceSheetTest, TheSheetTakesEachChangesHeightOnTheCurveAndNothingInI
         {"files again", [this] { sheet->setMode(AddSourceMode::files); }},
         {"every file goes", [this] { files->clear(); }},
     };
+    app::StyledButton& add = *sheet->addButton();
     for (const auto& [name, change] : changes) {
         const int before = sheet->height();
-        EXPECT_EQ(watchChange(*sheet, *executor, change), std::vector<std::string>{}) << name;
+        const QString wordsBefore = add.text();
+        // The Add button's words ("Add source", "Add 2 sources") cross-fade as it takes their width.
+        bool wordsFade = false;
+        const auto changing = [&, &change = change] {
+            change();
+            wordsFade = app::labelFadeOf(add).has_value();
+        };
+        EXPECT_EQ(watchChange(*sheet, *executor, changing), std::vector<std::string>{}) << name;
         if (std::string_view(name) == "files come") EXPECT_GT(sheet->height(), before) << name;
+        EXPECT_EQ(wordsFade, add.text() != wordsBefore) << name << ": " << add.text().toStdString();
     }
     EXPECT_EQ(sheet->height(), empty);
 }

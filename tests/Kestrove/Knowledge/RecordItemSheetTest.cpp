@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -403,6 +404,10 @@ TEST_F(RecordItemSheetTest, TheSheetTakesTheKindsHeightOnItsCurveAsTheWordsCross
         // The words the kind decides cross-fade in their place.
         EXPECT_NE(app::fadingTextOf(*sheet->consequence()), nullptr) << segment;
         EXPECT_NE(app::fadingTextOf(*sheet->actionButton()), nullptr) << segment;
+        // So does the prompt of the empty statement, with its title.
+        app::KestroveTextField& statement = *sheet->statementField();
+        QWidget* entry = statement.lineEdit() ? static_cast<QWidget*>(statement.lineEdit()) : statement.textEdit();
+        EXPECT_NE(app::fadingTextOf(*entry), nullptr) << segment;
         if (switchGoes) {
             // The switch fades where it stood, beneath the line that moves up into its room.
             QWidget* going = leavingPicture(*sheet);
