@@ -666,13 +666,17 @@ void TaskImageViewer::dismiss()
     // Closed while it still comes in, it goes from the opacity it is drawn at.
     const auto* coming = qobject_cast<const QGraphicsOpacityEffect*>(graphicsEffect());
     const double from = coming && coming->isEnabled() ? coming->opacity() : 1;
+    // On only while below full opacity: at full, Qt draws the viewer straight onto the window, and
+    // cannot draw the strip's dimmed thumbnails inside it that way (they fade through effects too).
     auto* fade = new QGraphicsOpacityEffect(this);
     fade->setOpacity(from);
+    fade->setEnabled(from < 1);
     setGraphicsEffect(fade);
     QPointer<TaskImageViewer> self(this);
     animate(this, motion(Animation::standard(), reducesMotion()), 0, from, 0, [self, fade](double level) {
         if (!self) return;
         fade->setOpacity(level);
+        fade->setEnabled(level < 1);
         if (level <= 0) {
             self->hide();
             self->deleteLater();

@@ -7,6 +7,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAccessible>
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -333,6 +335,90 @@ TEST_F(TaskImageViewerTest, ClosedWhileItComesInItFadesOutFromWhereItIsDrawn)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive) << "gone once faded";
     EXPECT_TRUE(std::is_sorted(levels.rbegin(), levels.rend())) << ::testing::PrintToString(levels);
+}
+
+// Closed while it is shown whole, by its close button or by Escape, with motion or under Reduce
+// Motion, the viewer fades out from full opacity, and every frame on the screen draws it whole
+// through the fade: its dimmed thumbnails too, which fade through effects of their own (a Qt
+// warning fails).
+TEST_F(TaskImageViewerTest, ClosedWhileShownWholeEachFrameOnScreenDrawsItsDimmedThumbnails)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        bool byEscape;
+        bool reduce;
+    };
+    const Case cases[] = {
+        {"close button", false, false},
+        {"Escape", true, false},
+        {"close button, Reduce Motion", false, true},
+        {"Escape, Reduce Motion", true, true},
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    AnimationClock clock{*executor};
+    std::int64_t firstId = 8700;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        app::ManualReduceMotion reduce(each.reduce, QApplication::instance());
+        auto yellow = std::make_shared<QImage>(400, 300, QImage::Format_RGB32);
+        yellow->fill(QColor(0xFF, 0xE0, 0x40));
+        const std::shared_ptr<const QImage> picture(std::move(yellow));
+        for (std::int64_t id = firstId; id < firstId + 3; ++id) {
+            Cache::store(scope(), id, Cache::Size::full, picture);
+            Cache::store(scope(), id, Cache::Size::strip, picture);
+        }
+        const TaskDetail task = viewedTask({"a.png", "b.png", "c.png"}, firstId);
+        firstId += 10;
+        QtMessageGuard qtMessages;
+        auto* viewer = open(task, 0);
+        QPointer<app::TaskImageViewer> alive(viewer);
+        // As the window does: the viewer goes when the model closes it.
+        QObject::connect(model.get(), &app::AppModel::changed, viewer, [this, viewer](app::AppProperty property) {
+            if (property == app::AppProperty::imageViewing && !model->imageViewing()) viewer->dismiss();
+        });
+        viewer->raise();
+        viewer->appear();
+        for (int frame = 0; frame < 40 && viewer->graphicsEffect(); ++frame) test::playFrame(*executor, clock, 16ms);
+        ASSERT_EQ(viewer->graphicsEffect(), nullptr) << "shown whole";
+        ASSERT_EQ(viewer->thumbnails().size(), 3u);
+        const QPoint thumbnail = viewer->thumbnails()[1]->mapTo(&window, viewer->thumbnails()[1]->rect().center());
+        const QPoint backdrop(viewer->thumbnails()[0]->mapTo(&window, QPoint(-24, 20)));
+        const auto drawnAt = [&] {
+            auto* fade = alive ? qobject_cast<QGraphicsOpacityEffect*>(alive->graphicsEffect()) : nullptr;
+            return fade && fade->isEnabled() ? fade->opacity() : 1.0;
+        };
+        // How much brighter the dimmed thumbnail stands on the screen than the backdrop beside it.
+        const auto thumbnailShows = [&] {
+            const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+            return qGray(shown.pixel(thumbnail)) - qGray(shown.pixel(backdrop));
+        };
+        ASSERT_GT(thumbnailShows(), 60);
+
+        if (each.byEscape)
+            ASSERT_TRUE(press(*viewer, Qt::Key_Escape));
+        else
+            QTest::mouseClick(viewer->closeButton(), Qt::LeftButton);
+        ASSERT_EQ(model->imageViewing(), std::nullopt);
+        std::vector<double> levels;
+        std::vector<std::string> unseen;
+        for (int frame = 0; frame < 40; ++frame) {
+            // The frame due is drawn; the first, at once.
+            QCoreApplication::processEvents();
+            if (!alive || !alive->isVisible()) break;
+            const double level = drawnAt();
+            levels.push_back(level);
+            if (level >= 0.5 && thumbnailShows() < 25) unseen.push_back(std::to_string(level));
+            test::playFrame(*executor, clock, 16ms);
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(alive) << "gone once faded";
+        ASSERT_GT(levels.size(), 3u) << "it fades over frames";
+        EXPECT_DOUBLE_EQ(levels.front(), 1) << "it leaves from full opacity";
+        EXPECT_TRUE(std::is_sorted(levels.rbegin(), levels.rend())) << ::testing::PrintToString(levels);
+        EXPECT_EQ(unseen, std::vector<std::string>()) << "frames at these levels left the dimmed thumbnail out";
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
 }
 
 // Read as a dialog named by its header, whose lines are not read again; the picture and a failure
