@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kestrove::app {
@@ -140,15 +141,19 @@ public:
     }
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
+    // The parts stand at the top at their own heights, with room below the lower one for the rise
+    // of the page's entrance, which would cut it off at the columns' edge.
     int heightForWidth(int width) const override
     {
         if (!main_ || !side_) return 0;
         const int content = std::max(0, width - 2 * bleed_);
         const auto arrangement = overviewColumns(content);
+        const int riseRoom = static_cast<int>(std::ceil(StaggeredAppear::rise));
         if (arrangement.sideBySide)
             return std::max(heightAt(*main_, content - arrangement.spacing - arrangement.sideWidth + 2 * bleed_),
-                            heightAt(*side_, arrangement.sideWidth));
-        return heightAt(*main_, content + 2 * bleed_) + arrangement.spacing + heightAt(*side_, content);
+                            heightAt(*side_, arrangement.sideWidth)) +
+                   riseRoom;
+        return heightAt(*main_, content + 2 * bleed_) + arrangement.spacing + heightAt(*side_, content) + riseRoom;
     }
     QSize sizeHint() const override
     {

@@ -148,11 +148,14 @@ void TimelineComingNext::toggle()
     const Animation& animation = comingNextToggleAnimation(unfolding, reduce);
     const bool animates = isVisible();
     std::set<std::int64_t> noted;
+    std::vector<QPointer<ComingNextMark>> leaving;
     if (animates)
         for (auto* mark : shownMarks()) {
             marks_->note(*mark, mark->item().taskId);
             noted.insert(mark->item().taskId);
+            leaving.emplace_back(mark);
         }
+    const bool flies = animates && glides(true, reduce);
     QWidget* focused = window()->focusWidget();
     const bool hadFocus = content_ && focused && content_->isAncestorOf(focused);
     open_ = unfolding;
@@ -161,7 +164,19 @@ void TimelineComingNext::toggle()
     // The two states replace each other with a fade, the strip's height and what follows it
     // moving on the same curve.
     carried_ = animates && standsStill(animation, reduce);
-    motion_->play(animation, [this] { rebuild(); }, animates);
+    motion_->play(
+        animation,
+        [&] {
+            rebuild();
+            if (!flies) return;
+            // A mark that flies to its new place is drawn once, flying: the picture of what it
+            // leaves, fading where it stood, is taken without it.
+            std::set<std::int64_t> landing;
+            for (auto* mark : shownMarks()) landing.insert(mark->item().taskId);
+            for (const auto& mark : leaving)
+                if (mark && landing.count(mark->item().taskId)) setMotionLook(*mark, {0, QPointF()});
+        },
+        animates);
     carried_ = false;
     // The keyboard goes on to the control that folds or unfolds it again.
     if (hadFocus) {
@@ -169,7 +184,7 @@ void TimelineComingNext::toggle()
     }
     if (!animates) return;
     settleLayouts(*this);
-    if (!glides(true, reduce)) return;
+    if (!flies) return;
     for (auto* mark : shownMarks()) {
         const auto from = marks_->noted(mark->item().taskId);
         if (noted.count(mark->item().taskId) && from) glideMark(*mark, *from, animation);

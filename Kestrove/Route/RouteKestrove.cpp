@@ -30,8 +30,8 @@ RouteKestrove::RouteKestrove(std::int64_t count, RouteColour route, QWidget* par
 void RouteKestrove::apply(std::int64_t count, RouteColour route, const Animation* roll)
 {
     if (count == count_ && route == route_) return;
-    // Only figures roll: to or from the empty ring the stop changes at once.
-    if (roll && count != count_ && count >= 1 && count_ >= 1) {
+    // The figures roll between counts, and the empty ring and the disc cross-fade on the same roll.
+    if (roll && count != count_) {
         previous_ = count_;
         roll_.start(*this, count_, count, *roll);
     } else if (count != count_) {
@@ -47,9 +47,21 @@ void RouteKestrove::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (roll_.rolling() && (previous_ < 1) != (count_ < 1)) {
+        painter.setOpacity(1 - roll_.progress());
+        paintFace(painter, previous_, false);
+        painter.setOpacity(roll_.progress());
+        paintFace(painter, count_, false);
+        return;
+    }
+    paintFace(painter, count_, roll_.rolling());
+}
+
+void RouteKestrove::paintFace(QPainter& painter, std::int64_t count, bool figuresRoll) const
+{
     const QColor routeColour = toQColor(Tokens::Route::color(route_));
     const QRectF frame(0, 0, side, side);
-    if (count_ < 1) {
+    if (count < 1) {
         // Stroked inside the 12-point disc.
         const QRectF ring = QRectF(6, 6, 12, 12).adjusted(1.5, 1.5, -1.5, -1.5);
         painter.setPen(QPen(routeColour, 3));
@@ -60,16 +72,18 @@ void RouteKestrove::paintEvent(QPaintEvent*)
     painter.setPen(QPen(routeColour, 4));
     painter.setBrush(QColor(QStringLiteral("#FFFFFF")));
     painter.drawEllipse(frame.adjusted(2, 2, -2, -2));
-    if (!roll_.rolling()) {
-        paintNumber(painter, count_, {});
+    if (!figuresRoll) {
+        paintNumber(painter, count, {});
         return;
     }
     // The figures roll inside the ring.
+    painter.save();
     QPainterPath inside;
     inside.addEllipse(frame.adjusted(4, 4, -4, -4));
     painter.setClipPath(inside);
     paintNumber(painter, previous_, roll_.leaving(numberRise));
-    paintNumber(painter, count_, roll_.arriving(numberRise));
+    paintNumber(painter, count, roll_.arriving(numberRise));
+    painter.restore();
 }
 
 void RouteKestrove::paintNumber(QPainter& painter, std::int64_t count, const NumericRoll::Layer& layer) const
@@ -82,7 +96,7 @@ void RouteKestrove::paintNumber(QPainter& painter, std::int64_t count, const Num
     const double wide = textAdvance(font, number);
     if (wide > room) font.setPointSizeF(std::max(font.pointSizeF() * room / wide, font.pointSizeF() * 0.6));
     painter.save();
-    painter.setOpacity(layer.opacity);
+    painter.setOpacity(painter.opacity() * layer.opacity);
     painter.setFont(font);
     painter.setPen(QColor(QStringLiteral("#141414")));
     drawKeptText(painter, QRectF(0, layer.shift, side, side), Qt::AlignCenter, number);

@@ -23,10 +23,11 @@ public:
 
     RouteKestrove(std::int64_t count, RouteColour route, QWidget* parent = nullptr);
 
-    // With `roll`, a new count rolls its digits in on it; without, it shows at once.
+    // With `roll`, a new count rolls its digits in on it, or the empty ring and the disc cross-fade
+    // on it; without, it shows at once.
     void apply(std::int64_t count, RouteColour route, const Animation* roll = nullptr);
     std::int64_t count() const noexcept { return count_; }
-    // The count drawn on the way out while its digits roll.
+    // The count drawn on the way out while its digits roll or its face fades.
     std::int64_t leavingCount() const noexcept { return previous_; }
     bool rolling() const noexcept { return roll_.rolling(); }
 
@@ -37,6 +38,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The ring for no count, the disc with its figures otherwise, its figures rolling or still.
+    void paintFace(QPainter& painter, std::int64_t count, bool figuresRoll) const;
     void paintNumber(QPainter& painter, std::int64_t count, const NumericRoll::Layer& layer) const;
 
     std::int64_t count_;

@@ -9,6 +9,7 @@
 #include "Kestrove/Dashboard/OverviewHeading.h"
 #include "Kestrove/Dashboard/OverviewMoved.h"
 #include "Kestrove/Dashboard/OverviewNumbers.h"
+#include "Kestrove/Dashboard/OverviewSide.h"
 #include "Kestrove/Dashboard/OverviewStartHere.h"
 #include "Kestrove/Dashboard/RecordingOffer.h"
 #include "Kestrove/ProjectPages/ProjectTextSheets.h"
@@ -16,6 +17,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/ProjectHub.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/CrossFadeFrames.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -32,8 +34,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace kestrove::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 // The page of Project 17 in a window of its own, for its lead.
 class ProjectOverviewViewTest : public BoardModelTest {
@@ -53,9 +59,11 @@ protected:
         model->store()->storeProjectDetail(project);
     }
 
-    void show(int width = 1200)
+    // `arriving`: the page comes with a fresh arrival, its blocks rising into place.
+    void show(int width = 1200, bool arriving = false)
     {
         window = std::make_unique<QWidget>();
+        if (arriving) app::ArrivalScope::on(*window).evaluate(std::string("overview"));
         auto* column = new QVBoxLayout(window.get());
         column->setContentsMargins(0, 0, 0, 0);
         app::ProjectOverviewView::Actions actions;
@@ -219,6 +227,30 @@ TEST_F(ProjectOverviewViewTest, TheWhyShowsItsFirstParagraphAndExpands)
     EXPECT_TRUE(page->whyRunsOn());
     ASSERT_NE(page->whyToggle(), nullptr);
     EXPECT_EQ(page->whyToggle()->text(), QStringLiteral("More"));
+}
+
+// The page's blocks rise into place drawn whole on every frame: no box around one cuts off the
+// part its rise still carries below its place.
+TEST_F(ProjectOverviewViewTest, TheBlocksRiseIntoPlaceWhole)
+{
+    const app::ManualReduceMotion still(false, QApplication::instance());
+    AnimationClock clock{*executor};
+    show(1200, true);
+    bool rose = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        for (QWidget* block : {page->whyBlock(), static_cast<QWidget*>(page->numbers()), static_cast<QWidget*>(page->side())}) {
+            const QPointF offset = app::motionLookOf(*block).offset;
+            rose = rose || offset.y() > 0;
+            for (QWidget* box = block->parentWidget(); box && box != page; box = box->parentWidget()) {
+                const QRectF drawn = QRectF(block->mapTo(box, QPoint()), QSizeF(block->size())).translated(offset);
+                EXPECT_TRUE(QRectF(box->rect()).contains(drawn))
+                    << block->metaObject()->className() << " cut by " << box->objectName().toStdString() << " on frame " << frame;
+            }
+        }
+        playFrame(*executor, clock, 16ms);
+        settle();
+    }
+    EXPECT_TRUE(rose);
 }
 
 TEST_F(ProjectOverviewViewTest, MoreAndLessKeepTheirButtonAndTheFirstParagraphAndOpenTheBlockOnTheCurve)

@@ -4,14 +4,22 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Views/ProgressLine.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <vector>
+
 namespace kestrove::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 TEST(RouteKestrove, TheNumberShrinksFromAHundred)
 {
@@ -22,7 +30,7 @@ TEST(RouteKestrove, TheNumberShrinksFromAHundred)
 }
 
 // The old figure stays drawn beside the new one until the roll ends on the new count; without an
-// animation, or to and from the empty ring, the stop changes at once.
+// animation the stop changes at once.
 TEST(RouteKestrove, ANewCountRollsInOnlyUnderAnAnimation)
 {
     app::RouteKestrove stop(3, RouteColour::red);
@@ -42,12 +50,57 @@ TEST(RouteKestrove, ANewCountRollsInOnlyUnderAnAnimation)
     stop.apply(5, RouteColour::blue, &app::Animation::gentle());
     EXPECT_FALSE(stop.rolling());
 
-    stop.apply(6, RouteColour::blue, &app::Animation::gentle());
-    stop.apply(0, RouteColour::blue, &app::Animation::gentle());
+    stop.apply(6, RouteColour::blue);
+    stop.apply(0, RouteColour::blue);
     EXPECT_FALSE(stop.rolling());
-    stop.apply(2, RouteColour::blue, &app::Animation::gentle());
+    stop.apply(2, RouteColour::blue);
     EXPECT_FALSE(stop.rolling());
     EXPECT_EQ(stop.leavingCount(), 2);
+}
+
+class RouteKestroveFaces : public ManualClockViewTest {};
+
+// Between the empty ring and the numbered disc the two faces cross-fade on the roll given, frame by
+// frame, the old one fading as the new one comes; without a roll the new face shows at once.
+TEST_F(RouteKestroveFaces, TheRingAndTheDiscCrossFadeOnTheRoll)
+{
+    struct Case {
+        std::int64_t from, to;
+        bool rolls;
+    };
+    for (const auto& [from, to, rolls] : std::vector<Case>{{0, 1, true}, {1, 0, true}, {0, 1, false}, {1, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << from << " to " << to << (rolls ? " on a roll" : " at once"));
+        QWidget canvas;
+        paintGalleryCanvas(canvas, Appearance::light);
+        app::setMotionExecutor(canvas, executor);
+        auto* stop = new app::RouteKestrove(from, RouteColour::blue, &canvas);
+        canvas.resize(app::RouteKestrove::side, app::RouteKestrove::side);
+        canvas.show();
+        AnimationClock clock{*executor};
+        // On the disc's rim, outside the ring's: the route colour on the disc, the canvas by the ring.
+        const auto rim = [&] { return canvas.grab().toImage().pixelColor(12, 2); };
+        const QColor was = rim();
+        stop->apply(to, RouteColour::blue, rolls ? &app::Animation::gentle() : nullptr);
+        std::vector<QColor> frames;
+        for (int frame = 0; frame < 40; ++frame) {
+            frames.push_back(rim());
+            playFrame(*executor, clock, 16ms);
+        }
+        const QColor end = rim();
+        ASSERT_NE(was, end);
+        if (!rolls) {
+            EXPECT_EQ(frames.front(), end);
+            continue;
+        }
+        EXPECT_EQ(frames.front(), was);
+        const auto between = [](int a, int b, int at) { return at > std::min(a, b) && at < std::max(a, b); };
+        int midway = 0;
+        for (const QColor& seen : frames)
+            midway += between(was.red(), end.red(), seen.red()) && between(was.green(), end.green(), seen.green()) &&
+                      between(was.blue(), end.blue(), seen.blue());
+        EXPECT_GT(midway, 3) << "the faces cross-fade over several frames";
+        EXPECT_EQ(frames.back(), end);
+    }
 }
 
 // Only the progress line is heard, as one line; the stop and the line behind stops are not.

@@ -442,6 +442,67 @@ TEST_F(TimelineComingNextTest, MarksGlideBetweenTheLineAndTheirRows)
     for (auto* mark : strip->lineMarks()) EXPECT_EQ(app::motionLookOf(*mark).opacity, 0);
 }
 
+// Each mark that flies is drawn once: the picture of the old line or rows, fading where it stood,
+// holds no copy of it, on any frame of the fold and the unfold. Under Reduce Motion nothing flies
+// and the old picture fades whole.
+TEST_F(TimelineComingNextTest, AFlyingMarkIsLeftOutOfThePictureItLeaves)
+{
+    for (const bool reduced : {false, true}) {
+        app::ManualReduceMotion reduce(reduced, QCoreApplication::instance());
+        auto strip = shown(inputs());
+        AnimationClock clock{*executor};
+        QApplication::processEvents();
+        for (const bool unfolds : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (reduced ? "reduced " : "") << (unfolds ? "unfolding" : "folding"));
+            struct Left {
+                QRect frame;
+                QColor colour;
+            };
+            std::vector<Left> left;
+            for (auto* mark : unfolds ? strip->lineMarks() : [&] {
+                     std::vector<app::ComingNextMark*> marks;
+                     for (auto* row : strip->rows()) marks.push_back(row->mark());
+                     return marks;
+                 }())
+                left.push_back({QRect(mark->mapToGlobal(QPoint()), mark->size()), app::resolve(mark->look().colour, *mark)});
+            ASSERT_EQ(left.size(), 4u);
+            strip->toggle();
+            EXPECT_EQ(gliding(*strip).size(), reduced ? 0u : 4u);
+            for (int frame = 0; frame < 6; ++frame) {
+                int pictures = 0;
+                for (auto* picture : strip->findChildren<QLabel*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly)) {
+                    if (picture->isHidden()) continue;
+                    ++pictures;
+                    const QImage drawn = picture->pixmap().toImage();
+                    for (const auto& mark : left) {
+                        const QRect at = QRect(picture->mapFromGlobal(mark.frame.topLeft()), mark.frame.size()) & drawn.rect();
+                        int painted = 0;
+                        for (int y = at.top(); y <= at.bottom(); ++y)
+                            for (int x = at.left(); x <= at.right(); ++x) {
+                                const QColor seen = drawn.pixelColor(x, y);
+                                painted += seen.alpha() > 200 && std::abs(seen.red() - mark.colour.red()) < 24 &&
+                                           std::abs(seen.green() - mark.colour.green()) < 24 && std::abs(seen.blue() - mark.colour.blue()) < 24;
+                            }
+                        if (reduced)
+                            EXPECT_GT(painted, 0) << "frame " << frame;
+                        else
+                            EXPECT_EQ(painted, 0) << "frame " << frame;
+                    }
+                }
+                if (frame == 0) EXPECT_GT(pictures, 0);
+                playFrame(*executor, clock, 16ms);
+                QApplication::sendPostedEvents();
+            }
+            // What comes after what goes has its own frames.
+            for (int frame = 0; frame < 60; ++frame) {
+                playFrame(*executor, clock, 16ms);
+                QApplication::sendPostedEvents();
+            }
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
 TEST_F(TimelineComingNextTest, NewInputsKeepTheStripOpenAndShownRowsStill)
 {
     AnimationClock clock{*executor};
