@@ -8,6 +8,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace kestrove::app {
 
 HoverFade::HoverFade(QObject* owner, std::function<void()> changed)
@@ -60,9 +62,18 @@ void watchKeyboardIn(QWidget& view, std::function<void()> changed)
 
 QColor mixedColour(const QColor& from, const QColor& to, double level)
 {
-    const auto mix = [level](double a, double b) { return static_cast<float>(a + (b - a) * level); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+    if (level <= 0) return from;
+    if (level >= 1) return to;
+    // Mixed premultiplied: two see-through colours mixed straight pass, drawn over a ground, through
+    // shades neither of them shows there.
+    const auto mix = [level](double a, double b) { return a + (b - a) * level; };
+    const double alpha = mix(from.alphaF(), to.alphaF());
+    if (alpha <= 0) return QColor::fromRgbF(0, 0, 0, 0);
+    const auto component = [&](double one, double other) {
+        return static_cast<float>(std::clamp(mix(one * from.alphaF(), other * to.alphaF()) / alpha, 0.0, 1.0));
+    };
+    return QColor::fromRgbF(component(from.redF(), to.redF()), component(from.greenF(), to.greenF()),
+                            component(from.blueF(), to.blueF()), static_cast<float>(alpha));
 }
 
 } // namespace kestrove::app

@@ -39,7 +39,8 @@ bool keyboardIsIn(const QWidget& view);
 // it, so that Tab reaches what the pointer finds.
 void watchKeyboardIn(QWidget& view, std::function<void()> changed);
 
-// The colour at a fade's level: `from` at 0, `to` at 1, every component alike.
+// The colour at a fade's level: `from` at 0, `to` at 1, mixed as drawn, so that over any ground it
+// lies between the two; a clear end takes the other's colour.
 QColor mixedColour(const QColor& from, const QColor& to, double level);
 
 } // namespace kestrove::app

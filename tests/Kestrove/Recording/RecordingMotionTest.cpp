@@ -1,6 +1,5 @@
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
-#include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Recording/RecordThisMacSheet.h"
@@ -290,24 +289,73 @@ TEST_F(RecordingMotionTest, TheFolderPanelsRoomOpensAndClosesWithItsFade)
     }
 }
 
-// The whole view animates a change of the code flag: the tiles' looks dissolve with it, while a
-// change of the other flags shows at once.
-TEST_F(RecordingMotionTest, TheTilesLooksDissolveWithTheCodeFlagOnly)
+// Seen frame by frame, a change of the code flag blends the code tile's tint from the look it
+// leaves to the one it takes, whatever Reduce Motion, no frame showing a colour of neither, and
+// turned back mid-way it goes back from where it stands; a change of another flag shows at once.
+TEST_F(RecordingMotionTest, ATilesTintPassesOnlyBetweenItsTwoLooks)
 {
-    auto* tiles = new app::WorkPlaceTiles("Kestrel", "KES");
-    AboveFooter host(*tiles);
-    const auto dissolving = [&] { return tiles->findChildren<app::ScreenSnapshot*>(); };
-    tiles->toggle(WorkPlaceChoice::Tile::design);
-    EXPECT_TRUE(dissolving().empty()) << "the design flag shows at once";
-    tiles->toggle(WorkPlaceChoice::Tile::code);
-    ASSERT_EQ(dissolving().size(), 1u) << "the code tile's old look fades out over its new one";
-    auto* old = dissolving().front();
-    host.at(0.5);
-    EXPECT_GT(old->opacity(), 0);
-    EXPECT_LT(old->opacity(), 1);
-    host.at(1);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(dissolving().empty());
+    using Tile = WorkPlaceChoice::Tile;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        reduce->setOn(reduced);
+        QWidget window;
+        auto* tiles = new app::WorkPlaceTiles("Kestrel", "KES");
+        withNeighbourBelow(window, *tiles, 40);
+        window.resize(640, 420);
+        window.show();
+        QApplication::processEvents();
+        const auto all = tiles->findChildren<QAbstractButton*>(QStringLiteral("tile"));
+        ASSERT_EQ(all.size(), 3);
+        const struct {
+            const char* name;
+            Tile tile;
+            QAbstractButton* view;
+            // The frame at which the flag turns back; none when 0.
+            std::size_t backAt;
+        } turns[] = {{"code on", Tile::code, all[0], 0},
+                     {"code off", Tile::code, all[0], 0},
+                     {"code on and back", Tile::code, all[0], 5},
+                     {"design", Tile::design, all[1], 0}};
+        QColor off;
+        QColor on;
+        for (const auto& turn : turns) {
+            SCOPED_TRACE(turn.name);
+            // Inside the tile's edge, below its words.
+            const QPoint inside = turn.view->mapTo(&window, QPoint(turn.view->width() / 2, turn.view->height() - 6));
+            std::vector<QColor> fills;
+            const auto found = watchChange(window, *executor, [&] { tiles->toggle(turn.tile); }, [&] {
+                const QImage frame = window.grab().toImage();
+                fills.push_back(frame.pixelColor((QPointF(inside) * frame.devicePixelRatio()).toPoint()));
+                if (fills.size() == turn.backAt) tiles->toggle(turn.tile);
+            }, reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            ASSERT_GE(fills.size(), 2u);
+            const QColor from = fills.front();
+            if (turn.tile != Tile::code) {
+                EXPECT_NE(fills[1], from);
+                EXPECT_EQ(fills[1], fills.back()) << "at once";
+                continue;
+            }
+            if (!on.isValid()) {
+                off = from;
+                on = fills.back();
+            }
+            ASSERT_NE(off, on);
+            EXPECT_EQ(fills.back(), turn.backAt ? from : (from == off ? on : off));
+            EXPECT_GT(std::count_if(fills.begin(), fills.end(), [&](const QColor& fill) { return fill != off && fill != on; }), 2)
+                << "it blends, not jumps";
+            const auto between = [](int value, int one, int other) {
+                return value >= std::min(one, other) - 1 && value <= std::max(one, other) + 1;
+            };
+            for (std::size_t index = 0; index < fills.size(); ++index) {
+                const QColor& fill = fills[index];
+                EXPECT_TRUE(between(fill.red(), off.red(), on.red()) && between(fill.green(), off.green(), on.green()) &&
+                            between(fill.blue(), off.blue(), on.blue()))
+                    << "frame " << index << ": " << fill.name().toStdString() << " between " << off.name().toStdString()
+                    << " and " << on.name().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(RecordingMotionTest, AWorkPlaceTilePressedFromTheKeyboardStaysUnderIt)
