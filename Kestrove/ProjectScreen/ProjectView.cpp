@@ -677,8 +677,8 @@ void ProjectView::applyToolbar()
     if (std::none_of(std::begin(shown), std::end(shown),
                      [](const auto& item) { return item.first && item.first->isVisible() != item.second; }))
         return;
-    // The buttons that come with the loaded Project fade in as their room opens, Refresh gliding
-    // aside, in the room the page toolbar's holder plays.
+    // The buttons that come with the loaded Project fade in as their room opens on the curve the
+    // page toolbar's holder plays, Refresh gliding aside.
     LayoutMotion* room = refresh_ ? LayoutMotion::roomOf(*refresh_) : nullptr;
     if (!room || !refresh_->isVisible()) {
         showActions();
@@ -690,7 +690,7 @@ void ProjectView::applyToolbar()
         if (QWidget* button = action && toolbar ? toolbar->widgetForAction(action) : nullptr; button && visible && button->isHidden())
             coming.push_back(button);
     room->play(Animation::standard(), showActions);
-    // A toolbar button is drawn through a hover effect of its own, which the room leaves it to.
+    // The room opens for them without fading them in: they fade in here, as it opens.
     for (QWidget* button : coming)
         if (button->isVisible()) ShiftFade{}.insert(*button, Animation::standard());
 }
