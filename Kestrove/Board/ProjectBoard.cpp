@@ -1332,6 +1332,9 @@ void ProjectBoard::applyColumns()
     // where it stands as its room closes, on the standard motion; under Reduce Motion it keeps its
     // room while it fades, which the row makes beside the columns' new widths.
     int heldWhileFading = 0;
+    // Of that, the room held before the last column that stays, and the columns that hold it.
+    int heldBeforeLast = 0;
+    std::vector<QPointer<BoardColumn>> heldColumns;
     for (const auto& old : views.columns)
         if (std::none_of(columns.begin(), columns.end(), [&](const auto& kept) { return kept.stageId == old.stageId; })) {
             if (!views.restaging) {
@@ -1342,7 +1345,13 @@ void ProjectBoard::applyColumns()
             }
             QPointer<BoardColumn> leaving(old.view);
             leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
-            if (reducesMotion()) heldWhileFading += leaving->width() + views.rowLayout->spacing();
+            if (reducesMotion()) {
+                heldWhileFading += leaving->width() + views.rowLayout->spacing();
+                if (!columns.empty() && columns.back().view != leaving && leaving->x() < columns.back().view->x()) {
+                    heldBeforeLast += leaving->width() + views.rowLayout->spacing();
+                    heldColumns.push_back(leaving);
+                }
+            }
             leaving->setWidth(0, &Animation::standard());
             ShiftFade{}.remove(*leaving, Animation::standard(), [leaving] {
                 if (leaving) leaving->deleteLater();
@@ -1410,35 +1419,49 @@ void ProjectBoard::applyColumns()
     double rowWidth = 0;
     for (const auto& column : board_->columns) rowWidth += column.width;
     if (!board_->columns.empty()) rowWidth += BoardMetrics::spacing * static_cast<double>(board_->columns.size() - 1);
-    views.routeLine->apply(route);
     {
-        // The line's length follows the columns when they come, go or widen.
+        // The line follows the stops as the columns come, go or widen: from where it is drawn, on
+        // their curve, its ends with the first and last stops from the change's first frame.
         delete views.routeMotion.data();
         QPointer<RouteLine> line(views.routeLine);
-        const auto place = [line](double row, double runsOn) {
+        const RouteLineGeometry drawn = line->shown();
+        line->apply(route);
+        line->setRowWidth(rowWidth);
+        const auto place = [line](const RouteLineGeometry& from, double extent, double progress) {
             if (!line) return;
-            RouteLineInput drawn = line->input();
-            drawn.runsOn = runsOn;
-            line->apply(drawn);
-            line->setRowWidth(row);
+            line->showOnWay(from, progress);
             setGeometryIfChanged(*line, QRect(static_cast<int>(BoardMetrics::inset), static_cast<int>(canvasTopPadding),
-                                              static_cast<int>(std::ceil(row + runsOn)), RouteLine::bandHeight));
+                                              static_cast<int>(std::ceil(extent)), RouteLine::bandHeight));
         };
-        const double fromRow = views.routeRowWidth;
-        const double fromRunsOn = views.routeRunsOn;
-        const bool follows = (views.restaging || slimTurns) && !resizing_ && isVisible() && fromRow > 0 &&
-                             (fromRow != rowWidth || fromRunsOn != route.runsOn) && !reducesMotion();
+        const double fromExtent = views.routeRowWidth + views.routeRunsOn;
+        const double toExtent = rowWidth + route.runsOn;
+        const bool changed = fromExtent != toExtent || drawn != line->shown();
+        const bool follows = (views.restaging || slimTurns) && !resizing_ && isVisible() && views.routeRowWidth > 0 &&
+                             changed && !reducesMotion();
         views.routeRowWidth = rowWidth;
         views.routeRunsOn = route.runsOn;
         if (follows) {
             views.routeMotion = new QObject(views.routeLine);
             // The dashes towards the hidden stages' strip follow as it takes its room or gives it back.
-            animate(views.routeMotion, Animation::standard(), 0, 0, 1,
-                    [place, fromRow, rowWidth, fromRunsOn, runsOn = route.runsOn](double t) {
-                        place(fromRow + (rowWidth - fromRow) * t, fromRunsOn + (runsOn - fromRunsOn) * t);
-                    });
+            animate(views.routeMotion, Animation::standard(), 0, 0, 1, [place, drawn, fromExtent, toExtent](double t) {
+                place(drawn, fromExtent + (toExtent - fromExtent) * t, t);
+            });
+        } else if (heldBeforeLast > 0) {
+            // Under Reduce Motion the stops after a column that goes stand beyond its room until it
+            // has faded; the line reaches them there, and takes its new length as the room closes.
+            RouteLineGeometry held = line->shown();
+            held.length += heldBeforeLast;
+            if (held.dashesTo > held.dashesFrom) {
+                held.dashesFrom += heldBeforeLast;
+                held.dashesTo += heldBeforeLast;
+            }
+            place(held, toExtent + heldBeforeLast, 0);
+            views.routeMotion = new QObject(views.routeLine);
+            for (const auto& leaving : heldColumns)
+                if (leaving)
+                    connect(leaving, &QObject::destroyed, views.routeMotion, [place, toExtent] { place({}, toExtent, 1); });
         } else {
-            place(rowWidth, route.runsOn);
+            place({}, toExtent, 1);
         }
     }
     views.routeLine->lower();

@@ -60,7 +60,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -661,13 +664,35 @@ void ProjectView::applyContent(const ProjectDetail& project)
 void ProjectView::applyToolbar()
 {
     toolbar_ = projectToolbar(project(), model_.isSample(), model_.phase());
-    if (transferAction_) transferAction_->setVisible(toolbar_.transferMenu);
     if (transferButton_) {
         transferButton_->setEnabled(toolbar_.transferEnabled);
         transferButton_->setToolTip(QString::fromStdString(toolbar_.transferHelp));
     }
-    if (newTaskAction_) newTaskAction_->setVisible(toolbar_.newTask);
-    if (settingsAction_) settingsAction_->setVisible(toolbar_.settings);
+    const std::pair<QAction*, bool> shown[] = {
+        {transferAction_, toolbar_.transferMenu}, {newTaskAction_, toolbar_.newTask}, {settingsAction_, toolbar_.settings}};
+    const auto showActions = [&shown] {
+        for (const auto& [action, visible] : shown)
+            if (action) action->setVisible(visible);
+    };
+    if (std::none_of(std::begin(shown), std::end(shown),
+                     [](const auto& item) { return item.first && item.first->isVisible() != item.second; }))
+        return;
+    // The buttons that come with the loaded Project fade in as their room opens on the curve the
+    // page toolbar's holder plays, Refresh gliding aside.
+    LayoutMotion* room = refresh_ ? LayoutMotion::roomOf(*refresh_) : nullptr;
+    if (!room || !refresh_->isVisible()) {
+        showActions();
+        return;
+    }
+    auto* toolbar = qobject_cast<QToolBar*>(refresh_->parentWidget());
+    std::vector<QWidget*> coming;
+    for (const auto& [action, visible] : shown)
+        if (QWidget* button = action && toolbar ? toolbar->widgetForAction(action) : nullptr; button && visible && button->isHidden())
+            coming.push_back(button);
+    room->play(Animation::standard(), showActions);
+    // The room opens for them without fading them in: they fade in here, as it opens.
+    for (QWidget* button : coming)
+        if (button->isVisible()) ShiftFade{}.insert(*button, Animation::standard());
 }
 
 void ProjectView::addPageActions(QToolBar& toolbar)

@@ -47,9 +47,33 @@ void RouteLine::setRowWidth(double width)
     update();
 }
 
+void RouteLine::showOnWay(const RouteLineGeometry& from, double progress)
+{
+    if (from == from_ && progress == progress_) return;
+    from_ = from;
+    progress_ = progress;
+    update();
+}
+
+RouteLineGeometry RouteLine::shown() const
+{
+    RouteLineGeometry to = routeLineGeometry(input_, rowWidth_);
+    if (progress_ >= 1) return to;
+    RouteLineGeometry from = from_;
+    // Dashes that come or go run out of the row's end or back into it.
+    for (RouteLineGeometry* end : {&from, &to})
+        if (end->dashesTo <= end->dashesFrom) {
+            end->dashesFrom = end->length + 24;
+            end->dashesTo = end->length + end->cellWidth;
+        }
+    const auto between = [this](double start, double end) { return start + (end - start) * progress_; };
+    return {between(from.cellWidth, to.cellWidth), between(from.length, to.length),
+            between(from.dashesFrom, to.dashesFrom), between(from.dashesTo, to.dashesTo)};
+}
+
 void RouteLine::paintEvent(QPaintEvent*)
 {
-    const RouteLineGeometry geometry = routeLineGeometry(input_, rowWidth_);
+    const RouteLineGeometry geometry = shown();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (geometry.length > 0) {

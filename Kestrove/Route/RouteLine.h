@@ -45,6 +45,11 @@ public:
     const RouteLineInput& input() const noexcept { return input_; }
     // The row's width the line is laid out for; the widget may be wider for the dashes.
     void setRowWidth(double width);
+    // Draws the line `progress` of the way from `from` to where its input and row width put it,
+    // as the stops glide there; 1 draws it there.
+    void showOnWay(const RouteLineGeometry& from, double progress);
+    // Where the line is drawn now.
+    RouteLineGeometry shown() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,6 +57,8 @@ protected:
 private:
     RouteLineInput input_;
     double rowWidth_ = 0;
+    RouteLineGeometry from_;
+    double progress_ = 1;
 };
 
 } // namespace kestrove::app

@@ -2658,5 +2658,42 @@ TEST_F(ProjectBoardFramesTest, UnderReduceMotionTheColumnsTakeTheirNewWidthsWhil
     }
 }
 
+
+// Frame by frame, as columns are hidden or shown, the route's line ends at the last column's stop
+// wherever the columns' glide (or, under Reduce Motion, the room a going column holds) has put it.
+TEST_F(ProjectBoardFramesTest, TheRouteLineEndsAtTheLastStopInEveryFrameOfAColumnsChange)
+{
+    frames(2s);
+    const auto* route = board->canvas()->findChild<app::RouteLine*>();
+    ASSERT_NE(route, nullptr);
+    // The capsule's trailing end, in the window: it runs in one colour from past its rounded start.
+    const auto lineEnd = [&] {
+        const QImage line = const_cast<app::RouteLine*>(route)->grab().toImage();
+        int end = 16;
+        while (end < line.width() && line.pixel(end, 12) == line.pixel(16, 12)) ++end;
+        return drawnPart(*route).drawn.x() + end;
+    };
+    const auto lastStop = [&] { return drawnPart(board->columnView(boardDone.id)->stop()).drawn.center().x(); };
+    for (const bool reduce : {false, true}) {
+        const app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        const struct {
+            const char* name;
+            app::HiddenColumnsChange change;
+        } changes[] = {{"Review hidden", app::HiddenColumnsChange::hide(boardReview.id)},
+                       {"Review shown again", app::HiddenColumnsChange::replace({})}};
+        for (const auto& test : changes) {
+            SCOPED_TRACE(std::string(test.name) + (reduce ? " under Reduce Motion" : ""));
+            const int from = lastStop();
+            model->setHiddenColumns(project, test.change);
+            for (int frame = 0; frame < 16; ++frame) {
+                frames(16ms);
+                EXPECT_NEAR(lineEnd(), lastStop(), 3) << "frame " << frame;
+            }
+            EXPECT_GT(std::abs(lastStop() - from), 100) << "the last stop moved";
+            frames(2s);
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -8,6 +8,7 @@
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include "KestroveKit/Records/ProjectDetail.h"
@@ -421,6 +422,46 @@ TEST_F(WorkspaceViewTest, TheSidebarDividerIsAHairline)
             for (int x = left - 4; x <= handle->geometry().right() + 4; ++x) lined += image.pixelColor(x, y) == line;
             EXPECT_EQ(lined, 1) << "one point wide at " << y;
         }
+    }
+}
+
+
+// As a Project's detail arrives, the page toolbar's buttons that come with it fade in as their room
+// opens, and Refresh glides aside frame by frame; under Reduce Motion it takes its place at once.
+TEST_F(WorkspaceViewTest, TheProjectsToolbarButtonsComeInWhileRefreshGlidesAside)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    start(model->enterSampleData(false));
+    run();
+    view->show();
+    const auto frame = [&] {
+        playFrame(*executor, animations, 16ms);
+        run();
+    };
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        const app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        model->store()->setProjectDetails({});
+        for (int at = 0; at < 30; ++at) frame();
+        model->navigate(Destination::project(1));
+        const auto refresh = [&] { return view->pageToolbar()->findChild<QWidget*>(QStringLiteral("refreshButton")); };
+        ASSERT_NE(refresh(), nullptr);
+        std::vector<double> path{double(drawnPart(*refresh()).drawn.x())};
+        bool faded = false;
+        for (int at = 0; at < 20; ++at) {
+            frame();
+            path.push_back(drawnPart(*refresh()).drawn.x());
+            if (auto* gear = view->pageToolbar()->findChild<QWidget*>(QStringLiteral("projectSettingsButton"));
+                gear && gear->isVisible())
+                faded = faded || (drawnOpacity(*gear) > 0 && drawnOpacity(*gear) < 1);
+        }
+        ASSERT_GT(path.front() - path.back(), 40) << "the buttons that come stand after Refresh";
+        EXPECT_TRUE(faded) << "the settings button fades in";
+        if (!reduce) EXPECT_TRUE(glidesAlong(path));
+        if (reduce) EXPECT_EQ(std::count(path.begin(), path.end(), path.back()), static_cast<long>(path.size()) - 1);
+        model->navigate(Destination::overview());
+        for (int at = 0; at < 30; ++at) frame();
     }
 }
 
