@@ -1044,6 +1044,58 @@ TEST_F(TaskWorkHistoryTest, TheFoldsWordsCrossFadeAsItsButtonTakesTheirWidthOnTh
     }
 }
 
+// "Read the hand-off" and "Hide the hand-off" cross-fade as the button takes the new words' width on
+// the reading's curve, its chevron at the trailing edge staying where it stands as it turns; under
+// Reduce Motion the words still cross-fade in place.
+TEST_F(TaskWorkHistoryTest, TheReadButtonsWordsCrossFadeAsItTakesTheirWidthOnTheCurve)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        auto& history = show();
+        answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                     handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
+        TaskCommits code;
+        code.state = CodeState::noPushes;
+        setCode(code);
+        settleLayouts();
+        QAbstractButton* read = history.stepRows()[0]->handOffStep()->readButton();
+        ASSERT_NE(read, nullptr);
+        auto* words = read->findChild<app::ThemedLabel*>();
+        ASSERT_NE(words, nullptr);
+        const auto drawnLeft = [&history](const QWidget& widget) {
+            double left = widget.mapTo(&history, QPoint(0, 0)).x();
+            for (const QWidget* at = &widget; at && at != &history; at = at->parentWidget()) left += app::motionLookOf(*at).offset.x();
+            return left;
+        };
+        for (const auto& [opens, name] : {std::pair{true, "Hide the hand-off"}, std::pair{false, "Read the hand-off"}}) {
+            SCOPED_TRACE(name);
+            std::vector<double> widths;
+            std::vector<double> trailing;
+            const auto look = [&] {
+                widths.push_back(read->width());
+                trailing.push_back(drawnLeft(*read) + read->width());
+            };
+            look();
+            read->click();
+            EXPECT_EQ(read->accessibleName(), name);
+            EXPECT_NE(app::fadingTextOf(*words), nullptr) << "the old words fade where they stood";
+            look();
+            for (int frame = 0; frame < 30; ++frame) {
+                playFrame(*executor, animations, 16ms);
+                look();
+            }
+            if (!reduce) EXPECT_TRUE(glidesAlong(widths));
+            EXPECT_EQ(read->width(), read->layout()->sizeHint().width()) << "at the new words' width";
+            for (const double at : trailing) EXPECT_NEAR(at, trailing.front(), 1);
+            EXPECT_EQ(fadingWordsOpacities(history), std::vector<double>{});
+        }
+        view.reset();
+    }
+}
+
 TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
 {
     // On the test's own clock: on real time a loaded machine moves the motion on between a step
