@@ -1096,6 +1096,82 @@ TEST_F(TaskWorkHistoryTest, TheReadButtonsWordsCrossFadeAsItTakesTheirWidthOnThe
     }
 }
 
+// The page that ends the paging takes "Load earlier" away on the history's motion: it fades where it
+// stood as its room closes, the steps below gliding up into it; a page with more brings it back,
+// fading in as its room opens.
+TEST_F(TaskWorkHistoryTest, LoadEarlierFadesWhereItStoodAsItsRoomClosesAndComesBackFadingIn)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        // At its own height on a page, as the Task page holds it.
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto& history = *new TaskWorkHistory(
+            *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue}, &host);
+        column->addWidget(&history);
+        column->addStretch(1);
+        host.resize(720, 900);
+        host.show();
+        run();
+        const std::vector<WorkHistoryEntry> entries{entry(5, "2026-03-05T09:00:00Z", maya),
+                                                    entry(4, "2026-03-05T08:00:00Z", maya)};
+        answer(page(entries, 40));
+        settleLayouts();
+        ASSERT_NE(history.loadEarlierButton(), nullptr);
+        QPointer<QWidget> earlier = history.loadEarlierButton()->parentWidget();
+        const QRect stood(earlier->mapTo(&history, QPoint(0, 0)), earlier->size());
+        auto* day = history.findChild<QWidget*>(QStringLiteral("stepDay"));
+        ASSERT_NE(day, nullptr);
+        std::vector<double> tops{drawnIn(*day, history).y()};
+        history.loadEarlierButton()->click();
+        run();
+        answer(page({entries.back()}));
+        ASSERT_EQ(history.loadEarlierButton(), nullptr);
+        QPointer<QWidget> leaving;
+        for (auto* picture : host.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+            if (QRect(picture->mapTo(&history, QPoint(0, 0)), picture->size()) == stood) leaving = picture;
+        ASSERT_TRUE(leaving) << "a picture of it fading where it stood";
+        std::vector<double> fades;
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            tops.push_back(drawnIn(*day, history).y());
+            if (leaving && leaving->isVisible()) fades.push_back(app::motionLookOf(*leaving).opacity);
+        }
+        ASSERT_FALSE(fades.empty());
+        EXPECT_TRUE(std::ranges::any_of(fades, [](double opacity) { return opacity > 0 && opacity < 1; }));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(leaving) << "gone once faded";
+        settleLayouts();
+        EXPECT_EQ(tops.back(), stood.top()) << "the steps took its room";
+        EXPECT_EQ(drawnIn(*day, history).y(), tops.back());
+        if (reduce) {
+            // It fades in its room, which closes once it has faded.
+            EXPECT_EQ(tops[1], tops.front());
+        } else {
+            EXPECT_TRUE(glidesAlong(tops));
+        }
+
+        ASSERT_TRUE(earlier);
+        model->store()->storeHistoryPage(HistoryPage{entries, 30}, false, std::nullopt, HistoryScope::task(18));
+        run();
+        ASSERT_NE(history.loadEarlierButton(), nullptr);
+        std::vector<double> shown{drawnOpacity(*earlier)};
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            shown.push_back(drawnOpacity(*earlier));
+        }
+        EXPECT_LT(shown[1], 0.5) << "it fades in";
+        EXPECT_EQ(shown.back(), 1);
+        EXPECT_TRUE(earlier->isVisible());
+        settleLayouts();
+        EXPECT_EQ(drawnIn(*day, history).y(), tops.front()) << "below it again";
+    }
+}
+
 TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
 {
     // On the test's own clock: on real time a loaded machine moves the motion on between a step
