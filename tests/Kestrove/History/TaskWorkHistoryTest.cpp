@@ -94,6 +94,29 @@ protected:
         settleLayouts();
         return history;
     }
+    // Two hand-offs of a Task with no pushes yet, neither at the top, laid out.
+    TaskWorkHistory& showTwoHandOffs()
+    {
+        auto& history = show();
+        answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                     handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
+        TaskCommits code;
+        code.state = CodeState::noPushes;
+        setCode(code);
+        settleLayouts();
+        return history;
+    }
+    // Runs `check` with full motion, then under Reduce Motion, the animations on the test's own clock.
+    void underEachMotion(const std::function<void(bool reduce, AnimationClock& animations)>& check)
+    {
+        AnimationClock animations{*executor};
+        for (const bool reduce : {false, true}) {
+            SCOPED_TRACE(reduce ? "reduced" : "full motion");
+            app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+            check(reduce, animations);
+            if (HasFatalFailure()) return;
+        }
+    }
     std::vector<std::string> clocks() const
     {
         std::vector<std::string> out;
@@ -491,13 +514,7 @@ TEST_F(TaskWorkHistoryTest, TheNewestHandOffStandsAtTopUntilTheCodeSummaryTellsI
 TEST_F(TaskWorkHistoryTest, ReadingAHandOffOpensItsCardInPlaceWhileTheChevronTurns)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    auto& history = show();
-    answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
-                 handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
-    TaskCommits code;
-    code.state = CodeState::noPushes;
-    setCode(code);
-    settleLayouts();
+    auto& history = showTwoHandOffs();
     ASSERT_EQ(history.stepRows().size(), 2u);
     QPointer<app::StepRow> row = history.stepRows()[0];
     auto* step = row->handOffStep();
@@ -1050,33 +1067,19 @@ TEST_F(TaskWorkHistoryTest, TheFoldsWordsCrossFadeAsItsButtonTakesTheirWidthOnTh
 TEST_F(TaskWorkHistoryTest, TheReadButtonsWordsCrossFadeAsItTakesTheirWidthOnTheCurve)
 {
     using namespace std::chrono_literals;
-    AnimationClock animations{*executor};
-    for (const bool reduce : {false, true}) {
-        SCOPED_TRACE(reduce ? "reduced" : "full motion");
-        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
-        auto& history = show();
-        answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
-                     handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
-        TaskCommits code;
-        code.state = CodeState::noPushes;
-        setCode(code);
-        settleLayouts();
+    underEachMotion([&](bool reduce, AnimationClock& animations) {
+        auto& history = showTwoHandOffs();
         QAbstractButton* read = history.stepRows()[0]->handOffStep()->readButton();
         ASSERT_NE(read, nullptr);
         auto* words = read->findChild<app::ThemedLabel*>();
         ASSERT_NE(words, nullptr);
-        const auto drawnLeft = [&history](const QWidget& widget) {
-            double left = widget.mapTo(&history, QPoint(0, 0)).x();
-            for (const QWidget* at = &widget; at && at != &history; at = at->parentWidget()) left += app::motionLookOf(*at).offset.x();
-            return left;
-        };
-        for (const auto& [opens, name] : {std::pair{true, "Hide the hand-off"}, std::pair{false, "Read the hand-off"}}) {
+        for (const char* name : {"Hide the hand-off", "Read the hand-off"}) {
             SCOPED_TRACE(name);
             std::vector<double> widths;
             std::vector<double> trailing;
             const auto look = [&] {
                 widths.push_back(read->width());
-                trailing.push_back(drawnLeft(*read) + read->width());
+                trailing.push_back(drawnIn(*read, history).x() + read->width());
             };
             look();
             read->click();
@@ -1093,7 +1096,7 @@ TEST_F(TaskWorkHistoryTest, TheReadButtonsWordsCrossFadeAsItTakesTheirWidthOnThe
             EXPECT_EQ(fadingWordsOpacities(history), std::vector<double>{});
         }
         view.reset();
-    }
+    });
 }
 
 // The page that ends the paging takes "Load earlier" away on the history's motion: it fades where it
@@ -1102,10 +1105,7 @@ TEST_F(TaskWorkHistoryTest, TheReadButtonsWordsCrossFadeAsItTakesTheirWidthOnThe
 TEST_F(TaskWorkHistoryTest, LoadEarlierFadesWhereItStoodAsItsRoomClosesAndComesBackFadingIn)
 {
     using namespace std::chrono_literals;
-    AnimationClock animations{*executor};
-    for (const bool reduce : {false, true}) {
-        SCOPED_TRACE(reduce ? "reduced" : "full motion");
-        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+    underEachMotion([&](bool reduce, AnimationClock& animations) {
         // At its own height on a page, as the Task page holds it.
         QWidget host;
         auto* column = new QVBoxLayout(&host);
@@ -1169,7 +1169,7 @@ TEST_F(TaskWorkHistoryTest, LoadEarlierFadesWhereItStoodAsItsRoomClosesAndComesB
         EXPECT_TRUE(earlier->isVisible());
         settleLayouts();
         EXPECT_EQ(drawnIn(*day, history).y(), tops.front()) << "below it again";
-    }
+    });
 }
 
 TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
