@@ -340,6 +340,7 @@ void SignalBoard::setFocusSignal(OverviewSignal signal, bool animated)
 {
     if (signal == focus_) return;
     const QRectF from = bar_.value_or(barRect(focus_));
+    const std::optional<OverviewSignal> stoodUnder = bar_ ? std::nullopt : std::optional(focus_);
     cell(focus_)->setSelected(false);
     focus_ = signal;
     cell(focus_)->setSelected(true);
@@ -347,6 +348,7 @@ void SignalBoard::setFocusSignal(OverviewSignal signal, bool animated)
     std::array<double, 4> washes{};
     for (std::size_t index = 0; index < cells_.size(); ++index) washes[index] = cells_[index]->selectedWash();
     leavingBar_.reset();
+    leavingUnder_.reset();
     if (!animated || !isVisible()) {
         stopAnimations(*this);
         bar_.reset();
@@ -360,33 +362,53 @@ void SignalBoard::setFocusSignal(OverviewSignal signal, bool animated)
         // The bar that stood fades out where it was drawn as the new one fades in, with the washes.
         bar_.reset();
         leavingBar_ = from;
+        leavingUnder_ = stoodUnder;
         animate(this, Animation::reducedMotion(), 0, 0, 1, [this, washes](double opacity) {
             barOpacity_ = opacity;
-            if (opacity >= 1) leavingBar_.reset();
+            if (opacity >= 1) {
+                leavingBar_.reset();
+                leavingUnder_.reset();
+            }
             fadeWashes(washes, opacity);
             updateCells();
         });
         return;
     }
     barOpacity_ = 1;
-    const QRectF to = barRect(signal);
-    animate(this, Animation::brisk(), 0, 0, 1, [this, from, to, washes](double t) {
+    glideFrom_ = from;
+    glideTo_ = barRect(signal);
+    glideAt_ = 0;
+    animate(this, Animation::brisk(), 0, 0, 1, [this, washes](double t) {
         fadeWashes(washes, t);
+        glideOnTo(barRect(focus_));
+        glideAt_ = t;
         if (t >= 1) {
             bar_.reset();
         } else {
-            bar_ = QRectF(from.left() + (to.left() - from.left()) * t, to.top(),
-                          from.width() + (to.width() - from.width()) * t, to.height());
+            bar_ = QRectF(glideFrom_.left() + (glideTo_.left() - glideFrom_.left()) * t, glideTo_.top(),
+                          glideFrom_.width() + (glideTo_.width() - glideFrom_.width()) * t, glideTo_.height());
         }
         updateCells();
     });
 }
 
+void SignalBoard::glideOnTo(const QRectF& to)
+{
+    if (!bar_ || to == glideTo_ || glideAt_ >= 1) return;
+    // The start moves so that the rest of the curve passes through the bar as drawn now.
+    const double t = glideAt_;
+    const auto start = [t](double drawn, double end) { return (drawn - end * t) / (1 - t); };
+    glideFrom_ = QRectF(start(bar_->left(), to.left()), to.top(), start(bar_->width(), to.width()), to.height());
+    glideTo_ = to;
+}
+
 void SignalBoard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    bar_.reset();
-    leavingBar_.reset();
+    // The page's scroll bar can come or go as a signal is chosen, resizing the cells under a bar
+    // on its way or fading out: neither jumps.
+    glideOnTo(barRect(focus_));
+    if (leavingBar_ && leavingUnder_) leavingBar_ = barRect(*leavingUnder_);
 }
 
 void SignalBoard::paintEvent(QPaintEvent*)

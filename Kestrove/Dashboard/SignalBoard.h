@@ -127,13 +127,20 @@ private:
     void updateCells();
     // Each cell's selected wash, `t` of the way from where it stood at the change to where it goes.
     void fadeWashes(const std::array<double, 4>& from, double t);
+    // A glide whose end moved (the cells resized under it) goes on from where the bar is drawn to `to`.
+    void glideOnTo(const QRectF& to);
 
     std::array<SignalCell*, 4> cells_{};
     AgentsCell* agents_ = nullptr;
     OverviewSignal focus_ = OverviewSignal::decisions;
     std::optional<QRectF> bar_; // while gliding
+    QRectF glideFrom_;
+    QRectF glideTo_;
+    double glideAt_ = 0;
     double barOpacity_ = 1;
     std::optional<QRectF> leavingBar_; // while fading under Reduce Motion
+    // The cell the leaving bar stood under at rest: it fades there as the cells resize.
+    std::optional<OverviewSignal> leavingUnder_;
 };
 
 } // namespace kestrove::app

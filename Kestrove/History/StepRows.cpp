@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/History/WorkHistoryModel.h"
 #include "Kestrove/Model/AppModel.h"
@@ -183,8 +184,10 @@ HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHist
     }
     column->addLayout(summary);
     column_ = column;
-    // The card makes and gives back its room on the reading's curve, what stands below following.
-    new LayoutMotion(*this);
+    // The card makes and gives back its room on the reading's curve, what stands below following,
+    // and the read button takes the width of its new words on it, the words cross-fading.
+    motion_ = new LayoutMotion(*this, {2});
+    if (readWords_) LayoutMotion::setSizeFollows(*readWords_);
     makeCard_ = [&model, handOff, person = HistoryPerson{entry.actor.id, entry.actor.personName()},
                  showsRemaining](QWidget* parent) -> QWidget* {
         auto* holder = new QWidget(parent);
@@ -230,9 +233,12 @@ void HandOffStep::setReading(bool open)
     reading_ = open;
     const Animation& animation = handOffReadingMotion();
     if (read_) {
-        readWords_->setText(qt(open ? Copy::History::hideHandOff : Copy::History::readHandOff));
-        read_->setAccessibleName(readWords_->text());
-        read_->setFixedSize(read_->layout()->sizeHint());
+        const QString words = qt(open ? Copy::History::hideHandOff : Copy::History::readHandOff);
+        motion_->play(animation, [&] {
+            crossFadeText(*readWords_, words, animation);
+            read_->setFixedSize(read_->layout()->sizeHint());
+        });
+        read_->setAccessibleName(words);
         chevron_->setUnfolded(open, animation);
         AccessibleActions::foldChanged(*read_);
     }

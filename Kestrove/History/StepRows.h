@@ -81,6 +81,7 @@ private:
 
     std::function<QWidget*(QWidget*)> makeCard_;
     QVBoxLayout* column_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     QAbstractButton* read_ = nullptr;
     ThemedLabel* readWords_ = nullptr;
     DisclosureChevron* chevron_ = nullptr;

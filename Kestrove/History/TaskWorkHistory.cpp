@@ -70,6 +70,15 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(0, 0, width(), 1), resolve(P::line, *this)); }
 };
 
+// The fold moves on the fold's own motion; a change of the loaded entries keeps its curve under
+// Reduce Motion, what comes and goes only fading there.
+Animation historyChange(bool foldChanged, bool entriesChanged)
+{
+    return foldChanged      ? Animation::standard()
+           : entriesChanged ? Animation::gentle().keepingCurve()
+                            : Animation::gentle();
+}
+
 } // namespace
 
 TaskWorkHistory::TaskWorkHistory(AppModel& model, Inputs inputs, QWidget* parent)
@@ -259,13 +268,8 @@ void TaskWorkHistory::rebuild(bool foldChanged, bool entriesChanged)
         connect(contentMotion_, &LayoutMotion::resized, this, [this] { updateGeometry(); });
     }
     // The whole history moves with a change: what stays glides from where it was drawn, what
-    // goes fades where it stood while its room closes, and the height follows. The fold moves on
-    // the fold's own motion; a change of the loaded entries keeps its curve under Reduce Motion,
-    // what comes and goes only fading there.
-    const Animation change = foldChanged      ? Animation::standard()
-                             : entriesChanged ? Animation::gentle().keepingCurve()
-                                              : Animation::gentle();
-    contentMotion_->play(change, [&] { place(foldChanged, entriesChanged); }, redraw);
+    // goes fades where it stood while its room closes, and the height follows.
+    contentMotion_->play(historyChange(foldChanged, entriesChanged), [&] { place(foldChanged, entriesChanged); }, redraw);
     // Pages that place their column by hand hear of the new height this way.
     updateGeometry();
 }
@@ -479,7 +483,8 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool ent
         return;
     }
 
-    if (!stepsList_) {
+    const bool listMade = !stepsList_;
+    if (listMade) {
         stepsList_ = new QWidget(stepsSection_);
         stepsList_->setObjectName(QStringLiteral("stepsList"));
         auto* steps = new QVBoxLayout(stepsList_);
@@ -507,7 +512,17 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool ent
     QWidget& earlier = *loadEarlier_->parentWidget();
     const bool earlierHeldFocus = !frame_.hasEarlier && letGoOfFocus(earlier);
     const std::vector<QWidget*> listedBefore = stepRows_->rows();
-    earlier.setVisible(frame_.hasEarlier);
+    if (listMade || !stepsList_->isVisible()) {
+        earlier.setVisible(frame_.hasEarlier);
+    } else if (frame_.hasEarlier == earlier.isHidden()) {
+        // It comes and goes on the history's motion: fading in as its room opens, or where it
+        // stood as its room closes.
+        const Animation change = historyChange(foldChanged, entriesChanged);
+        if (frame_.hasEarlier)
+            ShiftFade{}.insert(earlier, change);
+        else
+            ShiftFade{}.remove(earlier, change, {});
+    }
     loadEarlier_->setText(frame_.loading ? QString::fromUtf8(loadingEarlierText) : qt(Copy::History::loadEarlier));
     setBusy(*loadEarlier_, frame_.loading);
 

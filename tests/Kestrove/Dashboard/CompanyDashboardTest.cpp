@@ -17,6 +17,7 @@
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Model/FakeRecordingTool.h"
@@ -298,6 +299,56 @@ TEST_F(CompanyDashboardTest, TheFocusBarAndItsWashGlideOrUnderReduceMotionFadeIn
     EXPECT_EQ(board->barOpacity(), 1);
     EXPECT_EQ(board->cell(OverviewSignal::inReview)->selectedWash(), 1);
     EXPECT_EQ(board->cell(OverviewSignal::decisions)->selectedWash(), 0);
+}
+
+// Choosing a signal can make the page's scroll bar come or go, and the board narrows or widens
+// under a bar on its way: the bar goes on from where it is drawn to where its cell now stands.
+// Under Reduce Motion the bar that stood keeps fading out under its cell, wherever that now is.
+TEST_F(CompanyDashboardTest, TheFocusBarGoesOnFromWhereItIsDrawnAsTheBoardResizesUnderIt)
+{
+    AnimationClock animations{*executor};
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        app::SignalBoard board(*model);
+        app::setMotionExecutor(board, executor);
+        board.resize(1100, 110);
+        board.show();
+        QApplication::sendPostedEvents();
+        const auto underCell = [&board](OverviewSignal signal) {
+            const QRect cell = board.cell(signal)->geometry();
+            return std::pair{double(cell.left()), double(cell.width())};
+        };
+        board.setFocusSignal(OverviewSignal::blocked);
+        std::vector<double> lefts{board.shownBar().left()};
+        for (int frame = 0; frame < 3; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            lefts.push_back(board.shownBar().left());
+        }
+        const auto leavingBefore = board.leavingBar();
+        const auto stoodBefore = underCell(OverviewSignal::decisions);
+        board.resize(1040, 110);
+        QApplication::sendPostedEvents();
+        ASSERT_NE(underCell(OverviewSignal::decisions), stoodBefore) << "the cells took the new width";
+        if (reduce) {
+            ASSERT_TRUE(leavingBefore);
+            ASSERT_TRUE(board.leavingBar()) << "the bar that stood still fades out";
+            EXPECT_EQ(std::pair(board.leavingBar()->left(), board.leavingBar()->width()),
+                      underCell(OverviewSignal::decisions));
+        } else {
+            EXPECT_NEAR(board.shownBar().left(), lefts.back(), 0.5) << "it stays where it is drawn";
+        }
+        lefts.push_back(board.shownBar().left());
+        for (int frame = 0; frame < 20; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            lefts.push_back(board.shownBar().left());
+        }
+        // Its curve starts briskly: it only never goes back.
+        if (!reduce)
+            for (std::size_t at = 1; at < lefts.size(); ++at) EXPECT_GE(lefts[at], lefts[at - 1] - 0.5) << "frame " << at;
+        EXPECT_EQ(std::pair(board.shownBar().left(), board.shownBar().width()), underCell(OverviewSignal::blocked));
+        EXPECT_FALSE(board.leavingBar());
+    }
 }
 
 // The app with its command-line tool inside, where this Mac's recording can be set up.

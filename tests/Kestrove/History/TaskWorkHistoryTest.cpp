@@ -94,6 +94,29 @@ protected:
         settleLayouts();
         return history;
     }
+    // Two hand-offs of a Task with no pushes yet, neither at the top, laid out.
+    TaskWorkHistory& showTwoHandOffs()
+    {
+        auto& history = show();
+        answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                     handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
+        TaskCommits code;
+        code.state = CodeState::noPushes;
+        setCode(code);
+        settleLayouts();
+        return history;
+    }
+    // Runs `check` with full motion, then under Reduce Motion, the animations on the test's own clock.
+    void underEachMotion(const std::function<void(bool reduce, AnimationClock& animations)>& check)
+    {
+        AnimationClock animations{*executor};
+        for (const bool reduce : {false, true}) {
+            SCOPED_TRACE(reduce ? "reduced" : "full motion");
+            app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+            check(reduce, animations);
+            if (HasFatalFailure()) return;
+        }
+    }
     std::vector<std::string> clocks() const
     {
         std::vector<std::string> out;
@@ -491,13 +514,7 @@ TEST_F(TaskWorkHistoryTest, TheNewestHandOffStandsAtTopUntilTheCodeSummaryTellsI
 TEST_F(TaskWorkHistoryTest, ReadingAHandOffOpensItsCardInPlaceWhileTheChevronTurns)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    auto& history = show();
-    answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
-                 handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
-    TaskCommits code;
-    code.state = CodeState::noPushes;
-    setCode(code);
-    settleLayouts();
+    auto& history = showTwoHandOffs();
     ASSERT_EQ(history.stepRows().size(), 2u);
     QPointer<app::StepRow> row = history.stepRows()[0];
     auto* step = row->handOffStep();
@@ -1042,6 +1059,117 @@ TEST_F(TaskWorkHistoryTest, TheFoldsWordsCrossFadeAsItsButtonTakesTheirWidthOnTh
         for (const double at : chevron) EXPECT_NEAR(at, chevron.front(), 1) << opens;
         EXPECT_EQ(history.stepsHeader()->chevronTurn(), opens ? 1 : 0);
     }
+}
+
+// "Read the hand-off" and "Hide the hand-off" cross-fade as the button takes the new words' width on
+// the reading's curve, its chevron at the trailing edge staying where it stands as it turns; under
+// Reduce Motion the words still cross-fade in place.
+TEST_F(TaskWorkHistoryTest, TheReadButtonsWordsCrossFadeAsItTakesTheirWidthOnTheCurve)
+{
+    using namespace std::chrono_literals;
+    underEachMotion([&](bool reduce, AnimationClock& animations) {
+        auto& history = showTwoHandOffs();
+        QAbstractButton* read = history.stepRows()[0]->handOffStep()->readButton();
+        ASSERT_NE(read, nullptr);
+        auto* words = read->findChild<app::ThemedLabel*>();
+        ASSERT_NE(words, nullptr);
+        for (const char* name : {"Hide the hand-off", "Read the hand-off"}) {
+            SCOPED_TRACE(name);
+            std::vector<double> widths;
+            std::vector<double> trailing;
+            const auto look = [&] {
+                widths.push_back(read->width());
+                trailing.push_back(drawnIn(*read, history).x() + read->width());
+            };
+            look();
+            read->click();
+            EXPECT_EQ(read->accessibleName(), name);
+            EXPECT_NE(app::fadingTextOf(*words), nullptr) << "the old words fade where they stood";
+            look();
+            for (int frame = 0; frame < 30; ++frame) {
+                playFrame(*executor, animations, 16ms);
+                look();
+            }
+            if (!reduce) EXPECT_TRUE(glidesAlong(widths));
+            EXPECT_EQ(read->width(), read->layout()->sizeHint().width()) << "at the new words' width";
+            for (const double at : trailing) EXPECT_NEAR(at, trailing.front(), 1);
+            EXPECT_EQ(fadingWordsOpacities(history), std::vector<double>{});
+        }
+        view.reset();
+    });
+}
+
+// The page that ends the paging takes "Load earlier" away on the history's motion: it fades where it
+// stood as its room closes, the steps below gliding up into it; a page with more brings it back,
+// fading in as its room opens.
+TEST_F(TaskWorkHistoryTest, LoadEarlierFadesWhereItStoodAsItsRoomClosesAndComesBackFadingIn)
+{
+    using namespace std::chrono_literals;
+    underEachMotion([&](bool reduce, AnimationClock& animations) {
+        // At its own height on a page, as the Task page holds it.
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto& history = *new TaskWorkHistory(
+            *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue}, &host);
+        column->addWidget(&history);
+        column->addStretch(1);
+        host.resize(720, 900);
+        host.show();
+        run();
+        const std::vector<WorkHistoryEntry> entries{entry(5, "2026-03-05T09:00:00Z", maya),
+                                                    entry(4, "2026-03-05T08:00:00Z", maya)};
+        answer(page(entries, 40));
+        settleLayouts();
+        ASSERT_NE(history.loadEarlierButton(), nullptr);
+        QPointer<QWidget> earlier = history.loadEarlierButton()->parentWidget();
+        const QRect stood(earlier->mapTo(&history, QPoint(0, 0)), earlier->size());
+        auto* day = history.findChild<QWidget*>(QStringLiteral("stepDay"));
+        ASSERT_NE(day, nullptr);
+        std::vector<double> tops{drawnIn(*day, history).y()};
+        history.loadEarlierButton()->click();
+        run();
+        answer(page({entries.back()}));
+        ASSERT_EQ(history.loadEarlierButton(), nullptr);
+        QPointer<QWidget> leaving;
+        for (auto* picture : host.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+            if (QRect(picture->mapTo(&history, QPoint(0, 0)), picture->size()) == stood) leaving = picture;
+        ASSERT_TRUE(leaving) << "a picture of it fading where it stood";
+        std::vector<double> fades;
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            tops.push_back(drawnIn(*day, history).y());
+            if (leaving && leaving->isVisible()) fades.push_back(app::motionLookOf(*leaving).opacity);
+        }
+        ASSERT_FALSE(fades.empty());
+        EXPECT_TRUE(std::ranges::any_of(fades, [](double opacity) { return opacity > 0 && opacity < 1; }));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(leaving) << "gone once faded";
+        settleLayouts();
+        EXPECT_EQ(tops.back(), stood.top()) << "the steps took its room";
+        EXPECT_EQ(drawnIn(*day, history).y(), tops.back());
+        if (reduce) {
+            // It fades in its room, which closes once it has faded.
+            EXPECT_EQ(tops[1], tops.front());
+        } else {
+            EXPECT_TRUE(glidesAlong(tops));
+        }
+
+        ASSERT_TRUE(earlier);
+        model->store()->storeHistoryPage(HistoryPage{entries, 30}, false, std::nullopt, HistoryScope::task(18));
+        run();
+        ASSERT_NE(history.loadEarlierButton(), nullptr);
+        std::vector<double> shown{drawnOpacity(*earlier)};
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            shown.push_back(drawnOpacity(*earlier));
+        }
+        EXPECT_LT(shown[1], 0.5) << "it fades in";
+        EXPECT_EQ(shown.back(), 1);
+        EXPECT_TRUE(earlier->isVisible());
+        settleLayouts();
+        EXPECT_EQ(drawnIn(*day, history).y(), tops.front()) << "below it again";
+    });
 }
 
 TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
