@@ -124,8 +124,11 @@ private:
     std::function<void(double)> closingRoom();
     // Where the box, closing by `room`, would cut off the leaving `row`, it fades where it stood,
     // outside the box, in its place.
-    void standIn(QWidget& row, int room);
+    // `keepsRoom`: standing still, it keeps its room in the box meanwhile.
+    void standIn(QWidget& row, int room, bool keepsRoom = false);
     void dropStandIn(QWidget& row);
+    // Gives back the room a leaving row standing in outside the box kept; false where it kept none.
+    bool dropKeptRoom(const QWidget* row);
     ShiftFade transitionOf(const RowKey& id) const;
 
     QLayout& layout_;
@@ -148,6 +151,8 @@ private:
     std::map<RowKey, QPointer<QWidget>> leaving_;
     // The leaving rows the box would cut off, which fade outside it.
     std::map<QWidget*, QPointer<QWidget>> standIns_;
+    // The rooms kept in the box for those that stand in outside it as they fade.
+    std::map<const QWidget*, QSpacerItem*> keptRooms_;
     QSpacerItem* slack_ = nullptr;
     // The room the change being played gives back.
     int roomToClose_ = 0;
