@@ -743,3 +743,49 @@ TEST_F(InviteStopTest, TheJourneyShowsTheStopForItsInviteStop)
 
 } // namespace
 } // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+TEST_F(InviteStopTest, ExplorePlateWithSent)
+{
+    using namespace std::chrono_literals;
+    const app::ManualReduceMotion reduce(true, QApplication::instance());
+    auto* stop = showStop();
+    type(*stop, 0, QStringLiteral("ana@example.com"));
+    stop->send();
+    run();
+    QPointer<QWidget> button(stop->codeButton());
+    static_cast<app::StyledButton*>(button.data())->click();
+    run();
+    ASSERT_EQ(transport->heldCount(), 2u);
+    const auto answer = [this](bool addressed) {
+        const auto held = transport->held();
+        std::size_t at = 0;
+        while (at < held.size() && (held[at].body.value_or("").find("ana@example.com") != std::string::npos) != addressed)
+            ++at;
+        ASSERT_TRUE(transport->respondAt(at, HTTPResponse{201, invitationAnswer(
+                                                                   addressed ? sentInvitation(41, "ana@example.com", std::nullopt, true)
+                                                                             : sentInvitation(40, std::nullopt, "ABCD-EFGH", false))}));
+    };
+    AnimationClock animations{*executor};
+    std::printf("button %d..%d\n", drawnPart(*button).drawn.top(), drawnPart(*button).drawn.bottom());
+    host.grab().save("/tmp/layoutm-frames/c4-00.png");
+    answer(true);
+    run();
+    answerHeldReads();
+    for (int frame = 1; frame <= 24; ++frame) {
+        if (frame == 3) { answer(false); run(); answerHeldReads(); }
+        playFrame(*executor, animations, 16ms);
+        host.grab().save(QString("/tmp/layoutm-frames/c4-%1.png").arg(frame, 2, 10, QChar('0')));
+        QWidget* plate = stop->codePlate();
+        if (!plate) { std::printf("f%d no plate\n", frame); continue; }
+        const QRect r = drawnRegion(*plate).boundingRect();
+        std::printf("f%d plate part %d..%d drawn %d..%d vis %d op %.2f\n", frame, drawnPart(*plate).drawn.top(), drawnPart(*plate).drawn.bottom(), r.top(), r.bottom(), plate->isVisible(), drawnOpacity(*plate));
+        for (auto* picture : host.findChildren<QWidget*>(QStringLiteral("leavingPicture"))) {
+            const QRect d = drawnRegion(*picture).boundingRect();
+            std::printf("   picture %d..%d drawn %d..%d vis %d op %.2f\n", drawnPart(*picture).drawn.top(), drawnPart(*picture).drawn.bottom(), d.top(), d.bottom(), picture->isVisible(), drawnOpacity(*picture));
+        }
+    }
+}
+} // namespace
+} // namespace kestrove::test
