@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QChildEvent>
+#include <QEasingCurve>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -539,6 +540,17 @@ void layoutMotionCut(const QWidget& container, const std::vector<LayoutMotionCut
             setMotionLook(*picture, look);
         }
     }
+}
+
+// How long what goes fading on `animation` takes to be too faint to be seen.
+double layoutMotionUntilFaded(const Animation& animation)
+{
+    constexpr double unseen = 0.05;
+    const QEasingCurve curve = easingCurve(animation);
+    constexpr int steps = 100;
+    for (int step = 1; step < steps; ++step)
+        if (curve.valueForProgress(double(step) / steps) >= 1 - unseen) return animation.duration * step / steps;
+    return animation.duration;
 }
 
 } // namespace
@@ -1145,8 +1157,14 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     running_ = true;
     animation_ = animation;
     const QSize from = drawnSize;
+    // A card whose edge would come up over what goes fading at it (what glides in below it taking
+    // the room) stands at the size it was drawn with until that has faded, then closes: cut off by
+    // its edge, what goes would be seen cut before it had faded.
+    const bool waitsForPicture = follows && !still && std::any_of(cut.begin(), cut.end(), [](const auto& picture) {
+        return picture.toContainer && picture.held.isEmpty();
+    });
     animate(
-        this, moving, 0, 0, 1,
+        this, moving, waitsForPicture ? layoutMotionUntilFaded(moving) : 0, 0, 1,
         [this, from, size, holds, follows, sizes, cut](double progress) {
             // A frame on the way is drawn.
             if (progress > 0) endTurn();
