@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/ConfirmationSheetSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -372,6 +373,69 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     EXPECT_TRUE(form->findChildren<QWidget*>("pendingInvitation").empty());
 }
 
+// The cancelled invitation's plate fades whole where it stood, its caption with its code, inside
+// the card: the card closes over its room, the note below gliding up, once it is seen no more.
+TEST_F(CompanySettingsTest, TheCancelledInvitationsPlateFadesWholeInsideTheCardBeforeItCloses)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    Invitation issued;
+    issued.id = 40;
+    issued.emailAddress = "ana@example.com";
+    issued.invitedBy = Person{9, "Maya", "M", ActorKind::human};
+    issued.expiresAt = at("2026-03-12T10:00:00Z");
+    issued.code = "K7Q-2MX";
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{})));
+    run();
+    auto* form = page.form();
+    QApplication::sendPostedEvents();
+    QTest::keyClicks(form->emailField()->lineEdit(), QStringLiteral("ana@example.com"));
+    QTest::keyClick(form->emailField()->lineEdit(), Qt::Key_Return);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies/3/invitations", 201, bodyOf("invitation", issued)));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{issued})));
+    run();
+    stepMotions(host, 1);
+    QApplication::processEvents();
+    const QWidget* slot = form->findChild<QWidget*>("plateSlot");
+    ASSERT_TRUE(form->plate() && slot->isVisible());
+    const QRect stood = drawnPart(*slot).drawn;
+    const QWidget* card = slot->parentWidget();
+
+    AnimationClock animations{*executor};
+    form->cancelInvitation(40);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "companies/3/invitations/40", 204));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{})));
+    run();
+    ASSERT_FALSE(form->issued());
+    int seen = 0;
+    std::vector<double> edges;
+    for (int frame = 1; frame <= 24; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        const QRect room = drawnPart(*card).drawn;
+        edges.push_back(room.bottom());
+        QWidget* picture = leavingPicture(*form);
+        if (!picture || !picture->isVisible() || drawnOpacity(*picture) <= 0.05) continue;
+        ++seen;
+        const QRect drawn = drawnRegion(*picture).boundingRect();
+        EXPECT_TRUE(drawnRegion(*picture) == QRegion(stood) && room.contains(stood))
+            << "drawn " << drawn.top() << ".." << drawn.bottom() << " where the plate stood at " << stood.top() << ".."
+            << stood.bottom() << ", the card's edge at " << room.bottom() << ", frame " << frame;
+    }
+    EXPECT_GT(seen, 2) << "the plate is seen fading";
+    EXPECT_TRUE(glidesAlong(edges)) << "the card closes on a curve";
+    EXPECT_LT(edges.back(), stood.bottom()) << "the card closes over the plate's room";
+    EXPECT_TRUE(goneAfterMotions(host, QPointer<QWidget>(leavingPicture(*form))));
+}
+
 TEST_F(CompanySettingsTest, TheBriefEmailSwitchSendsOnceAndFallsBackAfterAFailure)
 {
     auto& page = show(CompanyRole::admin);
@@ -421,62 +485,5 @@ TEST_F(CompanySettingsTest, TheSampleDataRefusesEveryChangeInPlace)
     EXPECT_EQ(form->emailField()->text(), QStringLiteral("ana@example.com"));
 }
 
-} // namespace
-} // namespace kestrove::test
-
-namespace kestrove::test {
-namespace {
-TEST_F(CompanySettingsTest, ExploreCancelledPlate)
-{
-    using namespace std::chrono_literals;
-    app::ManualReduceMotion moving(false, QApplication::instance());
-    auto& page = show(CompanyRole::admin);
-    answerMembers();
-    Invitation issued;
-    issued.id = 40;
-    issued.emailAddress = "ana@example.com";
-    issued.invitedBy = Person{9, "Maya", "M", ActorKind::human};
-    issued.expiresAt = at("2026-03-12T10:00:00Z");
-    issued.code = "K7Q-2MX";
-    issued.emailSent = true;
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
-                                   bodyOf("invitations", std::vector<Invitation>{})));
-    run();
-    auto* form = page.form();
-    QApplication::sendPostedEvents();
-    QTest::keyClicks(form->emailField()->lineEdit(), QStringLiteral("ana@example.com"));
-    QTest::keyClick(form->emailField()->lineEdit(), Qt::Key_Return);
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies/3/invitations", 201, bodyOf("invitation", issued)));
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
-                                   bodyOf("invitations", std::vector<Invitation>{issued})));
-    run();
-    stepMotions(host, 1);
-    QApplication::processEvents();
-    const QWidget* slot = form->findChild<QWidget*>("plateSlot");
-    const QRect stood = drawnPart(*slot).drawn;
-    const QWidget* card = slot->parentWidget();
-    std::printf("slot %d..%d card %d..%d\n", stood.top(), stood.bottom(), drawnPart(*card).drawn.top(), drawnPart(*card).drawn.bottom());
-    for (QWidget* at = const_cast<QWidget*>(card); at; at = at->parentWidget()) std::printf("  up %s %s\n", at->metaObject()->className(), qPrintable(at->objectName()));
-    AnimationClock animations{*executor};
-    host.grab().save("/tmp/layoutm-frames/c1-00.png");
-    form->cancelInvitation(40);
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "companies/3/invitations/40", 204));
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
-                                   bodyOf("invitations", std::vector<Invitation>{})));
-    run();
-    for (int frame = 1; frame <= 14; ++frame) {
-        playFrame(*executor, animations, 16ms);
-        host.grab().save(QString("/tmp/layoutm-frames/c1-%1.png").arg(frame, 2, 10, QChar('0')));
-        QWidget* picture = leavingPicture(*form);
-        const QRect c = drawnPart(*card).drawn;
-        if (!picture) { std::printf("f%d card %d..%d no picture\n", frame, c.top(), c.bottom()); continue; }
-        const QRect drawn = drawnRegion(*picture).boundingRect();
-        std::printf("f%d card %d..%d picture %d..%d vis %d op %.2f parent %s\n", frame, c.top(), c.bottom(), drawn.top(), drawn.bottom(), picture->isVisible(), drawnOpacity(*picture), picture->parentWidget()->metaObject()->className());
-    }
-}
 } // namespace
 } // namespace kestrove::test
