@@ -1130,6 +1130,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         const QPointF offset = shift - (inherited != shifts.end() ? inherited->second : QPointF());
         const MotionLook now = motionLookOf(*widget);
         if (holds) {
+            // One still waiting to come in waits on unseen, to come in where it ends: faded in
+            // where it was drawn, it would be seen cut to a room about to change, then jump.
+            if (std::find(waiting_.begin(), waiting_.end(), widget) != waiting_.end()) {
+                holdLook(*widget, {now.opacity, {}});
+                moved = true;
+                continue;
+            }
             // One drawn off its place by a change before waits at its place.
             if (!layoutMotionMoved(offset)) {
                 if (!now.offset.isNull()) settleLook(*widget);

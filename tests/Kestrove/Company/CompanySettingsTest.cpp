@@ -76,6 +76,31 @@ protected:
         run();
     }
 
+    // The invitation Maya issues to ana@example.com, its code shown.
+    static Invitation invitation40()
+    {
+        Invitation issued;
+        issued.id = 40;
+        issued.emailAddress = "ana@example.com";
+        issued.invitedBy = Person{9, "Maya", "M", ActorKind::human};
+        issued.expiresAt = at("2026-03-12T10:00:00Z");
+        issued.code = "K7Q-2MX";
+        issued.emailSent = true;
+        return issued;
+    }
+
+    // Cancels invitation 40 from `form`, the server agreeing, and reloads the list without it.
+    void cancelInvitation40(app::CompanyForm& form)
+    {
+        form.cancelInvitation(40);
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "companies/3/invitations/40", 204));
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                       bodyOf("invitations", std::vector<Invitation>{})));
+        run();
+    }
+
     std::string lastToast() const
     {
         const auto texts = toastTexts();
@@ -313,13 +338,7 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     EXPECT_EQ(*transport->requests(HTTPMethod::post, "companies/3/invitations")[0].body,
               R"({"email_address":"ana@example.com"})");
 
-    Invitation issued;
-    issued.id = 40;
-    issued.emailAddress = "ana@example.com";
-    issued.invitedBy = Person{9, "Maya", "M", ActorKind::human};
-    issued.expiresAt = at("2026-03-12T10:00:00Z");
-    issued.code = "K7Q-2MX";
-    issued.emailSent = true;
+    const Invitation issued = invitation40();
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies/3/invitations", 201, bodyOf("invitation", issued)));
     run();
     ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
@@ -338,13 +357,7 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     EXPECT_TRUE(form->findChild<QWidget*>("plateSlot")->isVisibleTo(&host));
     EXPECT_EQ(form->findChildren<QWidget*>("pendingInvitation").size(), 1u);
 
-    form->cancelInvitation(40);
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "companies/3/invitations/40", 204));
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
-                                   bodyOf("invitations", std::vector<Invitation>{})));
-    run();
+    ASSERT_NO_FATAL_FAILURE(cancelInvitation40(*form));
     EXPECT_EQ(lastToast(), "The invitation for ana@example.com is cancelled. Its code no longer works.");
     EXPECT_FALSE(form->issued());
     // The plate of the cancelled invitation leaves its picture fading where it stood as its room
@@ -381,12 +394,7 @@ TEST_F(CompanySettingsTest, TheCancelledInvitationsPlateFadesWholeInsideTheCardB
     app::ManualReduceMotion moving(false, QApplication::instance());
     auto& page = show(CompanyRole::admin);
     answerMembers();
-    Invitation issued;
-    issued.id = 40;
-    issued.emailAddress = "ana@example.com";
-    issued.invitedBy = Person{9, "Maya", "M", ActorKind::human};
-    issued.expiresAt = at("2026-03-12T10:00:00Z");
-    issued.code = "K7Q-2MX";
+    const Invitation issued = invitation40();
     ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
                                    bodyOf("invitations", std::vector<Invitation>{})));
     run();
@@ -408,13 +416,7 @@ TEST_F(CompanySettingsTest, TheCancelledInvitationsPlateFadesWholeInsideTheCardB
     const QWidget* card = slot->parentWidget();
 
     AnimationClock animations{*executor};
-    form->cancelInvitation(40);
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "companies/3/invitations/40", 204));
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
-                                   bodyOf("invitations", std::vector<Invitation>{})));
-    run();
+    ASSERT_NO_FATAL_FAILURE(cancelInvitation40(*form));
     ASSERT_FALSE(form->issued());
     int seen = 0;
     std::vector<double> edges;
