@@ -9,7 +9,8 @@
 // and rows that changed places glide there on the shared layout motion, with the owner's widgets
 // the change moves; under Reduce Motion rows only fade, on the short ease-in-out where the change
 // does not keep its curve (a list that follows its record), every row taking its new place at once
-// as the leaving ones fade where they stood, keeping their room until they have gone, and on the
+// as the leaving ones fade where they stood, keeping their room until they have gone (outside the
+// box where a change around took the box elsewhere meanwhile), and on the
 // change's own curve, rooms and glides included, where it does. The view decides what the rows show; this only keeps, places and
 // animates them.
 
