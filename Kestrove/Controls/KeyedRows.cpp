@@ -119,9 +119,15 @@ QWidget* keyedRowsPictureHost(QWidget& box, QRect frame, int room)
         if (qobject_cast<QSplitter*>(at)) continue;
         const auto* area = qobject_cast<QAbstractScrollArea*>(at->parentWidget());
         if (area && area->viewport() == at) return at;
-        if (frame.bottom() + 1 <= at->height() - room) return at;
+        if (frame.top() >= 0 && frame.bottom() + 1 <= at->height() - room) return at;
     }
     return nullptr;
+}
+
+// Where `row` is drawn in its box, its look's offset included.
+QRect keyedRowsDrawnIn(const QWidget& row)
+{
+    return row.geometry().translated(motionLookOf(row).offset.toPoint());
 }
 
 // `layout`, which gave back or took room, and what holds it take their sizes now, in this frame,
@@ -434,9 +440,9 @@ void KeyedRows::forget(const RowKey& id, QWidget& gone)
 {
     const auto found = leaving_.find(id);
     if (found != leaving_.end() && found->second == &gone) leaving_.erase(found);
-    dropStandIn(gone);
     // One that kept its room as it faded gives it back now, at once.
-    const bool keptRoom = layout_.indexOf(&gone) >= 0;
+    const bool keptRoom = layout_.indexOf(&gone) >= 0 || keptRooms_.count(&gone);
+    dropStandIn(gone);
     layout_.removeWidget(&gone);
     gone.hide();
     gone.deleteLater();
@@ -454,7 +460,14 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     const std::set<RowKey> listed(ids.begin(), ids.end());
     // A leaving row its owner deleted is forgotten, and so is its picture.
     for (auto it = leaving_.begin(); it != leaving_.end();) it = it->second ? std::next(it) : leaving_.erase(it);
-    std::erase_if(standIns_, [](const auto& entry) { return !entry.second; });
+    for (auto it = standIns_.begin(); it != standIns_.end();) {
+        if (it->second) {
+            ++it;
+            continue;
+        }
+        dropKeptRoom(it->first);
+        it = standIns_.erase(it);
+    }
 
     // What the layout holds now, in order: the listed rows.
     std::map<QWidget*, RowKey> keyOf;
@@ -641,35 +654,63 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     const int room = closes ? std::max(0, oldExtent - newExtent) : 0;
     for (const auto& [id, row] : leaving_)
         if (row && stood.count(row.data()) && !keepsRoom.count(row.data())) standIn(*row, room);
+    // Standing still, one held where it was drawn while a change around took the box elsewhere
+    // would be cut off by the box's edge as it fades: it fades outside it, its room kept.
+    for (QWidget* row : keepsRoom)
+        if (stood.count(row) && !layout_.parentWidget()->rect().contains(keyedRowsDrawnIn(*row))) standIn(*row, 0, true);
     // Measured whole by a motion around, the room is given back now and closes on that one's curve,
     // with what that one moves beside the box.
     if (slack_) giveBackRoom(still || (glide_ && glide_->sizedAround()) ? 0 : room);
 }
 
-void KeyedRows::standIn(QWidget& row, int room)
+void KeyedRows::standIn(QWidget& row, int room, bool keepsRoom)
 {
     QWidget* box = layout_.parentWidget();
-    if (!box || box->isWindow() || !row.isVisible() || row.geometry().bottom() + 1 <= box->height() - room) return;
-    QWidget* host = keyedRowsPictureHost(*box, row.geometry(), room);
+    if (!box || box->isWindow() || !row.isVisible()) return;
+    if (!keepsRoom && row.geometry().bottom() + 1 <= box->height() - room) return;
+    QWidget* host = keyedRowsPictureHost(*box, keepsRoom ? keyedRowsDrawnIn(row) : row.geometry(), room);
     if (!host) return;
+    const int index = keepsRoom ? layout_.indexOf(&row) : -1;
     // Where it is drawn in the host, what holds it gliding or not.
     QPointF at = row.pos();
     for (const QWidget* step = box; step != host; step = step->parentWidget())
         at += QPointF(step->pos()) + motionLookOf(*step).offset;
     // The row itself goes on fading there, drawn as it is: a still picture of it would hide what
     // moves inside it as it goes (what it lists sliding away). Listed again, it goes back to the box.
+    if (index >= 0) layout_.removeWidget(&row);
     row.setParent(host);
     row.setGeometry(QRect(at.toPoint(), row.size()));
     keyedRowsStackPicture(row, *host, *box);
     row.show();
     standIns_[&row] = &row;
+    if (index < 0 || !box_) return;
+    // What follows it stays where it stood until it has gone.
+    auto* kept = new QSpacerItem(0, row.height(), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    box_->insertItem(index, kept);
+    keptRooms_[&row] = kept;
+}
+
+bool KeyedRows::dropKeptRoom(const QWidget* row)
+{
+    const auto found = keptRooms_.find(row);
+    if (found == keptRooms_.end()) return false;
+    QSpacerItem* room = found->second;
+    keptRooms_.erase(found);
+    for (int i = 0; i < layout_.count(); ++i)
+        if (layout_.itemAt(i) == room) {
+            delete layout_.takeAt(i);
+            break;
+        }
+    return true;
 }
 
 void KeyedRows::dropStandIn(QWidget& row)
 {
+    const bool keptRoom = dropKeptRoom(&row);
     const auto found = standIns_.find(&row);
     if (found == standIns_.end()) return;
     standIns_.erase(found);
+    if (keptRoom) layout_.invalidate();
     // Hidden in the box again, where the list places it or lets it go.
     if (QWidget* box = layout_.parentWidget(); box && row.parentWidget() != box) row.setParent(box);
 }

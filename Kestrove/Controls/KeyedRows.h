@@ -9,7 +9,8 @@
 // and rows that changed places glide there on the shared layout motion, with the owner's widgets
 // the change moves; under Reduce Motion rows only fade, on the short ease-in-out where the change
 // does not keep its curve (a list that follows its record), every row taking its new place at once
-// as the leaving ones fade where they stood, keeping their room until they have gone, and on the
+// as the leaving ones fade where they stood, keeping their room until they have gone (outside the
+// box where a change around took the box elsewhere meanwhile), and on the
 // change's own curve, rooms and glides included, where it does. The view decides what the rows show; this only keeps, places and
 // animates them.
 
@@ -124,8 +125,11 @@ private:
     std::function<void(double)> closingRoom();
     // Where the box, closing by `room`, would cut off the leaving `row`, it fades where it stood,
     // outside the box, in its place.
-    void standIn(QWidget& row, int room);
+    // `keepsRoom`: standing still, it keeps its room in the box meanwhile.
+    void standIn(QWidget& row, int room, bool keepsRoom = false);
     void dropStandIn(QWidget& row);
+    // Gives back the room a leaving row standing in outside the box kept; false where it kept none.
+    bool dropKeptRoom(const QWidget* row);
     ShiftFade transitionOf(const RowKey& id) const;
 
     QLayout& layout_;
@@ -148,6 +152,8 @@ private:
     std::map<RowKey, QPointer<QWidget>> leaving_;
     // The leaving rows the box would cut off, which fade outside it.
     std::map<QWidget*, QPointer<QWidget>> standIns_;
+    // The rooms kept in the box for those that stand in outside it as they fade.
+    std::map<const QWidget*, QSpacerItem*> keptRooms_;
     QSpacerItem* slack_ = nullptr;
     // The room the change being played gives back.
     int roomToClose_ = 0;

@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QChildEvent>
+#include <QEasingCurve>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -390,23 +391,22 @@ QWidget& layoutMotionPictureHost(const LayoutMotionPlaces& before, const QRectF&
     return *before.front().first;
 }
 
-// Whether a widget under `at` that a layout places, outside `container`, stands in `vacated`, the
-// room the container gives back, where it stands in the window: a neighbour that glides into it.
+// The widgets under `at` that a layout places, outside `container`, standing in `vacated`, the
+// room the container gives back, where they stand in the window: the neighbours that glide into it.
 // Widgets placed by hand (an overlay) take no room.
-bool layoutMotionRoomTaken(const QWidget& at, const QWidget& container, const QRegion& vacated)
+void layoutMotionRoomTakers(QWidget& at, const QWidget& container, const QRegion& vacated,
+                            std::vector<QPointer<QWidget>>& takers)
 {
-    for (const QObject* object : at.children()) {
+    for (QObject* object : at.children()) {
         if (!object->isWidgetType()) continue;
-        const auto* widget = static_cast<const QWidget*>(object);
+        auto* widget = static_cast<QWidget*>(object);
         if (widget == &container || widget->isWindow() || widget->isHidden() || layoutMotionPictured(*widget)) continue;
         if (!vacated.intersects(layoutMotionPlace(*widget))) continue;
-        if (widget->isAncestorOf(&container)) {
-            if (layoutMotionRoomTaken(*widget, container, vacated)) return true;
-        } else if (at.layout() && layoutMotionPlaces(*at.layout(), *widget)) {
-            return true;
-        }
+        if (widget->isAncestorOf(&container))
+            layoutMotionRoomTakers(*widget, container, vacated, takers);
+        else if (at.layout() && layoutMotionPlaces(*at.layout(), *widget))
+            takers.emplace_back(widget);
     }
-    return false;
 }
 
 // Draws `picture` in `host` just above what of it holds `holder` (what stays of what held the widget
@@ -436,6 +436,11 @@ struct LayoutMotionCutPicture {
     QPointer<QWidget> picture;
     bool toContainer = false;
     std::vector<QPointer<QWidget>> frames;
+    // The neighbours that glide into the room, and the room the container was drawn in as the
+    // change began, which a container that frames nothing of its own keeps for the picture where
+    // they have not come yet; empty for one that frames what it holds (a card), whose edge cuts.
+    std::vector<QPointer<QWidget>> takers;
+    QRect held;
 };
 
 // Where `widget` is drawn in its window, its size as it is now.
@@ -500,10 +505,22 @@ void layoutMotionCut(const QWidget& container, const std::vector<LayoutMotionCut
         QWidget* picture = cut.picture;
         if (!picture) continue;
         const QPoint at = layoutMotionDrawnRoom(*picture).topLeft();
-        QRect left = picture->rect();
-        if (cut.toContainer && follows) left &= room.translated(-at);
+        QRegion kept(picture->rect());
+        if (cut.toContainer && follows) {
+            // Its room closes only as what glides in comes: an edge that draws nothing, passing
+            // over it sooner, would take it before it had faded.
+            QRegion open(room);
+            if (!cut.held.isEmpty()) {
+                QRegion waiting(cut.held);
+                for (const auto& taker : cut.takers)
+                    if (taker) waiting -= layoutMotionDrawnRoom(*taker);
+                open += waiting;
+            }
+            kept &= open.translated(-at);
+        }
         for (const auto& frame : cut.frames)
-            if (frame) left &= layoutMotionDrawnRoom(*frame).translated(-at);
+            if (frame) kept &= layoutMotionDrawnRoom(*frame).translated(-at);
+        const QRect left = kept.boundingRect();
         // An empty mask would show it whole: it hides until a room opens over it again.
         LayoutMotionMarks& marks = layoutMotionMark(*picture);
         if (left.isEmpty()) {
@@ -512,15 +529,28 @@ void layoutMotionCut(const QWidget& container, const std::vector<LayoutMotionCut
             continue;
         }
         if (std::exchange(marks.cutAway, false)) picture->show();
-        if (left != picture->rect() || !picture->mask().isEmpty()) picture->setMask(left);
+        if (left != picture->rect() || !picture->mask().isEmpty()) picture->setMask(kept);
         const QSize whole = picture->size();
         if (whole.isEmpty() || left == picture->rect()) continue;
-        const double share = double(left.width()) * left.height() / (double(whole.width()) * whole.height());
+        double area = 0;
+        for (const QRect& part : kept) area += double(part.width()) * part.height();
+        const double share = area / (double(whole.width()) * whole.height());
         if (MotionLook look = motionLookOf(*picture); look.opacity > share) {
             look.opacity = share;
             setMotionLook(*picture, look);
         }
     }
+}
+
+// How long what goes fading on `animation` takes to be too faint to be seen.
+double layoutMotionUntilFaded(const Animation& animation)
+{
+    constexpr double unseen = 0.05;
+    const QEasingCurve curve = easingCurve(animation);
+    constexpr int steps = 100;
+    for (int step = 1; step < steps; ++step)
+        if (curve.valueForProgress(double(step) / steps) >= 1 - unseen) return animation.duration * step / steps;
+    return animation.duration;
 }
 
 } // namespace
@@ -967,9 +997,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         const QRegion vacated =
             QRegion(pictures[i].frame.toAlignedRect().translated(hostsMoved[i])) - layoutMotionPlace(container_);
         LayoutMotionCutPicture picture{pictures[i].label, false,
-                                       layoutMotionClosingFrames(pictures[i].holder, *hosts[i], container_, drawnSizes)};
-        picture.toContainer =
-            &container_ != hosts[i] && !vacated.isEmpty() && layoutMotionRoomTaken(*hosts[i], container_, vacated);
+                                       layoutMotionClosingFrames(pictures[i].holder, *hosts[i], container_, drawnSizes),
+                                       {}, {}};
+        if (&container_ != hosts[i] && !vacated.isEmpty())
+            layoutMotionRoomTakers(*hosts[i], container_, vacated, picture.takers);
+        picture.toContainer = !picture.takers.empty();
+        if (picture.toContainer && !layoutMotionFramesWhatItHolds(container_))
+            picture.held = QRect(containerWas.toPoint(), drawnSize);
         if (picture.toContainer || !picture.frames.empty()) cut.push_back(std::move(picture));
     }
 
@@ -1096,6 +1130,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         const QPointF offset = shift - (inherited != shifts.end() ? inherited->second : QPointF());
         const MotionLook now = motionLookOf(*widget);
         if (holds) {
+            // One still waiting to come in waits on unseen, to come in where it ends: faded in
+            // where it was drawn, it would be seen cut to a room about to change, then jump.
+            if (std::find(waiting_.begin(), waiting_.end(), widget) != waiting_.end()) {
+                holdLook(*widget, {now.opacity, {}});
+                moved = true;
+                continue;
+            }
             // One drawn off its place by a change before waits at its place.
             if (!layoutMotionMoved(offset)) {
                 if (!now.offset.isNull()) settleLook(*widget);
@@ -1123,8 +1164,14 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     running_ = true;
     animation_ = animation;
     const QSize from = drawnSize;
+    // A card whose edge would come up over what goes fading at it (what glides in below it taking
+    // the room) stands at the size it was drawn with until that has faded, then closes: cut off by
+    // its edge, what goes would be seen cut before it had faded.
+    const bool waitsForPicture = follows && !still && std::any_of(cut.begin(), cut.end(), [](const auto& picture) {
+        return picture.toContainer && picture.held.isEmpty();
+    });
     animate(
-        this, moving, 0, 0, 1,
+        this, moving, waitsForPicture ? layoutMotionUntilFaded(moving) : 0, 0, 1,
         [this, from, size, holds, follows, sizes, cut](double progress) {
             // A frame on the way is drawn.
             if (progress > 0) endTurn();

@@ -3,7 +3,9 @@
 // A container that plays its layout changes. Every widget it holds glides from where it was drawn
 // to the place the change gives it, one that goes leaves its picture fading where it stood while
 // its room closes (cut at the edge of each card or clipping box around it that closes with it,
-// never drawn past a card's edge, and whole over a plain holder's room), one that comes fades in
+// never drawn past a card's edge, and whole over a plain holder's room; a container that draws
+// nothing keeps its room for it until what glides in comes, and a card closing over it waits at the
+// size it was drawn with until it is seen no more), one that comes fades in
 // at its place, and the container's own size follows the same curve, and so does every box inside
 // it that holds widgets of its own, with the parts that fill it (a field's chrome): what glides in
 // a box that shrinks is never cut off by it, and no edge inside it jumps. A
@@ -11,7 +13,8 @@
 // it, and so does its scroll area where the area's own bounds fit it to the body. Under Reduce
 // Motion nothing moves: what goes fades in its room, which closes once it has faded, and what
 // comes fades in, after what goes where both do (so that it never fades in over what waits or out
-// of the box's bounds), with what comes in it by an entrance of its own; a change on an animation
+// of the box's bounds), where it ends though a later change moves what waits, with what comes in
+// it by an entrance of its own; a change on an animation
 // that keeps its curve plays on it as it would without, what comes and goes only fading (no shift).
 // The layout is worked out once per change; the frames move
 // pictures, offsets and the container's size, never laying the container out again. Places are

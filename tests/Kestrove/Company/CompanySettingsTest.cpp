@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/ConfirmationSheetSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -72,6 +73,31 @@ protected:
                                        bodyOf("memberships", std::vector<CompanyMember>{
                                                                  companyFormMember(1, 9, maya, "Maya"),
                                                                  companyFormMember(2, 12, theo, "Theo")})));
+        run();
+    }
+
+    // The invitation Maya issues to ana@example.com, its code shown.
+    static Invitation invitation40()
+    {
+        Invitation issued;
+        issued.id = 40;
+        issued.emailAddress = "ana@example.com";
+        issued.invitedBy = Person{9, "Maya", "M", ActorKind::human};
+        issued.expiresAt = at("2026-03-12T10:00:00Z");
+        issued.code = "K7Q-2MX";
+        issued.emailSent = true;
+        return issued;
+    }
+
+    // Cancels invitation 40 from `form`, the server agreeing, and reloads the list without it.
+    void cancelInvitation40(app::CompanyForm& form)
+    {
+        form.cancelInvitation(40);
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "companies/3/invitations/40", 204));
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                       bodyOf("invitations", std::vector<Invitation>{})));
         run();
     }
 
@@ -312,13 +338,7 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     EXPECT_EQ(*transport->requests(HTTPMethod::post, "companies/3/invitations")[0].body,
               R"({"email_address":"ana@example.com"})");
 
-    Invitation issued;
-    issued.id = 40;
-    issued.emailAddress = "ana@example.com";
-    issued.invitedBy = Person{9, "Maya", "M", ActorKind::human};
-    issued.expiresAt = at("2026-03-12T10:00:00Z");
-    issued.code = "K7Q-2MX";
-    issued.emailSent = true;
+    const Invitation issued = invitation40();
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies/3/invitations", 201, bodyOf("invitation", issued)));
     run();
     ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
@@ -337,13 +357,7 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     EXPECT_TRUE(form->findChild<QWidget*>("plateSlot")->isVisibleTo(&host));
     EXPECT_EQ(form->findChildren<QWidget*>("pendingInvitation").size(), 1u);
 
-    form->cancelInvitation(40);
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "companies/3/invitations/40", 204));
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
-                                   bodyOf("invitations", std::vector<Invitation>{})));
-    run();
+    ASSERT_NO_FATAL_FAILURE(cancelInvitation40(*form));
     EXPECT_EQ(lastToast(), "The invitation for ana@example.com is cancelled. Its code no longer works.");
     EXPECT_FALSE(form->issued());
     // The plate of the cancelled invitation leaves its picture fading where it stood as its room
@@ -370,6 +384,58 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     EXPECT_FALSE(form->findChild<QWidget*>("plateSlot")->isVisibleTo(&host));
     // The cancelled invitation's row has faded out too.
     EXPECT_TRUE(form->findChildren<QWidget*>("pendingInvitation").empty());
+}
+
+// The cancelled invitation's plate fades whole where it stood, its caption with its code, inside
+// the card: the card closes over its room, the note below gliding up, once it is seen no more.
+TEST_F(CompanySettingsTest, TheCancelledInvitationsPlateFadesWholeInsideTheCardBeforeItCloses)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    const Invitation issued = invitation40();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{})));
+    run();
+    auto* form = page.form();
+    QApplication::sendPostedEvents();
+    QTest::keyClicks(form->emailField()->lineEdit(), QStringLiteral("ana@example.com"));
+    QTest::keyClick(form->emailField()->lineEdit(), Qt::Key_Return);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies/3/invitations", 201, bodyOf("invitation", issued)));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{issued})));
+    run();
+    stepMotions(host, 1);
+    QApplication::processEvents();
+    const QWidget* slot = form->findChild<QWidget*>("plateSlot");
+    ASSERT_TRUE(form->plate() && slot->isVisible());
+    const QRect stood = drawnPart(*slot).drawn;
+    const QWidget* card = slot->parentWidget();
+
+    AnimationClock animations{*executor};
+    ASSERT_NO_FATAL_FAILURE(cancelInvitation40(*form));
+    ASSERT_FALSE(form->issued());
+    int seen = 0;
+    std::vector<double> edges;
+    for (int frame = 1; frame <= 24; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        const QRect room = drawnPart(*card).drawn;
+        edges.push_back(room.bottom());
+        QWidget* picture = leavingPicture(*form);
+        if (!picture || !picture->isVisible() || drawnOpacity(*picture) <= 0.05) continue;
+        ++seen;
+        const QRect drawn = drawnRegion(*picture).boundingRect();
+        EXPECT_TRUE(drawnRegion(*picture) == QRegion(stood) && room.contains(stood))
+            << "drawn " << drawn.top() << ".." << drawn.bottom() << " where the plate stood at " << stood.top() << ".."
+            << stood.bottom() << ", the card's edge at " << room.bottom() << ", frame " << frame;
+    }
+    EXPECT_GT(seen, 2) << "the plate is seen fading";
+    EXPECT_TRUE(glidesAlong(edges)) << "the card closes on a curve";
+    EXPECT_LT(edges.back(), stood.bottom()) << "the card closes over the plate's room";
+    EXPECT_TRUE(goneAfterMotions(host, QPointer<QWidget>(leavingPicture(*form))));
 }
 
 TEST_F(CompanySettingsTest, TheBriefEmailSwitchSendsOnceAndFallsBackAfterAFailure)

@@ -1710,3 +1710,52 @@ TEST_F(DecisionsViewTest, TheEntriesOfASectionThatGoesAreSeenSlidingRight)
 
 } // namespace
 } // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// Where `widget` is drawn in `root` and what of it the widgets holding it leave in sight, each
+// where it is drawn, their looks' offsets included.
+QRect decisionsSeenIn(const QWidget& widget, const QWidget& root)
+{
+    QRect seen(decisionsDrawnAt(widget, root).toPoint(), widget.size());
+    for (const QWidget* at = widget.parentWidget(); at && at != &root; at = at->parentWidget())
+        seen &= QRect(decisionsDrawnAt(*at, root).toPoint(), at->size());
+    return seen;
+}
+
+// Under Reduce Motion a switch to Review brings the run's entry above the queue at once: the call
+// transcripts' section that goes fades where it stood, its heading whole, not cut away by the
+// rows' box, which takes its new place below the entry as the change is made.
+TEST_F(DecisionsViewTest, UnderReduceMotionTheTranscriptsHeadingFadesWholeWhereItStoodAsTheRunEntryComes)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    showSettledOn(viewInbox(), "decision-5");
+    AnimationClock animations{*executor};
+    playFrames(animations, 40);
+    run();
+    auto* section = view->findChild<QWidget*>(QStringLiteral("decisionsTranscripts"));
+    ASSERT_TRUE(section);
+    const QPointer<QWidget> heading = section->findChild<app::DayLabel*>();
+    ASSERT_TRUE(heading);
+    const QRect stood = decisionsSeenIn(*heading, *view);
+    ASSERT_FALSE(stood.isEmpty());
+
+    view->pickBucket(InboxBucket::review);
+    int fading = 0;
+    for (int frame = 1; frame <= 14 && heading; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        if (!heading || !heading->isVisible() || drawnOpacity(*heading) <= 0.02) continue;
+        ++fading;
+        const QRect seen = decisionsSeenIn(*heading, *view);
+        EXPECT_EQ(seen, stood) << "seen " << seen.top() << ".." << seen.bottom() << " where it stood at " << stood.top()
+                               << ".." << stood.bottom() << ", frame " << frame;
+    }
+    EXPECT_GT(fading, 2) << "the heading is seen fading";
+    ASSERT_NE(view->findChild<QWidget*>(QStringLiteral("decisionsReviewEntry")), nullptr);
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("decisionsReviewEntry"))->isVisible());
+}
+
+} // namespace
+} // namespace kestrove::test

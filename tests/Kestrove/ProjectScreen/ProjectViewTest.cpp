@@ -400,6 +400,40 @@ TEST_F(ProjectViewTest, WhatGoesWithTheModeFadesOnceWhereItStoodAndTheBannerWith
     });
 }
 
+// Leaving the list for the overview, the status chips fade where they stood as the header closes
+// their room: they are cut only where the rule and the content glide into it, not by the controls'
+// block, whose edge draws nothing and passes over them sooner; the watch sees them throughout.
+TEST_F(ProjectViewTest, TheStatusChipsFadeSeenUntilTheRuleGlidesOverTheirRoom)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    show(true, app::ProjectMode::list);
+    stepMotions(*screen, 1);
+    for (int pass = 0; pass < 10; ++pass) settle();
+    QWidget* chips = screen->statusFilter();
+    ASSERT_TRUE(chips && chips->isVisible());
+    const QRect stood(chips->mapTo(window.get(), QPoint()), chips->size());
+    const QWidget* rule = screen->headerRule();
+    int fading = 0;
+    bool closedOver = false;
+    const auto found = watchChange(*window, *executor, [&] { screen->modePicker()->segment(app::ProjectMode::overview)->click(); }, [&] {
+        for (auto* picture : window->findChildren<QWidget*>(QStringLiteral("leavingPicture"))) {
+            if (drawnPart(*picture).drawn != stood || drawnOpacity(*picture) <= 0.02) continue;
+            ++fading;
+            const int ruleTop = drawnPart(*rule).drawn.top();
+            closedOver = closedOver || ruleTop <= stood.bottom();
+            QRect seen = stood;
+            seen.setBottom(std::min(stood.bottom(), ruleTop - 1));
+            const QRect drawn = drawnRegion(*picture).boundingRect();
+            EXPECT_TRUE(picture->isVisible() && drawnRegion(*picture) == QRegion(seen))
+                << "drawn " << drawn.top() << ".." << drawn.bottom() << " of " << stood.top() << ".." << stood.bottom()
+                << ", the rule at " << ruleTop << ", frame " << fading;
+        }
+    });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_TRUE(closedOver) << "the rule glides up over where the chips stood";
+    EXPECT_GT(fading, 3) << "the chips are seen fading";
+}
+
 // A Task renamed changes nothing the header shows: neither the header nor its recording pill is
 // laid out or drawn again, while a renamed Project still shows in its sign.
 TEST_F(ProjectViewTest, AStoreChangeThatLeavesTheHeaderAsItShowsLeavesItAlone)

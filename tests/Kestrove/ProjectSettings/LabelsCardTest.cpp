@@ -459,13 +459,32 @@ TEST_P(LabelsCardMotionTest, TheBoxGivesBackARemovedRowsRoomWithTheMotion)
     const int full = box->height();
     EXPECT_EQ(full, 3 * 38);
     const auto labelled = three();
+    AnimationClock animations{*executor};
     relist({labelled[0], labelled[1]});
-    for (const double fraction : {0.0, 0.5, 1.0}) {
-        at(fraction);
-        // Under Reduce Motion the room stays until the row has faded.
-        const double room = reduced() ? (fraction < 1 ? 0 : 38) : 38 * eased(fraction);
-        EXPECT_NEAR(box->height(), full - room, 1) << fraction;
+    if (reduced()) {
+        for (const double fraction : {0.0, 0.5, 1.0}) {
+            at(fraction);
+            // Under Reduce Motion the room stays until the row has faded.
+            EXPECT_NEAR(box->height(), full - (fraction < 1 ? 0 : 38), 1) << fraction;
+        }
+        return;
     }
+    // The box's edge stays under the row while it is seen fading, so that the box never cuts it
+    // off, then closes on the curve.
+    std::vector<double> heights{double(box->height())};
+    int seen = 0;
+    for (int frame = 1; frame <= 30; ++frame) {
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        settleLayouts();
+        heights.push_back(box->height());
+        const QWidget* picture = leavingPicture(*card()->window());
+        if (!picture || !picture->isVisible() || app::motionLookOf(*picture).opacity <= 0.05) continue;
+        ++seen;
+        EXPECT_EQ(box->height(), full) << "frame " << frame;
+    }
+    EXPECT_GT(seen, 1) << "the row is seen fading";
+    EXPECT_TRUE(glidesAlong(heights));
+    EXPECT_EQ(heights.back(), full - 38);
 }
 
 TEST_P(LabelsCardMotionTest, TheNewLabelRowOpensAndClosesInHeightAndOpacity)
@@ -489,15 +508,27 @@ TEST_P(LabelsCardMotionTest, TheNewLabelRowOpensAndClosesInHeightAndOpacity)
     EXPECT_EQ(app::motionLookOf(*row), app::MotionLook{}) << "open and plain";
     EXPECT_TRUE(labels->newNameField()->hasFocus() || !QApplication::activeWindow()) << "the field takes the keyboard";
 
+    AnimationClock animations{*executor};
     labels->cancelAdding();
     EXPECT_FALSE(row->isVisibleTo(sheet)) << "it goes at once, its picture fading where it stood";
     QPointer<QWidget> going = leavingPicture(*box->window());
     ASSERT_TRUE(going);
     EXPECT_EQ(lookChangeDurations(*going), std::vector<int>{reduced() ? 120 : 180});
     at(0.5);
-    EXPECT_NEAR(box->height(), closed + (reduced() ? 40 : 40 * (1 - eased(0.5))), 1);
     EXPECT_NEAR(app::motionLookOf(*going).opacity, 1 - eased(0.5), 0.02);
     EXPECT_FALSE(labels->newNameField()->isEnabled()) << "a closing row takes no typing";
+    // The box keeps the row's room while the row is seen fading, then closes (under Reduce Motion
+    // at once once it has faded).
+    at(0);
+    std::vector<double> heights{double(box->height())};
+    for (int frame = 1; frame <= 30; ++frame) {
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        settleLayouts();
+        heights.push_back(box->height());
+        if (going && going->isVisible() && app::motionLookOf(*going).opacity > 0.05)
+            EXPECT_EQ(box->height(), closed + 40) << "frame " << frame;
+    }
+    if (!reduced()) EXPECT_TRUE(glidesAlong(heights));
     at(1);
     EXPECT_EQ(box->height(), closed);
 

@@ -153,6 +153,21 @@ protected:
         run();
         return stop;
     }
+    // Answers the held invitation whose body names an address (ana@example.com's, sent), or the
+    // other one (the shared code's).
+    void answerHeldInvitation(bool addressed)
+    {
+        const auto held = transport->held();
+        std::size_t at = 0;
+        while (at < held.size() && (held[at].body.value_or("").find("ana@example.com") != std::string::npos) != addressed)
+            ++at;
+        ASSERT_TRUE(transport->respondAt(at, HTTPResponse{201, invitationAnswer(
+                                                                   addressed ? sentInvitation(41, "ana@example.com", std::nullopt, true)
+                                                                             : sentInvitation(40, std::nullopt, "ABCD-EFGH", false))}));
+        run();
+        answerHeldReads();
+    }
+
     void type(InviteStop& stop, std::size_t row, const QString& text)
     {
         QTest::keyClicks(stop.emailField(row)->lineEdit(), text);
@@ -513,24 +528,12 @@ TEST_F(InviteStopTest, UnderReduceMotionTheCodeButtonFadesWholeAsTheSentListCome
         static_cast<app::StyledButton*>(button.data())->click();
         run();
         ASSERT_EQ(transport->heldCount(), 2u);
-        // Answers the held invitation whose body names an address, or the other one.
-        const auto answer = [this](bool addressed) {
-            const auto held = transport->held();
-            std::size_t at = 0;
-            while (at < held.size() && (held[at].body.value_or("").find("ana@example.com") != std::string::npos) != addressed)
-                ++at;
-            ASSERT_TRUE(transport->respondAt(at, HTTPResponse{201, invitationAnswer(
-                                                                       addressed ? sentInvitation(41, "ana@example.com", std::nullopt, true)
-                                                                                 : sentInvitation(40, std::nullopt, "ABCD-EFGH", false))}));
-            run();
-            answerHeldReads();
-        };
         QRect stood;
         double buttonFaded = 1;
         int frames = 0;
-        const auto found = watchChange(host, *executor, [&] { answer(!codeFirst); }, [&] {
+        const auto found = watchChange(host, *executor, [&] { answerHeldInvitation(!codeFirst); }, [&] {
             // The other answer comes while what the first changed still fades.
-            if (++frames == 3) answer(codeFirst);
+            if (++frames == 3) answerHeldInvitation(codeFirst);
             if (button && button->isVisible()) stood = drawnPart(*button).drawn;
             for (auto* picture : host.findChildren<QWidget*>(QStringLiteral("leavingPicture"))) {
                 const DrawnPart seen = drawnPart(*picture);
@@ -544,6 +547,41 @@ TEST_F(InviteStopTest, UnderReduceMotionTheCodeButtonFadesWholeAsTheSentListCome
         EXPECT_EQ(stop->sent().size(), 1u);
         EXPECT_NE(stop->codePlate(), nullptr);
         EXPECT_LT(buttonFaded, 0.5) << "the button fades out, not gone at once";
+    }
+}
+
+// Under Reduce Motion the plate whose code comes while the sent list takes the editor's place waits
+// unseen until the button has faded, then fades in whole where it ends, never cut to the room the
+// button left at a place the list's coming moves.
+TEST_F(InviteStopTest, UnderReduceMotionThePlateFadesInWholeWhereItEndsAsTheSentListComes)
+{
+    const app::ManualReduceMotion reduce(true, QApplication::instance());
+    auto* stop = showStop();
+    type(*stop, 0, QStringLiteral("ana@example.com"));
+    stop->send();
+    run();
+    static_cast<app::StyledButton*>(stop->codeButton())->click();
+    run();
+    ASSERT_EQ(transport->heldCount(), 2u);
+    int frames = 0;
+    // Where the plate is seen as it fades in, and what of it.
+    std::vector<std::pair<QRect, QRect>> seen;
+    const auto found = watchChange(host, *executor, [&] { answerHeldInvitation(false); }, [&] {
+        if (++frames == 3) answerHeldInvitation(true);
+        QWidget* plate = stop->codePlate();
+        if (!plate || !plate->isVisible() || drawnOpacity(*plate) <= 0.02) return;
+        seen.emplace_back(drawnPart(*plate).drawn, drawnPart(*plate).visible);
+    }, true);
+    EXPECT_EQ(found, std::vector<std::string>{});
+    ASSERT_EQ(stop->sent().size(), 1u);
+    ASSERT_NE(stop->codePlate(), nullptr);
+    const QRect ends = drawnPart(*stop->codePlate()).drawn;
+    ASSERT_GT(seen.size(), 2u) << "the plate is seen fading in";
+    for (std::size_t frame = 0; frame < seen.size(); ++frame) {
+        const auto& [drawn, visible] = seen[frame];
+        EXPECT_TRUE(drawn == ends && visible == ends)
+            << "seen " << visible.top() << ".." << visible.bottom() << " of " << drawn.top() << ".." << drawn.bottom()
+            << " where it ends at " << ends.top() << ".." << ends.bottom() << ", frame " << frame;
     }
 }
 

@@ -389,11 +389,18 @@ TEST_F(TaskDiscussionTest, TheAnswerFieldsRoomOpensAndClosesOnTheCurve)
         const double offset = app::motionLookOf(*box).offset.y();
         EXPECT_GT(offset, -4) << opening;
         EXPECT_LT(offset, 0) << opening;
-        stepMotions(host, 1);
-        QApplication::sendPostedEvents();
+        // The question below glides all the way; a room that closes waits while the field is seen
+        // fading in it, so that its edge never cuts it off.
+        std::vector<double> path;
+        for (int step = 0; step <= 20; ++step) {
+            stepMotions(host, step / 20.0);
+            QApplication::sendPostedEvents();
+            path.push_back(topOf());
+        }
         const int to = topOf();
-        EXPECT_TRUE(opening ? from < midway && midway < to : to < midway && midway < from)
-            << opening << " " << from << " " << midway << " " << to;
+        EXPECT_TRUE(glidesAlong(path)) << opening;
+        EXPECT_TRUE(opening ? from < to : to < from) << opening << " " << from << " " << midway << " " << to;
+        if (opening) EXPECT_TRUE(from < midway && midway < to) << from << " " << midway << " " << to;
     }
     EXPECT_EQ(topOf(), closed);
 }
