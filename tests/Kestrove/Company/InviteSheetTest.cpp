@@ -75,6 +75,18 @@ protected:
         QTest::keyClicks(sheet.emailField()->lineEdit(), text);
     }
 
+    // The sheet over one open Project, inviting lin@example.com: the answer is held.
+    InviteSheet& invitingLin()
+    {
+        enterWorkspace(9, 3, CompanyRole::admin);
+        model->store()->setProjects({invitableProject(12, "Comet")});
+        auto& sheet = openSheet();
+        type(sheet, QStringLiteral("lin@example.com"));
+        sheet.invite();
+        run();
+        return sheet;
+    }
+
     int settingsOpened = 0;
 };
 
@@ -167,12 +179,7 @@ TEST_F(InviteSheetTest, AnInvitationGoesToTheTickedOpenProjectsAndItsCodeShowsFo
 // The first plate makes its room as it fades in: the buttons below glide down instead of jumping.
 TEST_F(InviteSheetTest, TheCodePlateMakesItsRoomAsItFadesInAndTheButtonsGlide)
 {
-    enterWorkspace(9, 3, CompanyRole::admin);
-    model->store()->setProjects({invitableProject(12, "Comet")});
-    auto& sheet = openSheet();
-    type(sheet, QStringLiteral("lin@example.com"));
-    sheet.invite();
-    run();
+    auto& sheet = invitingLin();
     QWidget& dismiss = *sheet.dismissButton();
     const auto drawnTop = [&dismiss] { return dismiss.y() + app::motionLookOf(dismiss).offset.y(); };
     const double from = drawnTop();
@@ -209,12 +216,7 @@ TEST_F(InviteSheetTest, TheButtonsTakeTheirNewTitlesOnThePlatesCurve)
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
         app::ManualReduceMotion reduce(reduced, QApplication::instance());
-        enterWorkspace(9, 3, CompanyRole::admin);
-        model->store()->setProjects({invitableProject(12, "Comet")});
-        auto& sheet = openSheet();
-        type(sheet, QStringLiteral("lin@example.com"));
-        sheet.invite();
-        run();
+        auto& sheet = invitingLin();
         const app::StyledButton& invite = *sheet.inviteButton();
         const app::StyledButton& dismiss = *sheet.dismissButton();
         ASSERT_EQ(invite.text(), QStringLiteral("Inviting"));
