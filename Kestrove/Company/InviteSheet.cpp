@@ -6,6 +6,7 @@
 #include "Kestrove/Company/InviteRequests.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -13,6 +14,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/SettingsOpener.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -159,6 +161,9 @@ InviteSheet::InviteSheet(AppModel& model, QWidget* parent) : QDialog(parent), mo
     connect(invite_, &QPushButton::clicked, this, &InviteSheet::invite);
     buttons->addWidget(invite_);
     column_->addLayout(buttons);
+    // A title that changes with the plate takes its width on the plate's curve, from the right edge.
+    LayoutMotion::setSizeFollows(*dismiss_);
+    LayoutMotion::setSizeFollows(*invite_);
 
     auto* watch = new StoreWatch(model, this);
     connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
@@ -208,7 +213,7 @@ void InviteSheet::issue(Invitation invitation)
                                   [this](bool) {
                                       // The buttons take their new titles, and the sheet its size, in the change.
                                       emailText_.clear();
-                                      refresh();
+                                      refresh(&motion(Animation::standard(), reducesMotion()));
                                       height_->fit();
                                   });
     emailText_.clear();
@@ -247,13 +252,20 @@ void InviteSheet::placeProjects()
     }
 }
 
-void InviteSheet::refresh()
+void InviteSheet::refresh(const Animation* fade)
 {
     if (model_) title_->setText(qt(InviteSheetCopy::sheetTitle(inviteSheetCompanyName(*model_))));
-    invite_->setText(qt(inviteSheetButtonTitle(inviting_, issued_.has_value())));
+    const auto retitle = [fade](StyledButton& button, const std::string& title) {
+        if (button.text() == qt(title)) return;
+        if (fade)
+            crossFadeLabel(button, qt(title), *fade);
+        else
+            button.setText(qt(title));
+    };
+    retitle(*invite_, inviteSheetButtonTitle(inviting_, issued_.has_value()));
     // The button pressed keeps the keyboard while the invitation is made.
     setBusy(*invite_, inviting_, inviteSheetCanInvite(emailText_, false));
-    dismiss_->setText(qt(inviteSheetDismissTitle(issued_.has_value())));
+    retitle(*dismiss_, inviteSheetDismissTitle(issued_.has_value()));
 }
 
 void InviteSheet::paintEvent(QPaintEvent*)

@@ -19,6 +19,7 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+struct Animation;
 class AppModel;
 class InvitationCodePlate;
 class LayoutMotion;
@@ -73,7 +74,8 @@ private:
 
     void issue(Invitation invitation);
     void placeProjects();
-    void refresh();
+    // `fade`: the buttons cross-fade to new titles on it, instead of taking them at once.
+    void refresh(const Animation* fade = nullptr);
 
     QPointer<AppModel> model_;
     std::function<void()> openSettings_;

@@ -283,11 +283,17 @@ void FieldsCard::rebuild()
         box_->deleteLater();
     }
     rows_ = nullptr;
+    boxMotion_ = nullptr;
     if (fields_.empty()) {
         box_ = settingsEmptyRow(std::string(Copy::ProjectSettings::noFields), holder_);
     } else {
         auto* box = settingsBox(holder_);
         box->setSeparators(0, true);
+        // The box plays its rows' changes itself, so that a row that goes fades inside it, cut at its
+        // edge as its room closes.
+        boxMotion_ = new LayoutMotion(*box, {1, [](const QWidget&) -> std::optional<ShiftFade> {
+            return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
+        }});
         rows_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()));
         box_ = box;
     }
@@ -297,6 +303,11 @@ void FieldsCard::rebuild()
 void FieldsCard::placeRows()
 {
     if (!rows_) return;
+    boxMotion_->play(Animation::gentle(), [this] { listRows(); });
+}
+
+void FieldsCard::listRows()
+{
     std::vector<std::int64_t> ids;
     for (const auto& field : fields_) ids.push_back(field.id);
     const auto fieldAt = [this](std::size_t index) -> const TaskField& { return fields_[index]; };
@@ -310,7 +321,8 @@ void FieldsCard::placeRows()
         [this, fieldAt](const RowKey&, QWidget& row, std::size_t index) {
             static_cast<FieldRow&>(row).setField(fieldAt(index), index, fields_.size(), countOf(fieldAt(index).id));
             return true;
-        });
+        },
+        false);
 }
 
 void FieldsCard::edit(std::optional<TaskField> field)

@@ -83,6 +83,7 @@ public:
 private:
     void rebuild();
     void placeRows();
+    void listRows();
     std::optional<std::int64_t> countOf(std::int64_t fieldId) const;
 
     ProjectSettingsSheet& sheet_;
@@ -94,6 +95,7 @@ private:
     QWidget* holder_ = nullptr;
     QWidget* box_ = nullptr;
     KeyedRows* rows_ = nullptr;
+    LayoutMotion* boxMotion_ = nullptr;
     // Plays the swap between the empty row and the box of rows.
     LayoutMotion* holderMotion_ = nullptr;
     QPointer<QWidget> confirmation_;

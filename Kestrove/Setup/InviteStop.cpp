@@ -39,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -719,6 +720,30 @@ void InviteStop::placeButtons()
     }
 }
 
+// The remove button fades in or out in the room it keeps, on the rows' curve; it is reachable only
+// while it shows, and hidden once faded out.
+void InviteStop::showRemove(RowView& view, bool shows)
+{
+    IconButton& button = *view.remove;
+    if (button.isEnabled() == shows && button.isVisibleTo(view.line) == shows) return;
+    button.setEnabled(shows);
+    if (!view.line->isVisible()) {
+        settleLook(button);
+        button.setVisible(shows);
+        return;
+    }
+    const Animation& curve = motion(Animation::brisk(), reducesMotion());
+    const MotionLook from = button.isVisibleTo(view.line) ? motionLookOf(button) : MotionLook{0, {}, 1};
+    button.show();
+    QPointer<IconButton> guarded(&button);
+    changeLook(button, from, MotionLook{shows ? 1.0 : 0.0, {}, 1}, curve, [guarded] {
+        if (guarded && !guarded->isEnabled()) {
+            guarded->hide();
+            settleLook(*guarded);
+        }
+    });
+}
+
 void InviteStop::refresh()
 {
     const bool may = mayInvite();
@@ -727,9 +752,7 @@ void InviteStop::refresh()
     sentList_->setVisible(!sent_.empty());
     for (const auto& view : rowViews_) {
         const auto row = std::find_if(rows_.begin(), rows_.end(), [&view](const InviteRow& r) { return r.id == view->id; });
-        const bool alone = rows_.size() == 1;
-        view->remove->setVisible(!alone);
-        view->remove->setEnabled(!alone);
+        showRemove(*view, rows_.size() > 1);
         if (row != rows_.end())
             view->remove->setAccessibleName(qt(InviteStopWords::removeRow(inviteStopTrimmed(row->email))));
     }

@@ -107,6 +107,7 @@ private:
     void placeCode();
     void placeButtons();
     void refresh();
+    void showRemove(RowView& view, bool shows);
     void finishSending(const std::vector<InviteRow>& filled, const std::vector<std::optional<Invitation>>& results);
 
     AppModel& model_;

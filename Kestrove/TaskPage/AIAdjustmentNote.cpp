@@ -1,9 +1,11 @@
 #include "Kestrove/TaskPage/AIAdjustmentNote.h"
 
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -167,6 +169,8 @@ void AIAdjustmentNote::toggleTyped()
     showsTyped_ = !showsTyped_;
     motion_->play(Animation::standard(), [this] {
         typed_->setVisible(showsTyped_);
+        // The toggle's title cross-fades as the wording opens or closes.
+        crossFadeLabel(*toggle_, qt(face().toggle), motion(Animation::standard(), reducesMotion()));
         refresh();
     });
 }
@@ -194,7 +198,7 @@ void AIAdjustmentNote::refresh()
     typedDescription_->setText(shown.typedDescription ? qt(*shown.typedDescription)
                                                       : qt(Copy::Clarify::noDescriptionTyped));
     typedDescription_->setColour(shown.typedDescription ? Tokens::Palette::text1 : Tokens::Palette::text3);
-    toggle_->setText(qt(shown.toggle));
+    if (toggle_->text() != qt(shown.toggle)) toggle_->setText(qt(shown.toggle));
     putBack_->setVisible(shown.showsPutBack);
     // Pressed from the keyboard, it keeps the keyboard while the wording is put back.
     setBusy(*putBack_, shown.putBackBusy);

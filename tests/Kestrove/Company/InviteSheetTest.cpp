@@ -2,8 +2,10 @@
 
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
@@ -17,6 +19,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
+
+#include <set>
 
 namespace kestrove::test {
 namespace {
@@ -69,6 +73,18 @@ protected:
     {
         sheet.emailField()->lineEdit()->clear();
         QTest::keyClicks(sheet.emailField()->lineEdit(), text);
+    }
+
+    // The sheet over one open Project, inviting lin@example.com: the answer is held.
+    InviteSheet& invitingLin()
+    {
+        enterWorkspace(9, 3, CompanyRole::admin);
+        model->store()->setProjects({invitableProject(12, "Comet")});
+        auto& sheet = openSheet();
+        type(sheet, QStringLiteral("lin@example.com"));
+        sheet.invite();
+        run();
+        return sheet;
     }
 
     int settingsOpened = 0;
@@ -163,12 +179,7 @@ TEST_F(InviteSheetTest, AnInvitationGoesToTheTickedOpenProjectsAndItsCodeShowsFo
 // The first plate makes its room as it fades in: the buttons below glide down instead of jumping.
 TEST_F(InviteSheetTest, TheCodePlateMakesItsRoomAsItFadesInAndTheButtonsGlide)
 {
-    enterWorkspace(9, 3, CompanyRole::admin);
-    model->store()->setProjects({invitableProject(12, "Comet")});
-    auto& sheet = openSheet();
-    type(sheet, QStringLiteral("lin@example.com"));
-    sheet.invite();
-    run();
+    auto& sheet = invitingLin();
     QWidget& dismiss = *sheet.dismissButton();
     const auto drawnTop = [&dismiss] { return dismiss.y() + app::motionLookOf(dismiss).offset.y(); };
     const double from = drawnTop();
@@ -196,6 +207,48 @@ TEST_F(InviteSheetTest, TheCodePlateMakesItsRoomAsItFadesInAndTheButtonsGlide)
                               answerReloads();
                           }),
               std::vector<std::string>{});
+}
+
+// As the first plate comes, the buttons take their new titles on its curve: each cross-fades, and
+// the wider one grows from its right edge, never drawn past the sheet's.
+TEST_F(InviteSheetTest, TheButtonsTakeTheirNewTitlesOnThePlatesCurve)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto& sheet = invitingLin();
+        const app::StyledButton& invite = *sheet.inviteButton();
+        const app::StyledButton& dismiss = *sheet.dismissButton();
+        ASSERT_EQ(invite.text(), QStringLiteral("Inviting"));
+        int frames = 0;
+        int pastEdge = 0;
+        std::set<std::string> fadedFrom;
+        const auto seen = [&] {
+            ++frames;
+            if (drawnPart(invite).drawn.right() >= sheet.width() - 20) ++pastEdge;
+            for (const app::StyledButton* button : {&invite, &dismiss})
+                if (const auto fade = app::labelFadeOf(*button); fade && fade->progress > 0 && fade->progress < 1)
+                    fadedFrom.insert(fade->from.toStdString());
+        };
+        EXPECT_EQ(watchChange(sheet, *executor,
+                              [&] {
+                                  ASSERT_TRUE(transport->respond(
+                                      HTTPMethod::post, inviteSheetPath, 201,
+                                      invitationAnswer(sentInvitation(31, "lin@example.com", "ABCD-EFGH", true))));
+                                  run();
+                                  answerReloads();
+                              },
+                              seen, reduced),
+                  std::vector<std::string>{});
+        EXPECT_GT(frames, 3);
+        EXPECT_EQ(pastEdge, 0);
+        EXPECT_EQ(fadedFrom, (std::set<std::string>{"Inviting", "Cancel"}));
+        EXPECT_EQ(invite.text(), QStringLiteral("Invite another"));
+        EXPECT_EQ(dismiss.text(), QStringLiteral("Done"));
+        sheet.close();
+        delete shown.data();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(InviteSheetTest, ClosedWhileInvitingTheInvitationIsStillMadeAndTheAnswerIsDropped)

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kestrove::test {
 namespace {
 
@@ -574,6 +576,46 @@ TEST_F(FieldsCardTest, TheFirstFieldAndTheLastOneSwapTheEmptyRowOnTheCurve)
         EXPECT_EQ(findings, std::vector<std::string>{}) << what;
         EXPECT_TRUE(glidesAlong(heights)) << what << ::testing::PrintToString(heights);
         EXPECT_EQ(fields->rows().size(), list.size()) << what;
+    }
+}
+
+// A field that goes fades inside its well, cut at the well's edge as it closes, never over what
+// glides up below the card.
+TEST_F(FieldsCardTest, AFieldThatGoesFadesInsideItsWell)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        openBoard(ProjectRole::lead, {boardCardsLabel(1, "Bug", RouteColour::red)},
+                  {boardCardsField(1, "Size", TaskFieldKind::select, {"S", "M", "L"}),
+                   boardCardsField(2, "Estimate", TaskFieldKind::number), boardCardsField(3, "Due", TaskFieldKind::date)});
+        auto* fields = card();
+        ASSERT_TRUE(fields);
+        app::setMotionExecutor(*sheet, executor);
+        QWidget* well = fields->rows().front()->parentWidget();
+        const auto size = boardCardsField(1, "Size", TaskFieldKind::select, {"S", "M", "L"});
+        const auto estimate = boardCardsField(2, "Estimate", TaskFieldKind::number);
+        int pictured = 0;
+        int outside = 0;
+        const auto seen = [&] {
+            const QRect inWell(well->mapTo(well->window(), QPoint(0, 0)), well->size());
+            // What goes: the row itself, fading, or its picture.
+            QList<QWidget*> going = sheet->findChildren<QWidget*>(QStringLiteral("leavingPicture"));
+            for (QWidget* row : sheet->findChildren<QWidget*>(QStringLiteral("fieldRow")))
+                if (!std::ranges::count(fields->rows(), row)) going.push_back(row);
+            for (QWidget* picture : going) {
+                if (!picture->isVisible() || app::motionLookOf(*picture).opacity <= 0) continue;
+                ++pictured;
+                if (!drawnRegion(*picture).subtracted(QRegion(inWell)).isEmpty()) ++outside;
+            }
+        };
+        EXPECT_EQ(watchChange(*sheet, *executor, [&] { fields->setFields({size, estimate}, {}, true); }, seen, reduced),
+                  std::vector<std::string>{});
+        EXPECT_GT(pictured, 0);
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(fields->rows().size(), 2u);
+        sheet->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

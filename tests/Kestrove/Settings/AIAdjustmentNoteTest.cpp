@@ -1,5 +1,7 @@
 #include "Kestrove/TaskPage/AIAdjustmentNote.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Platform/Calendar.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "Kestrove/Platform/BusyHold.h"
@@ -8,7 +10,11 @@
 #include "tests/Kestrove/Shell/WatchChange.h"
 
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace kestrove::test {
 namespace {
@@ -137,21 +143,36 @@ TEST_F(AIAdjustmentNoteTest, ANoteGivenAnotherTaskPutsBackThatTasksWording)
 }
 
 // The typed wording opens and closes its room as it fades: the buttons below it and what follows
-// the note glide, and the block is seen all through its fade.
+// the note glide, the block is seen all through its fade, and the toggle's title cross-fades on the
+// same curve.
 TEST_F(AIAdjustmentNoteTest, TheTypedWordingTakesAndGivesBackItsRoomOnItsCurve)
 {
     enterWorkspace();
-    QWidget window;
-    window.resize(420, 500);
-    auto* note = new app::AIAdjustmentNote(*model, 5, true, aiNoteTestAdjustment(false), &window);
-    QWidget* below = withNeighbourBelow(window, *note, 24);
-    window.show();
-    for (const bool showing : {true, false}) {
-        const int from = below->geometry().top();
-        EXPECT_EQ(watchChange(window, *executor, [note] { note->toggleTyped(); }), std::vector<std::string>{})
-            << showing;
-        EXPECT_EQ(note->typedBlock()->isHidden(), !showing);
-        EXPECT_TRUE(showing ? below->geometry().top() > from : below->geometry().top() < from) << showing;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        QWidget window;
+        window.resize(420, 500);
+        auto* note = new app::AIAdjustmentNote(*model, 5, true, aiNoteTestAdjustment(false), &window);
+        QWidget* below = withNeighbourBelow(window, *note, 24);
+        window.show();
+        for (const bool showing : {true, false}) {
+            const int from = below->geometry().top();
+            const QString was = note->toggleButton()->text();
+            std::set<std::string> fadedFrom;
+            const auto seen = [&] {
+                if (const auto fade = app::labelFadeOf(*note->toggleButton());
+                    fade && fade->progress > 0 && fade->progress < 1)
+                    fadedFrom.insert(fade->from.toStdString());
+            };
+            EXPECT_EQ(watchChange(window, *executor, [note] { note->toggleTyped(); }, seen, reduced),
+                      std::vector<std::string>{})
+                << showing;
+            EXPECT_EQ(note->typedBlock()->isHidden(), !showing);
+            EXPECT_TRUE(showing ? below->geometry().top() > from : below->geometry().top() < from) << showing;
+            EXPECT_EQ(fadedFrom, std::set<std::string>{was.toStdString()}) << showing;
+            EXPECT_NE(note->toggleButton()->text(), was);
+        }
     }
 }
 

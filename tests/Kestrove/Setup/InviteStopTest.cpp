@@ -213,6 +213,7 @@ TEST_F(InviteStopTest, RowsAreAddedAndRemovedAndOnlyFilledOnesCount)
     static_cast<QAbstractButton*>(stop->removeButton(0))->click();
     ASSERT_EQ(stop->rows().size(), 1u);
     EXPECT_EQ(stop->rows().front().email, "");
+    stepMotions(host, 1);
     EXPECT_FALSE(stop->removeButton(0)->isVisible());
     EXPECT_FALSE(stop->sendButton()->isEnabled());
 }
@@ -267,6 +268,49 @@ TEST_F(InviteStopTest, ARowThatComesOrGoesMovesWhatFollowsOnTheCurve)
                           [&] { static_cast<QAbstractButton*>(stop->removeButton(1))->click(); }),
               std::vector<std::string>{});
     EXPECT_EQ(stop->rows().size(), 2u);
+}
+
+// The remove buttons fade in and out on the rows' curve in the room they keep; one faded out is
+// out of the keyboard's way and unheard.
+TEST_F(InviteStopTest, TheRemoveButtonsFadeOnTheRowsCurve)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto* stop = showStop();
+        stop->show();
+        run();
+        QApplication::sendPostedEvents();
+        type(*stop, 0, QStringLiteral("ana@example.com"));
+        QWidget* first = stop->removeButton(0);
+        const QRect room = first->geometry();
+        std::vector<double> seen;
+        bool reachableWhileFadingOut = false;
+        const auto record = [&] { seen.push_back(first->isVisible() ? 100 * drawnOpacity(*first) : 0); };
+        EXPECT_EQ(watchChange(host, *executor, [&] { stop->addRow(); }, record, reduced), std::vector<std::string>{});
+        EXPECT_TRUE(glidesAlong(seen)) << ::testing::PrintToString(seen);
+        EXPECT_EQ(seen.back(), 100);
+        EXPECT_TRUE(first->isEnabled());
+        EXPECT_EQ(first->geometry(), room);
+
+        type(*stop, 1, QStringLiteral("ben@example.com"));
+        seen.clear();
+        EXPECT_EQ(watchChange(host, *executor,
+                              [&] { static_cast<QAbstractButton*>(stop->removeButton(1))->click(); },
+                              [&] {
+                                  record();
+                                  if (seen.size() > 1 && seen.back() > 0 && first->isEnabled())
+                                      reachableWhileFadingOut = true;
+                              },
+                              reduced),
+                  std::vector<std::string>{});
+        EXPECT_TRUE(glidesAlong(seen)) << ::testing::PrintToString(seen);
+        EXPECT_FALSE(reachableWhileFadingOut);
+        EXPECT_FALSE(first->isVisible()) << "hidden from the screen reader once faded";
+        EXPECT_FALSE(first->isEnabled());
+        EXPECT_EQ(first->geometry(), room);
+        delete stop;
+    }
 }
 
 // The role picker says its name and the role it shows, its value; the e-mail field is named by
