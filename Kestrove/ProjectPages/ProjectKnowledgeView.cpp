@@ -1036,6 +1036,8 @@ void ProjectKnowledgeView::renderAgreed(const KnowledgeRecordLists& lists, bool 
         [&](const RowKey&, std::size_t index) -> QWidget* {
             auto* row = entryRow(lists.agreed[index], agreedSection_);
             StaggeredAppear::apply(*row, static_cast<int>(index));
+            // The column's change pictures a row that goes: it slides off as it fades, as the list's own would.
+            LayoutMotion::setTransition(*row, entryMotion);
             return row;
         },
         [&](const RowKey&, QWidget& row, std::size_t index) {
@@ -1064,8 +1066,10 @@ void ProjectKnowledgeView::renderOpen(const KnowledgeRecordLists& lists)
         knowledgeRowKeys(lists.open),
         [&](const RowKey&, std::size_t index) -> QWidget* {
             const auto& item = lists.open[index];
-            return new OpenQuestionRow(item, answerable[index], recordKnowledgeAnswer(model_, item), model_.executor(),
-                                       openSection_);
+            auto* row = new OpenQuestionRow(item, answerable[index], recordKnowledgeAnswer(model_, item),
+                                            model_.executor(), openSection_);
+            LayoutMotion::setTransition(*row, entryMotion);
+            return row;
         },
         [&](const RowKey&, QWidget& widget, std::size_t index) {
             const auto& row = static_cast<OpenQuestionRow&>(widget);

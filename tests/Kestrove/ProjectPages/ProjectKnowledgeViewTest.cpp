@@ -187,6 +187,14 @@ struct GoingView {
         stood = QRect(going->mapTo(&window, QPoint()), going->size());
     }
     double seen(QWidget& window) const { return opacitySeenGoing(window, view, was, stood); }
+    // How opaque it is seen, and how far from where it stood: itself while it is drawn, else a
+    // leaving picture of it.
+    GoingPicture seenAnywhere(QWidget& window) const
+    {
+        if (view && view->isVisible())
+            return {drawnOpacity(*view), QPointF(drawnPart(*view).drawn.topLeft() - stood.topLeft())};
+        return goingPicture(window, was, stood);
+    }
 };
 
 TEST_F(ProjectKnowledgeViewTest, ASourceReadingInJoinsAsACardAndTheListedRowsStay)
@@ -634,6 +642,57 @@ TEST_F(ProjectKnowledgeViewTest, ASectionThatGoesFadesWhileTheOneAfterItGlidesIn
         stepMotions(*window, 1);
         EXPECT_EQ(app::motionLookOf(*note), app::MotionLook{});
     }
+}
+
+// An agreed row or an open question that goes slides to the right as it fades from where it stood,
+// as the rows of its list come and go; under Reduce Motion it only fades there.
+TEST_F(ProjectKnowledgeViewTest, ARecordRowThatGoesSlidesOffAsItFades)
+{
+    const auto agreed = [](std::int64_t id) {
+        auto item = knowledgeTestItem(id, "D-" + std::to_string(id), KnowledgeItemStatus::accepted);
+        item.projectId = 7;
+        return item;
+    };
+    const auto question = [](std::int64_t id) {
+        auto item = knowledgeTestItem(id, "Q-" + std::to_string(id), KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
+        item.projectId = 7;
+        return item;
+    };
+    const std::vector<KnowledgeItem> listed{agreed(1), agreed(2), question(3), question(4)};
+    struct Going {
+        const char* what;
+        std::int64_t id;
+    };
+    for (const bool reduced : {false, true})
+        for (const Going& gone : {Going{"an agreed row", 1}, Going{"an open question", 3}}) {
+            SCOPED_TRACE(std::string(gone.what) + (reduced ? ", Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            hold({readSource(6, "Board review notes")}, listed);
+            show();
+            endLoad();
+            QApplication::processEvents();
+            stepMotions(*window, 1);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QWidget* row = gone.id == 1 ? static_cast<QWidget*>(page->agreedRows().front()) : page->openRows().front();
+            const GoingView going(row, *window);
+            auto left = listed;
+            std::erase_if(left, [&](const KnowledgeItem& item) { return item.id == gone.id; });
+            std::vector<GoingPicture> seen;
+            const auto found = watchChange(
+                *window, *executor, [&] { hold({readSource(6, "Board review notes")}, left); },
+                [&] { seen.push_back(going.seenAnywhere(*window)); }, reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            const auto fading = [](const GoingPicture& frame) { return frame.opacity > 0.2 && frame.opacity < 0.8; };
+            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), fading)) << ::testing::PrintToString(seen);
+            const double furthest = std::max_element(seen.begin(), seen.end(), [](const auto& one, const auto& other) {
+                                        return one.shift.x() < other.shift.x();
+                                    })->shift.x();
+            for (const GoingPicture& frame : seen) EXPECT_EQ(frame.shift.y(), 0);
+            if (reduced) EXPECT_EQ(furthest, 0) << ::testing::PrintToString(seen);
+            else EXPECT_GT(furthest, 8) << ::testing::PrintToString(seen);
+            window.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 // Clicked again while it turns, the history's chevron turns back from where it stands.
