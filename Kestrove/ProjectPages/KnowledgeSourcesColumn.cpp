@@ -204,6 +204,12 @@ void KnowledgeSourcesColumn::setSources(const std::vector<KnowledgeSource>& sour
         return;
     }
     if (!shown_->cards) list_->setVisible(!sources.empty());
+    // The first card's part opens above the rows in the change that grows the list, so that the
+    // rows glide down whole instead of being laid out in the room the list had.
+    if (shown_->cards && !split.inFlight.empty() && cardList_->isHidden() && list_->isVisible()) {
+        parts_->play(Animation::standard().keepingCurve(), [&] { rebuildList(split, items); });
+        return;
+    }
     rebuildList(split, items);
 }
 

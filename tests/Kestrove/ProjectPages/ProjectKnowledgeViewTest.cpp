@@ -394,6 +394,49 @@ TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlides)
     }
 }
 
+// The first card that comes over the page's settled rows opens its room on the curve: each row
+// keeps its height in every frame, gliding down, and nothing on the page jumps.
+TEST_F(ProjectKnowledgeViewTest, TheFirstCardOpensItsRoomOverRowsThatKeepTheirHeight)
+{
+    const std::vector<KnowledgeSource> settled{readSource(61, "Lobby workshop notes"), readSource(62, "Site survey"),
+                                               readSource(63, "Budget")};
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        hold(settled, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+        show();
+        endLoad();
+        QApplication::processEvents();
+        stepMotions(*window, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* column = page->sourcesColumn();
+        ASSERT_EQ(column->rows().size(), settled.size());
+        const std::vector<app::SourceRow*> rows = column->rows();
+        std::vector<int> heights;
+        std::vector<double> tops;
+        auto reading = readSource(64, "Kick-off call");
+        reading.reading = SourceReading::reading;
+        const auto found = watchChange(
+            *window, *executor,
+            [&] {
+                model->store()->editKnowledgeSources(
+                    [&](auto& table) { table[7] = {reading, settled[0], settled[1], settled[2]}; });
+            },
+            [&] {
+                for (const auto* row : rows) heights.push_back(row->height());
+                tops.push_back(drawnTopIn(*rows.back(), *window));
+            },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        ASSERT_EQ(column->cards().size(), 1u);
+        EXPECT_EQ(std::count(heights.begin(), heights.end(), heights.front()), static_cast<long>(heights.size()))
+            << ::testing::PrintToString(heights);
+        EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The first and the last source come and go with their motion. The last row is seen fading where
 // it stood and the first fades in; what follows the list glides with its room, and on a page with
 // nothing else the empty state and the columns fade into each other's place.
