@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
@@ -50,18 +51,21 @@ inline void PrintTo(const GoingPicture& seen, std::ostream* out)
 }
 
 // The leaving picture under `window` that holds `part` (a view's picture as it stood before it
-// went) where that view stood (`stood`, in the window), its look's shift aside; `moved` false asks
-// for one drawn there with its look too. None found is seen nowhere.
+// went) where that view stood (`stood`, in the window), its look's shift aside, and cut by nothing
+// there; `moved` false asks for one drawn there with its look too, and cut nowhere. None found is
+// seen nowhere.
 inline GoingPicture goingPicture(QWidget& window, const QImage& part, const QRect& stood, bool moved = true)
 {
     const QImage was = part.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     GoingPicture seen;
     for (auto* picture : window.findChildren<QLabel*>(QStringLiteral("leavingPicture"))) {
-        if (!picture->isVisible() || !picture->mask().isEmpty()) continue;
+        if (!picture->isVisible()) continue;
         const QPointF shift = app::motionLookOf(*picture).offset;
         const QPoint at = picture->mapTo(&window, moved ? QPoint() : shift.toPoint());
+        const QRect area = stood.translated(-at);
+        if (!picture->mask().isEmpty() && (!moved || !(QRegion(area) - picture->mask()).isEmpty())) continue;
         const QImage drawn = picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (picturesPart(drawn, stood.translated(-at), was) && drawnOpacity(*picture) > seen.opacity)
+        if (picturesPart(drawn, area, was) && drawnOpacity(*picture) > seen.opacity)
             seen = {drawnOpacity(*picture), shift};
     }
     return seen;

@@ -1256,10 +1256,72 @@ TEST_F(ProjectKnowledgeViewTest, AFinishedSearchsNoteAndResultsFadeIntoEachOther
                 EXPECT_TRUE(std::any_of(goingSeen.begin(), goingSeen.end(), [](double seen) { return seen > 0.2 && seen < 0.8; }))
                     << "seen fading where it stood: " << ::testing::PrintToString(goingSeen);
             EXPECT_TRUE(glidesAlong(comingSeen)) << ::testing::PrintToString(comingSeen);
-            if (!reduced) EXPECT_TRUE(glidesAlong(below)) << ::testing::PrintToString(below);
+            // Results that give way to the note close their room before the note opens its own:
+            // what stands below glides up, then down.
+            const auto turn = change.before.empty() || !change.after.empty()
+                                  ? below.end()
+                                  : std::min_element(below.begin(), below.end()) + 1;
+            if (!reduced) {
+                EXPECT_TRUE(glidesAlong({below.begin(), turn})) << ::testing::PrintToString(below);
+                if (turn != below.end()) EXPECT_TRUE(glidesAlong({turn - 1, below.end()})) << ::testing::PrintToString(below);
+            }
             window.reset();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+}
+
+// A search that finds nothing after one that found passages: every result fades where it stood,
+// and the note comes only once they have gone, never over them.
+TEST_F(ProjectKnowledgeViewTest, EveryResultFadesWhereItStoodBeforeTheNoteComes)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        hold({readSource(61, "Lobby workshop notes")}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+        show();
+        endLoad();
+        page->toggleSearch();
+        run();
+        typeAndAnswer("bo", {passageFound(1, "First"), passageFound(2, "Second")});
+        stepMotions(*window, 1);
+        auto* column = page->sourcesColumn();
+        ASSERT_EQ(column->results().size(), 2u);
+        const GoingView first(column->results()[0], *window);
+        const GoingView second(column->results()[1], *window);
+        type("zz");
+        advance(260ms);
+        std::vector<GoingPicture> firstSeen;
+        std::vector<GoingPicture> secondSeen;
+        std::vector<double> noteSeen;
+        const auto found = watchChange(
+            *window, *executor,
+            [&] {
+                transport->respond(HTTPMethod::get, searchPath, 200, searchAnswer({}).dump());
+                run();
+            },
+            [&] {
+                firstSeen.push_back(first.seenAnywhere(*window));
+                secondSeen.push_back(second.seenAnywhere(*window));
+                QWidget* note = column->noMatch();
+                noteSeen.push_back(note->isVisible() ? drawnOpacity(*note) : 0);
+            },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        for (const auto* seen : {&firstSeen, &secondSeen}) {
+            EXPECT_TRUE(std::any_of(seen->begin(), seen->end(), [](const GoingPicture& frame) {
+                return frame.opacity > 0.2 && frame.opacity < 0.8;
+            })) << ::testing::PrintToString(*seen);
+            for (const GoingPicture& frame : *seen)
+                if (frame.opacity > 0) EXPECT_EQ(frame.shift, QPointF()) << ::testing::PrintToString(*seen);
+        }
+        for (std::size_t frame = 0; frame < noteSeen.size(); ++frame)
+            if (noteSeen[frame] > 0)
+                EXPECT_EQ(std::max(firstSeen[frame].opacity, secondSeen[frame].opacity), 0)
+                    << "the note over a result in frame " << frame;
+        EXPECT_EQ(noteSeen.back(), 1);
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ProjectKnowledgeViewTest, WithoutSourcesThereIsNoSearchAndNoList)
