@@ -982,7 +982,11 @@ QWidget* ProjectKnowledgeView::buildHeading(QWidget* parent)
 
 void ProjectKnowledgeView::renderHeading(const KnowledgeRecordLists& lists)
 {
-    static_cast<Headline*>(headline_)->setRuns(knowledgeHeadline(lists));
+    auto* headline = static_cast<Headline*>(headline_);
+    auto runs = knowledgeHeadline(lists);
+    // A new count reads in the headline that stands, as the waiting line's does.
+    if (!(runs == headline->runs()))
+        crossFadeWords(*headline, [&] { headline->setRuns(std::move(runs)); }, Animation::standard());
     const int proposals = static_cast<int>(lists.proposals.size());
     auto* line = static_cast<ProposalsWaitingLine*>(proposalsLine_);
     const bool same = line ? line->count() == proposals : proposals == 0;

@@ -595,7 +595,7 @@ TEST_F(ProjectKnowledgeViewTest, ListsAlreadyInTheStoreShowAtOnceWithTheirSectio
 }
 
 // A section's count follows its items in the heading that stands: the number cross-fades in
-// place, and the heading's name and note neither go nor fade.
+// place, and the heading's name and note neither go nor fade; so does the page's headline.
 TEST_F(ProjectKnowledgeViewTest, ASectionsHeadingStandsWhileItsCountTakesTheNewNumber)
 {
     auto agreed = [](std::int64_t id) {
@@ -627,6 +627,9 @@ TEST_F(ProjectKnowledgeViewTest, ASectionsHeadingStandsWhileItsCountTakesTheNewN
     EXPECT_EQ(heading->headingRow()->accessibleName(), told.replace(QStringLiteral("Agreed 1"), QStringLiteral("Agreed 2")));
     EXPECT_TRUE(app::fadingTextOf(*heading->countLabel()));
     EXPECT_EQ(app::motionLookOf(*heading), app::MotionLook{});
+    // The page's headline reads its new count in place too, the old words fading out over it.
+    EXPECT_EQ(page->headline()->accessibleName(), QStringLiteral("2 things agreed."));
+    EXPECT_TRUE(app::fadingTextOf(*page->headline()));
     endLoad();
 }
 
