@@ -40,6 +40,8 @@ public:
     QAbstractButton* reviewButton() const noexcept;
     // Null once proposals exist.
     ActivityBar* progressBar() const noexcept { return progress_; }
+    // How far the card is drawn from the reading look (0) to the signal's (1).
+    double signalLevel() const noexcept { return signal_; }
 
     static constexpr int inset = 12;
     static constexpr int spacing = 10;
@@ -61,6 +63,10 @@ private:
     QAbstractButton* reviewButton_ = nullptr;
     LayoutMotion* reviewMotion_ = nullptr;
     ActivityBar* progress_ = nullptr;
+    // How far the fill and the edge have gone from the reading look to the signal's.
+    double signal_ = 0;
+    // Owns the fade between the looks.
+    QObject* signalFade_ = nullptr;
 };
 
 } // namespace kestrove::app
