@@ -40,8 +40,6 @@ public:
     QAbstractButton* reviewButton() const noexcept;
     // Null once proposals exist.
     ActivityBar* progressBar() const noexcept { return progress_; }
-    // How far the card is drawn from the reading look (0) to the signal's (1).
-    double signalLevel() const noexcept { return signal_; }
 
     static constexpr int inset = 12;
     static constexpr int spacing = 10;
