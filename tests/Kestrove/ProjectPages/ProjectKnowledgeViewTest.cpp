@@ -257,8 +257,8 @@ TEST_F(ProjectKnowledgeViewTest, ANewProposalIsCountedInTheWaitingLineThatStands
     EXPECT_NE(line->waitingText(), waiting);
 }
 
-// A source read through keeps its card, the bar fading into the review link while the keyboard
-// stays on it; another proposal is counted in the same card.
+// A source read through keeps its card, the bar fading into the review link and its fill and edge
+// into the signal's look while the keyboard stays on it; another proposal is counted in the same card.
 TEST_F(ProjectKnowledgeViewTest, ASourceReadThroughKeepsItsCardAndCountsItsProposalsInIt)
 {
     QWidget host;
@@ -284,8 +284,17 @@ TEST_F(ProjectKnowledgeViewTest, ASourceReadThroughKeepsItsCardAndCountsItsPropo
         return item;
     };
     source.reading = SourceReading::read;
-    const auto found = watchChange(host, *executor, [&] { column->setSources({source, readSource(1, "Brief")}, {proposal(21)}, now); });
+    // The fill at the card's leading edge, beside what it holds, fades into the signal's look with
+    // the words, frame by frame.
+    std::vector<double> fill;
+    const auto found = watchChange(
+        host, *executor, [&] { column->setSources({source, readSource(1, "Brief")}, {proposal(21)}, now); },
+        [&] {
+            const QColor colour = host.grab(QRect(card->mapTo(&host, QPoint(6, 10)), QSize(1, 1))).toImage().pixelColor(0, 0);
+            fill.push_back(colour.red() + colour.green() + colour.blue());
+        });
     EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_TRUE(glidesAlong(fill)) << ::testing::PrintToString(fill);
     ASSERT_EQ(column->cards().size(), 1u);
     ASSERT_EQ(column->cards()[0], card.data());
     EXPECT_EQ(card->progressBar(), nullptr);
@@ -305,40 +314,6 @@ TEST_F(ProjectKnowledgeViewTest, ASourceReadThroughKeepsItsCardAndCountsItsPropo
         EXPECT_EQ(card->reviewButton()->text().toStdString(), count.reads);
         EXPECT_EQ(card->reviewButton()->size(), card->reviewButton()->sizeHint());
     }
-}
-
-// A card whose source is read through with proposals fades its fill and edge into the signal's
-// look with its words, frame by frame, instead of taking it at once.
-TEST_F(ProjectKnowledgeViewTest, ACardReadThroughFadesIntoTheSignalsLook)
-{
-    QWidget host;
-    auto* column = new app::KnowledgeSourcesColumn({}, &host);
-    auto* hostColumn = new QVBoxLayout(&host);
-    hostColumn->addWidget(column);
-    hostColumn->addStretch(1);
-    host.resize(400, 600);
-    host.show();
-    const Instant now = at("2026-01-05T12:00:00Z");
-    auto source = readSource(3, "Workshop notes");
-    source.reading = SourceReading::reading;
-    column->setSources({source, readSource(1, "Brief")}, {}, now);
-    run();
-    ASSERT_EQ(column->cards().size(), 1u);
-    const QPointer<app::InFlightSourceCard> card = column->cards()[0];
-    auto proposal = knowledgeTestItem(21, "P-21", KnowledgeItemStatus::proposed);
-    proposal.citations = {knowledgeTestCitation("P", 3, "Workshop notes")};
-    source.reading = SourceReading::read;
-    // The fill at the card's leading edge, beside what it holds.
-    std::vector<double> fill;
-    const auto found = watchChange(host, *executor, [&] { column->setSources({source, readSource(1, "Brief")}, {proposal}, now); },
-                                   [&] {
-                                       const QImage drawn = host.grab(QRect(card->mapTo(&host, QPoint(6, 10)), QSize(1, 1))).toImage();
-                                       const QColor colour = drawn.pixelColor(0, 0);
-                                       fill.push_back(colour.red() + colour.green() + colour.blue());
-                                   });
-    EXPECT_EQ(found, std::vector<std::string>{});
-    ASSERT_EQ(column->cards()[0], card.data());
-    EXPECT_TRUE(glidesAlong(fill)) << ::testing::PrintToString(fill);
 }
 
 // A source cited anew reads its new facts in the row that stands, under the pointer, the old words
