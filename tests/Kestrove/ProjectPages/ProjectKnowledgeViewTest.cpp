@@ -89,6 +89,15 @@ json searchAnswer(std::vector<json> passages)
     return {{"query", "q"}, {"terms", json::array()}, {"results", passages}};
 }
 
+KnowledgeSource readSource(std::int64_t id, std::string title)
+{
+    auto source = knowledgeTestSource(SourceKind::reference, std::move(title));
+    source.id = id;
+    source.reading = SourceReading::read;
+    source.updatedAt = at("2026-01-05T10:00:00Z");
+    return source;
+}
+
 class ProjectKnowledgeViewTest : public AppModelTest {
 protected:
     QtMessageGuard qtMessages;
@@ -131,6 +140,15 @@ protected:
         transport->respond(HTTPMethod::get, itemsPath, 503);
         run();
     }
+    // The page of one source and one agreed item, loaded, its search open.
+    void showSearchOverOneSource()
+    {
+        hold({readSource(61, "Lobby workshop notes")}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+        show();
+        endLoad();
+        page->toggleSearch();
+        run();
+    }
     // Types after what the field holds.
     void type(const char* text)
     {
@@ -163,15 +181,6 @@ protected:
         return queries;
     }
 };
-
-KnowledgeSource readSource(std::int64_t id, std::string title)
-{
-    auto source = knowledgeTestSource(SourceKind::reference, std::move(title));
-    source.id = id;
-    source.reading = SourceReading::read;
-    source.updatedAt = at("2026-01-05T10:00:00Z");
-    return source;
-}
 
 // A view about to go, as it was drawn before the change, and how opaque it is seen where it stood.
 struct GoingView {
@@ -1232,11 +1241,7 @@ TEST_F(ProjectKnowledgeViewTest, AFinishedSearchsNoteAndResultsFadeIntoEachOther
         for (const Change& change : changes) {
             SCOPED_TRACE(std::string(change.what) + (reduced ? ", Reduce Motion" : ""));
             app::ManualReduceMotion reduce(reduced, QApplication::instance());
-            hold({readSource(61, "Lobby workshop notes")}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
-            show();
-            endLoad();
-            page->toggleSearch();
-            run();
+            showSearchOverOneSource();
             if (!change.before.empty()) typeAndAnswer("bo", change.before);
             stepMotions(*window, 1);
             auto* column = page->sourcesColumn();
@@ -1289,11 +1294,7 @@ TEST_F(ProjectKnowledgeViewTest, EveryResultFadesWhereItStoodBeforeTheNoteComes)
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "Reduce Motion" : "full motion");
         app::ManualReduceMotion reduce(reduced, QApplication::instance());
-        hold({readSource(61, "Lobby workshop notes")}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
-        show();
-        endLoad();
-        page->toggleSearch();
-        run();
+        showSearchOverOneSource();
         typeAndAnswer("bo", {passageFound(1, "First"), passageFound(2, "Second")});
         stepMotions(*window, 1);
         auto* column = page->sourcesColumn();
