@@ -109,6 +109,8 @@ InFlightSourceCard::InFlightSourceCard(KnowledgeSource source, int proposals, st
         if (open) open();
     });
     column->addWidget(face_);
+    signal_ = content_.reading ? 0 : 1;
+    signalFade_ = new QObject(this);
     showLook();
 }
 
@@ -124,6 +126,8 @@ void InFlightSourceCard::setProposals(int proposals)
     content_ = std::move(next);
     face_->setDetail(content_.status, statusColour(content_.reading));
     if (wasReading != content_.reading) AccessibleActions::busyChanged(*face_);
+    stopAnimations(*signalFade_);
+    signal_ = content_.reading ? 0 : 1;
     showLook();
     update();
 }
@@ -140,6 +144,12 @@ bool InFlightSourceCard::takeSource(KnowledgeSource source, int proposals, const
                        animation);
     if (before.reading != content_.reading) {
         AccessibleActions::busyChanged(*face_);
+        // The fill and the edge fade into the other look with the words.
+        stopAnimations(*signalFade_);
+        animate(signalFade_, animation, 0, signal_, content_.reading ? 0 : 1, [this](double level) {
+            signal_ = level;
+            update();
+        });
         if (QWidget* going = progress_ ? static_cast<QWidget*>(progress_) : reviewRow_)
             fadeOutWhereItStood(*going, {}, animation, this);
         showLook();
@@ -197,9 +207,22 @@ void InFlightSourceCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const ThemedColor fill = content_.reading ? P::surface : P::accentWash;
-    const ThemedColor edge = content_.reading ? P::line : withOpacity(P::accent, signalEdgeOpacity);
-    paintRoundedBody(painter, QRectF(rect()), radius, *this, fill, edge, 1);
+    // The reading look at 0, the signal's at 1, mixed on the way as they are seen over what is
+    // behind the card (premultiplied), so that the fade goes one way.
+    const auto shown = [this](const ThemedColor& reading, const ThemedColor& signal) {
+        const QColor from = resolve(reading, *this);
+        const QColor to = resolve(signal, *this);
+        const auto mixed = [this](double one, double other) { return one + (other - one) * signal_; };
+        const double alpha = mixed(from.alphaF(), to.alphaF());
+        const auto channel = [&](double one, double other) {
+            return alpha > 0 ? std::clamp(mixed(one * from.alphaF(), other * to.alphaF()) / alpha, 0.0, 1.0) : 0.0;
+        };
+        const RGBA both(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+                        channel(from.blueF(), to.blueF()), alpha);
+        return ThemedColor(both, both);
+    };
+    paintRoundedBody(painter, QRectF(rect()), radius, *this, shown(P::surface, P::accentWash),
+                     shown(P::line, withOpacity(P::accent, signalEdgeOpacity)), 1);
 }
 
 } // namespace kestrove::app

@@ -61,6 +61,10 @@ private:
     QAbstractButton* reviewButton_ = nullptr;
     LayoutMotion* reviewMotion_ = nullptr;
     ActivityBar* progress_ = nullptr;
+    // How far the fill and the edge have gone from the reading look to the signal's.
+    double signal_ = 0;
+    // Owns the fade between the looks.
+    QObject* signalFade_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -161,8 +161,9 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     resultStack_ = new QVBoxLayout(resultList_);
     resultStack_->setContentsMargins(0, 0, 0, 0);
     resultStack_->setSpacing(resultSpacing);
+    // The list shows while it holds a row: the rows that go fade where they stood, on their own,
+    // before it goes.
     resultRows_ = new KeyedRows(*resultStack_, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
-    resultRows_->hidesEmptyBox();
     resultList_->hide();
     resultList_->installEventFilter(this);
     searchColumn->addWidget(resultList_);
@@ -204,6 +205,12 @@ void KnowledgeSourcesColumn::setSources(const std::vector<KnowledgeSource>& sour
         return;
     }
     if (!shown_->cards) list_->setVisible(!sources.empty());
+    // The first card's part opens above the rows in the change that grows the list, so that the
+    // rows glide down whole instead of being laid out in the room the list had.
+    if (shown_->cards && !split.inFlight.empty() && cardList_->isHidden() && list_->isVisible()) {
+        parts_->play(Animation::standard().keepingCurve(), [&] { rebuildList(split, items); });
+        return;
+    }
     rebuildList(split, items);
 }
 
@@ -214,18 +221,17 @@ bool KnowledgeSourcesColumn::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::HideToParent && (watched == cardList_ || watched == rowList) && cardList_->isHidden() &&
         rowList->isHidden())
         list_->hide();
-    // Once the last result has faded where it stood, the note takes the list's place, what stands
-    // below gliding to where the note ends in one go; the list, empty by then, leaves no picture.
-    if (event->type() == QEvent::HideToParent && watched->parent() == resultList_ && shown_->wantsNote &&
-        resultRows_->rows().empty() && resultRows_->leaving().empty() && resultList_->isVisible()) {
+    // Once the last result has faded where it stood and its room has closed, the list goes and the
+    // note, if one is wanted, takes its place; the list, empty by then, leaves no picture.
+    if (event->type() == QEvent::HideToParent && watched->parent() == resultList_ && resultRows_->rows().empty() &&
+        resultRows_->leaving().empty() && resultList_->isVisible()) {
         LayoutMotion::setLeavingByItself(*resultList_, true);
         found_->play(Animation::standard(), [this] {
             resultList_->hide();
-            noMatch_->show();
+            noMatch_->setVisible(shown_->wantsNote);
         });
         LayoutMotion::setLeavingByItself(*resultList_, false);
-    } else if (event->type() == QEvent::HideToParent && watched == resultList_ && shown_->wantsNote)
-        noMatch_->show();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -339,8 +345,29 @@ void KnowledgeSourcesColumn::setSearch(bool shown, const std::string& query,
             noMatch_->hide();
     }
     // The rows of results that go fade where they stood; the note comes once their room closes,
-    // in its place, so that it never pushes them while they fade.
-    rebuildResults(body == KnowledgeSearchBody::results ? results : std::vector<KnowledgePassage>{}, animated);
+    // in its place, so that it never shows over them nor pushes them while they fade. The first
+    // rows come with the list's room opening.
+    const std::vector<KnowledgePassage> none;
+    const auto& listed = body == KnowledgeSearchBody::results ? results : none;
+    const bool moves = animated && searchBody_->isVisible();
+    if (listed.empty() && !resultRows_->rows().empty() && moves && reducesMotion()) {
+        // Standing still, the list fades whole where it stood, keeping its room until it has gone;
+        // the note fades in after it.
+        found_->play(Animation::standard(), [this] {
+            resultList_->hide();
+            noMatch_->setVisible(shown_->wantsNote);
+        });
+        rebuildResults(listed, false);
+    } else if (!listed.empty() && resultList_->isHidden() && moves) {
+        found_->play(Animation::standard(), [&] {
+            resultList_->show();
+            rebuildResults(listed, true);
+        });
+    } else {
+        if (!listed.empty()) resultList_->show();
+        rebuildResults(listed, animated);
+        if (resultRows_->rows().empty() && resultRows_->leaving().empty()) resultList_->hide();
+    }
     if (shown_->wantsNote && resultList_->isHidden() && noMatch_->isHidden())
         found_->play(Animation::standard(), [this] { noMatch_->show(); });
     // Each settled answer is told once; earlier results standing while a search waits are not.

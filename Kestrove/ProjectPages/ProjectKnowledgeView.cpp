@@ -982,7 +982,11 @@ QWidget* ProjectKnowledgeView::buildHeading(QWidget* parent)
 
 void ProjectKnowledgeView::renderHeading(const KnowledgeRecordLists& lists)
 {
-    static_cast<Headline*>(headline_)->setRuns(knowledgeHeadline(lists));
+    auto* headline = static_cast<Headline*>(headline_);
+    auto runs = knowledgeHeadline(lists);
+    // A new count reads in the headline that stands, as the waiting line's does.
+    if (!(runs == headline->runs()))
+        crossFadeWords(*headline, [&] { headline->setRuns(std::move(runs)); }, Animation::standard());
     const int proposals = static_cast<int>(lists.proposals.size());
     auto* line = static_cast<ProposalsWaitingLine*>(proposalsLine_);
     const bool same = line ? line->count() == proposals : proposals == 0;
@@ -1036,6 +1040,8 @@ void ProjectKnowledgeView::renderAgreed(const KnowledgeRecordLists& lists, bool 
         [&](const RowKey&, std::size_t index) -> QWidget* {
             auto* row = entryRow(lists.agreed[index], agreedSection_);
             StaggeredAppear::apply(*row, static_cast<int>(index));
+            // The column's change pictures a row that goes: it slides off as it fades, as the list's own would.
+            LayoutMotion::setTransition(*row, entryMotion);
             return row;
         },
         [&](const RowKey&, QWidget& row, std::size_t index) {
@@ -1064,8 +1070,10 @@ void ProjectKnowledgeView::renderOpen(const KnowledgeRecordLists& lists)
         knowledgeRowKeys(lists.open),
         [&](const RowKey&, std::size_t index) -> QWidget* {
             const auto& item = lists.open[index];
-            return new OpenQuestionRow(item, answerable[index], recordKnowledgeAnswer(model_, item), model_.executor(),
-                                       openSection_);
+            auto* row = new OpenQuestionRow(item, answerable[index], recordKnowledgeAnswer(model_, item),
+                                            model_.executor(), openSection_);
+            LayoutMotion::setTransition(*row, entryMotion);
+            return row;
         },
         [&](const RowKey&, QWidget& widget, std::size_t index) {
             const auto& row = static_cast<OpenQuestionRow&>(widget);

@@ -89,6 +89,15 @@ json searchAnswer(std::vector<json> passages)
     return {{"query", "q"}, {"terms", json::array()}, {"results", passages}};
 }
 
+KnowledgeSource readSource(std::int64_t id, std::string title)
+{
+    auto source = knowledgeTestSource(SourceKind::reference, std::move(title));
+    source.id = id;
+    source.reading = SourceReading::read;
+    source.updatedAt = at("2026-01-05T10:00:00Z");
+    return source;
+}
+
 class ProjectKnowledgeViewTest : public AppModelTest {
 protected:
     QtMessageGuard qtMessages;
@@ -131,6 +140,15 @@ protected:
         transport->respond(HTTPMethod::get, itemsPath, 503);
         run();
     }
+    // The page of one source and one agreed item, loaded, its search open.
+    void showSearchOverOneSource()
+    {
+        hold({readSource(61, "Lobby workshop notes")}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+        show();
+        endLoad();
+        page->toggleSearch();
+        run();
+    }
     // Types after what the field holds.
     void type(const char* text)
     {
@@ -164,15 +182,6 @@ protected:
     }
 };
 
-KnowledgeSource readSource(std::int64_t id, std::string title)
-{
-    auto source = knowledgeTestSource(SourceKind::reference, std::move(title));
-    source.id = id;
-    source.reading = SourceReading::read;
-    source.updatedAt = at("2026-01-05T10:00:00Z");
-    return source;
-}
-
 // A view about to go, as it was drawn before the change, and how opaque it is seen where it stood.
 struct GoingView {
     QPointer<QWidget> view;
@@ -187,6 +196,14 @@ struct GoingView {
         stood = QRect(going->mapTo(&window, QPoint()), going->size());
     }
     double seen(QWidget& window) const { return opacitySeenGoing(window, view, was, stood); }
+    // How opaque it is seen, and how far from where it stood: itself while it is drawn, else a
+    // leaving picture of it.
+    GoingPicture seenAnywhere(QWidget& window) const
+    {
+        if (view && view->isVisible())
+            return {drawnOpacity(*view), QPointF(drawnPart(*view).drawn.topLeft() - stood.topLeft())};
+        return goingPicture(window, was, stood);
+    }
 };
 
 TEST_F(ProjectKnowledgeViewTest, ASourceReadingInJoinsAsACardAndTheListedRowsStay)
@@ -249,8 +266,8 @@ TEST_F(ProjectKnowledgeViewTest, ANewProposalIsCountedInTheWaitingLineThatStands
     EXPECT_NE(line->waitingText(), waiting);
 }
 
-// A source read through keeps its card, the bar fading into the review link while the keyboard
-// stays on it; another proposal is counted in the same card.
+// A source read through keeps its card, the bar fading into the review link and its fill and edge
+// into the signal's look while the keyboard stays on it; another proposal is counted in the same card.
 TEST_F(ProjectKnowledgeViewTest, ASourceReadThroughKeepsItsCardAndCountsItsProposalsInIt)
 {
     QWidget host;
@@ -276,8 +293,17 @@ TEST_F(ProjectKnowledgeViewTest, ASourceReadThroughKeepsItsCardAndCountsItsPropo
         return item;
     };
     source.reading = SourceReading::read;
-    const auto found = watchChange(host, *executor, [&] { column->setSources({source, readSource(1, "Brief")}, {proposal(21)}, now); });
+    // The fill at the card's leading edge, beside what it holds, fades into the signal's look with
+    // the words, frame by frame.
+    std::vector<double> fill;
+    const auto found = watchChange(
+        host, *executor, [&] { column->setSources({source, readSource(1, "Brief")}, {proposal(21)}, now); },
+        [&] {
+            const QColor colour = host.grab(QRect(card->mapTo(&host, QPoint(6, 10)), QSize(1, 1))).toImage().pixelColor(0, 0);
+            fill.push_back(colour.red() + colour.green() + colour.blue());
+        });
     EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_TRUE(glidesAlong(fill)) << ::testing::PrintToString(fill);
     ASSERT_EQ(column->cards().size(), 1u);
     ASSERT_EQ(column->cards()[0], card.data());
     EXPECT_EQ(card->progressBar(), nullptr);
@@ -383,6 +409,49 @@ TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlides)
             }
         }
         EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
+    }
+}
+
+// The first card that comes over the page's settled rows opens its room on the curve: each row
+// keeps its height in every frame, gliding down, and nothing on the page jumps.
+TEST_F(ProjectKnowledgeViewTest, TheFirstCardOpensItsRoomOverRowsThatKeepTheirHeight)
+{
+    const std::vector<KnowledgeSource> settled{readSource(61, "Lobby workshop notes"), readSource(62, "Site survey"),
+                                               readSource(63, "Budget")};
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        hold(settled, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+        show();
+        endLoad();
+        QApplication::processEvents();
+        stepMotions(*window, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* column = page->sourcesColumn();
+        ASSERT_EQ(column->rows().size(), settled.size());
+        const std::vector<app::SourceRow*> rows = column->rows();
+        std::vector<int> heights;
+        std::vector<double> tops;
+        auto reading = readSource(64, "Kick-off call");
+        reading.reading = SourceReading::reading;
+        const auto found = watchChange(
+            *window, *executor,
+            [&] {
+                model->store()->editKnowledgeSources(
+                    [&](auto& table) { table[7] = {reading, settled[0], settled[1], settled[2]}; });
+            },
+            [&] {
+                for (const auto* row : rows) heights.push_back(row->height());
+                tops.push_back(drawnTopIn(*rows.back(), *window));
+            },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        ASSERT_EQ(column->cards().size(), 1u);
+        EXPECT_EQ(std::count(heights.begin(), heights.end(), heights.front()), static_cast<long>(heights.size()))
+            << ::testing::PrintToString(heights);
+        EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
@@ -544,7 +613,7 @@ TEST_F(ProjectKnowledgeViewTest, ListsAlreadyInTheStoreShowAtOnceWithTheirSectio
 }
 
 // A section's count follows its items in the heading that stands: the number cross-fades in
-// place, and the heading's name and note neither go nor fade.
+// place, and the heading's name and note neither go nor fade; so does the page's headline.
 TEST_F(ProjectKnowledgeViewTest, ASectionsHeadingStandsWhileItsCountTakesTheNewNumber)
 {
     auto agreed = [](std::int64_t id) {
@@ -576,6 +645,9 @@ TEST_F(ProjectKnowledgeViewTest, ASectionsHeadingStandsWhileItsCountTakesTheNewN
     EXPECT_EQ(heading->headingRow()->accessibleName(), told.replace(QStringLiteral("Agreed 1"), QStringLiteral("Agreed 2")));
     EXPECT_TRUE(app::fadingTextOf(*heading->countLabel()));
     EXPECT_EQ(app::motionLookOf(*heading), app::MotionLook{});
+    // The page's headline reads its new count in place too, the old words fading out over it.
+    EXPECT_EQ(page->headline()->accessibleName(), QStringLiteral("2 things agreed."));
+    EXPECT_TRUE(app::fadingTextOf(*page->headline()));
     endLoad();
 }
 
@@ -634,6 +706,57 @@ TEST_F(ProjectKnowledgeViewTest, ASectionThatGoesFadesWhileTheOneAfterItGlidesIn
         stepMotions(*window, 1);
         EXPECT_EQ(app::motionLookOf(*note), app::MotionLook{});
     }
+}
+
+// An agreed row or an open question that goes slides to the right as it fades from where it stood,
+// as the rows of its list come and go; under Reduce Motion it only fades there.
+TEST_F(ProjectKnowledgeViewTest, ARecordRowThatGoesSlidesOffAsItFades)
+{
+    const auto agreed = [](std::int64_t id) {
+        auto item = knowledgeTestItem(id, "D-" + std::to_string(id), KnowledgeItemStatus::accepted);
+        item.projectId = 7;
+        return item;
+    };
+    const auto question = [](std::int64_t id) {
+        auto item = knowledgeTestItem(id, "Q-" + std::to_string(id), KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
+        item.projectId = 7;
+        return item;
+    };
+    const std::vector<KnowledgeItem> listed{agreed(1), agreed(2), question(3), question(4)};
+    struct Going {
+        const char* what;
+        std::int64_t id;
+    };
+    for (const bool reduced : {false, true})
+        for (const Going& gone : {Going{"an agreed row", 1}, Going{"an open question", 3}}) {
+            SCOPED_TRACE(std::string(gone.what) + (reduced ? ", Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            hold({readSource(6, "Board review notes")}, listed);
+            show();
+            endLoad();
+            QApplication::processEvents();
+            stepMotions(*window, 1);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QWidget* row = gone.id == 1 ? static_cast<QWidget*>(page->agreedRows().front()) : page->openRows().front();
+            const GoingView going(row, *window);
+            auto left = listed;
+            std::erase_if(left, [&](const KnowledgeItem& item) { return item.id == gone.id; });
+            std::vector<GoingPicture> seen;
+            const auto found = watchChange(
+                *window, *executor, [&] { hold({readSource(6, "Board review notes")}, left); },
+                [&] { seen.push_back(going.seenAnywhere(*window)); }, reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            const auto fading = [](const GoingPicture& frame) { return frame.opacity > 0.2 && frame.opacity < 0.8; };
+            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), fading)) << ::testing::PrintToString(seen);
+            const double furthest = std::max_element(seen.begin(), seen.end(), [](const auto& one, const auto& other) {
+                                        return one.shift.x() < other.shift.x();
+                                    })->shift.x();
+            for (const GoingPicture& frame : seen) EXPECT_EQ(frame.shift.y(), 0);
+            if (reduced) EXPECT_EQ(furthest, 0) << ::testing::PrintToString(seen);
+            else EXPECT_GT(furthest, 8) << ::testing::PrintToString(seen);
+            window.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 // Clicked again while it turns, the history's chevron turns back from where it stands.
@@ -1118,11 +1241,7 @@ TEST_F(ProjectKnowledgeViewTest, AFinishedSearchsNoteAndResultsFadeIntoEachOther
         for (const Change& change : changes) {
             SCOPED_TRACE(std::string(change.what) + (reduced ? ", Reduce Motion" : ""));
             app::ManualReduceMotion reduce(reduced, QApplication::instance());
-            hold({readSource(61, "Lobby workshop notes")}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
-            show();
-            endLoad();
-            page->toggleSearch();
-            run();
+            showSearchOverOneSource();
             if (!change.before.empty()) typeAndAnswer("bo", change.before);
             stepMotions(*window, 1);
             auto* column = page->sourcesColumn();
@@ -1154,10 +1273,68 @@ TEST_F(ProjectKnowledgeViewTest, AFinishedSearchsNoteAndResultsFadeIntoEachOther
                 EXPECT_TRUE(std::any_of(goingSeen.begin(), goingSeen.end(), [](double seen) { return seen > 0.2 && seen < 0.8; }))
                     << "seen fading where it stood: " << ::testing::PrintToString(goingSeen);
             EXPECT_TRUE(glidesAlong(comingSeen)) << ::testing::PrintToString(comingSeen);
-            if (!reduced) EXPECT_TRUE(glidesAlong(below)) << ::testing::PrintToString(below);
+            // Results that give way to the note close their room before the note opens its own:
+            // what stands below glides up, then down.
+            const auto turn = change.before.empty() || !change.after.empty()
+                                  ? below.end()
+                                  : std::min_element(below.begin(), below.end()) + 1;
+            if (!reduced) {
+                EXPECT_TRUE(glidesAlong({below.begin(), turn})) << ::testing::PrintToString(below);
+                if (turn != below.end()) EXPECT_TRUE(glidesAlong({turn - 1, below.end()})) << ::testing::PrintToString(below);
+            }
             window.reset();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+}
+
+// A search that finds nothing after one that found passages: every result fades where it stood,
+// and the note comes only once they have gone, never over them.
+TEST_F(ProjectKnowledgeViewTest, EveryResultFadesWhereItStoodBeforeTheNoteComes)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        showSearchOverOneSource();
+        typeAndAnswer("bo", {passageFound(1, "First"), passageFound(2, "Second")});
+        stepMotions(*window, 1);
+        auto* column = page->sourcesColumn();
+        ASSERT_EQ(column->results().size(), 2u);
+        const GoingView first(column->results()[0], *window);
+        const GoingView second(column->results()[1], *window);
+        type("zz");
+        advance(260ms);
+        std::vector<GoingPicture> firstSeen;
+        std::vector<GoingPicture> secondSeen;
+        std::vector<double> noteSeen;
+        const auto found = watchChange(
+            *window, *executor,
+            [&] {
+                transport->respond(HTTPMethod::get, searchPath, 200, searchAnswer({}).dump());
+                run();
+            },
+            [&] {
+                firstSeen.push_back(first.seenAnywhere(*window));
+                secondSeen.push_back(second.seenAnywhere(*window));
+                QWidget* note = column->noMatch();
+                noteSeen.push_back(note->isVisible() ? drawnOpacity(*note) : 0);
+            },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        for (const auto* seen : {&firstSeen, &secondSeen}) {
+            EXPECT_TRUE(std::any_of(seen->begin(), seen->end(), [](const GoingPicture& frame) {
+                return frame.opacity > 0.2 && frame.opacity < 0.8;
+            })) << ::testing::PrintToString(*seen);
+            for (const GoingPicture& frame : *seen)
+                if (frame.opacity > 0) EXPECT_EQ(frame.shift, QPointF()) << ::testing::PrintToString(*seen);
+        }
+        for (std::size_t frame = 0; frame < noteSeen.size(); ++frame)
+            if (noteSeen[frame] > 0)
+                EXPECT_EQ(std::max(firstSeen[frame].opacity, secondSeen[frame].opacity), 0)
+                    << "the note over a result in frame " << frame;
+        EXPECT_EQ(noteSeen.back(), 1);
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ProjectKnowledgeViewTest, WithoutSourcesThereIsNoSearchAndNoList)
