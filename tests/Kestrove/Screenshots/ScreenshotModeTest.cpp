@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -45,16 +44,6 @@ const std::vector<std::string>& screenshotModeSampleStems()
         "27-guest-task-she-added-", "28-guest-task-of-the-team-", "29-guest-company-settings-",
     };
     return stems;
-}
-
-// Qt's complaints but those of the sign-out's cross-fade, which fades the workspace out while
-// pages inside it still carry fades of their own: nested effects share one painter.
-std::vector<std::string> screenshotModeWarnings(std::vector<std::string> messages)
-{
-    std::erase_if(messages, [](const std::string& message) {
-        return message.starts_with("QPainter::") || message.starts_with("QWidgetEffectSourcePrivate::");
-    });
-    return messages;
 }
 
 // Two passes, dark then light, each writing every screen of the sample data in order; the run
@@ -85,7 +74,7 @@ TEST_F(ScreenshotModeTest, WalksBothAppearancesOverTheSampleData)
     EXPECT_EQ(QImage(QString::fromStdString((shots / "02-overview-dark.png").string())).size(), QSize(1380, 860));
     const QSize sheet = QImage(QString::fromStdString((shots / "09-new-project-light.png").string())).size();
     EXPECT_LT(sheet.width(), 1380);
-    EXPECT_EQ(screenshotModeWarnings(qtMessages.takeMessages()), std::vector<std::string>());
+    EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
 }
 
 // The workspace's screens the run moves to through the model, with no key pressed since they came:

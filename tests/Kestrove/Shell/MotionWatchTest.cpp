@@ -1,4 +1,5 @@
 #include "tests/Kestrove/Shell/MotionWatch.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QProxyStyle>
 #include <QRegion>
 #include <QThread>
@@ -850,6 +852,41 @@ TEST(MotionWatchTest, AViewSwappedForAnotherAtOnceInsideARowIsCut)
         });
         EXPECT_EQ(rules(findings), test.cut ? std::vector<std::string>{"cut QLabel"} : std::vector<std::string>{})
             << test.name;
+    }
+}
+
+// A glide started by the change itself, or from a zero-delay timer it sets, as views defer their
+// motion to the next turn of the event loop: each moves from the first frame after the change.
+TEST(MotionWatchTest, WatchChangePlaysAMotionStartedFromATimerFromTheFirstFrame)
+{
+    for (const bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred ? "from a zero-delay timer" : "at once");
+        ManualExecutor executor;
+        QWidget window;
+        window.resize(300, 300);
+        auto* moving = new QLabel(QStringLiteral("moving"), &window);
+        moving->setGeometry(0, 100, 100, 20);
+        window.show();
+        const auto glide = [moving] {
+            auto* motion = new QPropertyAnimation(moving, "pos", moving);
+            motion->setDuration(160);
+            motion->setEndValue(QPoint(0, 20));
+            motion->start(QAbstractAnimation::DeleteWhenStopped);
+        };
+        std::vector<int> tops;
+        watchChange(
+            window, executor,
+            [&] {
+                if (deferred)
+                    QTimer::singleShot(0, moving, glide);
+                else
+                    glide();
+            },
+            [&] { tops.push_back(moving->y()); });
+        // Before, the change, then 16 ms frames of an 80 px glide over 160 ms.
+        const std::vector<int> expected = {100, 100, 92, 84, 76, 68, 60, 52, 44, 36, 28, 20};
+        ASSERT_GE(tops.size(), expected.size());
+        EXPECT_EQ(std::vector<int>(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
     }
 }
 

@@ -60,9 +60,8 @@ inline std::vector<std::string> watchChange(QWidget& window, ManualExecutor& exe
     settle();
     record("change");
     for (int frame = 0; frame < 240 && watch.motionRuns(); ++frame) {
-        executor.advance(std::chrono::milliseconds(16));
-        clock.advance();
-        settle();
+        playFrame(executor, clock, std::chrono::milliseconds(16));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         record("change");
     }
     watch.finish();
