@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <string>
 
 namespace kestrove::app {
@@ -342,6 +343,10 @@ void OverviewMoved::rebuild(bool animated)
     case MovedBody::nothing:
     case MovedBody::rows: break;
     }
+    // The heading standing alone keeps room below it for its rise into place, which the panel's
+    // edge and the column's would cut off, its rule with it.
+    const int riseRoom = body == MovedBody::nothing ? static_cast<int>(std::ceil(StaggeredAppear::rise)) : 0;
+    layout()->setContentsMargins(0, 0, 0, riseRoom);
     followClock();
 }
 

@@ -20,6 +20,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/CrossFadeFrames.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Dashboard/OverviewPanelsTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
@@ -35,6 +36,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -83,18 +86,43 @@ protected:
         QApplication::processEvents();
     }
 
-    void storeHub(std::int64_t projectId = 17, const char* generatedAt = "2026-03-05T09:00:00Z")
+    void storeHub(std::int64_t projectId = 17, const char* generatedAt = "2026-03-05T09:00:00Z",
+                  std::vector<HubLine> lines = {})
     {
         ProjectHub hub;
         hub.generatedAt = at(generatedAt);
         hub.since = at("2026-03-04T09:00:00Z");
         hub.movedCount = 2;
+        hub.lines = std::move(lines);
         model->store()->editProjectHubs([&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(projectId, hub); });
     }
 
     std::string projectAnswer(const ProjectDetail& answered) const
     {
         return "{\"project\":" + encodeJSON(answered) + "}";
+    }
+
+    // Plays the page's entrance on `clock`: each of `blocks`, drawn where its rise carries it, lies
+    // inside every box around it up to the page on every frame.
+    void expectRiseWhole(AnimationClock& clock, const std::function<std::vector<QWidget*>()>& blocks)
+    {
+        bool rose = false;
+        for (int frame = 0; frame < 40; ++frame) {
+            for (QWidget* block : blocks()) {
+                QPointF offset = app::motionLookOf(*block).offset;
+                rose = rose || offset.y() > 0;
+                for (QWidget* box = block->parentWidget(); box && box != page; box = box->parentWidget()) {
+                    const QRectF drawn = QRectF(block->mapTo(box, QPoint()), QSizeF(block->size())).translated(offset);
+                    EXPECT_TRUE(QRectF(box->rect()).contains(drawn))
+                        << block->metaObject()->className() << " cut by " << box->objectName().toStdString()
+                        << " on frame " << frame;
+                    offset += app::motionLookOf(*box).offset;
+                }
+            }
+            playFrame(*executor, clock, 16ms);
+            settle();
+        }
+        EXPECT_TRUE(rose);
     }
 
     void TearDown() override
@@ -236,21 +264,37 @@ TEST_F(ProjectOverviewViewTest, TheBlocksRiseIntoPlaceWhole)
     const app::ManualReduceMotion still(false, QApplication::instance());
     AnimationClock clock{*executor};
     show(1200, true);
-    bool rose = false;
-    for (int frame = 0; frame < 40; ++frame) {
-        for (QWidget* block : {page->whyBlock(), static_cast<QWidget*>(page->numbers()), static_cast<QWidget*>(page->side())}) {
-            const QPointF offset = app::motionLookOf(*block).offset;
-            rose = rose || offset.y() > 0;
-            for (QWidget* box = block->parentWidget(); box && box != page; box = box->parentWidget()) {
-                const QRectF drawn = QRectF(block->mapTo(box, QPoint()), QSizeF(block->size())).translated(offset);
-                EXPECT_TRUE(QRectF(box->rect()).contains(drawn))
-                    << block->metaObject()->className() << " cut by " << box->objectName().toStdString() << " on frame " << frame;
-            }
-        }
-        playFrame(*executor, clock, 16ms);
-        settle();
+    expectRiseWhole(clock, [this] {
+        return std::vector<QWidget*>{page->whyBlock(), page->numbers(), page->side()};
+    });
+}
+
+// What moved rises into place whole as well, its heading alone (its rule along the bottom too) or
+// over its rows, at the foot of the main column.
+TEST_F(ProjectOverviewViewTest, WhatMovedRisesIntoPlaceWhole)
+{
+    const app::ManualReduceMotion still(false, QApplication::instance());
+    const struct {
+        const char* shows;
+        std::vector<HubLine> lines;
+    } cases[] = {
+        {"its heading alone", {}},
+        {"its rows", {hubLine(HubLineKind::review, "2026-03-05T08:00:00Z", 4),
+                      hubLine(HubLineKind::complete, "2026-03-05T07:00:00Z", 5)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shows);
+        if (!c.lines.empty()) storeHub(17, "2026-03-05T09:00:00Z", c.lines);
+        AnimationClock clock{*executor};
+        show(1200, true);
+        ASSERT_NE(page->moved(), nullptr);
+        ASSERT_EQ(page->moved()->rows().size(), c.lines.size());
+        expectRiseWhole(clock, [this] {
+            std::vector<QWidget*> parts{page->moved()->heading()};
+            for (auto* row : page->moved()->rows()) parts.push_back(row);
+            return parts;
+        });
     }
-    EXPECT_TRUE(rose);
 }
 
 TEST_F(ProjectOverviewViewTest, MoreAndLessKeepTheirButtonAndTheFirstParagraphAndOpenTheBlockOnTheCurve)
