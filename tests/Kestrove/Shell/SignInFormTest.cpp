@@ -463,6 +463,39 @@ TEST_F(SignInFormTest, ASentCodeOpensTheResetFaceWhoseResendLinkCountsDown)
     EXPECT_FALSE(shows("note"));
 }
 
+// A sent code opens the reset face with its own words on the button: they cross-fade from the
+// busy words of the send, never through the new face's busy words.
+TEST_F(SignInFormTest, ASentCodeTurnsTheButtonStraightFromSendingToTheResetFacesWords)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduced, QApplication::instance());
+        model->setSignInMode(SignInMode::signIn);
+        makeForm();
+        click("forgotPassword");
+        type("email", "ada@example.com");
+        click("submit");
+        stepMotions(*form, 1);
+        ASSERT_EQ(buttonText("submit"), "Sending code");
+        auto* button = find<app::StyledButton>("submit");
+        std::vector<std::string> shown;
+        watchChange(
+            *form, *executor,
+            [&] {
+                ASSERT_TRUE(transport->respond(HTTPMethod::post, "password_reset", 204));
+                run();
+            },
+            [&] {
+                shown.push_back(buttonText("submit"));
+                if (const auto fade = app::labelFadeOf(*button)) shown.push_back(fade->from.toStdString());
+            },
+            reduced);
+        ASSERT_EQ(model->signInMode(), SignInMode::resetPassword);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "Setting password"), 0) << ::testing::PrintToString(shown);
+        EXPECT_EQ(buttonText("submit"), "Set new password");
+    }
+}
+
 TEST_F(SignInFormTest, TheResendLinkKeepsItsNameWhileItCountsDownAndTellsTheWaitInCoarseSteps)
 {
     // After a resend the link can hold the keyboard while it counts: a screen reader re-reads a
