@@ -712,6 +712,34 @@ TEST_F(SignInFormTest, AChangeOfFaceFadesTheOldWordsWhereTheirLabelsAreDrawnInEv
     }
 }
 
+// Old words that took more lines than the new ones keep all their lines while they fade: the
+// subtitle's second line does not vanish as the label takes its one new line.
+TEST_F(SignInFormTest, OldWordsOnMoreLinesFadeWholeAsTheirLabelTakesFewer)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduced, QApplication::instance());
+        model->setSignInMode(SignInMode::signIn);
+        makeForm();
+        form->resize(400, 700);
+        stepMotions(*form, 1);
+        auto* subtitle = find<QLabel>("subtitle");
+        const int before = subtitle->height();
+        std::vector<int> fading;
+        watchChange(
+            *form, *executor, [&] { model->setSignInMode(SignInMode::createAccount); },
+            [&] {
+                if (QWidget* words = app::fadingTextOf(*subtitle); words && words->isVisible())
+                    fading.push_back(words->height());
+            },
+            reduced);
+        ASSERT_LT(subtitle->height(), before) << "the new words take fewer lines";
+        ASSERT_FALSE(fading.empty());
+        for (std::size_t frame = 0; frame < fading.size(); ++frame)
+            EXPECT_GE(fading[frame], before - 1) << "frame " << frame;
+    }
+}
+
 // A face without the password fades the password's block out as it was drawn, its field and its
 // link in it, not as an empty box: what it holds goes with it, where it stood, under Reduce Motion
 // too, where the words above take their new lines at once.
