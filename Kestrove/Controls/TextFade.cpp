@@ -11,6 +11,8 @@
 #include <QRect>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace kestrove::app {
 namespace TextFadeParts {
 
@@ -75,14 +77,16 @@ void crossFadeWords(QWidget& view, const std::function<void()>& change, const An
     // the first of a glide included, where the glide has taken the label.
     LayoutMotion::setLeavingByItself(*state->words, true);
     ScreenSnapshot* words = state->words;
-    // They stand in the label as drawn, cut at its edges as it narrows, and placed in it as it
-    // places its words: a button's stay centred in its body as it widens or narrows.
+    // They stand in the label as drawn, cut at its sides as it narrows, and placed in it as it
+    // places its words: a button's stay centred in its body as it widens or narrows. A label that
+    // takes fewer lines leaves the old ones all their lines while they fade.
     const QSize picture = words->pictureArea().size();
     const auto* text = qobject_cast<const QLabel*>(&view);
     const Qt::Alignment alignment = text ? text->alignment() : Qt::AlignCenter;
     const auto follow = [label = QPointer<QWidget>(&view), words, picture, alignment] {
         if (!label) return;
-        const QRect drawn((QPointF(label->pos()) + motionLookOf(*label).offset).toPoint(), label->size());
+        const QRect drawn((QPointF(label->pos()) + motionLookOf(*label).offset).toPoint(),
+                          QSize(label->width(), std::max(label->height(), picture.height())));
         if (words->geometry() != drawn) words->setGeometry(drawn);
         words->setPictureAt(QStyle::alignedRect(label->layoutDirection(), alignment, picture, QRect(QPoint(), drawn.size())).topLeft());
     };

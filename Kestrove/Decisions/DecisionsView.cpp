@@ -693,9 +693,12 @@ void DecisionsView::buildRows()
 {
     const bool first = !remembered_->rowsBuilt;
     remembered_->rowsBuilt = true;
-    if (first) ArrivalScope::on(*queueContent_).evaluate(ArrivalKey(std::string("queue")));
-    StaggeredAppear::apply(*headerStack_->parentWidget(), 0);
-    if (entrySlot_->isVisible()) StaggeredAppear::apply(*entrySlot_, 0);
+    // The header arrives with the first rows only: rebuilt rows leave it drawn as it stands.
+    if (first) {
+        ArrivalScope::on(*queueContent_).evaluate(ArrivalKey(std::string("queue")));
+        StaggeredAppear::apply(*headerStack_->parentWidget(), 0);
+        if (entrySlot_->isVisible()) StaggeredAppear::apply(*entrySlot_, 0);
+    }
 
     const auto& selected = selection_->selectedKey;
     const auto now = model_.wallClock()->now();

@@ -721,10 +721,12 @@ void SignInForm::render()
 
     // A submit that starts or ends cross-fades the words, each standing where its row centres it,
     // as the spinner fades in or out before them.
-    const QString submitWords = qt(submitTitle(mode, state_.working));
+    // A face the request opened takes its own words, not its busy ones: the request was the old
+    // face's, and ends in the same turn.
+    const QString submitWords = qt(submitTitle(mode, state_.working && !faceChanged));
     if (state_.working == submitSpinner_->isHidden() && !firstFrame && submit_->isVisible()) {
         const Animation& busy = motion(Animation::standard(), reducesMotion());
-        crossFadeLabel(*static_cast<StyledButton*>(submit_), submitWords, busy);
+        if (submit_->text() != submitWords) crossFadeLabel(*static_cast<StyledButton*>(submit_), submitWords, busy);
         if (state_.working) {
             ShiftFade{}.insert(*submitSpinner_, busy);
         } else {

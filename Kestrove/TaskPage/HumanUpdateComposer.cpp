@@ -273,17 +273,23 @@ void HumanUpdateComposer::sendEnded(bool succeeded)
         refresh();
         return;
     }
-    motion_->play(Animation::brisk(), [this] {
+    const Animation& clearing = motion(Animation::brisk(), reducesMotion());
+    bool faded = false;
+    motion_->play(Animation::brisk(), [this, &clearing, &faded] {
         // The sent text fades out of the field as it clears, cut by the field as it closes.
         if (QWidget* text = field_->textEdit())
-            if (QWidget* sent = fadeOutWhereItStood(*text, QSizeF(0, 0), motion(Animation::brisk(), reducesMotion()), field_))
+            if (QWidget* sent = fadeOutWhereItStood(*text, QSizeF(0, 0), clearing, field_)) {
                 LayoutMotion::setLeavingByItself(*sent, true);
+                faded = true;
+            }
         field_->setText(QString());
         // The emptied field disables the button; the keyboard goes back to where the next update
         // is written rather than on to whatever follows.
         if (add_->hasFocus()) field_->focusInput();
         refresh();
     });
+    // The prompt the emptied field shows comes in as the sent text fades, not over it.
+    if (QWidget* text = field_->textEdit(); text && faded) changeLook(*text, MotionLook{0, QPointF(), 1}, {}, clearing);
     if (succeeded && setup_.done) setup_.done();
 }
 

@@ -37,12 +37,14 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -1755,6 +1757,53 @@ TEST_F(DecisionsViewTest, UnderReduceMotionTheTranscriptsHeadingFadesWholeWhereI
     EXPECT_GT(fading, 2) << "the heading is seen fading";
     ASSERT_NE(view->findChild<QWidget*>(QStringLiteral("decisionsReviewEntry")), nullptr);
     EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("decisionsReviewEntry"))->isVisible());
+}
+
+// What the window shows in `area` of `part`, as drawn on screen.
+QImage decisionsShownOn(QWidget& window, const QWidget& part)
+{
+    const QRect area(part.mapTo(&window, QPoint()), part.size());
+    return window.screen()
+        ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// How many of `shown`'s pixels stand out from its top-left corner's colour.
+int decisionsInkOf(const QImage& shown)
+{
+    const QRgb ground = shown.pixel(0, 0);
+    int ink = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (std::abs(qGray(shown.pixel(x, y)) - qGray(ground)) > 60) ++ink;
+    return ink;
+}
+
+// The queue's header stays drawn through every frame of a switch to the Review bucket that brings
+// the run's entry and rebuilds the rows.
+TEST_F(DecisionsViewTest, TheQueueHeaderStaysDrawnAsTheReviewEntryComes)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        Inbox inbox = viewInbox();
+        inbox.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-04T07:00:00Z", 19));
+        showSettledOn(inbox, "transcript-41");
+        auto* header = view->findChild<QWidget*>(QStringLiteral("decisionsHeader"));
+        ASSERT_TRUE(header);
+
+        std::vector<int> headerInk;
+        watchChange(
+            *view, *executor, [&] { view->bucketPicker()->segment(InboxBucket::review)->click(); },
+            [&] { headerInk.push_back(decisionsInkOf(decisionsShownOn(*view, *header))); }, reduced);
+        ASSERT_GT(headerInk.size(), 1u);
+        ASSERT_GT(headerInk.front(), 100);
+        for (std::size_t frame = 0; frame < headerInk.size(); ++frame)
+            EXPECT_GT(headerInk[frame], headerInk.front() / 2) << "frame " << frame;
+
+        view.reset();
+    }
 }
 
 } // namespace

@@ -463,6 +463,39 @@ TEST_F(SignInFormTest, ASentCodeOpensTheResetFaceWhoseResendLinkCountsDown)
     EXPECT_FALSE(shows("note"));
 }
 
+// A sent code opens the reset face with its own words on the button: they cross-fade from the
+// busy words of the send, never through the new face's busy words.
+TEST_F(SignInFormTest, ASentCodeTurnsTheButtonStraightFromSendingToTheResetFacesWords)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduced, QApplication::instance());
+        model->setSignInMode(SignInMode::signIn);
+        makeForm();
+        click("forgotPassword");
+        type("email", "ada@example.com");
+        click("submit");
+        stepMotions(*form, 1);
+        ASSERT_EQ(buttonText("submit"), "Sending code");
+        auto* button = find<app::StyledButton>("submit");
+        std::vector<std::string> shown;
+        watchChange(
+            *form, *executor,
+            [&] {
+                ASSERT_TRUE(transport->respond(HTTPMethod::post, "password_reset", 204));
+                run();
+            },
+            [&] {
+                shown.push_back(buttonText("submit"));
+                if (const auto fade = app::labelFadeOf(*button)) shown.push_back(fade->from.toStdString());
+            },
+            reduced);
+        ASSERT_EQ(model->signInMode(), SignInMode::resetPassword);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "Setting password"), 0) << ::testing::PrintToString(shown);
+        EXPECT_EQ(buttonText("submit"), "Set new password");
+    }
+}
+
 TEST_F(SignInFormTest, TheResendLinkKeepsItsNameWhileItCountsDownAndTellsTheWaitInCoarseSteps)
 {
     // After a resend the link can hold the keyboard while it counts: a screen reader re-reads a
@@ -676,6 +709,34 @@ TEST_F(SignInFormTest, AChangeOfFaceFadesTheOldWordsWhereTheirLabelsAreDrawnInEv
             ++frame;
         });
         EXPECT_GT(faded, 4) << "the old words fade over frames";
+    }
+}
+
+// Old words that took more lines than the new ones keep all their lines while they fade: the
+// subtitle's second line does not vanish as the label takes its one new line.
+TEST_F(SignInFormTest, OldWordsOnMoreLinesFadeWholeAsTheirLabelTakesFewer)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduced, QApplication::instance());
+        model->setSignInMode(SignInMode::signIn);
+        makeForm();
+        form->resize(400, 700);
+        stepMotions(*form, 1);
+        auto* subtitle = find<QLabel>("subtitle");
+        const int before = subtitle->height();
+        std::vector<int> fading;
+        watchChange(
+            *form, *executor, [&] { model->setSignInMode(SignInMode::createAccount); },
+            [&] {
+                if (QWidget* words = app::fadingTextOf(*subtitle); words && words->isVisible())
+                    fading.push_back(words->height());
+            },
+            reduced);
+        ASSERT_LT(subtitle->height(), before) << "the new words take fewer lines";
+        ASSERT_FALSE(fading.empty());
+        for (std::size_t frame = 0; frame < fading.size(); ++frame)
+            EXPECT_GE(fading[frame], before - 1) << "frame " << frame;
     }
 }
 

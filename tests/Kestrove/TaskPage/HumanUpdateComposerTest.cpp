@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -16,6 +17,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QtTest/QTest>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +258,49 @@ TEST_F(HumanUpdateComposerTest, ASendClearsOnOneCurveTheSentTextFadingInsideTheF
     EXPECT_EQ(composer->text(), "");
     EXPECT_EQ(composer->addButton()->text(), "Add update");
     composer->setParent(nullptr);
+}
+
+// After a send the emptied field's prompt fades in as the sent text fades out, from the change's
+// first frame, never drawn whole over the text still fading.
+TEST_F(HumanUpdateComposerTest, ASendBringsThePromptInAsTheSentTextFades)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto composer = make();
+        QWidget window;
+        window.resize(400, 320);
+        withNeighbourBelow(window, *composer, 24);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        composer->field()->setText("Board checked on staging.\nPlatform 4 shows.");
+        run();
+        composer->addUpdate();
+        run();
+        stepMotions(window, 1);
+        QWidget* input = composer->field()->textEdit();
+        ASSERT_TRUE(input);
+        std::vector<std::pair<double, double>> seen; // the prompt's opacity, the sent text's
+        watchChange(
+            window, *executor,
+            [&] {
+                ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/42/human_updates", 200, taskBody(nextTask())));
+                run();
+            },
+            [&] {
+                double sent = 0;
+                for (auto* picture : window.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                    if (picture->isVisible()) sent = std::max(sent, drawnOpacity(*picture));
+                if (composer->text().empty()) seen.emplace_back(drawnOpacity(*input), sent);
+            },
+            reduced);
+        ASSERT_GT(seen.size(), 2u);
+        EXPECT_LT(seen.front().first, 0.5) << "the prompt starts faded";
+        for (std::size_t frame = 0; frame < seen.size(); ++frame)
+            if (seen[frame].second > 0.5) EXPECT_LT(seen[frame].first, 0.55) << "frame " << frame;
+        EXPECT_EQ(seen.back().first, 1);
+        composer->setParent(nullptr);
+    }
 }
 
 } // namespace
