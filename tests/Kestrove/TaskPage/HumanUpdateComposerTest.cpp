@@ -93,6 +93,19 @@ protected:
         return composer;
     }
     static std::string taskBody(const TaskDetail& task) { return "{\"task\":" + encodeJSON(task) + "}"; }
+    // `composer` shown in `window` above a neighbour, `text` sent and waiting on its answer.
+    void sendWaiting(QWidget& window, HumanUpdateComposer& composer, const QString& text)
+    {
+        window.resize(400, 320);
+        withNeighbourBelow(window, composer, 24);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        composer.field()->setText(text);
+        run();
+        composer.addUpdate();
+        run();
+        stepMotions(window, 1);
+    }
     // The field's focus as the composer hears of it.
     static void focus(HumanUpdateComposer& composer, bool focused)
     {
@@ -230,15 +243,7 @@ TEST_F(HumanUpdateComposerTest, ASendClearsOnOneCurveTheSentTextFadingInsideTheF
 {
     auto composer = make();
     QWidget window;
-    window.resize(400, 320);
-    withNeighbourBelow(window, *composer, 24);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    composer->field()->setText("Board checked on staging.\nPlatform 4 shows.\nPlatform 5 too.\nAnd 6.");
-    run();
-    composer->addUpdate();
-    run();
-    stepMotions(window, 1);
+    sendWaiting(window, *composer, "Board checked on staging.\nPlatform 4 shows.\nPlatform 5 too.\nAnd 6.");
     int outside = 0;
     const auto found = watchChange(
         window, *executor,
@@ -269,15 +274,7 @@ TEST_F(HumanUpdateComposerTest, ASendBringsThePromptInAsTheSentTextFades)
         app::ManualReduceMotion reduce(reduced, QApplication::instance());
         auto composer = make();
         QWidget window;
-        window.resize(400, 320);
-        withNeighbourBelow(window, *composer, 24);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        composer->field()->setText("Board checked on staging.\nPlatform 4 shows.");
-        run();
-        composer->addUpdate();
-        run();
-        stepMotions(window, 1);
+        sendWaiting(window, *composer, "Board checked on staging.\nPlatform 4 shows.");
         QWidget* input = composer->field()->textEdit();
         ASSERT_TRUE(input);
         std::vector<std::pair<double, double>> seen; // the prompt's opacity, the sent text's
