@@ -40,12 +40,23 @@ void SectionHeader::setCount(std::optional<int> count) { setCount(count, Animati
 
 void SectionHeader::setCount(std::optional<int> count, const Animation& animation)
 {
-    count_->setVisible(count.has_value());
-    if (count) {
-        count_->rollTo(QString::number(*count), motion(animation, reducesMotion()));
-    } else {
+    const Animation played = motion(animation, reducesMotion());
+    if (!count) {
+        // The last count fades where it stood; the heading says none at once.
+        if (count_->isVisible()) fadeOutWhereItStood(*count_, QSizeF(0, 0), played, this);
         count_->setText(QString());
+        count_->setVisible(false);
+        return;
     }
+    const QString number = QString::number(*count);
+    if (count_->isVisibleTo(this)) {
+        count_->rollTo(number, played);
+        return;
+    }
+    // A first count fades in: there is no number to roll from.
+    count_->setText(number);
+    count_->setVisible(true);
+    if (isVisible()) ShiftFade{}.insert(*count_, played);
 }
 
 void SectionHeader::setAccessory(QWidget* accessory)

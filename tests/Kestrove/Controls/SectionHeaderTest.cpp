@@ -14,6 +14,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -59,6 +60,40 @@ TEST(SectionHeader, AChangedCountRollsOnTheQuickAnimation)
         EXPECT_EQ(count.leavingText(), "");
         header.setCount(10);
         EXPECT_EQ(test::runningDurations(header), std::vector<int>{}) << "an unchanged count stays still";
+    }
+}
+
+// The first count and the last fade where they stand, as a number that changes rolls; the title
+// says the count, or none, at once.
+TEST(SectionHeader, ACountThatComesOrGoesFadesWhereItStands)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        const auto reduceMotion = std::make_unique<ManualReduceMotion>(reduce, QApplication::instance());
+        SectionHeader header("Checklist", 1);
+        header.show();
+        header.setCount(std::nullopt);
+        EXPECT_EQ(header.countLabel(), nullptr);
+        const QPointer<QWidget> leaving = header.findChild<QWidget*>(QStringLiteral("leavingPicture"));
+        ASSERT_TRUE(leaving) << "the last count is seen fading";
+        EXPECT_EQ(leaving->geometry(), header.findChild<QWidget*>(QStringLiteral("sectionCount"))->geometry());
+        test::stepMotions(header, 0.5);
+        ASSERT_TRUE(leaving);
+        EXPECT_GT(motionLookOf(*leaving).opacity, 0);
+        EXPECT_LT(motionLookOf(*leaving).opacity, 1);
+        test::stepMotions(header, 1);
+        EXPECT_TRUE(!leaving || !leaving->isVisible());
+
+        header.setCount(1);
+        ASSERT_NE(header.countLabel(), nullptr);
+        EXPECT_EQ(header.countLabel()->text(), "1");
+        EXPECT_EQ(test::runningDurations(header), std::vector<int>{reduce ? 120 : 160});
+        test::stepMotions(header, 0.5);
+        const double midway = motionLookOf(*header.countLabel()).opacity;
+        EXPECT_GT(midway, 0);
+        EXPECT_LT(midway, 1);
+        test::stepMotions(header, 1);
+        EXPECT_EQ(motionLookOf(*header.countLabel()).opacity, 1);
     }
 }
 
