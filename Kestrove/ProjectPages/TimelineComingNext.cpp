@@ -191,26 +191,48 @@ void TimelineComingNext::toggle()
     }
 }
 
+namespace {
+
+// The outermost widget around `strip` that draws a picture of what its change left over it: a
+// strip that shrinks as it folds has its old rows pictured in what holds it, above the strip.
+QWidget* comingNextFlightHost(QWidget& strip)
+{
+    QWidget* host = &strip;
+    const QRect over(strip.mapToGlobal(QPoint()), strip.size());
+    for (QWidget* at = strip.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
+        for (auto* picture : at->findChildren<QLabel*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
+            if (!picture->isHidden() && QRect(picture->mapToGlobal(QPoint()), picture->size()).intersects(over)) {
+                host = at;
+                break;
+            }
+    return host;
+}
+
+} // namespace
+
 void TimelineComingNext::glideMark(ComingNextMark& mark, const QRectF& from, const Animation& animation)
 {
-    // Drawn over the strip, so the mark is not cut off by the blocks it leaves and enters.
-    auto* flying = new ComingNextMark(mark.item(), mark.markSize(), this);
+    // Drawn over the strip and over the picture of what it leaves, so the mark is neither cut off
+    // by the blocks it leaves and enters nor crossed by their dividers as they fade.
+    QWidget* host = comingNextFlightHost(*this);
+    auto* flying = new ComingNextMark(mark.item(), mark.markSize(), host);
     flying->setObjectName(QStringLiteral("comingNextGlide"));
-    const QPointF start = mapFromGlobal(from.center());
+    connect(this, &QObject::destroyed, flying, &QObject::deleteLater);
+    const QPointF start = host->mapFromGlobal(from.center());
     const QPointF half(flying->width() / 2.0, flying->height() / 2.0);
     flying->move((start - half).toPoint());
     flying->show();
     flying->raise();
     setMotionLook(mark, {0, QPointF()});
     animate(flying, animation, 0, 0, 1,
-            [strip = QPointer<TimelineComingNext>(this), target = QPointer<ComingNextMark>(&mark),
+            [host = QPointer<QWidget>(host), target = QPointer<ComingNextMark>(&mark),
              flying = QPointer<ComingNextMark>(flying), start, half](double progress) {
-                if (!strip || !flying) return;
+                if (!host || !flying) return;
                 if (!target) {
                     flying->deleteLater();
                     return;
                 }
-                const QPointF end = strip->mapFromGlobal(target->mapToGlobal(QPointF(target->rect().center()) + QPointF(0.5, 0.5)));
+                const QPointF end = host->mapFromGlobal(target->mapToGlobal(QPointF(target->rect().center()) + QPointF(0.5, 0.5)));
                 flying->move((start + (end - start) * progress - half).toPoint());
                 if (progress < 1) return;
                 setMotionLook(*target, {});

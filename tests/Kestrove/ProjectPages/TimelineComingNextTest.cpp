@@ -503,6 +503,48 @@ TEST_F(TimelineComingNextTest, AFlyingMarkIsLeftOutOfThePictureItLeaves)
     }
 }
 
+// In a page, a mark that flies is seen whole on every frame of the fold and the unfold: what it
+// leaves and enters, fading (the dividers and headers of the rows the strip folds away, pictured in
+// the page as the strip shrinks), is drawn beneath it, never across it.
+TEST_F(TimelineComingNextTest, AFlyingMarkIsDrawnOverWhatItFliesAcross)
+{
+    QWidget window;
+    const auto [strip, footer] = stripAboveFooter(window);
+    AnimationClock clock{*executor};
+    QApplication::processEvents();
+    for (const bool unfolds : {true, false}) {
+        SCOPED_TRACE(unfolds ? "unfolding" : "folding");
+        strip->toggle();
+        int seen = 0;
+        for (int frame = 0; frame < 14; ++frame) {
+            const QImage shown = window.grab().toImage();
+            for (auto* flying : window.findChildren<app::ComingNextMark*>(QStringLiteral("comingNextGlide"))) {
+                if (!flying->isVisible()) continue;
+                ++seen;
+                // The mark alone, on nothing.
+                QImage own(flying->size(), QImage::Format_ARGB32_Premultiplied);
+                own.fill(Qt::transparent);
+                flying->render(&own, QPoint(), QRegion(), QWidget::DrawChildren);
+                const QPoint at = flying->mapTo(&window, QPoint());
+                int crossed = 0;
+                for (int y = 0; y < own.height(); ++y)
+                    for (int x = 0; x < own.width(); ++x) {
+                        const QColor mark = own.pixelColor(x, y);
+                        if (mark.alpha() < 255) continue;
+                        const QColor drawn = shown.pixelColor(at + QPoint(x, y));
+                        crossed += std::abs(drawn.red() - mark.red()) + std::abs(drawn.green() - mark.green()) +
+                                       std::abs(drawn.blue() - mark.blue()) > 12;
+                    }
+                EXPECT_EQ(crossed, 0) << "frame " << frame << ", Task " << flying->item().taskId;
+            }
+            playFrame(*executor, clock, 16ms);
+        }
+        EXPECT_GT(seen, 0);
+        for (int frame = 0; frame < 40; ++frame) playFrame(*executor, clock, 16ms);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(TimelineComingNextTest, NewInputsKeepTheStripOpenAndShownRowsStill)
 {
     AnimationClock clock{*executor};
