@@ -1808,3 +1808,63 @@ TEST_F(DecisionsViewTest, TheQueueHeaderStaysDrawnAsTheReviewEntryComes)
 
 } // namespace
 } // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// Switching buckets, the call transcripts' section goes (to Review) or comes (back to Decide) as
+// the days that stay glide past it to their places: it is never seen through them, from their
+// heading's words down, frame by frame.
+TEST_F(DecisionsViewTest, TheTranscriptsThatComeOrGoAreNotSeenThroughTheDaysGlidingPast)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion still(false, QApplication::instance());
+    Inbox inbox = viewInbox();
+    inbox.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-04T07:00:00Z", 19));
+    showSettledOn(inbox, "decision-5");
+    AnimationClock animations{*executor};
+    playFrames(animations, 40);
+    const struct {
+        const char* what;
+        InboxBucket to;
+    } cases[] = {{"going to Review", InboxBucket::review}, {"coming back to Decide", InboxBucket::decide}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->bucketPicker()->segment(c.to)->click();
+        run();
+        int crossed = 0;
+        for (int frame = 1; frame <= 6; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            QWidget* transcripts = nullptr;
+            for (auto* section : view->findChildren<QWidget*>(QStringLiteral("decisionsTranscripts")))
+                if (section->isVisible()) transcripts = section;
+            ASSERT_TRUE(transcripts) << "frame " << frame;
+            // The days that stay, from their heading's words down, where they are drawn.
+            QRegion days;
+            for (auto* section : view->findChildren<QWidget*>(QStringLiteral("decisionsDay"))) {
+                const auto* label = section->findChild<app::DayLabel*>();
+                if (!section->isVisible() || !label || drawnOpacity(*section) < 0.99) continue;
+                const QPoint at = decisionsDrawnAt(*section, *view).toPoint();
+                const int top = label->y() + label->contentsMargins().top();
+                days += QRect(at + QPoint(0, top), QSize(section->width(), section->height() - top));
+            }
+            const QImage with = view->grab().toImage();
+            transcripts->hide();
+            const QImage without = view->grab().toImage();
+            transcripts->show();
+            const QRegion crossing = days & QRect(decisionsDrawnAt(*transcripts, *view).toPoint(), transcripts->size());
+            for (const QRect& part : crossing) {
+                ++crossed;
+                for (int y = part.top(); y <= part.bottom(); ++y)
+                    for (int x = part.left(); x <= part.right(); ++x)
+                        ASSERT_EQ(with.pixel(x, y), without.pixel(x, y)) << "seen through a day at " << x << "," << y
+                                                                         << ", frame " << frame;
+            }
+        }
+        EXPECT_GT(crossed, 0) << "the days glide past it";
+        playFrames(animations, 40);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
