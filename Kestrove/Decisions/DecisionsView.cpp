@@ -387,7 +387,6 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
 
     rows_ = new QWidget(queueContent_);
     rows_->setObjectName(QStringLiteral("decisionsRows"));
-    rows_->installEventFilter(this);
     rowStack_ = new QVBoxLayout(rows_);
     rowStack_->setContentsMargins(0, 0, 0, 20);
     rowStack_->setSpacing(0);
@@ -397,6 +396,7 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     content->addWidget(rows_);
     content->addStretch(1);
     setScrolledContent(*queue_, queueContent_, qt(Copy::decisionsQueue));
+    queueContent_->installEventFilter(this);
     glide_ = new GlideNamespace(*rows_);
 
     // Leaving a Review run fades it where it stood while the queue and the pane fade back in.
@@ -549,7 +549,7 @@ void DecisionsView::setSelection(const DecisionsSelection& next, const Animation
 
 bool DecisionsView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == rows_ && event->type() == QEvent::Paint && remembered_->sectionFrames && remembered_->clearSections)
+    if (watched == queueContent_ && event->type() == QEvent::Paint && remembered_->sectionFrames && remembered_->clearSections)
         remembered_->clearSections();
     if (watched == queue_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -940,6 +940,11 @@ void DecisionsView::keepSectionsClear()
         for (const auto& section : remembered_->comingSections)
             if (section) decisionsHideUnder(*section, keptInk);
         for (QWidget* section : days_->leaving()) decisionsHideUnder(*section, keptInk + comingInk);
+        // The Review run entry that goes above the rows fades where it stood as what comes rises
+        // into its room.
+        const QPoint rowsAt = rows_->geometry().topLeft() + motionLookOf(*rows_).offset.toPoint();
+        for (auto* picture : queueContent_->findChildren<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
+            if (picture->isVisible()) decisionsHideUnder(*picture, comingInk.translated(rowsAt));
     };
     const auto done = [this, guarded = QPointer<QObject>(frames)] {
         if (!guarded) return;

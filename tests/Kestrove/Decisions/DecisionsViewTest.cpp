@@ -1812,9 +1812,20 @@ TEST_F(DecisionsViewTest, TheQueueHeaderStaysDrawnAsTheReviewEntryComes)
 namespace kestrove::test {
 namespace {
 
+// The region of `section` (a day's or the transcripts') from its heading's words down, where it is
+// drawn in `root`.
+QRegion decisionsHeadedPart(const QWidget& section, const QWidget& root)
+{
+    const auto* label = section.findChild<app::DayLabel*>();
+    if (!label) return {};
+    const int top = label->y() + label->contentsMargins().top();
+    return QRect(decisionsDrawnAt(section, root).toPoint() + QPoint(0, top), QSize(section.width(), section.height() - top));
+}
+
 // Switching buckets, the call transcripts' section goes (to Review) or comes (back to Decide) as
 // the days that stay glide past it to their places: it is never seen through them, from their
-// heading's words down, frame by frame.
+// heading's words down, frame by frame; nor is the Review run entry that goes seen through the
+// transcripts rising into its room.
 TEST_F(DecisionsViewTest, TheTranscriptsThatComeOrGoAreNotSeenThroughTheDaysGlidingPast)
 {
     using namespace std::chrono_literals;
@@ -1824,44 +1835,51 @@ TEST_F(DecisionsViewTest, TheTranscriptsThatComeOrGoAreNotSeenThroughTheDaysGlid
     showSettledOn(inbox, "decision-5");
     AnimationClock animations{*executor};
     playFrames(animations, 40);
+    // What `under` leaves of the view where `over` is drawn: the view as it is, there.
+    int crossed = 0;
+    const auto notSeenThrough = [&](QWidget& under, const QRegion& over, int frame) {
+        const QImage with = view->grab().toImage();
+        under.hide();
+        const QImage without = view->grab().toImage();
+        under.show();
+        for (const QRect& part : over & QRect(decisionsDrawnAt(under, *view).toPoint(), under.size())) {
+            ++crossed;
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x)
+                    ASSERT_EQ(with.pixel(x, y), without.pixel(x, y))
+                        << under.objectName().toStdString() << " seen at " << x << "," << y << ", frame " << frame;
+        }
+    };
     const struct {
         const char* what;
         InboxBucket to;
-    } cases[] = {{"going to Review", InboxBucket::review}, {"coming back to Decide", InboxBucket::decide}};
+        bool entryGoes;
+    } cases[] = {{"going to Review", InboxBucket::review, false}, {"coming back to Decide", InboxBucket::decide, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        crossed = 0;
         view->bucketPicker()->segment(c.to)->click();
         run();
-        int crossed = 0;
+        bool entrySeen = false;
         for (int frame = 1; frame <= 6; ++frame) {
             playFrame(*executor, animations, 16ms);
             QWidget* transcripts = nullptr;
             for (auto* section : view->findChildren<QWidget*>(QStringLiteral("decisionsTranscripts")))
                 if (section->isVisible()) transcripts = section;
             ASSERT_TRUE(transcripts) << "frame " << frame;
-            // The days that stay, from their heading's words down, where they are drawn.
             QRegion days;
-            for (auto* section : view->findChildren<QWidget*>(QStringLiteral("decisionsDay"))) {
-                const auto* label = section->findChild<app::DayLabel*>();
-                if (!section->isVisible() || !label || drawnOpacity(*section) < 0.99) continue;
-                const QPoint at = decisionsDrawnAt(*section, *view).toPoint();
-                const int top = label->y() + label->contentsMargins().top();
-                days += QRect(at + QPoint(0, top), QSize(section->width(), section->height() - top));
-            }
-            const QImage with = view->grab().toImage();
-            transcripts->hide();
-            const QImage without = view->grab().toImage();
-            transcripts->show();
-            const QRegion crossing = days & QRect(decisionsDrawnAt(*transcripts, *view).toPoint(), transcripts->size());
-            for (const QRect& part : crossing) {
-                ++crossed;
-                for (int y = part.top(); y <= part.bottom(); ++y)
-                    for (int x = part.left(); x <= part.right(); ++x)
-                        ASSERT_EQ(with.pixel(x, y), without.pixel(x, y)) << "seen through a day at " << x << "," << y
-                                                                         << ", frame " << frame;
-            }
+            for (auto* section : view->findChildren<QWidget*>(QStringLiteral("decisionsDay")))
+                if (section->isVisible() && drawnOpacity(*section) > 0.99) days += decisionsHeadedPart(*section, *view);
+            notSeenThrough(*transcripts, days, frame);
+            if (!c.entryGoes) continue;
+            for (auto* picture : view->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                if (picture->isVisible() && picture->parentWidget()->objectName() == QLatin1String("decisionsQueueContent")) {
+                    entrySeen = true;
+                    notSeenThrough(*picture, decisionsHeadedPart(*transcripts, *view), frame);
+                }
         }
-        EXPECT_GT(crossed, 0) << "the days glide past it";
+        EXPECT_GT(crossed, 0) << "what stays glides past what comes and goes";
+        EXPECT_EQ(entrySeen, c.entryGoes) << "the run's entry fades where it stood";
         playFrames(animations, 40);
     }
 }
