@@ -256,6 +256,8 @@ struct DecisionsView::Remembered {
     // The sections the last change of the rows brought, and the frames that keep what comes and
     // goes from showing through the sections that stay while they glide.
     std::vector<QPointer<QWidget>> comingSections;
+    // The Review run entry's slot while the entry the last change made comes in.
+    QPointer<QWidget> comingEntry;
     QPointer<QObject> sectionFrames;
     // Worked out again as the rows are drawn, where the glides have got to in this frame.
     std::function<void()> clearSections;
@@ -671,6 +673,7 @@ void DecisionsView::render(const Animation* switchCurve)
     picker_->refresh();
     setWindowTitle(qt(page_->title));
 
+    remembered_->comingEntry = nullptr;
     const auto& entry = DecisionsSlots::installed().reviewRunEntry;
     const auto& recount = DecisionsSlots::installed().reviewRunEntryCount;
     const auto reviewCount = entry ? page_->reviewRunCount : std::nullopt;
@@ -695,6 +698,7 @@ void DecisionsView::render(const Animation* switchCurve)
             }
             entrySlot_->setVisible(reviewEntry_ != nullptr);
         });
+        remembered_->comingEntry = reviewEntry_ ? entrySlot_ : nullptr;
     }
 
     if (rowsChanged)
@@ -937,12 +941,16 @@ void DecisionsView::keepSectionsClear()
         QRegion keptInk;
         for (QWidget* section : days_->rows())
             if (!coming.count(section)) keptInk += decisionsSectionInk(*section);
+        // The Review run entry that comes above the rows rises to its place as the days that stay
+        // glide down out of it.
+        const QPoint rowsAt = rows_->geometry().topLeft() + motionLookOf(*rows_).offset.toPoint();
+        if (QWidget* entry = remembered_->comingEntry; entry && entry->isVisible())
+            decisionsHideUnder(*entry, keptInk.translated(rowsAt));
         for (const auto& section : remembered_->comingSections)
             if (section) decisionsHideUnder(*section, keptInk);
         for (QWidget* section : days_->leaving()) decisionsHideUnder(*section, keptInk + comingInk);
         // The Review run entry that goes above the rows fades where it stood as what comes rises
         // into its room.
-        const QPoint rowsAt = rows_->geometry().topLeft() + motionLookOf(*rows_).offset.toPoint();
         for (auto* picture : queueContent_->findChildren<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
             if (picture->isVisible()) decisionsHideUnder(*picture, comingInk.translated(rowsAt));
     };
@@ -950,6 +958,8 @@ void DecisionsView::keepSectionsClear()
         if (!guarded) return;
         for (QWidget* section : days_->rows()) section->clearMask();
         for (QWidget* section : days_->leaving()) section->clearMask();
+        if (remembered_->comingEntry) remembered_->comingEntry->clearMask();
+        remembered_->comingEntry = nullptr;
     };
     // Nothing glides under Reduce Motion: what comes and goes fades where it stands.
     if (reducesMotion()) return;
