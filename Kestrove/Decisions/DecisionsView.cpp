@@ -673,7 +673,6 @@ void DecisionsView::render(const Animation* switchCurve)
     picker_->refresh();
     setWindowTitle(qt(page_->title));
 
-    remembered_->comingEntry = nullptr;
     const auto& entry = DecisionsSlots::installed().reviewRunEntry;
     const auto& recount = DecisionsSlots::installed().reviewRunEntryCount;
     const auto reviewCount = entry ? page_->reviewRunCount : std::nullopt;
@@ -705,6 +704,7 @@ void DecisionsView::render(const Animation* switchCurve)
         buildRows();
     else
         showSelection();
+    remembered_->comingEntry = nullptr;
     const auto& key = selection_->selectedKey;
     RowButton* current = key ? rowButtonAt(remembered_->places, *key) : nullptr;
     remembered_->current.selectionIs(*queue_, current ? key : std::nullopt, current);
@@ -928,9 +928,14 @@ void DecisionsView::keepSectionsClear()
 {
     delete remembered_->sectionFrames;
     remembered_->clearSections = nullptr;
+    // What an earlier change left out shows whole again, until this one says otherwise.
+    for (QWidget* section : days_->rows()) section->clearMask();
+    for (QWidget* section : days_->leaving()) section->clearMask();
+    entrySlot_->clearMask();
     auto* frames = new QObject(this);
     remembered_->sectionFrames = frames;
-    const auto clear = [this] {
+    const QPointer<QWidget> comingEntry = remembered_->comingEntry;
+    const auto clear = [this, comingEntry] {
         std::set<const QWidget*> coming;
         QRegion comingInk;
         for (const auto& section : remembered_->comingSections)
@@ -944,8 +949,8 @@ void DecisionsView::keepSectionsClear()
         // The Review run entry that comes above the rows rises to its place as the days that stay
         // glide down out of it.
         const QPoint rowsAt = rows_->geometry().topLeft() + motionLookOf(*rows_).offset.toPoint();
-        if (QWidget* entry = remembered_->comingEntry; entry && entry->isVisible())
-            decisionsHideUnder(*entry, keptInk.translated(rowsAt));
+        if (comingEntry && comingEntry->isVisible())
+            decisionsHideUnder(*comingEntry, keptInk.translated(rowsAt));
         for (const auto& section : remembered_->comingSections)
             if (section) decisionsHideUnder(*section, keptInk);
         for (QWidget* section : days_->leaving()) decisionsHideUnder(*section, keptInk + comingInk);
@@ -954,12 +959,10 @@ void DecisionsView::keepSectionsClear()
         for (auto* picture : queueContent_->findChildren<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
             if (picture->isVisible()) decisionsHideUnder(*picture, comingInk.translated(rowsAt));
     };
-    const auto done = [this, guarded = QPointer<QObject>(frames)] {
-        if (!guarded) return;
+    const auto done = [this] {
         for (QWidget* section : days_->rows()) section->clearMask();
         for (QWidget* section : days_->leaving()) section->clearMask();
-        if (remembered_->comingEntry) remembered_->comingEntry->clearMask();
-        remembered_->comingEntry = nullptr;
+        entrySlot_->clearMask();
     };
     // Nothing glides under Reduce Motion: what comes and goes fades where it stands.
     if (reducesMotion()) return;

@@ -1920,6 +1920,10 @@ TEST_F(DecisionsViewTest, TheReviewEntryThatComesIsNotDrawnOverTheDayGlidingDown
         EXPECT_FALSE(seen) << "the entry seen over the day at " << seen->x() << "," << seen->y() << ", frame " << frame;
     }
     EXPECT_GT(crossed, 0) << "the day glides down out of the entry's room";
+    // A click on the way leaves it whole once it has come.
+    view->choose("review-2");
+    playFrames(animations, 40);
+    EXPECT_TRUE(slot->mask().isEmpty()) << "the entry is seen whole";
 }
 
 } // namespace
