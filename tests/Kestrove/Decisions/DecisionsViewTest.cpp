@@ -1808,3 +1808,123 @@ TEST_F(DecisionsViewTest, TheQueueHeaderStaysDrawnAsTheReviewEntryComes)
 
 } // namespace
 } // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// The region of `section` (a day's or the transcripts') from its heading's words down, where it is
+// drawn in `root`.
+QRegion decisionsHeadedPart(const QWidget& section, const QWidget& root)
+{
+    const auto* label = section.findChild<app::DayLabel*>();
+    if (!label) return {};
+    const int top = label->y() + label->contentsMargins().top();
+    return QRect(decisionsDrawnAt(section, root).toPoint() + QPoint(0, top), QSize(section.width(), section.height() - top));
+}
+
+// Where `under`, drawn in `view`, is seen in `over` (none where it is not): the view there is the
+// same without it. `crossed` counts the parts of `over` it was drawn across.
+std::optional<QPoint> decisionsSeenThrough(QWidget& view, QWidget& under, const QRegion& over, int& crossed)
+{
+    const QImage with = view.grab().toImage();
+    under.hide();
+    const QImage without = view.grab().toImage();
+    under.show();
+    for (const QRect& part : over & QRect(decisionsDrawnAt(under, view).toPoint(), under.size())) {
+        ++crossed;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) return QPoint(x, y);
+    }
+    return std::nullopt;
+}
+
+// Switching buckets, the call transcripts' section goes (to Review) or comes (back to Decide) as
+// the days that stay glide past it to their places: it is never seen through them, from their
+// heading's words down, frame by frame; nor is the Review run entry that goes seen through the
+// transcripts rising into its room.
+TEST_F(DecisionsViewTest, TheTranscriptsThatComeOrGoAreNotSeenThroughTheDaysGlidingPast)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion still(false, QApplication::instance());
+    Inbox inbox = viewInbox();
+    inbox.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-04T07:00:00Z", 19));
+    showSettledOn(inbox, "decision-5");
+    AnimationClock animations{*executor};
+    playFrames(animations, 40);
+    int crossed = 0;
+    const auto notSeenThrough = [&](QWidget& under, const QRegion& over, int frame) {
+        const auto seen = decisionsSeenThrough(*view, under, over, crossed);
+        EXPECT_FALSE(seen) << under.objectName().toStdString() << " seen at " << seen->x() << "," << seen->y()
+                           << ", frame " << frame;
+    };
+    const struct {
+        const char* what;
+        InboxBucket to;
+        bool entryGoes;
+    } cases[] = {{"going to Review", InboxBucket::review, false}, {"coming back to Decide", InboxBucket::decide, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        crossed = 0;
+        view->bucketPicker()->segment(c.to)->click();
+        run();
+        bool entrySeen = false;
+        for (int frame = 1; frame <= 6; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            QWidget* transcripts = nullptr;
+            for (auto* section : view->findChildren<QWidget*>(QStringLiteral("decisionsTranscripts")))
+                if (section->isVisible()) transcripts = section;
+            ASSERT_TRUE(transcripts) << "frame " << frame;
+            QRegion days;
+            for (auto* section : view->findChildren<QWidget*>(QStringLiteral("decisionsDay")))
+                if (section->isVisible() && drawnOpacity(*section) > 0.99) days += decisionsHeadedPart(*section, *view);
+            notSeenThrough(*transcripts, days, frame);
+            if (!c.entryGoes) continue;
+            for (auto* picture : view->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                if (picture->isVisible() && picture->parentWidget()->objectName() == QLatin1String("decisionsQueueContent")) {
+                    entrySeen = true;
+                    notSeenThrough(*picture, decisionsHeadedPart(*transcripts, *view), frame);
+                }
+        }
+        EXPECT_GT(crossed, 0) << "what stays glides past what comes and goes";
+        EXPECT_EQ(entrySeen, c.entryGoes) << "the run's entry fades where it stood";
+        playFrames(animations, 40);
+    }
+}
+
+// A second Task to review brings the Review run's entry above the day that stays, which glides down
+// out of the entry's room: on frames finer than 16 ms too the day's heading and rows are seen
+// whole, the entry's card not drawn over them as it rises into its place.
+TEST_F(DecisionsViewTest, TheReviewEntryThatComesIsNotDrawnOverTheDayGlidingDownOutOfItsRoom)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion still(false, QApplication::instance());
+    const Inbox one = waitingInbox({waitingItem("review-1", InboxKind::review, "2026-03-05T07:00:00Z", 18)});
+    Inbox two = one;
+    two.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-05T06:00:00Z", 19));
+    showSettledOn(one, "review-1");
+    AnimationClock animations{*executor};
+    playFrames(animations, 40);
+    auto* slot = view->findChild<QWidget*>(QStringLiteral("decisionsReviewEntry"));
+    ASSERT_TRUE(slot);
+    ASSERT_FALSE(slot->isVisible());
+    model->store()->setReceivedInbox(two);
+    run();
+    ASSERT_TRUE(slot->isVisible()) << "two Tasks to review bring the entry";
+    int crossed = 0;
+    for (int frame = 1; frame <= 8; ++frame) {
+        playFrame(*executor, animations, 4ms);
+        auto* today = view->findChild<QWidget*>(QStringLiteral("decisionsDay"));
+        ASSERT_TRUE(today);
+        const auto seen = decisionsSeenThrough(*view, *slot, decisionsHeadedPart(*today, *view), crossed);
+        EXPECT_FALSE(seen) << "the entry seen over the day at " << seen->x() << "," << seen->y() << ", frame " << frame;
+    }
+    EXPECT_GT(crossed, 0) << "the day glides down out of the entry's room";
+    // A click on the way leaves it whole once it has come.
+    view->choose("review-2");
+    playFrames(animations, 40);
+    EXPECT_TRUE(slot->mask().isEmpty()) << "the entry is seen whole";
+}
+
+} // namespace
+} // namespace kestrove::test
