@@ -25,6 +25,17 @@
 
 namespace kestrove::test {
 
+// Never ends and shows nothing: one kept running keeps Qt's animation timer on the installed
+// driver's time, which would otherwise rest, or wait on a real timer, between motions, and take the
+// start of the next from a real clock.
+class EndlessAnimation final : public QAbstractAnimation {
+public:
+    int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int) override {}
+};
+
 class AnimationClock final : public QAnimationDriver {
 public:
     // Installed for its lifetime.
@@ -58,18 +69,9 @@ protected:
     }
 
 private:
-    // Never ends and shows nothing.
-    class Endless final : public QAbstractAnimation {
-    public:
-        int duration() const override { return -1; }
-
-    protected:
-        void updateCurrentTime(int) override {}
-    };
-
     const ManualExecutor& executor_;
     TimePoint origin_;
-    Endless running_;
+    EndlessAnimation running_;
 };
 
 // One frame `by` long, as an event loop plays it: the animations asked for start where the clock

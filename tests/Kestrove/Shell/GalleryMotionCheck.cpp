@@ -1,5 +1,6 @@
 #include "tests/Kestrove/Shell/GalleryMotionCheck.h"
 
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Shell/MotionWatch.h"
 
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -120,7 +121,10 @@ std::vector<KnownMotion> knownIn(const std::string& scene, const std::vector<Kno
 
 // Qt's animations in frames of the virtual clock. A motion that ends plays all its frames as soon
 // as the event loop comes to it, each laid out, painted and seen before the next; one that loops
-// moves a frame at each turn of a real 16 ms, as Qt's own clock would.
+// moves a frame at each turn of a real 16 ms, as Qt's own clock would. The driver never rests
+// (one endless animation of its own runs while it is installed): a run started anew would take its
+// start from a real clock, so that on a loaded machine its first frame came a few milliseconds
+// late, and a row on a curve that starts steeply moved half its way in it.
 class GalleryMotionCheck::Frames final : public QAnimationDriver {
 public:
     Frames(std::string scene, bool reduceMotion)
@@ -135,9 +139,11 @@ public:
         QObject::connect(&tick_, &QTimer::timeout, this, [this] { play(); });
         QCoreApplication::instance()->installEventFilter(this);
         install();
+        running_.start();
     }
     ~Frames() override
     {
+        running_.stop();
         uninstall();
         QCoreApplication::instance()->removeEventFilter(this);
     }
@@ -205,6 +211,7 @@ private:
     KnownMotions known_;
     MotionWatch watch_;
     QTimer tick_;
+    EndlessAnimation running_;
     qint64 elapsed_ = 0;
     bool playing_ = false;
 };
