@@ -488,6 +488,35 @@ TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionWaitsInsideTheSheetWhileTh
     EXPECT_TRUE(sheet->rect().contains(drawnPart(action).drawn));
 }
 
+// Under Reduce Motion the action keeps the width its old words were drawn at while they fade, so
+// they are never seen cut at its sides, and takes the narrower width of its new words once they have.
+TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionKeepsItsWidthUntilItsOldWordsHaveFaded)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    AnimationClock animations{*executor};
+    show(ProjectRole::lead);
+    answerHeldReads();
+    app::StyledButton& action = *sheet->actionButton();
+    sheet->kindPicker()->segment(4)->click();
+    for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+    const int wide = action.width();
+    sheet->kindPicker()->segment(0)->click();
+    int fading = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        const auto* old = qobject_cast<app::ScreenSnapshot*>(app::fadingTextOf(action));
+        if (!old || !old->isVisible()) continue;
+        ++fading;
+        EXPECT_EQ(action.width(), wide) << "frame " << frame;
+        EXPECT_GE(old->width(), old->pictureArea().width()) << "the old words are cut, frame " << frame;
+    }
+    EXPECT_GT(fading, 2) << "the old words fade";
+    EXPECT_EQ(action.text(), QStringLiteral("Propose"));
+    EXPECT_LT(action.width(), wide) << "it took its new width";
+    EXPECT_TRUE(sheet->rect().contains(drawnPart(action).drawn));
+}
+
 TEST_F(RecordItemSheetTest, AStatementThatWrapsToAnotherLineTakesTheSheetsHeightOnTheCurve)
 {
     using namespace std::chrono_literals;
