@@ -676,6 +676,21 @@ QPointF LayoutMotion::movedSinceDrawn(const QWidget& widget)
     return {};
 }
 
+std::optional<QRectF> LayoutMotion::drawnBefore(const QWidget& widget)
+{
+    for (const QWidget* at = widget.isWindow() ? nullptr : widget.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (const auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const auto* before = other->changing_ && other->changeBefore_ ? other->changeBefore_
+                                 : other->turn_                           ? &other->turnBefore_
+                                                                          : nullptr;
+            if (!before) continue;
+            const auto drawn = before->find(const_cast<QWidget*>(&widget));
+            if (drawn != before->end() && drawn->second.widget == &widget) return drawn->second.frame;
+        }
+    return std::nullopt;
+}
+
 LayoutMotion* LayoutMotion::runningAround() const
 {
     for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at;

@@ -517,6 +517,42 @@ TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionKeepsItsWidthUntilItsOldWo
     EXPECT_TRUE(sheet->rect().contains(drawnPart(action).drawn));
 }
 
+// The consequence takes a second line for an open question: its old line fades where it was drawn,
+// riding with the label as it glides up into the switch's room or waiting there by its bottom edge
+// under Reduce Motion, never dropped to the middle of the taller label.
+TEST_F(RecordItemSheetTest, TheConsequencesOldLineFadesWhereItWasDrawnAsTheLabelTakesASecond)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        AnimationClock animations{*executor};
+        show(ProjectRole::lead);
+        answerHeldReads();
+        QLabel& line = *sheet->consequence();
+        const int stood = drawnPart(line).drawn.top();
+        const int oneLine = line.height();
+        sheet->kindPicker()->segment(4)->click();
+        // Placed as the window is about to draw the change.
+        QApplication::processEvents();
+        std::optional<int> riding;
+        for (int frame = 0; frame < 30; ++frame) {
+            if (frame > 0) playFrame(*executor, animations, 16ms);
+            const auto* old = qobject_cast<app::ScreenSnapshot*>(app::fadingTextOf(line));
+            if (!old || !old->isVisible()) continue;
+            const int top = old->mapTo(sheet, old->pictureArea().topLeft()).y();
+            if (!riding) {
+                EXPECT_NEAR(top, stood, 1) << "where it was drawn";
+                riding = top - drawnPart(line).drawn.top();
+            }
+            EXPECT_NEAR(top - drawnPart(line).drawn.top(), *riding, 1) << "frame " << frame;
+        }
+        EXPECT_TRUE(riding.has_value()) << "the old line fades";
+        EXPECT_GT(line.height(), oneLine) << "the question's consequence takes two lines";
+        delete sheet.data();
+    }
+}
+
 TEST_F(RecordItemSheetTest, AStatementThatWrapsToAnotherLineTakesTheSheetsHeightOnTheCurve)
 {
     using namespace std::chrono_literals;
