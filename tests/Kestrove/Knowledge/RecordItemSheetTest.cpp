@@ -224,6 +224,13 @@ protected:
         QApplication::processEvents();
         return *sheet;
     }
+    // The sheet of a Project lead, its reads answered: its action button.
+    app::StyledButton& showForLead()
+    {
+        show(ProjectRole::lead);
+        answerHeldReads();
+        return *sheet->actionButton();
+    }
     std::vector<json> sentItems() const
     {
         std::vector<json> sent;
@@ -495,9 +502,7 @@ TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionKeepsItsWidthUntilItsOldWo
     using namespace std::chrono_literals;
     app::ManualReduceMotion reduce(true, QApplication::instance());
     AnimationClock animations{*executor};
-    show(ProjectRole::lead);
-    answerHeldReads();
-    app::StyledButton& action = *sheet->actionButton();
+    app::StyledButton& action = showForLead();
     sheet->kindPicker()->segment(4)->click();
     for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
     const int wide = action.width();
@@ -527,8 +532,7 @@ TEST_F(RecordItemSheetTest, TheConsequencesOldLineFadesWhereItWasDrawnAsTheLabel
         SCOPED_TRACE(reduced);
         app::ManualReduceMotion reduce(reduced, QApplication::instance());
         AnimationClock animations{*executor};
-        show(ProjectRole::lead);
-        answerHeldReads();
+        showForLead();
         QLabel& line = *sheet->consequence();
         const int stood = drawnPart(line).drawn.top();
         const int oneLine = line.height();

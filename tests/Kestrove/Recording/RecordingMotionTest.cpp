@@ -78,6 +78,25 @@ protected:
         reduce.reset();
         RecordingFlowTest::TearDown();
     }
+
+    static app::RepositoryLinkSection::Inputs linkInputs()
+    {
+        return {"Kestrel Vista", "KV", false, "Start recording adds ", std::nullopt};
+    }
+    static RepositoryFolder pickedRepository()
+    {
+        return {"/home/maya/code/kestrel", std::string("tovra/kestrel"), std::nullopt, std::nullopt};
+    }
+    // A link section with no folder yet, shown at the top of `window` above a blank neighbour.
+    app::RepositoryLinkSection& showLinkSection(QWidget& window, QWidget** below = nullptr)
+    {
+        auto* section = new app::RepositoryLinkSection(linkInputs(), app::RepositoryPick{}, {}, model->executor());
+        QWidget* neighbour = withNeighbourBelow(window, *section, 40);
+        if (below) *below = neighbour;
+        window.resize(640, 520);
+        window.show();
+        return *section;
+    }
 };
 
 TEST_F(RecordingMotionTest, ThePillsHoverFillFadesInAndOutWhateverReduceMotion)
@@ -566,19 +585,16 @@ QImage ownPicture(QWidget& view)
 // Motion, take its place as the change is made), and ends where the layout puts it.
 TEST_F(RecordingMotionTest, TheLinkSectionsCardAndInputsChangeOnItsCurve)
 {
-    const app::RepositoryLinkSection::Inputs inputs{"Kestrel Vista", "KV", false, "Start recording adds ",
-                                                    std::nullopt};
+    const auto inputs = linkInputs();
     auto noted = inputs;
     noted.note = "This folder has no remote. Add one with git remote add origin, then choose it again.";
-    const RepositoryFolder folder{"/home/maya/code/kestrel", std::string("tovra/kestrel"), std::nullopt, std::nullopt};
+    const RepositoryFolder folder = pickedRepository();
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);
         reduce->setOn(reduced);
         QWidget window;
-        auto* section = new app::RepositoryLinkSection(inputs, app::RepositoryPick{}, {}, model->executor());
-        QWidget* below = withNeighbourBelow(window, *section, 40);
-        window.resize(640, 520);
-        window.show();
+        QWidget* below = nullptr;
+        auto* section = &showLinkSection(window, &below);
         auto* card = section->findChild<QWidget*>(QStringLiteral("folderCard"));
         ASSERT_TRUE(card);
 
@@ -617,22 +633,16 @@ TEST_F(RecordingMotionTest, TheLinkSectionsCardAndInputsChangeOnItsCurve)
 // from one look to the other, never laid over one another in a colour neither has.
 TEST_F(RecordingMotionTest, TheFolderCardsEdgePassesOnlyBetweenItsTwoLooks)
 {
-    const app::RepositoryLinkSection::Inputs inputs{"Kestrel Vista", "KV", false, "Start recording adds ",
-                                                    std::nullopt};
-    const RepositoryFolder folder{"/home/maya/code/kestrel", std::string("tovra/kestrel"), std::nullopt, std::nullopt};
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);
         reduce->setOn(reduced);
         QWidget window;
-        auto* section = new app::RepositoryLinkSection(inputs, app::RepositoryPick{}, {}, model->executor());
-        withNeighbourBelow(window, *section, 40);
-        window.resize(640, 520);
-        window.show();
+        auto* section = &showLinkSection(window);
         auto* card = section->findChild<QWidget*>(QStringLiteral("folderCard"));
         ASSERT_TRUE(card);
         std::vector<QImage> edges;
         watchChange(
-            window, *executor, [&] { section->setPick(app::RepositoryPick{folder}); },
+            window, *executor, [&] { section->setPick(app::RepositoryPick{pickedRepository()}); },
             [&] {
                 // As the window shows it, over the ground beneath.
                 const QImage frame = window.grab().toImage();
