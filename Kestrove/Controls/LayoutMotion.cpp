@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Controls/SteadyGeometry.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/UpdateThroughLooks.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -542,6 +543,16 @@ void layoutMotionCut(const QWidget& container, const std::vector<LayoutMotionCut
     }
 }
 
+// Whether old words still fade in one of `shown` that no longer gives their picture its width (a
+// button that narrows at once): they would be seen cut off at its sides.
+bool layoutMotionCutsWords(const std::vector<QWidget*>& shown)
+{
+    return std::any_of(shown.begin(), shown.end(), [](const QWidget* widget) {
+        const auto* words = qobject_cast<const ScreenSnapshot*>(fadingTextOf(*widget));
+        return words && !words->isHidden() && words->pictureArea().width() > widget->width();
+    });
+}
+
 // How long what goes fading on `animation` takes to be too faint to be seen.
 double layoutMotionUntilFaded(const Animation& animation)
 {
@@ -663,6 +674,21 @@ QPointF LayoutMotion::movedSinceDrawn(const QWidget& widget)
             }
         }
     return {};
+}
+
+std::optional<QRectF> LayoutMotion::drawnBefore(const QWidget& widget)
+{
+    for (const QWidget* at = widget.isWindow() ? nullptr : widget.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (const auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const auto* before = other->changing_ && other->changeBefore_ ? other->changeBefore_
+                                 : other->turn_                           ? &other->turnBefore_
+                                                                          : nullptr;
+            if (!before) continue;
+            const auto drawn = before->find(const_cast<QWidget*>(&widget));
+            if (drawn != before->end() && drawn->second.widget == &widget) return drawn->second.frame;
+        }
+    return std::nullopt;
 }
 
 LayoutMotion* LayoutMotion::runningAround() const
@@ -946,9 +972,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         turnFrameAt_ = frameWas;
         QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
     }
-    // Standing still, nothing moves: while what went fades, the rest waits where it was drawn.
-    const bool holds = still && (leaves || stillFading);
     layoutMotionLayOut(container_, depth);
+    // Standing still, nothing moves: while what went fades, the rest waits where it was drawn, and
+    // so it does while old words fade in a view that takes less room for its new ones.
+    const bool holds = still && (leaves || stillFading || layoutMotionCutsWords(after));
     // A change made inside this one measured what it holds before the rest of this one was made
     // (the boxes around it not yet at their new sizes): it measures again, from where it was drawn,
     // at this change's end. One whose own inner changes still play measured them held on their

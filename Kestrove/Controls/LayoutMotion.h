@@ -113,6 +113,9 @@ public:
     // it was drawn (none where nothing around has changed since): what stands still in it is seen
     // where it was drawn by holding it back that far.
     static QPointF movedSinceDrawn(const QWidget& widget);
+    // Where a change being made around `widget`, or the turn it opened, found it drawn in its
+    // window; none outside one.
+    static std::optional<QRectF> drawnBefore(const QWidget& widget);
     // Lays out at once what the container holds, as the next turn would: a change made at once
     // just before one that plays starts from where it stands.
     void layOutNow();

@@ -12,6 +12,9 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
 
 namespace kestrove::app {
 namespace TextFadeParts {
@@ -50,6 +53,15 @@ private:
     std::function<void()> follow_;
 };
 
+// How far from its window's top `view` is drawn, the glides of what holds it included.
+double textFadeDrawnTop(const QWidget& view)
+{
+    double top = 0;
+    for (const QWidget* at = &view; at && !at->isWindow(); at = at->parentWidget())
+        top += at->pos().y() + motionLookOf(*at).offset.y();
+    return top;
+}
+
 } // namespace TextFadeParts
 
 void crossFadeText(QLabel& label, const QString& text, const Animation& animation)
@@ -79,16 +91,27 @@ void crossFadeWords(QWidget& view, const std::function<void()>& change, const An
     ScreenSnapshot* words = state->words;
     // They stand in the label as drawn, cut at its sides as it narrows, and placed in it as it
     // places its words: a button's stay centred in its body as it widens or narrows. A label that
-    // takes fewer lines leaves the old ones all their lines while they fade.
+    // takes fewer lines leaves the old ones all their lines while they fade; one that takes more
+    // keeps them where they were drawn against the edge that stays (its top as it glides, its
+    // bottom where it waits by that edge).
     const QSize picture = words->pictureArea().size();
     const auto* text = qobject_cast<const QLabel*>(&view);
     const Qt::Alignment alignment = text ? text->alignment() : Qt::AlignCenter;
-    const auto follow = [label = QPointer<QWidget>(&view), words, picture, alignment] {
+    // Where the words were drawn: a change being made around may have laid the view out already.
+    const auto before = LayoutMotion::drawnBefore(view);
+    const double stoodTop = before ? before->top() : textFadeDrawnTop(view);
+    auto drop = std::make_shared<std::optional<int>>();
+    const auto follow = [label = QPointer<QWidget>(&view), words, picture, alignment, stoodTop, drop] {
         if (!label) return;
-        const QRect drawn((QPointF(label->pos()) + motionLookOf(*label).offset).toPoint(),
-                          QSize(label->width(), std::max(label->height(), picture.height())));
+        const QPoint at = (QPointF(label->pos()) + motionLookOf(*label).offset).toPoint();
+        const QRect drawn(at, QSize(label->width(), std::max(label->height(), picture.height())));
         if (words->geometry() != drawn) words->setGeometry(drawn);
-        words->setPictureAt(QStyle::alignedRect(label->layoutDirection(), alignment, picture, QRect(QPoint(), drawn.size())).topLeft());
+        if (!*drop)
+            *drop = std::clamp(static_cast<int>(std::lround(stoodTop - textFadeDrawnTop(*label))), 0,
+                               std::max(0, label->height() - picture.height()));
+        QPoint place = QStyle::alignedRect(label->layoutDirection(), alignment, picture, QRect(QPoint(), drawn.size())).topLeft();
+        place.setY(**drop);
+        words->setPictureAt(place);
     };
     new BeforeEachPaint(*words, *view.window(), follow);
     QMetaObject::invokeMethod(

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
 
@@ -10,68 +11,100 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include <utility>
+
 namespace kestrove::app {
 
-RecordingCard::RecordingCard(CardLook look, QWidget* parent) : QWidget(parent), look_(std::move(look)) {}
+void CardLookBlend::take(QWidget& owner, CardLook look)
+{
+    stopAnimations(owner);
+    leaving_.reset();
+    level_ = 1;
+    if (look == look_) return;
+    look_ = std::move(look);
+    owner.update();
+}
+
+void CardLookBlend::blendTo(QWidget& owner, CardLook look, const Animation& animation)
+{
+    if (look == look_) return;
+    stopAnimations(owner);
+    if (leaving_ && *leaving_ == look) {
+        // Turned back mid-way: the blend goes back from where it stands.
+        leaving_ = std::exchange(look_, std::move(look));
+        level_ = 1 - level_;
+    } else {
+        leaving_ = leaving_ && level_ < 0.5 ? *leaving_ : look_;
+        look_ = std::move(look);
+        level_ = 0;
+    }
+    QWidget* drawn = &owner;
+    animate(
+        &owner, animation, 0, level_, 1,
+        [this, drawn](double level) {
+            level_ = level;
+            drawn->update();
+        },
+        [this, drawn] {
+            leaving_.reset();
+            drawn->update();
+        });
+}
+
+void CardLookBlend::paint(QPainter& painter, const QWidget& owner) const
+{
+    const auto fillOf = [&owner](const CardLook& look) {
+        return look.fill ? resolve(*look.fill, owner) : QColor(Qt::transparent);
+    };
+    const auto outlineOf = [&owner](const CardLook& look) {
+        return look.outline ? withOpacity(resolve(*look.outline, owner), look.outlineOpacity) : QColor(Qt::transparent);
+    };
+    const CardLook& from = leaving_.value_or(look_);
+    const double level = leaving_ ? level_ : 1;
+    const QRectF area(owner.rect());
+    if (from.fill || look_.fill) {
+        QPainterPath shape;
+        shape.addRoundedRect(area, look_.radius, look_.radius);
+        painter.fillPath(shape, mixedColour(fillOf(from), fillOf(look_), level));
+    }
+    if (!from.outline && !look_.outline) return;
+    const QColor outline = mixedColour(outlineOf(from), outlineOf(look_), level);
+    const QRectF edge = area.adjusted(0.5, 0.5, -0.5, -0.5);
+    const double corner = look_.radius - 0.5;
+    // A dashed outline and a solid one blend as dashes whose gaps fill in.
+    const CardLook& dashed = look_.dashed ? look_ : from;
+    const double gapsShown = look_.dashed ? (from.dashed ? 0 : 1 - level) : (from.dashed ? level : 1);
+    QPen pen(outline, 1);
+    if (gapsShown < 1) pen.setDashPattern({dashed.dash, dashed.gap});
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(edge, corner, corner);
+    if (gapsShown > 0 && gapsShown < 1) {
+        QPen gaps(withOpacity(outline, gapsShown), 1);
+        gaps.setDashPattern({dashed.gap, dashed.dash});
+        gaps.setDashOffset(dashed.gap);
+        painter.setPen(gaps);
+        painter.drawRoundedRect(edge, corner, corner);
+    }
+}
+
+RecordingCard::RecordingCard(CardLook look, QWidget* parent) : QWidget(parent), blend_(std::move(look)) {}
 
 void RecordingCard::setLook(CardLook look)
 {
-    stopAnimations(*this);
-    fading_.reset();
-    shown_ = 1;
-    if (look == look_) return;
-    look_ = std::move(look);
-    update();
+    blend_.take(*this, std::move(look));
 }
 
 void RecordingCard::setLook(CardLook look, const Animation& animation)
 {
-    if (look == look_) return;
-    stopAnimations(*this);
-    // Turned back mid-way, the look that was going comes back from where it stands.
-    double from = 0;
-    if (fading_ && *fading_ == look) from = 1 - shown_;
-    else if (fading_ && shown_ < 0.5) look_ = *fading_;
-    fading_ = std::move(look_);
-    look_ = std::move(look);
-    shown_ = from;
-    animate(
-        this, motion(animation, reducesMotion()), 0, from, 1,
-        [this](double shown) {
-            shown_ = shown;
-            update();
-        },
-        [this] {
-            fading_.reset();
-            update();
-        });
-}
-
-void RecordingCard::paintLook(QPainter& painter, const CardLook& look, double opacity)
-{
-    if (opacity <= 0) return;
-    painter.setOpacity(opacity);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (look.fill) {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), look.radius, look.radius);
-        painter.fillPath(shape, resolve(*look.fill, *this));
-    }
-    if (look.outline) {
-        QPen pen(withOpacity(resolve(*look.outline, *this), look.outlineOpacity), 1);
-        if (look.dashed) pen.setDashPattern({look.dash, look.gap});
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box, look.radius - 0.5, look.radius - 0.5);
-    }
+    blend_.blendTo(*this, std::move(look), animation);
 }
 
 void RecordingCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (fading_) paintLook(painter, *fading_, 1 - shown_);
-    paintLook(painter, look_, fading_ ? shown_ : 1);
+    blend_.paint(painter, *this);
 }
 
 RuledBox::RuledBox(QWidget* parent, bool bottomToo) : QWidget(parent), bottomToo_(bottomToo) {}

@@ -51,26 +51,42 @@ struct CardLook {
 
 struct Animation;
 
+// A card's fill and outline, blended from one look to another as drawn: its colours are often
+// see-through, so a picture of the old look laid over the new would add the two up, showing a
+// colour neither has. `owner` runs the blend and is drawn again at each step.
+class CardLookBlend {
+public:
+    explicit CardLookBlend(CardLook look) : look_(std::move(look)) {}
+    const CardLook& look() const noexcept { return look_; }
+    // Takes `look` at once, stopping a blend on its way.
+    void take(QWidget& owner, CardLook look);
+    // Blends to `look`; turned back mid-way, it goes back from where it stands.
+    void blendTo(QWidget& owner, CardLook look, const Animation& animation);
+    // Draws the look as it stands over `owner`'s rectangle.
+    void paint(QPainter& painter, const QWidget& owner) const;
+
+private:
+    CardLook look_;
+    // The look blended from, while it is, and how far it has come to `look_`.
+    std::optional<CardLook> leaving_;
+    double level_ = 1;
+};
+
 // A rounded rectangle behind its children, outlined inside its edge.
 class RecordingCard : public QWidget {
 public:
     explicit RecordingCard(CardLook look, QWidget* parent = nullptr);
     // Takes `look` at once.
     void setLook(CardLook look);
-    // Cross-fades from the look drawn now to `look`: the old fill and outline fade as the new ones come.
+    // Blends the look drawn now into `look`.
     void setLook(CardLook look, const Animation& animation);
-    const CardLook& look() const noexcept { return look_; }
+    const CardLook& look() const noexcept { return blend_.look(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paintLook(QPainter& painter, const CardLook& look, double opacity);
-
-    CardLook look_;
-    // The look fading out, while it does, and how far the new one has come.
-    std::optional<CardLook> fading_;
-    double shown_ = 1;
+    CardLookBlend blend_;
 };
 
 // A box with a hairline along its top edge (and its bottom one when asked).

@@ -36,7 +36,7 @@ namespace WP = Copy::WorkPlace;
 // One tile: a plain button drawn as its card, holding the symbol, title and subtitle.
 class WorkPlaceTile final : public QAbstractButton {
 public:
-    WorkPlaceTile(const WorkPlaceTileFace& face, QWidget* parent) : QAbstractButton(parent), look_(face.look)
+    WorkPlaceTile(const WorkPlaceTileFace& face, QWidget* parent) : QAbstractButton(parent), blend_(face.look)
     {
         new FocusMarkOver(*this, 10);
         setObjectName(QStringLiteral("tile"));
@@ -66,17 +66,12 @@ public:
     QSize sizeHint() const override { return layout()->sizeHint().expandedTo(QSize(120, 84)); }
 
     // The tile's flag and look change in place: the tile under the keyboard stays. Animated, the
-    // tile blends its fill and outline from the old look to the new one; its fills are see-through,
-    // so a picture of the old look laid over the new would add the two up.
+    // tile blends its fill and outline from the old look to the new one.
     void setFace(const WorkPlaceTileFace& face, const Animation* animation = nullptr)
     {
-        if (face.look != look_) {
-            if (animation && isVisible()) blendTo(face.look, *animation);
-            else {
-                stopAnimations(*this);
-                leaving_.reset();
-                look_ = face.look;
-            }
+        if (face.look != blend_.look()) {
+            if (animation && isVisible()) blend_.blendTo(*this, face.look, *animation);
+            else blend_.take(*this, face.look);
         }
         setChecked(face.on);
         if (symbol_->colour() != face.symbolColour) {
@@ -92,69 +87,11 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const CardLook& from = leaving_.value_or(look_);
-        const double level = leaving_ ? level_ : 1;
-        if (from.fill || look_.fill) {
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(rect()), look_.radius, look_.radius);
-            painter.fillPath(shape, mixedColour(fillOf(from), fillOf(look_), level));
-        }
-        const QColor outline = mixedColour(outlineOf(from), outlineOf(look_), level);
-        const QRectF edge = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        // A dashed outline and a solid one blend as dashes whose gaps fill in.
-        const CardLook& dashed = look_.dashed ? look_ : from;
-        const double gapsShown = look_.dashed ? (from.dashed ? 0 : 1 - level) : (from.dashed ? level : 1);
-        QPen pen(outline, 1);
-        if (gapsShown < 1) pen.setDashPattern({dashed.dash, dashed.gap});
-        painter.setPen(pen);
-        painter.drawRoundedRect(edge, 7.5, 7.5);
-        if (gapsShown > 0 && gapsShown < 1) {
-            QPen gaps(withOpacity(outline, gapsShown), 1);
-            gaps.setDashPattern({dashed.gap, dashed.dash});
-            gaps.setDashOffset(dashed.gap);
-            painter.setPen(gaps);
-            painter.drawRoundedRect(edge, 7.5, 7.5);
-        }
+        blend_.paint(painter, *this);
     }
 
 private:
-    QColor fillOf(const CardLook& look) const
-    {
-        return look.fill ? resolve(*look.fill, *this) : QColor(Qt::transparent);
-    }
-    QColor outlineOf(const CardLook& look) const
-    {
-        return look.outline ? withOpacity(resolve(*look.outline, *this), look.outlineOpacity) : QColor(Qt::transparent);
-    }
-
-    void blendTo(const CardLook& look, const Animation& animation)
-    {
-        stopAnimations(*this);
-        if (leaving_ && *leaving_ == look) {
-            // Turned back mid-way: the blend goes back from where it stands.
-            leaving_ = std::exchange(look_, look);
-            level_ = 1 - level_;
-        } else {
-            leaving_ = leaving_ && level_ < 0.5 ? *leaving_ : look_;
-            look_ = look;
-            level_ = 0;
-        }
-        animate(
-            this, animation, 0, level_, 1,
-            [this](double level) {
-                level_ = level;
-                update();
-            },
-            [this] {
-                leaving_.reset();
-                update();
-            });
-    }
-
-    CardLook look_;
-    // The look the tile blends from, while it does, and how far it has come to `look_`.
-    std::optional<CardLook> leaving_;
-    double level_ = 1;
+    CardLookBlend blend_;
     SymbolView* symbol_ = nullptr;
 };
 

@@ -224,6 +224,13 @@ protected:
         QApplication::processEvents();
         return *sheet;
     }
+    // The sheet of a Project lead, its reads answered: its action button.
+    app::StyledButton& showForLead()
+    {
+        show(ProjectRole::lead);
+        answerHeldReads();
+        return *sheet->actionButton();
+    }
     std::vector<json> sentItems() const
     {
         std::vector<json> sent;
@@ -486,6 +493,68 @@ TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionWaitsInsideTheSheetWhileTh
     EXPECT_EQ(action.text(), QStringLiteral("Raise question"));
     EXPECT_GT(action.width(), was) << "it took its new width";
     EXPECT_TRUE(sheet->rect().contains(drawnPart(action).drawn));
+}
+
+// Under Reduce Motion the action keeps the width its old words were drawn at while they fade, so
+// they are never seen cut at its sides, and takes the narrower width of its new words once they have.
+TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionKeepsItsWidthUntilItsOldWordsHaveFaded)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    AnimationClock animations{*executor};
+    app::StyledButton& action = showForLead();
+    sheet->kindPicker()->segment(4)->click();
+    for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+    const int wide = action.width();
+    sheet->kindPicker()->segment(0)->click();
+    int fading = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        const auto* old = qobject_cast<app::ScreenSnapshot*>(app::fadingTextOf(action));
+        if (!old || !old->isVisible()) continue;
+        ++fading;
+        EXPECT_EQ(action.width(), wide) << "frame " << frame;
+        EXPECT_GE(old->width(), old->pictureArea().width()) << "the old words are cut, frame " << frame;
+    }
+    EXPECT_GT(fading, 2) << "the old words fade";
+    EXPECT_EQ(action.text(), QStringLiteral("Propose"));
+    EXPECT_LT(action.width(), wide) << "it took its new width";
+    EXPECT_TRUE(sheet->rect().contains(drawnPart(action).drawn));
+}
+
+// The consequence takes a second line for an open question: its old line fades where it was drawn,
+// riding with the label as it glides up into the switch's room or waiting there by its bottom edge
+// under Reduce Motion, never dropped to the middle of the taller label.
+TEST_F(RecordItemSheetTest, TheConsequencesOldLineFadesWhereItWasDrawnAsTheLabelTakesASecond)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        AnimationClock animations{*executor};
+        showForLead();
+        QLabel& line = *sheet->consequence();
+        const int stood = drawnPart(line).drawn.top();
+        const int oneLine = line.height();
+        sheet->kindPicker()->segment(4)->click();
+        // Placed as the window is about to draw the change.
+        QApplication::processEvents();
+        std::optional<int> riding;
+        for (int frame = 0; frame < 30; ++frame) {
+            if (frame > 0) playFrame(*executor, animations, 16ms);
+            const auto* old = qobject_cast<app::ScreenSnapshot*>(app::fadingTextOf(line));
+            if (!old || !old->isVisible()) continue;
+            const int top = old->mapTo(sheet, old->pictureArea().topLeft()).y();
+            if (!riding) {
+                EXPECT_NEAR(top, stood, 1) << "where it was drawn";
+                riding = top - drawnPart(line).drawn.top();
+            }
+            EXPECT_NEAR(top - drawnPart(line).drawn.top(), *riding, 1) << "frame " << frame;
+        }
+        EXPECT_TRUE(riding.has_value()) << "the old line fades";
+        EXPECT_GT(line.height(), oneLine) << "the question's consequence takes two lines";
+        delete sheet.data();
+    }
 }
 
 TEST_F(RecordItemSheetTest, AStatementThatWrapsToAnotherLineTakesTheSheetsHeightOnTheCurve)

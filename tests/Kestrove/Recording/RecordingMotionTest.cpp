@@ -78,6 +78,25 @@ protected:
         reduce.reset();
         RecordingFlowTest::TearDown();
     }
+
+    static app::RepositoryLinkSection::Inputs linkInputs()
+    {
+        return {"Kestrel Vista", "KV", false, "Start recording adds ", std::nullopt};
+    }
+    static RepositoryFolder pickedRepository()
+    {
+        return {"/home/maya/code/kestrel", std::string("tovra/kestrel"), std::nullopt, std::nullopt};
+    }
+    // A link section with no folder yet, shown at the top of `window` above a blank neighbour.
+    app::RepositoryLinkSection& showLinkSection(QWidget& window, QWidget** below = nullptr)
+    {
+        auto* section = new app::RepositoryLinkSection(linkInputs(), app::RepositoryPick{}, {}, model->executor());
+        QWidget* neighbour = withNeighbourBelow(window, *section, 40);
+        if (below) *below = neighbour;
+        window.resize(640, 520);
+        window.show();
+        return *section;
+    }
 };
 
 TEST_F(RecordingMotionTest, ThePillsHoverFillFadesInAndOutWhateverReduceMotion)
@@ -566,19 +585,16 @@ QImage ownPicture(QWidget& view)
 // Motion, take its place as the change is made), and ends where the layout puts it.
 TEST_F(RecordingMotionTest, TheLinkSectionsCardAndInputsChangeOnItsCurve)
 {
-    const app::RepositoryLinkSection::Inputs inputs{"Kestrel Vista", "KV", false, "Start recording adds ",
-                                                    std::nullopt};
+    const auto inputs = linkInputs();
     auto noted = inputs;
     noted.note = "This folder has no remote. Add one with git remote add origin, then choose it again.";
-    const RepositoryFolder folder{"/home/maya/code/kestrel", std::string("tovra/kestrel"), std::nullopt, std::nullopt};
+    const RepositoryFolder folder = pickedRepository();
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);
         reduce->setOn(reduced);
         QWidget window;
-        auto* section = new app::RepositoryLinkSection(inputs, app::RepositoryPick{}, {}, model->executor());
-        QWidget* below = withNeighbourBelow(window, *section, 40);
-        window.resize(640, 520);
-        window.show();
+        QWidget* below = nullptr;
+        auto* section = &showLinkSection(window, &below);
         auto* card = section->findChild<QWidget*>(QStringLiteral("folderCard"));
         ASSERT_TRUE(card);
 
@@ -608,6 +624,55 @@ TEST_F(RecordingMotionTest, TheLinkSectionsCardAndInputsChangeOnItsCurve)
             EXPECT_NE(below->geometry().top(), was);
             EXPECT_EQ(tops.back(), below->mapTo(&window, QPoint(0, 0)).y());
             if (!reduced) EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+        }
+    }
+}
+
+// Frame by frame, every point of the folder card's top edge passes only between how the dashed
+// card and the filled one draw it, whatever Reduce Motion: its see-through outline and fill blend
+// from one look to the other, never laid over one another in a colour neither has.
+TEST_F(RecordingMotionTest, TheFolderCardsEdgePassesOnlyBetweenItsTwoLooks)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        reduce->setOn(reduced);
+        QWidget window;
+        auto* section = &showLinkSection(window);
+        auto* card = section->findChild<QWidget*>(QStringLiteral("folderCard"));
+        ASSERT_TRUE(card);
+        std::vector<QImage> edges;
+        watchChange(
+            window, *executor, [&] { section->setPick(app::RepositoryPick{pickedRepository()}); },
+            [&] {
+                // As the window shows it, over the ground beneath.
+                const QImage frame = window.grab().toImage();
+                const qreal ratio = frame.devicePixelRatio();
+                QImage edge(card->width(), 1, QImage::Format_ARGB32);
+                for (int x = 0; x < card->width(); ++x)
+                    edge.setPixelColor(x, 0, frame.pixelColor((QPointF(card->mapTo(&window, QPoint(x, 0))) * ratio).toPoint()));
+                edges.push_back(edge);
+            },
+            reduced);
+        ASSERT_GE(edges.size(), 4U);
+        const QImage& from = edges.front();
+        const QImage& to = edges.back();
+        ASSERT_EQ(from.size(), to.size());
+        ASSERT_NE(from, to);
+        const auto between = [](int value, int one, int other) {
+            return value >= std::min(one, other) - 2 && value <= std::max(one, other) + 2;
+        };
+        // Clear of the rounded corners.
+        for (int x = 12; x < from.width() - 12; ++x) {
+            const QColor one = from.pixelColor(x, 0);
+            const QColor other = to.pixelColor(x, 0);
+            for (std::size_t frame = 1; frame + 1 < edges.size(); ++frame) {
+                const QColor seen = edges[frame].pixelColor(x, 0);
+                ASSERT_TRUE(between(seen.red(), one.red(), other.red()) &&
+                            between(seen.green(), one.green(), other.green()) &&
+                            between(seen.blue(), one.blue(), other.blue()))
+                    << "at " << x << ", frame " << frame << ": " << seen.name().toStdString() << " between "
+                    << one.name().toStdString() << " and " << other.name().toStdString();
+            }
         }
     }
 }
