@@ -36,8 +36,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QRegion>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -253,14 +251,6 @@ struct DecisionsView::Remembered {
     std::map<std::string, QPointer<QWidget>> places;
     std::optional<std::int64_t> reviewCount;
     CurrentRowTeller current;
-    // The sections the last change of the rows brought, and the frames that keep what comes and
-    // goes from showing through the sections that stay while they glide.
-    std::vector<QPointer<QWidget>> comingSections;
-    // The Review run entry's slot while the entry the last change made comes in.
-    QPointer<QWidget> comingEntry;
-    QPointer<QObject> sectionFrames;
-    // Worked out again as the rows are drawn, where the glides have got to in this frame.
-    std::function<void()> clearSections;
 };
 
 namespace {
@@ -274,37 +264,6 @@ RowButton* rowButtonAt(const std::map<std::string, QPointer<QWidget>>& places, c
     if (auto* row = dynamic_cast<QueueRow*>(shown)) return row->button();
     if (auto* row = dynamic_cast<TranscriptQueueRow*>(shown)) return row->button();
     return dynamic_cast<RowButton*>(shown);
-}
-
-// Where `section` is drawn in what holds it from the top of its label's words down; the empty
-// margin above them hides nothing.
-QRegion decisionsSectionInk(const QWidget& section)
-{
-    int top = 0;
-    for (QObject* object : section.children())
-        if (const auto* label = dynamic_cast<const QLabel*>(object); label && !label->isHidden()) {
-            top = label->geometry().top() + label->contentsMargins().top();
-            break;
-        }
-    // From the pixel row its glide's fraction of a point first touches.
-    const QPointF offset = motionLookOf(section).offset;
-    const QPoint at = section.geometry().topLeft() +
-                      QPoint(static_cast<int>(std::floor(offset.x())), static_cast<int>(std::floor(offset.y())));
-    return QRegion(section.rect().adjusted(0, top, 0, 1).translated(at));
-}
-
-// `section` is left out where `over`, drawn in the same holder, is drawn.
-void decisionsHideUnder(QWidget& section, const QRegion& over)
-{
-    const QPoint at = section.geometry().topLeft() + motionLookOf(section).offset.toPoint();
-    const QRegion hidden = over.translated(-at) & QRegion(section.rect());
-    if (hidden.isEmpty()) {
-        section.clearMask();
-        return;
-    }
-    const QRegion shown = QRegion(section.rect()) - hidden;
-    // An empty mask would show it whole: a corner of its margin stands for nothing.
-    section.setMask(shown.isEmpty() ? QRegion(0, 0, 1, 1) : shown);
 }
 
 } // namespace
@@ -398,7 +357,6 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     content->addWidget(rows_);
     content->addStretch(1);
     setScrolledContent(*queue_, queueContent_, qt(Copy::decisionsQueue));
-    queueContent_->installEventFilter(this);
     glide_ = new GlideNamespace(*rows_);
 
     // Leaving a Review run fades it where it stood while the queue and the pane fade back in.
@@ -551,8 +509,6 @@ void DecisionsView::setSelection(const DecisionsSelection& next, const Animation
 
 bool DecisionsView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == queueContent_ && event->type() == QEvent::Paint && remembered_->sectionFrames && remembered_->clearSections)
-        remembered_->clearSections();
     if (watched == queue_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -697,14 +653,12 @@ void DecisionsView::render(const Animation* switchCurve)
             }
             entrySlot_->setVisible(reviewEntry_ != nullptr);
         });
-        remembered_->comingEntry = reviewEntry_ ? entrySlot_ : nullptr;
     }
 
     if (rowsChanged)
         buildRows();
     else
         showSelection();
-    remembered_->comingEntry = nullptr;
     const auto& key = selection_->selectedKey;
     RowButton* current = key ? rowButtonAt(remembered_->places, *key) : nullptr;
     remembered_->current.selectionIs(*queue_, current ? key : std::nullopt, current);
@@ -857,7 +811,6 @@ void DecisionsView::buildRows()
                 settleLook(*entry);
         }
     };
-    remembered_->comingSections.clear();
     if (shifts)
         for (std::size_t i = 0; i < days_->ids().size(); ++i)
             if (std::find(sectionIds.begin(), sectionIds.end(), days_->ids()[i]) == sectionIds.end())
@@ -868,7 +821,6 @@ void DecisionsView::buildRows()
             const DecisionsSection* group = groupAt(index);
             if (!group) {
                 auto* section = new DecisionsQueueSection("decisionsTranscripts", page_->transcriptsLabel, rows_);
-                remembered_->comingSections.emplace_back(section);
                 // The transcript rows carry an inset of 6 of their own.
                 section->stack().setContentsMargins(4, 0, 4, 0);
                 section->label().setContentsMargins(20, 22, 20, 6);
@@ -877,7 +829,6 @@ void DecisionsView::buildRows()
                 return section;
             }
             auto* section = new DecisionsQueueSection("decisionsDay", group->label, rows_);
-            remembered_->comingSections.emplace_back(section);
             section->stack().setContentsMargins(10, 0, 10, 0);
             listEntries(*section, *group);
             // The days come in one after another as the queue first arrives.
@@ -894,8 +845,6 @@ void DecisionsView::buildRows()
                 listTranscripts(section);
             return true;
         });
-
-    if (shifts) keepSectionsClear();
 
     remembered_->rows.clear();
     remembered_->cards.clear();
@@ -919,59 +868,6 @@ void DecisionsView::buildRows()
             }
         }
     }
-}
-
-// While the days that stay glide to their places, a section that comes or goes is not seen through
-// them: it shows only where they are not drawn, and one that goes only where none that comes is
-// either. Each frame, until the change has played.
-void DecisionsView::keepSectionsClear()
-{
-    delete remembered_->sectionFrames;
-    remembered_->clearSections = nullptr;
-    // What an earlier change left out shows whole again, until this one says otherwise.
-    for (QWidget* section : days_->rows()) section->clearMask();
-    for (QWidget* section : days_->leaving()) section->clearMask();
-    entrySlot_->clearMask();
-    auto* frames = new QObject(this);
-    remembered_->sectionFrames = frames;
-    const QPointer<QWidget> comingEntry = remembered_->comingEntry;
-    const auto clear = [this, comingEntry] {
-        std::set<const QWidget*> coming;
-        QRegion comingInk;
-        for (const auto& section : remembered_->comingSections)
-            if (section) {
-                coming.insert(section);
-                comingInk += decisionsSectionInk(*section);
-            }
-        QRegion keptInk;
-        for (QWidget* section : days_->rows())
-            if (!coming.count(section)) keptInk += decisionsSectionInk(*section);
-        // The Review run entry that comes above the rows rises to its place as the days that stay
-        // glide down out of it.
-        const QPoint rowsAt = rows_->geometry().topLeft() + motionLookOf(*rows_).offset.toPoint();
-        if (comingEntry && comingEntry->isVisible())
-            decisionsHideUnder(*comingEntry, keptInk.translated(rowsAt));
-        for (const auto& section : remembered_->comingSections)
-            if (section) decisionsHideUnder(*section, keptInk);
-        for (QWidget* section : days_->leaving()) decisionsHideUnder(*section, keptInk + comingInk);
-        // The Review run entry that goes above the rows fades where it stood as what comes rises
-        // into its room.
-        for (auto* picture : queueContent_->findChildren<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
-            if (picture->isVisible()) decisionsHideUnder(*picture, comingInk.translated(rowsAt));
-    };
-    const auto done = [this] {
-        for (QWidget* section : days_->rows()) section->clearMask();
-        for (QWidget* section : days_->leaving()) section->clearMask();
-        entrySlot_->clearMask();
-    };
-    // Nothing glides under Reduce Motion: what comes and goes fades where it stands.
-    if (reducesMotion()) return;
-    clear();
-    remembered_->clearSections = clear;
-    animate(frames, Animation::gentle(), 0, 0, 1, [clear](double) { clear(); }, [this, done] {
-        remembered_->clearSections = nullptr;
-        done();
-    });
 }
 
 void DecisionsView::showSelection()

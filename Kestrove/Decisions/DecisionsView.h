@@ -122,7 +122,6 @@ private:
     // What a change of bucket in it plays on, none for at once.
     void render(const Animation* switchCurve = nullptr);
     void buildRows();
-    void keepSectionsClear();
     void showSelection();
     void buildPane();
     void reloadPane(DecisionDetail& shown, const DecisionsQueue& now);
