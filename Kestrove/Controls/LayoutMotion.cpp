@@ -1075,7 +1075,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             pin(reach);
         }
         layoutMotionLayOutAround(container_);
-        if (layoutMotionStandsAround(aroundWas)) {
+        // One whose place goes with its size (centred in its owner) moves with it on the curve.
+        if (layoutMotionStandsAround(aroundWas) &&
+            layoutMotionPlace(container_).topLeft() == placesWere.front().second.topLeft()) {
             followsFrom = reach;
             follows = reach != size;
         } else if (reach != size) {
