@@ -370,6 +370,32 @@ LayoutMotionPlaces layoutMotionPlacesUp(QWidget& container)
     return places;
 }
 
+// Where each widget around `container` stands in its window: what holds it, up to the window, and
+// what stands beside it and beside each of those.
+LayoutMotionPlaces layoutMotionAround(QWidget& container)
+{
+    LayoutMotionPlaces places;
+    for (QWidget* at = &container; at && !at->isWindow() && at->parentWidget(); at = at->parentWidget()) {
+        QWidget* parent = at->parentWidget();
+        places.emplace_back(parent, layoutMotionPlace(*parent));
+        for (QObject* object : parent->children()) {
+            if (object == at || !object->isWidgetType()) continue;
+            auto* beside = static_cast<QWidget*>(object);
+            if (beside->isWindow() || beside->isHidden() || layoutMotionPictured(*beside)) continue;
+            places.emplace_back(beside, layoutMotionPlace(*beside));
+        }
+    }
+    return places;
+}
+
+// Whether everything of `around` still stands where it stood, shown.
+bool layoutMotionStandsAround(const LayoutMotionPlaces& around)
+{
+    return std::all_of(around.begin(), around.end(), [](const auto& place) {
+        return place.first && !place.first->isHidden() && layoutMotionPlace(*place.first) == place.second;
+    });
+}
+
 // What draws the picture of a widget that went from `frame`, where it stood in the window: the
 // nearest of `before` (the container and what holds it, where they stood) that stays where it
 // stood and still holds all it showed of it once the change has played. A box that closes cuts off
@@ -800,6 +826,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                              : frame                                 ? layoutMotionDrawnAt(*frame, frame, *frame)
                                                                      : QPointF();
     const LayoutMotionPlaces placesWere = moves ? layoutMotionPlacesUp(container_) : LayoutMotionPlaces{};
+    const LayoutMotionPlaces aroundWas =
+        moves && options_.followsSize && !container_.isWindow() ? layoutMotionAround(container_) : LayoutMotionPlaces{};
     // The containers inside that still play, and the one whose change joins this one: what stands
     // beside them on the way down moves with this change too.
     LayoutMotionHolders holders;
@@ -1038,15 +1066,59 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // it holds is measured as it stands then, so that a container whose place goes with its size
     // (one at the bottom or centre of its owner) carries its widgets along.
     // One shown in this same turn was never drawn at its old size: it takes its new one at once.
-    const bool follows = size != drawnSize && (!still || holds) && options_.followsSize && !justShown_ && !enclosed;
+    bool follows = size != drawnSize && (!still || holds) && options_.followsSize && !justShown_ && !enclosed;
+    // How far what comes reaches where its entrance starts, shifted: past the container's new size
+    // where it rises in at an edge.
+    const auto reachOfComing = [&] {
+        QSize reach = container_.size();
+        if (unshifted || atOnce_) return reach;
+        for (QWidget* widget : after) {
+            QWidget* parent = widget->parentWidget();
+            if (kept(widget) || (parent != &container_ && !kept(parent))) continue;
+            const auto transition = transitionOf(*widget);
+            if (!transition || motionLookOf(*widget) != MotionLook{}) continue;
+            const QPointF shift = transition->look(ShiftFade::Phase::willAppear, false).offset;
+            const QPoint at = widget->mapTo(&container_, QPoint(0, 0));
+            reach = reach.expandedTo(QSize(at.x() + widget->width() + static_cast<int>(std::ceil(shift.x())),
+                                           at.y() + widget->height() + static_cast<int>(std::ceil(shift.y()))));
+        }
+        return reach;
+    };
+    // Grown where nothing around follows it (nothing beside or around it moves or takes another
+    // size), a container that frames nothing holds whole what comes in at its edge: on the curve
+    // from its old size, its edge would be seen only as a line cutting that off. It stands as far
+    // past its new size as what comes is drawn, shifted, and closes to it with that on the curve.
+    QSize followsFrom = drawnSize;
+    if (follows && !aroundWas.empty() && size.width() >= drawnSize.width() && size.height() >= drawnSize.height() &&
+        !layoutMotionScrolled(container_) && container_.parentWidget()->layout() &&
+        layoutMotionPlaces(*container_.parentWidget()->layout(), container_) &&
+        !layoutMotionFramesWhatItHolds(container_)) {
+        const QSize reach = reachOfComing();
+        if (reach != size) {
+            target_ = size;
+            axes_ = {};
+            if (reach.width() != size.width()) axes_ |= Qt::Horizontal;
+            if (reach.height() != size.height()) axes_ |= Qt::Vertical;
+            pin(reach);
+        }
+        layoutMotionLayOutAround(container_);
+        // One whose place goes with its size (centred in its owner) moves with it on the curve.
+        if (layoutMotionStandsAround(aroundWas) &&
+            layoutMotionPlace(container_).topLeft() == placesWere.front().second.topLeft()) {
+            followsFrom = reach;
+            follows = reach != size;
+        } else if (reach != size) {
+            release();
+        }
+    }
     const QSize windowEnd = window->size();
     const QSize windowEndMinimum = window->minimumSize();
     if (follows) {
         target_ = size;
         axes_ = {};
-        if (size.width() != drawnSize.width()) axes_ |= Qt::Horizontal;
-        if (size.height() != drawnSize.height()) axes_ |= Qt::Vertical;
-        pin(drawnSize);
+        if (size.width() != followsFrom.width()) axes_ |= Qt::Horizontal;
+        if (size.height() != followsFrom.height()) axes_ |= Qt::Vertical;
+        pin(followsFrom);
         // A window that grew to its new minimum to hold the change's end (a sheet as tall as what
         // it holds) grows with the pinned size instead, as it would not shrink back by itself.
         if (window != &container_) {
@@ -1190,7 +1262,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     if (!sizes && !moved && pictures.empty() && waiting_.empty()) return;
     running_ = true;
     animation_ = animation;
-    const QSize from = drawnSize;
+    const QSize from = followsFrom;
     // A card whose edge would come up over what goes fading at it (what glides in below it taking
     // the room) stands at the size it was drawn with until that has faded, then closes: cut off by
     // its edge, what goes would be seen cut before it had faded.

@@ -8,7 +8,9 @@
 // size it was drawn with until it is seen no more), one that comes fades in
 // at its place, and the container's own size follows the same curve, and so does every box inside
 // it that holds widgets of its own, with the parts that fill it (a field's chrome): what glides in
-// a box that shrinks is never cut off by it, and no edge inside it jumps. A
+// a box that shrinks is never cut off by it, and no edge inside it jumps. A container that grows
+// where its size is not seen (it frames nothing, and nothing around follows it) never cuts off what
+// comes in at its edge, rising included. A
 // scrolled body inside that plays its own changes follows it too, and its scroll bar's range with
 // it, and so does its scroll area where the area's own bounds fit it to the body. Under Reduce
 // Motion nothing moves: what goes fades in its room, which closes once it has faded, and what

@@ -248,6 +248,38 @@ TEST_P(LayoutMotionTest, AComingRowFadesInWhileTheRowsBelowMakeRoom)
     EXPECT_EQ(box->height(), 4 * layoutMotionRow);
 }
 
+// A row that rises in at the box's end, where nothing follows the box, is seen whole on its way: the
+// box's edge, which moves nothing there, never cuts it off. What follows the box glides as before.
+TEST_P(LayoutMotionTest, ARowRisingInAtTheEndIsSeenWholeWhereNothingFollowsTheBox)
+{
+    for (const bool followed : {false, true}) {
+        SCOPED_TRACE(followed ? "the footer follows" : "nothing follows");
+        footer->setVisible(followed);
+        settle();
+        QWidget* added = nullptr;
+        play([this, &added, followed] {
+            added = add(followed ? "y" : "x");
+            LayoutMotion::setTransition(*added, app::ShiftFade{QSizeF(0, 6), QSizeF(0, 0)});
+        });
+        ASSERT_TRUE(added);
+        std::vector<int> cutBy;
+        std::vector<double> footerTops;
+        for (const double fraction : {0.0, 0.1, 0.25, 0.5, 0.75, 1.0}) {
+            at(fraction);
+            const auto part = test::drawnPart(*added);
+            cutBy.push_back(part.drawn.bottom() - part.visible.bottom());
+            footerTops.push_back(drawnTop(*footer));
+            if (fraction == 0.1 && !reduced()) EXPECT_GT(app::motionLookOf(*added).offset.y(), 0) << "it rises";
+        }
+        if (!followed)
+            EXPECT_EQ(cutBy, std::vector<int>(6, 0));
+        else if (!reduced())
+            EXPECT_TRUE(footerTops.front() < footerTops[2] && footerTops[2] < footerTops.back())
+                << ::testing::PrintToString(footerTops);
+        EXPECT_EQ(app::motionLookOf(*added), MotionLook{});
+    }
+}
+
 TEST_P(LayoutMotionTest, AShiftFadeInTheBoxOpensAndClosesItsViewsRoomWithTheFade)
 {
     QWidget* b = row["b"];

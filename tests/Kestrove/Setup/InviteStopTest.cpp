@@ -516,6 +516,8 @@ TEST_F(InviteStopTest, TheSharedCodeShowsInTwoHalvesAndIsCopiedWhole)
     EXPECT_EQ(joins->text(), QStringLiteral("Anyone with this code joins Company as a member"));
 }
 
+// The button fades where it stood as the plate rises in, seen whole: nothing follows the blocks,
+// whose edge would only cut it off.
 TEST_F(InviteStopTest, TheCodeButtonFadesWhereItStoodAsThePlateRisesIn)
 {
     auto* stop = showStop();
@@ -525,6 +527,7 @@ TEST_F(InviteStopTest, TheCodeButtonFadesWhereItStoodAsThePlateRisesIn)
     QRect stood;
     double buttonFaded = 1;
     double plateRose = 0;
+    std::vector<int> cutBy;
     const auto found = watchChange(host, *executor, [&] {
         transport->respond(HTTPMethod::post, inviteStopPath, 201,
                            invitationAnswer(sentInvitation(40, std::nullopt, "ABCD-EFGH", false)));
@@ -537,10 +540,15 @@ TEST_F(InviteStopTest, TheCodeButtonFadesWhereItStoodAsThePlateRisesIn)
             EXPECT_EQ(QRect(picture->mapTo(&host, QPoint()), picture->size()), stood);
             buttonFaded = std::min(buttonFaded, app::motionLookOf(*picture).opacity);
         }
-        if (QWidget* plate = stop->codePlate())
+        if (QWidget* plate = stop->codePlate()) {
             plateRose = std::max(plateRose, app::motionLookOf(*plate).offset.y());
+            const DrawnPart part = drawnPart(*plate);
+            if (drawnOpacity(*plate) > 0.02 && part.visible != part.drawn)
+                cutBy.push_back(part.drawn.bottom() - part.visible.bottom());
+        }
     });
     EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_EQ(cutBy, std::vector<int>{}) << "points cut off the plate's bottom, frame by frame";
     EXPECT_TRUE(button.isNull());
     EXPECT_LT(buttonFaded, 0.5) << "the button fades out, not gone at once";
     EXPECT_GT(plateRose, 0) << "the plate rises into its place";
