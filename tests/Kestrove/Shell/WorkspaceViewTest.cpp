@@ -9,6 +9,8 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
+#include "Kestrove/Decisions/DecisionsView.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include "KestroveKit/Records/ProjectDetail.h"
@@ -332,9 +334,11 @@ TEST_F(WorkspaceViewTest, TheSidebarColumnKeepsItsWidthsAndTheOverlaySlotsWait)
 }
 
 // The sidebar stands left of the detail and is read before it, by a screen reader and by Tab.
-// A page that replaces the one that held the keyboard takes it at its first control, unmarked,
-// as a screen that comes does; Qt would throw it on to what follows in the window (the company
-// switcher), where a screen reader hears it and the next Tab starts from there.
+// A page that replaces the one that held the keyboard takes it at its first control, or where the
+// page puts it as it shows (the queue the arrows act on); Qt would throw it on to what follows in
+// the window (the company switcher), where a screen reader hears it and the next Tab starts from
+// there. It is marked as the focus it takes over was: after Return on a link the keyboard user
+// sees where it went, after a click nothing is framed.
 TEST_F(WorkspaceViewTest, APageThatReplacesTheFocusedOneTakesTheKeyboard)
 {
     start(model->enterSampleData(false));
@@ -346,34 +350,51 @@ TEST_F(WorkspaceViewTest, APageThatReplacesTheFocusedOneTakesTheKeyboard)
         const char* name;
         std::function<void()> change;
         std::function<QWidget*()> comes;
+        // Where the page puts the keyboard itself; none for its first control.
+        std::function<QWidget*()> lands;
+    };
+    const auto queue = [this]() -> QWidget* {
+        auto* root = destinationRoot();
+        return root && root->decisionsView() ? root->decisionsView()->queueColumn() : nullptr;
     };
     const std::vector<Case> cases = {
-        {"a Task page opens", [this] { model->openTask(17); }, [this] { return view->taskPage(); }},
+        {"a Task page opens", [this] { model->openTask(17); }, [this] { return view->taskPage(); }, {}},
         {"a Task page opens over another", [this] { model->setPath({app::TaskRoute{17}, app::TaskRoute{18}}); },
-         [this] { return view->taskPage(); }},
-        {"a Task page is taken off", [this] { model->setPath({}); }, [this] { return view->detail(); }},
-        {"another place", [this] { model->navigate(Destination::project(1)); }, [this] { return view->detail(); }},
+         [this] { return view->taskPage(); }, {}},
+        {"a Task page is taken off", [this] { model->setPath({}); }, [this] { return view->detail(); }, {}},
+        {"another place", [this] { model->navigate(Destination::project(1)); }, [this] { return view->detail(); }, {}},
+        {"the queue of what waits", [this] { model->navigate(Destination::decisions()); },
+         [this] { return view->detail(); }, queue},
+        {"the queue uncovered", [this] { model->openTask(17); model->setPath({}); }, [this] { return view->detail(); },
+         queue},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QWidget* shown = view->taskPage() ? static_cast<QWidget*>(view->taskPage()) : view->detail();
-        QWidget* clicked = app::firstControlIn(*shown);
-        ASSERT_NE(clicked, nullptr);
-        clicked->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(app::holdsFocus(*shown));
-        c.change();
-        QWidget* comes = c.comes();
-        ASSERT_NE(comes, nullptr);
-        // A page still loading has nothing to reach but its toolbar's.
-        QWidget* first = app::firstControlIn(*comes);
-        if (!first) first = app::firstControlIn(*view->pageToolbar());
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        EXPECT_EQ(focused, first) << focused->metaObject()->className() << " " << focused->objectName().toStdString();
-        EXPECT_FALSE(app::keyboardBroughtFocus());
-        stepMotions(*view, 1);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto way : {Qt::MouseFocusReason, Qt::TabFocusReason}) {
+        const bool byKeyboard = way == Qt::TabFocusReason;
+        model->navigate(Destination::overview());
         run();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (byKeyboard ? ", from the keyboard" : ", from a click"));
+            QWidget* shown = view->taskPage() ? static_cast<QWidget*>(view->taskPage()) : view->detail();
+            QWidget* held = app::firstControlIn(*shown);
+            ASSERT_NE(held, nullptr);
+            held->clearFocus();
+            held->setFocus(way);
+            ASSERT_TRUE(app::holdsFocus(*shown));
+            c.change();
+            QWidget* comes = c.comes();
+            ASSERT_NE(comes, nullptr);
+            // A page still loading has nothing to reach but its toolbar's.
+            QWidget* first = c.lands ? c.lands() : app::firstControlIn(*comes);
+            if (!first) first = app::firstControlIn(*view->pageToolbar());
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            EXPECT_EQ(focused, first) << focused->metaObject()->className() << " " << focused->objectName().toStdString();
+            EXPECT_EQ(app::keyboardBroughtFocus(), byKeyboard);
+            stepMotions(*view, 1);
+            if (!c.lands) EXPECT_EQ(drawsFocusMark(*focused), byKeyboard);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            run();
+        }
     }
 }
 
