@@ -11,6 +11,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "Kestrove/Decisions/DecisionsView.h"
+#include "Kestrove/Controls/DefaultAction.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include "KestroveKit/Records/ProjectDetail.h"
@@ -20,6 +21,8 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -395,6 +398,37 @@ TEST_F(WorkspaceViewTest, APageThatReplacesTheFocusedOneTakesTheKeyboard)
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             run();
         }
+    }
+}
+
+// Return on a sidebar row goes where the row says, though the page shown has a default action
+// that Return presses from anywhere else in the window (the dashboard's first decision).
+TEST_F(WorkspaceViewTest, ReturnOnASidebarRowGoesWhereTheRowSays)
+{
+    start(model->enterSampleData(false));
+    run();
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const struct {
+        const char* row;
+        Qt::Key key;
+        Destination goes;
+    } cases[] = {{"row-brief", Qt::Key_Return, Destination::brief()},
+                 {"row-project-1", Qt::Key_Enter, Destination::project(1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        model->navigate(Destination::overview());
+        run();
+        const auto buttons = view->detail()->findChildren<QAbstractButton*>();
+        ASSERT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const QAbstractButton* button) {
+            return app::isDefaultAction(*button) && button->isVisible();
+        })) << "the dashboard shows no default action";
+        QWidget* row = view->sidebar()->shown(c.row);
+        ASSERT_NE(row, nullptr);
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row, c.key);
+        EXPECT_EQ(model->destination(), c.goes);
     }
 }
 
