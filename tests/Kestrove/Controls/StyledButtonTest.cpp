@@ -5,6 +5,8 @@
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "KestroveKit/Design/Contrast.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/CrossFadeFrames.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QTest>
 
 #include <chrono>
@@ -367,6 +370,47 @@ TEST_F(StyledButtonWidget, EveryStyleShowsTheFocusMarkOnlyFromTheKeyboard)
             button->resize(button->sizeHint());
             button->show();
             expectFocusMarkOnlyFromTheKeyboard(*button);
+            delete button;
+        }
+    }
+}
+
+// The mark stands out where it is drawn: against the ground around the button, and against what
+// lies just inside it (the fill, or the line that parts it from a fill it would not be seen on).
+// A mark only a little lighter or darker than its fill (the ink button's, in either look) is lost.
+TEST_F(StyledButtonWidget, TheFocusMarkStandsOutFromTheGroundAndFromTheFill)
+{
+    const struct {
+        const char* name;
+        StyledButtonBody body;
+    } styles[] = {{"primary", PrimaryButtonStyle{}.body()},
+                  {"ink", InkButtonStyle{}.body()},
+                  {"destructive", DestructiveButtonStyle{}.body()},
+                  {"secondary", SecondaryButtonStyle{}.body()}};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto rgba = [](const QColor& colour) { return RGBA(colour.redF(), colour.greenF(), colour.blueF(), 1); };
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        forceAppearance(window, appearance);
+        const QColor ground = resolve(Tokens::Palette::canvas, window);
+        for (const auto& style : styles) {
+            SCOPED_TRACE(std::string(style.name) + (appearance == Appearance::dark ? ", dark" : ", light"));
+            auto* button = new StyledButton(style.body, &window);
+            button->setText(QStringLiteral("Save"));
+            button->resize(button->sizeHint());
+            button->show();
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(drawsFocusMark(*button));
+            QImage drawn(button->size(), QImage::Format_ARGB32);
+            drawn.fill(ground);
+            button->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+            const int middle = drawn.width() / 2;
+            const QColor ring = drawn.pixelColor(middle, 0);
+            EXPECT_GE(Contrast::ratio(rgba(ring), rgba(ground)), 3) << ring.name().toStdString();
+            const QColor inside = drawn.pixelColor(middle, 2);
+            EXPECT_GE(Contrast::ratio(rgba(ring), rgba(inside)), 3)
+                << ring.name().toStdString() << " on " << inside.name().toStdString();
             delete button;
         }
     }
