@@ -501,13 +501,7 @@ bool Sidebar::eventFilter(QObject* watched, QEvent* event)
     const auto at = stopAt(watched);
     auto* view = at ? stopView(stops_[*at]) : nullptr;
     if (view != watched) return QWidget::eventFilter(watched, event);
-    // Return presses the row, not the window's default action (the dashboard's first decision):
-    // taken before the window's shortcuts see it.
-    if (type == QEvent::ShortcutOverride) {
-        if (!pressesControl(*static_cast<QKeyEvent*>(event))) return QWidget::eventFilter(watched, event);
-        event->accept();
-        return true;
-    }
+    if (type == QEvent::ShortcutOverride) return claimsPress(*event) || QWidget::eventFilter(watched, event);
     if (type == QEvent::KeyPress) return keyPressed(*at, *view, *static_cast<QKeyEvent*>(event));
     makeTabStop(*view);
     return QWidget::eventFilter(watched, event);

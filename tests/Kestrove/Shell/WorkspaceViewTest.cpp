@@ -401,35 +401,51 @@ TEST_F(WorkspaceViewTest, APageThatReplacesTheFocusedOneTakesTheKeyboard)
     }
 }
 
-// Return on a sidebar row goes where the row says, though the page shown has a default action
-// that Return presses from anywhere else in the window (the dashboard's first decision).
-TEST_F(WorkspaceViewTest, ReturnOnASidebarRowGoesWhereTheRowSays)
+// Return on a sidebar control does what the control says, though the page shown has a default
+// action that Return presses from anywhere else in the window (the dashboard's first decision).
+TEST_F(WorkspaceViewTest, ReturnOnASidebarControlDoesWhatTheControlSays)
 {
     start(model->enterSampleData(false));
     run();
     view->show();
     QApplication::setActiveWindow(view.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const auto sidebarControl = [this](const char* name) { return view->sidebar()->findChild<QWidget*>(name); };
     const struct {
-        const char* row;
+        const char* name;
+        std::function<QWidget*()> control;
         Qt::Key key;
-        Destination goes;
-    } cases[] = {{"row-brief", Qt::Key_Return, Destination::brief()},
-                 {"row-project-1", Qt::Key_Enter, Destination::project(1)}};
+        std::function<bool()> done;
+    } cases[] = {
+        {"a destination's row", [this] { return view->sidebar()->shown("row-brief"); }, Qt::Key_Return,
+         [this] { return model->destination() == Destination::brief(); }},
+        {"a Project's row", [this] { return view->sidebar()->shown("row-project-1"); }, Qt::Key_Enter,
+         [this] { return model->destination() == Destination::project(1); }},
+        {"the search field", [&] { return sidebarControl("searchField"); }, Qt::Key_Return,
+         [this] { return model->isCommandBarPresented(); }},
+        {"the new Project button", [&] { return sidebarControl("projectsAddButton"); }, Qt::Key_Return,
+         [this] { return model->sheet().has_value(); }},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.row);
+        SCOPED_TRACE(c.name);
+        model->setIsCommandBarPresented(false);
+        model->setSheet(std::nullopt);
         model->navigate(Destination::overview());
         run();
         const auto buttons = view->detail()->findChildren<QAbstractButton*>();
         ASSERT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const QAbstractButton* button) {
             return app::isDefaultAction(*button) && button->isVisible();
         })) << "the dashboard shows no default action";
-        QWidget* row = view->sidebar()->shown(c.row);
-        ASSERT_NE(row, nullptr);
-        row->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(row, c.key);
-        EXPECT_EQ(model->destination(), c.goes);
+        QWidget* control = c.control();
+        ASSERT_NE(control, nullptr);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        QTest::keyClick(control, c.key);
+        EXPECT_TRUE(c.done());
+        EXPECT_EQ(model->destination() == Destination::decisions(), false) << "the dashboard's decision was pressed";
     }
+    model->setIsCommandBarPresented(false);
+    model->setSheet(std::nullopt);
 }
 
 TEST_F(WorkspaceViewTest, TheSidebarIsReadAndReachedBeforeTheDetail)
