@@ -75,6 +75,15 @@ protected:
         view.reset();
         AppModelTest::TearDown();
     }
+    // The sample data's workspace, shown in an active window, where the keyboard acts.
+    void showSampleWorkspace()
+    {
+        start(model->enterSampleData(false));
+        run();
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
     app::DestinationRoot* destinationRoot() const { return qobject_cast<app::DestinationRoot*>(view->detail()); }
     // Project 5 listed only, project 8 loaded only; gives back the loaded one.
     ProjectDetail storeProjects() const
@@ -344,11 +353,7 @@ TEST_F(WorkspaceViewTest, TheSidebarColumnKeepsItsWidthsAndTheOverlaySlotsWait)
 // sees where it went, after a click nothing is framed.
 TEST_F(WorkspaceViewTest, APageThatReplacesTheFocusedOneTakesTheKeyboard)
 {
-    start(model->enterSampleData(false));
-    run();
-    view->show();
-    QApplication::setActiveWindow(view.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_NO_FATAL_FAILURE(showSampleWorkspace());
     struct Case {
         const char* name;
         std::function<void()> change;
@@ -405,11 +410,7 @@ TEST_F(WorkspaceViewTest, APageThatReplacesTheFocusedOneTakesTheKeyboard)
 // action that Return presses from anywhere else in the window (the dashboard's first decision).
 TEST_F(WorkspaceViewTest, ReturnOnASidebarControlDoesWhatTheControlSays)
 {
-    start(model->enterSampleData(false));
-    run();
-    view->show();
-    QApplication::setActiveWindow(view.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_NO_FATAL_FAILURE(showSampleWorkspace());
     const auto sidebarControl = [this](const char* name) { return view->sidebar()->findChild<QWidget*>(name); };
     const struct {
         const char* name;
