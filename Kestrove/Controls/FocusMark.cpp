@@ -4,6 +4,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Look/Appearance.h"
+#include "KestroveKit/Design/Contrast.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFocusEvent>
@@ -11,9 +12,17 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace kestrove::app {
+
+namespace {
+
+RGBA rgbaOf(const QColor& colour)
+{
+    return {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
+}
+
+} // namespace
 
 void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& frame, double radius)
 {
@@ -25,13 +34,13 @@ void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& fra
                     const ThemedColor& fill)
 {
     paintFocusMark(painter, control, frame, radius);
-    // A fill near the focus colour (a primary button in the dark look) hides the ring: a line of
-    // the window's colour inside it parts it from the fill.
+    // A fill the ring hardly stands out on (a primary button in the dark look, the focus colour
+    // itself; an ink button, near white or near black) hides it: a line of the window's colour
+    // inside it parts it from the fill. What the ring needs is contrast, not another hue.
     const QColor under = resolve(fill, control);
     const QColor ring = resolve(ControlPalette::focusRing, control);
-    const int apart = std::max({std::abs(under.red() - ring.red()), std::abs(under.green() - ring.green()),
-                                std::abs(under.blue() - ring.blue())});
-    if (under.alpha() < 128 || apart > 48) return;
+    constexpr double seenApart = 3;
+    if (under.alpha() < 128 || Contrast::ratio(rgbaOf(under), rgbaOf(ring)) >= seenApart) return;
     constexpr double ringWidth = 2;
     paintRoundedBody(painter, frame.adjusted(ringWidth, ringWidth, -ringWidth, -ringWidth),
                      std::max(0.0, radius - ringWidth), control, ControlPalette::clear, Tokens::Palette::canvas, 1.5);

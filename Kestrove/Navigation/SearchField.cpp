@@ -64,6 +64,11 @@ void SearchField::paintEvent(QPaintEvent*)
     if (hasFocus()) paintFocusMark(painter, *this, body, 7);
 }
 
+bool SearchField::event(QEvent* event)
+{
+    return claimsPress(*event) || QAbstractButton::event(event);
+}
+
 void SearchField::keyPressEvent(QKeyEvent* event)
 {
     if (!pressesControl(*event)) return QAbstractButton::keyPressEvent(event);

@@ -496,10 +496,12 @@ void Sidebar::makeTabStop(QWidget& view)
 bool Sidebar::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::FocusIn) return QWidget::eventFilter(watched, event);
+    if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::ShortcutOverride)
+        return QWidget::eventFilter(watched, event);
     const auto at = stopAt(watched);
     auto* view = at ? stopView(stops_[*at]) : nullptr;
     if (view != watched) return QWidget::eventFilter(watched, event);
+    if (type == QEvent::ShortcutOverride) return claimsPress(*event) || QWidget::eventFilter(watched, event);
     if (type == QEvent::KeyPress) return keyPressed(*at, *view, *static_cast<QKeyEvent*>(event));
     makeTabStop(*view);
     return QWidget::eventFilter(watched, event);

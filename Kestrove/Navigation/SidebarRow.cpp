@@ -48,6 +48,13 @@ bool pressesControl(const QKeyEvent& event)
     return modifiers == Qt::NoModifier && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
 }
 
+bool claimsPress(QEvent& event)
+{
+    if (event.type() != QEvent::ShortcutOverride || !pressesControl(static_cast<const QKeyEvent&>(event))) return false;
+    event.accept();
+    return true;
+}
+
 // ---- Badge ---------------------------------------------------------------------------------------
 
 bool BadgeHold::countChanged(std::int64_t old, std::int64_t now, bool flips, bool reduceMotion, bool flapMotion)
@@ -355,6 +362,11 @@ void SymbolButton::focusInEvent(QFocusEvent* event)
 {
     focusShown_.focusIn(*event);
     QAbstractButton::focusInEvent(event);
+}
+
+bool SymbolButton::event(QEvent* event)
+{
+    return claimsPress(*event) || QAbstractButton::event(event);
 }
 
 void SymbolButton::keyPressEvent(QKeyEvent* event)

@@ -35,6 +35,9 @@ class SymbolView;
 
 // Return and Enter press a sidebar control, as Space does.
 bool pressesControl(const QKeyEvent& event);
+// Takes the Return or Enter a sidebar control presses before the window's shortcuts see it (the
+// default action of the page beside the sidebar); says whether it took it.
+bool claimsPress(QEvent& event);
 
 // ---- Badge ---------------------------------------------------------------------------------------
 
@@ -188,6 +191,7 @@ public:
     QSize sizeHint() const override { return frame_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

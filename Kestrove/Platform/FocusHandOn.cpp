@@ -189,6 +189,15 @@ bool focusComesWithScreen(QWidget& entering, QWidget* first)
     return true;
 }
 
+bool focusMovesToPage(QWidget& entering)
+{
+    if (holdsFocus(entering)) return true;
+    QWidget* first = firstControlIn(entering);
+    if (!first) return false;
+    first->setFocus(movedFocusReason());
+    return true;
+}
+
 bool focusInBringsTheKeyboard()
 {
     return focusInHeld();

@@ -33,6 +33,10 @@ void focusCameWithScreen();
 // screen's first control, unmarked, since it came with the screen and not by Tab (Qt would throw
 // it on as the old screen hides, to whatever follows it). Says whether a control took it.
 bool focusComesWithScreen(QWidget& entering, QWidget* first = nullptr);
+// For a page that replaces the focused one within its screen: the keyboard stays where the page
+// put it as it showed (a queue the arrows act on at once), else lands at its first control,
+// marked as the focus it takes over was, since the same hand goes on. Says whether the page has it.
+bool focusMovesToPage(QWidget& entering);
 
 // Whether Tab can give `widget` the focus now.
 bool takesFocus(const QWidget& widget);

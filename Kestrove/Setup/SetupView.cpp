@@ -34,17 +34,6 @@ QWidget* makeSetupStopView(SetupStop stop, AppModel& model, QWidget* parent)
     return new HowItWorksStop(model, parent);
 }
 
-namespace {
-
-// The page's first control, marked only when the keyboard brought the focus the old page or the
-// rail had.
-void setupViewFocusPage(QWidget& page)
-{
-    if (QWidget* control = firstControlIn(page)) control->setFocus(movedFocusReason());
-}
-
-} // namespace
-
 SetupView::SetupView(AppModel& model, SetupStop stop, QWidget* parent) : QWidget(parent), model_(model), stop_(stop)
 {
     setObjectName(QStringLiteral("setupView"));
@@ -73,7 +62,7 @@ void SetupView::setStop(SetupStop stop)
     page_ = makeSetupStopView(stop, model_, pageArea_);
     page_->setGeometry(pageArea_->rect());
     page_->show();
-    if (keyboardHere && !holdsFocus(*page_)) setupViewFocusPage(*page_);
+    if (keyboardHere) focusMovesToPage(*page_);
     const auto& animation = motion(Animation::standard(), reducesMotion());
     const ShiftFade entrance{QSizeF(0, 10), QSizeF(0, 0)};
     entrance.insert(*page_, animation);

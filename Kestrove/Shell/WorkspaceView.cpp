@@ -375,7 +375,7 @@ void WorkspaceView::showTaskPages()
 void WorkspaceView::landFocusOn(QWidget& page)
 {
     // A page with nothing to reach yet (still loading, or gone) has its toolbar's.
-    if (!focusComesWithScreen(page)) focusComesWithScreen(*pageToolbar_);
+    if (!focusMovesToPage(page)) focusMovesToPage(*pageToolbar_);
 }
 
 void WorkspaceView::replacePageToolbar()

@@ -5,6 +5,8 @@
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "KestroveKit/Design/Contrast.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/CrossFadeFrames.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QTest>
 
 #include <chrono>
@@ -137,6 +140,7 @@ protected:
         QEnterEvent event(inside, inside, widget.mapToGlobal(inside));
         QCoreApplication::sendEvent(&widget, &event);
     }
+    void forEveryStyleAndLook(const std::function<void(StyledButton&)>& check);
 };
 
 TEST_F(StyledButtonWidget, APressShowsAtOnceAndTheReleaseFadesBackToHover)
@@ -345,9 +349,8 @@ TEST_F(StyledButtonWidget, TheRoundedBodyIsTheHitArea)
     EXPECT_EQ(clicks, 1) << "the padding is inside";
 }
 
-// A keyboard user sees which button Tab is on, whatever its style and look (the dark look's
-// primary fill is the focus colour itself); a click shows nothing.
-TEST_F(StyledButtonWidget, EveryStyleShowsTheFocusMarkOnlyFromTheKeyboard)
+// Runs `check` on a button of every style, in either look, shown in the fixture's active window.
+void StyledButtonWidget::forEveryStyleAndLook(const std::function<void(StyledButton&)>& check)
 {
     const struct {
         const char* name;
@@ -366,10 +369,39 @@ TEST_F(StyledButtonWidget, EveryStyleShowsTheFocusMarkOnlyFromTheKeyboard)
             button->setText(QStringLiteral("Save"));
             button->resize(button->sizeHint());
             button->show();
-            expectFocusMarkOnlyFromTheKeyboard(*button);
+            check(*button);
             delete button;
         }
     }
+}
+
+// A keyboard user sees which button Tab is on, whatever its style and look (the dark look's
+// primary fill is the focus colour itself); a click shows nothing.
+TEST_F(StyledButtonWidget, EveryStyleShowsTheFocusMarkOnlyFromTheKeyboard)
+{
+    forEveryStyleAndLook([](StyledButton& button) { expectFocusMarkOnlyFromTheKeyboard(button); });
+}
+
+// The mark stands out where it is drawn: against the ground around the button, and against what
+// lies just inside it (the fill, or the line that parts it from a fill it would not be seen on).
+// A mark only a little lighter or darker than its fill (the ink button's, in either look) is lost.
+TEST_F(StyledButtonWidget, TheFocusMarkStandsOutFromTheGroundAndFromTheFill)
+{
+    const auto rgba = [](const QColor& colour) { return RGBA(colour.redF(), colour.greenF(), colour.blueF(), 1); };
+    forEveryStyleAndLook([&](StyledButton& button) {
+        const QColor ground = resolve(Tokens::Palette::canvas, button);
+        button.setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(drawsFocusMark(button));
+        QImage drawn(button.size(), QImage::Format_ARGB32);
+        drawn.fill(ground);
+        button.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        const int middle = drawn.width() / 2;
+        const QColor ring = drawn.pixelColor(middle, 0);
+        EXPECT_GE(Contrast::ratio(rgba(ring), rgba(ground)), 3) << ring.name().toStdString();
+        const QColor inside = drawn.pixelColor(middle, 2);
+        EXPECT_GE(Contrast::ratio(rgba(ring), rgba(inside)), 3)
+            << ring.name().toStdString() << " on " << inside.name().toStdString();
+    });
 }
 
 } // namespace

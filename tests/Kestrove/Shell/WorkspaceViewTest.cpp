@@ -9,6 +9,9 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
+#include "Kestrove/Decisions/DecisionsView.h"
+#include "Kestrove/Controls/DefaultAction.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include "KestroveKit/Records/ProjectDetail.h"
@@ -18,6 +21,8 @@
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +74,15 @@ protected:
     {
         view.reset();
         AppModelTest::TearDown();
+    }
+    // The sample data's workspace, shown in an active window, where the keyboard acts.
+    void showSampleWorkspace()
+    {
+        start(model->enterSampleData(false));
+        run();
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     }
     app::DestinationRoot* destinationRoot() const { return qobject_cast<app::DestinationRoot*>(view->detail()); }
     // Project 5 listed only, project 8 loaded only; gives back the loaded one.
@@ -332,49 +346,107 @@ TEST_F(WorkspaceViewTest, TheSidebarColumnKeepsItsWidthsAndTheOverlaySlotsWait)
 }
 
 // The sidebar stands left of the detail and is read before it, by a screen reader and by Tab.
-// A page that replaces the one that held the keyboard takes it at its first control, unmarked,
-// as a screen that comes does; Qt would throw it on to what follows in the window (the company
-// switcher), where a screen reader hears it and the next Tab starts from there.
+// A page that replaces the one that held the keyboard takes it at its first control, or where the
+// page puts it as it shows (the queue the arrows act on); Qt would throw it on to what follows in
+// the window (the company switcher), where a screen reader hears it and the next Tab starts from
+// there. It is marked as the focus it takes over was: after Return on a link the keyboard user
+// sees where it went, after a click nothing is framed.
 TEST_F(WorkspaceViewTest, APageThatReplacesTheFocusedOneTakesTheKeyboard)
 {
-    start(model->enterSampleData(false));
-    run();
-    view->show();
-    QApplication::setActiveWindow(view.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_NO_FATAL_FAILURE(showSampleWorkspace());
     struct Case {
         const char* name;
         std::function<void()> change;
         std::function<QWidget*()> comes;
+        // Where the page puts the keyboard itself; none for its first control.
+        std::function<QWidget*()> lands;
+    };
+    const auto queue = [this]() -> QWidget* {
+        auto* root = destinationRoot();
+        return root && root->decisionsView() ? root->decisionsView()->queueColumn() : nullptr;
     };
     const std::vector<Case> cases = {
-        {"a Task page opens", [this] { model->openTask(17); }, [this] { return view->taskPage(); }},
+        {"a Task page opens", [this] { model->openTask(17); }, [this] { return view->taskPage(); }, {}},
         {"a Task page opens over another", [this] { model->setPath({app::TaskRoute{17}, app::TaskRoute{18}}); },
-         [this] { return view->taskPage(); }},
-        {"a Task page is taken off", [this] { model->setPath({}); }, [this] { return view->detail(); }},
-        {"another place", [this] { model->navigate(Destination::project(1)); }, [this] { return view->detail(); }},
+         [this] { return view->taskPage(); }, {}},
+        {"a Task page is taken off", [this] { model->setPath({}); }, [this] { return view->detail(); }, {}},
+        {"another place", [this] { model->navigate(Destination::project(1)); }, [this] { return view->detail(); }, {}},
+        {"the queue of what waits", [this] { model->navigate(Destination::decisions()); },
+         [this] { return view->detail(); }, queue},
+        {"the queue uncovered", [this] { model->openTask(17); model->setPath({}); }, [this] { return view->detail(); },
+         queue},
+    };
+    for (const auto way : {Qt::MouseFocusReason, Qt::TabFocusReason}) {
+        const bool byKeyboard = way == Qt::TabFocusReason;
+        model->navigate(Destination::overview());
+        run();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (byKeyboard ? ", from the keyboard" : ", from a click"));
+            QWidget* shown = view->taskPage() ? static_cast<QWidget*>(view->taskPage()) : view->detail();
+            QWidget* held = app::firstControlIn(*shown);
+            ASSERT_NE(held, nullptr);
+            held->clearFocus();
+            held->setFocus(way);
+            ASSERT_TRUE(app::holdsFocus(*shown));
+            c.change();
+            QWidget* comes = c.comes();
+            ASSERT_NE(comes, nullptr);
+            // A page still loading has nothing to reach but its toolbar's.
+            QWidget* first = c.lands ? c.lands() : app::firstControlIn(*comes);
+            if (!first) first = app::firstControlIn(*view->pageToolbar());
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            EXPECT_EQ(focused, first) << focused->metaObject()->className() << " " << focused->objectName().toStdString();
+            EXPECT_EQ(app::keyboardBroughtFocus(), byKeyboard);
+            stepMotions(*view, 1);
+            if (!c.lands) EXPECT_EQ(drawsFocusMark(*focused), byKeyboard);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            run();
+        }
+    }
+}
+
+// Return on a sidebar control does what the control says, though the page shown has a default
+// action that Return presses from anywhere else in the window (the dashboard's first decision).
+TEST_F(WorkspaceViewTest, ReturnOnASidebarControlDoesWhatTheControlSays)
+{
+    ASSERT_NO_FATAL_FAILURE(showSampleWorkspace());
+    const auto sidebarControl = [this](const char* name) { return view->sidebar()->findChild<QWidget*>(name); };
+    const struct {
+        const char* name;
+        std::function<QWidget*()> control;
+        Qt::Key key;
+        std::function<bool()> done;
+    } cases[] = {
+        {"a destination's row", [this] { return view->sidebar()->shown("row-brief"); }, Qt::Key_Return,
+         [this] { return model->destination() == Destination::brief(); }},
+        {"a Project's row", [this] { return view->sidebar()->shown("row-project-1"); }, Qt::Key_Enter,
+         [this] { return model->destination() == Destination::project(1); }},
+        {"the search field", [&] { return sidebarControl("searchField"); }, Qt::Key_Return,
+         [this] { return model->isCommandBarPresented(); }},
+        {"the new Project button", [&] { return sidebarControl("projectsAddButton"); }, Qt::Key_Return,
+         [this] { return model->sheet().has_value(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QWidget* shown = view->taskPage() ? static_cast<QWidget*>(view->taskPage()) : view->detail();
-        QWidget* clicked = app::firstControlIn(*shown);
-        ASSERT_NE(clicked, nullptr);
-        clicked->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(app::holdsFocus(*shown));
-        c.change();
-        QWidget* comes = c.comes();
-        ASSERT_NE(comes, nullptr);
-        // A page still loading has nothing to reach but its toolbar's.
-        QWidget* first = app::firstControlIn(*comes);
-        if (!first) first = app::firstControlIn(*view->pageToolbar());
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        EXPECT_EQ(focused, first) << focused->metaObject()->className() << " " << focused->objectName().toStdString();
-        EXPECT_FALSE(app::keyboardBroughtFocus());
-        stepMotions(*view, 1);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        model->setIsCommandBarPresented(false);
+        model->setSheet(std::nullopt);
+        model->navigate(Destination::overview());
         run();
+        const auto buttons = view->detail()->findChildren<QAbstractButton*>();
+        ASSERT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const QAbstractButton* button) {
+            return app::isDefaultAction(*button) && button->isVisible();
+        })) << "the dashboard shows no default action";
+        QWidget* control = c.control();
+        ASSERT_NE(control, nullptr);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        QTest::keyClick(control, c.key);
+        EXPECT_TRUE(c.done());
+        EXPECT_EQ(model->destination() == Destination::decisions(), false) << "the dashboard's decision was pressed";
     }
+    model->setIsCommandBarPresented(false);
+    model->setSheet(std::nullopt);
 }
 
 TEST_F(WorkspaceViewTest, TheSidebarIsReadAndReachedBeforeTheDetail)
