@@ -98,6 +98,15 @@ KeyedRows* companyPanelRows(GroupedFormSection* panel)
     return panel ? new KeyedRows(*static_cast<QBoxLayout*>(panel->layout())) : nullptr;
 }
 
+// The card plays its rows' changes itself: a row that goes fades whole inside it, the card keeping
+// its room until it has faded, where the list alone would fade it past the card's edge.
+LayoutMotion* companyPanelMotion(GroupedFormSection* panel)
+{
+    return panel ? new LayoutMotion(*panel, {1, [](const QWidget&) -> std::optional<ShiftFade> {
+        return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
+    }}) : nullptr;
+}
+
 } // namespace
 
 struct CompanyForm::Flows {
@@ -427,6 +436,9 @@ void CompanyForm::build()
     peopleRows_ = companyPanelRows(peoplePanel_);
     pendingRows_ = companyPanelRows(pendingPanel_);
     acceptedRows_ = companyPanelRows(acceptedPanel_);
+    peopleMotion_ = companyPanelMotion(peoplePanel_);
+    pendingMotion_ = companyPanelMotion(pendingPanel_);
+    acceptedMotion_ = companyPanelMotion(acceptedPanel_);
     memberFaces_.clear();
 
     refreshPeople();
@@ -478,13 +490,16 @@ void CompanyForm::refreshPeople()
     const auto rows = companyMemberRows(members, store->account(), company_.role == CompanyRole::admin);
     std::vector<std::int64_t> ids;
     for (const auto& face : rows) ids.push_back(face.id);
-    peopleRows_->setRows(
-        rowKeys(ids), [this, &rows, &members](const RowKey&, std::size_t i) { return memberRow(rows[i], members[i]); },
-        // A member whose row reads differently is drawn again in its place.
-        [this, &rows](const RowKey&, QWidget&, std::size_t i) {
-            const auto shown = memberFaces_.find(rows[i].id);
-            return shown != memberFaces_.end() && shown->second == rows[i];
-        });
+    peopleMotion_->play(Animation::gentle(), [&] {
+        peopleRows_->setRows(
+            rowKeys(ids), [this, &rows, &members](const RowKey&, std::size_t i) { return memberRow(rows[i], members[i]); },
+            // A member whose row reads differently is drawn again in its place.
+            [this, &rows](const RowKey&, QWidget&, std::size_t i) {
+                const auto shown = memberFaces_.find(rows[i].id);
+                return shown != memberFaces_.end() && shown->second == rows[i];
+            },
+            false);
+    });
 }
 
 QWidget* CompanyForm::memberRow(const CompanyMemberRow& face, const CompanyMember& member)
@@ -591,29 +606,32 @@ void CompanyForm::refreshInvitations()
     std::vector<RowKey> pendingKeys;
     if (pending.empty()) pendingKeys.emplace_back(std::string("noInvitationsWaiting"));
     for (const auto& face : pendingFaces) pendingKeys.emplace_back(face.id);
-    pendingRows_->setRows(
-        pendingKeys,
-        [this, &pendingFaces](const RowKey& key, std::size_t i) -> QWidget* {
-            if (std::holds_alternative<std::string>(key)) {
-                QHBoxLayout* line = nullptr;
-                auto* row = companyRow(pendingPanel_, line);
-                line->addWidget(companyText(CC::noInvitationsWaiting, 12, P::text3, row), 1);
+    pendingMotion_->play(Animation::gentle(), [&] {
+        pendingRows_->setRows(
+            pendingKeys,
+            [this, &pendingFaces](const RowKey& key, std::size_t i) -> QWidget* {
+                if (std::holds_alternative<std::string>(key)) {
+                    QHBoxLayout* line = nullptr;
+                    auto* row = companyRow(pendingPanel_, line);
+                    line->addWidget(companyText(CC::noInvitationsWaiting, 12, P::text3, row), 1);
+                    return row;
+                }
+                const auto& face = pendingFaces[i];
+                auto* row = companyInvitationRow(face, true, pendingPanel_);
+                auto* cancel = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
+                cancel->setObjectName(QStringLiteral("cancelInvitation"));
+                cancel->setText(qt(CC::cancelAction));
+                cancel->setAccessibleName(qt(face.cancelLabel));
+                const std::int64_t id = face.id;
+                connect(cancel, &QAbstractButton::clicked, this, [this, id] { cancelInvitation(id); });
+                static_cast<QHBoxLayout*>(row->layout())->addWidget(cancel, 0, Qt::AlignVCenter);
                 return row;
-            }
-            const auto& face = pendingFaces[i];
-            auto* row = companyInvitationRow(face, true, pendingPanel_);
-            auto* cancel = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
-            cancel->setObjectName(QStringLiteral("cancelInvitation"));
-            cancel->setText(qt(CC::cancelAction));
-            cancel->setAccessibleName(qt(face.cancelLabel));
-            const std::int64_t id = face.id;
-            connect(cancel, &QAbstractButton::clicked, this, [this, id] { cancelInvitation(id); });
-            static_cast<QHBoxLayout*>(row->layout())->addWidget(cancel, 0, Qt::AlignVCenter);
-            return row;
-        },
-        [&pendingFaces](const RowKey& key, QWidget& row, std::size_t i) {
-            return std::holds_alternative<std::string>(key) || companyShowInvitation(row, pendingFaces[i]);
-        });
+            },
+            [&pendingFaces](const RowKey& key, QWidget& row, std::size_t i) {
+                return std::holds_alternative<std::string>(key) || companyShowInvitation(row, pendingFaces[i]);
+            },
+            false);
+    });
 
     const auto accepted = invitationsWithStatus(store->invitations(), InvitationStatus::accepted);
     acceptedHeader_->setText(qt(acceptedHeader(accepted.size())));
@@ -623,14 +641,17 @@ void CompanyForm::refreshInvitations()
         acceptedFaces.push_back(acceptedInvitationRow(invitation, zone, locale));
         acceptedIds.push_back(invitation.id);
     }
-    acceptedRows_->setRows(
-        rowKeys(acceptedIds),
-        [this, &acceptedFaces](const RowKey&, std::size_t i) {
-            return companyInvitationRow(acceptedFaces[i], false, acceptedPanel_);
-        },
-        [&acceptedFaces](const RowKey&, QWidget& row, std::size_t i) {
-            return companyShowInvitation(row, acceptedFaces[i]);
-        });
+    acceptedMotion_->play(Animation::gentle(), [&] {
+        acceptedRows_->setRows(
+            rowKeys(acceptedIds),
+            [this, &acceptedFaces](const RowKey&, std::size_t i) {
+                return companyInvitationRow(acceptedFaces[i], false, acceptedPanel_);
+            },
+            [&acceptedFaces](const RowKey&, QWidget& row, std::size_t i) {
+                return companyShowInvitation(row, acceptedFaces[i]);
+            },
+            false);
+    });
 }
 
 void CompanyForm::refreshPlate()

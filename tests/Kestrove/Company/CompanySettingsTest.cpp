@@ -5,12 +5,14 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/ConfirmationSheetSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
 #include <QApplication>
@@ -436,6 +438,71 @@ TEST_F(CompanySettingsTest, TheCancelledInvitationsPlateFadesWholeInsideTheCardB
     EXPECT_TRUE(glidesAlong(edges)) << "the card closes on a curve";
     EXPECT_LT(edges.back(), stood.bottom()) << "the card closes over the plate's room";
     EXPECT_TRUE(goneAfterMotions(host, QPointer<QWidget>(leavingPicture(*form))));
+}
+
+// A pending invitation that the reloaded list no longer holds fades whole where it stood inside its
+// card, which keeps its room until it has faded and then closes, the sections below gliding up;
+// when it was the last, the note fades in in its place.
+TEST_F(CompanySettingsTest, AnInvitationThatLeavesThePendingListFadesWholeInsideItsCard)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    Invitation other = invitation40();
+    other.id = 41;
+    other.emailAddress = "bo@example.com";
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{invitation40(), other})));
+    run();
+    auto* form = page.form();
+    const auto pendingRows = [form] { return form->findChildren<QWidget*>(QStringLiteral("pendingInvitation")); };
+    const QWidget* leave = form->section("leave");
+    // The second of two is cancelled, then the last one; the reloaded list leaves each out.
+    const std::pair<std::int64_t, std::vector<Invitation>> steps[] = {{41, {invitation40()}}, {40, {}}};
+    for (const auto& step : steps) {
+        const std::int64_t going = step.first;
+        const std::vector<Invitation>& after = step.second;
+        SCOPED_TRACE(going);
+        form->cancelInvitation(going);
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "companies/3/invitations/" + std::to_string(going), 204));
+        run();
+        // Laid out and at rest before the list comes.
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            stepMotions(host, 1);
+            QApplication::processEvents();
+        }
+        const auto rows = pendingRows();
+        ASSERT_EQ(rows.size(), after.size() + 1);
+        const QRect stood = drawnPart(*rows.back()).drawn;
+        const QWidget* card = rows.back()->parentWidget();
+        int seen = 0;
+        std::vector<double> edges, below;
+        const auto findings = watchChange(host, *executor, [&] {
+            ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                           bodyOf("invitations", after)));
+            run();
+        }, [&] {
+            edges.push_back(drawnPart(*card).drawn.bottom());
+            below.push_back(drawnPart(*leave).drawn.top());
+            QWidget* going = seenLeavingPicture(*form);
+            for (QWidget* row : pendingRows())
+                if (row->isVisible() && drawnOpacity(*row) < 1) going = row;
+            if (!going || drawnOpacity(*going) <= 0.05) return;
+            ++seen;
+            const QRect drawn = drawnRegion(*going).boundingRect();
+            const QRect room = drawnPart(*card).drawn;
+            EXPECT_TRUE(drawnRegion(*going) == QRegion(stood) && room.contains(stood))
+                << "drawn " << drawn.top() << ".." << drawn.bottom() << " where the row stood at " << stood.top()
+                << ".." << stood.bottom() << ", the card's edge at " << room.bottom() << ", frame " << edges.size();
+        });
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        EXPECT_GT(seen, 2) << "the row is seen fading";
+        EXPECT_TRUE(glidesAlong(edges)) << "the card closes on a curve";
+        EXPECT_TRUE(glidesAlong(below)) << "the sections below glide up";
+        EXPECT_EQ(pendingRows().size(), after.size());
+    }
 }
 
 TEST_F(CompanySettingsTest, TheBriefEmailSwitchSendsOnceAndFallsBackAfterAFailure)
