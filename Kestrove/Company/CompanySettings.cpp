@@ -493,10 +493,22 @@ void CompanyForm::refreshPeople()
     peopleMotion_->play(Animation::gentle(), [&] {
         peopleRows_->setRows(
             rowKeys(ids), [this, &rows, &members](const RowKey&, std::size_t i) { return memberRow(rows[i], members[i]); },
-            // A member whose row reads differently is drawn again in its place.
-            [this, &rows](const RowKey&, QWidget&, std::size_t i) {
+            // A member whose row reads differently is drawn again in its place, but for a new
+            // role, which it takes in place so that the picker keeps the keyboard that chose it.
+            [this, &rows](const RowKey&, QWidget& row, std::size_t i) {
                 const auto shown = memberFaces_.find(rows[i].id);
-                return shown != memberFaces_.end() && shown->second == rows[i];
+                if (shown == memberFaces_.end()) return false;
+                CompanyMemberRow sameRole = rows[i];
+                sameRole.roleTitle = shown->second.roleTitle;
+                sameRole.roleChoices = shown->second.roleChoices;
+                if (sameRole != shown->second || rows[i].roleChoices.empty() != sameRole.roleChoices.empty())
+                    return false;
+                if (auto* picker = row.findChild<StyledButton*>(QStringLiteral("rolePicker")))
+                    picker->setText(qt(rows[i].roleTitle));
+                if (auto* title = row.findChild<ThemedLabel*>(QStringLiteral("memberRole")))
+                    title->setText(qt(rows[i].roleTitle));
+                shown->second = rows[i];
+                return true;
             },
             false);
     });
@@ -524,7 +536,9 @@ QWidget* CompanyForm::memberRow(const CompanyMemberRow& face, const CompanyMembe
     }
     line->addLayout(names, 1);
     if (face.roleChoices.empty()) {
-        line->addWidget(companyText(face.roleTitle, 12, P::text3, row), 0, Qt::AlignVCenter);
+        auto* title = companyText(face.roleTitle, 12, P::text3, row);
+        title->setObjectName(QStringLiteral("memberRole"));
+        line->addWidget(title, 0, Qt::AlignVCenter);
         return row;
     }
     auto* picker = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
@@ -534,9 +548,14 @@ QWidget* CompanyForm::memberRow(const CompanyMemberRow& face, const CompanyMembe
     picker->setAccessibleName(qt("Role for " + face.name));
     readAsPicker(*picker);
     const std::int64_t id = face.id;
-    const auto choices = face.roleChoices;
-    const CompanyRole current = member.role;
-    connect(picker, &QAbstractButton::clicked, this, [this, picker, id, choices, current] {
+    connect(picker, &QAbstractButton::clicked, this, [this, picker, id] {
+        // The choices of the role the member has now: the row outlives a change of it.
+        const auto shown = memberFaces_.find(id);
+        if (shown == memberFaces_.end() || !model_ || !model_->store()) return;
+        std::optional<CompanyRole> current;
+        for (const auto& listed : model_->store()->companyMembers())
+            if (listed.id == id) current = listed.role;
+        const auto choices = shown->second.roleChoices;
         auto* menu = new QMenu(picker);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (const CompanyRole role : choices) {

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
@@ -258,6 +259,43 @@ TEST_F(CompanySettingsTest, AdminsChangeRolesAndTheirOwnChangeReloadsTheWorkspac
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form->findChildren<app::StyledButton*>("rolePicker").empty());
     EXPECT_TRUE(form->section("people")->isVisibleTo(&host));
+}
+
+// A guest raised to member keeps their row: the picker that chose it keeps the keyboard, shows the
+// new role and offers that role's choices.
+TEST_F(CompanySettingsTest, ANewRoleShowsInTheRowThatChoseItKeepingTheKeyboardThere)
+{
+    auto& page = show(CompanyRole::admin);
+    answerMembers(CompanyRole::admin, CompanyRole::guest);
+    answerHeldReads(200);
+    auto* form = page.form();
+    QPointer<app::StyledButton> picker;
+    for (auto* shown : form->findChildren<app::StyledButton*>("rolePicker"))
+        if (shown->accessibleName() == QStringLiteral("Role for Theo")) picker = shown;
+    ASSERT_TRUE(picker);
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    picker->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), picker.data());
+
+    form->chooseRole(2, CompanyRole::member);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/memberships/2", 200,
+                                   bodyOf("membership", companyFormMember(2, 12, CompanyRole::member, "Theo"))));
+    run();
+    answerMembers(CompanyRole::admin, CompanyRole::member);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(picker) << "the row is kept";
+    EXPECT_EQ(picker->text(), QStringLiteral("Company member"));
+    EXPECT_EQ(QApplication::focusWidget(), picker.data());
+
+    picker->click();
+    auto* menu = picker->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::pair<std::string, bool>> choices;
+    for (const QAction* action : menu->actions()) choices.emplace_back(action->text().toStdString(), action->isChecked());
+    EXPECT_EQ(choices, (std::vector<std::pair<std::string, bool>>{{"Company admin", false}, {"Company member", true}}));
+    menu->close();
 }
 
 // A person's Remove pressed by a screen reader, the keyboard left in the company's name: however the
