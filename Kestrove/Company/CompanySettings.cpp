@@ -320,6 +320,8 @@ void CompanyForm::build()
             save_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, row);
             save_->setObjectName(QStringLiteral("companySave"));
             connect(save_, &QAbstractButton::clicked, this, [this] { rename(); });
+            // "Saving" takes no more room than "Save": the field beside it keeps its width.
+            keepWidestWordsWidth(*save_, {CC::save, CC::saving});
             line->addWidget(save_, 0, Qt::AlignBottom);
             panel->addRow(row);
         } else {

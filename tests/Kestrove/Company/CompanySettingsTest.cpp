@@ -185,9 +185,16 @@ TEST_F(CompanySettingsTest, RenamesThroughTheStoreAndFollowsTheServersName)
     form->nameField()->lineEdit()->clear();
     QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral("Larkfield Labs "));
     ASSERT_TRUE(form->saveButton()->isEnabled());
+    // The button keeps its width through "Saving" and back, so the field beside it stays.
+    const auto widths = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return std::pair(form->saveButton()->width(), form->nameField()->width());
+    };
+    const auto before = widths();
     form->saveButton()->click();
     run();
     EXPECT_EQ(form->saveButton()->text(), QStringLiteral("Saving"));
+    EXPECT_EQ(widths(), before);
     EXPECT_FALSE(form->saveButton()->isEnabled());
     ASSERT_EQ(sent(HTTPMethod::patch, "companies/3"), 1u);
     EXPECT_NE(transport->requests(HTTPMethod::patch, "companies/3")[0].body->find("\"Larkfield Labs\""),
@@ -200,6 +207,7 @@ TEST_F(CompanySettingsTest, RenamesThroughTheStoreAndFollowsTheServersName)
     EXPECT_EQ(page.form(), form);
     EXPECT_EQ(form->nameField()->text(), QStringLiteral("Larkfield Labs Ltd"));
     EXPECT_EQ(form->saveButton()->text(), QStringLiteral("Save"));
+    EXPECT_EQ(widths(), before);
     EXPECT_EQ(lastToast(), "Company renamed.");
 }
 
