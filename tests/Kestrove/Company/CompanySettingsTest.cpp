@@ -79,6 +79,18 @@ protected:
         run();
     }
 
+    // `form` gives `changed` its role, the server agreeing; the members reload with Maya as `maya`
+    // and Theo as `theo`.
+    void changeRoleAgreed(app::CompanyForm& form, const CompanyMember& changed, CompanyRole maya, CompanyRole theo)
+    {
+        form.chooseRole(changed.id, changed.role);
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/memberships/" + std::to_string(changed.id), 200,
+                                       bodyOf("membership", changed)));
+        run();
+        answerMembers(maya, theo);
+    }
+
     // The invitation Maya issues to ana@example.com, its code shown.
     static Invitation invitation40()
     {
@@ -247,12 +259,8 @@ TEST_F(CompanySettingsTest, AdminsChangeRolesAndTheirOwnChangeReloadsTheWorkspac
     EXPECT_EQ(pickerFor(QStringLiteral("Theo"))->text(), QStringLiteral("Company admin"));
     EXPECT_EQ(sent(HTTPMethod::get, "me"), 0u);
 
-    form->chooseRole(1, CompanyRole::member);
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/memberships/1", 200,
-                                   bodyOf("membership", companyFormMember(1, 9, CompanyRole::member, "Maya"))));
-    run();
-    answerMembers(CompanyRole::member, CompanyRole::admin);
+    ASSERT_NO_FATAL_FAILURE(changeRoleAgreed(*form, companyFormMember(1, 9, CompanyRole::member, "Maya"),
+                                             CompanyRole::member, CompanyRole::admin));
     EXPECT_EQ(lastToast(), "Maya is now a company member.");
     EXPECT_EQ(sent(HTTPMethod::get, "me"), 1u);
 
@@ -286,12 +294,8 @@ TEST_F(CompanySettingsTest, ANewRoleShowsInTheRowThatChoseItKeepingTheKeyboardTh
     picker->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), picker.data());
 
-    form->chooseRole(2, CompanyRole::member);
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/memberships/2", 200,
-                                   bodyOf("membership", companyFormMember(2, 12, CompanyRole::member, "Theo"))));
-    run();
-    answerMembers(CompanyRole::admin, CompanyRole::member);
+    ASSERT_NO_FATAL_FAILURE(changeRoleAgreed(*form, companyFormMember(2, 12, CompanyRole::member, "Theo"),
+                                             CompanyRole::admin, CompanyRole::member));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(picker) << "the row is kept";
     EXPECT_EQ(picker->text(), QStringLiteral("Company member"));
