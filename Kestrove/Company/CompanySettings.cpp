@@ -98,6 +98,15 @@ KeyedRows* companyPanelRows(GroupedFormSection* panel)
     return panel ? new KeyedRows(*static_cast<QBoxLayout*>(panel->layout())) : nullptr;
 }
 
+// The card plays its rows' changes itself: a row that goes fades whole inside it, the card keeping
+// its room until it has faded, where the list alone would fade it past the card's edge.
+LayoutMotion* companyPanelMotion(GroupedFormSection* panel)
+{
+    return panel ? new LayoutMotion(*panel, {1, [](const QWidget&) -> std::optional<ShiftFade> {
+        return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
+    }}) : nullptr;
+}
+
 } // namespace
 
 struct CompanyForm::Flows {
@@ -311,6 +320,8 @@ void CompanyForm::build()
             save_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, row);
             save_->setObjectName(QStringLiteral("companySave"));
             connect(save_, &QAbstractButton::clicked, this, [this] { rename(); });
+            // "Saving" takes no more room than "Save": the field beside it keeps its width.
+            keepWidestWordsWidth(*save_, {CC::save, CC::saving});
             line->addWidget(save_, 0, Qt::AlignBottom);
             panel->addRow(row);
         } else {
@@ -427,6 +438,9 @@ void CompanyForm::build()
     peopleRows_ = companyPanelRows(peoplePanel_);
     pendingRows_ = companyPanelRows(pendingPanel_);
     acceptedRows_ = companyPanelRows(acceptedPanel_);
+    peopleMotion_ = companyPanelMotion(peoplePanel_);
+    pendingMotion_ = companyPanelMotion(pendingPanel_);
+    acceptedMotion_ = companyPanelMotion(acceptedPanel_);
     memberFaces_.clear();
 
     refreshPeople();
@@ -478,13 +492,28 @@ void CompanyForm::refreshPeople()
     const auto rows = companyMemberRows(members, store->account(), company_.role == CompanyRole::admin);
     std::vector<std::int64_t> ids;
     for (const auto& face : rows) ids.push_back(face.id);
-    peopleRows_->setRows(
-        rowKeys(ids), [this, &rows, &members](const RowKey&, std::size_t i) { return memberRow(rows[i], members[i]); },
-        // A member whose row reads differently is drawn again in its place.
-        [this, &rows](const RowKey&, QWidget&, std::size_t i) {
-            const auto shown = memberFaces_.find(rows[i].id);
-            return shown != memberFaces_.end() && shown->second == rows[i];
-        });
+    peopleMotion_->play(Animation::gentle(), [&] {
+        peopleRows_->setRows(
+            rowKeys(ids), [this, &rows, &members](const RowKey&, std::size_t i) { return memberRow(rows[i], members[i]); },
+            // A member whose row reads differently is drawn again in its place, but for a new
+            // role, which it takes in place so that the picker keeps the keyboard that chose it.
+            [this, &rows](const RowKey&, QWidget& row, std::size_t i) {
+                const auto shown = memberFaces_.find(rows[i].id);
+                if (shown == memberFaces_.end()) return false;
+                CompanyMemberRow sameRole = rows[i];
+                sameRole.roleTitle = shown->second.roleTitle;
+                sameRole.roleChoices = shown->second.roleChoices;
+                if (sameRole != shown->second || rows[i].roleChoices.empty() != sameRole.roleChoices.empty())
+                    return false;
+                if (auto* picker = row.findChild<StyledButton*>(QStringLiteral("rolePicker")))
+                    picker->setText(qt(rows[i].roleTitle));
+                if (auto* title = row.findChild<ThemedLabel*>(QStringLiteral("memberRole")))
+                    title->setText(qt(rows[i].roleTitle));
+                shown->second = rows[i];
+                return true;
+            },
+            false);
+    });
 }
 
 QWidget* CompanyForm::memberRow(const CompanyMemberRow& face, const CompanyMember& member)
@@ -509,7 +538,9 @@ QWidget* CompanyForm::memberRow(const CompanyMemberRow& face, const CompanyMembe
     }
     line->addLayout(names, 1);
     if (face.roleChoices.empty()) {
-        line->addWidget(companyText(face.roleTitle, 12, P::text3, row), 0, Qt::AlignVCenter);
+        auto* title = companyText(face.roleTitle, 12, P::text3, row);
+        title->setObjectName(QStringLiteral("memberRole"));
+        line->addWidget(title, 0, Qt::AlignVCenter);
         return row;
     }
     auto* picker = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
@@ -519,9 +550,14 @@ QWidget* CompanyForm::memberRow(const CompanyMemberRow& face, const CompanyMembe
     picker->setAccessibleName(qt("Role for " + face.name));
     readAsPicker(*picker);
     const std::int64_t id = face.id;
-    const auto choices = face.roleChoices;
-    const CompanyRole current = member.role;
-    connect(picker, &QAbstractButton::clicked, this, [this, picker, id, choices, current] {
+    connect(picker, &QAbstractButton::clicked, this, [this, picker, id] {
+        // The choices of the role the member has now: the row outlives a change of it.
+        const auto shown = memberFaces_.find(id);
+        if (shown == memberFaces_.end() || !model_ || !model_->store()) return;
+        std::optional<CompanyRole> current;
+        for (const auto& listed : model_->store()->companyMembers())
+            if (listed.id == id) current = listed.role;
+        const auto choices = shown->second.roleChoices;
         auto* menu = new QMenu(picker);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (const CompanyRole role : choices) {
@@ -591,29 +627,32 @@ void CompanyForm::refreshInvitations()
     std::vector<RowKey> pendingKeys;
     if (pending.empty()) pendingKeys.emplace_back(std::string("noInvitationsWaiting"));
     for (const auto& face : pendingFaces) pendingKeys.emplace_back(face.id);
-    pendingRows_->setRows(
-        pendingKeys,
-        [this, &pendingFaces](const RowKey& key, std::size_t i) -> QWidget* {
-            if (std::holds_alternative<std::string>(key)) {
-                QHBoxLayout* line = nullptr;
-                auto* row = companyRow(pendingPanel_, line);
-                line->addWidget(companyText(CC::noInvitationsWaiting, 12, P::text3, row), 1);
+    pendingMotion_->play(Animation::gentle(), [&] {
+        pendingRows_->setRows(
+            pendingKeys,
+            [this, &pendingFaces](const RowKey& key, std::size_t i) -> QWidget* {
+                if (std::holds_alternative<std::string>(key)) {
+                    QHBoxLayout* line = nullptr;
+                    auto* row = companyRow(pendingPanel_, line);
+                    line->addWidget(companyText(CC::noInvitationsWaiting, 12, P::text3, row), 1);
+                    return row;
+                }
+                const auto& face = pendingFaces[i];
+                auto* row = companyInvitationRow(face, true, pendingPanel_);
+                auto* cancel = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
+                cancel->setObjectName(QStringLiteral("cancelInvitation"));
+                cancel->setText(qt(CC::cancelAction));
+                cancel->setAccessibleName(qt(face.cancelLabel));
+                const std::int64_t id = face.id;
+                connect(cancel, &QAbstractButton::clicked, this, [this, id] { cancelInvitation(id); });
+                static_cast<QHBoxLayout*>(row->layout())->addWidget(cancel, 0, Qt::AlignVCenter);
                 return row;
-            }
-            const auto& face = pendingFaces[i];
-            auto* row = companyInvitationRow(face, true, pendingPanel_);
-            auto* cancel = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
-            cancel->setObjectName(QStringLiteral("cancelInvitation"));
-            cancel->setText(qt(CC::cancelAction));
-            cancel->setAccessibleName(qt(face.cancelLabel));
-            const std::int64_t id = face.id;
-            connect(cancel, &QAbstractButton::clicked, this, [this, id] { cancelInvitation(id); });
-            static_cast<QHBoxLayout*>(row->layout())->addWidget(cancel, 0, Qt::AlignVCenter);
-            return row;
-        },
-        [&pendingFaces](const RowKey& key, QWidget& row, std::size_t i) {
-            return std::holds_alternative<std::string>(key) || companyShowInvitation(row, pendingFaces[i]);
-        });
+            },
+            [&pendingFaces](const RowKey& key, QWidget& row, std::size_t i) {
+                return std::holds_alternative<std::string>(key) || companyShowInvitation(row, pendingFaces[i]);
+            },
+            false);
+    });
 
     const auto accepted = invitationsWithStatus(store->invitations(), InvitationStatus::accepted);
     acceptedHeader_->setText(qt(acceptedHeader(accepted.size())));
@@ -623,14 +662,17 @@ void CompanyForm::refreshInvitations()
         acceptedFaces.push_back(acceptedInvitationRow(invitation, zone, locale));
         acceptedIds.push_back(invitation.id);
     }
-    acceptedRows_->setRows(
-        rowKeys(acceptedIds),
-        [this, &acceptedFaces](const RowKey&, std::size_t i) {
-            return companyInvitationRow(acceptedFaces[i], false, acceptedPanel_);
-        },
-        [&acceptedFaces](const RowKey&, QWidget& row, std::size_t i) {
-            return companyShowInvitation(row, acceptedFaces[i]);
-        });
+    acceptedMotion_->play(Animation::gentle(), [&] {
+        acceptedRows_->setRows(
+            rowKeys(acceptedIds),
+            [this, &acceptedFaces](const RowKey&, std::size_t i) {
+                return companyInvitationRow(acceptedFaces[i], false, acceptedPanel_);
+            },
+            [&acceptedFaces](const RowKey&, QWidget& row, std::size_t i) {
+                return companyShowInvitation(row, acceptedFaces[i]);
+            },
+            false);
+    });
 }
 
 void CompanyForm::refreshPlate()

@@ -120,6 +120,10 @@ private:
     KeyedRows* peopleRows_ = nullptr;
     KeyedRows* pendingRows_ = nullptr;
     KeyedRows* acceptedRows_ = nullptr;
+    // Each list's card plays its rows' changes, so that a row that goes fades inside it.
+    LayoutMotion* peopleMotion_ = nullptr;
+    LayoutMotion* pendingMotion_ = nullptr;
+    LayoutMotion* acceptedMotion_ = nullptr;
     std::map<std::int64_t, CompanyMemberRow> memberFaces_;
 };
 

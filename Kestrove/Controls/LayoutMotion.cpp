@@ -1056,8 +1056,12 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                                        {}, {}};
         if (&container_ != hosts[i] && !vacated.isEmpty())
             layoutMotionRoomTakers(*hosts[i], container_, vacated, picture.takers);
-        picture.toContainer = !picture.takers.empty();
-        if (picture.toContainer && !layoutMotionFramesWhatItHolds(container_))
+        // Past the edge of a card that closes, it would stand outside the card with nothing taking
+        // its room there: the card's room cuts it too. A scrolled body's edge is its area's.
+        const bool framed = layoutMotionFramesWhatItHolds(container_);
+        picture.toContainer = !picture.takers.empty() || (&container_ != hosts[i] && !vacated.isEmpty() && framed &&
+                                                          !layoutMotionScrolled(container_));
+        if (picture.toContainer && !framed)
             picture.held = QRect(containerWas.toPoint(), drawnSize);
         if (picture.toContainer || !picture.frames.empty()) cut.push_back(std::move(picture));
     }

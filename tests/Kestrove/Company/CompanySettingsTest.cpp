@@ -5,17 +5,20 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/ConfirmationSheetSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
@@ -74,6 +77,18 @@ protected:
                                                                  companyFormMember(1, 9, maya, "Maya"),
                                                                  companyFormMember(2, 12, theo, "Theo")})));
         run();
+    }
+
+    // `form` gives `changed` its role, the server agreeing; the members reload with Maya as `maya`
+    // and Theo as `theo`.
+    void changeRoleAgreed(app::CompanyForm& form, const CompanyMember& changed, CompanyRole maya, CompanyRole theo)
+    {
+        form.chooseRole(changed.id, changed.role);
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/memberships/" + std::to_string(changed.id), 200,
+                                       bodyOf("membership", changed)));
+        run();
+        answerMembers(maya, theo);
     }
 
     // The invitation Maya issues to ana@example.com, its code shown.
@@ -182,9 +197,16 @@ TEST_F(CompanySettingsTest, RenamesThroughTheStoreAndFollowsTheServersName)
     form->nameField()->lineEdit()->clear();
     QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral("Larkfield Labs "));
     ASSERT_TRUE(form->saveButton()->isEnabled());
+    // The button keeps its width through "Saving" and back, so the field beside it stays.
+    const auto widths = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return std::pair(form->saveButton()->width(), form->nameField()->width());
+    };
+    const auto before = widths();
     form->saveButton()->click();
     run();
     EXPECT_EQ(form->saveButton()->text(), QStringLiteral("Saving"));
+    EXPECT_EQ(widths(), before);
     EXPECT_FALSE(form->saveButton()->isEnabled());
     ASSERT_EQ(sent(HTTPMethod::patch, "companies/3"), 1u);
     EXPECT_NE(transport->requests(HTTPMethod::patch, "companies/3")[0].body->find("\"Larkfield Labs\""),
@@ -197,6 +219,7 @@ TEST_F(CompanySettingsTest, RenamesThroughTheStoreAndFollowsTheServersName)
     EXPECT_EQ(page.form(), form);
     EXPECT_EQ(form->nameField()->text(), QStringLiteral("Larkfield Labs Ltd"));
     EXPECT_EQ(form->saveButton()->text(), QStringLiteral("Save"));
+    EXPECT_EQ(widths(), before);
     EXPECT_EQ(lastToast(), "Company renamed.");
 }
 
@@ -236,12 +259,8 @@ TEST_F(CompanySettingsTest, AdminsChangeRolesAndTheirOwnChangeReloadsTheWorkspac
     EXPECT_EQ(pickerFor(QStringLiteral("Theo"))->text(), QStringLiteral("Company admin"));
     EXPECT_EQ(sent(HTTPMethod::get, "me"), 0u);
 
-    form->chooseRole(1, CompanyRole::member);
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/memberships/1", 200,
-                                   bodyOf("membership", companyFormMember(1, 9, CompanyRole::member, "Maya"))));
-    run();
-    answerMembers(CompanyRole::member, CompanyRole::admin);
+    ASSERT_NO_FATAL_FAILURE(changeRoleAgreed(*form, companyFormMember(1, 9, CompanyRole::member, "Maya"),
+                                             CompanyRole::member, CompanyRole::admin));
     EXPECT_EQ(lastToast(), "Maya is now a company member.");
     EXPECT_EQ(sent(HTTPMethod::get, "me"), 1u);
 
@@ -256,6 +275,39 @@ TEST_F(CompanySettingsTest, AdminsChangeRolesAndTheirOwnChangeReloadsTheWorkspac
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form->findChildren<app::StyledButton*>("rolePicker").empty());
     EXPECT_TRUE(form->section("people")->isVisibleTo(&host));
+}
+
+// A guest raised to member keeps their row: the picker that chose it keeps the keyboard, shows the
+// new role and offers that role's choices.
+TEST_F(CompanySettingsTest, ANewRoleShowsInTheRowThatChoseItKeepingTheKeyboardThere)
+{
+    auto& page = show(CompanyRole::admin);
+    answerMembers(CompanyRole::admin, CompanyRole::guest);
+    answerHeldReads(200);
+    auto* form = page.form();
+    QPointer<app::StyledButton> picker;
+    for (auto* shown : form->findChildren<app::StyledButton*>("rolePicker"))
+        if (shown->accessibleName() == QStringLiteral("Role for Theo")) picker = shown;
+    ASSERT_TRUE(picker);
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    picker->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), picker.data());
+
+    ASSERT_NO_FATAL_FAILURE(changeRoleAgreed(*form, companyFormMember(2, 12, CompanyRole::member, "Theo"),
+                                             CompanyRole::admin, CompanyRole::member));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(picker) << "the row is kept";
+    EXPECT_EQ(picker->text(), QStringLiteral("Company member"));
+    EXPECT_EQ(QApplication::focusWidget(), picker.data());
+
+    picker->click();
+    auto* menu = picker->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::pair<std::string, bool>> choices;
+    for (const QAction* action : menu->actions()) choices.emplace_back(action->text().toStdString(), action->isChecked());
+    EXPECT_EQ(choices, (std::vector<std::pair<std::string, bool>>{{"Company admin", false}, {"Company member", true}}));
+    menu->close();
 }
 
 // A person's Remove pressed by a screen reader, the keyboard left in the company's name: however the
@@ -436,6 +488,71 @@ TEST_F(CompanySettingsTest, TheCancelledInvitationsPlateFadesWholeInsideTheCardB
     EXPECT_TRUE(glidesAlong(edges)) << "the card closes on a curve";
     EXPECT_LT(edges.back(), stood.bottom()) << "the card closes over the plate's room";
     EXPECT_TRUE(goneAfterMotions(host, QPointer<QWidget>(leavingPicture(*form))));
+}
+
+// A pending invitation that the reloaded list no longer holds fades whole where it stood inside its
+// card, which keeps its room until it has faded and then closes, the sections below gliding up;
+// when it was the last, the note fades in in its place.
+TEST_F(CompanySettingsTest, AnInvitationThatLeavesThePendingListFadesWholeInsideItsCard)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    Invitation other = invitation40();
+    other.id = 41;
+    other.emailAddress = "bo@example.com";
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{invitation40(), other})));
+    run();
+    auto* form = page.form();
+    const auto pendingRows = [form] { return form->findChildren<QWidget*>(QStringLiteral("pendingInvitation")); };
+    const QWidget* leave = form->section("leave");
+    // The second of two is cancelled, then the last one; the reloaded list leaves each out.
+    const std::pair<std::int64_t, std::vector<Invitation>> steps[] = {{41, {invitation40()}}, {40, {}}};
+    for (const auto& step : steps) {
+        const std::int64_t going = step.first;
+        const std::vector<Invitation>& after = step.second;
+        SCOPED_TRACE(going);
+        form->cancelInvitation(going);
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "companies/3/invitations/" + std::to_string(going), 204));
+        run();
+        // Laid out and at rest before the list comes.
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            stepMotions(host, 1);
+            QApplication::processEvents();
+        }
+        const auto rows = pendingRows();
+        ASSERT_EQ(rows.size(), after.size() + 1);
+        const QRect stood = drawnPart(*rows.back()).drawn;
+        const QWidget* card = rows.back()->parentWidget();
+        int seen = 0;
+        std::vector<double> edges, below;
+        const auto findings = watchChange(host, *executor, [&] {
+            ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                           bodyOf("invitations", after)));
+            run();
+        }, [&] {
+            edges.push_back(drawnPart(*card).drawn.bottom());
+            below.push_back(drawnPart(*leave).drawn.top());
+            QWidget* going = seenLeavingPicture(*form);
+            for (QWidget* row : pendingRows())
+                if (row->isVisible() && drawnOpacity(*row) < 1) going = row;
+            if (!going || drawnOpacity(*going) <= 0.05) return;
+            ++seen;
+            const QRect drawn = drawnRegion(*going).boundingRect();
+            const QRect room = drawnPart(*card).drawn;
+            EXPECT_TRUE(drawnRegion(*going) == QRegion(stood) && room.contains(stood))
+                << "drawn " << drawn.top() << ".." << drawn.bottom() << " where the row stood at " << stood.top()
+                << ".." << stood.bottom() << ", the card's edge at " << room.bottom() << ", frame " << edges.size();
+        });
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        EXPECT_GT(seen, 2) << "the row is seen fading";
+        EXPECT_TRUE(glidesAlong(edges)) << "the card closes on a curve";
+        EXPECT_TRUE(glidesAlong(below)) << "the sections below glide up";
+        EXPECT_EQ(pendingRows().size(), after.size());
+    }
 }
 
 TEST_F(CompanySettingsTest, TheBriefEmailSwitchSendsOnceAndFallsBackAfterAFailure)
