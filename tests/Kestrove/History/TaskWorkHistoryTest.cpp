@@ -892,6 +892,358 @@ TEST_F(TaskWorkHistoryTest, AnEntryThatArrivesComesOnTheHistorysCurveWhateverRed
     }
 }
 
+// An earlier page that brings another first person gives the steps that stood an actor's chip in
+// place: the rows stay (their focus and hover with them), each chip fading in as the words beside
+// it make way, and the steps glide down as the earlier one comes above them.
+TEST_F(TaskWorkHistoryTest, AnotherFirstPersonGivesTheStepsThatStoodTheirChipsInPlace)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    // On a page that gives it the height it asks for.
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto& history = *new TaskWorkHistory(
+        *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue},
+        &host);
+    column->addWidget(&history);
+    column->addStretch(1);
+    host.resize(720, 1200);
+    host.show();
+    run();
+    const std::vector<WorkHistoryEntry> first{entry(5, "2026-03-05T09:00:00Z", maya),
+                                              entry(4, "2026-03-05T08:00:00Z", maya)};
+    answer(page(first));
+    settleLayouts();
+    stepMotions(history, 1);
+    settleLayouts();
+    const std::vector<app::StepRow*> before = history.stepRows();
+    ASSERT_EQ(before.size(), 2u);
+    std::vector<double> stood;
+    for (const auto* row : before) {
+        EXPECT_EQ(row->actorChip(), nullptr) << "the first person's own steps carry no chip";
+        stood.push_back(drawnIn(*row, history).y());
+    }
+
+    auto entries = first;
+    entries.push_back(entry(3, "2026-03-05T07:00:00Z", lee));
+    model->store()->storeHistoryPage(HistoryPage{entries, std::nullopt}, false, std::nullopt, HistoryScope::task(18));
+    run();
+    ASSERT_EQ(history.stepRows().size(), 3u);
+    for (auto* row : before)
+        EXPECT_NE(std::ranges::find(history.stepRows(), row), history.stepRows().end()) << "kept, not made again";
+    stepMotions(history, 0);
+    for (std::size_t at = 0; at < before.size(); ++at) {
+        ASSERT_NE(before[at]->actorChip(), nullptr);
+        EXPECT_EQ(drawnOpacity(*before[at]->actorChip()), 0) << "the chip fades in";
+        EXPECT_NEAR(drawnIn(*before[at], history).y(), stood[at], 0.5) << "drawn where it stood";
+    }
+    stepMotions(history, 0.5);
+    std::vector<double> midway;
+    for (const auto* row : before) midway.push_back(drawnIn(*row, history).y());
+    stepMotions(history, 1);
+    settleLayouts();
+    for (std::size_t at = 0; at < before.size(); ++at) {
+        const double end = drawnIn(*before[at], history).y();
+        ASSERT_GT(end, stood[at] + 10) << "the earlier step came above it";
+        EXPECT_GT(midway[at], stood[at]) << "on its way";
+        EXPECT_LT(midway[at], end) << "not there yet";
+        EXPECT_EQ(drawnOpacity(*before[at]->actorChip()), 1);
+        // The signed-in first person's chip says "You".
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(before[at])->text(QAccessible::Name).toStdString(),
+                  before[at]->clock() + ", You, Changed the title.")
+            << "the step is heard with its chip";
+    }
+}
+
+// The steps' header tells what a page brings in place, as a user sees it: another lead's mark
+// fades in over the one that goes, the fold button takes its new count and width on the curve
+// (and keeps the keyboard), the people beside it make way, and the header glides up as the quiet
+// note above it goes.
+TEST_F(TaskWorkHistoryTest, TheStepsHeaderTakesWhatAPageBringsInPlace)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto& history = *new TaskWorkHistory(
+        *model, TaskWorkHistory::Inputs{18, StageCategory::review, "Kestrove", std::nullopt, RouteColour::blue}, &host);
+    column->addWidget(&history);
+    column->addStretch(1);
+    host.resize(760, 900);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    run();
+    wall->set(at("2026-03-06T12:00:00Z"));
+    std::vector<WorkHistoryEntry> entries{entry(28, "2026-03-05T08:40:00Z", maya), entry(27, "2026-03-04T10:00:00Z", lee)};
+    answer(page(entries, 26));
+    settleLayouts();
+    stepMotions(history, 1);
+    ASSERT_NE(history.quietStretch(), nullptr);
+    const QPointer<QAbstractButton> fold = history.stepsHeader()->foldButton();
+    ASSERT_NE(fold, nullptr);
+    host.activateWindow();
+    fold->setFocus(Qt::TabFocusReason);
+
+    const struct {
+        const char* change;
+        WorkHistoryEntry arriving;
+        bool earlier;
+    } changes[] = {
+        {"an older entry brings another lead and another count", entry(26, "2026-03-03T09:00:00Z", maya), true},
+        {"a newer entry ends the quiet stretch", entry(29, "2026-03-06T11:50:00Z", lee), false},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        if (change.earlier)
+            entries.push_back(change.arriving);
+        else
+            entries.insert(entries.begin(), change.arriving);
+        EXPECT_EQ(watchChange(host, *executor,
+                              [&] {
+                                  model->store()->storeHistoryPage(HistoryPage{entries, std::nullopt}, false,
+                                                                   std::nullopt, HistoryScope::task(18));
+                              }),
+                  std::vector<std::string>{});
+        EXPECT_EQ(history.stepsHeader()->foldButton(), fold.data());
+        EXPECT_TRUE(fold->hasFocus());
+        EXPECT_EQ(fold->accessibleName().toStdString(),
+                  Copy::History::stepsToggle(static_cast<std::int64_t>(entries.size()), true));
+    }
+    EXPECT_EQ(history.quietStretch(), nullptr);
+}
+
+// The code card that arrives above the history opens its room as it fades in: the steps below
+// glide down from where they stood; under Reduce Motion all of it takes its place at once.
+TEST_F(TaskWorkHistoryTest, TheCodeCardOpensItsRoomAsItComesAndTheStepsGlideDown)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
+        // At the height it asks for, as the Task page's column holds it.
+        QWidget holder;
+        auto* column = new QVBoxLayout(&holder);
+        auto& history = *new TaskWorkHistory(
+            *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue},
+            &holder);
+        column->addWidget(&history);
+        column->addStretch(1);
+        holder.resize(720, 900);
+        holder.show();
+        run();
+        answer(page({entry(2, "2026-03-05T09:40:00Z", maya), entry(1, "2026-03-04T16:00:00Z", maya)}));
+        settleLayouts();
+        ASSERT_FALSE(history.stepRows().empty());
+        const QWidget& step = *history.stepRows().front();
+        const double stood = drawnIn(step, history).y();
+        TaskCommits code;
+        code.state = CodeState::written;
+        code.commits = {commit("a1b2c3d4e5", "2026-03-04T10:00:00Z")};
+        setCode(code);
+        ASSERT_TRUE(history.codeCard()->isVisibleTo(&history));
+        stepMotions(history, 0);
+        const double first = drawnIn(step, history).y();
+        stepMotions(history, 0.5);
+        const double midway = drawnIn(step, history).y();
+        stepMotions(history, 1);
+        settleLayouts();
+        const double end = drawnIn(step, history).y();
+        EXPECT_GT(end, stood + history.codeCard()->height() / 2);
+        if (reduce) {
+            EXPECT_EQ(first, end);
+            EXPECT_EQ(app::motionLookOf(*history.codeCard()), app::MotionLook{});
+        } else {
+            EXPECT_EQ(first, stood);
+            EXPECT_GT(midway, stood);
+            EXPECT_LT(midway, end);
+        }
+    }
+}
+
+// A human update that arrives fades in at the top of the lines while the lines and the steps below
+// glide down and the history's height follows; the lines that stay are the same widgets. One that
+// goes fades where it stood while the lines under it glide up into its room.
+TEST_F(TaskWorkHistoryTest, TheFoldsWordsCrossFadeAsItsButtonTakesTheirWidthOnTheCurve)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = showTwoStageSteps();
+    QAbstractButton* fold = history.stepsHeader()->foldButton();
+    ASSERT_EQ(fold->accessibleName(), "Show 2 steps");
+    auto* words = fold->findChild<app::ThemedLabel*>();
+    ASSERT_NE(words, nullptr);
+    // Where a widget is drawn in the window, with the glides of what holds it.
+    const auto drawnLeft = [&history](const QWidget& widget) {
+        double left = widget.mapTo(&history, QPoint(0, 0)).x();
+        for (const QWidget* at = &widget; at && at != &history; at = at->parentWidget()) left += app::motionLookOf(*at).offset.x();
+        return left;
+    };
+    for (const auto& [opens, name] : {std::pair{true, "Hide 2 steps"}, std::pair{false, "Show 2 steps"}}) {
+        std::vector<double> lefts;
+        std::vector<double> widths;
+        std::vector<double> chevron;
+        const auto look = [&] {
+            lefts.push_back(drawnLeft(*fold));
+            widths.push_back(fold->width());
+            chevron.push_back(drawnLeft(*fold) + fold->width());
+        };
+        look();
+        fold->click();
+        ASSERT_EQ(history.stepsHeader()->foldButton(), fold);
+        EXPECT_EQ(fold->accessibleName(), name);
+        EXPECT_NE(app::fadingTextOf(*words), nullptr) << "the old words fade where they stood";
+        look();
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            look();
+        }
+        EXPECT_TRUE(glidesAlong(lefts)) << opens;
+        EXPECT_TRUE(glidesAlong(widths)) << opens;
+        // The chevron at the button's trailing edge stays where it stands as it turns.
+        for (const double at : chevron) EXPECT_NEAR(at, chevron.front(), 1) << opens;
+        EXPECT_EQ(history.stepsHeader()->chevronTurn(), opens ? 1 : 0);
+    }
+}
+
+// "Read the hand-off" and "Hide the hand-off" cross-fade as the button takes the new words' width on
+// the reading's curve, its chevron at the trailing edge staying where it stands as it turns; under
+// Reduce Motion the words still cross-fade in place.
+TEST_F(TaskWorkHistoryTest, TheReadButtonsWordsCrossFadeAsItTakesTheirWidthOnTheCurve)
+{
+    using namespace std::chrono_literals;
+    underEachMotion([&](bool reduce, AnimationClock& animations) {
+        auto& history = showTwoHandOffs();
+        QAbstractButton* read = history.stepRows()[0]->handOffStep()->readButton();
+        ASSERT_NE(read, nullptr);
+        auto* words = read->findChild<app::ThemedLabel*>();
+        ASSERT_NE(words, nullptr);
+        for (const char* name : {"Hide the hand-off", "Read the hand-off"}) {
+            SCOPED_TRACE(name);
+            std::vector<double> widths;
+            std::vector<double> trailing;
+            const auto look = [&] {
+                widths.push_back(read->width());
+                trailing.push_back(drawnIn(*read, history).x() + read->width());
+            };
+            look();
+            read->click();
+            EXPECT_EQ(read->accessibleName(), name);
+            EXPECT_NE(app::fadingTextOf(*words), nullptr) << "the old words fade where they stood";
+            look();
+            for (int frame = 0; frame < 30; ++frame) {
+                playFrame(*executor, animations, 16ms);
+                look();
+            }
+            if (!reduce) EXPECT_TRUE(glidesAlong(widths));
+            EXPECT_EQ(read->width(), read->layout()->sizeHint().width()) << "at the new words' width";
+            for (const double at : trailing) EXPECT_NEAR(at, trailing.front(), 1);
+            EXPECT_EQ(fadingWordsOpacities(history), std::vector<double>{});
+        }
+        view.reset();
+    });
+}
+
+// The page that ends the paging takes "Load earlier" away on the history's motion: it fades where it
+// stood as its room closes, the steps below gliding up into it; a page with more brings it back,
+// fading in as its room opens.
+TEST_F(TaskWorkHistoryTest, LoadEarlierFadesWhereItStoodAsItsRoomClosesAndComesBackFadingIn)
+{
+    using namespace std::chrono_literals;
+    underEachMotion([&](bool reduce, AnimationClock& animations) {
+        // At its own height on a page, as the Task page holds it.
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto& history = *new TaskWorkHistory(
+            *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue}, &host);
+        column->addWidget(&history);
+        column->addStretch(1);
+        host.resize(720, 900);
+        host.show();
+        run();
+        const std::vector<WorkHistoryEntry> entries{entry(5, "2026-03-05T09:00:00Z", maya),
+                                                    entry(4, "2026-03-05T08:00:00Z", maya)};
+        answer(page(entries, 40));
+        settleLayouts();
+        ASSERT_NE(history.loadEarlierButton(), nullptr);
+        QPointer<QWidget> earlier = history.loadEarlierButton()->parentWidget();
+        const QRect stood(earlier->mapTo(&history, QPoint(0, 0)), earlier->size());
+        auto* day = history.findChild<QWidget*>(QStringLiteral("stepDay"));
+        ASSERT_NE(day, nullptr);
+        std::vector<double> tops{drawnIn(*day, history).y()};
+        history.loadEarlierButton()->click();
+        run();
+        answer(page({entries.back()}));
+        ASSERT_EQ(history.loadEarlierButton(), nullptr);
+        QPointer<QWidget> leaving;
+        for (auto* picture : host.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+            if (QRect(picture->mapTo(&history, QPoint(0, 0)), picture->size()) == stood) leaving = picture;
+        ASSERT_TRUE(leaving) << "a picture of it fading where it stood";
+        std::vector<double> fades;
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            tops.push_back(drawnIn(*day, history).y());
+            if (leaving && leaving->isVisible()) fades.push_back(app::motionLookOf(*leaving).opacity);
+        }
+        ASSERT_FALSE(fades.empty());
+        EXPECT_TRUE(std::ranges::any_of(fades, [](double opacity) { return opacity > 0 && opacity < 1; }));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(leaving) << "gone once faded";
+        settleLayouts();
+        EXPECT_EQ(tops.back(), stood.top()) << "the steps took its room";
+        EXPECT_EQ(drawnIn(*day, history).y(), tops.back());
+        if (reduce) {
+            // It fades in its room, which closes once it has faded.
+            EXPECT_EQ(tops[1], tops.front());
+        } else {
+            EXPECT_TRUE(glidesAlong(tops));
+        }
+
+        ASSERT_TRUE(earlier);
+        model->store()->storeHistoryPage(HistoryPage{entries, 30}, false, std::nullopt, HistoryScope::task(18));
+        run();
+        ASSERT_NE(history.loadEarlierButton(), nullptr);
+        std::vector<double> shown{drawnOpacity(*earlier)};
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            shown.push_back(drawnOpacity(*earlier));
+        }
+        EXPECT_LT(shown[1], 0.5) << "it fades in";
+        EXPECT_EQ(shown.back(), 1);
+        EXPECT_TRUE(earlier->isVisible());
+        settleLayouts();
+        EXPECT_EQ(drawnIn(*day, history).y(), tops.front()) << "below it again";
+    });
+}
+
+// An earlier page that brings another first person (each step's chip changing) arrives in the
+// same turn as "Load earlier" stops loading: the steps that stood glide down under what came,
+// never all the way in one frame.
+TEST_F(TaskWorkHistoryTest, StepsGlideUnderAnEarlierPageThatBringsAnotherFirstPerson)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    answer(page({entry(5, "2026-03-05T09:00:00Z", maya), entry(4, "2026-03-05T08:00:00Z", maya)}, 3));
+    settleLayouts();
+    stepMotions(history, 1);
+    ASSERT_EQ(history.stepRows().size(), 2u);
+    QPointer<app::StepRow> last = history.stepRows()[1];
+    std::vector<double> tops{drawnIn(*last, history).y()};
+    history.loadEarlierButton()->click();
+    run();
+    answer(page({entry(2, "2026-03-04T08:00:00Z", lee, "task.updated", "Opened it.")}, 1));
+    for (int frame = 0; frame < 30; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        ASSERT_TRUE(last);
+        tops.push_back(drawnIn(*last, history).y());
+    }
+    ASSERT_EQ(history.stepRows().size(), 3u);
+    EXPECT_EQ(history.stepRows()[2], last.data());
+    EXPECT_NE(last->actorChip(), nullptr) << "another first person";
+    EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+}
+
 TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
 {
     // On the test's own clock: on real time a loaded machine moves the motion on between a step
