@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kestrove::app {
 
 namespace {
@@ -220,7 +222,9 @@ void HandOffStep::setRole(bool offersReading, bool showsRemaining, const Animati
     const Animation& fade = motion(animation, reducesMotion());
     if (!offersReading && read_) {
         fadeOutWhereItStood(*read_, {}, fade);
-        delete std::exchange(read_, nullptr);
+        // Hidden first, so that the keyboard on it moves on to what follows.
+        read_->hide();
+        std::exchange(read_, nullptr)->deleteLater();
         readWords_ = nullptr;
         chevron_ = nullptr;
     } else if (offersReading && !read_) {

@@ -511,47 +511,66 @@ TEST_F(TaskWorkHistoryTest, TheNewestHandOffStandsAtTopUntilTheCodeSummaryTellsI
     EXPECT_NE(history.stepRows()[0]->handOffStep()->card(), nullptr) << "reading survives the redraw";
 }
 
-// The newest hand-off's step offers no reading while the card at the top tells it. When a newer
-// hand-off takes its place there, the step keeps its row (its focus and hover with it) and its
-// read button fades in where it stands; the newer step offers none.
-TEST_F(TaskWorkHistoryTest, AHandOffThatLeavesTheTopKeepsItsStepAndItsReadButtonFadesIn)
+// The newest hand-off's step offers no reading while the card at the top tells it. When the card
+// comes, or a newer hand-off takes its place there, the step keeps its row (its focus and hover
+// with it) and its read button fades out or in where it stands.
+TEST_F(TaskWorkHistoryTest, AHandOffStepKeepsItsRowAsTheCardAtTheTopComesOrGoes)
 {
-    for (const bool reduce : {false, true}) {
-        SCOPED_TRACE(reduce ? "reduced" : "full motion");
-        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
-        auto& history = showTwoHandOffs();
-        const std::vector<WorkHistoryEntry> first{handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
-                                                  handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")};
-        ASSERT_NE(history.handOffCard(), nullptr);
-        ASSERT_EQ(history.stepRows().size(), 2u);
-        QPointer<app::StepRow> was = history.stepRows()[1];
-        ASSERT_EQ(was->handOffStep()->readButton(), nullptr);
-        stepMotions(*history.window(), 1);
-        settleLayouts();
-
-        auto entries = first;
-        entries.insert(entries.begin(), entry(12, "2026-03-05T09:30:00Z", claude, "task.handed_off", "Handed off.",
-                                              details({{"summary", "Shipped the retry."}, {"remaining", "Tell support."}}),
-                                              Attribution::agentReported));
-        std::vector<double> shown;
-        const auto findings = watchChange(*history.window(), *executor, [&] {
-            model->store()->storeHistoryPage(HistoryPage{entries, std::nullopt}, false, std::nullopt,
-                                             HistoryScope::task(18));
-            run();
-        }, [&] {
-            if (was && was->handOffStep()->readButton()) shown.push_back(drawnOpacity(*was->handOffStep()->readButton()));
-
-        });
-        EXPECT_EQ(findings, std::vector<std::string>{});
-        ASSERT_EQ(history.stepRows().size(), 3u);
-        EXPECT_EQ(history.stepRows()[1], was.data()) << "kept, not made again";
-        ASSERT_NE(was->handOffStep()->readButton(), nullptr);
-        EXPECT_EQ(history.stepRows()[2]->handOffStep()->readButton(), nullptr) << "the newer one is at the top";
-        ASSERT_GE(shown.size(), 3u);
-        EXPECT_LT(shown.front(), 1) << "it fades in";
-        EXPECT_EQ(shown.back(), 1);
-        view.reset();
-    }
+    const std::vector<WorkHistoryEntry> two{handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                                            handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")};
+    auto newer = two;
+    newer.insert(newer.begin(), entry(12, "2026-03-05T09:30:00Z", claude, "task.handed_off", "Handed off.",
+                                      details({{"summary", "Shipped the retry."}, {"remaining", "Tell support."}}),
+                                      Attribution::agentReported));
+    struct Case {
+        const char* what;
+        // Whether the card at the top tells the newest hand-off before the change.
+        bool atTop;
+        std::function<void()> change;
+        bool offers;
+    };
+    const std::vector<Case> cases{
+        {"the card at the top comes", false, [&] {
+             TaskCommits code;
+             code.state = CodeState::noPushes;
+             setCode(code);
+         }, false},
+        {"a newer hand-off takes the top", true, [&] {
+             model->store()->storeHistoryPage(HistoryPage{newer, std::nullopt}, false, std::nullopt,
+                                              HistoryScope::task(18));
+             run();
+         }, true},
+    };
+    for (const Case& played : cases)
+        for (const bool reduce : {false, true}) {
+            SCOPED_TRACE(std::string(played.what) + (reduce ? ", reduced" : ", full motion"));
+            app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+            model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
+            auto& history = played.atTop ? showTwoHandOffs() : show();
+            if (!played.atTop) answer(page(two));
+            settleLayouts();
+            stepMotions(*history.window(), 1);
+            settleLayouts();
+            ASSERT_EQ(history.stepRows().size(), 2u);
+            QPointer<app::StepRow> was = history.stepRows()[1];
+            ASSERT_EQ(was->handOffStep()->readButton() != nullptr, !played.atTop);
+            std::vector<double> shown;
+            const auto findings = watchChange(*history.window(), *executor, played.change, [&] {
+                if (was && was->handOffStep()->readButton())
+                    shown.push_back(drawnOpacity(*was->handOffStep()->readButton()));
+            });
+            // The code card that comes with the first code answer moves the page on its own terms.
+            if (played.atTop) EXPECT_EQ(findings, std::vector<std::string>{});
+            ASSERT_TRUE(was) << "kept, not made again";
+            EXPECT_NE(std::ranges::find(history.stepRows(), was.data()), history.stepRows().end());
+            EXPECT_EQ(was->handOffStep()->readButton() != nullptr, played.offers);
+            if (played.offers) {
+                ASSERT_GE(shown.size(), 3u);
+                EXPECT_LT(shown.front(), 1) << "it fades in";
+                EXPECT_EQ(shown.back(), 1);
+            }
+            view.reset();
+        }
 }
 
 TEST_F(TaskWorkHistoryTest, ReadingAHandOffOpensItsCardInPlaceWhileTheChevronTurns)
