@@ -856,10 +856,11 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         for (QWidget* widget : shown) {
             if (before.count(widget)) continue;
             QRectF frame(layoutMotionDrawnAt(*widget, widget, container_), QSizeF(widget->size()));
-            // Followed only now, below one the turn's first change moved: it was drawn with that one.
-            // One the turn brought was never drawn.
+            // Followed only now, below one the turn's first change moved: it was drawn with that one,
+            // where its own glide (a kept row's, begun in this turn) still draws it. One the turn
+            // brought was never drawn.
             if (const auto parent = before.find(widget->parentWidget()); again && parent != before.end())
-                frame.moveTopLeft(parent->second.frame.topLeft() + QPointF(widget->pos()));
+                frame.moveTopLeft(parent->second.frame.topLeft() + QPointF(widget->pos()) + motionLookOf(*widget).offset);
             else if (again)
                 continue;
             before.emplace(widget, Drawn{widget, widget->parentWidget(), frame, transitionOf(*widget)});

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kestrove::app {
 
 namespace {
@@ -143,7 +145,7 @@ CommitStep::CommitStep(const PushedCommit& commit, QWidget* parent) : QWidget(pa
 
 HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHistoryEntry& entry, bool offersReading,
                          bool showsRemaining, Reading reading, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), toggle_(std::move(reading.toggle)), showsRemaining_(showsRemaining)
 {
     setObjectName(QStringLiteral("handOffStep"));
     auto* column = new QVBoxLayout(this);
@@ -158,42 +160,20 @@ HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHist
     summary->addWidget(said, 0, Qt::AlignVCenter);
     if (handOff.agentName) summary->addWidget(new AgentBadge(*handOff.agentName, this), 0, Qt::AlignVCenter);
     summary->addStretch(1);
+    summary_ = summary;
     reading_ = reading.open;
-    if (offersReading) {
-        auto* read = plainButton(this);
-        auto* label = new QHBoxLayout(read);
-        label->setContentsMargins(0, 0, 0, 0);
-        label->setSpacing(4);
-        readWords_ = stepText(std::string(Copy::History::readHandOff), 12, P::text1, read, QFont::Medium);
-        readWords_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->addWidget(readWords_);
-        auto* chevron = new DisclosureChevron(9, P::text1, 1.3, read);
-        chevron->setFixedSize(10, 10);
-        chevron->setUnfolded(reading_);
-        chevron_ = chevron;
-        label->addWidget(chevron, 0, Qt::AlignVCenter);
-        read->setObjectName(QStringLiteral("readHandOff"));
-        // The step is read as one element, this its action: Tab onto it is heard as the step.
-        focusHeardAsElement(*read, HeardPress::offered);
-        AccessibleActions::on(*read).folds([this] { return reading_; });
-        connect(read, &QAbstractButton::clicked, this, [toggle = reading.toggle] {
-            if (toggle) toggle();
-        });
-        summary->addWidget(read, 0, Qt::AlignVCenter);
-        read_ = read;
-    }
+    if (offersReading) makeReadButton();
     column->addLayout(summary);
     column_ = column;
     // The card makes and gives back its room on the reading's curve, what stands below following,
     // and the read button takes the width of its new words on it, the words cross-fading.
     motion_ = new LayoutMotion(*this, {2});
-    if (readWords_) LayoutMotion::setSizeFollows(*readWords_);
-    makeCard_ = [&model, handOff, person = HistoryPerson{entry.actor.id, entry.actor.personName()},
-                 showsRemaining](QWidget* parent) -> QWidget* {
+    makeCard_ = [this, &model, handOff, person = HistoryPerson{entry.actor.id, entry.actor.personName()}](
+                    QWidget* parent) -> QWidget* {
         auto* holder = new QWidget(parent);
         auto* inset = new QHBoxLayout(holder);
         inset->setContentsMargins(24, 0, 0, 6);
-        auto* card = new HandOffCard(handOff, person, signedInId(model), false, showsRemaining, holder);
+        auto* card = new HandOffCard(handOff, person, signedInId(model), false, showsRemaining_, holder);
         card->setObjectName(QStringLiteral("handOffStepCard"));
         inset->addWidget(card);
         return holder;
@@ -202,11 +182,66 @@ HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHist
         card_ = makeCard_(this);
         column->addWidget(card_);
     }
-    if (read_) {
-        readWords_->setText(qt(reading_ ? Copy::History::hideHandOff : Copy::History::readHandOff));
-        read_->setAccessibleName(readWords_->text());
-        read_->setFixedSize(read_->layout()->sizeHint());
+}
+
+void HandOffStep::makeReadButton()
+{
+    auto* read = plainButton(this);
+    auto* label = new QHBoxLayout(read);
+    label->setContentsMargins(0, 0, 0, 0);
+    label->setSpacing(4);
+    readWords_ = stepText(std::string(reading_ ? Copy::History::hideHandOff : Copy::History::readHandOff), 12,
+                          P::text1, read, QFont::Medium);
+    readWords_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->addWidget(readWords_);
+    auto* chevron = new DisclosureChevron(9, P::text1, 1.3, read);
+    chevron->setFixedSize(10, 10);
+    chevron->setUnfolded(reading_);
+    chevron_ = chevron;
+    label->addWidget(chevron, 0, Qt::AlignVCenter);
+    read->setObjectName(QStringLiteral("readHandOff"));
+    // The step is read as one element, this its action: Tab onto it is heard as the step.
+    focusHeardAsElement(*read, HeardPress::offered);
+    AccessibleActions::on(*read).folds([this] { return reading_; });
+    connect(read, &QAbstractButton::clicked, this, [this] {
+        if (toggle_) toggle_();
+    });
+    summary_->addWidget(read, 0, Qt::AlignVCenter);
+    read_ = read;
+    LayoutMotion::setSizeFollows(*readWords_);
+    read_->setAccessibleName(readWords_->text());
+    read_->setFixedSize(read_->layout()->sizeHint());
+}
+
+void HandOffStep::setRole(bool offersReading, bool showsRemaining, const Animation& animation)
+{
+    const bool remainingChanged = showsRemaining != showsRemaining_;
+    showsRemaining_ = showsRemaining;
+    // The step stays: the read button fades in or out where it stands, beside a stretch that
+    // leaves the rest of the line where it is.
+    const Animation& fade = motion(animation, reducesMotion());
+    if (!offersReading && read_) {
+        fadeOutWhereItStood(*read_, {}, fade);
+        // Hidden first, so that the keyboard on it moves on to what follows.
+        read_->hide();
+        std::exchange(read_, nullptr)->deleteLater();
+        readWords_ = nullptr;
+        chevron_ = nullptr;
+    } else if (offersReading && !read_) {
+        makeReadButton();
+        read_->show();
+        changeLook(*read_, {0, {}, 1}, {}, fade);
     }
+    if (!remainingChanged || !card_) return;
+    // An open card takes the remaining work in or out as the one it was fades where it stood.
+    motion_->play(animation, [&] {
+        card_->hide();
+        card_->deleteLater();
+        card_ = makeCard_(this);
+        column_->addWidget(card_);
+        card_->show();
+        readCardApart();
+    });
 }
 
 void HandOffStep::readCardApartFrom(QWidget& element)
@@ -276,9 +311,16 @@ bool StepRow::update(AppModel& model, const TaskHistoryStory::Step& step, const 
                      const Setup& setup)
 {
     Shape next = shapeOf(model, step, story, setup);
-    Shape chipOnly = shape_;
-    chipOnly.chip = next.chip;
-    if (!(next == chipOnly)) return false;
+    Shape inPlace = shape_;
+    inPlace.chip = next.chip;
+    if (handOff_ && next.role) inPlace.role = next.role;
+    if (!(next == inPlace)) return false;
+    if (next.role != shape_.role) {
+        // The card at the top comes or goes, or a newer hand-off takes the open work: the step
+        // keeps its row, its focus and hover, and takes its new part in place.
+        shape_.role = next.role;
+        handOff_->setRole(next.role->offersReading, next.role->showsRemaining, setup.change);
+    }
     if (next.chip != shape_.chip) {
         // An earlier page can bring another first person: the chip comes, goes or names another
         // where it stands, its old self fading there, and the words beside it glide; the row stays.

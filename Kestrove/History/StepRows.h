@@ -4,6 +4,7 @@
 // clock column, then either a pushed commit (its short hash a link to the code host) or an entry
 // with the actor's chip and its words, a hand-off folding out into its card.
 
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/History/WorkHistoryModel.h"
 #include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Records/SharedEnums.h"
@@ -73,13 +74,19 @@ public:
 
     // Opens or closes the card where it stands: it fades while the chevron turns.
     void setReading(bool open);
+    // Offers the reading or not, and has the card tell the remaining work or not, in place.
+    void setRole(bool offersReading, bool showsRemaining, const Animation& animation);
     // `element`, read as one and holding this step, reads the open card on its own after it.
     void readCardApartFrom(QWidget& element);
 
 private:
     void readCardApart();
+    void makeReadButton();
 
+    std::function<void()> toggle_;
+    bool showsRemaining_ = true;
     std::function<QWidget*(QWidget*)> makeCard_;
+    QHBoxLayout* summary_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     LayoutMotion* motion_ = nullptr;
     QAbstractButton* read_ = nullptr;
@@ -98,6 +105,8 @@ public:
         bool handOffAtTop = false;
         // Whether this row's hand-off is being read, and how to flip that.
         HandOffStep::Reading reading;
+        // What a change of the row's part in the story moves on: the history's change.
+        Animation change = Animation::gentle();
     };
     StepRow(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story, Setup setup,
             QWidget* parent = nullptr);

@@ -542,8 +542,9 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool ent
         listed.push_back({std::nullopt, index});
     }
     keys = distinctRowKeys(keys);
-    const auto setupOf = [this, &story](std::size_t index) {
+    const auto setupOf = [this, &story, change = historyChange(foldChanged, entriesChanged)](std::size_t index) {
         StepRow::Setup setup;
+        setup.change = change;
         setup.showsTime = story.showsTime(index);
         setup.route = inputs_.route;
         setup.handOffAtTop = frame_.handOffAtTop;

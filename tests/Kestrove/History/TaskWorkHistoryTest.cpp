@@ -511,6 +511,68 @@ TEST_F(TaskWorkHistoryTest, TheNewestHandOffStandsAtTopUntilTheCodeSummaryTellsI
     EXPECT_NE(history.stepRows()[0]->handOffStep()->card(), nullptr) << "reading survives the redraw";
 }
 
+// The newest hand-off's step offers no reading while the card at the top tells it. When the card
+// comes, or a newer hand-off takes its place there, the step keeps its row (its focus and hover
+// with it) and its read button fades out or in where it stands.
+TEST_F(TaskWorkHistoryTest, AHandOffStepKeepsItsRowAsTheCardAtTheTopComesOrGoes)
+{
+    const std::vector<WorkHistoryEntry> two{handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                                            handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")};
+    auto newer = two;
+    newer.insert(newer.begin(), entry(12, "2026-03-05T09:30:00Z", claude, "task.handed_off", "Handed off.",
+                                      details({{"summary", "Shipped the retry."}, {"remaining", "Tell support."}}),
+                                      Attribution::agentReported));
+    struct Case {
+        const char* what;
+        // Whether the card at the top tells the newest hand-off before the change.
+        bool atTop;
+        std::function<void()> change;
+        bool offers;
+    };
+    const std::vector<Case> cases{
+        {"the card at the top comes", false, [&] {
+             TaskCommits code;
+             code.state = CodeState::noPushes;
+             setCode(code);
+         }, false},
+        {"a newer hand-off takes the top", true, [&] {
+             model->store()->storeHistoryPage(HistoryPage{newer, std::nullopt}, false, std::nullopt,
+                                              HistoryScope::task(18));
+             run();
+         }, true},
+    };
+    for (const Case& played : cases)
+        for (const bool reduce : {false, true}) {
+            SCOPED_TRACE(std::string(played.what) + (reduce ? ", reduced" : ", full motion"));
+            app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+            model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
+            auto& history = played.atTop ? showTwoHandOffs() : show();
+            if (!played.atTop) answer(page(two));
+            settleLayouts();
+            stepMotions(*history.window(), 1);
+            settleLayouts();
+            ASSERT_EQ(history.stepRows().size(), 2u);
+            QPointer<app::StepRow> was = history.stepRows()[1];
+            ASSERT_EQ(was->handOffStep()->readButton() != nullptr, !played.atTop);
+            std::vector<double> shown;
+            const auto findings = watchChange(*history.window(), *executor, played.change, [&] {
+                if (was && was->handOffStep()->readButton())
+                    shown.push_back(drawnOpacity(*was->handOffStep()->readButton()));
+            });
+            // The code card that comes with the first code answer moves the page on its own terms.
+            if (played.atTop) EXPECT_EQ(findings, std::vector<std::string>{});
+            ASSERT_TRUE(was) << "kept, not made again";
+            EXPECT_NE(std::ranges::find(history.stepRows(), was.data()), history.stepRows().end());
+            EXPECT_EQ(was->handOffStep()->readButton() != nullptr, played.offers);
+            if (played.offers) {
+                ASSERT_GE(shown.size(), 3u);
+                EXPECT_LT(shown.front(), 1) << "it fades in";
+                EXPECT_EQ(shown.back(), 1);
+            }
+            view.reset();
+        }
+}
+
 TEST_F(TaskWorkHistoryTest, ReadingAHandOffOpensItsCardInPlaceWhileTheChevronTurns)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
@@ -1170,6 +1232,35 @@ TEST_F(TaskWorkHistoryTest, LoadEarlierFadesWhereItStoodAsItsRoomClosesAndComesB
         settleLayouts();
         EXPECT_EQ(drawnIn(*day, history).y(), tops.front()) << "below it again";
     });
+}
+
+// An earlier page that brings another first person (each step's chip changing) arrives in the
+// same turn as "Load earlier" stops loading: the steps that stood glide down under what came,
+// never all the way in one frame.
+TEST_F(TaskWorkHistoryTest, StepsGlideUnderAnEarlierPageThatBringsAnotherFirstPerson)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    answer(page({entry(5, "2026-03-05T09:00:00Z", maya), entry(4, "2026-03-05T08:00:00Z", maya)}, 3));
+    settleLayouts();
+    stepMotions(history, 1);
+    ASSERT_EQ(history.stepRows().size(), 2u);
+    QPointer<app::StepRow> last = history.stepRows()[1];
+    std::vector<double> tops{drawnIn(*last, history).y()};
+    history.loadEarlierButton()->click();
+    run();
+    answer(page({entry(2, "2026-03-04T08:00:00Z", lee, "task.updated", "Opened it.")}, 1));
+    for (int frame = 0; frame < 30; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        ASSERT_TRUE(last);
+        tops.push_back(drawnIn(*last, history).y());
+    }
+    ASSERT_EQ(history.stepRows().size(), 3u);
+    EXPECT_EQ(history.stepRows()[2], last.data());
+    EXPECT_NE(last->actorChip(), nullptr) << "another first person";
+    EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
 }
 
 TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
