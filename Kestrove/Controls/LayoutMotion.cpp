@@ -717,6 +717,8 @@ std::optional<QRectF> LayoutMotion::drawnBefore(const QWidget& widget)
     return std::nullopt;
 }
 
+QPointF LayoutMotion::drawnAt(const QWidget& widget) { return layoutMotionDrawnAt(widget, &widget, widget); }
+
 LayoutMotion* LayoutMotion::runningAround() const
 {
     for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at;

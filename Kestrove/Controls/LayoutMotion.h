@@ -118,6 +118,8 @@ public:
     // Where a change being made around `widget`, or the turn it opened, found it drawn in its
     // window; none outside one.
     static std::optional<QRectF> drawnBefore(const QWidget& widget);
+    // Where `widget` is drawn in its window now, its own glide and those of what holds it included.
+    static QPointF drawnAt(const QWidget& widget);
     // Lays out at once what the container holds, as the next turn would: a change made at once
     // just before one that plays starts from where it stands.
     void layOutNow();

@@ -53,15 +53,6 @@ private:
     std::function<void()> follow_;
 };
 
-// How far from its window's top `view` is drawn, the glides of what holds it included.
-double textFadeDrawnTop(const QWidget& view)
-{
-    double top = 0;
-    for (const QWidget* at = &view; at && !at->isWindow(); at = at->parentWidget())
-        top += at->pos().y() + motionLookOf(*at).offset.y();
-    return top;
-}
-
 } // namespace TextFadeParts
 
 void crossFadeText(QLabel& label, const QString& text, const Animation& animation)
@@ -99,7 +90,7 @@ void crossFadeWords(QWidget& view, const std::function<void()>& change, const An
     const Qt::Alignment alignment = text ? text->alignment() : Qt::AlignCenter;
     // Where the words were drawn: a change being made around may have laid the view out already.
     const auto before = LayoutMotion::drawnBefore(view);
-    const double stoodTop = before ? before->top() : textFadeDrawnTop(view);
+    const double stoodTop = before ? before->top() : LayoutMotion::drawnAt(view).y();
     auto drop = std::make_shared<std::optional<int>>();
     const auto follow = [label = QPointer<QWidget>(&view), words, picture, alignment, stoodTop, drop] {
         if (!label) return;
@@ -107,7 +98,7 @@ void crossFadeWords(QWidget& view, const std::function<void()>& change, const An
         const QRect drawn(at, QSize(label->width(), std::max(label->height(), picture.height())));
         if (words->geometry() != drawn) words->setGeometry(drawn);
         if (!*drop)
-            *drop = std::clamp(static_cast<int>(std::lround(stoodTop - textFadeDrawnTop(*label))), 0,
+            *drop = std::clamp(static_cast<int>(std::lround(stoodTop - LayoutMotion::drawnAt(*label).y())), 0,
                                std::max(0, label->height() - picture.height()));
         QPoint place = QStyle::alignedRect(label->layoutDirection(), alignment, picture, QRect(QPoint(), drawn.size())).topLeft();
         place.setY(**drop);
