@@ -689,6 +689,8 @@ void LayoutMotion::keepClearOfNeighbours(QWidget& view, const QWidget* holder)
         constexpr int reach = 1 << 14;
         QRegion within(QRect(-reach, -reach, 2 * reach, 2 * reach));
         if (!guarded || (holds && !held)) return within;
+        // Once neither coming nor going (a row that came and now glides itself), it is drawn whole.
+        if (layoutMotionFollows(*guarded) && !comesIn(*guarded)) return within;
         const QPointF origin = drawnAt(*guarded) - motionLookOf(*guarded).offset;
         std::vector<const QWidget*> neighbours;
         layoutMotionGlidingNeighbours(*guarded, held, neighbours);
