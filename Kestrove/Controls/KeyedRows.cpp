@@ -242,9 +242,12 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
     // New rows come in once the glide has taken what stays, so that their entrance is theirs.
     const bool reduce = reducesMotion();
     const bool unshifted = dropsShifts(motion_.animation, reduce);
+    // Each comes in where it will stand, unseen under a row still gliding away from there.
     for (const auto& [row, id] : entering_)
-        if (row)
+        if (row) {
             changeLook(*row, transitionOf(id).look(Phase::willAppear, unshifted), {}, motion(motion_.animation, reduce));
+            LayoutMotion::keepClearOfNeighbours(*row);
+        }
     entering_.clear();
 }
 
@@ -434,6 +437,8 @@ void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool redu
         }
         self->forget(id, *gone);
     });
+    // Seen fading in its room, not through the rows that glide into it.
+    LayoutMotion::keepClearOfNeighbours(row, layout_.parentWidget());
 }
 
 void KeyedRows::forget(const RowKey& id, QWidget& gone)

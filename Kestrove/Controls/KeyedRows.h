@@ -5,9 +5,10 @@
 // open popovers and hover survive) and updates it in place, makes widgets only for new ids and lets
 // the leaving ones go, with whatever was typed in them and not yet committed. The change moves: new
 // rows fade in rising from below, leaving rows fade out where they stood while their room closes on
-// the same curve (one the closing box would cut off fades as a picture over what takes its room),
-// and rows that changed places glide there on the shared layout motion, with the owner's widgets
-// the change moves; under Reduce Motion rows only fade, on the short ease-in-out where the change
+// the same curve (one the closing box would cut off fades outside it), seen only in what is left of
+// their room as the rows that stay glide into it, new rows unseen under one still gliding away
+// from where they stand, and rows that changed places glide there on the shared layout motion,
+// with the owner's widgets the change moves; under Reduce Motion rows only fade, on the short ease-in-out where the change
 // does not keep its curve (a list that follows its record), every row taking its new place at once
 // as the leaving ones fade where they stood, keeping their room until they have gone (outside the
 // box where a change around took the box elsewhere meanwhile), and on the

@@ -579,6 +579,41 @@ bool layoutMotionCutsWords(const std::vector<QWidget*>& shown)
     });
 }
 
+// What `parent`'s layout places that glides now across where `view` is drawn, neither coming nor
+// going: `holder`, which held `view`, and what holds it are looked into instead, since what glides
+// inside them may cross its room (a list's rows that stay, a day below that glides up).
+void layoutMotionGlidingIn(const QWidget& parent, const QWidget& view, const QWidget* holder,
+                           std::vector<const QWidget*>& into)
+{
+    QLayout* layout = parent.layout();
+    if (!layout) return;
+    for (QObject* object : parent.children()) {
+        if (!object->isWidgetType() || object == &view) continue;
+        const auto* widget = static_cast<const QWidget*>(object);
+        if (widget->isWindow() || widget->isHidden() || !layoutMotionFollows(*widget) || widget->isAncestorOf(&view))
+            continue;
+        if (!layoutMotionPlaces(*layout, *widget)) continue;
+        if (holder && (widget == holder || widget->isAncestorOf(holder))) {
+            layoutMotionGlidingIn(*widget, view, widget == holder ? nullptr : holder, into);
+            continue;
+        }
+        const MotionLook look = motionLookOf(*widget);
+        if (!look.offset.isNull() && look.opacity >= 1 && !comesIn(*widget)) into.push_back(widget);
+    }
+}
+
+// The neighbours gliding across `view`'s room now, from what holds it up to its scroll area's
+// page or its window.
+void layoutMotionGlidingNeighbours(const QWidget& view, const QWidget* holder, std::vector<const QWidget*>& into)
+{
+    for (const QWidget* at = view.isWindow() ? nullptr : view.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget()) {
+        layoutMotionGlidingIn(*at, view, holder && at->isAncestorOf(holder) ? holder : nullptr, into);
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(at->parentWidget()); area && area->viewport() == at)
+            break;
+    }
+}
+
 // How long what goes fading on `animation` takes to be too faint to be seen.
 double layoutMotionUntilFaded(const Animation& animation)
 {
@@ -644,6 +679,25 @@ LayoutMotion* LayoutMotion::roomOf(const QWidget& widget)
         if (auto* motion = at->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
             return motion->depth() >= level ? motion : nullptr;
     return nullptr;
+}
+
+void LayoutMotion::keepClearOfNeighbours(QWidget& view, const QWidget* holder)
+{
+    QPointer<QWidget> guarded(&view);
+    QPointer<const QWidget> held(holder);
+    drawLookWithin(view, [guarded, held, holds = holder != nullptr] {
+        constexpr int reach = 1 << 14;
+        QRegion within(QRect(-reach, -reach, 2 * reach, 2 * reach));
+        if (!guarded || (holds && !held)) return within;
+        // Once neither coming nor going (a row that came and now glides itself), it is drawn whole.
+        if (layoutMotionFollows(*guarded) && !comesIn(*guarded)) return within;
+        const QPointF origin = drawnAt(*guarded) - motionLookOf(*guarded).offset;
+        std::vector<const QWidget*> neighbours;
+        layoutMotionGlidingNeighbours(*guarded, held, neighbours);
+        for (const QWidget* neighbour : neighbours)
+            within -= QRect((drawnAt(*neighbour) - origin).toPoint(), neighbour->size());
+        return within;
+    });
 }
 
 int LayoutMotion::depth() const noexcept
@@ -992,6 +1046,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                        gone->hide();
                        gone->deleteLater();
                    });
+        // What glides into its room is drawn over nothing.
+        keepClearOfNeighbours(*picture, pictures.back().holder);
     }
     if (!again) {
         turn_ = true;
@@ -1213,6 +1269,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                     waiting_.emplace_back(widget);
                 } else {
                     changeLook(*widget, coming, {}, moving);
+                    keepClearOfNeighbours(*widget);
                 }
                 moved = true;
             } else if (holds && comesIn(*widget)) {

@@ -5,9 +5,10 @@
 // its room closes (cut at the edge of each card or clipping box around it that closes with it,
 // never drawn past a card's edge, and whole over a plain holder's room; a container that draws
 // nothing keeps its room for it until what glides in comes, and a card closing over it waits at the
-// size it was drawn with until it is seen no more), one that comes fades in
-// at its place, and the container's own size follows the same curve, and so does every box inside
-// it that holds widgets of its own, with the parts that fill it (a field's chrome): what glides in
+// size it was drawn with until it is seen no more; a neighbour gliding across its room is drawn
+// over nothing of it), one that comes fades in at its place, unseen under a neighbour still
+// gliding away from there, and the container's own size follows the same curve, and so does every
+// box inside it that holds widgets of its own, with the parts that fill it (a field's chrome): what glides in
 // a box that shrinks is never cut off by it, and no edge inside it jumps. A container that grows
 // where its size is not seen (it frames nothing, and nothing around follows it) never cuts off what
 // comes in at its edge, rising included. A
@@ -96,6 +97,11 @@ public:
     static void setLeavingByItself(QWidget& widget, bool leaving);
     // How `widget` comes and goes in place of what the container's options say.
     static void setTransition(QWidget& widget, const ShiftFade& transition);
+    // While its look changes, `view` (what comes or goes) is drawn only where no neighbour gliding
+    // across its room is drawn: what the layouts around it place beside it that glides, neither
+    // coming nor going, up to its scroll area's page or window; `holder` (what held it) and what
+    // holds that are looked into for what glides inside them.
+    static void keepClearOfNeighbours(QWidget& view, const QWidget* holder = nullptr);
     // Lets a widget without a layout of its own (a button whose title changes) follow the curve
     // to its new size, as the boxes inside do.
     static void setSizeFollows(QWidget& widget);

@@ -245,6 +245,7 @@ public:
         drawWith({own_.opacity, own_.offset + glide_, own_.scale});
     }
     QPointF glide() const { return glide_; }
+    void setShownWithin(std::function<QRegion()> within) { within_ = std::move(within); }
     // What the view is drawn with: its own look and the glide over it.
     const MotionLook& look() const { return look_; }
 
@@ -344,6 +345,8 @@ protected:
             watchWindow();
         }
         painter->save();
+        // Asked as the frame is drawn, once whatever moves beside the view has taken its step.
+        if (within_) painter->setClipRegion(within_(), Qt::IntersectClip);
         painter->setOpacity(painter->opacity() * look_.opacity);
         if (look_.scale != 1) {
             const QPointF centre = QRectF(pictureFrame_).center();
@@ -518,6 +521,8 @@ private:
     MotionLook look_;
     MotionLook own_;
     QPointF glide_;
+    // Where the view may be drawn, in its own frame; everywhere when none.
+    std::function<QRegion()> within_;
     // The offsets the look has reached (from the least to the most) and its largest scale.
     QPointF least_;
     QPointF most_;
@@ -661,6 +666,11 @@ private:
 };
 
 } // namespace
+
+void drawLookWithin(QWidget& view, std::function<QRegion()> within)
+{
+    if (auto* effect = MotionEffect::of(view)) effect->setShownWithin(std::move(within));
+}
 
 void drawStillUnder(QWidget& view, QWidget& cover)
 {

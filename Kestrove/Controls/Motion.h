@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 
 #include <cstdint>
@@ -204,6 +205,9 @@ void settleLook(QWidget& view);
 bool comesIn(const QWidget& view);
 // Stops any change of `view`'s look and draws it with `look` until told otherwise.
 void holdLook(QWidget& view, const MotionLook& look);
+// While its look changes, `view` is drawn only within what `within` answers (in its own frame),
+// asked each time it is drawn.
+void drawLookWithin(QWidget& view, std::function<QRegion()> within);
 // Draws `view` from a picture of itself while `cover` (a fading picture laid over it) shows: each
 // frame of the fade draws it again only when something in it changed, not whole. A plain view
 // again once `cover` hides or goes; one already drawn through an effect is left as it is.

@@ -18,6 +18,7 @@
 #include "Kestrove/Decisions/QueueViews.h"
 #include "Kestrove/Model/ReviewRunActions.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/ReviewRun/ReviewRunView.h"
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Kestrove/Company/TranscriptQueue.h"
@@ -46,6 +47,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -1804,6 +1806,148 @@ TEST_F(DecisionsViewTest, TheQueueHeaderStaysDrawnAsTheReviewEntryComes)
 
         view.reset();
     }
+}
+
+} // namespace
+} // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// The Review run's own entry and page in the screen's slots, for as long as it lives.
+class DecisionsRunScreens {
+public:
+    DecisionsRunScreens() : saved_(app::DecisionsSlots::installed()) { app::installReviewRunScreens(); }
+    ~DecisionsRunScreens() { app::DecisionsSlots::installed() = saved_; }
+
+private:
+    app::DecisionsSlots saved_;
+};
+
+// The part of `section` (a day's or the transcripts') from its heading's words down, where it is
+// drawn in `root`.
+QRegion decisionsHeadedPart(const QWidget& section, const QWidget& root)
+{
+    const auto* label = section.findChild<app::DayLabel*>();
+    if (!label) return {};
+    const int top = label->y() + label->contentsMargins().top();
+    return QRect(decisionsDrawnAt(section, root).toPoint() + QPoint(0, top), QSize(section.width(), section.height() - top));
+}
+
+// Where `under`, drawn in `view`, is seen in `over` (none where it is not): the view there is the
+// same without it. `crossed` counts the parts of `over` it was drawn across.
+std::optional<QPoint> decisionsSeenThrough(QWidget& view, QWidget& under, const QRegion& over, int& crossed)
+{
+    const QImage with = view.grab().toImage();
+    under.hide();
+    const QImage without = view.grab().toImage();
+    under.show();
+    for (const QRect& part : over & QRect(decisionsDrawnAt(under, view).toPoint(), under.size())) {
+        ++crossed;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) return QPoint(x, y);
+    }
+    return std::nullopt;
+}
+
+// Switching buckets, the days that stay glide past the sections that come and go (the call
+// transcripts going to Review and coming back to Decide, the Earlier day the other way round):
+// frame by frame, nothing that comes or goes is seen through them from their heading's words
+// down, and the Review run entry that goes is not seen through the transcripts rising into its room.
+TEST_F(DecisionsViewTest, WhatComesAndGoesOnASwitchIsNotSeenThroughTheDaysGlidingPast)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion still(false, QApplication::instance());
+    DecisionsRunScreens screens;
+    Inbox inbox = viewInbox();
+    inbox.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-04T07:00:00Z", 19));
+    showSettledOn(inbox, "decision-5");
+    AnimationClock animations{*executor};
+    playFrames(animations, 40);
+    const auto sections = [this] {
+        std::vector<QWidget*> shown;
+        for (const char* name : {"decisionsTranscripts", "decisionsDay"})
+            for (auto* section : view->findChildren<QWidget*>(QLatin1String(name)))
+                if (section->isVisible()) shown.push_back(section);
+        return shown;
+    };
+    const struct {
+        const char* what;
+        InboxBucket to;
+        bool entryGoes;
+    } cases[] = {{"going to Review", InboxBucket::review, false}, {"coming back to Decide", InboxBucket::decide, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int crossed = 0;
+        std::set<std::string> comingOrGoing;
+        bool entrySeen = false;
+        view->bucketPicker()->segment(c.to)->click();
+        run();
+        for (int frame = 1; frame <= 6; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            QRegion staying;
+            std::vector<QWidget*> moving;
+            for (QWidget* section : sections())
+                if (drawnOpacity(*section) > 0.99)
+                    staying += decisionsHeadedPart(*section, *view);
+                else
+                    moving.push_back(section);
+            for (QWidget* section : moving) {
+                const QString heading = section->findChild<app::DayLabel*>()->text();
+                comingOrGoing.insert(heading.toUpper().toStdString());
+                const auto seen = decisionsSeenThrough(*view, *section, staying, crossed);
+                EXPECT_FALSE(seen) << heading.toStdString() << " seen at " << seen->x() << "," << seen->y()
+                                   << ", frame " << frame;
+            }
+            if (!c.entryGoes) continue;
+            QWidget* transcripts = nullptr;
+            for (QWidget* section : moving)
+                if (section->objectName() == QLatin1String("decisionsTranscripts")) transcripts = section;
+            ASSERT_TRUE(transcripts) << "frame " << frame;
+            for (auto* picture : view->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                if (picture->isVisible() && picture->parentWidget()->objectName() == QLatin1String("decisionsQueueContent")) {
+                    entrySeen = true;
+                    const auto seen = decisionsSeenThrough(*view, *picture, decisionsHeadedPart(*transcripts, *view), crossed);
+                    EXPECT_FALSE(seen) << "the entry seen at " << seen->x() << "," << seen->y() << ", frame " << frame;
+                }
+        }
+        EXPECT_EQ(comingOrGoing, (std::set<std::string>{"CALL TRANSCRIPTS", "EARLIER"}));
+        EXPECT_GT(crossed, 0) << "what stays glides past what comes and goes";
+        EXPECT_EQ(entrySeen, c.entryGoes) << "the run's entry fades where it stood";
+        playFrames(animations, 40);
+    }
+}
+
+// A second Task to review brings the Review run's entry above the day that stays, which glides down
+// out of the entry's room: on frames finer than 16 ms too the day's heading and rows are seen
+// whole, the entry's card not drawn over them as it rises into its place.
+TEST_F(DecisionsViewTest, TheReviewEntryThatComesIsNotDrawnOverTheDayGlidingDownOutOfItsRoom)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion still(false, QApplication::instance());
+    DecisionsRunScreens screens;
+    const Inbox one = waitingInbox({waitingItem("review-1", InboxKind::review, "2026-03-05T07:00:00Z", 18)});
+    Inbox two = one;
+    two.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-05T06:00:00Z", 19));
+    showSettledOn(one, "review-1");
+    AnimationClock animations{*executor};
+    playFrames(animations, 40);
+    auto* slot = view->findChild<QWidget*>(QStringLiteral("decisionsReviewEntry"));
+    ASSERT_TRUE(slot);
+    ASSERT_FALSE(slot->isVisible());
+    model->store()->setReceivedInbox(two);
+    run();
+    ASSERT_TRUE(slot->isVisible()) << "two Tasks to review bring the entry";
+    int crossed = 0;
+    for (int frame = 1; frame <= 8; ++frame) {
+        playFrame(*executor, animations, 4ms);
+        auto* today = view->findChild<QWidget*>(QStringLiteral("decisionsDay"));
+        ASSERT_TRUE(today);
+        const auto seen = decisionsSeenThrough(*view, *slot, decisionsHeadedPart(*today, *view), crossed);
+        EXPECT_FALSE(seen) << "the entry seen over the day at " << seen->x() << "," << seen->y() << ", frame " << frame;
+    }
+    EXPECT_GT(crossed, 0) << "the day glides down out of the entry's room";
 }
 
 } // namespace
