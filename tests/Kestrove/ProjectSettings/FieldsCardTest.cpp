@@ -581,6 +581,42 @@ TEST_F(FieldsCardTest, WhatTheOptionsNoLongerLackIsNoLongerTold)
     EXPECT_FALSE(told->isVisible()) << "the window still tells a problem the options no longer have";
 }
 
+// A problem the options no longer have fades out with its words where it stood, with Reduce Motion
+// or without, instead of going at once.
+TEST_F(FieldsCardTest, AProblemTheOptionsNoLongerHaveFadesWithItsWords)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto* adding = openNewField(ProjectRole::admin);
+        ASSERT_TRUE(adding);
+        adding->chooseKind(TaskFieldKind::select);
+        stepMotions(*adding, 1);
+        ASSERT_TRUE(adding->problemText()->isVisibleTo(adding));
+        int seen = 0;
+        int blank = 0;
+        const auto findings = watchChange(
+            *adding, *executor, [&] { adding->renameOption(adding->input().options.options.at(0).id, QStringLiteral("Low")); },
+            [&] {
+                auto* going = qobject_cast<QLabel*>(seenLeavingPicture(*adding));
+                if (!going || drawnOpacity(*going) <= 0.05) return;
+                ++seen;
+                const QImage drawn = going->pixmap().toImage();
+                bool ink = false;
+                for (int y = 0; y < drawn.height() && !ink; ++y)
+                    for (int x = 0; x < drawn.width() && !ink; ++x) ink = qAlpha(drawn.pixel(x, y)) > 0;
+                if (!ink) ++blank;
+            },
+            reduced);
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        EXPECT_GT(seen, 1) << "the problem is seen fading";
+        EXPECT_EQ(blank, 0) << "frames its picture was drawn without its words";
+        EXPECT_FALSE(adding->problemText()->isVisibleTo(adding));
+        sheet->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Add field pressed from the keyboard waits with the keyboard on it; a failed save leaves it there.
 TEST_F(FieldsCardTest, SavePressedFromTheKeyboardKeepsTheKeyboardWhileItGoes)
 {
