@@ -499,6 +499,22 @@ bool layoutMotionFramesWhatItHolds(QWidget& box)
     return false;
 }
 
+// Whether `box`, which closes from `drawn`, framed what it held there: one that closes to nothing
+// paints nothing now, so it is looked at as large as it was drawn, its own layout left be.
+bool layoutMotionFramedAsDrawn(QWidget& box, QSize drawn)
+{
+    const QSize now = box.size();
+    if (!now.isEmpty() || drawn.isEmpty()) return layoutMotionFramesWhatItHolds(box);
+    QLayout* layout = box.layout();
+    const bool laysOut = layout && layout->isEnabled();
+    if (laysOut) layout->setEnabled(false);
+    box.resize(drawn);
+    const bool frames = layoutMotionFramesWhatItHolds(box);
+    box.resize(now);
+    if (laysOut) layout->setEnabled(true);
+    return frames;
+}
+
 // The boxes that held the widget that went, from `holder` up to `host` (which draws its picture),
 // whose room closes with the change and that frame what they hold: a box stays where it was drawn,
 // the picture with it, but past its closing edge the picture would stand outside the card, or show
@@ -516,7 +532,7 @@ std::vector<QPointer<QWidget>> layoutMotionClosingFrames(const QWidget* holder, 
         if (drawn == drawnSizes.end()) continue;
         auto* box = const_cast<QWidget*>(at);
         if ((at->width() < drawn->second.width() || at->height() < drawn->second.height()) &&
-            layoutMotionFramesWhatItHolds(*box))
+            layoutMotionFramedAsDrawn(*box, drawn->second))
             frames.emplace_back(box);
     }
     return frames;
@@ -614,10 +630,23 @@ void layoutMotionGlidingNeighbours(const QWidget& view, const QWidget* holder, s
     }
 }
 
+// What goes is too faint to be seen from this opacity on.
+constexpr double layoutMotionUnseen = 0.05;
+
+// Whether a room that closes from `from` to `to` on the curve `stood` fades on, its far edges
+// passing into it, comes over it while it is still seen.
+bool layoutMotionClosesOverSeen(const QRect& from, const QRect& to, const QRect& stood)
+{
+    const auto reaches = [](int was, int end, int far) {
+        return far > end && was > end && double(was - far) / (was - end) < 1 - layoutMotionUnseen;
+    };
+    return reaches(from.right(), to.right(), stood.right()) || reaches(from.bottom(), to.bottom(), stood.bottom());
+}
+
 // How long what goes fading on `animation` takes to be too faint to be seen.
 double layoutMotionUntilFaded(const Animation& animation)
 {
-    constexpr double unseen = 0.05;
+    constexpr double unseen = layoutMotionUnseen;
     const QEasingCurve curve = easingCurve(animation);
     constexpr int steps = 100;
     for (int step = 1; step < steps; ++step)
@@ -1107,12 +1136,25 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     for (const auto& [widget, was] : placesWere)
         if (widget) drawnSizes.emplace(widget.data(), was.size());
     std::vector<LayoutMotionCutPicture> cut;
+    // A card inside, or the window itself, whose edge would close past what goes fading there.
+    bool closesOverPicture = false;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const QRegion vacated =
-            QRegion(pictures[i].frame.toAlignedRect().translated(hostsMoved[i])) - layoutMotionPlace(container_);
+        const QRect stood = pictures[i].frame.toAlignedRect().translated(hostsMoved[i]);
+        const QRegion vacated = QRegion(stood) - layoutMotionPlace(container_);
         LayoutMotionCutPicture picture{pictures[i].label, false,
                                        layoutMotionClosingFrames(pictures[i].holder, *hosts[i], container_, drawnSizes),
                                        {}, {}};
+        if (&container_ == hosts[i] &&
+            layoutMotionClosesOverSeen(QRect(containerWas.toPoint(), drawnSize), layoutMotionPlace(container_), stood))
+            closesOverPicture = true;
+        for (const auto& frame : picture.frames) {
+            if (!frame) continue;
+            const QRect end = layoutMotionPlace(*frame);
+            const auto drawn = before.find(frame.data());
+            const QRect was = drawn != before.end() ? drawn->second.frame.toAlignedRect()
+                                                    : QRect(end.topLeft(), drawnSizes.at(frame.data()));
+            if (layoutMotionClosesOverSeen(was, end, stood)) closesOverPicture = true;
+        }
         if (&container_ != hosts[i] && !vacated.isEmpty())
             layoutMotionRoomTakers(*hosts[i], container_, vacated, picture.takers);
         // Past the edge of a card that closes, it would stand outside the card with nothing taking
@@ -1197,6 +1239,15 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         // box above would give it a place it is not drawn at.
         layoutMotionLayOutAround(container_);
     }
+    // A card whose edge would come up over what goes fading at it (what glides in below it taking
+    // the room), or one inside, or the window, that closes past it while it is seen, stands at the
+    // size it was drawn with until that has faded, and what glides waits with it; then it closes:
+    // cut off by its edge, what goes would be seen cut before it had faded.
+    const bool waitsForPicture =
+        !still && (closesOverPicture || (follows && std::any_of(cut.begin(), cut.end(), [](const auto& picture) {
+                                             return picture.toContainer && picture.held.isEmpty();
+                                         })));
+    const double wait = waitsForPicture ? layoutMotionUntilFaded(moving) : 0;
     // A box inside that holds widgets of its own and takes another size follows the same curve.
     std::vector<Box> boxes;
     if (!still || holds)
@@ -1210,7 +1261,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // size, it would cut off what comes in it, and at its new one what fades where it stood.
             // One that narrows for a scroll bar as it grows taller is no box that shrinks.
             const QSize drawnAt = before.at(widget).frame.size().toSize();
-            const QSize from = holds ? drawnAt.expandedTo(widget->size()) : drawnAt;
+            const QSize from = holds || waitsForPicture ? drawnAt.expandedTo(widget->size()) : drawnAt;
             if (from == widget->size()) continue;
             boxes.push_back({widget, from, widget->size(), layoutMotionBoundsStop(*widget, from), {}, {}});
             layoutMotionFollowFilling(*widget, from, boxes, [&before](QWidget* part) { return before.count(part) > 0; });
@@ -1219,7 +1270,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         for (Box& body : scrolled) {
             if (!body.widget || !body.widget->isVisible()) continue;
             body.to = body.widget->size();
-            if (holds) body.from = body.from.expandedTo(body.to);
+            if (holds || waitsForPicture) body.from = body.from.expandedTo(body.to);
             // A scroll area sized by the box around it keeps its room there meanwhile.
             const bool area = !layoutMotionScrolled(*body.widget);
             if (body.from != body.to && (!area || layoutMotionBoundsStop(*body.widget, body.from))) boxes.push_back(body);
@@ -1315,7 +1366,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         } else if (still) {
             if (!now.offset.isNull()) settleLook(*widget);
         } else if (layoutMotionMoved(offset) || !now.offset.isNull()) {
-            changeLook(*widget, {now.opacity, offset}, {}, moving);
+            changeLookAfter(*widget, {now.opacity, offset}, {}, moving, wait);
             moved = true;
         }
     }
@@ -1327,14 +1378,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     running_ = true;
     animation_ = animation;
     const QSize from = followsFrom;
-    // A card whose edge would come up over what goes fading at it (what glides in below it taking
-    // the room) stands at the size it was drawn with until that has faded, then closes: cut off by
-    // its edge, what goes would be seen cut before it had faded.
-    const bool waitsForPicture = follows && !still && std::any_of(cut.begin(), cut.end(), [](const auto& picture) {
-        return picture.toContainer && picture.held.isEmpty();
-    });
     animate(
-        this, moving, waitsForPicture ? layoutMotionUntilFaded(moving) : 0, 0, 1,
+        this, moving, wait, 0, 1,
         [this, from, size, holds, follows, sizes, cut](double progress) {
             // A frame on the way is drawn.
             if (progress > 0) endTurn();

@@ -4,11 +4,12 @@
 // to the place the change gives it, one that goes leaves its picture fading where it stood while
 // its room closes (cut at the edge of each card or clipping box around it that closes with it,
 // never drawn past a card's edge, and whole over a plain holder's room; a container that draws
-// nothing keeps its room for it until what glides in comes, and a card closing over it waits at the
-// size it was drawn with until it is seen no more; a neighbour gliding across its room is drawn
-// over nothing of it), one that comes fades in at its place, unseen under a neighbour still
-// gliding away from there, and the container's own size follows the same curve, and so does every
-// box inside it that holds widgets of its own, with the parts that fill it (a field's chrome): what glides in
+// nothing keeps its room for it until what glides in comes, and a card or window closing over it
+// while it is seen waits at the size it was drawn with, what glides waiting too, until it is seen
+// no more; a neighbour gliding across its room is drawn over nothing of it), one that comes fades
+// in at its place, unseen under a neighbour still gliding away from there, and the container's own
+// size follows the same curve, and so does every box inside it that holds widgets of its own, with
+// the parts that fill it (a field's chrome): what glides in
 // a box that shrinks is never cut off by it, and no edge inside it jumps. A container that grows
 // where its size is not seen (it frames nothing, and nothing around follows it) never cuts off what
 // comes in at its edge, rising included. A

@@ -723,6 +723,12 @@ void changeLook(QWidget& view, const MotionLook& from, const MotionLook& to, con
     animateLook(view, from, to, animation, 0, std::move(done));
 }
 
+void changeLookAfter(QWidget& view, const MotionLook& from, const MotionLook& to, const Animation& animation,
+                     double delay, std::function<void()> done)
+{
+    animateLook(view, from, to, animation, delay, std::move(done));
+}
+
 void settleLook(QWidget& view)
 {
     stopLookChanges(view);

@@ -199,6 +199,9 @@ MotionLook motionLookOf(const QWidget& view);
 // choice), then runs `done` while `view` lives; a plain view again once it rests on the identity.
 void changeLook(QWidget& view, const MotionLook& from, const MotionLook& to, const Animation& animation,
                 std::function<void()> done = {});
+// The same, drawn with `from` for `delay` seconds first.
+void changeLookAfter(QWidget& view, const MotionLook& from, const MotionLook& to, const Animation& animation,
+                     double delay, std::function<void()> done = {});
 // Stops any change of `view`'s look and leaves it a plain view.
 void settleLook(QWidget& view);
 // Whether a change of `view`'s look fades it in to rest now (an entrance of its own).

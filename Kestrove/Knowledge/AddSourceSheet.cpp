@@ -74,6 +74,16 @@ protected:
     }
 };
 
+// The footer under its hairline: a band of the sheet's own ground, so that the fields of a mode
+// left behind, fading where they stood, are hidden by it as it glides up into their room.
+class AddSourceFooterBand final : public QWidget {
+public:
+    explicit AddSourceFooterBand(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("footer")); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(P::surface, *this)); }
+};
+
 constexpr double outlineInset = 6;
 
 } // namespace
@@ -353,18 +363,23 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
     for (auto* panel : {filesPanel_, pastePanel_, linkPanel_}) body->addWidget(panel);
     column_->addLayout(body);
 
-    column_->addWidget(new Hairline(this));
+    auto* band = new AddSourceFooterBand(this);
+    auto* bandColumn = new QVBoxLayout(band);
+    bandColumn->setContentsMargins(0, 0, 0, 0);
+    bandColumn->setSpacing(0);
+    bandColumn->addWidget(new Hairline(band));
+    column_->addWidget(band);
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(24, 14, 24, 14);
     footer->setSpacing(12);
     auto* ai = new QHBoxLayout;
     ai->setSpacing(8);
-    aiLabel_ = sheetLabel(KnowledgeWords::agentsCanRead, "aiLabel", systemFont(12), P::text2, this);
+    aiLabel_ = sheetLabel(KnowledgeWords::agentsCanRead, "aiLabel", systemFont(12), P::text2, band);
     // The switch carries the same words; they are heard once.
     AccessibleActions::on(*aiLabel_).hidden();
     ai->addWidget(aiLabel_, 0, Qt::AlignVCenter);
-    aiSwitch_ = new KestroveSwitch(qt(KnowledgeWords::agentsCanRead), this);
+    aiSwitch_ = new KestroveSwitch(qt(KnowledgeWords::agentsCanRead), band);
     aiSwitch_->setObjectName(QStringLiteral("aiSwitch"));
     aiSwitch_->setChecked(fields_.aiAccess);
     connect(aiSwitch_, &QAbstractButton::toggled, this, [this](bool on) {
@@ -380,7 +395,7 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
     add_ = sheetActionButton(*this, "add");
     connect(add_, &QAbstractButton::clicked, this, &AddSourceSheet::add);
     footer->addWidget(add_);
-    column_->addLayout(footer);
+    bandColumn->addLayout(footer);
 
     outline_ = new DropOutline(this);
 

@@ -366,11 +366,14 @@ void FieldEditorSheet::showFace(bool wordsFade)
     };
     tells(*problem_, *problem_, face.problem);
     tells(*losingLine_, *losing_, face.losing);
+    // A line that goes keeps its words, which its picture fades with.
     problem_->setVisible(face.problem.has_value());
-    problem_->setText(qt(face.problem.value_or(std::string())));
-    problem_->setColour(face.problemWarns ? P::attention : P::text3);
+    if (face.problem) {
+        problem_->setText(qt(*face.problem));
+        problem_->setColour(face.problemWarns ? P::attention : P::text3);
+    }
     losingLine_->setVisible(face.losing.has_value());
-    losing_->setText(qt(face.losing.value_or(std::string())));
+    if (face.losing) losing_->setText(qt(*face.losing));
     if (isVisible() && !news.isEmpty()) announce(this, joinSpoken(news, QStringLiteral(". ")));
     // Pressed from the keyboard, or Return in a field, the save keeps the keyboard where it was.
     setBusy(*primary_, input_.saving, face.canSave);

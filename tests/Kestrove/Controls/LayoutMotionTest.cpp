@@ -806,13 +806,14 @@ QRect layoutMotionDrawnPart(const QWidget& view)
     return drawn;
 }
 
-// A card (a box that paints its own ground) closes with the change: the fading picture of its last
-// row is cut at the card's edge as it comes up, never drawn past it, whether the card holds the
-// container that plays or the container holds the card, and where what holds them, and the
-// picture, is drawn off its place (a glide around them) too. A card that closes past the row
-// leaves nothing of the picture, which shows again wherever the edge comes back over it.
-TEST(LayoutMotionDrawingTest, WhatGoesIsCutAtTheEdgeOfTheCardThatClosesWithIt)
+// A card (a box that paints its own ground) that closes with the change past where its last row
+// stood stands at the size it was drawn with while the row's picture fades there whole, then closes
+// on the curve, never leaving the picture drawn past its edge: whether the card holds the container
+// that plays or the container holds the card, where what holds them, and the picture, is drawn off
+// its place (a glide around them), and where it closes past two rows.
+TEST(LayoutMotionDrawingTest, WhatGoesFadesWholeInTheCardThatClosesOnceItHasFaded)
 {
+    using namespace std::chrono_literals;
     app::ManualReduceMotion reduce(false, QApplication::instance());
     const struct {
         const char* name;
@@ -828,6 +829,8 @@ TEST(LayoutMotionDrawingTest, WhatGoesIsCutAtTheEdgeOfTheCardThatClosesWithIt)
     };
     for (const auto& shape : cases) {
         SCOPED_TRACE(shape.name);
+        ManualExecutor clock;
+        test::AnimationClock animations{clock};
         QWidget window;
         QVBoxLayout* column = layoutMotionColumn(window);
         auto* holder = new QWidget(&window);
@@ -862,28 +865,23 @@ TEST(LayoutMotionDrawingTest, WhatGoesIsCutAtTheEdgeOfTheCardThatClosesWithIt)
         for (QWidget* left : window.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
             if (layoutMotionDrawnRoom(*left) == stood) picture = left;
         ASSERT_TRUE(picture) << "the last row leaves its picture where it stood";
-        bool cut = false;
-        bool closedPast = false;
-        for (const double fraction : {0.1, 0.3, 0.5, 0.7, 0.1}) {
-            test::stepMotions(window, fraction);
-            QApplication::processEvents();
-            ASSERT_TRUE(picture) << fraction;
-            EXPECT_GT(app::motionLookOf(*picture).opacity, 0) << fraction;
+        std::vector<double> edges{static_cast<double>(layoutMotionDrawnRoom(*card).bottom())};
+        int seen = 0;
+        for (int frame = 1; frame <= 40; ++frame) {
+            test::playFrame(clock, animations, 16ms);
             const QRect room = layoutMotionDrawnRoom(*card);
-            ASSERT_LT(room.height(), 3 * layoutMotionRow + 10) << "the card closes, at " << fraction;
+            edges.push_back(room.bottom());
+            if (!picture || !picture->isVisible()) continue;
             const QRect drawn = layoutMotionDrawnPart(*picture);
-            const QRect seen = stood & room;
-            if (seen.isEmpty())
-                EXPECT_TRUE(drawn.isEmpty()) << "drawn past the card's edge at " << room.bottom() << ", at " << fraction;
-            else
-                EXPECT_EQ(drawn, seen) << "drawn down to " << drawn.bottom() << " where the card's edge is at "
-                                       << room.bottom() << ", at " << fraction;
-            cut = cut || room.bottom() < stood.bottom();
-            closedPast = closedPast || seen.isEmpty();
+            EXPECT_TRUE(drawn.isEmpty() || room.contains(drawn))
+                << "drawn down to " << drawn.bottom() << " past the card's edge at " << room.bottom() << ", frame " << frame;
+            if (app::motionLookOf(*picture).opacity <= 0.05) continue;
+            ++seen;
+            EXPECT_EQ(drawn, stood) << "cut at the card's edge at " << room.bottom() << " while seen, frame " << frame;
         }
-        EXPECT_TRUE(cut) << "the card's edge came up over where the row stood";
-        EXPECT_EQ(closedPast, shape.going > 1) << "the card's edge came up past the row";
-        test::stepMotions(window, 1);
+        EXPECT_GT(seen, 1) << "the row is seen fading";
+        EXPECT_TRUE(test::glidesAlong(edges)) << "the card closes on a curve " << ::testing::PrintToString(edges);
+        EXPECT_LT(edges.back(), stood.bottom()) << "the card's edge came up over where the row stood";
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(test::leavingPicture(window), nullptr);
         EXPECT_EQ(card->height(), (3 - shape.going) * layoutMotionRow + 10);

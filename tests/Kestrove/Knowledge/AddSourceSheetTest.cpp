@@ -1,6 +1,7 @@
 #include "Kestrove/Knowledge/AddSourceSheet.h"
 
 #include "Kestrove/Controls/LabelFade.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
@@ -496,6 +497,51 @@ TEST_F(AddSourceSheetTest, TheSheetTakesEachChangesHeightOnTheCurveAndNothingInI
         EXPECT_EQ(wordsFade, add.text() != wordsBefore) << name << ": " << add.text().toStdString();
     }
     EXPECT_EQ(sheet->height(), empty);
+}
+
+// The fields of the mode left fade where they stood, and none of them is seen under the footer as
+// it glides up into their room: between the switch and Cancel the footer shows the sheet's ground
+// on every frame, whether the sheet waits for them to fade or the room they leave is within it.
+TEST_F(AddSourceSheetTest, TheFieldsOfTheModeLeftAreNeverSeenUnderTheFooter)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    const std::vector<std::pair<const char*, std::vector<PendingSourceFile>>> cases{
+        {"no file listed", {}},
+        {"two files listed", {pendingFile("a.md"), pendingFile("b.md")}},
+    };
+    for (const auto& played : cases) {
+        const char* name = played.first;
+        SCOPED_TRACE(name);
+        files->clear();
+        show(AddSourceMode::paste, played.second);
+        sheet->pasteContent()->setText(QStringLiteral("Ada: we ship on Friday."));
+        const int was = sheet->height();
+        int frames = 0;
+        int unlike = 0;
+        const auto seen = [&] {
+            ++frames;
+            const QImage drawn = sheet->grab().toImage();
+            const qreal ratio = drawn.devicePixelRatio();
+            const QRgb ground = drawn.pixel(QPoint(sheet->width() - 4, 4) * ratio);
+            const auto drawnAt = [](const QWidget& widget) {
+                return QRect(app::LayoutMotion::drawnAt(widget).toPoint(), widget.size());
+            };
+            const QRect from = drawnAt(*sheet->aiSwitch());
+            const QRect to = drawnAt(*sheet->cancelButton());
+            // The footer's row: from below its hairline to the sheet's bottom edge.
+            for (int y = from.top() - 10; y < sheet->height() - 2; y += 3)
+                for (int x = from.right() + 12; x < to.left() - 12; x += 3) {
+                    const QRgb pixel = drawn.pixel(QPoint(x, y) * ratio);
+                    if (std::abs(qGray(pixel) - qGray(ground)) > 4) ++unlike;
+                }
+        };
+        EXPECT_EQ(watchChange(*sheet, *executor, [&] { sheet->setMode(AddSourceMode::files); }, seen),
+                  std::vector<std::string>{});
+        EXPECT_GT(frames, 3);
+        EXPECT_EQ(unlike, 0) << "points of the footer's row drawn unlike the sheet's ground";
+        EXPECT_LT(sheet->height(), was);
+        delete sheet.data();
+    }
 }
 
 // The choose-files box's fill fades between its looks as its height follows the curve, frame by

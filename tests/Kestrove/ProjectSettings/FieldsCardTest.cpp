@@ -296,6 +296,71 @@ TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
     EXPECT_TRUE(options->losingText()->isVisibleTo(options));
 }
 
+// What goes is seen whole where it stood for as long as it is seen: the well does not close over the
+// last option's row, nor over the only one, and the sheet's edge not over the options as the kind
+// leaves Select; the room closes, the buttons gliding up, once it has faded.
+TEST_F(FieldsCardTest, WhatGoesFadesWholeBeforeTheWellOrTheSheetClosesOverIt)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    struct Case {
+        const char* what;
+        std::function<app::FieldEditorSheet*()> open;
+        // Makes the change; the box that framed what goes.
+        std::function<QWidget*(app::FieldEditorSheet&)> change;
+    };
+    const auto removesLast = [](app::FieldEditorSheet& options) {
+        QWidget* well = options.optionFields().back()->parentWidget()->parentWidget();
+        options.removeOption(options.input().options.options.back().id);
+        return well;
+    };
+    const std::vector<Case> cases{
+        {"the last option goes", [&] { return openSizeOptions(); }, removesLast},
+        {"the only option goes", [&] {
+             auto* options = openSizeOptions();
+             for (int going = 0; going < 2; ++going) {
+                 options->removeOption(options->input().options.options.at(0).id);
+                 stepMotions(*options, 1);
+             }
+             return options;
+         }, removesLast},
+        {"the kind leaves Select", [&] {
+             auto* adding = openNewField(ProjectRole::lead);
+             adding->chooseKind(TaskFieldKind::select);
+             stepMotions(*adding, 1);
+             return adding;
+         }, [](app::FieldEditorSheet& adding) -> QWidget* {
+             adding.chooseKind(TaskFieldKind::number);
+             return &adding;
+         }},
+    };
+    for (const Case& played : cases) {
+        SCOPED_TRACE(played.what);
+        app::FieldEditorSheet* shown = played.open();
+        ASSERT_TRUE(shown);
+        QWidget* frame = nullptr;
+        int seen = 0;
+        std::vector<double> saveTops;
+        const auto findings = watchChange(*shown, *executor, [&] { frame = played.change(*shown); }, [&] {
+            saveTops.push_back(drawnPart(*shown->primaryButton()->parentWidget()).drawn.top());
+            QWidget* going = seenLeavingPicture(*shown);
+            if (!going || !frame || drawnOpacity(*going) <= 0.05) return;
+            ++seen;
+            const QRect whole = drawnPart(*going).drawn;
+            EXPECT_EQ(drawnRegion(*going), QRegion(whole)) << "cut while seen, frame " << saveTops.size();
+            EXPECT_TRUE(drawnPart(*frame).visible.contains(whole))
+                << "drawn down to " << whole.bottom() << " past the edge at " << drawnPart(*frame).visible.bottom()
+                << ", frame " << saveTops.size();
+        });
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        EXPECT_GT(seen, 1) << "it is seen fading";
+        EXPECT_TRUE(glidesAlong(saveTops)) << ::testing::PrintToString(saveTops);
+        EXPECT_EQ(shown->height(), shown->layout()->totalHeightForWidth(460));
+        EXPECT_FALSE(leavingPicture(*shown));
+        sheet->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // An option's former name comes as its field gives it room and goes as the field takes the room back,
 // fading on the change's curve while the field's edge glides, whatever else the sheet shows.
 TEST_F(FieldsCardTest, AnOptionsFormerNameFadesAsItsFieldMakesRoom)
@@ -514,6 +579,42 @@ TEST_F(FieldsCardTest, WhatTheOptionsNoLongerLackIsNoLongerTold)
     QTest::keyClicks(adding->optionFields().at(1), QStringLiteral("er"));
     EXPECT_FALSE(adding->problemText() && adding->problemText()->isVisibleTo(adding));
     EXPECT_FALSE(told->isVisible()) << "the window still tells a problem the options no longer have";
+}
+
+// A problem the options no longer have fades out with its words where it stood, with Reduce Motion
+// or without, instead of going at once.
+TEST_F(FieldsCardTest, AProblemTheOptionsNoLongerHaveFadesWithItsWords)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto* adding = openNewField(ProjectRole::admin);
+        ASSERT_TRUE(adding);
+        adding->chooseKind(TaskFieldKind::select);
+        stepMotions(*adding, 1);
+        ASSERT_TRUE(adding->problemText()->isVisibleTo(adding));
+        int seen = 0;
+        int blank = 0;
+        const auto findings = watchChange(
+            *adding, *executor, [&] { adding->renameOption(adding->input().options.options.at(0).id, QStringLiteral("Low")); },
+            [&] {
+                auto* going = qobject_cast<QLabel*>(seenLeavingPicture(*adding));
+                if (!going || drawnOpacity(*going) <= 0.05) return;
+                ++seen;
+                const QImage drawn = going->pixmap().toImage();
+                bool ink = false;
+                for (int y = 0; y < drawn.height() && !ink; ++y)
+                    for (int x = 0; x < drawn.width() && !ink; ++x) ink = qAlpha(drawn.pixel(x, y)) > 0;
+                if (!ink) ++blank;
+            },
+            reduced);
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        EXPECT_GT(seen, 1) << "the problem is seen fading";
+        EXPECT_EQ(blank, 0) << "frames its picture was drawn without its words";
+        EXPECT_FALSE(adding->problemText()->isVisibleTo(adding));
+        sheet->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Add field pressed from the keyboard waits with the keyboard on it; a failed save leaves it there.
