@@ -124,6 +124,9 @@ private:
     LayoutMotion* peopleMotion_ = nullptr;
     LayoutMotion* pendingMotion_ = nullptr;
     LayoutMotion* acceptedMotion_ = nullptr;
+    // The sections that come and go (the accepted invitations with the first or the last of them)
+    // fade in their room as the sections below glide.
+    LayoutMotion* sectionsMotion_ = nullptr;
     std::map<std::int64_t, CompanyMemberRow> memberFaces_;
 };
 

@@ -555,6 +555,59 @@ TEST_F(CompanySettingsTest, AnInvitationThatLeavesThePendingListFadesWholeInside
     }
 }
 
+// A reload that brings the first accepted invitation fades the Accepted invitations section in
+// while the sections below glide down to make its room, and one that takes the last fades it out
+// as they glide back up.
+TEST_F(CompanySettingsTest, TheAcceptedSectionComesAndGoesAsTheSectionsBelowGlide)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    Invitation accepted = invitation40();
+    accepted.status = InvitationStatus::accepted;
+    accepted.acceptedAt = at("2026-03-02T10:00:00Z");
+    accepted.acceptedBy = Person{14, "Ana", "A", ActorKind::human};
+    Invitation waiting = invitation40();
+    waiting.id = 41;
+    waiting.emailAddress = "bo@example.com";
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{invitation40(), waiting})));
+    run();
+    auto* form = page.form();
+    const QWidget* section = form->section("accepted");
+    const QWidget* leave = form->section("leave");
+    const struct {
+        std::vector<Invitation> after;
+        bool shown;
+    } steps[] = {{{accepted, waiting}, true}, {{waiting}, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown);
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            stepMotions(host, 1);
+            QApplication::processEvents();
+        }
+        std::vector<double> below;
+        int fading = 0;
+        const auto findings = watchChange(host, *executor, [&] {
+            start(model->store()->loadCompanyMembers());
+            run();
+            answerMembers();
+            ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                           bodyOf("invitations", step.after)));
+            run();
+        }, [&] {
+            below.push_back(drawnPart(*leave).drawn.top());
+            const QWidget* seen = step.shown ? section : seenLeavingPicture(*form);
+            if (seen && seen->isVisible() && drawnOpacity(*seen) > 0.05 && drawnOpacity(*seen) < 0.95) ++fading;
+        });
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        EXPECT_GT(fading, 2) << "the section is seen fading";
+        EXPECT_TRUE(glidesAlong(below)) << "the sections below glide";
+        EXPECT_EQ(section->isVisibleTo(form), step.shown);
+    }
+}
+
 TEST_F(CompanySettingsTest, TheBriefEmailSwitchSendsOnceAndFallsBackAfterAFailure)
 {
     auto& page = show(CompanyRole::admin);
