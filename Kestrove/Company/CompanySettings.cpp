@@ -213,7 +213,7 @@ CompanyForm::CompanyForm(AppModel& model, CompanyRef company, QWidget* parent)
     });
     connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::companyMembers || property == StoreProperty::account) refreshPeople();
-        if (property == StoreProperty::invitations) refreshInvitations();
+        if (property == StoreProperty::invitations) showSections([this] { refreshInvitations(); });
         if (property == StoreProperty::companyMembers || property == StoreProperty::account ||
             property == StoreProperty::invitations)
             refresh();
@@ -447,23 +447,34 @@ void CompanyForm::build()
     refresh();
 }
 
+void CompanyForm::showSections(const std::function<void()>& cards)
+{
+    const auto store = model_ ? model_->store() : nullptr;
+    const auto invitations = store ? store->invitations() : std::vector<Invitation>{};
+    const auto sections = companyFormSections(company_, model_ && model_->isSample(), invitations);
+    const std::pair<const char*, bool> shown[] = {
+        {"sampleNote", sections.sampleNote}, {"accepted", sections.accepted}, {"briefEmail", sections.briefEmail}};
+    const bool comesOrGoes = std::any_of(std::begin(shown), std::end(shown), [this](const auto& entry) {
+        const QWidget* box = section(entry.first);
+        return box && box->isVisibleTo(this) != entry.second;
+    });
+    // Played only where a section comes or goes, with the cards' changes inside it: a play of the
+    // form after theirs would take them over, closing a card over the row that fades in it.
+    if (!comesOrGoes) {
+        if (cards) cards();
+        return;
+    }
+    sectionsMotion_->play(Animation::gentle(), [&] {
+        if (cards) cards();
+        for (const auto& [name, visible] : shown)
+            if (auto* box = section(name)) box->setVisible(visible);
+    });
+}
+
 void CompanyForm::refresh()
 {
     if (!model_) return;
-    const auto store = model_->store();
-    const auto invitations = store ? store->invitations() : std::vector<Invitation>{};
-    const auto sections = companyFormSections(company_, model_->isSample(), invitations);
-    const std::pair<const char*, bool> shown[] = {
-        {"sampleNote", sections.sampleNote}, {"accepted", sections.accepted}, {"briefEmail", sections.briefEmail}};
-    // Played only where one comes or goes: a play of the form would take over its cards' own.
-    if (std::any_of(std::begin(shown), std::end(shown), [this](const auto& entry) {
-            const QWidget* box = section(entry.first);
-            return box && box->isVisibleTo(this) != entry.second;
-        }))
-        sectionsMotion_->play(Animation::gentle(), [&] {
-            for (const auto& [name, visible] : shown)
-                if (auto* box = section(name)) box->setVisible(visible);
-        });
+    showSections({});
     if (briefSwitch_) {
         const bool shown = shownBriefEmail(briefEmailPending_, company_.briefEmail);
         briefSwitch_->setChecked(shown);

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -79,6 +80,8 @@ private:
 
     void build();
     void refresh();
+    // Shows the sections the form has now, making `cards`' changes inside their motion.
+    void showSections(const std::function<void()>& cards);
     void refreshPeople();
     QWidget* memberRow(const CompanyMemberRow& face, const CompanyMember& member);
     void refreshInvitations();

@@ -557,7 +557,7 @@ TEST_F(CompanySettingsTest, AnInvitationThatLeavesThePendingListFadesWholeInside
 
 // A reload that brings the first accepted invitation fades the Accepted invitations section in
 // while the sections below glide down to make its room, and one that takes the last fades it out
-// as they glide back up.
+// as they glide back up; the pending card meanwhile keeps its room while its row fades whole.
 TEST_F(CompanySettingsTest, TheAcceptedSectionComesAndGoesAsTheSectionsBelowGlide)
 {
     app::ManualReduceMotion moving(false, QApplication::instance());
@@ -603,7 +603,11 @@ TEST_F(CompanySettingsTest, TheAcceptedSectionComesAndGoesAsTheSectionsBelowGlid
         });
         EXPECT_EQ(findings, std::vector<std::string>{});
         EXPECT_GT(fading, 2) << "the section is seen fading";
-        EXPECT_TRUE(glidesAlong(below)) << "the sections below glide";
+        // Down to make its room, or up into it, then by what the pending card gives back once
+        // its row has faded: never in one step.
+        int moves = 0;
+        for (std::size_t frame = 1; frame < below.size(); ++frame) moves += std::abs(below[frame] - below[frame - 1]) >= 0.5;
+        EXPECT_GT(moves, 2) << "the sections below glide";
         EXPECT_EQ(section->isVisibleTo(form), step.shown);
     }
 }
