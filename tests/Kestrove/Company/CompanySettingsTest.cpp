@@ -104,6 +104,36 @@ protected:
         return issued;
     }
 
+    // Another pending invitation, to bo@example.com.
+    static Invitation invitation41()
+    {
+        Invitation other = invitation40();
+        other.id = 41;
+        other.emailAddress = "bo@example.com";
+        return other;
+    }
+
+    // The admin's form with the members and `invitations` loaded.
+    app::CompanyForm& showAdminWith(const std::vector<Invitation>& invitations)
+    {
+        auto& page = show(CompanyRole::admin);
+        answerMembers();
+        EXPECT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                       bodyOf("invitations", invitations)));
+        run();
+        return *page.form();
+    }
+
+    // Laid out and at rest before the next change comes.
+    void settle()
+    {
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            stepMotions(host, 1);
+            QApplication::processEvents();
+        }
+    }
+
     // Cancels invitation 40 from `form`, the server agreeing, and reloads the list without it.
     void cancelInvitation40(app::CompanyForm& form)
     {
@@ -496,15 +526,7 @@ TEST_F(CompanySettingsTest, TheCancelledInvitationsPlateFadesWholeInsideTheCardB
 TEST_F(CompanySettingsTest, AnInvitationThatLeavesThePendingListFadesWholeInsideItsCard)
 {
     app::ManualReduceMotion moving(false, QApplication::instance());
-    Invitation other = invitation40();
-    other.id = 41;
-    other.emailAddress = "bo@example.com";
-    auto& page = show(CompanyRole::admin);
-    answerMembers();
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
-                                   bodyOf("invitations", std::vector<Invitation>{invitation40(), other})));
-    run();
-    auto* form = page.form();
+    auto* form = &showAdminWith({invitation40(), invitation41()});
     const auto pendingRows = [form] { return form->findChildren<QWidget*>(QStringLiteral("pendingInvitation")); };
     const QWidget* leave = form->section("leave");
     // The second of two is cancelled, then the last one; the reloaded list leaves each out.
@@ -517,12 +539,7 @@ TEST_F(CompanySettingsTest, AnInvitationThatLeavesThePendingListFadesWholeInside
         run();
         ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "companies/3/invitations/" + std::to_string(going), 204));
         run();
-        // Laid out and at rest before the list comes.
-        for (int turn = 0; turn < 3; ++turn) {
-            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            stepMotions(host, 1);
-            QApplication::processEvents();
-        }
+        settle();
         const auto rows = pendingRows();
         ASSERT_EQ(rows.size(), after.size() + 1);
         const QRect stood = drawnPart(*rows.back()).drawn;
@@ -565,15 +582,8 @@ TEST_F(CompanySettingsTest, TheAcceptedSectionComesAndGoesAsTheSectionsBelowGlid
     accepted.status = InvitationStatus::accepted;
     accepted.acceptedAt = at("2026-03-02T10:00:00Z");
     accepted.acceptedBy = Person{14, "Ana", "A", ActorKind::human};
-    Invitation waiting = invitation40();
-    waiting.id = 41;
-    waiting.emailAddress = "bo@example.com";
-    auto& page = show(CompanyRole::admin);
-    answerMembers();
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
-                                   bodyOf("invitations", std::vector<Invitation>{invitation40(), waiting})));
-    run();
-    auto* form = page.form();
+    const Invitation waiting = invitation41();
+    auto* form = &showAdminWith({invitation40(), waiting});
     const QWidget* section = form->section("accepted");
     const QWidget* leave = form->section("leave");
     const struct {
@@ -582,11 +592,7 @@ TEST_F(CompanySettingsTest, TheAcceptedSectionComesAndGoesAsTheSectionsBelowGlid
     } steps[] = {{{accepted, waiting}, true}, {{waiting}, false}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.shown);
-        for (int turn = 0; turn < 3; ++turn) {
-            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            stepMotions(host, 1);
-            QApplication::processEvents();
-        }
+        settle();
         std::vector<double> below;
         int fading = 0;
         const auto findings = watchChange(host, *executor, [&] {
