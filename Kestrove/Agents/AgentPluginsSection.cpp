@@ -3,6 +3,7 @@
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Views/CommandBox.h"
@@ -34,6 +35,8 @@ ThemedLabel* agentPluginsLabel(const std::string& text, double size, QFont::Weig
     auto* label = new ThemedLabel(qt(text), colour, parent);
     label->setFont(systemFont(size, weight, design));
     label->setWordWrap(true);
+    // Narrowed by the action beside it, or taking fewer lines, it follows the card's curve.
+    LayoutMotion::setSizeFollows(*label);
     return label;
 }
 
@@ -168,6 +171,7 @@ void AgentPluginsSection::refresh()
         auto* box = new GroupedFormSection(this);
         rows_->addWidget(box);
         keyed_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()));
+        card_ = cardRowsMotion(*box, 3);
     }
     built_ = true;
     const auto before = std::exchange(shown_, faces);
@@ -189,22 +193,25 @@ void AgentPluginsSection::refresh()
         actionKeepsKeyboard = index;
         letGoOfFocus(*action);
     }
-    keyed_->setRows(
-        keys, [this, &faces, box](const RowKey&, std::size_t index) { return row(faces[index], box); },
-        [&faces, &before](const RowKey&, QWidget& row, std::size_t index) {
-            const auto& face = faces[index];
-            const auto was = std::find_if(before.begin(), before.end(),
-                                          [&face](const AgentPluginRowFace& shown) { return shown.agent == face.agent; });
-            if (was == before.end() || !agentPluginsSameShape(*was, face)) return false;
-            auto* status = row.findChild<ThemedLabel*>(QStringLiteral("agentPluginStatus"));
-            status->setText(qt(face.status));
-            status->setColour(face.attention ? agentPluginsPalette::attention : agentPluginsPalette::text2);
-            if (auto* action = row.findChild<StyledButton*>(QStringLiteral("agentPluginAction"))) {
-                action->setText(qt(*face.action));
-                setBusy(*action, face.actionBusy, face.actionEnabled);
-            }
-            return true;
-        });
+    card_->play(Animation::gentle(), [&] {
+        keyed_->setRows(
+            keys, [this, &faces, box](const RowKey&, std::size_t index) { return row(faces[index], box); },
+            [&faces, &before](const RowKey&, QWidget& row, std::size_t index) {
+                const auto& face = faces[index];
+                const auto was = std::find_if(before.begin(), before.end(),
+                                              [&face](const AgentPluginRowFace& shown) { return shown.agent == face.agent; });
+                if (was == before.end() || !agentPluginsSameShape(*was, face)) return false;
+                auto* status = row.findChild<ThemedLabel*>(QStringLiteral("agentPluginStatus"));
+                status->setText(qt(face.status));
+                status->setColour(face.attention ? agentPluginsPalette::attention : agentPluginsPalette::text2);
+                if (auto* action = row.findChild<StyledButton*>(QStringLiteral("agentPluginAction"))) {
+                    action->setText(qt(*face.action));
+                    setBusy(*action, face.actionBusy, face.actionEnabled);
+                }
+                return true;
+            },
+            false);
+    });
     if (!actionKeepsKeyboard) return;
     QWidget* row = keyed_->row(keys[*actionKeepsKeyboard]);
     auto* action = row ? row->findChild<QWidget*>(QStringLiteral("agentPluginAction")) : nullptr;
@@ -251,6 +258,8 @@ QWidget* AgentPluginsSection::row(const AgentPluginRowFace& face, QWidget* box)
     if (face.action) {
         auto* action = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, trailing);
         action->setObjectName(QStringLiteral("agentPluginAction"));
+        // Install turning Installing widens it on the card's curve.
+        LayoutMotion::setSizeFollows(*action);
         action->setText(qt(*face.action));
         setBusy(*action, face.actionBusy, face.actionEnabled);
         const PluginAgent agent = face.agent;

@@ -20,6 +20,7 @@ namespace kestrove::app {
 class AgentPluginModel;
 class AppModel;
 class KeyedRows;
+class LayoutMotion;
 
 struct AgentPluginRowFace {
     PluginAgent agent = PluginAgent::claudeCode;
@@ -63,6 +64,9 @@ private:
     AppModel& model_;
     QVBoxLayout* rows_ = nullptr;
     KeyedRows* keyed_ = nullptr;
+    // The rows' card plays their changes: a row that takes fewer lines closes inside it as the
+    // row below glides.
+    LayoutMotion* card_ = nullptr;
     std::vector<AgentPluginRowFace> shown_;
     bool built_ = false;
 };

@@ -34,6 +34,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
@@ -98,14 +100,7 @@ KeyedRows* companyPanelRows(GroupedFormSection* panel)
     return panel ? new KeyedRows(*static_cast<QBoxLayout*>(panel->layout())) : nullptr;
 }
 
-// The card plays its rows' changes itself: a row that goes fades whole inside it, the card keeping
-// its room until it has faded, where the list alone would fade it past the card's edge.
-LayoutMotion* companyPanelMotion(GroupedFormSection* panel)
-{
-    return panel ? new LayoutMotion(*panel, {1, [](const QWidget&) -> std::optional<ShiftFade> {
-        return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
-    }}) : nullptr;
-}
+LayoutMotion* companyPanelMotion(GroupedFormSection* panel) { return panel ? cardRowsMotion(*panel) : nullptr; }
 
 } // namespace
 
@@ -205,6 +200,9 @@ CompanyForm::CompanyForm(AppModel& model, CompanyRef company, QWidget* parent)
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(18);
+    sectionsMotion_ = new LayoutMotion(*this, {1, [](const QWidget&) -> std::optional<ShiftFade> {
+        return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
+    }});
     build();
 
     auto* load = new KeyedTask<std::shared_ptr<WorkspaceStore>>(
@@ -215,7 +213,7 @@ CompanyForm::CompanyForm(AppModel& model, CompanyRef company, QWidget* parent)
     });
     connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::companyMembers || property == StoreProperty::account) refreshPeople();
-        if (property == StoreProperty::invitations) refreshInvitations();
+        if (property == StoreProperty::invitations) showSections([this] { refreshInvitations(); });
         if (property == StoreProperty::companyMembers || property == StoreProperty::account ||
             property == StoreProperty::invitations)
             refresh();
@@ -449,15 +447,34 @@ void CompanyForm::build()
     refresh();
 }
 
+void CompanyForm::showSections(const std::function<void()>& cards)
+{
+    const auto store = model_ ? model_->store() : nullptr;
+    const auto invitations = store ? store->invitations() : std::vector<Invitation>{};
+    const auto sections = companyFormSections(company_, model_ && model_->isSample(), invitations);
+    const std::pair<const char*, bool> shown[] = {
+        {"sampleNote", sections.sampleNote}, {"accepted", sections.accepted}, {"briefEmail", sections.briefEmail}};
+    const bool comesOrGoes = std::any_of(std::begin(shown), std::end(shown), [this](const auto& entry) {
+        const QWidget* box = section(entry.first);
+        return box && box->isVisibleTo(this) != entry.second;
+    });
+    // Played only where a section comes or goes, with the cards' changes inside it: a play of the
+    // form after theirs would take them over, closing a card over the row that fades in it.
+    if (!comesOrGoes) {
+        if (cards) cards();
+        return;
+    }
+    sectionsMotion_->play(Animation::gentle(), [&] {
+        if (cards) cards();
+        for (const auto& [name, visible] : shown)
+            if (auto* box = section(name)) box->setVisible(visible);
+    });
+}
+
 void CompanyForm::refresh()
 {
     if (!model_) return;
-    const auto store = model_->store();
-    const auto invitations = store ? store->invitations() : std::vector<Invitation>{};
-    const auto sections = companyFormSections(company_, model_->isSample(), invitations);
-    if (auto* box = section("sampleNote")) box->setVisible(sections.sampleNote);
-    if (auto* box = section("accepted")) box->setVisible(sections.accepted);
-    if (auto* box = section("briefEmail")) box->setVisible(sections.briefEmail);
+    showSections({});
     if (briefSwitch_) {
         const bool shown = shownBriefEmail(briefEmailPending_, company_.briefEmail);
         briefSwitch_->setChecked(shown);

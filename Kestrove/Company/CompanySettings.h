@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -79,6 +80,8 @@ private:
 
     void build();
     void refresh();
+    // Shows the sections the form has now, making `cards`' changes inside their motion.
+    void showSections(const std::function<void()>& cards);
     void refreshPeople();
     QWidget* memberRow(const CompanyMemberRow& face, const CompanyMember& member);
     void refreshInvitations();
@@ -124,6 +127,9 @@ private:
     LayoutMotion* peopleMotion_ = nullptr;
     LayoutMotion* pendingMotion_ = nullptr;
     LayoutMotion* acceptedMotion_ = nullptr;
+    // The sections that come and go (the accepted invitations with the first or the last of them)
+    // fade in their room as the sections below glide.
+    LayoutMotion* sectionsMotion_ = nullptr;
     std::map<std::int64_t, CompanyMemberRow> memberFaces_;
 };
 

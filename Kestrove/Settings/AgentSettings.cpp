@@ -10,6 +10,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -233,6 +234,7 @@ AgentSettings::AgentSettings(AppModel& model, QWidget* parent) : QWidget(parent)
     listColumn_->setSpacing(12);
     listPanel->addRow(list_);
     column->addWidget(listPanel);
+    listMotion_ = cardRowsMotion(*listPanel, 2);
     footer_ = new QWidget(this);
     auto* footerColumn = new QVBoxLayout(footer_);
     footerColumn->setContentsMargins(12, 7, 12, 0);
@@ -363,12 +365,24 @@ struct AgentListRow {
 
 namespace {
 
-// The part of a row that changes with the time: made again in its slot.
+// The part of a row that changes with the time, in its slot.
 void agentSettingsFillSlot(QWidget& row, const char* slot, const std::function<QWidget*(QWidget*)>& make)
 {
     auto* holder = row.findChild<QWidget*>(QString::fromLatin1(slot));
     if (!holder) return;
     auto* column = static_cast<QVBoxLayout*>(holder->layout());
+    QWidget* shown = column->count() > 0 ? column->itemAt(0)->widget() : nullptr;
+    QWidget* made = make(holder);
+    // Lines of the same make take their words in place: made again, they would be seen replaced.
+    if (shown && made) {
+        const auto was = shown->findChildren<ThemedLabel*>();
+        const auto now = made->findChildren<ThemedLabel*>();
+        if (was.size() == now.size()) {
+            for (qsizetype line = 0; line < was.size(); ++line) was[line]->setText(now[line]->text());
+            delete made;
+            return;
+        }
+    }
     while (QLayoutItem* item = column->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -376,7 +390,7 @@ void agentSettingsFillSlot(QWidget& row, const char* slot, const std::function<Q
         }
         delete item;
     }
-    if (QWidget* made = make(holder)) column->addWidget(made);
+    if (made) column->addWidget(made);
 }
 
 QWidget* agentSettingsSlot(const char* name, QWidget* parent)
@@ -420,14 +434,17 @@ void AgentSettings::rebuildList()
 
     std::vector<RowKey> ids;
     for (const auto& row : rows) ids.push_back(row.id);
-    rows_->setRows(
-        ids, [&rows](const RowKey&, std::size_t index) { return rows[index].make(); },
-        [this, &rows](const RowKey& id, QWidget& widget, std::size_t index) {
-            const auto held = shapes_->shapes.find(id);
-            if (held == shapes_->shapes.end() || !(held->second == rows[index].shape)) return false;
-            if (rows[index].refresh) rows[index].refresh(widget);
-            return true;
-        });
+    listMotion_->play(Animation::gentle(), [&] {
+        rows_->setRows(
+            ids, [&rows](const RowKey&, std::size_t index) { return rows[index].make(); },
+            [this, &rows](const RowKey& id, QWidget& widget, std::size_t index) {
+                const auto held = shapes_->shapes.find(id);
+                if (held == shapes_->shapes.end() || !(held->second == rows[index].shape)) return false;
+                if (rows[index].refresh) rows[index].refresh(widget);
+                return true;
+            },
+            false);
+    });
     shapes_->shapes.clear();
     for (const auto& row : rows) shapes_->shapes.emplace(row.id, row.shape);
     summaryTitle_ = list_->findChild<ThemedLabel*>(QStringLiteral("agentSummaryTitle"));

@@ -27,6 +27,7 @@ namespace kestrove::app {
 class AppModel;
 class CommandBox;
 class KeyedRows;
+class LayoutMotion;
 struct AgentListRow;
 class StyledButton;
 class ThemedLabel;
@@ -104,6 +105,8 @@ private:
     StyledButton* copy_ = nullptr;
     std::set<std::int64_t> revokingIds_;
     KeyedRows* rows_ = nullptr;
+    // The list's card plays its rows' changes, so that a row that goes fades inside it.
+    LayoutMotion* listMotion_ = nullptr;
     std::unique_ptr<RowShapes> shapes_;
     std::optional<bool> loadedFor_;
 };

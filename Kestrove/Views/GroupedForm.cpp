@@ -1,6 +1,7 @@
 #include "Kestrove/Views/GroupedForm.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -26,6 +27,13 @@ constexpr double groupedPanelRadius = 10;
 constexpr int groupedRadioMark = 16;
 
 } // namespace
+
+LayoutMotion* cardRowsMotion(GroupedFormSection& card, int depth)
+{
+    return new LayoutMotion(card, {depth, [](const QWidget&) -> std::optional<ShiftFade> {
+        return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
+    }});
+}
 
 GroupedFormSection::GroupedFormSection(QWidget* parent) : QWidget(parent)
 {

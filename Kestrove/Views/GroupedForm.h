@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+class LayoutMotion;
 class ThemedLabel;
 
 class GroupedFormSection final : public QWidget {
@@ -36,6 +37,12 @@ private:
     bool strongSeparators_ = false;
     bool boxLook_ = false;
 };
+
+// Plays the changes of the rows a kept list holds `depth` below `card` (1: the card's own rows) in
+// the card itself, so that a row that goes fades whole inside it, the card keeping its room until
+// it has faded, where the list alone would fade it past the card's edge; rows come rising 6 points.
+// The list's own changes are then made without motion inside the card's.
+LayoutMotion* cardRowsMotion(GroupedFormSection& card, int depth = 1);
 
 // One choice of a radio group: a round mark, filled in the accent while `selected`, and its
 // label. A click leaves its check alone: the owner sets `selected` from what it shows.

@@ -2,9 +2,12 @@
 
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Agents/PluginModelTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -180,6 +183,33 @@ TEST_F(AgentPluginsSectionTest, InstallPressedFromTheKeyboardKeepsItWhileTheStep
     again = actionOf(*section, PluginAgent::claudeCode);
     ASSERT_TRUE(again);
     EXPECT_TRUE(keyboardKeptOn(*again, false));
+}
+
+// Install pressed, the row's status takes one line where it took two: the row closes inside its
+// card on the curve and the row below glides up, the button widening as it reads Installing.
+TEST_F(AgentPluginsSectionTest, ARowThatTakesFewerLinesClosesAsTheRowBelowGlides)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    const auto claude = home.path() / ".local/bin/claude";
+    model->agentPlugins()->storePlan(PluginAgent::claudeCode, PluginUpdatePlan{PluginUpdatePlan::Ready{claude}});
+    model->agentPlugins()->storePlan(PluginAgent::codex, PluginUpdatePlan{PluginUpdatePlan::NotFound{}});
+    auto* section = new app::AgentPluginsSection(*model, &window);
+    withNeighbourBelow(window, *section, 40);
+    window.resize(560, 600);
+    window.show();
+    run();
+    QPushButton* install = actionOf(*section, PluginAgent::claudeCode);
+    ASSERT_TRUE(install);
+    const QWidget* codex = section->rows()->row(app::RowKey(static_cast<std::int64_t>(PluginAgent::codex)));
+    const int before = drawnPart(*codex).drawn.top();
+    std::vector<double> glides;
+    const auto findings = watchChange(window, *executor, [&] {
+        install->click();
+        run();
+    }, [&] { glides.push_back(drawnPart(*codex).drawn.top()); });
+    EXPECT_EQ(findings, std::vector<std::string>{});
+    EXPECT_LT(glides.back(), before) << "the status took one line fewer";
+    EXPECT_TRUE(glidesAlong(glides)) << "the row below glides up";
 }
 
 } // namespace

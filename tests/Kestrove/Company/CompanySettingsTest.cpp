@@ -104,6 +104,36 @@ protected:
         return issued;
     }
 
+    // Another pending invitation, to bo@example.com.
+    static Invitation invitation41()
+    {
+        Invitation other = invitation40();
+        other.id = 41;
+        other.emailAddress = "bo@example.com";
+        return other;
+    }
+
+    // The admin's form with the members and `invitations` loaded.
+    app::CompanyForm& showAdminWith(const std::vector<Invitation>& invitations)
+    {
+        auto& page = show(CompanyRole::admin);
+        answerMembers();
+        EXPECT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                       bodyOf("invitations", invitations)));
+        run();
+        return *page.form();
+    }
+
+    // Laid out and at rest before the next change comes.
+    void settle()
+    {
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            stepMotions(host, 1);
+            QApplication::processEvents();
+        }
+    }
+
     // Cancels invitation 40 from `form`, the server agreeing, and reloads the list without it.
     void cancelInvitation40(app::CompanyForm& form)
     {
@@ -496,15 +526,7 @@ TEST_F(CompanySettingsTest, TheCancelledInvitationsPlateFadesWholeInsideTheCardB
 TEST_F(CompanySettingsTest, AnInvitationThatLeavesThePendingListFadesWholeInsideItsCard)
 {
     app::ManualReduceMotion moving(false, QApplication::instance());
-    Invitation other = invitation40();
-    other.id = 41;
-    other.emailAddress = "bo@example.com";
-    auto& page = show(CompanyRole::admin);
-    answerMembers();
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
-                                   bodyOf("invitations", std::vector<Invitation>{invitation40(), other})));
-    run();
-    auto* form = page.form();
+    auto* form = &showAdminWith({invitation40(), invitation41()});
     const auto pendingRows = [form] { return form->findChildren<QWidget*>(QStringLiteral("pendingInvitation")); };
     const QWidget* leave = form->section("leave");
     // The second of two is cancelled, then the last one; the reloaded list leaves each out.
@@ -517,12 +539,7 @@ TEST_F(CompanySettingsTest, AnInvitationThatLeavesThePendingListFadesWholeInside
         run();
         ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "companies/3/invitations/" + std::to_string(going), 204));
         run();
-        // Laid out and at rest before the list comes.
-        for (int turn = 0; turn < 3; ++turn) {
-            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            stepMotions(host, 1);
-            QApplication::processEvents();
-        }
+        settle();
         const auto rows = pendingRows();
         ASSERT_EQ(rows.size(), after.size() + 1);
         const QRect stood = drawnPart(*rows.back()).drawn;
@@ -552,6 +569,52 @@ TEST_F(CompanySettingsTest, AnInvitationThatLeavesThePendingListFadesWholeInside
         EXPECT_TRUE(glidesAlong(edges)) << "the card closes on a curve";
         EXPECT_TRUE(glidesAlong(below)) << "the sections below glide up";
         EXPECT_EQ(pendingRows().size(), after.size());
+    }
+}
+
+// A reload that brings the first accepted invitation fades the Accepted invitations section in
+// while the sections below glide down to make its room, and one that takes the last fades it out
+// as they glide back up; the pending card meanwhile keeps its room while its row fades whole.
+TEST_F(CompanySettingsTest, TheAcceptedSectionComesAndGoesAsTheSectionsBelowGlide)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    Invitation accepted = invitation40();
+    accepted.status = InvitationStatus::accepted;
+    accepted.acceptedAt = at("2026-03-02T10:00:00Z");
+    accepted.acceptedBy = Person{14, "Ana", "A", ActorKind::human};
+    const Invitation waiting = invitation41();
+    auto* form = &showAdminWith({invitation40(), waiting});
+    const QWidget* section = form->section("accepted");
+    const QWidget* leave = form->section("leave");
+    const struct {
+        std::vector<Invitation> after;
+        bool shown;
+    } steps[] = {{{accepted, waiting}, true}, {{waiting}, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown);
+        settle();
+        std::vector<double> below;
+        int fading = 0;
+        const auto findings = watchChange(host, *executor, [&] {
+            start(model->store()->loadCompanyMembers());
+            run();
+            answerMembers();
+            ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                           bodyOf("invitations", step.after)));
+            run();
+        }, [&] {
+            below.push_back(drawnPart(*leave).drawn.top());
+            const QWidget* seen = step.shown ? section : seenLeavingPicture(*form);
+            if (seen && seen->isVisible() && drawnOpacity(*seen) > 0.05 && drawnOpacity(*seen) < 0.95) ++fading;
+        });
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        EXPECT_GT(fading, 2) << "the section is seen fading";
+        // Down to make its room, or up into it, then by what the pending card gives back once
+        // its row has faded: never in one step.
+        int moves = 0;
+        for (std::size_t frame = 1; frame < below.size(); ++frame) moves += std::abs(below[frame] - below[frame - 1]) >= 0.5;
+        EXPECT_GT(moves, 2) << "the sections below glide";
+        EXPECT_EQ(section->isVisibleTo(form), step.shown);
     }
 }
 

@@ -8,13 +8,17 @@
 #include "KestroveKit/Copy/CopyPluginInstall.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Settings/AgentSettingsFixtures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +163,55 @@ TEST_F(AgentSettingsTest, DismissPressedFromTheKeyboardKeepsTheKeyboardWhileItRu
     ASSERT_EQ(pane->rowButton(7), dismiss.data()) << "the row stays";
     EXPECT_EQ(QApplication::focusWidget(), dismiss.data());
     EXPECT_TRUE(app::looksEnabled(*dismiss));
+}
+
+// A connection that the reloaded list no longer holds, the last of the card, fades whole where it
+// stood inside the card, which keeps its room until it has faded and then closes, the sections
+// below gliding up: never drawn past the card's edge over the footer.
+TEST_F(AgentSettingsTest, AConnectionThatGoesFadesWholeInsideItsCard)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    enterWorkspace();
+    const auto now = wall->now();
+    showAgentSettingsConnections(*model->store(), now);
+    QWidget window;
+    auto* pane = new app::AgentSettings(*model, &window);
+    (new QVBoxLayout(&window))->addWidget(pane);
+    window.resize(560, 900);
+    window.show();
+    run();
+    answerHeldReads(200);
+    for (int turn = 0; turn < 3; ++turn) {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        stepMotions(window, 1);
+        QApplication::processEvents();
+    }
+    const QPointer<QWidget> row = pane->rowButton(6)->parentWidget();
+    const QRect stood = drawnPart(*row).drawn;
+    const QWidget* card = pane->connectionList()->parentWidget();
+    const QWidget* below = pane->findChild<QWidget*>(QStringLiteral("agentPluginsSection"));
+    int seen = 0;
+    std::vector<double> edges, glides;
+    const auto findings = watchChange(window, *executor, [&] {
+        model->store()->setAgentConnections({agentSettingsConnection(5, "Claude Code", now, "1.4.0")});
+        run();
+    }, [&] {
+        edges.push_back(drawnPart(*card).drawn.bottom());
+        glides.push_back(drawnPart(*below).drawn.top());
+        QWidget* going = seenLeavingPicture(*pane);
+        if (row && row->isVisible() && drawnOpacity(*row) < 1) going = row;
+        if (!going || drawnOpacity(*going) <= 0.05) return;
+        ++seen;
+        const QRect room = drawnPart(*card).drawn;
+        EXPECT_TRUE(drawnRegion(*going) == QRegion(stood) && room.contains(stood))
+            << "drawn " << drawnRegion(*going).boundingRect().bottom() << " where the row stood to "
+            << stood.bottom() << ", the card's edge at " << room.bottom() << ", frame " << edges.size();
+    });
+    EXPECT_EQ(findings, std::vector<std::string>{});
+    EXPECT_GT(seen, 2) << "the row is seen fading";
+    EXPECT_TRUE(glidesAlong(edges)) << "the card closes on a curve";
+    EXPECT_TRUE(glidesAlong(glides)) << "the sections below glide up";
+    EXPECT_EQ(pane->rowButton(6), nullptr);
 }
 
 TEST_F(AgentSettingsTest, AnOutdatedPluginOffersItsFixAnUnknownAgentItsStateLines)

@@ -23,24 +23,11 @@ constexpr int galleryFrameMs = 16;
 // The most frames played one after another before the event loop has its turn again.
 constexpr int galleryFramesAtOnce = 240;
 
-// Cuts, and rows made again, seen with and without Reduce Motion, which leaves them as they are.
-const std::vector<KnownMotion> knownGalleryCuts = {
-    {"cut", "kestrove::app::GroupedFormSection > QWidget", false, "ProjectAgentsGallery.APluginRowStaysWhileItsStatusChangesAndIsMadeAgainWhenItsControlsDo",
-     "a plugin's row is made again when its controls change, as the gallery stages; its status changes in place"},
-};
-
-// Appends the cuts and rows made again both tables know.
-std::vector<KnownMotion> withKnownCuts(std::vector<KnownMotion> known)
-{
-    known.insert(known.end(), knownGalleryCuts.begin(), knownGalleryCuts.end());
-    return known;
-}
-
 // What the watch finds in the galleries that is known, each with its reason; an entry names the
 // gallery test it is seen in, which fails when it no longer sees it.
 const std::vector<KnownMotion>& knownGalleryMotion()
 {
-    static const std::vector<KnownMotion> known = withKnownCuts({
+    static const std::vector<KnownMotion> known = {
         {"jumps", "kestrove::app::FocusPanel#focusPanel > kestrove::app::Hairline", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
          "the rule under the focus panel's header widens with the scroll bar that goes as the list gets shorter, at once "
          "as the platform's own scroll bars give their room"},
@@ -85,14 +72,14 @@ const std::vector<KnownMotion>& knownGalleryMotion()
         {"jumps", "QWidget#toastSlot", false, "SettingsWindowGallery.AToastOverThePane",
          "the toasts' slot over a Settings pane, as the workspace's: it draws nothing and shows only where its toasts "
          "are drawn, taking and giving back at once the room they rise through while they glide and fade in it"},
-    });
+    };
     return known;
 }
 
 // What the watch finds in the galleries under Reduce Motion that is known, each with its reason.
 const std::vector<KnownMotion>& knownGalleryReducedMotion()
 {
-    static const std::vector<KnownMotion> known = withKnownCuts({
+    static const std::vector<KnownMotion> known = {
         {"travels", "QWidget#discussionList > kestrove::app::QuestionRow", false, "TaskSectionsGalleryTest.DiscussionCriteriaAndDatesDrawInBothAppearances",
          "the gallery unfolds the earlier questions and presses Reply in the same turn: they fade in at their places on "
          "the short ease-in-out while the reply field, whose coming follows whether the field shows and so keeps its "
@@ -100,7 +87,7 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
         {"jumps", "RouteHighlight", false, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
          "under Reduce Motion the switch of stops moves the route's highlight to the new stop at once, a frame after the "
          "stop that leaves has started its fade"},
-    });
+    };
     return known;
 }
 
