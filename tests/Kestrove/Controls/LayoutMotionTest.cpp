@@ -1273,6 +1273,50 @@ TEST(LayoutMotionNestedTest, APartBelowWhatTheChangeAroundItFollowsPlaysItsOwnSi
     EXPECT_EQ(nested.card->height(), 2 * layoutMotionRow);
 }
 
+// A row that plays its own change (a chip coming beside its words, which make way), and then, in
+// the same turn, a change of a box around it that follows less deep (a list redrawn for another
+// reason): the words still narrow on the curve, where the box's change ended the row's at once.
+TEST(LayoutMotionNestedTest, AChangeAroundLaterInTheTurnLeavesARowsOwnChangeOnItsCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    layoutMotionColumn(window);
+    auto* box = new QWidget(&window);
+    QVBoxLayout* rows = layoutMotionColumn(*box);
+    window.layout()->addWidget(box);
+    static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
+    auto* row = new QWidget(box);
+    layoutMotionColumn(*row);
+    rows->addWidget(row);
+    auto* line = new QWidget(row);
+    auto* parts = new QHBoxLayout(line);
+    parts->setContentsMargins(0, 0, 0, 0);
+    parts->setSpacing(0);
+    row->layout()->addWidget(line);
+    auto* chip = new QWidget(line);
+    chip->setFixedSize(40, layoutMotionRow);
+    chip->hide();
+    parts->addWidget(chip);
+    auto* words = new QWidget(line);
+    fixedRow(words, layoutMotionColumn(*words));
+    parts->addWidget(words, 1);
+    LayoutMotion around(*box);
+    LayoutMotion inside(*row, {2});
+    ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
+    const int wide = words->width();
+
+    inside.play(app::Animation::gentle(), [&] { chip->show(); });
+    around.play(app::Animation::gentle(), [] {});
+    QApplication::sendPostedEvents();
+    test::stepMotions(window, 0.5);
+    QApplication::sendPostedEvents();
+    EXPECT_LT(words->width(), wide) << "the words make way on the curve";
+    EXPECT_GT(words->width(), wide - 40);
+    test::stepMotions(window, 1);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(words->width(), wide - 40);
+}
+
 // A part that plays its own changes (a header whose lines move as its words change), changed inside
 // the change of a box around it that glides it up as a row above goes: what the part holds is drawn
 // where it stood as the change begins and glides on one path to its place, however deep the box
