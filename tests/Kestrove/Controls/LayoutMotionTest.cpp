@@ -1138,14 +1138,21 @@ TEST(LayoutMotionWindowTest, AnOwnerHearsOfEverySizeTheBoxTakes)
 
 // A box of rows whose first row (the card) holds a part of two rows, its second (the field) hidden:
 // as a question holds its answer field.
+// A box at the top of `window`'s column, above a stretch; the box's column of rows.
+QVBoxLayout* layoutMotionTopBox(QWidget& window, QWidget*& box)
+{
+    layoutMotionColumn(window);
+    box = new QWidget(&window);
+    QVBoxLayout* rows = layoutMotionColumn(*box);
+    window.layout()->addWidget(box);
+    static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
+    return rows;
+}
+
 struct NestedParts {
     explicit NestedParts(QWidget& window)
     {
-        layoutMotionColumn(window);
-        box = new QWidget(&window);
-        rows = layoutMotionColumn(*box);
-        window.layout()->addWidget(box);
-        static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
+        rows = layoutMotionTopBox(window, box);
         card = new QWidget(box);
         QVBoxLayout* cardColumn = layoutMotionColumn(*card);
         part = new QWidget(card);
@@ -1280,11 +1287,8 @@ TEST(LayoutMotionNestedTest, AChangeAroundLaterInTheTurnLeavesARowsOwnChangeOnIt
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
     QWidget window;
-    layoutMotionColumn(window);
-    auto* box = new QWidget(&window);
-    QVBoxLayout* rows = layoutMotionColumn(*box);
-    window.layout()->addWidget(box);
-    static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
+    QWidget* box = nullptr;
+    QVBoxLayout* rows = layoutMotionTopBox(window, box);
     auto* row = new QWidget(box);
     layoutMotionColumn(*row);
     rows->addWidget(row);

@@ -72,15 +72,16 @@ protected:
         run();
         return *view;
     }
-    // At its own height on `host`, as the Task page holds it.
-    TaskWorkHistory& showOnPage(QWidget& host)
+    // At its own height on `host`, as the Task page's column holds it.
+    TaskWorkHistory& showOnPage(QWidget& host, StageCategory stage = StageCategory::inProgress, QSize size = {720, 900})
     {
         auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
         auto& history = *new TaskWorkHistory(
-            *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue}, &host);
+            *model, TaskWorkHistory::Inputs{18, stage, "Kestrove", std::nullopt, RouteColour::blue}, &host);
         column->addWidget(&history);
         column->addStretch(1);
-        host.resize(720, 900);
+        host.resize(size);
         host.show();
         run();
         return history;
@@ -933,17 +934,8 @@ TEST_F(TaskWorkHistoryTest, AnEntryThatArrivesComesOnTheHistorysCurveWhateverRed
 TEST_F(TaskWorkHistoryTest, AnotherFirstPersonGivesTheStepsThatStoodTheirChipsInPlace)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    // On a page that gives it the height it asks for.
     QWidget host;
-    auto* column = new QVBoxLayout(&host);
-    auto& history = *new TaskWorkHistory(
-        *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue},
-        &host);
-    column->addWidget(&history);
-    column->addStretch(1);
-    host.resize(720, 1200);
-    host.show();
-    run();
+    auto& history = showOnPage(host, StageCategory::inProgress, {720, 1200});
     const std::vector<WorkHistoryEntry> first{entry(5, "2026-03-05T09:00:00Z", maya),
                                               entry(4, "2026-03-05T08:00:00Z", maya)};
     answer(page(first));
@@ -997,13 +989,7 @@ TEST_F(TaskWorkHistoryTest, TheStepsHeaderTakesWhatAPageBringsInPlace)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
     QWidget host;
-    auto* column = new QVBoxLayout(&host);
-    auto& history = *new TaskWorkHistory(
-        *model, TaskWorkHistory::Inputs{18, StageCategory::review, "Kestrove", std::nullopt, RouteColour::blue}, &host);
-    column->addWidget(&history);
-    column->addStretch(1);
-    host.resize(760, 900);
-    host.show();
+    auto& history = showOnPage(host, StageCategory::review, {760, 900});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     run();
     wall->set(at("2026-03-06T12:00:00Z"));
@@ -1053,17 +1039,8 @@ TEST_F(TaskWorkHistoryTest, TheCodeCardOpensItsRoomAsItComesAndTheStepsGlideDown
         SCOPED_TRACE(reduce ? "reduced" : "full motion");
         const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
         model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
-        // At the height it asks for, as the Task page's column holds it.
         QWidget holder;
-        auto* column = new QVBoxLayout(&holder);
-        auto& history = *new TaskWorkHistory(
-            *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue},
-            &holder);
-        column->addWidget(&history);
-        column->addStretch(1);
-        holder.resize(720, 900);
-        holder.show();
-        run();
+        auto& history = showOnPage(holder);
         answer(page({entry(2, "2026-03-05T09:40:00Z", maya), entry(1, "2026-03-04T16:00:00Z", maya)}));
         settleLayouts();
         ASSERT_FALSE(history.stepRows().empty());
@@ -1184,17 +1161,8 @@ TEST_F(TaskWorkHistoryTest, LoadEarlierFadesWhereItStoodAsItsRoomClosesAndComesB
 {
     using namespace std::chrono_literals;
     underEachMotion([&](bool reduce, AnimationClock& animations) {
-        // At its own height on a page, as the Task page holds it.
         QWidget host;
-        auto* column = new QVBoxLayout(&host);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto& history = *new TaskWorkHistory(
-            *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue}, &host);
-        column->addWidget(&history);
-        column->addStretch(1);
-        host.resize(720, 900);
-        host.show();
-        run();
+        auto& history = showOnPage(host);
         const std::vector<WorkHistoryEntry> entries{entry(5, "2026-03-05T09:00:00Z", maya),
                                                     entry(4, "2026-03-05T08:00:00Z", maya)};
         answer(page(entries, 40));
