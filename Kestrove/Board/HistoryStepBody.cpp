@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -389,12 +390,9 @@ HandOffCard::HandOffCard(const HandOff& handOff, const HistoryPerson& person, st
         column->addWidget(paragraph);
     }
 
-    if (showsRemaining && handOff.remaining) {
-        column->addSpacing(14);
-        column->addWidget(handOffHeading(Copy::History::notCheckedYet, this));
-        column->addSpacing(7);
-        column->addWidget(handOffParagraph(*handOff.remaining, this));
-    }
+    remaining_ = handOff.remaining;
+    remainingAt_ = column->count();
+    setShowsRemaining(showsRemaining);
 
     column->addSpacing(14);
     column->addWidget(new Hairline(this));
@@ -415,6 +413,27 @@ HandOffCard::HandOffCard(const HandOff& handOff, const HistoryPerson& person, st
     // Room beyond what the text needs goes below it, not between its lines.
     column->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void HandOffCard::setShowsRemaining(bool shows)
+{
+    shows = shows && remaining_;
+    if (shows == (remainingWords_ != nullptr)) return;
+    auto& column = *static_cast<QVBoxLayout*>(layout());
+    if (shows) {
+        remainingHeading_ = handOffHeading(Copy::History::notCheckedYet, this);
+        remainingWords_ = handOffParagraph(*remaining_, this);
+        column.insertSpacing(remainingAt_, 14);
+        column.insertWidget(remainingAt_ + 1, remainingHeading_);
+        column.insertSpacing(remainingAt_ + 2, 7);
+        column.insertWidget(remainingAt_ + 3, remainingWords_);
+        return;
+    }
+    for (int item = 0; item < 4; ++item) delete column.takeAt(remainingAt_);
+    for (QWidget* gone : {std::exchange(remainingHeading_, nullptr), std::exchange(remainingWords_, nullptr)}) {
+        gone->hide();
+        gone->deleteLater();
+    }
 }
 
 int HandOffCard::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }

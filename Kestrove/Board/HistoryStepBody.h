@@ -94,11 +94,23 @@ public:
     HandOffCard(const HandOff& handOff, const HistoryPerson& person, std::optional<std::int64_t> you,
                 bool showsPullRequest, bool showsRemaining, QWidget* parent = nullptr);
 
+    // Tells the work left open, under its heading after what changed, or leaves it out, in place.
+    void setShowsRemaining(bool shows);
+    // The words of the work left open shown; none while left out.
+    QWidget* remaining() const noexcept { return remainingWords_; }
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<std::string> remaining_;
+    // Where the work left open stands in the column: after the heading and each change.
+    int remainingAt_ = 0;
+    QWidget* remainingHeading_ = nullptr;
+    QWidget* remainingWords_ = nullptr;
 };
 
 // The shared avatar of a person named in a story; -1 for a person without an id.

@@ -741,9 +741,14 @@ void LayoutMotion::layOutNow()
 
 void LayoutMotion::finish()
 {
+    finish(false);
+}
+
+void LayoutMotion::finish(bool keepingTurn)
+{
     stopAnimations(*this);
     running_ = false;
-    endTurn();
+    if (!keepingTurn) endTurn();
     release();
     for (const auto& widget : std::exchange(waiting_, {}))
         if (widget) settleLook(*widget);
@@ -961,10 +966,17 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         comeIn();
     running_ = false;
     // What still plays inside stands at its end: this change measures it there and moves it on
-    // from where it is drawn.
+    // from where it is drawn. One begun in this same turn was never drawn on its way, and this one
+    // may not follow all it moves (the words in a list's rows): it moves again from where the turn
+    // found it once this change is made, where it would stand at its end at once.
+    std::vector<Nested> restarted;
     if (moves)
         for (auto* inner : container_.findChildren<LayoutMotion*>())
-            if (inner->running_) inner->finish();
+            if (inner->running_) {
+                const bool begunThisTurn = inner->turn_;
+                if (begunThisTurn) restarted.push_back({inner, inner->animation_});
+                inner->finish(begunThisTurn);
+            }
 
     // A change made inside the change of a container around this one leaves its size to that
     // one, which measures it whole and holds the layouts its size would go through: where that one
@@ -989,6 +1001,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     changing_ = true;
     changeHolders_ = holders;
     changeBefore_ = &before;
+    nested_.insert(nested_.end(), restarted.begin(), restarted.end());
     change();
     changeBefore_ = nullptr;
     changeHolders_.clear();

@@ -163,6 +163,9 @@ private:
         std::optional<ShiftFade> transition;
     };
 
+    // Ends the change at once; `keepingTurn`, a change later in the same turn still moves from
+    // where the turn found everything drawn.
+    void finish(bool keepingTurn);
     std::optional<ShiftFade> transitionOf(const QWidget& widget) const;
     LayoutMotion* runningAround() const;
     // The widget a change made inside this one's change glides in the frame of: the deepest of

@@ -176,6 +176,9 @@ HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHist
         auto* card = new HandOffCard(handOff, person, signedInId(model), false, showsRemaining_, holder);
         card->setObjectName(QStringLiteral("handOffStepCard"));
         inset->addWidget(card);
+        cardBody_ = card;
+        // The work left open comes and goes inside it, what follows gliding.
+        new LayoutMotion(*card);
         return holder;
     };
     if (reading_) {
@@ -233,14 +236,12 @@ void HandOffStep::setRole(bool offersReading, bool showsRemaining, const Animati
         changeLook(*read_, {0, {}, 1}, {}, fade);
     }
     if (!remainingChanged || !card_) return;
-    // An open card takes the remaining work in or out as the one it was fades where it stood.
+    // An open card takes the remaining work in or out in place: it fades in or out where it stands
+    // as the card's room follows and what is below it glides.
     motion_->play(animation, [&] {
-        card_->hide();
-        card_->deleteLater();
-        card_ = makeCard_(this);
-        column_->addWidget(card_);
-        card_->show();
-        readCardApart();
+        cardBody_->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)->play(animation, [&] {
+            cardBody_->setShowsRemaining(showsRemaining);
+        });
     });
 }
 
@@ -288,6 +289,7 @@ void HandOffStep::setReading(bool open)
     if (!card_) return;
     QPointer<QWidget> leaving(card_);
     card_ = nullptr;
+    cardBody_ = nullptr;
     // It keeps its room until it has faded, but is heard no more.
     AccessibleActions::on(*leaving).hidden();
     if (read_) elementHeardChanged(*read_);

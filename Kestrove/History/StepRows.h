@@ -26,6 +26,7 @@ namespace kestrove::app {
 
 class AppModel;
 class DisclosureChevron;
+class HandOffCard;
 class LayoutMotion;
 
 // A plain text of one line in the system face.
@@ -93,6 +94,8 @@ private:
     ThemedLabel* readWords_ = nullptr;
     DisclosureChevron* chevron_ = nullptr;
     QWidget* card_ = nullptr;
+    // The card itself, inside its inset.
+    HandOffCard* cardBody_ = nullptr;
     QPointer<QWidget> element_;
     bool reading_ = false;
 };

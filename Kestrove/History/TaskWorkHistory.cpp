@@ -4,8 +4,10 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -19,6 +21,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/FocusHandOn.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Copy/CopyHistory.h"
 #include "KestroveKit/Copy/CopyTaskPage.h"
@@ -30,7 +33,6 @@
 #include "Platform/DateFormatting.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -61,13 +63,25 @@ Task<void> loadEarlierPage(std::shared_ptr<WorkspaceStore> store, HistoryScope s
     if (view && done) done();
 }
 
-// The steps section: 14 points of room under a full-width rule.
+// The steps section: 14 points of room under a full-width rule. The rule is a line of its own
+// laid over the top edge: the section draws no ground, so what leaves it fades whole as its room
+// closes, not cut at its edge as at a card's.
 class StepsSection final : public QWidget {
 public:
-    explicit StepsSection(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("stepsSection")); }
+    explicit StepsSection(QWidget* parent) : QWidget(parent), rule_(new Hairline(P::line, this))
+    {
+        setObjectName(QStringLiteral("stepsSection"));
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(0, 0, width(), 1), resolve(P::line, *this)); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        rule_->setGeometry(0, 0, width(), 1);
+        rule_->raise();
+    }
+
+private:
+    Hairline* rule_;
 };
 
 // The fold moves on the fold's own motion; a change of the loaded entries keeps its curve under
@@ -499,6 +513,8 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool ent
         connect(button, &QAbstractButton::clicked, this, [this] { loadEarlier(); });
         inset->addWidget(button);
         inset->addStretch(1);
+        new LayoutMotion(*earlier, {.depth = 1, .ownFrame = true});
+        LayoutMotion::setSizeFollows(*button);
         steps->addWidget(earlier);
         loadEarlier_ = button;
         // The rows follow the loaded entries: on the history's curve, Reduce Motion or not.
@@ -523,8 +539,7 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool ent
         else
             ShiftFade{}.remove(earlier, change, {});
     }
-    loadEarlier_->setText(frame_.loading ? QString::fromUtf8(loadingEarlierText) : qt(Copy::History::loadEarlier));
-    setBusy(*loadEarlier_, frame_.loading);
+    showEarlierWords(historyChange(foldChanged, entriesChanged), !listMade);
 
     // A day heading is kept by its text, a step by its id.
     struct Listed {
@@ -579,6 +594,25 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool ent
             if (std::find(listedBefore.begin(), listedBefore.end(), row) == listedBefore.end()) brought.push_back(row);
         passFocusOn(earlier, brought, 0, brought.empty() ? nullptr : brought.front());
     }
+}
+
+void TaskWorkHistory::showEarlierWords(const Animation& change, bool animated)
+{
+    if (!loadEarlier_) return;
+    auto& button = *static_cast<StyledButton*>(loadEarlier_);
+    QWidget& earlier = *button.parentWidget();
+    const QString words = frame_.loading ? QString::fromUtf8(loadingEarlierText) : qt(Copy::History::loadEarlier);
+    if (button.text() != words) {
+        // "Loading" takes its narrower width, and back, on the curve as the words cross-fade.
+        const bool moves = animated && earlier.isVisible();
+        earlier.findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)->play(change, [&] {
+            if (moves)
+                crossFadeLabel(button, words, motion(change, reducesMotion()));
+            else
+                button.setText(words);
+        }, moves);
+    }
+    setBusy(button, frame_.loading);
 }
 
 std::vector<std::string> TaskWorkHistory::dayHeadings() const

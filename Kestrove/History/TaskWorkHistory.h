@@ -28,6 +28,7 @@ struct HistoryScope;
 
 namespace kestrove::app {
 
+struct Animation;
 class AppModel;
 class CodeSummaryCard;
 class KeyedRows;
@@ -108,6 +109,8 @@ private:
     void rebuild(bool foldChanged, bool entriesChanged);
     void place(bool foldChanged, bool entriesChanged);
     void buildSteps(QVBoxLayout& column, bool foldChanged, bool entriesChanged);
+    // "Load earlier" or "Loading", busy while loading.
+    void showEarlierWords(const Animation& change, bool animated);
     void dropSteps();
     void placeHandOffCard(std::vector<QWidget*>& shown);
     void placeLines(std::vector<QWidget*>& shown);

@@ -1136,14 +1136,21 @@ TEST(LayoutMotionWindowTest, AnOwnerHearsOfEverySizeTheBoxTakes)
 
 // A box of rows whose first row (the card) holds a part of two rows, its second (the field) hidden:
 // as a question holds its answer field.
+// A box at the top of `window`'s column, above a stretch; the box's column of rows.
+QVBoxLayout* layoutMotionTopBox(QWidget& window, QWidget*& box)
+{
+    layoutMotionColumn(window);
+    box = new QWidget(&window);
+    QVBoxLayout* rows = layoutMotionColumn(*box);
+    window.layout()->addWidget(box);
+    static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
+    return rows;
+}
+
 struct NestedParts {
     explicit NestedParts(QWidget& window)
     {
-        layoutMotionColumn(window);
-        box = new QWidget(&window);
-        rows = layoutMotionColumn(*box);
-        window.layout()->addWidget(box);
-        static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
+        rows = layoutMotionTopBox(window, box);
         card = new QWidget(box);
         QVBoxLayout* cardColumn = layoutMotionColumn(*card);
         part = new QWidget(card);
@@ -1269,6 +1276,47 @@ TEST(LayoutMotionNestedTest, APartBelowWhatTheChangeAroundItFollowsPlaysItsOwnSi
     QApplication::sendPostedEvents();
     EXPECT_EQ(nested.part->height(), 2 * layoutMotionRow);
     EXPECT_EQ(nested.card->height(), 2 * layoutMotionRow);
+}
+
+// A row that plays its own change (a chip coming beside its words, which make way), and then, in
+// the same turn, a change of a box around it that follows less deep (a list redrawn for another
+// reason): the words still narrow on the curve, where the box's change ended the row's at once.
+TEST(LayoutMotionNestedTest, AChangeAroundLaterInTheTurnLeavesARowsOwnChangeOnItsCurve)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    QWidget* box = nullptr;
+    QVBoxLayout* rows = layoutMotionTopBox(window, box);
+    auto* row = new QWidget(box);
+    layoutMotionColumn(*row);
+    rows->addWidget(row);
+    auto* line = new QWidget(row);
+    auto* parts = new QHBoxLayout(line);
+    parts->setContentsMargins(0, 0, 0, 0);
+    parts->setSpacing(0);
+    row->layout()->addWidget(line);
+    auto* chip = new QWidget(line);
+    chip->setFixedSize(40, layoutMotionRow);
+    chip->hide();
+    parts->addWidget(chip);
+    auto* words = new QWidget(line);
+    fixedRow(words, layoutMotionColumn(*words));
+    parts->addWidget(words, 1);
+    LayoutMotion around(*box);
+    LayoutMotion inside(*row, {2});
+    ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
+    const int wide = words->width();
+
+    inside.play(app::Animation::gentle(), [&] { chip->show(); });
+    around.play(app::Animation::gentle(), [] {});
+    QApplication::sendPostedEvents();
+    test::stepMotions(window, 0.5);
+    QApplication::sendPostedEvents();
+    EXPECT_LT(words->width(), wide) << "the words make way on the curve";
+    EXPECT_GT(words->width(), wide - 40);
+    test::stepMotions(window, 1);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(words->width(), wide - 40);
 }
 
 // A part that plays its own changes (a header whose lines move as its words change), changed inside

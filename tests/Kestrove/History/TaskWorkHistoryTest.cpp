@@ -5,7 +5,10 @@
 #include "Kestrove/History/QuietLine.h"
 #include "Kestrove/History/StepRows.h"
 #include "Kestrove/History/StepsHeader.h"
+#include "Kestrove/Board/HistoryStepBody.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -68,6 +71,20 @@ protected:
         view->show();
         run();
         return *view;
+    }
+    // At its own height on `host`, as the Task page's column holds it.
+    TaskWorkHistory& showOnPage(QWidget& host, StageCategory stage = StageCategory::inProgress, QSize size = {720, 900})
+    {
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto& history = *new TaskWorkHistory(
+            *model, TaskWorkHistory::Inputs{18, stage, "Kestrove", std::nullopt, RouteColour::blue}, &host);
+        column->addWidget(&history);
+        column->addStretch(1);
+        host.resize(size);
+        host.show();
+        run();
+        return history;
     }
     std::string historyPath(std::int64_t taskId = 18) const { return "tasks/" + std::to_string(taskId) + "/history"; }
     void answer(const std::string& body, std::int64_t taskId = 18)
@@ -917,17 +934,8 @@ TEST_F(TaskWorkHistoryTest, AnEntryThatArrivesComesOnTheHistorysCurveWhateverRed
 TEST_F(TaskWorkHistoryTest, AnotherFirstPersonGivesTheStepsThatStoodTheirChipsInPlace)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    // On a page that gives it the height it asks for.
     QWidget host;
-    auto* column = new QVBoxLayout(&host);
-    auto& history = *new TaskWorkHistory(
-        *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue},
-        &host);
-    column->addWidget(&history);
-    column->addStretch(1);
-    host.resize(720, 1200);
-    host.show();
-    run();
+    auto& history = showOnPage(host, StageCategory::inProgress, {720, 1200});
     const std::vector<WorkHistoryEntry> first{entry(5, "2026-03-05T09:00:00Z", maya),
                                               entry(4, "2026-03-05T08:00:00Z", maya)};
     answer(page(first));
@@ -981,13 +989,7 @@ TEST_F(TaskWorkHistoryTest, TheStepsHeaderTakesWhatAPageBringsInPlace)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
     QWidget host;
-    auto* column = new QVBoxLayout(&host);
-    auto& history = *new TaskWorkHistory(
-        *model, TaskWorkHistory::Inputs{18, StageCategory::review, "Kestrove", std::nullopt, RouteColour::blue}, &host);
-    column->addWidget(&history);
-    column->addStretch(1);
-    host.resize(760, 900);
-    host.show();
+    auto& history = showOnPage(host, StageCategory::review, {760, 900});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     run();
     wall->set(at("2026-03-06T12:00:00Z"));
@@ -1037,17 +1039,8 @@ TEST_F(TaskWorkHistoryTest, TheCodeCardOpensItsRoomAsItComesAndTheStepsGlideDown
         SCOPED_TRACE(reduce ? "reduced" : "full motion");
         const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
         model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
-        // At the height it asks for, as the Task page's column holds it.
         QWidget holder;
-        auto* column = new QVBoxLayout(&holder);
-        auto& history = *new TaskWorkHistory(
-            *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue},
-            &holder);
-        column->addWidget(&history);
-        column->addStretch(1);
-        holder.resize(720, 900);
-        holder.show();
-        run();
+        auto& history = showOnPage(holder);
         answer(page({entry(2, "2026-03-05T09:40:00Z", maya), entry(1, "2026-03-04T16:00:00Z", maya)}));
         settleLayouts();
         ASSERT_FALSE(history.stepRows().empty());
@@ -1168,17 +1161,8 @@ TEST_F(TaskWorkHistoryTest, LoadEarlierFadesWhereItStoodAsItsRoomClosesAndComesB
 {
     using namespace std::chrono_literals;
     underEachMotion([&](bool reduce, AnimationClock& animations) {
-        // At its own height on a page, as the Task page holds it.
         QWidget host;
-        auto* column = new QVBoxLayout(&host);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto& history = *new TaskWorkHistory(
-            *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue}, &host);
-        column->addWidget(&history);
-        column->addStretch(1);
-        host.resize(720, 900);
-        host.show();
-        run();
+        auto& history = showOnPage(host);
         const std::vector<WorkHistoryEntry> entries{entry(5, "2026-03-05T09:00:00Z", maya),
                                                     entry(4, "2026-03-05T08:00:00Z", maya)};
         answer(page(entries, 40));
@@ -1248,19 +1232,68 @@ TEST_F(TaskWorkHistoryTest, StepsGlideUnderAnEarlierPageThatBringsAnotherFirstPe
     stepMotions(history, 1);
     ASSERT_EQ(history.stepRows().size(), 2u);
     QPointer<app::StepRow> last = history.stepRows()[1];
+    // The step's words, which make way for the chip that comes beside them.
+    auto* entryStep = last->findChild<QWidget*>(QStringLiteral("entryStep"));
+    ASSERT_NE(entryStep, nullptr);
+    QPointer<QWidget> words = entryStep->layout()->itemAt(entryStep->layout()->count() - 1)->widget();
     std::vector<double> tops{drawnIn(*last, history).y()};
+    std::vector<double> widths{double(words->width())};
     history.loadEarlierButton()->click();
     run();
     answer(page({entry(2, "2026-03-04T08:00:00Z", lee, "task.updated", "Opened it.")}, 1));
     for (int frame = 0; frame < 30; ++frame) {
         playFrame(*executor, animations, 16ms);
-        ASSERT_TRUE(last);
+        ASSERT_TRUE(last && words);
         tops.push_back(drawnIn(*last, history).y());
+        widths.push_back(words->width());
     }
     ASSERT_EQ(history.stepRows().size(), 3u);
     EXPECT_EQ(history.stepRows()[2], last.data());
     EXPECT_NE(last->actorChip(), nullptr) << "another first person";
     EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+    EXPECT_TRUE(glidesAlong(widths)) << ::testing::PrintToString(widths);
+}
+
+// "Load earlier" turning into "Loading" as it is pressed, and back as a page with more arrives,
+// cross-fades its words and takes their width on the curve; under Reduce Motion the words only
+// cross-fade, the width taken at once.
+TEST_F(TaskWorkHistoryTest, LoadingCrossFadesItsWordsAsTheButtonTakesTheirWidth)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        QWidget host;
+        auto& history = showOnPage(host);
+        answer(page({entry(5, "2026-03-05T09:00:00Z", maya), entry(4, "2026-03-05T08:00:00Z", maya)}, 3));
+        settleLayouts();
+        stepMotions(history, 1);
+        auto* button = static_cast<app::StyledButton*>(history.loadEarlierButton());
+        ASSERT_NE(button, nullptr);
+        const struct {
+            const char* words;
+            std::function<void()> change;
+        } changes[] = {
+            {"Loading", [&] { button->click(); }},
+            {"Load earlier", [&] {
+                 ASSERT_TRUE(transport->respond(HTTPMethod::get, historyPath(), 200,
+                                                page({entry(2, "2026-03-04T08:00:00Z", maya)}, 1)));
+                 run();
+             }},
+        };
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.words);
+            std::vector<double> widths;
+            bool crossFaded = false;
+            const auto findings = watchChange(host, *executor, change.change, [&] {
+                widths.push_back(button->width());
+                crossFaded = crossFaded || app::labelFadeOf(*button).has_value();
+            }, reduce);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            EXPECT_EQ(button->text().toStdString(), change.words);
+            EXPECT_TRUE(crossFaded);
+            if (!reduce) EXPECT_TRUE(glidesAlong(widths)) << ::testing::PrintToString(widths);
+        }
+    }
 }
 
 TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
@@ -1388,6 +1421,85 @@ TEST_F(TaskWorkHistoryTest, TheStepsHeadersLineStaysPutAsTheStepsOpenAndFold)
         }
         EXPECT_NEAR(drawnTop(*fold), folds.back(), 1) << "at rest where the last frame drew it";
     }
+}
+
+// A newer hand-off makes an older one's open card tell the work it left open: the card stays, and
+// the work left open fades in inside it as its room opens, where the card was made again and the
+// old one's words were seen through the new one's.
+TEST_F(TaskWorkHistoryTest, AnOpenCardTakesTheWorkLeftOpenInPlaceWhenANewerHandOffArrives)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        const std::vector<WorkHistoryEntry> two{handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                                                handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")};
+        QWidget host;
+        auto& history = showOnPage(host);
+        answer(page(two));
+        // A written summary: the newest hand-off is read in its step, without the work it left open.
+        TaskCommits code;
+        code.state = CodeState::written;
+        code.summary = CodeSummary{};
+        setCode(code);
+        settleLayouts();
+        stepMotions(*history.window(), 1);
+        app::HandOffStep* step = history.stepRows()[1]->handOffStep();
+        ASSERT_NE(step->readButton(), nullptr);
+        step->readButton()->click();
+        stepMotions(*history.window(), 1);
+        settleLayouts();
+        QPointer<QWidget> card = step->card();
+        ASSERT_TRUE(card);
+        auto* body = card->findChild<app::HandOffCard*>(QStringLiteral("handOffStepCard"));
+        ASSERT_NE(body, nullptr);
+        ASSERT_EQ(body->remaining(), nullptr);
+
+        auto newer = two;
+        newer.insert(newer.begin(), handOff(12, "2026-03-05T09:30:00Z", "Tell support."));
+        std::vector<double> shown;
+        const auto findings = watchChange(*history.window(), *executor, [&] {
+            model->store()->storeHistoryPage(HistoryPage{newer, std::nullopt}, false, std::nullopt,
+                                             HistoryScope::task(18));
+        }, [&] {
+            if (card && body->remaining()) shown.push_back(drawnOpacity(*body->remaining()));
+        }, reduce);
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        ASSERT_TRUE(card);
+        EXPECT_EQ(step->card(), card.data()) << "kept, not made again";
+        ASSERT_NE(body->remaining(), nullptr);
+        ASSERT_GE(shown.size(), 3u);
+        EXPECT_LT(shown.front(), 1) << "it fades in";
+        EXPECT_EQ(shown.back(), 1);
+        model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
+    }
+}
+
+// The steps that fold away fade whole where they stood as their room closes: the section draws only
+// its rule, and is no card whose edge cuts them off.
+TEST_F(TaskWorkHistoryTest, FoldedStepsFadeWholeAsTheirRoomCloses)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget host;
+    auto& history = showOnPage(host);
+    answer(page({entry(5, "2026-03-05T09:00:00Z", maya), entry(4, "2026-03-05T08:00:00Z", maya),
+                 entry(3, "2026-03-04T08:00:00Z", maya)}));
+    settleLayouts();
+    stepMotions(history, 1);
+    history.toggleSteps();
+    QPointer<QWidget> leaving = seenLeavingPicture(*history.window());
+    ASSERT_TRUE(leaving) << "the steps fade where they stood";
+    const QSize stood = leaving->size();
+    int seen = 0;
+    for (int frame = 0; frame < 30 && leaving && leaving->isVisible(); ++frame) {
+        playFrame(*executor, animations, 16ms);
+        if (!leaving || !leaving->isVisible() || app::motionLookOf(*leaving).opacity <= 0) break;
+        EXPECT_EQ(drawnRegion(*leaving), QRegion(drawnPart(*leaving).drawn)) << "frame " << frame;
+        EXPECT_EQ(leaving->size(), stood);
+        ++seen;
+    }
+    EXPECT_GT(seen, 1);
 }
 
 } // namespace
