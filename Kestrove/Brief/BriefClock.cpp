@@ -69,7 +69,7 @@ BriefClockFace briefClockFace(platform::Instant instant, TimeReference reference
 
 BriefClock::BriefClock(AppModel& model, QWidget* parent) : QAbstractButton(parent), model_(model)
 {
-    new FocusMarkOver(*this, 6);
+    new FocusMarkOver(*this, 6, Tokens::Palette::flapFace);
     setObjectName(QStringLiteral("briefClock"));
     setMotionExecutor(*this, model.executor());
     setFlapMotionEnabled(*this, model.flapMotion());

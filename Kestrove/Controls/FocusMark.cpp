@@ -79,6 +79,11 @@ FocusMarkOver::FocusMarkOver(QWidget& control, double radius, bool tabbedOnly)
     control.installEventFilter(this);
 }
 
+FocusMarkOver::FocusMarkOver(QWidget& control, double radius, const ThemedColor& fill) : FocusMarkOver(control, radius)
+{
+    fill_ = fill;
+}
+
 bool FocusMarkOver::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &control_) {
@@ -103,7 +108,10 @@ void FocusMarkOver::follow()
 void FocusMarkOver::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintFocusMark(painter, *this, QRectF(rect()), radius_);
+    if (fill_)
+        paintFocusMark(painter, *this, QRectF(rect()), radius_, *fill_);
+    else
+        paintFocusMark(painter, *this, QRectF(rect()), radius_);
 }
 
 } // namespace kestrove::app

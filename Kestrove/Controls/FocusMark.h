@@ -2,15 +2,15 @@
 
 // The mark a control shows while the keyboard has brought the focus to it.
 
+#include "KestroveKit/Design/RGBA.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QFocusEvent;
 class QPainter;
 class QRectF;
-
-namespace kestrove {
-struct ThemedColor;
-}
 
 namespace kestrove::app {
 
@@ -40,6 +40,8 @@ private:
 class FocusMarkOver final : public QWidget {
 public:
     FocusMarkOver(QWidget& control, double radius, bool tabbedOnly = false);
+    // Over a control on `fill`, which it is parted from where it would not be seen on it.
+    FocusMarkOver(QWidget& control, double radius, const ThemedColor& fill);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +53,7 @@ private:
     QWidget& control_;
     double radius_;
     FocusShown shown_;
+    std::optional<ThemedColor> fill_;
 };
 
 } // namespace kestrove::app

@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/AgentsCell.h"
 #include "Kestrove/Controls/FocusMark.h"
+#include "KestroveKit/Design/Tokens.h"
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Model/AgentPluginModel.h"
@@ -102,7 +103,7 @@ AgentsCellFace agentsCellFace(const std::optional<AgentHealth>& health, const st
 
 AgentsCell::AgentsCell(AppModel& model, QWidget* parent) : QAbstractButton(parent), model_(model)
 {
-    new FocusMarkOver(*this, 5);
+    new FocusMarkOver(*this, 5, Tokens::Palette::signBoard);
     setObjectName(QStringLiteral("agentsCell"));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(qt(Copy::Board::agents));

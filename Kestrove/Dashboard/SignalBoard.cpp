@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/SignalBoard.h"
 #include "Kestrove/Controls/FocusMark.h"
+#include "KestroveKit/Design/Tokens.h"
 
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -155,7 +156,7 @@ void fadeHover(QWidget& cell, double& hover, double to)
 SignalCell::SignalCell(OverviewSignal signal, SignalBoard& board)
     : QAbstractButton(&board), board_(board), signal_(signal), face_(signalCellFace(signal, std::nullopt))
 {
-    new FocusMarkOver(*this, 12);
+    new FocusMarkOver(*this, 12, Tokens::Palette::signBoard);
     setObjectName(QStringLiteral("signalCell-") + qs(rawValue(signal)));
     setCursor(Qt::PointingHandCursor);
     setAccessibleDescription(QString::fromUtf8(Copy::Overview::showsItemsBelow.data()));

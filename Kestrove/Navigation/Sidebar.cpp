@@ -251,6 +251,8 @@ void Sidebar::buildStatic()
     // Shown with or without a current company: it is the way to start or join one.
     switcher_ = new CompanySwitcher(model_, top);
     switcher_->setObjectName(QStringLiteral("companySwitcher"));
+    // Return opens its menu, as on the sidebar's own controls, not the page's default action.
+    pressOnReturn(*switcher_->menuButton());
     topStack->addWidget(switcher_);
     topStack->addSpacing(8 - 2);
     stack->addWidget(top);

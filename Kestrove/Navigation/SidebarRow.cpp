@@ -55,6 +55,31 @@ bool claimsPress(QEvent& event)
     return true;
 }
 
+namespace {
+
+class PressesOnReturn final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (claimsPress(*event)) return true;
+        if (event->type() == QEvent::KeyPress && pressesControl(static_cast<const QKeyEvent&>(*event))) {
+            static_cast<QAbstractButton*>(watched)->click();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void pressOnReturn(QAbstractButton& button)
+{
+    button.installEventFilter(new PressesOnReturn(&button));
+}
+
 // ---- Badge ---------------------------------------------------------------------------------------
 
 bool BadgeHold::countChanged(std::int64_t old, std::int64_t now, bool flips, bool reduceMotion, bool flapMotion)

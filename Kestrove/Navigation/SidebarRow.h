@@ -38,6 +38,8 @@ bool pressesControl(const QKeyEvent& event);
 // Takes the Return or Enter a sidebar control presses before the window's shortcuts see it (the
 // default action of the page beside the sidebar); says whether it took it.
 bool claimsPress(QEvent& event);
+// Has Return and Enter press `button`, a control the sidebar holds that is none of its own.
+void pressOnReturn(QAbstractButton& button);
 
 // ---- Badge ---------------------------------------------------------------------------------------
 

@@ -263,6 +263,16 @@ QWidget* firstTakingFocusOnceShown(QWidget& within)
     return nullptr;
 }
 
+QWidget* firstControlOnceShown(QWidget& within)
+{
+    QWidget* window = within.window();
+    orderTabAsPressed(*window);
+    for (QWidget* at = window->nextInFocusChain(); at && at != window; at = at->nextInFocusChain())
+        if (within.isAncestorOf(at) && takesFocusOnceShown(*at, within) && !qobject_cast<const QAbstractScrollArea*>(at))
+            return at;
+    return nullptr;
+}
+
 bool holdsFocus(const QWidget& view)
 {
     const QWidget* focused = view.window()->focusWidget();

@@ -50,6 +50,9 @@ QWidget* firstControlIn(QWidget& view);
 bool takesFocusOnceShown(const QWidget& widget, const QWidget& within);
 // The first widget made in `within` that takes the focus once shown, as above; none without one.
 QWidget* firstTakingFocusOnceShown(QWidget& within);
+// The first control made in `within` that Tab will reach once it shows, in the order Tab takes
+// them, passing over a scrolling pane as above; none without one.
+QWidget* firstControlOnceShown(QWidget& within);
 // Whether the focus of `view`'s window is on `view` or within it.
 bool holdsFocus(const QWidget& view);
 

@@ -6,6 +6,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FocusMark.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/ToastStack.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -384,7 +385,8 @@ void SettingsView::showEvent(QShowEvent* event)
     const QWidget* focus = window()->focusWidget();
     const bool onATab = std::any_of(tabs_.begin(), tabs_.end(), [focus](const auto& tab) { return tab.second == focus; });
     if (focus && !onATab) return;
-    if (QWidget* tab = tabButton(shown_)) tab->setFocus(Qt::TabFocusReason);
+    // Marked as the keyboard's only where a key opened the window, not a click.
+    if (QWidget* tab = tabButton(shown_)) tab->setFocus(movedFocusReason());
 }
 
 void SettingsView::paintEvent(QPaintEvent*)

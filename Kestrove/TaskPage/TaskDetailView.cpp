@@ -834,6 +834,13 @@ void TaskDetailView::recompute()
                                                                       : spinner_;
         if (leaving->isVisible()) fadeOutWhereItStood(*leaving, QSizeF(0, 0), motion(Animation::quick(), reducesMotion()), this);
     }
+    // The keyboard on what stood in for the page while its Task came goes on to the page once it is
+    // there, quietly: Qt would throw it on as the stand-in hides, to the toolbar, and a screen
+    // reader would hear that before the page.
+    QWidget* standIn = display_ == TaskPageDisplay::preview   ? static_cast<QWidget*>(previewScroll_)
+                       : display_ == TaskPageDisplay::spinner ? spinner_
+                                                              : nullptr;
+    const bool keyboardOnStandIn = swapped && display == TaskPageDisplay::loaded && standIn && letGoOfFocus(*standIn);
     display_ = display;
 
     spinner_->setVisible(display == TaskPageDisplay::spinner);
@@ -872,6 +879,9 @@ void TaskDetailView::recompute()
     setWindowTitle(pageTitle());
     applyInspector();
     applyToolbar();
+    if (keyboardOnStandIn) {
+        if (QWidget* first = firstControlOnceShown(*scroll_)) first->setFocus(movedFocusReason());
+    }
     keepUnavailableInStep();
     emit pageChanged();
 }

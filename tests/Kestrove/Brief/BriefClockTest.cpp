@@ -6,6 +6,9 @@
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -70,6 +73,28 @@ protected:
         AppModelTest::TearDown();
     }
 };
+
+// The clock's tiles are dark in either look: the mark the keyboard brings stands out from them, where
+// the light look's blue ring was hardly seen against them.
+TEST_F(BriefClockTest, TheFocusMarkStandsOutFromTheTiles)
+{
+    app::BriefSignNote note(*model, std::nullopt);
+    note.show();
+    note.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&note));
+    auto& clock = note.clock();
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        app::forceAppearance(note, appearance);
+        // Reached by Tab, where the window may have given it the focus as it became active.
+        clock.clearFocus();
+        clock.setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(clock.hasFocus());
+        EXPECT_GE(focusMarkContrastInside(note, clock), 3);
+    }
+    // The way the keyboard came is the application's: it does not carry into the next test.
+    app::focusCameWithScreen();
+}
 
 TEST_F(BriefClockTest, AClickFlipsTheReferenceAndTheDigitsStayPut)
 {

@@ -4,6 +4,7 @@
 // shown when the keyboard brought the focus there and not when a click did.
 
 #include "Kestrove/Look/Appearance.h"
+#include "KestroveKit/Design/Contrast.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QApplication>
@@ -60,6 +61,17 @@ inline void expectFocusMarkOnlyFromTheKeyboardIn(const std::function<QWidget*(QW
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(window.isActiveWindow());
     expectFocusMarkOnlyFromTheKeyboard(*control);
+}
+
+// The contrast of the mark `control` draws, as `drawn` (it or a view it lies in) shows it, with
+// what lies just inside the mark's ring at the middle of its top edge: the control's fill, or the
+// line that parts the mark from a fill it would not be seen on.
+inline double focusMarkContrastInside(QWidget& drawn, QWidget& control)
+{
+    const QImage picture = drawn.grab().toImage();
+    const QPoint top = control.mapTo(&drawn, QPoint(control.width() / 2, 0));
+    const auto rgba = [](const QColor& colour) { return RGBA(colour.redF(), colour.greenF(), colour.blueF(), 1); };
+    return Contrast::ratio(rgba(picture.pixelColor(top)), rgba(picture.pixelColor(top + QPoint(0, 2))));
 }
 
 } // namespace kestrove::test

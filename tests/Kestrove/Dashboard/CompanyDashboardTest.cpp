@@ -5,6 +5,9 @@
 #include "Kestrove/Dashboard/FinishSettingUpLine.h"
 #include "Kestrove/Dashboard/FocusPanel.h"
 #include "Kestrove/Dashboard/SignalBoard.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/FocusHandOn.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "Kestrove/Route/ProjectRouteStrip.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -247,6 +250,33 @@ TEST_F(CompanyDashboardTest, ASignalCellSaysItsCountAndCaptionAsOneButton)
     EXPECT_EQ(read.name, "Blocked, 2, with open Blockers");
     EXPECT_EQ(read.children, 0);
     EXPECT_TRUE(read.presses);
+}
+
+// The board is dark in either look: the mark on a cell the keyboard is on stands out from it, where
+// the light look's blue ring was hardly seen on the black.
+TEST_F(CompanyDashboardTest, TheFocusMarkOnACellStandsOutFromTheBoard)
+{
+    app::SignalBoard board(*model);
+    board.resize(900, board.sizeHint().height());
+    board.show();
+    board.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
+    std::vector<std::pair<std::string, QWidget*>> cells;
+    for (const auto signal : app::overviewSignals) cells.emplace_back(std::string(app::rawValue(signal)), board.cell(signal));
+    cells.emplace_back("agents", board.agentsCell());
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        app::forceAppearance(board, appearance);
+        for (const auto& [name, cell] : cells) {
+            SCOPED_TRACE(name + (appearance == Appearance::dark ? ", dark" : ", light"));
+            // Reached by Tab, where the window may have given the first cell the focus as it became active.
+            cell->clearFocus();
+            cell->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(cell->hasFocus());
+            EXPECT_GE(focusMarkContrastInside(board, *cell), 3);
+        }
+    }
+    // The way the keyboard came is the application's: it does not carry into the next test.
+    app::focusCameWithScreen();
 }
 
 TEST_F(CompanyDashboardTest, TheFocusBarAndItsWashGlideOrUnderReduceMotionFadeInAtTheNewPlace)

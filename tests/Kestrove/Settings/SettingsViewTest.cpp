@@ -2,6 +2,7 @@
 #include "KestroveKit/Records/CompanyRef.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -185,6 +186,42 @@ TEST_F(SettingsViewTest, TheShownPanesTabIsHeardSelectedAndTakesTheKeyboardFirst
         expectFocusMarkOnlyFromTheKeyboard(*view->tabButton(SettingsTab::ai));
         run();
     }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    run();
+    EXPECT_TRUE(guard.takeMessages().empty());
+}
+
+// The tab the keyboard starts on shows the mark when a key opened the window, and none when a click
+// did: it was given the focus as Tab gives it, and framed after a click too.
+TEST_F(SettingsViewTest, TheTabTheKeyboardStartsOnIsMarkedOnlyWhenAKeyOpenedTheWindow)
+{
+    QtMessageGuard guard;
+    enterWorkspace(9, 3, CompanyRole::member);
+    const struct {
+        const char* name;
+        bool byKey;
+    } cases[] = {{"opened by a click", false}, {"opened from the keyboard", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The window takes the keyboard as the view comes, as a window that opens does.
+        QWidget window;
+        auto* view = new app::SettingsView(*model, &window);
+        (new QVBoxLayout(&window))->addWidget(view);
+        view->hide();
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (c.byKey)
+            QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
+        else
+            QTest::mouseClick(&window, Qt::LeftButton);
+        view->show();
+        QWidget* tab = view->tabButton(SettingsTab::general);
+        ASSERT_EQ(QApplication::focusWidget(), tab);
+        EXPECT_EQ(drawsFocusMark(*tab), c.byKey);
+    }
+    // The way the keyboard came is the application's: it does not carry into the next test.
+    app::focusCameWithScreen();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     run();
     EXPECT_TRUE(guard.takeMessages().empty());

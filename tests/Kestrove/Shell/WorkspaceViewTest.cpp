@@ -426,6 +426,13 @@ TEST_F(WorkspaceViewTest, ReturnOnASidebarControlDoesWhatTheControlSays)
          [this] { return model->isCommandBarPresented(); }},
         {"the new Project button", [&] { return sidebarControl("projectsAddButton"); }, Qt::Key_Return,
          [this] { return model->sheet().has_value(); }},
+        {"the company switcher", [&] { return sidebarControl("switcherMenuButton"); }, Qt::Key_Return,
+         [&] {
+             auto* menu = view->sidebar()->findChild<QWidget*>("companyMenu");
+             const bool shown = menu && menu->isVisible();
+             if (menu) menu->close();
+             return shown;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,6 +21,8 @@
 #include "Kestrove/TaskPage/AIAdjustmentNote.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
 #include "tests/Kestrove/Platform/FocusTold.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -301,6 +303,37 @@ TEST_F(TaskDetailViewTest, ThePreviewFadesWhereItStoodAsTheLoadedPageFadesIn)
     EXPECT_GT(preview[1], 0.9) << "shown as the page starts to come";
     EXPECT_GT(preview[1], preview[2]);
     EXPECT_EQ(preview.back(), 0) << "gone once the page is in";
+}
+
+// The keyboard on the preview goes on to the page as its Task arrives, to its first control, marked
+// as the keyboard brought it: Qt threw it on as the preview hid, to whatever followed in the window
+// (the workspace's toolbar or sidebar), which a screen reader heard as a landing of its own.
+TEST_F(TaskDetailViewTest, TheKeyboardOnThePreviewGoesOnToThePageAsItsTaskArrives)
+{
+    loadSampleProject();
+    ASSERT_FALSE(model->store()->taskDetails().contains(17));
+    auto page = showPage(17);
+    ASSERT_EQ(page->display(), TaskPageDisplay::preview);
+    ASSERT_TRUE(keyboardTo(*page->previewScroll()));
+    // Reached by Tab, where the window gave it the focus as it became active.
+    page->previewScroll()->clearFocus();
+    page->previewScroll()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> landed;
+    const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+        if (now) landed.push_back(now);
+    });
+    run();
+    QApplication::processEvents();
+    QObject::disconnect(watch);
+    ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
+    QWidget* first = app::firstControlIn(*page->scrollArea());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(landed, std::vector<QWidget*>{first});
+    stepMotions(*page, 30);
+    EXPECT_TRUE(drawsFocusMark(*first));
+    page.reset();
+    // The way the keyboard came is the application's: it does not carry into the next test.
+    app::focusCameWithScreen();
 }
 
 TEST_F(TaskDetailViewTest, AnUnlistedTaskSpinsAndNeverClearsAnotherPagesRecord)
