@@ -12,6 +12,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Wire/KestroveJSON.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -553,6 +554,36 @@ TEST_F(RecordItemSheetTest, TheConsequencesOldLineFadesWhereItWasDrawnAsTheLabel
         }
         EXPECT_TRUE(riding.has_value()) << "the old line fades";
         EXPECT_GT(line.height(), oneLine) << "the question's consequence takes two lines";
+        delete sheet.data();
+    }
+}
+
+// Recording as agreed turns the consequence's mark to a check with its words: the mark fades in as
+// the words do, never after them, whatever Reduce Motion.
+TEST_F(RecordItemSheetTest, TheConsequencesMarkTurnsWithItsWords)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        AnimationClock animations{*executor};
+        showForLead();
+        sheet->agreedSwitch()->click();
+        const auto check = [&]() -> QWidget* {
+            for (auto* widget : sheet->findChildren<QWidget*>())
+                if (const auto* symbol = dynamic_cast<app::SymbolView*>(widget);
+                    symbol && symbol->name() == "checkmark.seal" && symbol->isVisible())
+                    return widget;
+            return nullptr;
+        };
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            QWidget* mark = check();
+            ASSERT_NE(mark, nullptr) << "frame " << frame;
+            EXPECT_NEAR(drawnOpacity(*mark), drawnOpacity(*sheet->consequence()), 0.05) << "frame " << frame;
+        }
+        EXPECT_EQ(sheet->consequence()->text(), QStringLiteral("Recorded as agreed, attributed to you."));
+        EXPECT_EQ(sheet->consequenceSymbol(), "checkmark.seal");
         delete sheet.data();
     }
 }
