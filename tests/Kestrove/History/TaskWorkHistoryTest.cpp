@@ -70,6 +70,20 @@ protected:
         run();
         return *view;
     }
+    // The history at the height it asks for on `holder`, as the Task page's column holds it.
+    TaskWorkHistory& showOnPage(QWidget& holder, int height = 900)
+    {
+        auto* column = new QVBoxLayout(&holder);
+        auto& history = *new TaskWorkHistory(
+            *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue},
+            &holder);
+        column->addWidget(&history);
+        column->addStretch(1);
+        holder.resize(720, height);
+        holder.show();
+        run();
+        return history;
+    }
     std::string historyPath(std::int64_t taskId = 18) const { return "tasks/" + std::to_string(taskId) + "/history"; }
     void answer(const std::string& body, std::int64_t taskId = 18)
     {
@@ -918,17 +932,8 @@ TEST_F(TaskWorkHistoryTest, AnEntryThatArrivesComesOnTheHistorysCurveWhateverRed
 TEST_F(TaskWorkHistoryTest, AnotherFirstPersonGivesTheStepsThatStoodTheirChipsInPlace)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    // On a page that gives it the height it asks for.
     QWidget host;
-    auto* column = new QVBoxLayout(&host);
-    auto& history = *new TaskWorkHistory(
-        *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue},
-        &host);
-    column->addWidget(&history);
-    column->addStretch(1);
-    host.resize(720, 1200);
-    host.show();
-    run();
+    auto& history = showOnPage(host, 1200);
     const std::vector<WorkHistoryEntry> first{entry(5, "2026-03-05T09:00:00Z", maya),
                                               entry(4, "2026-03-05T08:00:00Z", maya)};
     answer(page(first));
@@ -1038,17 +1043,8 @@ TEST_F(TaskWorkHistoryTest, TheCodeCardOpensItsRoomAsItComesAndTheStepsGlideDown
         SCOPED_TRACE(reduce ? "reduced" : "full motion");
         const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
         model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
-        // At the height it asks for, as the Task page's column holds it.
         QWidget holder;
-        auto* column = new QVBoxLayout(&holder);
-        auto& history = *new TaskWorkHistory(
-            *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue},
-            &holder);
-        column->addWidget(&history);
-        column->addStretch(1);
-        holder.resize(720, 900);
-        holder.show();
-        run();
+        auto& history = showOnPage(holder);
         answer(page({entry(2, "2026-03-05T09:40:00Z", maya), entry(1, "2026-03-04T16:00:00Z", maya)}));
         settleLayouts();
         ASSERT_FALSE(history.stepRows().empty());
@@ -1087,15 +1083,7 @@ TEST_F(TaskWorkHistoryTest, UnderReduceMotionTheCodeCardThatGrowsCarriesTheHisto
     app::ManualReduceMotion reduce(true, QApplication::instance());
     AnimationClock animations{*executor};
     QWidget holder;
-    auto* column = new QVBoxLayout(&holder);
-    auto& history = *new TaskWorkHistory(
-        *model, TaskWorkHistory::Inputs{18, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue},
-        &holder);
-    column->addWidget(&history);
-    column->addStretch(1);
-    holder.resize(720, 900);
-    holder.show();
-    run();
+    auto& history = showOnPage(holder);
     answer(page({update(9, "2026-03-05T09:05:00Z", maya, "Tried it on staging.", Attribution::unknown),
                  handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."), entry(5, "2026-03-04T16:00:00Z", maya),
                  handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));

@@ -29,6 +29,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <functional>
+
 namespace kestrove::test {
 namespace {
 
@@ -231,6 +233,18 @@ protected:
         show(ProjectRole::lead);
         answerHeldReads();
         return *sheet->actionButton();
+    }
+    // Runs `check` on a lead's sheet with full motion, then on a fresh one under Reduce Motion.
+    void onEachMotion(const std::function<void(AnimationClock&)>& check)
+    {
+        for (const bool reduced : {false, true}) {
+            SCOPED_TRACE(reduced ? "reduced" : "full motion");
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            AnimationClock animations{*executor};
+            showForLead();
+            check(animations);
+            delete sheet.data();
+        }
     }
     std::vector<json> sentItems() const
     {
@@ -529,11 +543,7 @@ TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionKeepsItsWidthUntilItsOldWo
 TEST_F(RecordItemSheetTest, TheConsequencesOldLineFadesWhereItWasDrawnAsTheLabelTakesASecond)
 {
     using namespace std::chrono_literals;
-    for (const bool reduced : {false, true}) {
-        SCOPED_TRACE(reduced);
-        app::ManualReduceMotion reduce(reduced, QApplication::instance());
-        AnimationClock animations{*executor};
-        showForLead();
+    onEachMotion([&](AnimationClock& animations) {
         QLabel& line = *sheet->consequence();
         const int stood = drawnPart(line).drawn.top();
         const int oneLine = line.height();
@@ -554,8 +564,7 @@ TEST_F(RecordItemSheetTest, TheConsequencesOldLineFadesWhereItWasDrawnAsTheLabel
         }
         EXPECT_TRUE(riding.has_value()) << "the old line fades";
         EXPECT_GT(line.height(), oneLine) << "the question's consequence takes two lines";
-        delete sheet.data();
-    }
+    });
 }
 
 // Recording as agreed turns the consequence's mark to a check with its words: the mark fades in as
@@ -563,11 +572,7 @@ TEST_F(RecordItemSheetTest, TheConsequencesOldLineFadesWhereItWasDrawnAsTheLabel
 TEST_F(RecordItemSheetTest, TheConsequencesMarkTurnsWithItsWords)
 {
     using namespace std::chrono_literals;
-    for (const bool reduced : {false, true}) {
-        SCOPED_TRACE(reduced);
-        app::ManualReduceMotion reduce(reduced, QApplication::instance());
-        AnimationClock animations{*executor};
-        showForLead();
+    onEachMotion([&](AnimationClock& animations) {
         sheet->agreedSwitch()->click();
         const auto check = [&]() -> QWidget* {
             for (auto* widget : sheet->findChildren<QWidget*>())
@@ -584,8 +589,7 @@ TEST_F(RecordItemSheetTest, TheConsequencesMarkTurnsWithItsWords)
         }
         EXPECT_EQ(sheet->consequence()->text(), QStringLiteral("Recorded as agreed, attributed to you."));
         EXPECT_EQ(sheet->consequenceSymbol(), "checkmark.seal");
-        delete sheet.data();
-    }
+    });
 }
 
 TEST_F(RecordItemSheetTest, AStatementThatWrapsToAnotherLineTakesTheSheetsHeightOnTheCurve)
