@@ -277,8 +277,10 @@ void TaskWorkHistory::rebuild(bool foldChanged, bool entriesChanged)
         column->setSpacing(16);
         column_->addWidget(content_);
         // What comes and goes fades, the hand-off card and the steps list included, and the lines
-        // inside the blocks glide with them.
-        contentMotion_ = new LayoutMotion(*content_, {2});
+        // inside the blocks glide with them. They glide in the content's own frame: the code card
+        // above moves the content as a whole, what fades in it included, so a card that grows at
+        // once under Reduce Motion carries them down with it, never over or past them.
+        contentMotion_ = new LayoutMotion(*content_, {.depth = 2, .ownFrame = true});
         connect(contentMotion_, &LayoutMotion::resized, this, [this] { updateGeometry(); });
     }
     // The whole history moves with a change: what stays glides from where it was drawn, what

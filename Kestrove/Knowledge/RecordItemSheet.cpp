@@ -177,9 +177,10 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
 
     auto* consequence = new QHBoxLayout;
     consequence->setSpacing(6);
-    agreedSymbol_ = new SymbolView("checkmark.seal", 12, P::text2, this);
-    proposalSymbol_ = new SymbolView("circle.dashed", 12, P::text2, this);
-    for (auto* symbol : {agreedSymbol_, proposalSymbol_}) consequence->addWidget(symbol, 0, Qt::AlignTop);
+    // One mark, which cross-fades with the line's words: one coming as another goes would wait
+    // for it to fade under Reduce Motion, after the words.
+    consequenceMark_ = new SymbolView(std::string(start.consequenceSymbol), 12, P::text2, this);
+    consequence->addWidget(consequenceMark_, 0, Qt::AlignTop);
     consequence_ = sheetLabel(start.consequence, "consequence", systemFont(12), P::text2, this, true);
     consequence->addWidget(consequence_, 1);
     column_->addLayout(consequence);
@@ -225,7 +226,7 @@ RecordItemContext RecordItemSheet::context() const
 
 std::string RecordItemSheet::consequenceSymbol() const
 {
-    return agreedSymbol_->isVisibleTo(this) ? agreedSymbol_->name() : proposalSymbol_->name();
+    return consequenceMark_->name();
 }
 
 RecordItemFace RecordItemSheet::face() const
@@ -320,12 +321,17 @@ void RecordItemSheet::refresh(bool wordsFade)
     scopePicker_->setText(QFontMetrics(scopePicker_->font()).elidedText(qt(shown.scopeLabel), Qt::ElideRight, room));
     scopePicker_->setToolTip(qt(shown.scopeLabel));
 
-    // The switch and the consequence's symbols fade in and out as they come and go, in the sheet's motion.
+    // The switch fades in and out as it comes and goes, in the sheet's motion.
     agreedRow_->setVisible(shown.showsAgreedSwitch);
     // The switch draws from its own toggles; telling it here comes back as an unchanged value.
     if (agreedSwitch_->isChecked() != fields_.agreed) agreedSwitch_->setChecked(fields_.agreed);
-    agreedSymbol_->setVisible(shown.consequenceSymbol == agreedSymbol_->name());
-    proposalSymbol_->setVisible(shown.consequenceSymbol == proposalSymbol_->name());
+    const std::string mark(shown.consequenceSymbol);
+    if (consequenceMark_->name() != mark) {
+        if (wordsFade)
+            crossFadeWords(*consequenceMark_, [&] { consequenceMark_->setName(mark); }, fade);
+        else
+            consequenceMark_->setName(mark);
+    }
     const QString consequence = qt(shown.consequence);
     setWords(*consequence_, consequence_->text(), consequence, [&] { consequence_->setText(consequence); });
     const QString action = qt(shown.actionTitle);

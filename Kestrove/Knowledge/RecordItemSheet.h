@@ -89,8 +89,7 @@ private:
     StyledButton* scopePicker_ = nullptr;
     QWidget* agreedRow_ = nullptr;
     KestroveSwitch* agreedSwitch_ = nullptr;
-    SymbolView* agreedSymbol_ = nullptr;
-    SymbolView* proposalSymbol_ = nullptr;
+    SymbolView* consequenceMark_ = nullptr;
     ThemedLabel* consequence_ = nullptr;
     StyledButton* cancel_ = nullptr;
     StyledButton* action_ = nullptr;

@@ -7,6 +7,7 @@
 #include "Kestrove/History/StepsHeader.h"
 #include "Kestrove/Board/HistoryStepBody.h"
 #include "Kestrove/Controls/LabelFade.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/TextFade.h"
@@ -1068,6 +1069,51 @@ TEST_F(TaskWorkHistoryTest, TheCodeCardOpensItsRoomAsItComesAndTheStepsGlideDown
             EXPECT_LT(midway, end);
         }
     }
+}
+
+// A written summary tells the newest hand-off, so the card at the top goes as the code card takes
+// the summary. Under Reduce Motion the code card grows at once: what stands under it goes down with
+// it, the hand-off fading where the grown card leaves it, and every step stays in sight.
+TEST_F(TaskWorkHistoryTest, UnderReduceMotionTheCodeCardThatGrowsCarriesTheHistoryBelowItDown)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    AnimationClock animations{*executor};
+    QWidget holder;
+    auto& history = showOnPage(holder);
+    answer(page({update(9, "2026-03-05T09:05:00Z", maya, "Tried it on staging.", Attribution::unknown),
+                 handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."), entry(5, "2026-03-04T16:00:00Z", maya),
+                 handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
+    TaskCommits code;
+    code.state = CodeState::written;
+    code.commits = {commit("a1b2c3d4e5", "2026-03-04T10:00:00Z")};
+    setCode(code);
+    for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+    ASSERT_NE(history.handOffCard(), nullptr);
+    const int short_ = history.codeCard()->height();
+    code.summary = CodeSummary{"Retries the gate feed with backoff and logs each failure, so that support sees it. The "
+                               "boards show the time they last read, and the desk can ask one to read again at once; "
+                               "the late gates come first and the cancelled ones are struck through.",
+                               "a1b2c3d4e5", {}, {}};
+    setCode(code);
+    EXPECT_EQ(history.handOffCard(), nullptr);
+    int fading = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        // Where each is drawn in the window, the glides of what holds it included.
+        const auto drawn = [](const QWidget& widget) {
+            return QRectF(app::LayoutMotion::drawnAt(widget), QSizeF(widget.size())).toAlignedRect();
+        };
+        const QRect card = drawn(*history.codeCard());
+        if (QWidget* going = seenLeavingPicture(history); going && drawnOpacity(*going) > 0) {
+            ++fading;
+            EXPECT_GT(drawn(*going).top(), card.bottom()) << "the card never covers it, frame " << frame;
+        }
+        for (const auto* row : history.stepRows())
+            EXPECT_TRUE(drawn(history).contains(drawn(*row))) << "a step out of sight in frame " << frame;
+    }
+    EXPECT_GT(fading, 2) << "the hand-off fades";
+    EXPECT_GT(history.codeCard()->height(), short_) << "the summary takes more room than the list";
 }
 
 // A human update that arrives fades in at the top of the lines while the lines and the steps below

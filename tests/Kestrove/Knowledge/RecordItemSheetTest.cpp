@@ -12,6 +12,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Wire/KestroveJSON.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -27,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+
+#include <functional>
 
 namespace kestrove::test {
 namespace {
@@ -230,6 +233,18 @@ protected:
         show(ProjectRole::lead);
         answerHeldReads();
         return *sheet->actionButton();
+    }
+    // Runs `check` on a lead's sheet with full motion, then on a fresh one under Reduce Motion.
+    void onEachMotion(const std::function<void(AnimationClock&)>& check)
+    {
+        for (const bool reduced : {false, true}) {
+            SCOPED_TRACE(reduced ? "reduced" : "full motion");
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            AnimationClock animations{*executor};
+            showForLead();
+            check(animations);
+            delete sheet.data();
+        }
     }
     std::vector<json> sentItems() const
     {
@@ -528,11 +543,7 @@ TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionKeepsItsWidthUntilItsOldWo
 TEST_F(RecordItemSheetTest, TheConsequencesOldLineFadesWhereItWasDrawnAsTheLabelTakesASecond)
 {
     using namespace std::chrono_literals;
-    for (const bool reduced : {false, true}) {
-        SCOPED_TRACE(reduced);
-        app::ManualReduceMotion reduce(reduced, QApplication::instance());
-        AnimationClock animations{*executor};
-        showForLead();
+    onEachMotion([&](AnimationClock& animations) {
         QLabel& line = *sheet->consequence();
         const int stood = drawnPart(line).drawn.top();
         const int oneLine = line.height();
@@ -553,8 +564,32 @@ TEST_F(RecordItemSheetTest, TheConsequencesOldLineFadesWhereItWasDrawnAsTheLabel
         }
         EXPECT_TRUE(riding.has_value()) << "the old line fades";
         EXPECT_GT(line.height(), oneLine) << "the question's consequence takes two lines";
-        delete sheet.data();
-    }
+    });
+}
+
+// Recording as agreed turns the consequence's mark to a check with its words: the mark fades in as
+// the words do, never after them, whatever Reduce Motion.
+TEST_F(RecordItemSheetTest, TheConsequencesMarkTurnsWithItsWords)
+{
+    using namespace std::chrono_literals;
+    onEachMotion([&](AnimationClock& animations) {
+        sheet->agreedSwitch()->click();
+        const auto check = [&]() -> QWidget* {
+            for (auto* widget : sheet->findChildren<QWidget*>())
+                if (const auto* symbol = dynamic_cast<app::SymbolView*>(widget);
+                    symbol && symbol->name() == "checkmark.seal" && symbol->isVisible())
+                    return widget;
+            return nullptr;
+        };
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            QWidget* mark = check();
+            ASSERT_NE(mark, nullptr) << "frame " << frame;
+            EXPECT_NEAR(drawnOpacity(*mark), drawnOpacity(*sheet->consequence()), 0.05) << "frame " << frame;
+        }
+        EXPECT_EQ(sheet->consequence()->text(), QStringLiteral("Recorded as agreed, attributed to you."));
+        EXPECT_EQ(sheet->consequenceSymbol(), "checkmark.seal");
+    });
 }
 
 TEST_F(RecordItemSheetTest, AStatementThatWrapsToAnotherLineTakesTheSheetsHeightOnTheCurve)
