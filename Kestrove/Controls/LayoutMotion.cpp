@@ -1114,8 +1114,15 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             layoutMotionPlace(container_).topLeft() == placesWere.front().second.topLeft()) {
             followsFrom = reach;
             follows = reach != size;
-        } else if (reach != size) {
-            release();
+        } else {
+            if (reach != size) release();
+            // What follows it is moved by its edge on the curve, which would unroll what comes in at
+            // it: where a container around plays the room it takes, it takes its new size at once,
+            // what comes fading whole, and that one glides what follows from where it was drawn.
+            if (LayoutMotion* room = roomOf(container_)) {
+                follows = false;
+                room->play(animation, [] {});
+            }
         }
     }
     const QSize windowEnd = window->size();
@@ -1156,6 +1163,12 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             const QSize drawnAt = before.at(widget).frame.size().toSize();
             const QSize from = holds ? drawnAt.expandedTo(widget->size()) : drawnAt;
             if (from == widget->size()) continue;
+            // One that frames nothing and only grows is seen by no edge of its own: on the curve its
+            // edge would only unroll what comes in it, which fades whole at its place instead, while
+            // what follows it glides.
+            if (widget->width() >= from.width() && widget->height() >= from.height() &&
+                !layoutMotionFramesWhatItHolds(*widget))
+                continue;
             boxes.push_back({widget, from, widget->size(), layoutMotionBoundsStop(*widget, from), {}, {}});
             layoutMotionFollowFilling(*widget, from, boxes, [&before](QWidget* part) { return before.count(part) > 0; });
         }
