@@ -828,8 +828,11 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                              : frame                                 ? layoutMotionDrawnAt(*frame, frame, *frame)
                                                                      : QPointF();
     const LayoutMotionPlaces placesWere = moves ? layoutMotionPlacesUp(container_) : LayoutMotionPlaces{};
-    const LayoutMotionPlaces aroundWas =
-        moves && options_.followsSize && !container_.isWindow() ? layoutMotionAround(container_) : LayoutMotionPlaces{};
+    // Where what lies around stood as the turn began: a change made inside just before may have
+    // moved it already.
+    const LayoutMotionPlaces aroundWas = !moves || !options_.followsSize || container_.isWindow() ? LayoutMotionPlaces{}
+                                         : again                                              ? turnAround_
+                                                                                              : layoutMotionAround(container_);
     // The containers inside that still play, and the one whose change joins this one: what stands
     // beside them on the way down moves with this change too.
     LayoutMotionHolders holders;
@@ -1001,6 +1004,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         turnAt_ = containerWas;
         turnFrame_ = frame;
         turnFrameAt_ = frameWas;
+        turnAround_ = aroundWas;
         QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
     }
     layoutMotionLayOut(container_, depth);
@@ -1119,7 +1123,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // What follows it is moved by its edge on the curve, which would unroll what comes in at
             // it: where a container around plays the room it takes, it takes its new size at once,
             // what comes fading whole, and that one glides what follows from where it was drawn.
-            if (LayoutMotion* room = roomOf(container_)) {
+            // Inside a change around it, that one measures what it holds whole.
+            if (LayoutMotion* room = roomOf(container_);
+                room && !room->changing_ && !room->running_ && !playsAround(room->container_)) {
                 follows = false;
                 room->play(animation, [] {});
             }
@@ -1163,10 +1169,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             const QSize drawnAt = before.at(widget).frame.size().toSize();
             const QSize from = holds ? drawnAt.expandedTo(widget->size()) : drawnAt;
             if (from == widget->size()) continue;
-            // One that frames nothing and only grows is seen by no edge of its own: on the curve its
-            // edge would only unroll what comes in it, which fades whole at its place instead, while
-            // what follows it glides.
-            if (widget->width() >= from.width() && widget->height() >= from.height() &&
+            // A holder that frames nothing and only grows is seen by no edge of its own: on the curve
+            // its edge would only unroll what comes in it, which fades whole at its place instead,
+            // while what follows it glides.
+            if (widget->layout() && widget->width() >= from.width() && widget->height() >= from.height() &&
                 !layoutMotionFramesWhatItHolds(*widget))
                 continue;
             boxes.push_back({widget, from, widget->size(), layoutMotionBoundsStop(*widget, from), {}, {}});
@@ -1374,6 +1380,7 @@ void LayoutMotion::rememberDrawn()
     turnAt_ = layoutMotionDrawnAt(container_, &container_, container_);
     turnFrame_ = options_.ownFrame ? &container_ : nullptr;
     turnFrameAt_ = turnAt_;
+    if (options_.followsSize && !container_.isWindow()) turnAround_ = layoutMotionAround(container_);
     QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
 }
 
@@ -1384,6 +1391,7 @@ void LayoutMotion::endTurn()
     turnBefore_.clear();
     turnHolders_.clear();
     turnGone_.clear();
+    turnAround_.clear();
 }
 
 namespace {
