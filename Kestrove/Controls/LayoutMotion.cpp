@@ -499,6 +499,13 @@ bool layoutMotionFramesWhatItHolds(QWidget& box)
     return false;
 }
 
+// A box of no class of its own that lays out widgets and frames none of them: its edge is seen
+// nowhere, and a view's own box may draw or mean more than it shows now.
+bool layoutMotionPlainHolder(QWidget& box)
+{
+    return typeid(box) == typeid(QWidget) && box.layout() && !layoutMotionFramesWhatItHolds(box);
+}
+
 // The boxes that held the widget that went, from `holder` up to `host` (which draws its picture),
 // whose room closes with the change and that frame what they hold: a box stays where it was drawn,
 // the picture with it, but past its closing edge the picture would stand outside the card, or show
@@ -1124,8 +1131,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // it: where a container around plays the room it takes, it takes its new size at once,
             // what comes fading whole, and that one glides what follows from where it was drawn.
             // Inside a change around it, that one measures what it holds whole.
-            if (LayoutMotion* room = roomOf(container_);
-                room && !room->changing_ && !room->running_ && !playsAround(room->container_)) {
+            if (LayoutMotion* room = roomOf(container_); room && layoutMotionPlainHolder(container_) &&
+                                                         !room->changing_ && !room->running_ &&
+                                                         !playsAround(room->container_)) {
                 follows = false;
                 room->play(animation, [] {});
             }
@@ -1172,8 +1180,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // A holder that frames nothing and only grows is seen by no edge of its own: on the curve
             // its edge would only unroll what comes in it, which fades whole at its place instead,
             // while what follows it glides.
-            if (widget->layout() && widget->width() >= from.width() && widget->height() >= from.height() &&
-                !layoutMotionFramesWhatItHolds(*widget))
+            if (layoutMotionPlainHolder(*widget) && widget->width() >= from.width() && widget->height() >= from.height())
                 continue;
             boxes.push_back({widget, from, widget->size(), layoutMotionBoundsStop(*widget, from), {}, {}});
             layoutMotionFollowFilling(*widget, from, boxes, [&before](QWidget* part) { return before.count(part) > 0; });
