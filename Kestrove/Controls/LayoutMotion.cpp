@@ -1293,9 +1293,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                 continue;
             // Waiting, a box takes what it grows by at once, on each side apart: held at its old
             // size, it would cut off what comes in it, and at its new one what fades where it stood.
-            // One that narrows for a scroll bar as it grows taller is no box that shrinks.
+            // One that narrows for a scroll bar as it grows taller is no box that shrinks. A control
+            // that only follows its words' size holds nothing to cut and keeps to the curve.
             const QSize drawnAt = before.at(widget).frame.size().toSize();
-            const QSize from = holds || waitsForPicture ? drawnAt.expandedTo(widget->size()) : drawnAt;
+            const QSize from = holds || (waitsForPicture && widget->layout()) ? drawnAt.expandedTo(widget->size()) : drawnAt;
             if (from == widget->size()) continue;
             // A holder that frames nothing and only grows is seen by no edge of its own: on the curve
             // its edge would only unroll what comes in it, which fades whole at its place instead,
