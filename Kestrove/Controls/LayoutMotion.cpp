@@ -515,13 +515,6 @@ bool layoutMotionFramedAsDrawn(QWidget& box, QSize drawn)
     return frames;
 }
 
-// A box of no class of its own that lays out widgets and frames none of them: its edge is seen
-// nowhere, and a view's own box may draw or mean more than it shows now.
-bool layoutMotionPlainHolder(QWidget& box)
-{
-    return typeid(box) == typeid(QWidget) && box.layout() && !layoutMotionFramesWhatItHolds(box);
-}
-
 // The boxes that held the widget that went, from `holder` up to `host` (which draws its picture),
 // whose room closes with the change and that frame what they hold: a box stays where it was drawn,
 // the picture with it, but past its closing edge the picture would stand outside the card, or show
@@ -923,11 +916,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                              : frame                                 ? layoutMotionDrawnAt(*frame, frame, *frame)
                                                                      : QPointF();
     const LayoutMotionPlaces placesWere = moves ? layoutMotionPlacesUp(container_) : LayoutMotionPlaces{};
-    // Where what lies around stood as the turn began: a change made inside just before may have
-    // moved it already.
-    const LayoutMotionPlaces aroundWas = !moves || !options_.followsSize || container_.isWindow() ? LayoutMotionPlaces{}
-                                         : again                                              ? turnAround_
-                                                                                              : layoutMotionAround(container_);
+    const LayoutMotionPlaces aroundWas =
+        moves && options_.followsSize && !container_.isWindow() ? layoutMotionAround(container_) : LayoutMotionPlaces{};
     // The containers inside that still play, and the one whose change joins this one: what stands
     // beside them on the way down moves with this change too.
     LayoutMotionHolders holders;
@@ -1109,7 +1099,6 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         turnAt_ = containerWas;
         turnFrame_ = frame;
         turnFrameAt_ = frameWas;
-        turnAround_ = aroundWas;
         QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
     }
     layoutMotionLayOut(container_, depth);
@@ -1236,18 +1225,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             layoutMotionPlace(container_).topLeft() == placesWere.front().second.topLeft()) {
             followsFrom = reach;
             follows = reach != size;
-        } else {
-            if (reach != size) release();
-            // What follows it is moved by its edge on the curve, which would unroll what comes in at
-            // it: where a container around plays the room it takes, it takes its new size at once,
-            // what comes fading whole, and that one glides what follows from where it was drawn.
-            // Inside a change around it, that one measures what it holds whole.
-            if (LayoutMotion* room = roomOf(container_); room && layoutMotionPlainHolder(container_) &&
-                                                         !room->changing_ && !room->running_ &&
-                                                         !playsAround(room->container_)) {
-                follows = false;
-                room->play(animation, [] {});
-            }
+        } else if (reach != size) {
+            release();
         }
     }
     const QSize windowEnd = window->size();
@@ -1298,11 +1277,6 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             const QSize drawnAt = before.at(widget).frame.size().toSize();
             const QSize from = holds || (waitsForPicture && widget->layout()) ? drawnAt.expandedTo(widget->size()) : drawnAt;
             if (from == widget->size()) continue;
-            // A holder that frames nothing and only grows is seen by no edge of its own: on the curve
-            // its edge would only unroll what comes in it, which fades whole at its place instead,
-            // while what follows it glides.
-            if (layoutMotionPlainHolder(*widget) && widget->width() >= from.width() && widget->height() >= from.height())
-                continue;
             boxes.push_back({widget, from, widget->size(), layoutMotionBoundsStop(*widget, from), {}, {}});
             layoutMotionFollowFilling(*widget, from, boxes, [&before](QWidget* part) { return before.count(part) > 0; });
         }
@@ -1503,7 +1477,6 @@ void LayoutMotion::rememberDrawn()
     turnAt_ = layoutMotionDrawnAt(container_, &container_, container_);
     turnFrame_ = options_.ownFrame ? &container_ : nullptr;
     turnFrameAt_ = turnAt_;
-    if (options_.followsSize && !container_.isWindow()) turnAround_ = layoutMotionAround(container_);
     QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
 }
 
@@ -1514,7 +1487,6 @@ void LayoutMotion::endTurn()
     turnBefore_.clear();
     turnHolders_.clear();
     turnGone_.clear();
-    turnAround_.clear();
 }
 
 namespace {

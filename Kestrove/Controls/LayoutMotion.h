@@ -37,7 +37,6 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
-#include <QRect>
 #include <QRegion>
 #include <QSize>
 
@@ -220,8 +219,6 @@ private:
     const std::map<QWidget*, Drawn>* changeBefore_ = nullptr;
     QSize turnSize_;
     QPointF turnAt_;
-    // Where what lies around the container stood in the window as the turn began.
-    std::vector<std::pair<QPointer<QWidget>, QRect>> turnAround_;
     // The widget the turn's first change glided within, and where it was drawn.
     const QWidget* turnFrame_ = nullptr;
     QPointF turnFrameAt_;

@@ -55,6 +55,9 @@ const std::vector<KnownMotion>& knownGalleryMotion()
          true},
         {"jumps", "kestrove::app::BriefSignNote#briefSignNote > kestrove::app::SignNote", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
          "the note's text takes another state's words at once, as a text does; the note glides to its new place"},
+        {"jumps", "QWidget#decisionsHeader > kestrove::app::RollingLabel#decisionsCountLine", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
+         "the count line widens at once by the scroll bar that goes as another bucket's shorter rows close their "
+         "room, as the platform's own scroll bars give their room"},
         {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
          "the day label narrows and widens with the scroll bar that comes and goes, its words wrapping"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
