@@ -1004,6 +1004,55 @@ TEST_F(TaskWorkHistoryTest, AnotherFirstPersonGivesTheStepsThatStoodTheirChipsIn
     }
 }
 
+// The store reloading the newest page drops the earlier one, and with it the story's first person:
+// the steps that stood lose their chips as they glide up into the room the dropped steps leave.
+// Each chip fades in its row, riding with it, never left behind where the row stood.
+TEST_F(TaskWorkHistoryTest, AChipThatGoesFadesInItsRowAsTheRowGlidesAway)
+{
+    using namespace std::chrono_literals;
+    underEachMotion([&](bool, AnimationClock& animations) {
+        QWidget host;
+        auto& history = showOnPage(host);
+        const std::vector<WorkHistoryEntry> newest{entry(5, "2026-03-05T08:00:00Z", maya),
+                                                   entry(4, "2026-03-05T07:00:00Z", maya, "task.updated", "Moved it.")};
+        answer(page(newest, 3));
+        history.loadEarlierButton()->click();
+        run();
+        answer(page({entry(2, "2026-03-04T08:00:00Z", lee, "task.updated", "Opened it."),
+                     entry(1, "2026-03-03T08:00:00Z", lee, "task.created", "Created it.")}));
+        settleLayouts();
+        stepMotions(history, 1);
+        settleLayouts();
+        ASSERT_EQ(history.stepRows().size(), 4u);
+        QPointer<app::StepRow> last = history.stepRows().back();
+        ASSERT_NE(last->actorChip(), nullptr);
+        const int listEnded = int(drawnIn(*last, host).y()) + last->height();
+        const QImage bare = host.grab(QRect(0, listEnded + 40, host.width(), 1)).toImage();
+        const QRgb ground = bare.pixel(bare.width() / 2, 0);
+
+        model->store()->storeHistoryPage(HistoryPage{newest, 3}, false, std::nullopt, HistoryScope::task(18));
+        run();
+        ASSERT_EQ(history.stepRows().size(), 2u);
+        EXPECT_EQ(history.stepRows().back(), last.data()) << "kept";
+        EXPECT_EQ(last->actorChip(), nullptr);
+        std::vector<double> tops{drawnIn(*last, host).y()};
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            ASSERT_TRUE(last);
+            tops.push_back(drawnIn(*last, host).y());
+            // What the list gave back under its last step shows nothing.
+            const int below = int(tops.back()) + last->height() + 1;
+            if (below >= listEnded) continue;
+            const QImage seen = host.grab(QRect(0, below, host.width(), listEnded - below)).toImage();
+            int inked = 0;
+            for (int y = 0; y < seen.height(); ++y)
+                for (int x = 0; x < seen.width(); ++x) inked += std::abs(qGray(seen.pixel(x, y)) - qGray(ground)) > 32;
+            EXPECT_LE(inked, 4) << "drawn under the last step, frame " << frame;
+        }
+        EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+    });
+}
+
 // The steps' header tells what a page brings in place, as a user sees it: another lead's mark
 // fades in over the one that goes, the fold button takes its new count and width on the curve
 // (and keeps the keyboard), the people beside it make way, and the header glides up as the quiet
