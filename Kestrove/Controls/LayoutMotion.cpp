@@ -614,7 +614,10 @@ void layoutMotionGlidingIn(const QWidget& parent, const QWidget& view, const QWi
             continue;
         }
         const MotionLook look = motionLookOf(*widget);
-        if (!look.offset.isNull() && look.opacity >= 1 && !comesIn(*widget)) into.push_back(widget);
+        // One whose words cross-fade as it glides stays all the same: its new words fading in,
+        // and its old ones going with it, are drawn over nothing either.
+        const bool stays = (look.opacity >= 1 && !comesIn(*widget)) || fadingTextOf(*widget);
+        if (!look.offset.isNull() && stays) into.push_back(widget);
     }
 }
 

@@ -327,11 +327,22 @@ bool StepRow::update(AppModel& model, const TaskHistoryStory::Step& step, const 
         // An earlier page can bring another first person: the chip comes, goes or names another
         // where it stands, its old self fading there, and the words beside it glide; the row stays.
         shape_.chip = std::move(next.chip);
-        parts_->play(Animation::gentle().keepingCurve(), [this] {
-            if (chip_) {
-                chip_->hide();
-                chip_->deleteLater();
-                chip_ = nullptr;
+        static const Animation chipChange = Animation::gentle().keepingCurve();
+        parts_->play(chipChange, [this] {
+            if (QWidget* going = std::exchange(chip_, nullptr)) {
+                // It fades in the row itself, riding with it as the list glides the row elsewhere:
+                // a picture of it left in the window would stay behind where the row stood.
+                body_->removeWidget(going);
+                LayoutMotion::setLeavingByItself(*going, true);
+                going->setAttribute(Qt::WA_TransparentForMouseEvents);
+                AccessibleActions::on(*going).hidden();
+                QPointer<QWidget> faded(going);
+                changeLook(*going, motionLookOf(*going), MotionLook{0, QPointF(), 1}, motion(chipChange, reducesMotion()),
+                           [faded] {
+                               if (faded) faded->deleteLater();
+                           });
+                // Seen only where the words gliding into its room are not.
+                LayoutMotion::keepClearOfNeighbours(*going, going->parentWidget());
             }
             if (shape_.chip) {
                 chip_ = makeChip(*shape_.chip);

@@ -606,7 +606,10 @@ void TaskWorkHistory::showEarlierWords(const Animation& change, bool animated)
     const QString words = frame_.loading ? QString::fromUtf8(loadingEarlierText) : qt(Copy::History::loadEarlier);
     if (button.text() != words) {
         // "Loading" takes its narrower width, and back, on the curve as the words cross-fade.
-        const bool moves = animated && earlier.isVisible();
+        // Standing still under Reduce Motion the words change at once with the width: old words
+        // fading in a button that took the new width at once would be cut at its sides, or, held
+        // to the old width, it would jump as they end.
+        const bool moves = animated && earlier.isVisible() && !standsStill(change, reducesMotion());
         earlier.findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)->play(change, [&] {
             if (moves)
                 crossFadeLabel(button, words, motion(change, reducesMotion()));

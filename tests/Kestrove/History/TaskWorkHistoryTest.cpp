@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QImage>
 #include <QApplication>
 #include <QPointer>
 #include <QUrl>
@@ -48,6 +49,27 @@ using app::TaskWorkHistory;
 std::string page(const std::vector<WorkHistoryEntry>& entries, std::optional<std::int64_t> nextBefore = std::nullopt)
 {
     return encodeJSON(HistoryPage{entries, nextBefore});
+}
+
+// How many pixels of `frame` draw ink where neither `before` nor `after`, pictures of the same place
+// at rest, has any: words seen somewhere neither picture shows them.
+int inkBesideBothWords(const QImage& before, const QImage& after, const QImage& frame)
+{
+    const QImage was = before.convertToFormat(QImage::Format_RGB32);
+    const QImage now = after.convertToFormat(QImage::Format_RGB32);
+    const QImage seen = frame.convertToFormat(QImage::Format_RGB32);
+    std::vector<int> greys(256, 0);
+    for (int y = 0; y < was.height(); ++y)
+        for (int x = 0; x < was.width(); ++x) ++greys[qGray(was.pixel(x, y))];
+    const int ground = int(std::max_element(greys.begin(), greys.end()) - greys.begin());
+    int stray = 0;
+    for (int y = 0; y < std::min({was.height(), now.height(), seen.height()}); ++y)
+        for (int x = 0; x < std::min({was.width(), now.width(), seen.width()}); ++x) {
+            const bool bare = std::abs(qGray(was.pixel(x, y)) - ground) < 24 && std::abs(qGray(now.pixel(x, y)) - ground) < 24;
+            // A press's wash over the ground stays well short of ink.
+            if (bare && ground - qGray(seen.pixel(x, y)) > 48) ++stray;
+        }
+    return stray;
 }
 
 class TaskWorkHistoryTest : public AppModelTest {
@@ -982,6 +1004,55 @@ TEST_F(TaskWorkHistoryTest, AnotherFirstPersonGivesTheStepsThatStoodTheirChipsIn
     }
 }
 
+// The store reloading the newest page drops the earlier one, and with it the story's first person:
+// the steps that stood lose their chips as they glide up into the room the dropped steps leave.
+// Each chip fades in its row, riding with it, never left behind where the row stood.
+TEST_F(TaskWorkHistoryTest, AChipThatGoesFadesInItsRowAsTheRowGlidesAway)
+{
+    using namespace std::chrono_literals;
+    underEachMotion([&](bool, AnimationClock& animations) {
+        QWidget host;
+        auto& history = showOnPage(host);
+        const std::vector<WorkHistoryEntry> newest{entry(5, "2026-03-05T08:00:00Z", maya),
+                                                   entry(4, "2026-03-05T07:00:00Z", maya, "task.updated", "Moved it.")};
+        answer(page(newest, 3));
+        history.loadEarlierButton()->click();
+        run();
+        answer(page({entry(2, "2026-03-04T08:00:00Z", lee, "task.updated", "Opened it."),
+                     entry(1, "2026-03-03T08:00:00Z", lee, "task.created", "Created it.")}));
+        settleLayouts();
+        stepMotions(history, 1);
+        settleLayouts();
+        ASSERT_EQ(history.stepRows().size(), 4u);
+        QPointer<app::StepRow> last = history.stepRows().back();
+        ASSERT_NE(last->actorChip(), nullptr);
+        const int listEnded = int(drawnIn(*last, host).y()) + last->height();
+        const QImage bare = host.grab(QRect(0, listEnded + 40, host.width(), 1)).toImage();
+        const QRgb ground = bare.pixel(bare.width() / 2, 0);
+
+        model->store()->storeHistoryPage(HistoryPage{newest, 3}, false, std::nullopt, HistoryScope::task(18));
+        run();
+        ASSERT_EQ(history.stepRows().size(), 2u);
+        EXPECT_EQ(history.stepRows().back(), last.data()) << "kept";
+        EXPECT_EQ(last->actorChip(), nullptr);
+        std::vector<double> tops{drawnIn(*last, host).y()};
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            ASSERT_TRUE(last);
+            tops.push_back(drawnIn(*last, host).y());
+            // What the list gave back under its last step shows nothing.
+            const int below = int(tops.back()) + last->height() + 1;
+            if (below >= listEnded) continue;
+            const QImage seen = host.grab(QRect(0, below, host.width(), listEnded - below)).toImage();
+            int inked = 0;
+            for (int y = 0; y < seen.height(); ++y)
+                for (int x = 0; x < seen.width(); ++x) inked += std::abs(qGray(seen.pixel(x, y)) - qGray(ground)) > 32;
+            EXPECT_LE(inked, 4) << "drawn under the last step, frame " << frame;
+        }
+        EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+    });
+}
+
 // The steps' header tells what a page brings in place, as a user sees it: another lead's mark
 // fades in over the one that goes, the fold button takes its new count and width on the curve
 // (and keeps the keyboard), the people beside it make way, and the header glides up as the quiet
@@ -1301,8 +1372,8 @@ TEST_F(TaskWorkHistoryTest, StepsGlideUnderAnEarlierPageThatBringsAnotherFirstPe
 }
 
 // "Load earlier" turning into "Loading" as it is pressed, and back as a page with more arrives,
-// cross-fades its words and takes their width on the curve; under Reduce Motion the words only
-// cross-fade, the width taken at once.
+// cross-fades its words and takes their width on the curve. Under Reduce Motion the words and the
+// width change at once: nothing is seen cut at the button's sides or shifted while it fades.
 TEST_F(TaskWorkHistoryTest, LoadingCrossFadesItsWordsAsTheButtonTakesTheirWidth)
 {
     for (const bool reduce : {false, true}) {
@@ -1330,14 +1401,27 @@ TEST_F(TaskWorkHistoryTest, LoadingCrossFadesItsWordsAsTheButtonTakesTheirWidth)
             SCOPED_TRACE(change.words);
             std::vector<double> widths;
             bool crossFaded = false;
+            // The row where both words stand, wide enough for either.
+            const QRect words(button->mapTo(&host, QPoint(0, 0)) - QPoint(8, 0), QSize(button->width() + 40, button->height()));
+            const QImage before = host.grab(words).toImage();
+            std::vector<QImage> frames;
             const auto findings = watchChange(host, *executor, change.change, [&] {
                 widths.push_back(button->width());
                 crossFaded = crossFaded || app::labelFadeOf(*button).has_value();
+                frames.push_back(host.grab(words).toImage());
             }, reduce);
             EXPECT_EQ(findings, std::vector<std::string>{});
             EXPECT_EQ(button->text().toStdString(), change.words);
-            EXPECT_TRUE(crossFaded);
-            if (!reduce) EXPECT_TRUE(glidesAlong(widths)) << ::testing::PrintToString(widths);
+            if (!reduce) {
+                EXPECT_TRUE(crossFaded);
+                EXPECT_TRUE(glidesAlong(widths)) << ::testing::PrintToString(widths);
+                continue;
+            }
+            EXPECT_FALSE(crossFaded);
+            const QImage after = host.grab(words).toImage();
+            // Words drawn only where the old ones stood or the new ones stand: none cut or shifted.
+            for (std::size_t frame = 1; frame < frames.size(); ++frame)
+                EXPECT_LE(inkBesideBothWords(before, after, frames[frame]), 8) << "frame " << frame;
         }
     }
 }

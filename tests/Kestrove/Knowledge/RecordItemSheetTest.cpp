@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -482,6 +483,37 @@ TEST_F(RecordItemSheetTest, TheActionsOldWordsFadeCentredInItsBodyAsItWidensOrNa
         EXPECT_GT(seen, 2) << "the old words fade as the action glides";
         for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
     }
+}
+
+// As an open question takes the switch away, the consequence line glides up into its room while
+// its words cross-fade: the switch's fading picture adds nothing where the line is drawn, so the
+// two are never seen one through the other.
+TEST_F(RecordItemSheetTest, TheGoingSwitchIsNeverSeenThroughTheLineThatGlidesIntoItsRoom)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    AnimationClock animations{*executor};
+    showForLead();
+    sheet->kindPicker()->segment(4)->click();
+    QPointer<QWidget> going = leavingPicture(*sheet);
+    ASSERT_TRUE(going) << "the switch fades where it stood";
+    int overlapping = 0;
+    for (int frame = 0; frame < 20 && going && going->isVisible(); ++frame) {
+        playFrame(*executor, animations, 16ms);
+        if (!going || !going->isVisible()) break;
+        const QRect line = drawnPart(*sheet->consequence()).drawn.translated(-sheet->mapTo(sheet->window(), QPoint()));
+        if (!line.intersects(drawnPart(*going).drawn.translated(-sheet->mapTo(sheet->window(), QPoint())))) continue;
+        ++overlapping;
+        const QImage seen = sheet->grab(line).toImage();
+        going->hide();
+        const QImage without = sheet->grab(line).toImage();
+        going->show();
+        int differ = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x) differ += seen.pixel(x, y) != without.pixel(x, y);
+        EXPECT_EQ(differ, 0) << "the switch seen through the line, frame " << frame;
+    }
+    EXPECT_GT(overlapping, 0) << "the line glides across the switch's room as it fades";
 }
 
 // Under Reduce Motion the switch fades in its room while the rest waits where it was drawn: the
