@@ -27,6 +27,8 @@
 #include "KestroveKit/API/RequestBodies.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -2060,6 +2062,38 @@ TEST_F(ProjectBoardTest, ANoticeThatTakesAnothersPlaceUnderTheKeyboardKeepsIt)
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus, board->holdCallout()->mainButton()) << focus->metaObject()->className();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).toStdString(), approved.actionLabel);
+}
+
+// The keyboard on a notice that the user dismisses stays with its card, on the list of the column
+// that holds it, marked as the keyboard brought it: Qt threw it on as the notice hid, out to the
+// board's own pane.
+TEST_F(ProjectBoardTest, TheKeyboardOnADismissedNoticeStaysOnItsCardsList)
+{
+    board->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
+    app::HoldNotice held;
+    held.id = "n1";
+    held.taskId = 2;
+    held.title = "Not moved";
+    held.detail = "Not now.";
+    model->setInjectedHold(held);
+    run();
+    stepMotions(*board, 30);
+    ASSERT_NE(board->holdCallout(), nullptr);
+    QWidget* list = board->cardView(2);
+    while (list && list->objectName() != QStringLiteral("columnList")) list = list->parentWidget();
+    ASSERT_NE(list, nullptr);
+    board->holdCallout()->dismissButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(board->holdCallout()->dismissButton(), Qt::Key_Space);
+    run();
+    stepMotions(*board, 30);
+    QApplication::processEvents();
+    EXPECT_FALSE(board->viewState().hold);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_TRUE(drawsFocusMark(*list));
+    list->clearFocus();
+    // The way the keyboard came is the application's: it does not carry into the next test.
+    app::focusCameWithScreen();
 }
 
 TEST_F(ProjectBoardTest, ANoticeThatReplacesAnotherOnItsCardStillLeaves)
