@@ -553,7 +553,7 @@ TEST_F(CompanyDashboardTest, AgentsAreReadAgainEachMinuteOnlyWhileShown)
     EXPECT_EQ(page->board()->agentsCell()->accessibleName(), QStringLiteral("Agents, Plugin turned off, Turn on in Settings"));
     // What hovering shows of each agent is heard after it, then where a press leads.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(page->board()->agentsCell())->text(QAccessible::Description).toStdString(),
-              "Claude Code: Plugin turned off. Codex: Plugin turned off. Opens Settings \u203A Agents");
+              "Claude Code: Plugin turned off. Codex: Plugin turned off. Opens Settings, Agents");
 
     const auto steady = executor->timerCount();
     advance(59s);
