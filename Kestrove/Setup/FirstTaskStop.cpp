@@ -329,8 +329,6 @@ QWidget* FirstTaskStop::makeInstructions()
         line->setSpacing(12);
         auto* mark = new ThemedLabel(QStringLiteral("\u203A"), P::text3, row);
         mark->setFont(systemFont(13, QFont::Normal, FontDesign::monospaced));
-        // A prompt's sign, drawn only: the phrase is what is heard.
-        AccessibleActions::on(*mark).hidden();
         line->addWidget(mark);
         auto* text = new ThemedLabel(qt(phrase), P::text1, row);
         text->setFont(systemFont(13, QFont::Normal, FontDesign::monospaced));

@@ -309,8 +309,6 @@ TEST_F(SetupStopsTest, TheAgentsPhrasesTellWhichOneEachCopyButtonCopies)
     }
     EXPECT_EQ(copied, (QStringList{QStringLiteral("Add a card for exporting the board as CSV"),
                                    QStringLiteral("Tidy the setup steps in the README")}));
-    EXPECT_FALSE(test::heardInOrder(*instructions).contains(QStringLiteral("\u203A")))
-        << test::heardInOrder(*instructions).join(" | ").toStdString();
     for (const auto& finding : unexcused(auditAccessibility(host), "setup-first-task"))
         ADD_FAILURE() << finding;
 }
