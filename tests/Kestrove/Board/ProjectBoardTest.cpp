@@ -94,6 +94,15 @@ protected:
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
     }
 
+    // The board in an active window, with `notice` under its card.
+    void showHoldInActiveWindow(const app::HoldNotice& notice)
+    {
+        board->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
+        model->setInjectedHold(notice);
+        run();
+    }
+
     // A backlog longer than the board's first screen, on the board.
     std::vector<TaskSummary> showLongBacklog()
     {
@@ -2032,8 +2041,6 @@ TEST_F(ProjectBoardTest, TheBoardTakesAnInjectedHoldOnlyForATaskItShows)
 // offer once it shows, as the old words fade, not thrown on past the card.
 TEST_F(ProjectBoardTest, ANoticeThatTakesAnothersPlaceUnderTheKeyboardKeepsIt)
 {
-    board->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
     app::HoldNotice held;
     held.id = "n1";
     held.taskId = 1;
@@ -2042,8 +2049,7 @@ TEST_F(ProjectBoardTest, ANoticeThatTakesAnothersPlaceUnderTheKeyboardKeepsIt)
     held.title = "Waiting for Readiness Approval";
     held.action = app::HoldNotice::Action::approveReadiness;
     held.actionLabel = "Approve readiness";
-    model->setInjectedHold(held);
-    run();
+    showHoldInActiveWindow(held);
     ASSERT_NE(board->holdCallout(), nullptr);
     ASSERT_NE(board->holdCallout()->mainButton(), nullptr);
     board->holdCallout()->mainButton()->setFocus(Qt::TabFocusReason);
@@ -2069,15 +2075,12 @@ TEST_F(ProjectBoardTest, ANoticeThatTakesAnothersPlaceUnderTheKeyboardKeepsIt)
 // board's own pane.
 TEST_F(ProjectBoardTest, TheKeyboardOnADismissedNoticeStaysOnItsCardsList)
 {
-    board->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
     app::HoldNotice held;
     held.id = "n1";
     held.taskId = 2;
     held.title = "Not moved";
     held.detail = "Not now.";
-    model->setInjectedHold(held);
-    run();
+    showHoldInActiveWindow(held);
     stepMotions(*board, 30);
     ASSERT_NE(board->holdCallout(), nullptr);
     QWidget* list = board->cardView(2);
