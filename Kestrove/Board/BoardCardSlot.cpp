@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/DrawnLift.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SteadyGeometry.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 
 #include <QApplication>
@@ -64,6 +65,13 @@ BoardCardSlot::BoardCardSlot(std::int64_t taskId, QWidget* card, int frameBottom
 void BoardCardSlot::setCallout(HoldCallout* callout)
 {
     if (callout == callout_) return;
+    if (callout_ && !callout) {
+        // The keyboard in a notice that goes stays where its card is, in the list that holds the
+        // card: Qt would throw it on as the notice hides, out to what follows in the window.
+        QWidget* holder = parentWidget();
+        while (holder && !takesFocus(*holder)) holder = holder->parentWidget();
+        handOnFocus(*callout_, {holder});
+    }
     // On screen a notice comes from a little above, under its card, and goes back there.
     const bool fades = isVisible();
     const ShiftFade shift{QSizeF(0, -6), QSizeF(0, -6)};

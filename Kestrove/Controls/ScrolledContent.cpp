@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -29,6 +30,17 @@ void setScrolledContent(QScrollArea& area, QWidget* content, const QString& hear
     area.viewport()->setAutoFillBackground(false);
     area.setWidget(content);
     content->setAutoFillBackground(false);
+}
+
+void stopOnlyWhileItScrolls(QScrollArea& area)
+{
+    const auto follow = [pane = &area] {
+        const bool scrolls = pane->verticalScrollBar()->maximum() > 0 || pane->horizontalScrollBar()->maximum() > 0;
+        pane->setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
+    };
+    QObject::connect(area.verticalScrollBar(), &QScrollBar::rangeChanged, &area, follow);
+    QObject::connect(area.horizontalScrollBar(), &QScrollBar::rangeChanged, &area, follow);
+    follow();
 }
 
 void takeScrollBarsRoomNow(QScrollArea& area)

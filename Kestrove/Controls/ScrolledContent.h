@@ -18,6 +18,11 @@ void nameScrollStop(QScrollArea& area, const QString& heardAs);
 // `setWidget` turns the content's own filling on again, so clearing it before that call does nothing.
 void setScrolledContent(QScrollArea& area, QWidget* content, const QString& heardAs);
 
+// For a pane whose content holds controls of its own: it is a Tab stop only while there is something
+// to scroll, since its keys then scroll it; where its content fits, Tab goes straight on to the
+// controls, where it stopped on a pane that did nothing and was heard as an empty pane.
+void stopOnlyWhileItScrolls(QScrollArea& area);
+
 // Lets `area` show or hide its scroll bars for what its content holds now, in this pass: Qt does it
 // on the next turn, so a change of content that brings or takes away a scroll bar would be drawn for
 // a frame at the width it had, and then take or give back the bar's room.

@@ -156,7 +156,6 @@ void fadeHover(QWidget& cell, double& hover, double to)
 SignalCell::SignalCell(OverviewSignal signal, SignalBoard& board)
     : QAbstractButton(&board), board_(board), signal_(signal), face_(signalCellFace(signal, std::nullopt))
 {
-    new FocusMarkOver(*this, 12, Tokens::Palette::signBoard);
     setObjectName(QStringLiteral("signalCell-") + qs(rawValue(signal)));
     setCursor(Qt::PointingHandCursor);
     setAccessibleDescription(QString::fromUtf8(Copy::Overview::showsItemsBelow.data()));
@@ -225,6 +224,12 @@ void SignalCell::enterEvent(QEnterEvent* event)
     fadeHover(*this, hover_, 1);
 }
 
+void SignalCell::focusInEvent(QFocusEvent* event)
+{
+    focusShown_.focusIn(*event);
+    QAbstractButton::focusInEvent(event);
+}
+
 void SignalCell::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
@@ -238,6 +243,13 @@ void SignalCell::paintEvent(QPaintEvent*)
     painter.setClipPath(board_.outlineFor(*this));
     const double wash = 0.05 * selectedWash_ + 0.03 * hover_ * (1 - selectedWash_);
     if (wash > 0) painter.fillRect(rect(), inkAt(wash));
+    // The keyboard's mark lies under the selection bar, so that the bar is seen on the cell the
+    // keyboard is on, as it glides there.
+    if (focusShown_(*this)) {
+        painter.setClipping(false);
+        paintFocusMark(painter, *this, QRectF(rect()), 12, Tokens::Palette::signBoard);
+        painter.setClipPath(board_.outlineFor(*this));
+    }
     const auto paintBar = [this, &painter](const QRectF& where, double opacity) {
         const QRectF bar = where.translated(-QPointF(pos())).intersected(QRectF(rect()));
         if (!bar.isEmpty()) painter.fillRect(bar, QColor(0xF2, 0xC4, 0x3A, static_cast<int>(std::lround(255 * opacity))));

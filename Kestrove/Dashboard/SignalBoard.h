@@ -3,6 +3,7 @@
 // The dashboard's dark signal board: four split-flap counts of the company's board, then the
 // agents cell. Clicking a count puts its signal in focus; a yellow bar slides under it.
 
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Dashboard/OverviewSignal.h"
 #include "KestroveKit/Design/RGBA.h"
 
@@ -80,6 +81,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // The tiles stand at the leading edge, centred in the cell's height.
@@ -92,6 +94,7 @@ private:
     bool selected_ = false;
     double selectedWash_ = 0;
     double hover_ = 0;
+    FocusShown focusShown_;
 };
 
 class SignalBoard final : public QWidget {

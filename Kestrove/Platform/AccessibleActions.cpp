@@ -154,8 +154,9 @@ QString joinSpoken(const QStringList& parts, const QString& separator)
 
 QString withoutDrawnDots(const QString& name)
 {
-    static const QRegularExpression dot(QStringLiteral("\\s+\u00B7\\s+"));
-    if (!name.contains(QChar(0x00B7))) return name;
+    // The angle drawn between the steps of a way there ("Settings › Agents") is no word either.
+    static const QRegularExpression dot(QStringLiteral("\\s+[\u00B7\u203A]\\s+"));
+    if (!name.contains(QChar(0x00B7)) && !name.contains(QChar(0x203A))) return name;
     const QStringList parts = name.split(dot, Qt::SkipEmptyParts);
     return parts.size() > 1 ? joinSpoken(parts, QStringLiteral(", ")) : name;
 }

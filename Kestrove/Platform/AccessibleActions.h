@@ -170,7 +170,8 @@ private:
 QString joinSpoken(const QStringList& parts, const QString& separator);
 
 // A name, a cell's text, an action's or a menu item's name as heard: the dots drawn between its
-// parts ("Acme · 2 people") are no word, which a screen reader says as "middle dot"; the parts
+// parts ("Acme · 2 people"), and the angle between the steps of a way there ("Settings › Agents"),
+// are no word, which a screen reader says as "middle dot" or "right single angle quote"; the parts
 // are read as a run ("Acme, 2 people").
 QString withoutDrawnDots(const QString& name);
 

@@ -54,6 +54,8 @@ KnowledgeSearchField::KnowledgeSearchField(std::function<void(std::string)> edit
     static_cast<SymbolView*>(glass_)->setWeight(1.2);
     spinner_ = new ProgressSpinner(12, slot_);
     spinner_->setObjectName(QStringLiteral("searchSpinner"));
+    // Heard as what it stands for here, a search that runs, not a page that loads.
+    spinner_->setAccessibleName(qt(K::searching));
     slot_->addWidget(glass_);
     slot_->addWidget(spinner_);
     row->addWidget(slot_, 0, Qt::AlignVCenter);

@@ -368,6 +368,9 @@ void SettingsView::follow()
         if (panes_.count(info.tab) != 0) built.push_back(info);
     shown_ = shownSettingsTab(model_.settingsTab(), built);
     for (const auto& [tab, button] : tabs_) {
+        // The keyboard on a tab that goes with the role goes to the tab of the pane shown instead:
+        // Qt would throw it on to the tab after it, heard as the pane open.
+        if (!pane(tab)) handOnFocus(*button, {tabButton(shown_)});
         button->setVisible(pane(tab) != nullptr);
         button->setSelected(tab == shown_);
     }

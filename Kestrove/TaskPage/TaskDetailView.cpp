@@ -808,6 +808,17 @@ void TaskDetailView::setTaskId(std::int64_t taskId)
     session_->notify();
 }
 
+QWidget* TaskDetailView::displayView(TaskPageDisplay display) const
+{
+    switch (display) {
+    case TaskPageDisplay::loaded: return scroll_;
+    case TaskPageDisplay::unavailable: return unavailableHost_;
+    case TaskPageDisplay::preview: return previewScroll_;
+    case TaskPageDisplay::spinner: break;
+    }
+    return spinner_;
+}
+
 void TaskDetailView::recompute()
 {
     const TaskDetail* shown = detail();
@@ -828,19 +839,15 @@ void TaskDetailView::recompute()
     // The loaded page and what stood in for it cross-fade: the one that goes fades where it stood
     // as the other fades in, where the ground showed between them.
     if (swapped && (display == TaskPageDisplay::loaded) != (display_ == TaskPageDisplay::loaded)) {
-        QWidget* leaving = display_ == TaskPageDisplay::loaded        ? static_cast<QWidget*>(scroll_)
-                           : display_ == TaskPageDisplay::unavailable ? unavailableHost_
-                           : display_ == TaskPageDisplay::preview     ? static_cast<QWidget*>(previewScroll_)
-                                                                      : spinner_;
+        QWidget* leaving = displayView(display_);
         if (leaving->isVisible()) fadeOutWhereItStood(*leaving, QSizeF(0, 0), motion(Animation::quick(), reducesMotion()), this);
     }
-    // The keyboard on what stood in for the page while its Task came goes on to the page once it is
-    // there, quietly: Qt would throw it on as the stand-in hides, to the toolbar, and a screen
-    // reader would hear that before the page.
-    QWidget* standIn = display_ == TaskPageDisplay::preview   ? static_cast<QWidget*>(previewScroll_)
-                       : display_ == TaskPageDisplay::spinner ? spinner_
-                                                              : nullptr;
-    const bool keyboardOnStandIn = swapped && display == TaskPageDisplay::loaded && standIn && letGoOfFocus(*standIn);
+    // The keyboard on what shows goes on to what takes its place once that is there, quietly: to
+    // the page's first control as its Task arrives, to the notice as it turns out not to be had. Qt
+    // would throw it on as what it was on hides, out of the page (to the toolbar), and a screen
+    // reader would hear that first.
+    const bool handsOn = display == TaskPageDisplay::loaded || display == TaskPageDisplay::unavailable;
+    bool keyboardGoesOn = swapped && handsOn && letGoOfFocus(*displayView(display_));
     display_ = display;
 
     spinner_->setVisible(display == TaskPageDisplay::spinner);
@@ -854,20 +861,19 @@ void TaskDetailView::recompute()
     if (display == TaskPageDisplay::unavailable && !noticeCurrent) {
         const auto& notice = noticeText;
         if (unavailable_) {
+            keyboardGoesOn = letGoOfFocus(*unavailable_) || keyboardGoesOn;
             unavailable_->hide();
             unavailable_->deleteLater();
         }
         auto* empty = new EmptyState(notice.title, notice.message, notice.symbol, unavailableHost_);
         empty->setObjectName(QStringLiteral("unavailableNotice"));
         static_cast<QVBoxLayout*>(unavailableHost_->layout())->insertWidget(1, empty, 0, Qt::AlignCenter);
+        // Shown now, not on the layout's next turn, so that the keyboard can rest on it.
+        if (unavailableHost_->isVisible()) empty->show();
         unavailable_ = empty;
     }
     if (swapped) {
-        QWidget* entering = display == TaskPageDisplay::loaded        ? static_cast<QWidget*>(scroll_)
-                            : display == TaskPageDisplay::unavailable ? unavailableHost_
-                            : display == TaskPageDisplay::preview     ? static_cast<QWidget*>(previewScroll_)
-                                                                      : spinner_;
-        ShiftFade{}.insert(*entering, Animation::quick());
+        ShiftFade{}.insert(*displayView(display), Animation::quick());
     }
 
     if (shown) applyLoaded(*shown);
@@ -879,8 +885,12 @@ void TaskDetailView::recompute()
     setWindowTitle(pageTitle());
     applyInspector();
     applyToolbar();
-    if (keyboardOnStandIn) {
+    if (keyboardGoesOn && display == TaskPageDisplay::loaded) {
         if (QWidget* first = firstControlOnceShown(*scroll_)) first->setFocus(movedFocusReason());
+    } else if (keyboardGoesOn) {
+        // The notice holds nothing to press: the keyboard rests on its title, heard as what came,
+        // and the next Tab goes on from the page.
+        if (auto* notice = dynamic_cast<EmptyState*>(unavailable_)) notice->titleLabel()->setFocus(movedFocusReason());
     }
     keepUnavailableInStep();
     emit pageChanged();

@@ -168,6 +168,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What shows the page in `display`.
+    QWidget* displayView(TaskPageDisplay display) const;
     void recompute();
     void stateChanged();
     void keepUnavailableInStep();

@@ -31,6 +31,8 @@ inline constexpr std::string_view dropToAdd = "Drop to add to this Project";
 inline constexpr std::string_view agentAccessNote =
     "Agents read sources with your access and never see ones excluded from AI.";
 inline constexpr std::string_view searchPlaceholder = "Search what the Project knows";
+// What a screen reader hears of the search field's spinner while a search waits or runs.
+inline constexpr std::string_view searching = "Searching";
 inline constexpr std::string_view searchHelp = "Search what the Project knows (\u2318F)";
 inline constexpr std::string_view closeSearch = "Close search";
 inline constexpr std::string_view recordHelp =

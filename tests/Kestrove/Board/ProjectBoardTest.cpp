@@ -27,6 +27,8 @@
 #include "KestroveKit/API/RequestBodies.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -90,6 +92,15 @@ protected:
         board.reset();
         BoardModelTest::TearDown();
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    // The board in an active window, with `notice` under its card.
+    void showHoldInActiveWindow(const app::HoldNotice& notice)
+    {
+        board->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
+        model->setInjectedHold(notice);
+        run();
     }
 
     // A backlog longer than the board's first screen, on the board.
@@ -2030,8 +2041,6 @@ TEST_F(ProjectBoardTest, TheBoardTakesAnInjectedHoldOnlyForATaskItShows)
 // offer once it shows, as the old words fade, not thrown on past the card.
 TEST_F(ProjectBoardTest, ANoticeThatTakesAnothersPlaceUnderTheKeyboardKeepsIt)
 {
-    board->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
     app::HoldNotice held;
     held.id = "n1";
     held.taskId = 1;
@@ -2040,8 +2049,7 @@ TEST_F(ProjectBoardTest, ANoticeThatTakesAnothersPlaceUnderTheKeyboardKeepsIt)
     held.title = "Waiting for Readiness Approval";
     held.action = app::HoldNotice::Action::approveReadiness;
     held.actionLabel = "Approve readiness";
-    model->setInjectedHold(held);
-    run();
+    showHoldInActiveWindow(held);
     ASSERT_NE(board->holdCallout(), nullptr);
     ASSERT_NE(board->holdCallout()->mainButton(), nullptr);
     board->holdCallout()->mainButton()->setFocus(Qt::TabFocusReason);
@@ -2060,6 +2068,35 @@ TEST_F(ProjectBoardTest, ANoticeThatTakesAnothersPlaceUnderTheKeyboardKeepsIt)
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus, board->holdCallout()->mainButton()) << focus->metaObject()->className();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).toStdString(), approved.actionLabel);
+}
+
+// The keyboard on a notice that the user dismisses stays with its card, on the list of the column
+// that holds it, marked as the keyboard brought it: Qt threw it on as the notice hid, out to the
+// board's own pane.
+TEST_F(ProjectBoardTest, TheKeyboardOnADismissedNoticeStaysOnItsCardsList)
+{
+    app::HoldNotice held;
+    held.id = "n1";
+    held.taskId = 2;
+    held.title = "Not moved";
+    held.detail = "Not now.";
+    showHoldInActiveWindow(held);
+    stepMotions(*board, 30);
+    ASSERT_NE(board->holdCallout(), nullptr);
+    QWidget* list = board->cardView(2);
+    while (list && list->objectName() != QStringLiteral("columnList")) list = list->parentWidget();
+    ASSERT_NE(list, nullptr);
+    board->holdCallout()->dismissButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(board->holdCallout()->dismissButton(), Qt::Key_Space);
+    run();
+    stepMotions(*board, 30);
+    QApplication::processEvents();
+    EXPECT_FALSE(board->viewState().hold);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_TRUE(drawsFocusMark(*list));
+    list->clearFocus();
+    // The way the keyboard came is the application's: it does not carry into the next test.
+    app::focusCameWithScreen();
 }
 
 TEST_F(ProjectBoardTest, ANoticeThatReplacesAnotherOnItsCardStillLeaves)

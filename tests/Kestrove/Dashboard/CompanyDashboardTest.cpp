@@ -252,6 +252,29 @@ TEST_F(CompanyDashboardTest, ASignalCellSaysItsCountAndCaptionAsOneButton)
     EXPECT_TRUE(read.presses);
 }
 
+// The chosen cell's yellow bar is seen while the keyboard is on the cell, over the mark along its
+// foot: the mark covered it, so the bar a press from the keyboard glided there was not seen to land.
+TEST_F(CompanyDashboardTest, TheChosenCellsBarShowsOverTheKeyboardsMark)
+{
+    app::SignalBoard board(*model);
+    board.resize(900, board.sizeHint().height());
+    board.show();
+    board.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
+    QWidget* cell = board.cell(OverviewSignal::decisions);
+    ASSERT_TRUE(static_cast<app::SignalCell*>(cell)->selected());
+    // Reached by Tab, where the window may have given it the focus as it became active.
+    cell->clearFocus();
+    cell->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(drawsFocusMark(*cell));
+    const QImage drawn = board.grab().toImage();
+    const QPoint foot = cell->mapTo(&board, QPoint(cell->width() / 2, cell->height() - 2));
+    EXPECT_EQ(drawn.pixelColor(foot), QColor(0xF2, 0xC4, 0x3A));
+    cell->clearFocus();
+    // The way the keyboard came is the application's: it does not carry into the next test.
+    app::focusCameWithScreen();
+}
+
 // The board is dark in either look: the mark on a cell the keyboard is on stands out from it, where
 // the light look's blue ring was hardly seen on the black.
 TEST_F(CompanyDashboardTest, TheFocusMarkOnACellStandsOutFromTheBoard)
@@ -553,7 +576,7 @@ TEST_F(CompanyDashboardTest, AgentsAreReadAgainEachMinuteOnlyWhileShown)
     EXPECT_EQ(page->board()->agentsCell()->accessibleName(), QStringLiteral("Agents, Plugin turned off, Turn on in Settings"));
     // What hovering shows of each agent is heard after it, then where a press leads.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(page->board()->agentsCell())->text(QAccessible::Description).toStdString(),
-              "Claude Code: Plugin turned off. Codex: Plugin turned off. Opens Settings \u203A Agents");
+              "Claude Code: Plugin turned off. Codex: Plugin turned off. Opens Settings, Agents");
 
     const auto steady = executor->timerCount();
     advance(59s);

@@ -761,7 +761,8 @@ TEST(AccessibleTraits, ALinkIsHeardAsALinkWhosePressFollowsIt)
 
 // Named as it is made, before its views are put in: naming a view makes its reading, which must
 // still become one button's once the views come.
-// The dots drawn between a line's parts are not heard, which a screen reader says as "middle dot":
+// The dots drawn between a line's parts are not heard, which a screen reader says as "middle dot",
+// nor the angle between the steps of a way to a setting:
 // a label, a button and an element named with them read their parts as a run, while the screen
 // keeps the dots. A dot inside a word is left as it is.
 TEST(AccessibleTraits, TheDotsBetweenPartsAreNotHeard)
@@ -777,7 +778,8 @@ TEST(AccessibleTraits, TheDotsBetweenPartsAreNotHeard)
     (new QHBoxLayout(element))->addWidget(new QLabel(QStringLiteral("Recording \u00B7 last push 3 hr. ago"), element));
     AccessibleActions::on(*element).oneElement(QAccessible::StaticText);
     auto* word = new QLabel(QStringLiteral("v1\u00B72"), &window);
-    for (QWidget* view : std::initializer_list<QWidget*>{label, stops, button, named, element, word})
+    auto* way = new QLabel(QStringLiteral("Revoke any time in Settings \u203A Agents."), &window);
+    for (QWidget* view : std::initializer_list<QWidget*>{label, stops, button, named, element, word, way})
         column->addWidget(view);
     window.show();
     expectReadings({
@@ -787,6 +789,7 @@ TEST(AccessibleTraits, TheDotsBetweenPartsAreNotHeard)
         {named, "button: 7 commits, 7 files, merged"},
         {element, "text: Recording, last push 3 hr. ago, children not read"},
         {word, "text: v1\u00B72"},
+        {way, "text: Revoke any time in Settings, Agents."},
     });
     EXPECT_EQ(label->text(), QStringLiteral("Target 2026-06-30 \u00B7 Project lead"));
 }

@@ -1465,6 +1465,24 @@ TEST(KnowledgeSearchFieldTest, TheRingsColourComesInWithItsWidthAndGoesWithTheFo
     EXPECT_EQ(ring(), resting);
 }
 
+// While a search waits or runs, the field's spinner is heard as a search that goes on, where it said
+// "Loading", as a page that loads.
+TEST(KnowledgeSearchFieldTest, TheSpinnerIsHeardAsASearchThatRuns)
+{
+    QWidget window;
+    auto* field = new app::KnowledgeSearchField([](std::string) {}, &window);
+    (new QVBoxLayout(&window))->addWidget(field);
+    window.show();
+    field->setSearching(true);
+    QApplication::processEvents();
+    QWidget* spinner = field->slotShown();
+    ASSERT_EQ(spinner->objectName(), QStringLiteral("searchSpinner"));
+    const AccessibleRead read = accessibleRead(*spinner);
+    EXPECT_EQ(read.role, QAccessible::ProgressBar);
+    EXPECT_EQ(read.name.toStdString(), "Searching");
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(spinner)->state().busy);
+}
+
 // The search field rests on the surface colour in both appearances, where it sat sunken.
 TEST(KnowledgeSearchFieldTest, TheFieldRestsOnTheSurfaceColour)
 {

@@ -227,5 +227,41 @@ TEST_F(SettingsViewTest, TheTabTheKeyboardStartsOnIsMarkedOnlyWhenAKeyOpenedTheW
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 
+// The keyboard on a tab whose pane goes with the admin's role goes to the tab of the pane now shown,
+// marked as the keyboard had it: Qt threw it on to the tab after it, "Agents", heard as though its
+// pane were the one open.
+TEST_F(SettingsViewTest, TheKeyboardOnATabThatGoesWithTheRoleGoesToTheShownPanesTab)
+{
+    QtMessageGuard guard;
+    for (const auto tab : {SettingsTab::ai, SettingsTab::concourse}) {
+        SCOPED_TRACE(static_cast<int>(tab));
+        enterWorkspace(9, 3, CompanyRole::admin);
+        model->setSettingsTab(tab);
+        QWidget window;
+        auto* view = new app::SettingsView(*model, &window);
+        (new QVBoxLayout(&window))->addWidget(view);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // Reached by Tab, where the window gave it the focus as it became active.
+        view->tabButton(tab)->clearFocus();
+        view->tabButton(tab)->setFocus(Qt::TabFocusReason);
+        auto company = *model->store()->currentCompany();
+        company.role = CompanyRole::member;
+        model->store()->setCurrentCompany(company);
+        QApplication::processEvents();
+        ASSERT_EQ(view->shownTab(), SettingsTab::general);
+        EXPECT_EQ(QApplication::focusWidget(), view->tabButton(SettingsTab::general));
+        EXPECT_TRUE(drawsFocusMark(*view->tabButton(SettingsTab::general)));
+        view->tabButton(SettingsTab::general)->clearFocus();
+        run();
+    }
+    // The way the keyboard came is the application's: it does not carry into the next test.
+    app::focusCameWithScreen();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    run();
+    EXPECT_TRUE(guard.takeMessages().empty());
+}
+
 } // namespace
 } // namespace kestrove::test

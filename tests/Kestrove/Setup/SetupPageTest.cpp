@@ -153,6 +153,34 @@ TEST_F(SetupPageTest, PageShowsItsFootnoteOrPushesButtonsToTheEnd)
     EXPECT_EQ(page.findChild<QWidget*>("setupFooter")->geometry().bottom(), page.height() - 1);
 }
 
+// The page's pane is a Tab stop only while its body is taller than the page, when its keys scroll
+// it: where the body fits, Tab goes straight to the stop's controls, where it stopped on a pane
+// heard as "Setup" that did nothing.
+TEST_F(SetupPageTest, ThePaneIsATabStopOnlyWhileItsBodyScrolls)
+{
+    signIn(9, 3, CompanyRole::admin);
+    app::SetupPage page(*model, {SetupStop::yourProjects, "Title.", "Statement.", std::nullopt});
+    auto* field = new QLineEdit;
+    page.content()->addWidget(field);
+    auto* primary = app::setupPrimaryButton("Continue", false, [] {}, &page);
+    page.buttons()->addWidget(primary);
+    page.resize(1000, 700);
+    page.show();
+    auto* pane = page.findChild<QScrollArea*>("setupPageScroll");
+    ASSERT_NE(pane, nullptr);
+    const auto stops = [&] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        return tabStopsIn(page);
+    };
+    EXPECT_EQ(stops(), (std::vector<QWidget*>{field, primary})) << "the body fits";
+    auto* tall = new QWidget;
+    tall->setMinimumHeight(2000);
+    page.content()->addWidget(tall);
+    EXPECT_EQ(stops(), (std::vector<QWidget*>{pane, field, primary})) << "the body scrolls";
+    delete tall;
+    EXPECT_EQ(stops(), (std::vector<QWidget*>{field, primary})) << "the body fits again";
+}
+
 // A stop that changes its heading (the first Task's, once an agent is known) still has it read
 // first, before the content under it, and its buttons after.
 TEST_F(SetupPageTest, AHeadingMadeAgainIsStillReadBeforeTheContentUnderIt)

@@ -336,6 +336,65 @@ TEST_F(TaskDetailViewTest, TheKeyboardOnThePreviewGoesOnToThePageAsItsTaskArrive
     app::focusCameWithScreen();
 }
 
+// The keyboard on the page, or on the preview standing in for it, stays on the page as the Task
+// turns out not to be had: it rests on the notice, heard as what came. Qt threw it on as the
+// preview or the page hid, out of the page to whatever followed it in the window, which a screen
+// reader read as a landing of its own with no word of the notice.
+TEST_F(TaskDetailViewTest, TheKeyboardOnThePageRestsOnTheNoticeAsTheTaskIsNotHad)
+{
+    loadSampleProject();
+    const auto& listed = model->store()->taskLists().at(1);
+    // The sample data holds only these Tasks in full.
+    const auto notLoaded = std::find_if(listed.rbegin(), listed.rend(), [](const TaskSummary& task) {
+        return task.id != 17 && task.id != 24 && task.id != 59 && task.id != 64 && task.id != 18;
+    });
+    ASSERT_NE(notLoaded, listed.rend());
+    const struct {
+        const char* name;
+        std::int64_t taskId;
+        TaskPageDisplay before;
+    } cases[] = {{"from the preview", notLoaded->id, TaskPageDisplay::preview},
+                 {"from the loaded page", 17, TaskPageDisplay::loaded}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* page = new app::TaskDetailView(*model, c.taskId, &window);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(page, 1);
+        // What follows the page in the window, where Qt would throw the keyboard.
+        column->addWidget(new QLineEdit(&window));
+        window.resize(1100, 800);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (c.before == TaskPageDisplay::loaded) run();
+        ASSERT_EQ(page->display(), c.before);
+        QWidget* on = c.before == TaskPageDisplay::loaded ? app::firstControlIn(*page->scrollArea())
+                                                          : static_cast<QWidget*>(page->previewScroll());
+        ASSERT_NE(on, nullptr);
+        on->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> landed;
+        const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+            if (now) landed.push_back(now);
+        });
+        if (c.before == TaskPageDisplay::loaded)
+            model->store()->removeTask(c.taskId, false);
+        else
+            run();
+        QApplication::processEvents();
+        QObject::disconnect(watch);
+        ASSERT_EQ(page->display(), TaskPageDisplay::unavailable);
+        auto* notice = dynamic_cast<app::EmptyState*>(page->unavailableNotice());
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(landed, std::vector<QWidget*>{notice->titleLabel()});
+        EXPECT_EQ(QApplication::focusWidget(), notice->titleLabel());
+        // Nothing of the page's focus stays behind for the next case or test.
+        QApplication::focusWidget()->clearFocus();
+    }
+    // The way the keyboard came is the application's: it does not carry into the next test.
+    app::focusCameWithScreen();
+}
+
 TEST_F(TaskDetailViewTest, AnUnlistedTaskSpinsAndNeverClearsAnotherPagesRecord)
 {
     model->setUnavailableTaskId(4242);
