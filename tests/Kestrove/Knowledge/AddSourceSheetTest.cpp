@@ -549,6 +549,43 @@ TEST_F(AddSourceSheetTest, TheFieldsOfTheModeLeftAreNeverSeenUnderTheFooter)
     }
 }
 
+// The list goes with its last file and the choose-files box, see-through where files are listed,
+// takes its room: the list fades whole where it stood, the box keeping its place and its slim look
+// until the list has faded, then the box grows into the room; under Reduce Motion at once.
+TEST_F(AddSourceSheetTest, TheLastFileFadesWholeBeforeTheChooseBoxTakesItsRoom)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        files->clear();
+        show(AddSourceMode::files, {pendingFile("a.md")});
+        QWidget& box = *sheet->chooseBox();
+        const QRect slim(app::LayoutMotion::drawnAt(box).toPoint(), box.size());
+        int seen = 0;
+        std::vector<double> tops;
+        const auto findings = watchChange(
+            *sheet, *executor, [&] { sheet->removeFile(files->files()[0].id); },
+            [&] {
+                const QRect drawn(app::LayoutMotion::drawnAt(box).toPoint(), box.size());
+                tops.push_back(drawn.top());
+                QWidget* list = seenLeavingPicture(*sheet);
+                if (!list || drawnOpacity(*list) <= 0.05) return;
+                ++seen;
+                const QRect stood(app::LayoutMotion::drawnAt(*list).toPoint(), list->size());
+                EXPECT_EQ(drawnRegion(*list), QRegion(drawnPart(*list).drawn)) << "cut while seen, frame " << tops.size();
+                EXPECT_FALSE(drawn.intersects(stood)) << "the box in the list's room, frame " << tops.size();
+                EXPECT_EQ(drawn, slim) << "frame " << tops.size();
+            },
+            reduced);
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        EXPECT_GT(seen, reduced ? 3 : 1) << "the list is seen fading";
+        EXPECT_EQ(box.height(), 120);
+        EXPECT_LT(tops.back(), slim.top());
+        if (!reduced) EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+        delete sheet.data();
+    }
+}
+
 // The choose-files box's fill fades between its looks as its height follows the curve, frame by
 // frame: neither look is seen at the other's height.
 TEST_F(AddSourceSheetTest, TheChooseBoxFadesItsFillAsItsHeightFollowsTheCurve)
