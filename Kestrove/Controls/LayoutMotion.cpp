@@ -44,6 +44,8 @@ struct LayoutMotionMarks {
     bool sizeFollows = false;
     // A picture hidden while the rooms it is cut to leave nothing of it.
     bool cutAway = false;
+    // What glides into its room as it goes waits until its picture has faded.
+    bool keepsRoom = false;
     std::optional<ShiftFade> transition;
 };
 
@@ -241,12 +243,10 @@ void layoutMotionPlaceUp(QWidget& from)
 // The size `progress` of the way from `from` to `to`.
 QSize layoutMotionBetween(QSize from, QSize to, double progress)
 {
-    // A size that shrinks is rounded up, so that what glides within is never cut off by a fraction
-    // of a point.
-    const auto toward = [progress](int a, int b) {
-        const double at = a + (b - a) * progress;
-        return static_cast<int>(b < a ? std::ceil(at - 1e-6) : std::lround(at));
-    };
+    // Rounded as the offsets of what glides within are drawn, on whole points, so that nothing is
+    // cut off by a fraction of a point; a size that shrinks reaches its end as its curve comes within
+    // half a point of it, not a point at once in the last frame.
+    const auto toward = [progress](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * progress)); };
     return {toward(from.width(), to.width()), toward(from.height(), to.height())};
 }
 
@@ -682,6 +682,11 @@ void LayoutMotion::setTransition(QWidget& widget, const ShiftFade& transition)
     layoutMotionMark(widget).transition = transition;
 }
 
+void LayoutMotion::setKeepsRoomUntilFaded(QWidget& widget)
+{
+    layoutMotionMark(widget).keepsRoom = true;
+}
+
 void LayoutMotion::setSizeFollows(QWidget& widget)
 {
     layoutMotionMark(widget).sizeFollows = true;
@@ -1048,6 +1053,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         QRectF frame;
         // What held the widget that went and stays.
         const QWidget* holder;
+        // What glides into its room waits until it has faded.
+        bool keepsRoom = false;
     };
     std::vector<Picture> pictures;
     for (const auto& [key, drawn] : before) {
@@ -1079,7 +1086,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         // Drawing a hidden widget lays out what holds it as if it showed.
         if (QWidget* holder = drawn.widget ? drawn.widget->parentWidget() : nullptr; holder && holder->layout())
             holder->layout()->invalidate();
-        pictures.push_back({picture, drawn.frame, parent != before.end() ? drawn.parent : &container_});
+        const auto* marks = drawn.widget ? layoutMotionMarksOf(*drawn.widget) : nullptr;
+        pictures.push_back({picture, drawn.frame, parent != before.end() ? drawn.parent : &container_,
+                            marks && marks->keepsRoom});
         fading_.emplace_back(picture);
         QPointer<QLabel> gone(picture);
         changeLook(*picture, {seen, {}, 1}, transition->look(ShiftFade::Phase::didDisappear, unshifted), moving,
@@ -1259,10 +1268,19 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // the room), or one inside, or the window, that closes past it while it is seen, stands at the
     // size it was drawn with until that has faded, and what glides waits with it; then it closes:
     // cut off by its edge, what goes would be seen cut before it had faded.
-    const bool waitsForPicture =
-        !still && (closesOverPicture || (follows && std::any_of(cut.begin(), cut.end(), [](const auto& picture) {
-                                             return picture.toContainer && picture.held.isEmpty();
-                                         })));
+    // So does all of the change where what went keeps its room until it has faded (one seen through
+    // what would glide into it).
+    const bool keepsRoom =
+        std::any_of(pictures.begin(), pictures.end(), [](const Picture& picture) { return picture.keepsRoom; });
+    const bool cutAtContainer = follows && std::any_of(cut.begin(), cut.end(), [](const auto& picture) {
+        return picture.toContainer && picture.held.isEmpty();
+    });
+    const bool waitsForPicture = !still && (closesOverPicture || keepsRoom || cutAtContainer);
+    // Standing still, a control without a layout of its own (nothing in it to cut off) keeps the
+    // room and place it was drawn with while such a picture fades, and takes its new ones after.
+    const auto growsAtOnce = [holds, keepsRoom](const QWidget& widget) {
+        return holds && (!keepsRoom || widget.layout());
+    };
     const double wait = waitsForPicture ? layoutMotionUntilFaded(moving) : 0;
     // A box inside that holds widgets of its own and takes another size follows the same curve.
     std::vector<Box> boxes;
@@ -1278,7 +1296,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // One that narrows for a scroll bar as it grows taller is no box that shrinks. A control
             // that only follows its words' size holds nothing to cut and keeps to the curve.
             const QSize drawnAt = before.at(widget).frame.size().toSize();
-            const QSize from = holds || (waitsForPicture && widget->layout()) ? drawnAt.expandedTo(widget->size()) : drawnAt;
+            const QSize from =
+                growsAtOnce(*widget) || (waitsForPicture && widget->layout()) ? drawnAt.expandedTo(widget->size()) : drawnAt;
             if (from == widget->size()) continue;
             boxes.push_back({widget, from, widget->size(), layoutMotionBoundsStop(*widget, from), {}, {}});
             layoutMotionFollowFilling(*widget, from, boxes, [&before](QWidget* part) { return before.count(part) > 0; });
@@ -1350,7 +1369,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         QPointF shift = before.at(widget).frame.topLeft() - layoutMotionDrawnAt(*widget, nullptr, container_);
         // Waiting, one that grows (a button whose words want more room) stands by the edge it keeps
         // where it was drawn: held by the other, it would run past what holds it on that side.
-        if (holds) {
+        if (growsAtOnce(*widget)) {
             const QSizeF grew = QSizeF(widget->size()) - before.at(widget).frame.size();
             if (grew.width() > 0 && std::abs(shift.x() - grew.width()) < std::abs(shift.x())) shift.rx() -= grew.width();
             if (grew.height() > 0 && std::abs(shift.y() - grew.height()) < std::abs(shift.y()))

@@ -103,6 +103,11 @@ public:
     // coming nor going, up to its scroll area's page or window; `holder` (what held it) and what
     // holds that are looked into for what glides inside them.
     static void keepClearOfNeighbours(QWidget& view, const QWidget* holder = nullptr);
+    // What glides into the room `widget` leaves as it goes, and the container's size, wait until its
+    // picture has faded; under Reduce Motion a control beside it without a layout of its own keeps
+    // the size it was drawn with till then too. For one that would be seen through what takes its
+    // room (a see-through box), cut at that one's edge.
+    static void setKeepsRoomUntilFaded(QWidget& widget);
     // Lets a widget without a layout of its own (a button whose title changes) follow the curve
     // to its new size, as the boxes inside do.
     static void setSizeFollows(QWidget& widget);

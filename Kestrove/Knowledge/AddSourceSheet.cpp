@@ -45,11 +45,13 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -104,32 +106,57 @@ public:
     }
 
     // Files are listed above: a slim box; none: the tall recessed one. Shown, the two looks
-    // cross-fade on the sheet's curve while the height follows it.
+    // cross-fade as the height moves between them, however long the sheet's curve waits to start.
     void setListed(bool listed)
     {
         listed_ = listed;
         const auto text = listed ? KnowledgeWords::dropMore : KnowledgeWords::dropOrChoose;
         setText(qt(text));
         setAccessibleName(qt(text));
-        setFixedHeight(listed ? 42 : 120);
-        const double target = listed ? 1 : 0;
-        stopAnimations(*fade_);
+        setFixedHeight(listed ? slim : tall);
         if (!isVisible()) {
-            look_ = target;
+            stopAnimations(*fade_);
+            look_ = listed ? 1 : 0;
             update();
-            return;
         }
-        QPointer<ChooseBox> guarded(this);
-        animate(fade_, motion(Animation::brisk(), reducesMotion()), 0, look_, target, [guarded](double value) {
-            if (!guarded) return;
-            guarded->look_ = value;
-            guarded->update();
-        });
     }
     bool listed() const noexcept { return listed_; }
 
 protected:
     bool hitButton(const QPoint& pos) const override { return withinRoundedRect(rect(), 8, pos); }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        const int high = height();
+        if (high > slim && high < tall) {
+            // On its way, the looks are as far from one another as the height is.
+            stopAnimations(*fade_);
+            following_ = true;
+            look_ = double(tall - high) / (tall - slim);
+            update();
+            return;
+        }
+        const double target = listed_ ? 1 : 0;
+        if (high != (listed_ ? slim : tall)) {
+            // Held at the size it was drawn with (while what goes above fades), it keeps that look.
+            stopAnimations(*fade_);
+            following_ = false;
+            look_ = 1 - target;
+            update();
+        } else if (std::exchange(following_, false) || !isVisible()) {
+            look_ = target;
+            update();
+        } else if (look_ != target) {
+            // Taken at once (under Reduce Motion), the looks cross-fade in its new room.
+            QPointer<ChooseBox> guarded(this);
+            animate(fade_, motion(Animation::brisk(), reducesMotion()), 0, look_, target, [guarded](double value) {
+                if (!guarded) return;
+                guarded->look_ = value;
+                guarded->update();
+            });
+        }
+    }
 
     void paintEvent(QPaintEvent*) override
     {
@@ -175,9 +202,14 @@ private:
         painter.setOpacity(1);
     }
 
+    static constexpr int slim = 42;
+    static constexpr int tall = 120;
+
     bool listed_ = false;
     // 0 the tall look, 1 the slim one; between, the two cross-fade.
     double look_ = 0;
+    // The height moves between the looks.
+    bool following_ = false;
     // Owns the cross-fade, so a change that follows takes over from where it stands.
     QObject* fade_ = new QObject(this);
 };
@@ -448,6 +480,9 @@ QWidget* AddSourceSheet::buildFilesPanel()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(14);
     fileList_ = new FileListFrame(panel);
+    // The choose-files box, see-through where files are listed, glides into the list's room as the
+    // last file goes: it waits until the list has faded, never seen cut at the box's edge.
+    LayoutMotion::setKeepsRoomUntilFaded(*fileList_);
     auto* rows = new QVBoxLayout(fileList_);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);

@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -54,6 +55,12 @@ ThemedLabel* fieldEditorText(const std::string& text, ThemedColor colour, double
     label->setFont(systemFont(size, weight));
     label->setWordWrap(true);
     return label;
+}
+
+// Where `widget` is drawn in its window, its own glide and those of what holds it included.
+QRect fieldEditorDrawn(const QWidget& widget)
+{
+    return QRectF(LayoutMotion::drawnAt(widget), QSizeF(widget.size())).toAlignedRect();
 }
 
 std::string fieldEditorCaption(TaskFieldKind kind)
@@ -286,6 +293,8 @@ public:
 
 void FieldEditorSheet::rebuildOptions()
 {
+    // One held back, waiting for its room, comes again with this change.
+    const bool comes = losingLine_->isHidden() || warningWaits_;
     // The rows come, go and change places with the sheet's own motion, on the reorder curve.
     height_->change(
         [this] {
@@ -293,6 +302,44 @@ void FieldEditorSheet::rebuildOptions()
             showFace();
         },
         Animation::gentle());
+    // The warning a removal brings stands under the line of "Add option", which glides up through
+    // its room as the row's room closes (once what goes there has faded, where the well waits for
+    // it): it fades in once that line has left it, never seen cut under it. Under Reduce Motion it
+    // already comes once what went has faded.
+    const bool waited = std::exchange(warningWaits_, false);
+    stopAnimations(*warningWatch_);
+    const QWidget& footer = *addOption_->parentWidget();
+    if (!comes || losingLine_->isHidden() || standsStill(Animation::gentle(), reducesMotion()) ||
+        !fieldEditorDrawn(footer).intersects(fieldEditorDrawn(*losingLine_))) {
+        if (waited) warnOnceClear(true);
+        return;
+    }
+    warningWaits_ = true;
+    holdLook(*losingLine_, {0, {}});
+    QPointer<FieldEditorSheet> self(this);
+    // Long enough for the well's wait and the glide that follows it.
+    const Animation watch{Animation::gentle().curve, 2 * Animation::gentle().duration};
+    animate(
+        warningWatch_, watch, 0, 0, 1,
+        [self](double) {
+            if (self) self->warnOnceClear(false);
+        },
+        [self] {
+            if (self) self->warnOnceClear(true);
+        });
+}
+
+void FieldEditorSheet::warnOnceClear(bool ended)
+{
+    if (!ended && !losingLine_->isHidden() &&
+        fieldEditorDrawn(*addOption_->parentWidget()).intersects(fieldEditorDrawn(*losingLine_)))
+        return;
+    stopAnimations(*warningWatch_);
+    warningWaits_ = false;
+    if (losingLine_->isHidden())
+        settleLook(*losingLine_);
+    else
+        arriveFrom(*losingLine_, QSizeF(0, 0), Animation::gentle(), 0);
 }
 
 void FieldEditorSheet::listOptions()

@@ -62,6 +62,9 @@ private:
     // `wordsFade`: the caption's words cross-fade.
     void showFace(bool wordsFade = false);
     void rebuildOptions();
+    // Fades the warning in once "Add option" no longer glides across its room; `ended`: the
+    // sheet's motion is over, it fades in all the same.
+    void warnOnceClear(bool ended);
     void listOptions();
     void finishSave(bool ok);
 
@@ -84,6 +87,9 @@ private:
     ThemedLabel* losing_ = nullptr;
     StyledButton* primary_ = nullptr;
     SheetHeight* height_ = nullptr;
+    // Watches, frame by frame, the line of "Add option" leave the warning's room.
+    QObject* warningWatch_ = new QObject(this);
+    bool warningWaits_ = false;
 };
 
 } // namespace kestrove::app

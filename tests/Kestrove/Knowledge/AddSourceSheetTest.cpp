@@ -492,8 +492,13 @@ TEST_F(AddSourceSheetTest, TheSheetTakesEachChangesHeightOnTheCurveAndNothingInI
             change();
             wordsFade = app::labelFadeOf(add).has_value();
         };
-        EXPECT_EQ(watchChange(*sheet, *executor, changing), std::vector<std::string>{}) << name;
+        std::vector<double> heights;
+        EXPECT_EQ(watchChange(*sheet, *executor, changing, [&] { heights.push_back(sheet->height()); }),
+                  std::vector<std::string>{})
+            << name;
         if (std::string_view(name) == "files come") EXPECT_GT(sheet->height(), before) << name;
+        // Within half a point of its end from four fifths into the curve's 10 frames on.
+        if (sheet->height() != before) EXPECT_TRUE(settlesWithin(heights, 8)) << name << ::testing::PrintToString(heights);
         EXPECT_EQ(wordsFade, add.text() != wordsBefore) << name << ": " << add.text().toStdString();
     }
     EXPECT_EQ(sheet->height(), empty);
@@ -540,6 +545,43 @@ TEST_F(AddSourceSheetTest, TheFieldsOfTheModeLeftAreNeverSeenUnderTheFooter)
         EXPECT_GT(frames, 3);
         EXPECT_EQ(unlike, 0) << "points of the footer's row drawn unlike the sheet's ground";
         EXPECT_LT(sheet->height(), was);
+        delete sheet.data();
+    }
+}
+
+// The list goes with its last file and the choose-files box, see-through where files are listed,
+// takes its room: the list fades whole where it stood, the box keeping its place and its slim look
+// until the list has faded, then the box grows into the room; under Reduce Motion at once.
+TEST_F(AddSourceSheetTest, TheLastFileFadesWholeBeforeTheChooseBoxTakesItsRoom)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        files->clear();
+        show(AddSourceMode::files, {pendingFile("a.md")});
+        QWidget& box = *sheet->chooseBox();
+        const QRect slim(app::LayoutMotion::drawnAt(box).toPoint(), box.size());
+        int seen = 0;
+        std::vector<double> tops;
+        const auto findings = watchChange(
+            *sheet, *executor, [&] { sheet->removeFile(files->files()[0].id); },
+            [&] {
+                const QRect drawn(app::LayoutMotion::drawnAt(box).toPoint(), box.size());
+                tops.push_back(drawn.top());
+                QWidget* list = seenLeavingPicture(*sheet);
+                if (!list || drawnOpacity(*list) <= 0.05) return;
+                ++seen;
+                const QRect stood(app::LayoutMotion::drawnAt(*list).toPoint(), list->size());
+                EXPECT_EQ(drawnRegion(*list), QRegion(drawnPart(*list).drawn)) << "cut while seen, frame " << tops.size();
+                EXPECT_FALSE(drawn.intersects(stood)) << "the box in the list's room, frame " << tops.size();
+                EXPECT_EQ(drawn, slim) << "frame " << tops.size();
+            },
+            reduced);
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        EXPECT_GT(seen, reduced ? 3 : 1) << "the list is seen fading";
+        EXPECT_EQ(box.height(), 120);
+        EXPECT_LT(tops.back(), slim.top());
+        if (!reduced) EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
         delete sheet.data();
     }
 }

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/AppearanceMenuButton.h"
 #include "Kestrove/Controls/InlineValueField.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/TextFade.h"
@@ -284,6 +285,8 @@ TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
         EXPECT_TRUE(glidesAlong(saveTops)) << what << ::testing::PrintToString(saveTops);
         EXPECT_EQ(options->height(), options->layout()->totalHeightForWidth(460)) << what;
         EXPECT_EQ(options->height() > was, comes) << what;
+        // Within half a point of its end three quarters into the reorder curve's 16 frames.
+        EXPECT_TRUE(settlesWithin(heights, 12)) << what << ::testing::PrintToString(heights);
         // Seen from the frame of the change on; what goes leaves nothing at the end.
         ASSERT_GE(opacities.size(), 3U) << what;
         EXPECT_GT(opacities.at(1), 0) << what;
@@ -294,6 +297,48 @@ TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
         EXPECT_FALSE(leavingPicture(*options)) << what;
     }
     EXPECT_TRUE(options->losingText()->isVisibleTo(options));
+}
+
+// The warning a removal brings stands under "Add option", which glides up through its room as the
+// row's room closes: it is not seen until that line has left it, then fades in whole to its place.
+TEST_F(FieldsCardTest, TheWarningOfARemovalFadesInOnceAddOptionHasLeftItsRoom)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    const struct {
+        const char* what;
+        std::size_t index;
+    } cases[] = {{"the middle option goes", 1}, {"the last option goes", 2}};
+    for (const auto& played : cases) {
+        SCOPED_TRACE(played.what);
+        auto* options = openSizeOptions();
+        ASSERT_TRUE(options);
+        QWidget* add = options->findChild<QWidget*>(QStringLiteral("addOption"));
+        QWidget* warning = options->losingText()->parentWidget();
+        ASSERT_TRUE(add && warning);
+        const auto drawnAt = [](const QWidget& widget) {
+            return QRectF(app::LayoutMotion::drawnAt(widget), QSizeF(widget.size())).toAlignedRect();
+        };
+        int crossed = 0;
+        std::vector<double> opacities;
+        const auto findings = watchChange(
+            *options, *executor, [&] { options->removeOption(options->input().options.options.at(played.index).id); },
+            [&] {
+                if (!warning->isVisible()) return;
+                const double opacity = drawnOpacity(*warning);
+                opacities.push_back(opacity);
+                if (!drawnAt(*add).intersects(drawnAt(*warning))) return;
+                ++crossed;
+                EXPECT_EQ(opacity, 0) << "seen while Add option glides across it, frame " << opacities.size();
+            });
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        EXPECT_GT(crossed, 1) << "Add option glides through its room";
+        ASSERT_FALSE(opacities.empty());
+        EXPECT_TRUE(std::any_of(opacities.begin(), opacities.end(), [](double at) { return at > 0 && at < 1; }))
+            << "it fades in";
+        EXPECT_EQ(opacities.back(), 1);
+        sheet->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // What goes is seen whole where it stood for as long as it is seen: the well does not close over the
