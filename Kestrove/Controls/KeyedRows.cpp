@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QEasingCurve>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QSpacerItem>
@@ -176,6 +177,27 @@ void keyedRowsStackPicture(QWidget& picture, QWidget& host, const QWidget& box)
     }
 }
 
+// Whether a leaving row of `going` is still drawn over the place `row` comes in at.
+bool keyedRowsMeetsLeaving(const QWidget& row, const std::vector<QWidget*>& going)
+{
+    const QWidget* window = row.window();
+    const QRect place(row.mapTo(window, QPoint()), row.size());
+    return std::any_of(going.begin(), going.end(), [&](const QWidget* leaving) {
+        return leaving->isVisible() && leaving->window() == window &&
+               QRect(leaving->mapTo(window, QPoint()), leaving->size()).intersects(place);
+    });
+}
+
+// How long a row fading out on `animation` is still seen: until only a twentieth of it is left.
+double keyedRowsUntilUnseen(const Animation& animation)
+{
+    const QEasingCurve curve = easingCurve(animation);
+    constexpr int steps = 50;
+    int step = 1;
+    while (step < steps && curve.valueForProgress(double(step) / steps) < 0.95) ++step;
+    return animation.duration * step / steps;
+}
+
 } // namespace
 
 std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids)
@@ -242,10 +264,15 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
     // New rows come in once the glide has taken what stays, so that their entrance is theirs.
     const bool reduce = reducesMotion();
     const bool unshifted = dropsShifts(motion_.animation, reduce);
-    // Each comes in where it will stand, unseen under a row still gliding away from there.
+    const Animation& moving = motion(motion_.animation, reduce);
+    const std::vector<QWidget*> going = leaving();
+    // Each comes in where it will stand, unseen under a row still gliding away from there; where a
+    // leaving row is still seen there, once that one has faded from sight, so that the words of the
+    // two never lie over each other.
     for (const auto& [row, id] : entering_)
         if (row) {
-            changeLook(*row, transitionOf(id).look(Phase::willAppear, unshifted), {}, motion(motion_.animation, reduce));
+            const double wait = keyedRowsMeetsLeaving(*row, going) ? keyedRowsUntilUnseen(moving) : 0;
+            changeLookAfter(*row, transitionOf(id).look(Phase::willAppear, unshifted), {}, moving, wait);
             LayoutMotion::keepClearOfNeighbours(*row);
         }
     entering_.clear();

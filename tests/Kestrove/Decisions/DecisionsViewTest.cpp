@@ -1952,3 +1952,56 @@ TEST_F(DecisionsViewTest, TheReviewEntryThatComesIsNotDrawnOverTheDayGlidingDown
 
 } // namespace
 } // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// Switching buckets within one day, the entries of the bucket left slide away and fade at the
+// places the other bucket's entries drop in at: those wait until the ones that go have faded from
+// sight, so that no frame shows the words of both over each other, and then come in whole.
+TEST_F(DecisionsViewTest, EntriesThatComeWhereOthersGoWaitUntilThoseHaveFaded)
+{
+    using namespace std::chrono_literals;
+    const Inbox today = waitingInbox({
+        waitingItem("client-9", InboxKind::clientRequest, "2026-03-05T09:00:00Z"),
+        waitingItem("decision-5", InboxKind::decisionRequest, "2026-03-05T08:00:00Z", 17),
+        waitingItem("review-1", InboxKind::review, "2026-03-05T07:00:00Z", 18),
+    });
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        showSettledOn(today, "decision-5");
+        AnimationClock animations{*executor};
+        playFrames(animations, 40);
+        std::vector<QPointer<QWidget>> going;
+        for (app::QueueRow* row : view->queueRows()) going.emplace_back(row);
+        ASSERT_EQ(going.size(), 2u);
+        view->bucketPicker()->segment(InboxBucket::review)->click();
+        run();
+        const auto coming = view->queueRows();
+        ASSERT_EQ(coming.size(), 1u);
+        const auto frameOf = [this](const QWidget& row) {
+            return QRectF(decisionsDrawnAt(row, *view), QSizeF(row.size()));
+        };
+        bool goneSeenFading = false;
+        for (int frame = 0; frame < 40; ++frame) {
+            const double comes = drawnOpacity(*coming.front());
+            for (const auto& row : going) {
+                if (!row || !row->isVisible()) continue;
+                const double goes = drawnOpacity(*row);
+                if (goes > 0.05 && goes < 0.95) goneSeenFading = true;
+                if (frameOf(*row).intersects(frameOf(*coming.front())))
+                    EXPECT_FALSE(goes > 0.05 && comes > 0.05)
+                        << "frame " << frame << ": one going at " << goes << " under one coming at " << comes;
+            }
+            playFrames(animations, 1);
+        }
+        EXPECT_TRUE(goneSeenFading) << "the entries that go are seen fading";
+        EXPECT_DOUBLE_EQ(drawnOpacity(*coming.front()), 1) << "the one that comes is in";
+        view.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
