@@ -2024,3 +2024,53 @@ TEST_F(DecisionsViewTest, EntriesThatComeWhereOthersGoWaitUntilThoseHaveFaded)
 
 } // namespace
 } // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// The pane that goes fades where it stood: an item's briskly, the loading state on the curve the
+// pane changes on.
+TEST_F(DecisionsViewTest, ThePaneThatGoesFadesOnTheCurveOfWhatItShowed)
+{
+    app::ManualReduceMotion setting(false, QApplication::instance());
+    showView();
+    const auto leavingPane = [this]() -> QWidget* {
+        for (auto* child : view->pane()->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != view->pane() && child->isVisible()) return child;
+        return nullptr;
+    };
+    const struct {
+        const char* goes;
+        std::function<void()> change;
+        int fade;
+    } cases[] = {
+        {"decisionsLoading", [this] { model->store()->setReceivedInbox(waitingInbox({})); },
+         app::durationMs(app::Animation::measured())},
+        {"an item's",
+         [this] {
+             model->store()->setReceivedInbox(
+                 waitingInbox({waitingItem("decision-5", InboxKind::decisionRequest, "2026-03-05T08:00:00Z", 17),
+                               waitingItem("decision-6", InboxKind::decisionRequest, "2026-03-05T07:00:00Z", 16)}));
+             run();
+             stepMotions(*view, 1);
+             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             view->queueRows().at(1)->button()->click();
+         },
+         app::durationMs(app::Animation::quick())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.goes);
+        const std::string shown = view->pane()->objectName().toStdString();
+        if (std::string(c.goes) != "an item's") ASSERT_EQ(shown, c.goes);
+        c.change();
+        run();
+        QWidget* going = leavingPane();
+        ASSERT_NE(going, nullptr) << "it fades where it stood";
+        EXPECT_EQ(lookChangeDurations(*going), std::vector<int>{c.fade});
+        stepMotions(*view, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
