@@ -2022,12 +2022,6 @@ TEST_F(DecisionsViewTest, EntriesThatComeWhereOthersGoWaitUntilThoseHaveFaded)
         }
 }
 
-} // namespace
-} // namespace kestrove::test
-
-namespace kestrove::test {
-namespace {
-
 // The pane that goes fades where it stood: an item's briskly, the loading state on the curve the
 // pane changes on.
 TEST_F(DecisionsViewTest, ThePaneThatGoesFadesOnTheCurveOfWhatItShowed)
