@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QEasingCurve>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QSpacerItem>
@@ -176,6 +177,27 @@ void keyedRowsStackPicture(QWidget& picture, QWidget& host, const QWidget& box)
     }
 }
 
+// Whether a leaving row of `going` is still drawn over the place `row` comes in at.
+bool keyedRowsMeetsLeaving(const QWidget& row, const std::vector<QWidget*>& going)
+{
+    const QWidget* window = row.window();
+    const QRect place(row.mapTo(window, QPoint()), row.size());
+    return std::any_of(going.begin(), going.end(), [&](const QWidget* leaving) {
+        return leaving->isVisible() && leaving->window() == window &&
+               QRect(leaving->mapTo(window, QPoint()), leaving->size()).intersects(place);
+    });
+}
+
+// How long a row fading out on `animation` is still seen: until only a twentieth of it is left.
+double keyedRowsUntilUnseen(const Animation& animation)
+{
+    const QEasingCurve curve = easingCurve(animation);
+    constexpr int steps = 50;
+    int step = 1;
+    while (step < steps && curve.valueForProgress(double(step) / steps) < 0.95) ++step;
+    return animation.duration * step / steps;
+}
+
 } // namespace
 
 std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids)
@@ -222,6 +244,7 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
     if (!glide_ || !moves) {
         change();
         entering_.clear();
+        following_.clear();
         return;
     }
     glide_->play(motion_.animation, change, moves);
@@ -242,13 +265,30 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
     // New rows come in once the glide has taken what stays, so that their entrance is theirs.
     const bool reduce = reducesMotion();
     const bool unshifted = dropsShifts(motion_.animation, reduce);
-    // Each comes in where it will stand, unseen under a row still gliding away from there.
+    const Animation& moving = motion(motion_.animation, reduce);
+    const std::vector<QWidget*> going = leaving();
+    // Each comes in where it will stand, unseen under a row still gliding away from there; where a
+    // leaving row is still seen there, once that one has faded from sight, so that the words of the
+    // two never lie over each other.
     for (const auto& [row, id] : entering_)
         if (row) {
-            changeLook(*row, transitionOf(id).look(Phase::willAppear, unshifted), {}, motion(motion_.animation, reduce));
+            const double wait = keyedRowsMeetsLeaving(*row, going) ? keyedRowsUntilUnseen(moving) : 0;
+            changeLookAfter(*row, transitionOf(id).look(Phase::willAppear, unshifted), {}, moving, wait);
             LayoutMotion::keepClearOfNeighbours(*row);
         }
     entering_.clear();
+    // Standing in outside the box, a leaving row goes with it as the ones that fade in it do: those
+    // glide with the box, and it would be passed by them. A motion around this change plays on from
+    // where it is drawn once it has taken the change, on this turn: followed after it, the rows
+    // standing in are moved in each frame once it has moved.
+    const bool fadeInBox = std::any_of(going.begin(), going.end(), [this](QWidget* row) {
+        return row->parentWidget() == layout_.parentWidget() && !standIns_.count(row);
+    });
+    if (!fadeInBox) following_.clear();
+    if (!following_.empty())
+        QMetaObject::invokeMethod(this, [follows = std::exchange(following_, {})] {
+            for (const auto& follow : follows) follow();
+        }, Qt::QueuedConnection);
 }
 
 QWidget* KeyedRows::row(const RowKey& id) const
@@ -677,9 +717,14 @@ void KeyedRows::standIn(QWidget& row, int room, bool keepsRoom)
     if (!host) return;
     const int index = keepsRoom ? layout_.indexOf(&row) : -1;
     // Where it is drawn in the host, what holds it gliding or not.
-    QPointF at = row.pos();
-    for (const QWidget* step = box; step != host; step = step->parentWidget())
-        at += QPointF(step->pos()) + motionLookOf(*step).offset;
+    const auto boxDrawn = [box, host] {
+        QPointF at;
+        for (const QWidget* step = box; step && step != host; step = step->parentWidget())
+            at += QPointF(step->pos()) + motionLookOf(*step).offset;
+        return at;
+    };
+    const QPointF boxWas = boxDrawn();
+    const QPointF at = QPointF(row.pos()) + boxWas;
     // The row itself goes on fading there, drawn as it is: a still picture of it would hide what
     // moves inside it as it goes (what it lists sliding away). Listed again, it goes back to the box.
     if (index >= 0) layout_.removeWidget(&row);
@@ -688,6 +733,19 @@ void KeyedRows::standIn(QWidget& row, int room, bool keepsRoom)
     keyedRowsStackPicture(row, *host, *box);
     row.show();
     standIns_[&row] = &row;
+    if (!keepsRoom) {
+        // Outside the box it may go on where the box is drawn (see play).
+        QPointer<KeyedRows> self(this);
+        QPointer<QWidget> guardedBox(box);
+        QPointer<QWidget> going(&row);
+        const auto follow = [self, guardedBox, going, at, boxWas, boxDrawn](double) {
+            if (!self || !guardedBox || !going || !self->standIns_.count(going.data())) return;
+            going->move((at + boxDrawn() - boxWas).toPoint());
+        };
+        following_.push_back([self, going, follow] {
+            if (self && going) animate(going, motion(self->motion_.animation, reducesMotion()), 0, 0, 1, follow);
+        });
+    }
     if (index < 0 || !box_) return;
     // What follows it stays where it stood until it has gone.
     auto* kept = new QSpacerItem(0, row.height(), QSizePolicy::Minimum, QSizePolicy::Fixed);

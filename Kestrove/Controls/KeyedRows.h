@@ -6,8 +6,10 @@
 // the leaving ones go, with whatever was typed in them and not yet committed. The change moves: new
 // rows fade in rising from below, leaving rows fade out where they stood while their room closes on
 // the same curve (one the closing box would cut off fades outside it), seen only in what is left of
-// their room as the rows that stay glide into it, new rows unseen under one still gliding away
-// from where they stand, and rows that changed places glide there on the shared layout motion,
+// their room as the rows that stay glide into it (gliding with their box as it glides, the ones
+// it would cut off too), new rows unseen under one still gliding away from where they stand, and
+// coming in where a leaving one is still seen once that one has faded from sight, and rows that
+// changed places glide there on the shared layout motion,
 // with the owner's widgets the change moves; under Reduce Motion rows only fade, on the short ease-in-out where the change
 // does not keep its curve (a list that follows its record), every row taking its new place at once
 // as the leaving ones fade where they stood, keeping their room until they have gone (outside the
@@ -136,6 +138,9 @@ private:
     QLayout& layout_;
     // Glides what stays, the rows and the owner's widgets beside them; made with the first list.
     LayoutMotion* glide_ = nullptr;
+    // The leaving rows standing in outside the box, to follow its glide once the change has been
+    // played.
+    std::vector<std::function<void()>> following_;
     // The rows a change made, to come in once it has been played.
     std::vector<std::pair<QPointer<QWidget>, RowKey>> entering_;
     // While the box goes with its last rows, the rows dropped at once stay drawn in it until the

@@ -357,7 +357,11 @@ void CompanyDashboard::rebuildRoutes()
         const auto company = store->currentCompany();
         ArrivalScope::on(*routesHost_->parentWidget()).evaluate(ArrivalKey(company ? company->id : std::int64_t{0}));
     }
-    routesHost_->layout()->setContentsMargins(0, ids.empty() ? 0 : 16, 0, 0);
+    // The strips rise into place from below: their box keeps the rise's room under the last one,
+    // out of the page's bottom padding, so that its edge cuts nothing off as that one comes in.
+    const int rise = ids.empty() ? 0 : static_cast<int>(StaggeredAppear::rise);
+    routesHost_->layout()->setContentsMargins(0, ids.empty() ? 0 : 16, 0, rise);
+    stack_->setContentsMargins(48 - ProjectRoute::bleed, 18, 48 - ProjectRoute::bleed, 48 - rise);
     // A strip stays with its Project and takes its new counts in place.
     routes_->setRows(
         ids,

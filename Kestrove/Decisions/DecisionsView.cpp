@@ -244,6 +244,8 @@ struct DecisionsView::Remembered {
     ShownItems shown;
     bool rowsBuilt = false;
     bool paneBuilt = false;
+    // What the pane shows now.
+    DecisionsPane pane = DecisionsPane::loading;
     std::vector<QPointer<QueueRow>> rows;
     std::vector<QPointer<BatchCard>> cards;
     std::vector<std::pair<std::string, QPointer<TranscriptQueueRow>>> transcripts;
@@ -894,16 +896,19 @@ void DecisionsView::buildPane()
         pane_ = nullptr;
     }
     if (pane_) {
-        // The old pane fades where it stood while the new one rises into place.
+        // The old pane fades where it stood while the new one rises into place: an item's or a
+        // transcript's briskly, the loading and empty states on the pane's own curve.
+        const bool detail = remembered_->pane == DecisionsPane::item || remembered_->pane == DecisionsPane::transcript;
         stack->removeWidget(pane_);
         QPointer<QWidget> leaving = pane_;
         pane_ = nullptr;
         leaving->lower();
         leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
-        ShiftFade{}.remove(*leaving, Animation::quick(), [leaving] {
+        ShiftFade{}.remove(*leaving, detail ? Animation::quick() : Animation::measured(), [leaving] {
             if (leaving) leaving->deleteLater();
         });
     }
+    remembered_->pane = page_->pane;
     const auto now = queue();
     QWidget* next = nullptr;
     switch (page_->pane) {

@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Settings/RuledLabel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Copy/CopyReviewRun.h"
@@ -70,13 +71,13 @@ ReviewRunStopRow::ReviewRunStopRow(RouteStopRow row, QWidget* parent) : QWidget(
     setRow(std::move(row));
 }
 
-void ReviewRunStopRow::setRow(RouteStopRow row)
+void ReviewRunStopRow::setRow(RouteStopRow row, const Animation& words)
 {
     row_ = std::move(row);
-    title_->setText(qt(row_.title));
+    crossFadeText(*title_, qt(row_.title), words);
     title_->setColour(row_.current ? Palette::text1 : row_.marker == RouteMarker::decided ? Palette::text3 : Palette::text2);
     title_->setFont(systemFont(13, row_.current ? QFont::DemiBold : QFont::Medium));
-    state_->setText(qt(row_.stateLine));
+    crossFadeText(*state_, qt(row_.stateLine), words);
     setAccessibleName(qt(row_.accessibleLabel));
     AccessibleActions::on(*this)
         .oneElement(QAccessible::StaticText, qt(row_.accessibleValue))
@@ -189,14 +190,16 @@ void ReviewRunRoute::setSession(const ReviewRunSession& session)
     const bool moved = shown_ && next.currentKey && next.currentKey != content_.currentKey;
     const bool rowsChanged = !shown_ || next.rows != content_.rows;
     content_ = std::move(next);
-    // The place rolls inside the page's switch of stops, which Reduce Motion leaves unanimated.
+    // The words change inside the page's switch of stops, which Reduce Motion leaves unanimated:
+    // the place rolls, the sentences and the rows' words cross-fade.
+    const Animation words = reducesMotion() ? Animation{} : Animation::measured();
     if (reducesMotion()) {
         place_->setText(qt(content_.place));
     } else {
-        place_->rollTo(qt(content_.place), Animation::measured());
+        place_->rollTo(qt(content_.place), words);
     }
-    title_->setText(qt(content_.title));
-    note_->setText(qt(content_.note));
+    crossFadeText(*title_, qt(content_.title), words);
+    crossFadeText(*note_, qt(content_.note), words);
     if (rowsChanged) {
         std::vector<RowKey> ids;
         for (const RouteStopRow& row : content_.rows) ids.emplace_back(row.key);
@@ -206,8 +209,8 @@ void ReviewRunRoute::setSession(const ReviewRunSession& session)
             [this, &listed](const RowKey&, std::size_t index) -> QWidget* {
                 return new ReviewRunStopRow(listed[index], rowList_->parentWidget());
             },
-            [&listed](const RowKey&, QWidget& row, std::size_t index) {
-                static_cast<ReviewRunStopRow&>(row).setRow(listed[index]);
+            [&listed, &words](const RowKey&, QWidget& row, std::size_t index) {
+                static_cast<ReviewRunStopRow&>(row).setRow(listed[index], words);
                 return true;
             });
     }

@@ -3,6 +3,7 @@
 // The review run's left column: where the run stands, and one row per stop joined into a route,
 // the current row highlighted and scrolled to the middle when the run moves.
 
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/ReviewRun/ReviewRunRouteModel.h"
 
 #include <QPointer>
@@ -26,7 +27,8 @@ class ReviewRunStopRow final : public QWidget {
 public:
     ReviewRunStopRow(RouteStopRow row, QWidget* parent = nullptr);
     const RouteStopRow& row() const noexcept { return row_; }
-    void setRow(RouteStopRow row);
+    // Its words cross-fade to the new ones on `words` (none: at once).
+    void setRow(RouteStopRow row, const Animation& words = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -171,6 +171,34 @@ TEST_F(CompanyDashboardTest, TheFirstStripsEnterOneAfterAnotherAndLaterOnesAtOnc
     for (auto* strip : page->routes()) EXPECT_EQ(app::motionLookOf(*strip), app::MotionLook{});
 }
 
+// The last strip rises into place at the page's end: on every frame of its rise it is drawn
+// whole inside the box of strips, none of it cut off by the box's edge, and the page still ends 48
+// points below it.
+TEST_F(CompanyDashboardTest, TheLastStripRisesWholeAtThePagesEnd)
+{
+    show();
+    AnimationClock animations{*executor};
+    model->store()->setOverview(dashboardOverviewOf({1, 2, 3}));
+    run();
+    ASSERT_EQ(page->routes().size(), 3u);
+    app::ProjectRoute& last = *page->routes().back();
+    const QWidget& column = *page->findChild<QWidget*>(QStringLiteral("companyDashboardColumn"));
+    bool seenRising = false;
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const app::MotionLook look = app::motionLookOf(last);
+        if (look.opacity > 0.05 && look.offset.y() > 1) seenRising = true;
+        const QRect drawn = last.geometry().translated(look.offset.toPoint());
+        EXPECT_TRUE(last.parentWidget()->rect().contains(drawn))
+            << "drawn " << drawn.top() << ".." << drawn.bottom() << " in a box of " << last.parentWidget()->height();
+        EXPECT_EQ(column.height() - (last.mapTo(&column, QPoint()).y() + last.height()), 48);
+        playFrame(*executor, animations, 16ms);
+    }
+    EXPECT_TRUE(seenRising);
+    EXPECT_EQ(app::motionLookOf(last), app::MotionLook{});
+}
+
 // Views stay by what they show: a strip stays with its Project when others come and go, the
 // empty state stays across overviews that change nothing in it, and the sign takes a new count in
 // place, its focused note staying under the keyboard.

@@ -1952,3 +1952,119 @@ TEST_F(DecisionsViewTest, TheReviewEntryThatComesIsNotDrawnOverTheDayGlidingDown
 
 } // namespace
 } // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// Switching buckets within one day, the entries of the bucket left slide away and fade at the
+// places the other bucket's entries drop in at: those wait until the ones that go have faded from
+// sight, so that no frame shows the words of both over each other, and then come in whole. The ones
+// that go glide down with their day as it makes room for the Review run's entry that comes with the
+// switch, keeping their places among each other.
+TEST_F(DecisionsViewTest, EntriesThatComeWhereOthersGoWaitUntilThoseHaveFaded)
+{
+    using namespace std::chrono_literals;
+    DecisionsRunScreens screens;
+    const Inbox today = waitingInbox({
+        waitingItem("client-9", InboxKind::clientRequest, "2026-03-05T09:00:00Z"),
+        waitingItem("decision-5", InboxKind::decisionRequest, "2026-03-05T08:00:00Z", 17),
+        waitingItem("decision-6", InboxKind::decisionRequest, "2026-03-05T07:30:00Z", 16),
+        waitingItem("review-1", InboxKind::review, "2026-03-05T07:00:00Z", 18),
+    });
+    Inbox withEntry = today;
+    withEntry.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-05T06:00:00Z", 19));
+    const struct {
+        const char* what;
+        const Inbox& inbox;
+        std::size_t comes;
+    } cases[] = {{"one to review", today, 1}, {"two to review, with the run's entry", withEntry, 2}};
+    for (const bool reduced : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? " under Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            showSettledOn(c.inbox, "decision-5");
+            AnimationClock animations{*executor};
+            playFrames(animations, 40);
+            std::vector<QPointer<QWidget>> going;
+            for (app::QueueRow* row : view->queueRows()) going.emplace_back(row);
+            ASSERT_EQ(going.size(), 3u);
+            const auto frameOf = [this](const QWidget& row) {
+                return QRectF(decisionsDrawnAt(row, *view), QSizeF(row.size()));
+            };
+            std::vector<double> apart{0};
+            for (std::size_t i = 1; i < going.size(); ++i) apart.push_back(frameOf(*going[i]).top() - frameOf(*going[i - 1]).top());
+            view->bucketPicker()->segment(InboxBucket::review)->click();
+            run();
+            const auto coming = view->queueRows();
+            ASSERT_EQ(coming.size(), c.comes);
+            bool goneSeenFading = false;
+            for (int frame = 0; frame < 40; ++frame) {
+                for (std::size_t i = 0; i < going.size(); ++i) {
+                    const auto& row = going[i];
+                    if (!row || !row->isVisible()) continue;
+                    const double goes = drawnOpacity(*row);
+                    if (goes > 0.05 && goes < 0.95) goneSeenFading = true;
+                    if (goes <= 0.05) continue;
+                    for (app::QueueRow* other : coming)
+                        if (frameOf(*row).intersects(frameOf(*other)))
+                            EXPECT_LE(drawnOpacity(*other), 0.05)
+                                << "frame " << frame << ": one going at " << goes << " under one coming";
+                    if (!reduced && i > 0 && going[i - 1] && going[i - 1]->isVisible())
+                        EXPECT_NEAR(frameOf(*row).top() - frameOf(*going[i - 1]).top(), apart[i], 1.0)
+                            << "frame " << frame << ": the entries that go keep their places";
+                }
+                playFrames(animations, 1);
+            }
+            EXPECT_TRUE(goneSeenFading) << "the entries that go are seen fading";
+            for (app::QueueRow* other : coming) EXPECT_DOUBLE_EQ(drawnOpacity(*other), 1) << "the ones that come are in";
+            view.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
+// The pane that goes fades where it stood: an item's briskly, the loading state on the curve the
+// pane changes on.
+TEST_F(DecisionsViewTest, ThePaneThatGoesFadesOnTheCurveOfWhatItShowed)
+{
+    app::ManualReduceMotion setting(false, QApplication::instance());
+    showView();
+    const auto leavingPane = [this]() -> QWidget* {
+        for (auto* child : view->pane()->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != view->pane() && child->isVisible()) return child;
+        return nullptr;
+    };
+    const struct {
+        const char* goes;
+        std::function<void()> change;
+        int fade;
+    } cases[] = {
+        {"decisionsLoading", [this] { model->store()->setReceivedInbox(waitingInbox({})); },
+         app::durationMs(app::Animation::measured())},
+        {"an item's",
+         [this] {
+             model->store()->setReceivedInbox(
+                 waitingInbox({waitingItem("decision-5", InboxKind::decisionRequest, "2026-03-05T08:00:00Z", 17),
+                               waitingItem("decision-6", InboxKind::decisionRequest, "2026-03-05T07:00:00Z", 16)}));
+             run();
+             stepMotions(*view, 1);
+             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             view->queueRows().at(1)->button()->click();
+         },
+         app::durationMs(app::Animation::quick())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.goes);
+        const std::string shown = view->pane()->objectName().toStdString();
+        if (std::string(c.goes) != "an item's") ASSERT_EQ(shown, c.goes);
+        c.change();
+        run();
+        QWidget* going = leavingPane();
+        ASSERT_NE(going, nullptr) << "it fades where it stood";
+        EXPECT_EQ(lookChangeDurations(*going), std::vector<int>{c.fade});
+        stepMotions(*view, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test

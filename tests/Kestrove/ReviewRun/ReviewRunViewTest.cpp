@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RollingLabel.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
@@ -153,6 +154,50 @@ TEST_F(ReviewRunViewTest, TheRouteKeepsItsRowsAndItsHighlightGlidesToTheNextStop
     EXPECT_NEAR(app::motionLookOf(*highlight).offset.y(), travel, 0.5) << "it starts from the old row";
     stepMotions(*route, 1);
     EXPECT_EQ(app::motionLookOf(*highlight), app::MotionLook{});
+}
+
+// The route's words change inside the switch of stops: its heading as a stop is skipped, a row's
+// state line as its stop is approved, each cross-fading from the old words to the new on the
+// switch's curve; under Reduce Motion, which leaves that switch unanimated, at once.
+TEST_F(ReviewRunViewTest, TheRoutesWordsCrossFadeAsTheRunMovesOn)
+{
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::function<QLabel*()> words;
+        const char* becomes;
+    } cases[] = {
+        {"the heading, on a skip", [this] { view->keys()->skipButton()->click(); },
+         [this] { return view->route()->findChild<QLabel*>(QStringLiteral("routeHeading")); }, "One to go"},
+        {"a row's state line, on an approval", [this] { press(Qt::Key_Return, Qt::ControlModifier); },
+         [this] { return view->route()->rows().front()->findChild<QLabel*>(QStringLiteral("routeState")); },
+         "Approved"},
+    };
+    for (const bool reduced : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? " under Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            startThree();
+            showView();
+            QApplication::sendPostedEvents();
+            QLabel* words = c.words();
+            ASSERT_NE(words, nullptr);
+            const QString was = words->text();
+            c.act();
+            run();
+            EXPECT_EQ(words->text(), QString::fromUtf8(c.becomes));
+            const QPointer<QWidget> fading = app::fadingTextOf(*words);
+            EXPECT_EQ(fading != nullptr, !reduced) << "the words " << was.toStdString() << " fade out";
+            EXPECT_EQ(lookChangeDurations(*words),
+                      reduced ? std::vector<int>{} : std::vector{app::durationMs(app::Animation::measured())})
+                << "as the new ones fade in on the switch's curve";
+            stepMotions(*view, 1);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(fading.isNull()) << "gone at its end";
+            EXPECT_EQ(app::motionLookOf(*words), app::MotionLook{});
+            window.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 // The route and the stop let the ground they stand on show through, in whatever appearance it is
