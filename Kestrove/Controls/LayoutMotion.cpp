@@ -515,6 +515,77 @@ bool layoutMotionFramedAsDrawn(QWidget& box, QSize drawn)
     return frames;
 }
 
+// A box of no class of its own that lays out widgets and frames none of them: its edge is seen
+// nowhere, and a view's own box may draw or mean more than it shows now.
+bool layoutMotionPlainHolder(QWidget& box)
+{
+    return typeid(box) == typeid(QWidget) && box.layout() && !layoutMotionFramesWhatItHolds(box);
+}
+
+// The widgets `layout` places, the layouts within it included, in their order.
+void layoutMotionPlacedInOrder(QLayout& layout, std::vector<const QWidget*>& into)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (const QWidget* widget = item->widget()) into.push_back(widget);
+        else if (QLayout* inner = item->layout()) layoutMotionPlacedInOrder(*inner, into);
+    }
+}
+
+// Whether a widget laid out after `widget`, within `above` (which holds it), follows it: what its
+// growing edge would move.
+bool layoutMotionFollowedWithin(const QWidget& widget, const QWidget& above)
+{
+    for (const QWidget* at = &widget; at && at != &above && !at->isWindow(); at = at->parentWidget()) {
+        QLayout* layout = at->parentWidget() ? at->parentWidget()->layout() : nullptr;
+        if (!layout) continue;
+        std::vector<const QWidget*> placed;
+        layoutMotionPlacedInOrder(*layout, placed);
+        const auto found = std::find(placed.begin(), placed.end(), at);
+        if (found != placed.end() && std::any_of(found + 1, placed.end(), [](const QWidget* next) {
+                return !next->isHidden() && !layoutMotionPictured(*next);
+            }))
+            return true;
+    }
+    return false;
+}
+
+// The container taking its new room at once while the change of the one around it, played for it,
+// glides what follows.
+const QWidget* layoutMotionOpensAtOnce = nullptr;
+
+// Whether something inside `box` comes fading in by a motion of its own (a part's field, a kept
+// list's row); words that cross-fade in a widget that stays come with no room of their own.
+bool layoutMotionFadesIn(const QWidget& box)
+{
+    for (QObject* object : box.children()) {
+        if (!object->isWidgetType()) continue;
+        const auto* part = static_cast<const QWidget*>(object);
+        if (part->isWindow() || part->isHidden() || !layoutMotionFollows(*part) || fadingTextOf(*part) ||
+            qobject_cast<const ScreenSnapshot*>(part))
+            continue;
+        if (comesIn(*part) || layoutMotionFadesIn(*part)) return true;
+    }
+    return false;
+}
+
+// Whether what comes fades in within `box`: a widget the change brings beside others it kept there
+// (below the depth a change follows, none is kept), or one inside coming by a motion of its own.
+template <class Kept>
+bool layoutMotionTakesComing(QWidget& box, const Kept& kept)
+{
+    bool keeps = false;
+    bool brings = false;
+    for (QObject* object : box.children()) {
+        if (!object->isWidgetType()) continue;
+        auto* part = static_cast<QWidget*>(object);
+        if (part->isWindow() || part->isHidden() || !layoutMotionFollows(*part) || !layoutMotionPlaces(*box.layout(), *part))
+            continue;
+        (kept(part) ? keeps : brings) = true;
+    }
+    return (keeps && brings) || layoutMotionFadesIn(box);
+}
+
 // The boxes that held the widget that went, from `holder` up to `host` (which draws its picture),
 // whose room closes with the change and that frame what they hold: a box stays where it was drawn,
 // the picture with it, but past its closing edge the picture would stand outside the card, or show
@@ -1237,8 +1308,23 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             layoutMotionPlace(container_).topLeft() == placesWere.front().second.topLeft()) {
             followsFrom = reach;
             follows = reach != size;
-        } else if (reach != size) {
-            release();
+        } else {
+            if (reach != size) release();
+            // What follows it is moved by its edge on the curve, which would unroll what comes fading
+            // in at it: where a container around plays the room it takes, knows where everything was
+            // drawn as the turn began and follows its own size with nothing after it to carry along,
+            // it takes its new size at once and that one glides what follows from there.
+            if (LayoutMotion* room = roomOf(container_);
+                room && room->turn_ && room->options_.followsSize && !leaves && !room->changing_ &&
+                !room->running_ && !playsAround(room->container_) && layoutMotionPlainHolder(container_) &&
+                layoutMotionFollowedWithin(container_, room->container_) &&
+                !layoutMotionFollowedWithin(room->container_, *room->container_.window()) &&
+                layoutMotionTakesComing(container_, kept)) {
+                follows = false;
+                const QWidget* opening = std::exchange(layoutMotionOpensAtOnce, &container_);
+                room->play(animation, [] {});
+                layoutMotionOpensAtOnce = opening;
+            }
         }
     }
     const QSize windowEnd = window->size();
@@ -1299,6 +1385,14 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             const QSize from =
                 growsAtOnce(*widget) || (waitsForPicture && widget->layout()) ? drawnAt.expandedTo(widget->size()) : drawnAt;
             if (from == widget->size()) continue;
+            // The one this change is played for has taken its new room at once.
+            if (widget == layoutMotionOpensAtOnce) continue;
+            // A plain holder that only grows, by what comes fading into it while nothing goes, is
+            // seen by no edge of its own: on the curve its edge would only unroll what comes, which
+            // fades whole at its place instead, while what follows it glides.
+            if (!leaves && widget->width() >= from.width() && widget->height() >= from.height() &&
+                layoutMotionTakesComing(*widget, kept) && layoutMotionPlainHolder(*widget))
+                continue;
             boxes.push_back({widget, from, widget->size(), layoutMotionBoundsStop(*widget, from), {}, {}});
             layoutMotionFollowFilling(*widget, from, boxes, [&before](QWidget* part) { return before.count(part) > 0; });
         }

@@ -1176,7 +1176,8 @@ struct NestedParts {
 
 // A box of rows that plays its changes, whose first row holds a part that plays its own (as a
 // question holds its answer field): both change in one turn, one after the other, and the row below
-// glides on one curve to where both changes put it, the part and its row opening their room with it.
+// glides on one curve to where both changes put it, while the field fades in whole at its place: the
+// part and its row, which frame nothing, never unroll it at an edge that grows.
 TEST(LayoutMotionNestedTest, AChangeInsideAndOneAroundItPlayTogether)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
@@ -1216,10 +1217,11 @@ TEST(LayoutMotionNestedTest, AChangeInsideAndOneAroundItPlayTogether)
             if (fraction == 0.5) {
                 EXPECT_GT(drawn, layoutMotionRow) << "the row below glides down";
                 EXPECT_LT(drawn, 2 * layoutMotionRow);
-                EXPECT_GT(part->height(), layoutMotionRow) << "the part opens its room on the curve";
-                EXPECT_LT(part->height(), 2 * layoutMotionRow);
-                EXPECT_EQ(card->height(), part->height()) << "and its row with it";
+                EXPECT_GT(test::drawnOpacity(*field), 0) << "the field fades in";
+                EXPECT_LT(test::drawnOpacity(*field), 1);
             }
+            const test::DrawnPart seen = test::drawnPart(*field);
+            EXPECT_EQ(seen.visible, seen.drawn) << "nothing of the field is cut off: " << fraction;
             EXPECT_GE(card->height(), part->height()) << "nothing of the part is cut off: " << fraction;
         }
         test::stepMotions(window, 1);

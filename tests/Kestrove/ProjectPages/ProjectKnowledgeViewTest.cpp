@@ -1,4 +1,5 @@
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -410,6 +411,41 @@ TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlides)
         }
         EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
     }
+}
+
+// A newly agreed item's row comes in whole below the one already agreed, fading as it settles, while
+// the open question below glides down to give it room: the list's box never unrolls it.
+TEST_F(ProjectKnowledgeViewTest, ANewAgreedRowComesInWholeAsTheOpenQuestionsGlideDown)
+{
+    const auto agreed = knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted);
+    const auto open = knowledgeTestItem(3, "Q-1", KnowledgeItemStatus::open);
+    hold({readSource(61, "Lobby workshop notes")}, {agreed, open});
+    show();
+    endLoad();
+    stepMotions(*window, 1);
+    ASSERT_EQ(page->openRows().size(), 1u);
+    QWidget* question = page->openRows().front();
+    std::vector<int> cutBy;
+    std::vector<double> questionTops;
+    const auto found = watchChange(
+        *window, *executor,
+        [&] {
+            model->store()->editKnowledgeItems([&](auto& table) {
+                table[7] = {agreed, knowledgeTestItem(2, "D-2", KnowledgeItemStatus::accepted), open};
+            });
+            run();
+        },
+        [&] {
+            questionTops.push_back(app::LayoutMotion::drawnAt(*question).y());
+            if (page->agreedRows().size() < 2) return;
+            QWidget* row = page->agreedRows()[1];
+            const DrawnPart part = drawnPart(*row);
+            if (row->isVisible() && drawnOpacity(*row) > 0.02) cutBy.push_back(part.drawn.height() - part.visible.height());
+        });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    ASSERT_FALSE(cutBy.empty()) << "the row fades in";
+    EXPECT_EQ(cutBy, std::vector<int>(cutBy.size(), 0)) << "points cut off the new row, frame by frame";
+    EXPECT_TRUE(glidesAlong(questionTops)) << ::testing::PrintToString(questionTops);
 }
 
 // The first card that comes over the page's settled rows opens its room on the curve: each row

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/LabelFade.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/TextFade.h"
@@ -461,6 +462,42 @@ TEST_F(SignInFormTest, ASentCodeOpensTheResetFaceWhoseResendLinkCountsDown)
     EXPECT_EQ(text("resetCodeMessage"), "That code is not right.");
     EXPECT_FALSE(shows("error"));
     EXPECT_FALSE(shows("note"));
+}
+
+// A refused code's message fades in whole under its field as the fields below glide down to give it
+// room: the field's box, which frames nothing, never unrolls it at an edge that grows.
+TEST_F(SignInFormTest, ARefusedCodesMessageFadesInWholeAsTheFieldsBelowGlide)
+{
+    click("forgotPassword");
+    type("email", "ada@example.com");
+    click("submit");
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "password_reset", 204));
+    run();
+    type("resetCode", "ab-12");
+    type("newPassword", "new secret");
+    click("submit");
+    stepMotions(*form, 1);
+    QWidget* message = find("resetCodeMessage");
+    QWidget* below = find("newPasswordField");
+    std::vector<int> cutBy;
+    std::vector<double> belowTops;
+    const auto found = watchChange(
+        *form, *executor,
+        [&] {
+            ASSERT_TRUE(transport->respond(HTTPMethod::put, "password_reset", 422,
+                                           errorBody("invalid_reset_code", "Code is wrong.")));
+            run();
+        },
+        [&] {
+            belowTops.push_back(app::LayoutMotion::drawnAt(*below).y());
+            const DrawnPart part = drawnPart(*message);
+            if (message->isVisible() && drawnOpacity(*message) > 0.02)
+                cutBy.push_back(part.drawn.height() - part.visible.height());
+        });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    ASSERT_FALSE(cutBy.empty()) << "the message fades in";
+    EXPECT_EQ(cutBy, std::vector<int>(cutBy.size(), 0)) << "points cut off the message, frame by frame";
+    EXPECT_TRUE(glidesAlong(belowTops)) << ::testing::PrintToString(belowTops);
 }
 
 // A sent code opens the reset face with its own words on the button: they cross-fade from the
