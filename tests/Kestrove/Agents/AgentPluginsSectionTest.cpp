@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -210,6 +211,68 @@ TEST_F(AgentPluginsSectionTest, ARowThatTakesFewerLinesClosesAsTheRowBelowGlides
     EXPECT_EQ(findings, std::vector<std::string>{});
     EXPECT_LT(glides.back(), before) << "the status took one line fewer";
     EXPECT_TRUE(glidesAlong(glides)) << "the row below glides up";
+}
+
+// A failed install brings the agent's words and the commands to run by hand into the row, and Try
+// again takes them out: the row takes each in place, its name, status and action staying drawn
+// whole, the lines fading in or leaving their picture fading, as the row below glides.
+TEST_F(AgentPluginsSectionTest, ARowTakesItsFailureLinesInPlaceOnTheCardsMotion)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    runner->shared()->script = [](const ToolCommand& command) {
+        return command.arguments.size() > 1 && command.arguments[1] == "install" ? ToolOutput{1, "Error: offline\n"}
+                                                                                 : ToolOutput{0, {}};
+    };
+    const auto claude = home.path() / ".local/bin/claude";
+    model->agentPlugins()->storePlan(PluginAgent::claudeCode, PluginUpdatePlan{PluginUpdatePlan::Ready{claude}});
+    model->agentPlugins()->storePlan(PluginAgent::codex, PluginUpdatePlan{PluginUpdatePlan::NotFound{}});
+    auto* section = new app::AgentPluginsSection(*model, &window);
+    withNeighbourBelow(window, *section, 40);
+    window.resize(560, 700);
+    window.show();
+    run();
+    const QPointer<QWidget> row = section->rows()->row(app::RowKey(static_cast<std::int64_t>(PluginAgent::claudeCode)));
+    const QWidget* codex = section->rows()->row(app::RowKey(static_cast<std::int64_t>(PluginAgent::codex)));
+    const QPointer<QPushButton> action = actionOf(*section, PluginAgent::claudeCode);
+    ASSERT_TRUE(row && codex && action);
+    action->click();
+    run();
+    stepMotions(window, 1);
+    const auto installEnds = [&] {
+        for (int second = 0; second < 20 && model->agentPlugins()->installRun(PluginAgent::claudeCode).running; ++second)
+            advance(std::chrono::seconds(1));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool linesCome;
+    } steps[] = {{"the install fails", installEnds, true}, {"try again", [&] { actionOf(*section, PluginAgent::claudeCode)->click(); run(); }, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(row) << "the row is kept";
+        const QPointer<QWidget> status = row->findChild<QWidget*>(QStringLiteral("agentPluginStatus"));
+        std::vector<double> below;
+        int whole = 0, frames = 0, linesFading = 0;
+        const auto findings = watchChange(window, *executor, step.change, [&] {
+            below.push_back(drawnPart(*codex).drawn.top());
+            ++frames;
+            whole += status && action && drawnOpacity(*status) == 1 && drawnOpacity(*action) == 1;
+            if (!row) return;
+            if (!step.linesCome) {
+                linesFading += seenLeavingPicture(*section) != nullptr;
+                return;
+            }
+            if (const auto* commands = row->findChild<QWidget*>(QStringLiteral("agentPluginCommands")))
+                linesFading += drawnOpacity(*commands) > 0 && drawnOpacity(*commands) < 1;
+        });
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        ASSERT_EQ(section->rows()->row(app::RowKey(static_cast<std::int64_t>(PluginAgent::claudeCode))), row.data());
+        EXPECT_EQ(actionOf(*section, PluginAgent::claudeCode), action.data());
+        EXPECT_EQ(whole, frames) << "the name, status and action stay drawn";
+        EXPECT_EQ(row->findChild<QWidget*>(QStringLiteral("agentPluginCommands")) != nullptr, step.linesCome);
+        EXPECT_GT(linesFading, 2) << "the lines are seen fading";
+        EXPECT_TRUE(glidesAlong(below)) << "the row below glides";
+    }
 }
 
 } // namespace
