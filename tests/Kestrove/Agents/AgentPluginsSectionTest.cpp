@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -215,7 +216,8 @@ TEST_F(AgentPluginsSectionTest, ARowThatTakesFewerLinesClosesAsTheRowBelowGlides
 
 // A failed install brings the agent's words and the commands to run by hand into the row, and Try
 // again takes them out: the row takes each in place, its name, status and action staying drawn
-// whole, the lines fading in or leaving their picture fading, as the row below glides.
+// whole, the lines fading in or leaving their picture fading, as the row below glides with the
+// hairline over it.
 TEST_F(AgentPluginsSectionTest, ARowTakesItsFailureLinesInPlaceOnTheCardsMotion)
 {
     app::ManualReduceMotion moving(false, QApplication::instance());
@@ -255,6 +257,18 @@ TEST_F(AgentPluginsSectionTest, ARowTakesItsFailureLinesInPlaceOnTheCardsMotion)
         int whole = 0, frames = 0, linesFading = 0;
         const auto findings = watchChange(window, *executor, step.change, [&] {
             below.push_back(drawnPart(*codex).drawn.top());
+            // The hairline over the row below goes with it: looked for in the gap between its
+            // words and its button, from the card's top down.
+            const QWidget* buttons = codex->findChild<QWidget*>(QStringLiteral("agentPluginButtons"));
+            const int x = buttons->mapTo(&window, QPoint(-8, 0)).x();
+            const QImage shot = window.grab().toImage();
+            std::optional<int> line;
+            const auto ink = [&shot, x](int y) { return qGray(shot.pixel(x, y)); };
+            for (int y = drawnPart(*row).drawn.top() + 1; y + 1 < shot.height() && !line; ++y)
+                if (ink(y) + 4 < ink(y - 1) && ink(y) + 4 < ink(y + 1)) line = y;
+            EXPECT_TRUE(line && std::abs(*line - below.back()) <= 1)
+                << "the hairline at " << (line ? *line : -1) << ", the row below at " << below.back() << ", frame "
+                << frames;
             ++frames;
             whole += status && action && drawnOpacity(*status) == 1 && drawnOpacity(*action) == 1;
             if (!row) return;
