@@ -129,6 +129,25 @@ protected:
         window.hide();
         AppModelTest::TearDown();
     }
+    // Claude Code ready to install, its install step failing; Codex not on this computer.
+    void readyToFailInstalling()
+    {
+        runner->shared()->script = [](const ToolCommand& command) {
+            return command.arguments.size() > 1 && command.arguments[1] == "install" ? ToolOutput{1, "Error: offline\n"}
+                                                                                     : ToolOutput{0, {}};
+        };
+        const auto claude = home.path() / ".local/bin/claude";
+        model->agentPlugins()->storePlan(PluginAgent::claudeCode, PluginUpdatePlan{PluginUpdatePlan::Ready{claude}});
+        model->agentPlugins()->storePlan(PluginAgent::codex, PluginUpdatePlan{PluginUpdatePlan::NotFound{}});
+    }
+    // Runs Claude Code's install steps to their end; whether they ended.
+    bool installEnds()
+    {
+        for (int second = 0; second < 20 && model->agentPlugins()->installRun(PluginAgent::claudeCode).running; ++second)
+            advance(std::chrono::seconds(1));
+        QApplication::processEvents();
+        return !model->agentPlugins()->installRun(PluginAgent::claudeCode).running;
+    }
     QPushButton* actionOf(const app::AgentPluginsSection& section, PluginAgent agent) const
     {
         QWidget* row = section.rows()->row(app::RowKey(static_cast<std::int64_t>(agent)));
@@ -140,13 +159,7 @@ protected:
 // press; once the steps end, the keyboard is still on the row's action.
 TEST_F(AgentPluginsSectionTest, InstallPressedFromTheKeyboardKeepsItWhileTheStepsRun)
 {
-    runner->shared()->script = [](const ToolCommand& command) {
-        return command.arguments.size() > 1 && command.arguments[1] == "install" ? ToolOutput{1, "Error: offline\n"}
-                                                                                 : ToolOutput{0, {}};
-    };
-    const auto claude = home.path() / ".local/bin/claude";
-    model->agentPlugins()->storePlan(PluginAgent::claudeCode, PluginUpdatePlan{PluginUpdatePlan::Ready{claude}});
-    model->agentPlugins()->storePlan(PluginAgent::codex, PluginUpdatePlan{PluginUpdatePlan::NotFound{}});
+    readyToFailInstalling();
     auto* section = new app::AgentPluginsSection(*model, &window);
     (new QVBoxLayout(&window))->addWidget(section);
     window.show();
@@ -163,13 +176,7 @@ TEST_F(AgentPluginsSectionTest, InstallPressedFromTheKeyboardKeepsItWhileTheStep
     run();
     EXPECT_EQ(runner->shared()->calls.size(), runs) << "no second install";
 
-    const auto runEnds = [&] {
-        for (int second = 0; second < 20 && model->agentPlugins()->installRun(PluginAgent::claudeCode).running; ++second)
-            advance(std::chrono::seconds(1));
-        QApplication::processEvents();
-        return !model->agentPlugins()->installRun(PluginAgent::claudeCode).running;
-    };
-    ASSERT_TRUE(runEnds());
+    ASSERT_TRUE(installEnds());
     QPushButton* again = actionOf(*section, PluginAgent::claudeCode);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->text(), QStringLiteral("Try again"));
@@ -181,7 +188,7 @@ TEST_F(AgentPluginsSectionTest, InstallPressedFromTheKeyboardKeepsItWhileTheStep
     QPushButton* retrying = actionOf(*section, PluginAgent::claudeCode);
     ASSERT_TRUE(retrying);
     EXPECT_TRUE(keyboardKeptOn(*retrying, true));
-    ASSERT_TRUE(runEnds());
+    ASSERT_TRUE(installEnds());
     again = actionOf(*section, PluginAgent::claudeCode);
     ASSERT_TRUE(again);
     EXPECT_TRUE(keyboardKeptOn(*again, false));
@@ -221,13 +228,7 @@ TEST_F(AgentPluginsSectionTest, ARowThatTakesFewerLinesClosesAsTheRowBelowGlides
 TEST_F(AgentPluginsSectionTest, ARowTakesItsFailureLinesInPlaceOnTheCardsMotion)
 {
     app::ManualReduceMotion moving(false, QApplication::instance());
-    runner->shared()->script = [](const ToolCommand& command) {
-        return command.arguments.size() > 1 && command.arguments[1] == "install" ? ToolOutput{1, "Error: offline\n"}
-                                                                                 : ToolOutput{0, {}};
-    };
-    const auto claude = home.path() / ".local/bin/claude";
-    model->agentPlugins()->storePlan(PluginAgent::claudeCode, PluginUpdatePlan{PluginUpdatePlan::Ready{claude}});
-    model->agentPlugins()->storePlan(PluginAgent::codex, PluginUpdatePlan{PluginUpdatePlan::NotFound{}});
+    readyToFailInstalling();
     auto* section = new app::AgentPluginsSection(*model, &window);
     withNeighbourBelow(window, *section, 40);
     window.resize(560, 700);
@@ -240,15 +241,17 @@ TEST_F(AgentPluginsSectionTest, ARowTakesItsFailureLinesInPlaceOnTheCardsMotion)
     action->click();
     run();
     stepMotions(window, 1);
-    const auto installEnds = [&] {
-        for (int second = 0; second < 20 && model->agentPlugins()->installRun(PluginAgent::claudeCode).running; ++second)
-            advance(std::chrono::seconds(1));
-    };
     const struct {
         const char* name;
         std::function<void()> change;
         bool linesCome;
-    } steps[] = {{"the install fails", installEnds, true}, {"try again", [&] { actionOf(*section, PluginAgent::claudeCode)->click(); run(); }, false}};
+    } steps[] = {{"the install fails", [&] { ASSERT_TRUE(installEnds()); }, true},
+                 {"try again",
+                  [&] {
+                      actionOf(*section, PluginAgent::claudeCode)->click();
+                      run();
+                  },
+                  false}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         ASSERT_TRUE(row) << "the row is kept";
