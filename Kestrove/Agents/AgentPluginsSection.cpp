@@ -153,12 +153,17 @@ void AgentPluginsSection::act(PluginAgent agent)
 
 namespace {
 
-// What a kept row cannot take in place: its controls and its lines other than the status.
-bool agentPluginsSameShape(const AgentPluginRowFace& a, const AgentPluginRowFace& b)
+// Takes `part` out of its row: it leaves its picture fading where it stood as the card closes its
+// room. The keyboard on it goes on to what follows it.
+void agentPluginsDropPart(QWidget*& part)
 {
-    return a.name == b.name && a.action.has_value() == b.action.has_value() && a.guide == b.guide &&
-           a.guideAddress == b.guideAddress && a.agentWords == b.agentWords && a.commandsIntro == b.commandsIntro &&
-           a.commands == b.commands;
+    if (!part) return;
+    handOnFocus(*part);
+    // Until it is deleted, no lookup of the row's parts finds it.
+    part->setObjectName({});
+    part->hide();
+    part->deleteLater();
+    part = nullptr;
 }
 
 } // namespace
@@ -174,58 +179,27 @@ void AgentPluginsSection::refresh()
         card_ = cardRowsMotion(*box, 3);
     }
     built_ = true;
-    const auto before = std::exchange(shown_, faces);
+    shown_ = faces;
     auto* box = static_cast<QWidget*>(keyed_->parent());
     std::vector<RowKey> keys;
     for (const auto& face : faces) keys.emplace_back(static_cast<std::int64_t>(face.agent));
-    // The keyboard on an action whose row is made anew with an action again (Try again after a
-    // failed install) goes on to that action, not to whatever comes first in the new row.
-    std::optional<std::size_t> actionKeepsKeyboard;
-    for (std::size_t index = 0; index < faces.size(); ++index) {
-        QWidget* row = keyed_->row(keys[index]);
-        QWidget* action = row ? row->findChild<QWidget*>(QStringLiteral("agentPluginAction")) : nullptr;
-        const auto was = std::find_if(before.begin(), before.end(), [&](const AgentPluginRowFace& shown) {
-            return shown.agent == faces[index].agent;
-        });
-        if (!action || !faces[index].action || !action->hasFocus() || was == before.end() ||
-            agentPluginsSameShape(*was, faces[index]))
-            continue;
-        actionKeepsKeyboard = index;
-        letGoOfFocus(*action);
-    }
+    // A row takes its new state in place, its lines and buttons coming and going inside it on the
+    // card's motion: its action keeps the keyboard that pressed it.
     card_->play(Animation::gentle(), [&] {
         keyed_->setRows(
             keys, [this, &faces, box](const RowKey&, std::size_t index) { return row(faces[index], box); },
-            [&faces, &before](const RowKey&, QWidget& row, std::size_t index) {
-                const auto& face = faces[index];
-                const auto was = std::find_if(before.begin(), before.end(),
-                                              [&face](const AgentPluginRowFace& shown) { return shown.agent == face.agent; });
-                if (was == before.end() || !agentPluginsSameShape(*was, face)) return false;
-                auto* status = row.findChild<ThemedLabel*>(QStringLiteral("agentPluginStatus"));
-                status->setText(qt(face.status));
-                status->setColour(face.attention ? agentPluginsPalette::attention : agentPluginsPalette::text2);
-                if (auto* action = row.findChild<StyledButton*>(QStringLiteral("agentPluginAction"))) {
-                    action->setText(qt(*face.action));
-                    setBusy(*action, face.actionBusy, face.actionEnabled);
-                }
+            [this, &faces](const RowKey&, QWidget& row, std::size_t index) {
+                fill(row, faces[index]);
                 return true;
             },
             false);
     });
-    if (!actionKeepsKeyboard) return;
-    QWidget* row = keyed_->row(keys[*actionKeepsKeyboard]);
-    auto* action = row ? row->findChild<QWidget*>(QStringLiteral("agentPluginAction")) : nullptr;
-    if (!action) return;
-    // Made busy (Try again pressed), it is held busy under the keyboard.
-    const AgentPluginRowFace& face = faces[*actionKeepsKeyboard];
-    if (face.actionBusy) action->setEnabled(true);
-    action->setFocus(movedFocusReason());
-    setBusy(*action, face.actionBusy, face.actionEnabled);
 }
 
 QWidget* AgentPluginsSection::row(const AgentPluginRowFace& face, QWidget* box)
 {
     auto* leading = new QWidget;
+    leading->setObjectName(QStringLiteral("agentPluginLines"));
     auto* text = new QVBoxLayout(leading);
     text->setContentsMargins(0, 0, 0, 0);
     text->setSpacing(4);
@@ -235,38 +209,90 @@ QWidget* AgentPluginsSection::row(const AgentPluginRowFace& face, QWidget* box)
                                      leading);
     status->setObjectName(QStringLiteral("agentPluginStatus"));
     text->addWidget(status);
-    if (face.agentWords)
-        text->addWidget(agentPluginsLabel(*face.agentWords, 11, QFont::Normal, agentPluginsPalette::text2, leading,
-                                          FontDesign::monospaced));
-    if (face.commands) {
-        if (face.commandsIntro)
-            text->addWidget(
-                agentPluginsLabel(*face.commandsIntro, 12, QFont::Normal, agentPluginsPalette::text2, leading));
-        text->addWidget(new CommandBox(*face.commands, true, model_.executor(), leading));
-    }
     auto* trailing = new QWidget;
+    trailing->setObjectName(QStringLiteral("agentPluginButtons"));
     auto* buttons = new QHBoxLayout(trailing);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
-    if (face.guide && face.guideAddress) {
-        auto* guide = new StyledButton(GhostButtonStyle{ControlSize::small}, trailing);
-        guide->setText(qt(*face.guide));
-        const std::string address = *face.guideAddress;
-        connect(guide, &QAbstractButton::clicked, guide, [address] { openLink(address); });
-        buttons->addWidget(guide);
+    QWidget* made = groupedFormRow(leading, trailing, box);
+    fill(*made, face);
+    return made;
+}
+
+void AgentPluginsSection::fill(QWidget& row, const AgentPluginRowFace& face)
+{
+    auto* leading = row.findChild<QWidget*>(QStringLiteral("agentPluginLines"));
+    auto* trailing = row.findChild<QWidget*>(QStringLiteral("agentPluginButtons"));
+    auto* lines = static_cast<QVBoxLayout*>(leading->layout());
+    auto* buttons = static_cast<QHBoxLayout*>(trailing->layout());
+    const auto part = [&row](const char* name) { return row.findChild<QWidget*>(QString::fromLatin1(name)); };
+
+    auto* status = row.findChild<ThemedLabel*>(QStringLiteral("agentPluginStatus"));
+    status->setText(qt(face.status));
+    status->setColour(face.attention ? agentPluginsPalette::attention : agentPluginsPalette::text2);
+
+    // The lines under the status, in order: the agent's own words, then the commands to run by hand.
+    int at = lines->indexOf(status) + 1;
+    const auto line = [&](const char* name, const std::optional<std::string>& shown, double size,
+                          FontDesign design) {
+        QWidget* held = part(name);
+        if (!shown) {
+            agentPluginsDropPart(held);
+            return;
+        }
+        if (auto* label = static_cast<ThemedLabel*>(held)) {
+            label->setText(qt(*shown));
+        } else {
+            label = agentPluginsLabel(*shown, size, QFont::Normal, agentPluginsPalette::text2, leading, design);
+            label->setObjectName(QString::fromLatin1(name));
+            lines->insertWidget(at, label);
+        }
+        ++at;
+    };
+    line("agentPluginWords", face.agentWords, 11, FontDesign::monospaced);
+    line("agentPluginCommandsIntro", face.commands ? face.commandsIntro : std::nullopt, 12, FontDesign::standard);
+    QWidget* commands = part("agentPluginCommands");
+    if (commands && (!face.commands || static_cast<CommandBox*>(commands)->text() != *face.commands))
+        agentPluginsDropPart(commands);
+    if (face.commands && !commands) {
+        auto* box = new CommandBox(*face.commands, true, model_.executor(), leading);
+        box->setObjectName(QStringLiteral("agentPluginCommands"));
+        lines->insertWidget(at, box);
     }
-    if (face.action) {
-        auto* action = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, trailing);
-        action->setObjectName(QStringLiteral("agentPluginAction"));
+
+    QWidget* guide = part("agentPluginGuide");
+    if (!face.guide || !face.guideAddress) {
+        agentPluginsDropPart(guide);
+    } else {
+        auto* button = static_cast<StyledButton*>(guide);
+        if (!button) {
+            button = new StyledButton(GhostButtonStyle{ControlSize::small}, trailing);
+            button->setObjectName(QStringLiteral("agentPluginGuide"));
+            connect(button, &QAbstractButton::clicked, button,
+                    [button] { openLink(button->property("address").toString().toStdString()); });
+            buttons->insertWidget(0, button);
+        }
+        button->setText(qt(*face.guide));
+        button->setProperty("address", qt(*face.guideAddress));
+    }
+
+    QWidget* action = part("agentPluginAction");
+    if (!face.action) {
+        agentPluginsDropPart(action);
+        return;
+    }
+    auto* button = static_cast<StyledButton*>(action);
+    if (!button) {
+        button = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, trailing);
+        button->setObjectName(QStringLiteral("agentPluginAction"));
         // Install turning Installing widens it on the card's curve.
-        LayoutMotion::setSizeFollows(*action);
-        action->setText(qt(*face.action));
-        setBusy(*action, face.actionBusy, face.actionEnabled);
+        LayoutMotion::setSizeFollows(*button);
         const PluginAgent agent = face.agent;
-        connect(action, &QAbstractButton::clicked, this, [this, agent] { act(agent); });
-        buttons->addWidget(action);
+        connect(button, &QAbstractButton::clicked, this, [this, agent] { act(agent); });
+        buttons->addWidget(button);
     }
-    return groupedFormRow(leading, trailing, box);
+    button->setText(qt(*face.action));
+    setBusy(*button, face.actionBusy, face.actionEnabled);
 }
 
 } // namespace kestrove::app

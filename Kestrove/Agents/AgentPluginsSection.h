@@ -60,6 +60,8 @@ public:
 private:
     void refresh();
     QWidget* row(const AgentPluginRowFace& face, QWidget* box);
+    // Shows `face` in `row`, its lines and buttons made or taken out as it needs them.
+    void fill(QWidget& row, const AgentPluginRowFace& face);
 
     AppModel& model_;
     QVBoxLayout* rows_ = nullptr;

@@ -200,7 +200,7 @@ CompanyForm::CompanyForm(AppModel& model, CompanyRef company, QWidget* parent)
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(18);
-    sectionsMotion_ = new LayoutMotion(*this, {1, [](const QWidget&) -> std::optional<ShiftFade> {
+    sectionsMotion_ = new LayoutMotion(*this, {3, [](const QWidget&) -> std::optional<ShiftFade> {
         return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
     }});
     build();
@@ -458,14 +458,18 @@ void CompanyForm::showSections(const std::function<void()>& cards)
         const QWidget* box = section(entry.first);
         return box && box->isVisibleTo(this) != entry.second;
     });
-    // Played only where a section comes or goes, with the cards' changes inside it: a play of the
-    // form after theirs would take them over, closing a card over the row that fades in it.
+    // Played only where a section comes or goes, the form playing the cards' changes too, down to
+    // their rows: a play of the form after theirs would take them over, closing a card over the row
+    // that fades in it, and one beside theirs would glide the sections below to make a section's
+    // room and then again as a card closes once its row has faded.
     if (!comesOrGoes) {
         if (cards) cards();
         return;
     }
     sectionsMotion_->play(Animation::gentle(), [&] {
+        const bool was = std::exchange(cardsInSections_, true);
         if (cards) cards();
+        cardsInSections_ = was;
         for (const auto& [name, visible] : shown)
             if (auto* box = section(name)) box->setVisible(visible);
     });
@@ -669,7 +673,7 @@ void CompanyForm::refreshInvitations()
                 return std::holds_alternative<std::string>(key) || companyShowInvitation(row, pendingFaces[i]);
             },
             false);
-    });
+    }, !cardsInSections_);
 
     const auto accepted = invitationsWithStatus(store->invitations(), InvitationStatus::accepted);
     acceptedHeader_->setText(qt(acceptedHeader(accepted.size())));
@@ -689,7 +693,7 @@ void CompanyForm::refreshInvitations()
                 return companyShowInvitation(row, acceptedFaces[i]);
             },
             false);
-    });
+    }, !cardsInSections_);
 }
 
 void CompanyForm::refreshPlate()

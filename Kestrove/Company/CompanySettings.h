@@ -128,8 +128,11 @@ private:
     LayoutMotion* pendingMotion_ = nullptr;
     LayoutMotion* acceptedMotion_ = nullptr;
     // The sections that come and go (the accepted invitations with the first or the last of them)
-    // fade in their room as the sections below glide.
+    // fade in their room as the sections below glide, with the changes of the cards' rows: what
+    // glides waits with a card that keeps a going row's room, and then takes one path.
     LayoutMotion* sectionsMotion_ = nullptr;
+    // The cards' changes are being made inside the sections' motion, which plays them.
+    bool cardsInSections_ = false;
     std::map<std::int64_t, CompanyMemberRow> memberFaces_;
 };
 

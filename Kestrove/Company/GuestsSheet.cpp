@@ -253,6 +253,9 @@ GuestsSheet::GuestsSheet(AppModel& model, std::int64_t projectId, QWidget* paren
     invite_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, this);
     invite_->setObjectName(QStringLiteral("inviteGuest"));
     invite_->setAutoDefault(false);
+    // "Inviting" takes the room of "Invite guest": the button keeps to the sheet's edge and the
+    // field beside it keeps its width as the one turns into the other.
+    keepWidestWordsWidth(*invite_, {GuestsCopy::inviteGuest, GuestsCopy::inviting});
     connect(invite_, &QPushButton::clicked, this, &GuestsSheet::invite);
     field->addWidget(invite_, 0, Qt::AlignBottom);
     inviting->addLayout(field);

@@ -1,6 +1,7 @@
 #include "Kestrove/Settings/AgentSettings.h"
 
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Model/AgentPluginModel.h"
@@ -11,6 +12,9 @@
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -120,6 +124,14 @@ public:
         setFixedSize(side, side);
         // The words beside it say what it marks.
         AccessibleActions::on(*this).hidden();
+    }
+
+    const std::string& symbol() const noexcept { return symbol_; }
+    void setSymbol(std::string symbol, ThemedColor ink)
+    {
+        symbol_ = std::move(symbol);
+        ink_ = ink;
+        update();
     }
 
 protected:
@@ -234,7 +246,8 @@ AgentSettings::AgentSettings(AppModel& model, QWidget* parent) : QWidget(parent)
     listColumn_->setSpacing(12);
     listPanel->addRow(list_);
     column->addWidget(listPanel);
-    listMotion_ = cardRowsMotion(*listPanel, 2);
+    // Down to the parts of a row's lines (its version, a fix's explanation, its state lines).
+    listMotion_ = cardRowsMotion(*listPanel, 5);
     footer_ = new QWidget(this);
     auto* footerColumn = new QVBoxLayout(footer_);
     footerColumn->setContentsMargins(12, 7, 12, 0);
@@ -340,8 +353,9 @@ QAbstractButton* AgentSettings::rowButton(std::int64_t id) const
     return nullptr;
 }
 
-// What a row of the list shows apart from its times and its button's state: a row keeps its
-// widget (an opened fix explanation with it) while this stays the same.
+// What a row of the list shows apart from its times and its button's state. A row that brings
+// itself up to date keeps its widget (an opened fix explanation with it) whatever changes; one that
+// cannot (a note in the list's place) keeps it while this stays the same.
 struct AgentRowShape {
     std::string text;
     bool warns = false;
@@ -355,7 +369,8 @@ struct AgentSettings::RowShapes {
     std::map<RowKey, AgentRowShape> shapes;
 };
 
-// One row of the list: its id, its shape, how to make it and how to bring a kept one up to date.
+// One row of the list: its id, its shape, how to make it and how to bring a kept one up to date,
+// its parts coming and going in it on the card's motion.
 struct AgentListRow {
     RowKey id;
     AgentRowShape shape;
@@ -439,8 +454,9 @@ void AgentSettings::rebuildList()
             ids, [&rows](const RowKey&, std::size_t index) { return rows[index].make(); },
             [this, &rows](const RowKey& id, QWidget& widget, std::size_t index) {
                 const auto held = shapes_->shapes.find(id);
-                if (held == shapes_->shapes.end() || !(held->second == rows[index].shape)) return false;
-                if (rows[index].refresh) rows[index].refresh(widget);
+                if (held == shapes_->shapes.end()) return false;
+                if (!rows[index].refresh) return held->second == rows[index].shape;
+                rows[index].refresh(widget);
                 return true;
             },
             false);
@@ -465,21 +481,30 @@ void AgentSettings::listRows(std::vector<AgentListRow>& rows)
                    plugins->updatePhase(*agent, running, now) == AgentPluginModel::Phase::awaitingRestart;
         };
         const auto face = agentSummaryFace(*health, turnedOff, awaitsRestart);
-        rows.push_back({RowKey{std::string("summary")}, AgentRowShape{face.title, face.warns, std::nullopt, std::nullopt, false}, [this, face]() -> QWidget* {
+        const std::string symbol = face.warns ? "exclamationmark.triangle.fill" : "checkmark.circle.fill";
+        const ThemedColor ink = face.warns ? Tokens::Palette::attention : Tokens::Palette::positive;
+        rows.push_back({RowKey{std::string("summary")}, AgentRowShape{face.title, face.warns, std::nullopt, std::nullopt, false}, [this, face, symbol, ink]() -> QWidget* {
                             auto* summary = new QWidget(list_);
                             auto* line = new QHBoxLayout(summary);
                             line->setContentsMargins(0, 0, 0, 0);
                             line->setSpacing(7);
-                            line->addWidget(
-                                new AgentSettingsGlyph(face.warns ? "exclamationmark.triangle.fill" : "checkmark.circle.fill",
-                                                       face.warns ? Tokens::Palette::attention : Tokens::Palette::positive,
-                                                       15, summary),
-                                0, Qt::AlignVCenter);
+                            auto* glyph = new AgentSettingsGlyph(symbol, ink, 15, summary);
+                            glyph->setObjectName(QStringLiteral("agentSummaryGlyph"));
+                            line->addWidget(glyph, 0, Qt::AlignVCenter);
                             auto* title = agentSettingsText(face.title, 13, QFont::DemiBold, Tokens::Palette::text1, summary);
                             title->setObjectName(QStringLiteral("agentSummaryTitle"));
                             line->addWidget(title, 1);
                             return summary;
-                        }, {}});
+                        }, [face, symbol, ink](QWidget& summary) {
+                            // Its words and its mark cross-fade to the new ones on the card's curve.
+                            const Animation& fade = motion(Animation::gentle(), reducesMotion());
+                            auto* title = summary.findChild<ThemedLabel*>(QStringLiteral("agentSummaryTitle"));
+                            if (title->text() != qt(face.title)) crossFadeText(*title, qt(face.title), fade);
+                            auto* glyph = static_cast<AgentSettingsGlyph*>(
+                                summary.findChild<QWidget*>(QStringLiteral("agentSummaryGlyph")));
+                            if (glyph->symbol() != symbol)
+                                crossFadeWords(*glyph, [glyph, symbol, ink] { glyph->setSymbol(symbol, ink); }, fade);
+                        }});
     }
     // A row: the agent's mark, its texts, a fix's action and its button.
     const auto addRow = [this](const std::string& name, bool ended, QWidget* texts, QWidget* action,
@@ -570,22 +595,16 @@ void AgentSettings::listRows(std::vector<AgentListRow>& rows)
                  auto* nameRow = new QHBoxLayout(nameLine);
                  nameRow->setContentsMargins(0, 0, 0, 0);
                  nameRow->setSpacing(6);
-                 nameRow->addWidget(
-                     agentSettingsText(connection.agentName, 13, QFont::Normal, Tokens::Palette::text1, nameLine));
-                 if (connection.pluginVersion) {
-                     auto* version = agentSettingsText("Plugin " + *connection.pluginVersion, 10.5, QFont::Medium,
-                                                       Tokens::Palette::text2, nameLine);
-                     version->setFont(systemFont(10.5, QFont::Medium, FontDesign::monospaced));
-                     nameRow->addWidget(version);
-                 }
+                 auto* name = agentSettingsText(connection.agentName, 13, QFont::Normal, Tokens::Palette::text1, nameLine);
+                 name->setObjectName(QStringLiteral("agentConnectionName"));
+                 nameRow->addWidget(name);
                  nameRow->addStretch(1);
                  lines->addWidget(nameLine);
                  auto* usedLine = agentSettingsText(used, 11, QFont::Normal, Tokens::Palette::text2, texts);
                  usedLine->setObjectName(QStringLiteral("agentConnectionLine"));
+                 // Widened as a fix's buttons go, or narrowed as they come, it follows the card's curve.
+                 LayoutMotion::setSizeFollows(*usedLine);
                  lines->addWidget(usedLine);
-                 if (fix)
-                     lines->addWidget(new PluginFixDetail(*fix, state, plugins, platform::homeFolder().string(),
-                                                          model_->executor(), texts));
                  auto* slot = agentSettingsSlot("agentStateSlot", texts);
                  if (QWidget* made = stateLines(slot)) slot->layout()->addWidget(made);
                  lines->addWidget(slot);
@@ -595,18 +614,78 @@ void AgentSettings::listRows(std::vector<AgentListRow>& rows)
                  setBusy(*revoke, busy, enabled);
                  revoke->setProperty("connectionId", QVariant::fromValue<qint64>(connection.id));
                  connect(revoke, &QPushButton::clicked, this, [this, id = connection.id] { askToRevoke(id); });
-                 QWidget* action = nullptr;
-                 if (fix)
-                     action = new PluginFixAction(*fix, plugins, model_->serverURL(), [this] { confirmRemoval(); },
-                                                  model_->executor());
-                 return addRow(connection.agentName, false, texts, action, revoke);
+                 QWidget* row = addRow(connection.agentName, false, texts, nullptr, revoke);
+                 showConnectionParts(*row, connection, state, fix);
+                 return row;
              },
-             [used, busy, enabled, stateLines, setButton](QWidget& row) {
+             [this, connection, state, fix, used, busy, enabled, stateLines, setButton](QWidget& row) {
+                 row.findChild<ThemedLabel*>(QStringLiteral("agentConnectionName"))->setText(qt(connection.agentName));
                  if (auto* line = row.findChild<ThemedLabel*>(QStringLiteral("agentConnectionLine")))
                      line->setText(qt(used));
+                 showConnectionParts(row, connection, state, fix);
                  agentSettingsFillSlot(row, "agentStateSlot", stateLines);
                  setButton(row, busy, enabled);
              }});
+    }
+}
+
+void AgentSettings::showConnectionParts(QWidget& row, const AgentConnection& connection,
+                                        const AgentHealth::State& state, const std::optional<PluginFix>& fix)
+{
+    // A part that goes leaves its picture fading as the card closes its room; the keyboard on it
+    // goes on to what follows it.
+    const auto drop = [](QWidget* part) {
+        if (!part) return;
+        handOnFocus(*part);
+        part->setObjectName({});
+        part->hide();
+        part->deleteLater();
+    };
+    auto* version = row.findChild<ThemedLabel*>(QStringLiteral("agentPluginVersion"));
+    if (!connection.pluginVersion) {
+        drop(version);
+    } else if (version) {
+        const QString words = qt("Plugin " + *connection.pluginVersion);
+        if (version->text() != words) crossFadeText(*version, words, motion(Animation::gentle(), reducesMotion()));
+    } else {
+        auto* name = row.findChild<ThemedLabel*>(QStringLiteral("agentConnectionName"));
+        auto* nameRow = static_cast<QHBoxLayout*>(name->parentWidget()->layout());
+        version = agentSettingsText("Plugin " + *connection.pluginVersion, 10.5, QFont::Medium, Tokens::Palette::text2,
+                                    name->parentWidget());
+        version->setObjectName(QStringLiteral("agentPluginVersion"));
+        version->setFont(systemFont(10.5, QFont::Medium, FontDesign::monospaced));
+        nameRow->insertWidget(nameRow->indexOf(name) + 1, version);
+    }
+
+    // The fix's explanation under the times and its buttons before Revoke; an explanation kept
+    // for a fix that changes keeps what it has opened.
+    auto* detail = row.findChild<QWidget*>(QStringLiteral("agentFixDetail"));
+    auto* action = row.findChild<QWidget*>(QStringLiteral("agentFixAction"));
+    if (!fix) {
+        drop(detail);
+        drop(action);
+        return;
+    }
+    const auto& plugins = model_->agentPlugins();
+    if (detail) {
+        static_cast<PluginFixDetail*>(detail)->setFix(*fix, state);
+    } else {
+        auto* used = row.findChild<ThemedLabel*>(QStringLiteral("agentConnectionLine"));
+        auto* lines = static_cast<QVBoxLayout*>(used->parentWidget()->layout());
+        detail = new PluginFixDetail(*fix, state, plugins, platform::homeFolder().string(), model_->executor(),
+                                     used->parentWidget());
+        detail->setObjectName(QStringLiteral("agentFixDetail"));
+        lines->insertWidget(lines->indexOf(used) + 1, detail);
+    }
+    if (action) {
+        static_cast<PluginFixAction*>(action)->setFix(*fix);
+    } else {
+        action = new PluginFixAction(*fix, plugins, model_->serverURL(), [this] { confirmRemoval(); },
+                                     model_->executor(), &row);
+        action->setObjectName(QStringLiteral("agentFixAction"));
+        auto* line = static_cast<QHBoxLayout*>(row.layout());
+        auto* button = row.findChild<QWidget*>(QStringLiteral("agentRowButton"));
+        line->insertWidget(line->indexOf(button), action, 0, Qt::AlignTop);
     }
 }
 

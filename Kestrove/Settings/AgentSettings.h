@@ -22,6 +22,10 @@
 class QAbstractButton;
 class QVBoxLayout;
 
+namespace kestrove {
+struct AgentConnection;
+}
+
 namespace kestrove::app {
 
 class AppModel;
@@ -29,6 +33,7 @@ class CommandBox;
 class KeyedRows;
 class LayoutMotion;
 struct AgentListRow;
+struct PluginFix;
 class StyledButton;
 class ThemedLabel;
 
@@ -88,6 +93,9 @@ private:
     struct RowShapes;
     void rebuildList();
     void listRows(std::vector<AgentListRow>& rows);
+    // Shows in a connection's row its plugin version and its fix, made or taken out as it needs them.
+    void showConnectionParts(QWidget& row, const AgentConnection& connection, const AgentHealth::State& state,
+                             const std::optional<PluginFix>& fix);
     void refreshMCP();
     void startRemoval(std::int64_t id, bool reloads);
     void load();

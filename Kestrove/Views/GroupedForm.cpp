@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrove::app {
 
@@ -75,7 +77,7 @@ void GroupedFormSection::paintEvent(QPaintEvent*)
         for (int i = 0; i < rows_->count(); ++i) {
             const QWidget* row = rows_->itemAt(i)->widget();
             if (!row || !row->isVisibleTo(this)) continue;
-            const double y = row->geometry().top() + 0.5;
+            const double y = std::round(row->geometry().top() + motionLookOf(*row).offset.y()) + 0.5;
             painter.drawLine(QPointF(0, y), QPointF(width(), y));
         }
         painter.drawRoundedRect(frame, groupedPanelRadius - 0.5, groupedPanelRadius - 0.5);
@@ -84,14 +86,14 @@ void GroupedFormSection::paintEvent(QPaintEvent*)
     painter.setPen(QPen(resolve(P::lineSoft, *this), 1));
     painter.setBrush(resolve(P::surface, *this));
     painter.drawRoundedRect(frame, groupedPanelRadius, groupedPanelRadius);
-    // Hairlines between the rows shown.
+    // Hairlines between the rows shown, each going with its row as it glides.
     painter.setPen(QPen(resolve(strongSeparators_ ? P::line : P::lineSoft, *this), 1));
     bool first = true;
     for (int i = 0; i < rows_->count(); ++i) {
         const QWidget* row = rows_->itemAt(i)->widget();
         if (!row || !row->isVisibleTo(this)) continue;
         if (!first) {
-            const double y = row->geometry().top() + 0.5;
+            const double y = std::round(row->geometry().top() + motionLookOf(*row).offset.y()) + 0.5;
             painter.drawLine(QPointF(separatorInset_, y), QPointF(width() - separatorInset_, y));
         }
         first = false;

@@ -10,6 +10,8 @@
 #include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -127,6 +129,25 @@ protected:
         window.hide();
         AppModelTest::TearDown();
     }
+    // Claude Code ready to install, its install step failing; Codex not on this computer.
+    void readyToFailInstalling()
+    {
+        runner->shared()->script = [](const ToolCommand& command) {
+            return command.arguments.size() > 1 && command.arguments[1] == "install" ? ToolOutput{1, "Error: offline\n"}
+                                                                                     : ToolOutput{0, {}};
+        };
+        const auto claude = home.path() / ".local/bin/claude";
+        model->agentPlugins()->storePlan(PluginAgent::claudeCode, PluginUpdatePlan{PluginUpdatePlan::Ready{claude}});
+        model->agentPlugins()->storePlan(PluginAgent::codex, PluginUpdatePlan{PluginUpdatePlan::NotFound{}});
+    }
+    // Runs Claude Code's install steps to their end; whether they ended.
+    bool installEnds()
+    {
+        for (int second = 0; second < 20 && model->agentPlugins()->installRun(PluginAgent::claudeCode).running; ++second)
+            advance(std::chrono::seconds(1));
+        QApplication::processEvents();
+        return !model->agentPlugins()->installRun(PluginAgent::claudeCode).running;
+    }
     QPushButton* actionOf(const app::AgentPluginsSection& section, PluginAgent agent) const
     {
         QWidget* row = section.rows()->row(app::RowKey(static_cast<std::int64_t>(agent)));
@@ -138,13 +159,7 @@ protected:
 // press; once the steps end, the keyboard is still on the row's action.
 TEST_F(AgentPluginsSectionTest, InstallPressedFromTheKeyboardKeepsItWhileTheStepsRun)
 {
-    runner->shared()->script = [](const ToolCommand& command) {
-        return command.arguments.size() > 1 && command.arguments[1] == "install" ? ToolOutput{1, "Error: offline\n"}
-                                                                                 : ToolOutput{0, {}};
-    };
-    const auto claude = home.path() / ".local/bin/claude";
-    model->agentPlugins()->storePlan(PluginAgent::claudeCode, PluginUpdatePlan{PluginUpdatePlan::Ready{claude}});
-    model->agentPlugins()->storePlan(PluginAgent::codex, PluginUpdatePlan{PluginUpdatePlan::NotFound{}});
+    readyToFailInstalling();
     auto* section = new app::AgentPluginsSection(*model, &window);
     (new QVBoxLayout(&window))->addWidget(section);
     window.show();
@@ -161,13 +176,7 @@ TEST_F(AgentPluginsSectionTest, InstallPressedFromTheKeyboardKeepsItWhileTheStep
     run();
     EXPECT_EQ(runner->shared()->calls.size(), runs) << "no second install";
 
-    const auto runEnds = [&] {
-        for (int second = 0; second < 20 && model->agentPlugins()->installRun(PluginAgent::claudeCode).running; ++second)
-            advance(std::chrono::seconds(1));
-        QApplication::processEvents();
-        return !model->agentPlugins()->installRun(PluginAgent::claudeCode).running;
-    };
-    ASSERT_TRUE(runEnds());
+    ASSERT_TRUE(installEnds());
     QPushButton* again = actionOf(*section, PluginAgent::claudeCode);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->text(), QStringLiteral("Try again"));
@@ -179,7 +188,7 @@ TEST_F(AgentPluginsSectionTest, InstallPressedFromTheKeyboardKeepsItWhileTheStep
     QPushButton* retrying = actionOf(*section, PluginAgent::claudeCode);
     ASSERT_TRUE(retrying);
     EXPECT_TRUE(keyboardKeptOn(*retrying, true));
-    ASSERT_TRUE(runEnds());
+    ASSERT_TRUE(installEnds());
     again = actionOf(*section, PluginAgent::claudeCode);
     ASSERT_TRUE(again);
     EXPECT_TRUE(keyboardKeptOn(*again, false));
@@ -210,6 +219,77 @@ TEST_F(AgentPluginsSectionTest, ARowThatTakesFewerLinesClosesAsTheRowBelowGlides
     EXPECT_EQ(findings, std::vector<std::string>{});
     EXPECT_LT(glides.back(), before) << "the status took one line fewer";
     EXPECT_TRUE(glidesAlong(glides)) << "the row below glides up";
+}
+
+// A failed install brings the agent's words and the commands to run by hand into the row, and Try
+// again takes them out: the row takes each in place, its name, status and action staying drawn
+// whole, the lines fading in or leaving their picture fading, as the row below glides with the
+// hairline over it.
+TEST_F(AgentPluginsSectionTest, ARowTakesItsFailureLinesInPlaceOnTheCardsMotion)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    readyToFailInstalling();
+    auto* section = new app::AgentPluginsSection(*model, &window);
+    withNeighbourBelow(window, *section, 40);
+    window.resize(560, 700);
+    window.show();
+    run();
+    const QPointer<QWidget> row = section->rows()->row(app::RowKey(static_cast<std::int64_t>(PluginAgent::claudeCode)));
+    const QWidget* codex = section->rows()->row(app::RowKey(static_cast<std::int64_t>(PluginAgent::codex)));
+    const QPointer<QPushButton> action = actionOf(*section, PluginAgent::claudeCode);
+    ASSERT_TRUE(row && codex && action);
+    action->click();
+    run();
+    stepMotions(window, 1);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool linesCome;
+    } steps[] = {{"the install fails", [&] { ASSERT_TRUE(installEnds()); }, true},
+                 {"try again",
+                  [&] {
+                      actionOf(*section, PluginAgent::claudeCode)->click();
+                      run();
+                  },
+                  false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(row) << "the row is kept";
+        const QPointer<QWidget> status = row->findChild<QWidget*>(QStringLiteral("agentPluginStatus"));
+        std::vector<double> below;
+        int whole = 0, frames = 0, linesFading = 0;
+        const auto findings = watchChange(window, *executor, step.change, [&] {
+            below.push_back(drawnPart(*codex).drawn.top());
+            // The hairline over the row below goes with it: looked for in the gap between its
+            // words and its button, from the card's top down.
+            const QWidget* buttons = codex->findChild<QWidget*>(QStringLiteral("agentPluginButtons"));
+            const int x = buttons->mapTo(&window, QPoint(-8, 0)).x();
+            const QImage shot = window.grab().toImage();
+            std::optional<int> line;
+            const auto ink = [&shot, x](int y) { return qGray(shot.pixel(x, y)); };
+            for (int y = drawnPart(*row).drawn.top() + 1; y + 1 < shot.height() && !line; ++y)
+                if (ink(y) + 4 < ink(y - 1) && ink(y) + 4 < ink(y + 1)) line = y;
+            EXPECT_TRUE(line && std::abs(*line - below.back()) <= 1)
+                << "the hairline at " << (line ? *line : -1) << ", the row below at " << below.back() << ", frame "
+                << frames;
+            ++frames;
+            whole += status && action && drawnOpacity(*status) == 1 && drawnOpacity(*action) == 1;
+            if (!row) return;
+            if (!step.linesCome) {
+                linesFading += seenLeavingPicture(*section) != nullptr;
+                return;
+            }
+            if (const auto* commands = row->findChild<QWidget*>(QStringLiteral("agentPluginCommands")))
+                linesFading += drawnOpacity(*commands) > 0 && drawnOpacity(*commands) < 1;
+        });
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        ASSERT_EQ(section->rows()->row(app::RowKey(static_cast<std::int64_t>(PluginAgent::claudeCode))), row.data());
+        EXPECT_EQ(actionOf(*section, PluginAgent::claudeCode), action.data());
+        EXPECT_EQ(whole, frames) << "the name, status and action stay drawn";
+        EXPECT_EQ(row->findChild<QWidget*>(QStringLiteral("agentPluginCommands")) != nullptr, step.linesCome);
+        EXPECT_GT(linesFading, 2) << "the lines are seen fading";
+        EXPECT_TRUE(glidesAlong(below)) << "the row below glides";
+    }
 }
 
 } // namespace

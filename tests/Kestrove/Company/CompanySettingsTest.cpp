@@ -618,6 +618,64 @@ TEST_F(CompanySettingsTest, TheAcceptedSectionComesAndGoesAsTheSectionsBelowGlid
     }
 }
 
+// The only pending invitation accepted: its row fades whole in the pending card, the note comes in
+// its place and the Accepted invitations section with it, and the sections below take one path to
+// where they end, never down and then back up as the card closes over the row's room. Under Reduce
+// Motion they take their new place in one step.
+TEST_F(CompanySettingsTest, TheFirstAcceptedInvitationMovesTheSectionsBelowInOnePath)
+{
+    auto* form = &showAdminWith({});
+    const QWidget* leave = form->section("leave");
+    const auto reload = [this](const std::vector<Invitation>& invitations) {
+        start(model->store()->loadCompanyMembers());
+        run();
+        answerMembers();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                       bodyOf("invitations", invitations)));
+        run();
+    };
+    // Each case its own invitation, pending alone and then accepted.
+    const struct {
+        std::int64_t id;
+        bool reduce;
+    } cases[] = {{40, false}, {41, true}};
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.reduce);
+        app::ManualReduceMotion reduceMotion(step.reduce, QApplication::instance());
+        Invitation waiting = step.id == 40 ? invitation40() : invitation41();
+        ASSERT_NO_FATAL_FAILURE(reload({waiting}));
+        settle();
+        Invitation accepted = waiting;
+        accepted.status = InvitationStatus::accepted;
+        accepted.acceptedAt = at("2026-03-02T10:00:00Z");
+        accepted.acceptedBy = Person{14, "Ana", "A", ActorKind::human};
+        const QWidget* row = form->findChild<QWidget*>(QStringLiteral("pendingInvitation"));
+        ASSERT_TRUE(row);
+        const QRect stood = drawnPart(*row).drawn;
+        const QWidget* card = row->parentWidget();
+        std::vector<double> below;
+        int seen = 0;
+        const auto findings = watchChange(host, *executor, [&] { reload({accepted}); }, [&] {
+            below.push_back(drawnPart(*leave).drawn.top());
+            const QWidget* going = seenLeavingPicture(*form);
+            if (!going || drawnOpacity(*going) <= 0.05) return;
+            ++seen;
+            EXPECT_TRUE(drawnRegion(*going) == QRegion(stood) && drawnPart(*card).drawn.contains(stood))
+                << "the row is cut, frame " << below.size();
+        }, step.reduce);
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        EXPECT_GT(seen, 2) << "the row is seen fading";
+        ASSERT_TRUE(form->section("accepted")->isVisibleTo(form));
+        if (!step.reduce) {
+            EXPECT_TRUE(glidesAlong(below)) << "one path down";
+            continue;
+        }
+        int steps = 0;
+        for (std::size_t frame = 1; frame < below.size(); ++frame) steps += below[frame] != below[frame - 1];
+        EXPECT_EQ(steps, 1) << "one step, from " << below.front() << " to " << below.back();
+    }
+}
+
 TEST_F(CompanySettingsTest, TheBriefEmailSwitchSendsOnceAndFallsBackAfterAFailure)
 {
     auto& page = show(CompanyRole::admin);

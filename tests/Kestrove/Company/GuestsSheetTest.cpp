@@ -289,9 +289,10 @@ TEST_F(GuestsSheetTest, AGuestIsInvitedAndItsCodeShowsWithoutAToast)
     EXPECT_EQ(sheet.rowButton(GuestsRecord::invitation, 61)->accessibleName(), QStringLiteral("Cancel the invitation for gil@example.com"));
 }
 
-// The invite button's title changes its width as the invitation goes out and as it comes back:
-// the address field's edge follows the button frame by frame, its chrome never standing apart.
-TEST_F(GuestsSheetTest, TheAddressFieldsEdgeFollowsTheInviteButton)
+// The invite button's title changes as the invitation goes out and as it comes back: the button
+// keeps to the sheet's edge frame by frame, never standing past it, and the address field's edge
+// keeps beside it, its chrome never standing apart.
+TEST_F(GuestsSheetTest, TheInviteButtonAndTheAddressFieldStayAsTheTitleChanges)
 {
     app::ManualReduceMotion moving(false, QApplication::instance());
     auto& sheet = openWith({guestMembership(1, "Ana")}, {});
@@ -306,8 +307,10 @@ TEST_F(GuestsSheetTest, TheAddressFieldsEdgeFollowsTheInviteButton)
         return left;
     };
     const auto gap = [&] { return drawnLeft(button) - drawnLeft(chrome) - chrome.width(); };
+    const auto right = [&] { return drawnLeft(button) + button.width(); };
     QTest::keyClicks(sheet.emailField()->lineEdit(), QStringLiteral("gil@example.com"));
     const double apart = gap();
+    const double edge = right();
     const auto gil = sentInvitation(61, "gil@example.com", "GUES-T123", true);
     const std::vector<std::pair<const char*, std::function<void()>>> changes{
         {"inviting", [&] { sheet.invite(); }},
@@ -321,13 +324,14 @@ TEST_F(GuestsSheetTest, TheAddressFieldsEdgeFollowsTheInviteButton)
     using namespace std::chrono_literals;
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
-        const int width = button.width();
+        const QString title = sheet.inviteButton()->text();
         change();
         run();
-        EXPECT_NE(button.width(), width) << "the title took another width";
+        EXPECT_NE(sheet.inviteButton()->text(), title);
         for (int frame = 0; frame <= 20; ++frame) {
             if (frame > 0) playFrame(*executor, animations, 16ms);
             EXPECT_NEAR(gap(), apart, 1.5) << frame;
+            EXPECT_NEAR(right(), edge, 1.5) << "the button's edge, frame " << frame;
         }
     }
 }

@@ -221,7 +221,7 @@ TEST_F(ProjectAgentsGallery, TheAgentPluginsSection)
     }
 }
 
-TEST_F(ProjectAgentsGallery, APluginRowStaysWhileItsStatusChangesAndIsMadeAgainWhenItsControlsDo)
+TEST_F(ProjectAgentsGallery, APluginRowStaysWhileItsStatusOrItsControlsChange)
 {
     const auto& plugins = model->agentPlugins();
     app::AgentConfigurationScan scan;
@@ -243,13 +243,14 @@ TEST_F(ProjectAgentsGallery, APluginRowStaysWhileItsStatusChangesAndIsMadeAgainW
     ASSERT_TRUE(claude && codex);
     EXPECT_FALSE(codex->findChild<QWidget*>(QStringLiteral("agentPluginAction"))) << "Codex is not on this computer";
 
-    // Codex turns up: its row offers the install, the Claude Code row stays as it was.
+    // Codex turns up: its row takes the install in place, the Claude Code row stays as it was.
     plugins->storePlan(PluginAgent::codex, PluginUpdatePlan{PluginUpdatePlan::Ready{"/usr/local/bin/codex"}});
     settle();
     EXPECT_EQ(rowOf(PluginAgent::claudeCode), claude.data());
-    ASSERT_TRUE(rowOf(PluginAgent::codex));
-    EXPECT_NE(rowOf(PluginAgent::codex), codex.data());
-    EXPECT_TRUE(rowOf(PluginAgent::codex)->findChild<QWidget*>(QStringLiteral("agentPluginAction")));
+    ASSERT_TRUE(codex);
+    EXPECT_EQ(rowOf(PluginAgent::codex), codex.data());
+    EXPECT_TRUE(codex->findChild<QWidget*>(QStringLiteral("agentPluginAction")));
+    EXPECT_FALSE(codex->findChild<QWidget*>(QStringLiteral("agentPluginGuide"))) << "its guide to getting Codex goes";
 }
 
 TEST_F(ProjectAgentsGallery, APluginFixInEachPhase)

@@ -214,6 +214,70 @@ TEST_F(AgentSettingsTest, AConnectionThatGoesFadesWholeInsideItsCard)
     EXPECT_EQ(pane->rowButton(6), nullptr);
 }
 
+// A connection whose plugin is brought up to date, and one that falls behind: its row takes the
+// new version and the fix's coming or going in place, its name and Revoke staying drawn whole, the
+// explanation fading in or leaving its picture fading where it stood, as the row below glides.
+TEST_F(AgentSettingsTest, AConnectionsFixComesAndGoesInItsRow)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    enterWorkspace();
+    const auto now = wall->now();
+    auto outdated = agentSettingsConnection(5, "Claude Code", now, "1.3.0");
+    outdated.plugin = AgentPluginStatus::outdated;
+    const auto current = agentSettingsConnection(5, "Claude Code", now, "1.4.0");
+    model->store()->setExpectedPluginVersion(std::string("1.4.0"));
+    model->store()->setAgentConnections({outdated, agentSettingsConnection(6, "Codex", now)});
+    model->store()->setAgentConnectionsLoaded(true);
+    QWidget window;
+    auto* pane = new app::AgentSettings(*model, &window);
+    (new QVBoxLayout(&window))->addWidget(pane);
+    // The Settings window's frame: the page scrolls.
+    window.resize(560, 700);
+    window.show();
+    run();
+    for (int turn = 0; turn < 3; ++turn) {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        stepMotions(window, 1);
+        QApplication::processEvents();
+    }
+    const QPointer<QWidget> row = pane->rowButton(5)->parentWidget();
+    const QPointer<QAbstractButton> revoke = pane->rowButton(5);
+    QPointer<QWidget> name;
+    for (auto* label : row->findChildren<app::ThemedLabel*>())
+        if (label->text() == QStringLiteral("Claude Code")) name = label;
+    ASSERT_TRUE(name);
+    const QWidget* codex = pane->rowButton(6)->parentWidget();
+    const struct {
+        const char* name;
+        AgentConnection connection;
+        bool fixes;
+    } steps[] = {{"brought up to date", current, false}, {"fallen behind", outdated, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::vector<double> below;
+        int frames = 0, whole = 0, fading = 0;
+        const auto findings = watchChange(window, *executor, [&] {
+            model->store()->setAgentConnections({step.connection, agentSettingsConnection(6, "Codex", now)});
+            run();
+        }, [&] {
+            ++frames;
+            below.push_back(drawnPart(*codex).drawn.top());
+            if (!row) return;
+            whole += revoke && name && drawnOpacity(*name) == 1 && drawnOpacity(*revoke) == 1;
+            const QWidget* detail = row->findChild<QWidget*>(QStringLiteral("agentFixDetail"));
+            const QWidget* going = seenLeavingPicture(*pane);
+            const double seen = step.fixes ? (detail ? drawnOpacity(*detail) : 0) : (going ? drawnOpacity(*going) : 0);
+            fading += seen > 0.05 && seen < 0.95;
+        });
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        ASSERT_TRUE(row && pane->rowButton(5) == revoke.data()) << "the row is kept";
+        EXPECT_EQ(whole, frames) << "its name and Revoke stay drawn";
+        EXPECT_EQ(row->findChild<QWidget*>(QStringLiteral("agentFixDetail")) != nullptr, step.fixes);
+        EXPECT_GT(fading, 2) << "the explanation is seen fading";
+        EXPECT_TRUE(glidesAlong(below)) << "the row below glides";
+    }
+}
+
 TEST_F(AgentSettingsTest, AnOutdatedPluginOffersItsFixAnUnknownAgentItsStateLines)
 {
     enterWorkspace();
